@@ -1,0 +1,15 @@
+#include "utils/Logging.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    hl::utils::InitLogging({});
+    if (argc > 2 && std::string(argv[1]) == "--loglevel" && !hl::utils::SetLogLevel(std::string(argv[2]))) {
+        HL_LOG(error) << "Unknown log level";
+    }
+    std::cout << "Quorvane Project " << HL_VERSION << "\n"
+              << "The base library and the object-state framework are built; "
+                 "the main window is not available in this version yet.\n";
+    return 0;
+}

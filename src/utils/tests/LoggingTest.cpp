@@ -1,0 +1,136 @@
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <boost/log/core.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class LoggingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("hl-logging-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        m_path = m_dir / "test.log";
+    }
+    void TearDown() override
+    {
+        boost::log::core::get()->remove_all_sinks();
+        hl::utils::SetLogLevel(hl::utils::LogLevel::info);
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::vector<std::string> ReadLines() const
+    {
+        std::ifstream in(m_path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::filesystem::path m_dir;
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
+TEST_F(LoggingTest, RecordFormatAndLevelFilter)
+{
+    hl::utils::InitLogging(m_path.string());
+    hl::utils::SetLogLevel(hl::utils::LogLevel::info);
+    HL_LOG(debug) << "hidden";
+    HL_LOG(info) << "shown";
+    HL_LOG(warning) << "ends in newline\n";
+    EXPECT_TRUE(hl::utils::SetLogLevel(std::string("trace")));
+    HL_LOG(debug) << "now visible";
+
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::regex format(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] \[(\w+)\] (.*))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(lines[0], match, format)) << lines[0];
+    EXPECT_EQ(match[1], "info");
+    EXPECT_EQ(match[2], "shown");
+    ASSERT_TRUE(std::regex_match(lines[1], match, format)) << lines[1];
+    EXPECT_EQ(match[1], "warning");
+    EXPECT_EQ(match[2], "ends in newline");
+    ASSERT_TRUE(std::regex_match(lines[2], match, format)) << lines[2];
+    EXPECT_EQ(match[1], "debug");
+}
+
+TEST_F(LoggingTest, UnknownLevelNameIsRefusedAndFilterKept)
+{
+    hl::utils::InitLogging(m_path.string());
+    hl::utils::SetLogLevel(hl::utils::LogLevel::warning);
+    for (const char* name : {"verbose", "Debug", "warn", ""}) {
+        EXPECT_FALSE(hl::utils::SetLogLevel(std::string(name))) << name;
+    }
+    HL_LOG(info) << "still filtered";
+    HL_LOG(error) << "passes";
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[error] passes"), std::string::npos);
+}
+
+TEST_F(LoggingTest, EmptyPathWritesNoFile)
+{
+    hl::utils::InitLogging({});
+    HL_LOG(error) << "nowhere";
+    EXPECT_FALSE(std::filesystem::exists(m_path));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
+}
+
+TEST_F(LoggingTest, ThrowSiteIsLoggedAtDebug)
+{
+    hl::utils::InitLogging(m_path.string());
+    hl::utils::SetLogLevel(hl::utils::LogLevel::info);
+    EXPECT_THROW(HL_ASSERT(1 + 1 == 3), std::runtime_error);
+    EXPECT_TRUE(ReadLines().empty());
+
+    hl::utils::SetLogLevel(hl::utils::LogLevel::debug);
+    const int line = __LINE__ + 1;
+    EXPECT_THROW(HL_ASSERT(1 + 1 == 3), std::runtime_error);
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 1u);
+    std::ostringstream expected;
+    expected << "[debug] Exception thrown at (" << __FILE__ << ":" << line << ")";
+    EXPECT_NE(lines[0].find(expected.str()), std::string::npos) << lines[0];
+}
+
+TEST_F(LoggingTest, ConcurrentRecordsNeverInterleave)
+{
+    hl::utils::InitLogging(m_path.string());
+    hl::utils::SetLogLevel(hl::utils::LogLevel::info);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) {
+                HL_LOG(info) << "thread " << t << " record " << i << " " << std::string(40, char('a' + t));
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 800u);
+    const std::regex format(R"(\[[^\]]+\] \[info\] thread (\d) record \d+ ([a-d]{40}))");
+    for (const auto& line : lines) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, format)) << line;
+        EXPECT_EQ(match[2].str(), std::string(40, char('a' + std::stoi(match[1]))));
+    }
+}
