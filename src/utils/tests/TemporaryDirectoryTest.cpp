@@ -1,0 +1,74 @@
+#include "utils/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+using hl::utils::TemporaryDirectory;
+
+TEST(TemporaryDirectory, LivesExactlyAsLongAsTheObject)
+{
+    std::filesystem::path path;
+    {
+        const TemporaryDirectory directory;
+        path = directory.GetPath();
+        ASSERT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_EQ(path.parent_path(), std::filesystem::temp_directory_path());
+        EXPECT_TRUE(std::regex_match(path.filename().string(),
+            std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+            << path;
+
+        std::filesystem::create_directories(path / "sub" / "deeper");
+        std::ofstream(path / "sub" / "deeper" / "file.txt") << "content";
+        std::ofstream(path / "top.txt") << "content";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(TemporaryDirectory, EachObjectHasItsOwnFolder)
+{
+    const TemporaryDirectory first;
+    const TemporaryDirectory second;
+    EXPECT_NE(first.GetPath(), second.GetPath());
+    EXPECT_TRUE(std::filesystem::is_directory(first.GetPath()));
+    EXPECT_TRUE(std::filesystem::is_directory(second.GetPath()));
+}
+
+TEST(TemporaryDirectory, FolderRemovedBeforehandIsNoError)
+{
+    std::filesystem::path path;
+    {
+        const TemporaryDirectory directory;
+        path = directory.GetPath();
+        std::filesystem::remove_all(path);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+#ifndef _WIN32
+TEST(TemporaryDirectory, UnusableTemporaryFolderRaisesFileSystemError)
+{
+    const TemporaryDirectory directory;
+    const auto file = directory.GetPath() / "not-a-folder";
+    std::ofstream(file) << "x";
+
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous ? previous : "";
+    setenv("TMPDIR", file.c_str(), 1);
+    try {
+        const TemporaryDirectory failing;
+        ADD_FAILURE() << "made " << failing.GetPath();
+    } catch (const std::filesystem::filesystem_error& e) {
+        EXPECT_NE(std::string(e.what()).find("temp_directory_path"), std::string::npos) << e.what();
+    }
+    if (previous) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+#endif
