@@ -1,0 +1,32 @@
+#pragma once
+
+#include <unordered_set>
+
+namespace hl::signals {
+
+class SignalBase;
+
+// Base of anything that connects handlers to signals. It remembers its signals
+// and disconnects from all of them when destroyed, so no signal ever calls a
+// handler of a dead observer.
+class Observer {
+public:
+    Observer() = default;
+    // Connections belong to one address: a copy starts unconnected and
+    // assignment keeps the target's own connections.
+    Observer(const Observer&) noexcept;
+    Observer& operator=(const Observer&) noexcept;
+    virtual ~Observer();
+
+    // Disconnects this observer from every signal it is connected to.
+    void DisconnectAll();
+
+    // Bookkeeping for signals; called only by Signal's connect and disconnect.
+    void AddSignal(const SignalBase* signal) const;
+    void RemoveSignal(const SignalBase* signal) const noexcept;
+
+private:
+    mutable std::unordered_set<const SignalBase*> m_signals;
+};
+
+} // namespace hl::signals

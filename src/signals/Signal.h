@@ -1,0 +1,200 @@
+#pragma once
+
+// The program's own signals: one handler per observer, called synchronously
+// in the order of connection. Single-threaded; nothing is locked.
+
+#include "signals/Observer.h"
+#include "signals/ScopedBlock.h"
+#include "signals/SignalBase.h"
+#include "utils/Exception.h"
+
+#include <boost/multi_index/hashed_index.hpp>
+#include <boost/multi_index/member.hpp>
+#include <boost/multi_index/sequenced_index.hpp>
+#include <boost/multi_index_container.hpp>
+
+#include <functional>
+
+namespace hl::signals {
+
+template <class Signature>
+class Signal;
+
+template <class... Args>
+class Signal<void(Args...)> : public SignalBase {
+public:
+    using Function = std::function<void(Args...)>;
+
+    Signal() = default;
+    // Connections belong to the original: a copy starts unconnected and
+    // assignment keeps the target's own connections.
+    Signal(const Signal&) : Signal() {}
+    Signal& operator=(const Signal&) { return *this; }
+    ~Signal() override;
+
+    // Connects the observer's handler; an observer has at most one handler per signal.
+    void Connect(const Observer& observer, const Function& function) const;
+    void Disconnect(const Observer& observer) const override;
+    void DisconnectAll() const;
+
+    // Drops the connections whose observer is a StateObjectType (by run-time
+    // type) and keeps the others. The type is a parameter because state objects
+    // live in a layer above this one.
+    template <class StateObjectType>
+    void DisconnectStateObjects() const;
+
+    // Calls every connected handler in connection order, each on a copy of it,
+    // so a handler may disconnect its own observer. Observers disconnected
+    // during the emission are skipped; observers connected during it are not
+    // called before the next emission.
+    void operator()(Args... args);
+
+    void Block() override { m_blocked = true; }
+    void Unblock() override { m_blocked = false; }
+    bool IsBlocked() const override { return m_blocked; }
+
+private:
+    struct Connection {
+        const Observer* observer;
+        // Not part of any key; emptied in place when the observer leaves mid-emission.
+        mutable Function function;
+    };
+
+    using Container = boost::multi_index_container<
+        Connection,
+        boost::multi_index::indexed_by<
+            boost::multi_index::sequenced<>,
+            boost::multi_index::hashed_unique<
+                boost::multi_index::member<Connection, const Observer*, &Connection::observer>>>>;
+
+    // Every running emission walks its own copy of the connections; the copies
+    // form a stack so that a handler may emit the same signal again.
+    struct Emission {
+        Container connections;
+        Emission* outer;
+        bool signalDestroyed = false;
+    };
+
+    template <class F>
+    void ForEachEmission(const Observer& observer, F&& f) const
+    {
+        for (Emission* emission = m_emission; emission != nullptr; emission = emission->outer) {
+            auto& byObserver = emission->connections.template get<1>();
+            auto it = byObserver.find(&observer);
+            if (it != byObserver.end()) {
+                f(it);
+            }
+        }
+    }
+
+    template <class Iterator>
+    Iterator Erase(Iterator it) const;
+
+    mutable Container m_container;
+    typename Container::template nth_index<1>::type& m_observers = m_container.template get<1>();
+    mutable Emission* m_emission = nullptr;
+    bool m_blocked = false;
+};
+
+template <class... Args>
+Signal<void(Args...)>::~Signal()
+{
+    DisconnectAll();
+    // A handler destroyed this signal: the emissions still on the stack must not touch it.
+    for (Emission* emission = m_emission; emission != nullptr; emission = emission->outer) {
+        emission->signalDestroyed = true;
+    }
+}
+
+template <class... Args>
+void Signal<void(Args...)>::Connect(const Observer& observer, const Function& function) const
+{
+    HL_ASSERT(m_observers.find(&observer) == m_observers.end());
+    ForEachEmission(observer, [](auto it) { HL_ASSERT(!it->function); });
+
+    m_container.push_back(Connection{&observer, function});
+    try {
+        observer.AddSignal(this);
+    } catch (...) {
+        m_observers.erase(&observer);
+        throw;
+    }
+    // The observer left during a running emission and is back: its new handler
+    // runs in its old place.
+    ForEachEmission(observer, [&function](auto it) { it->function = function; });
+}
+
+template <class... Args>
+template <class Iterator>
+Iterator Signal<void(Args...)>::Erase(Iterator it) const
+{
+    const Observer& observer = *it->observer;
+    ForEachEmission(observer, [](auto emitted) { emitted->function = nullptr; });
+    observer.RemoveSignal(this);
+    return m_observers.erase(it);
+}
+
+template <class... Args>
+void Signal<void(Args...)>::Disconnect(const Observer& observer) const
+{
+    auto it = m_observers.find(&observer);
+    if (it != m_observers.end()) {
+        Erase(it);
+    }
+}
+
+template <class... Args>
+void Signal<void(Args...)>::DisconnectAll() const
+{
+    for (auto it = m_observers.begin(); it != m_observers.end();) {
+        it = Erase(it);
+    }
+    HL_ASSERT(m_container.empty());
+}
+
+template <class... Args>
+template <class StateObjectType>
+void Signal<void(Args...)>::DisconnectStateObjects() const
+{
+    for (auto it = m_observers.begin(); it != m_observers.end();) {
+        if (dynamic_cast<const StateObjectType*>(it->observer) != nullptr) {
+            it = Erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+template <class... Args>
+void Signal<void(Args...)>::operator()(Args... args)
+{
+    if (m_blocked || m_container.empty()) {
+        return;
+    }
+
+    Emission emission{m_container, m_emission};
+    m_emission = &emission;
+    struct Pop {
+        const Signal* signal;
+        Emission* emission;
+        ~Pop()
+        {
+            if (!emission->signalDestroyed) {
+                signal->m_emission = emission->outer;
+            }
+        }
+    } pop{this, &emission};
+
+    for (const Connection& connection : emission.connections) {
+        if (!connection.function) {
+            continue;
+        }
+        const Function handler = connection.function;
+        handler(args...);
+        if (emission.signalDestroyed) {
+            return;
+        }
+    }
+}
+
+} // namespace hl::signals
