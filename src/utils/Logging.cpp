@@ -14,6 +14,7 @@
 #include <boost/log/utility/setup/common_attributes.hpp>
 
 #include <array>
+#include <filesystem>
 #include <ios>
 
 namespace hl::utils {
@@ -56,8 +57,10 @@ void InitLogging(const std::string& path)
     core->add_sink(debuggerSink);
 
     if (!path.empty()) {
+        // The path is UTF-8; a narrow path would be read in the code page on Windows.
+        const std::filesystem::path nativePath(std::u8string(path.begin(), path.end()));
         auto backend = boost::make_shared<sinks::text_file_backend>(
-            logging::keywords::file_name = boost::filesystem::path(path),
+            logging::keywords::file_name = boost::filesystem::path(nativePath.native()),
             logging::keywords::open_mode = std::ios_base::out | std::ios_base::trunc,
             logging::keywords::auto_flush = true);
         auto fileSink = boost::make_shared<sinks::synchronous_sink<sinks::text_file_backend>>(backend);

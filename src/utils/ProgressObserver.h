@@ -8,12 +8,13 @@ namespace hl::utils {
 class ProgressObserver {
 public:
     ProgressObserver();
-    virtual ~ProgressObserver();
 
     ProgressObserver(const ProgressObserver&) = delete;
     ProgressObserver& operator=(const ProgressObserver&) = delete;
 
+    // Declared before the destructor: the observer's first virtual slot.
     virtual void OnProgress(double fraction) = 0;
+    virtual ~ProgressObserver();
 };
 
 } // namespace hl::utils

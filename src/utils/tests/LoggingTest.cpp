@@ -93,6 +93,19 @@ TEST_F(LoggingTest, EmptyPathWritesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(m_dir));
 }
 
+TEST_F(LoggingTest, Utf8PathNamesTheFile)
+{
+    const auto path = m_dir / std::filesystem::path(u8"l\u00f6g \u6587.log");
+    const std::u8string u8Path = path.u8string();
+    hl::utils::InitLogging(std::string(u8Path.begin(), u8Path.end()));
+    HL_LOG(error) << "written";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("[error] written"), std::string::npos) << line;
+}
+
 TEST_F(LoggingTest, ThrowSiteIsLoggedAtDebug)
 {
     hl::utils::InitLogging(m_path.string());
