@@ -168,6 +168,10 @@ TimeDuration Calendar::GetWorkTimeBetween(const Date& begin, const Date& end) co
 
 bool Calendar::IsWorkDay(const Date& date) const
 {
+    // Not a day at all; its special tick count would otherwise read as work.
+    if (!date.IsValid()) {
+        return false;
+    }
     const Date day = date.GetDayStart();
     // The last day of the horizon ends at Date::Max.
     const std::int64_t nextSecond = day.GetAbsoluteSeconds() + SECONDS_PER_DAY;

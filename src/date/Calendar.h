@@ -51,7 +51,7 @@ public:
     Date AddWorkTime(const Date& start, const TimeDuration& duration, WorkTimeType type) const;
     // Negative when end precedes begin; not-a-date-time for invalid dates.
     TimeDuration GetWorkTimeBetween(const Date& begin, const Date& end) const;
-    // Whether the calendar day of a valid date holds any work.
+    // Whether the calendar day of the date holds any work; false for not-a-date-time.
     bool IsWorkDay(const Date& date) const;
     // The date itself when it is work time (the first second of a span counts,
     // its end does not), else the next begin of work.

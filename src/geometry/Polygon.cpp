@@ -43,10 +43,35 @@ bool IsStrictlyInside(const Point& point, const std::vector<Point>& ring)
     return Strategy::result(state) == 1;
 }
 
+double SquaredLength(const Point& v)
+{
+    return v.x * v.x + v.y * v.y;
+}
+
+// The rule of DistanceToSegment without the root: squaring a rooted distance
+// can make a strictly nearer edge tie with an earlier one.
 double SquaredDistanceToSegment(const Point& p, const Point& a, const Point& b)
 {
-    const double d = DistanceToSegment(p, a, b);
-    return d * d;
+    Point ab = b;
+    ab -= a;
+    Point ap = p;
+    ap -= a;
+    const double s = ap.x * ab.x + ap.y * ab.y;
+    if (s <= 0.0) {
+        return SquaredLength(ap);
+    }
+    const double lengthSquared = SquaredLength(ab);
+    if (s < lengthSquared) {
+        Point foot = ab;
+        foot *= s / lengthSquared;
+        foot += a;
+        Point fp = p;
+        fp -= foot;
+        return SquaredLength(fp);
+    }
+    Point bp = p;
+    bp -= b;
+    return SquaredLength(bp);
 }
 
 } // namespace

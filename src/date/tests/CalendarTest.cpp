@@ -123,6 +123,9 @@ TEST_F(OfficeCalendarTest, WorkDays)
     ASSERT_EQ(Date(2099, 12, 31).GetDayOfWeek(), THU);
     EXPECT_TRUE(calendar.IsWorkDay(Date(2099, 12, 31, 1, 0, 0)));
     EXPECT_FALSE(calendar.IsWorkDay(Date(2099, 12, 27)));
+    // Not a day at all, so no work on it.
+    EXPECT_FALSE(calendar.IsWorkDay(Date()));
+    EXPECT_FALSE(Calendar().IsWorkDay(Date()));
 }
 
 TEST(Calendar, NoWorkBeyondTheGenerators)

@@ -187,6 +187,20 @@ TEST(ExceptionGenerator, DefaultMakesEveryDayAHoliday)
     EXPECT_TRUE(boost::icl::contains(set, AS(Date(2024, 1, 11))));
 }
 
+TEST(ExceptionGenerator, OccurrenceLaterInTheDayReplacesOnlyTheRestOfIt)
+{
+    ExceptionGenerator afternoon;
+    afternoon.SetBegin(Date(2024, 1, 10, 12, 0, 0));
+    afternoon.SetEnd(Date(2024, 1, 11));
+    afternoon.AddWorkTimeSpan(14 * 3600, 15 * 3600);
+    const SecondSet set = Generated(afternoon, WholeDays(Date(2024, 1, 1), Date(2024, 2, 1)));
+
+    SecondSet expected = WholeDays(Date(2024, 1, 1), Date(2024, 1, 10, 12, 0, 0));
+    expected += Seconds::right_open(AS(Date(2024, 1, 10, 14, 0, 0)), AS(Date(2024, 1, 10, 15, 0, 0)));
+    expected += WholeDays(Date(2024, 1, 11), Date(2024, 2, 1));
+    EXPECT_EQ(set, expected);
+}
+
 TEST(ExceptionGenerator, MonthlyDay31OnlyInLongMonths)
 {
     ExceptionGenerator e;

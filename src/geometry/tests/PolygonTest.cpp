@@ -39,6 +39,7 @@ TEST(Segment, ProjectionParameterIsClampedAndZeroForDegenerateSegments)
     EXPECT_DOUBLE_EQ(GetProjectionParameter({25, 3}, {0, 0}, {10, 0}), 1.0);
     EXPECT_DOUBLE_EQ(GetProjectionParameter({7, 7}, {1, 1}, {1, 1}), 0.0);
     EXPECT_DOUBLE_EQ(GetProjectionParameter({7, 7}, {1, 1}, {1 + 1e-6, 1}), 0.0); // |b-a|^2 = 1e-12
+    EXPECT_DOUBLE_EQ(GetProjectionParameter({std::nan(""), 0}, {0, 0}, {10, 0}), 0.0);
     EXPECT_EQ(ProjectToSegment({5, 5}, {0, 0}, {10, 10}), Point(5, 5));
     EXPECT_EQ(ProjectToSegment({4, 0}, {0, 0}, {0, 10}), Point(0, 0));
     EXPECT_EQ(ProjectToSegment({7, 7}, {1, 1}, {1, 1}), Point(1, 1));
@@ -87,6 +88,20 @@ TEST(Polygon, DistanceToPolygonAndNearestEdge)
     // the first nearest edge wins.
     EXPECT_DOUBLE_EQ(DistanceToPolygon({2, 4}, uShape, &edge), 1.0);
     EXPECT_EQ(edge, 3u);
+}
+
+TEST(Polygon, NearestEdgeComparesExactSquaredDistances)
+{
+    // The nearest ends a and b of edges 0 and 1 lie one rounding step apart in
+    // squared distance from the origin; their rooted distances square back to
+    // the same value. Edge 1 is strictly nearer and must win.
+    const Point a(0.7379646270918914, 1.0442292252959517);
+    const Point b(0.8699551665480793, 0.9371149737344726);
+    ASSERT_LT(b.x * b.x + b.y * b.y, a.x * a.x + a.y * a.y);
+    const std::vector<Point> polygon{a, {3 * a.x, 3 * a.y}, b, {3 * b.x, 3 * b.y}};
+    std::size_t edge = 99;
+    EXPECT_DOUBLE_EQ(DistanceToPolygon({0, 0}, polygon, &edge), Distance({0, 0}, b));
+    EXPECT_EQ(edge, 1u);
 }
 
 TEST(Polygon, DistanceToDegeneratePolygonsStaysInBounds)
