@@ -1,0 +1,33 @@
+#pragma once
+
+// The objects that one commit, undo, redo or restore created, destroyed and
+// changed; the argument of the history's and the transaction manager's
+// change signals.
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <unordered_set>
+
+namespace hl::serialization {
+
+class DiffStats {
+public:
+    using IdSet = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+
+    DiffStats() = default;
+    DiffStats(IdSet createdIds, IdSet destroyedIds, IdSet changedIds);
+
+    void Clear();
+    // The union of each set with the other's set of the same name; an id may
+    // so end up in two sets.
+    void Merge(const DiffStats& other);
+
+    bool IsEmpty() const noexcept { return created.empty() && destroyed.empty() && changed.empty(); }
+
+    IdSet created;
+    IdSet destroyed;
+    IdSet changed;
+};
+
+} // namespace hl::serialization

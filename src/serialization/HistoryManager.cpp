@@ -1,0 +1,461 @@
+#include "serialization/HistoryManager.h"
+
+#include "serialization/ObjectManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
+#include "serialization/StateObject.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+#include "utils/ProgressScope.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace hl::serialization {
+
+namespace {
+
+// A new node below the parent, which owns it.
+Snapshot& AddChildNode(Snapshot& parent, const std::string& name)
+{
+    return *new Snapshot(Snapshot::Tag {}, name, &parent, 1);
+}
+
+// Restoring re-creates, changes and destroys objects on behalf of the
+// history, also while the document otherwise demands a transaction.
+class SuspendTransactionRule {
+public:
+    explicit SuspendTransactionRule(StateManager& manager)
+        : m_manager(manager)
+        , m_required(manager.IsTransactionRequired())
+    {
+        m_manager.SetTransactionRequired(false);
+    }
+    ~SuspendTransactionRule() { m_manager.SetTransactionRequired(m_required); }
+    SuspendTransactionRule(const SuspendTransactionRule&) = delete;
+    SuspendTransactionRule& operator=(const SuspendTransactionRule&) = delete;
+
+private:
+    StateManager& m_manager;
+    bool m_required;
+};
+
+// The full snapshot is rebuilt once this many objects (at least) were
+// rewritten into its pool since the last rebuild.
+constexpr std::uint64_t MinimumRewritesBeforeRebuild = 1024;
+
+} // namespace
+
+HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, bool logging)
+    : m_initial(std::make_unique<Snapshot>(Snapshot::Tag {}, "initial", nullptr, 1))
+    , m_head(m_initial.get())
+    , m_objectManager(objectManager)
+    , m_fullSnapshot(std::make_unique<Snapshot>(Snapshot::Tag {}, "full", nullptr, 1))
+    , m_rootClassId(rootClassId)
+    , m_logging(logging)
+{
+}
+
+HistoryManager::~HistoryManager() = default;
+
+void HistoryManager::NotifyCreate(const boost::uuids::uuid& id)
+{
+    m_destroyedSinceCommit.erase(id);
+    HL_ASSERT(m_changedSinceCommit.find(id) == m_changedSinceCommit.end());
+    m_createdSinceCommit.insert(id);
+}
+
+void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
+{
+    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+        m_changedSinceCommit.insert(id);
+    }
+}
+
+void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
+{
+    HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
+    if (m_createdSinceCommit.count(id) == 0) {
+        m_destroyedSinceCommit.insert(id);
+    }
+    m_createdSinceCommit.erase(id);
+    m_changedSinceCommit.erase(id);
+}
+
+bool HistoryManager::IsChangesPending() const noexcept
+{
+    return !m_createdSinceCommit.empty() || !m_destroyedSinceCommit.empty() || !m_changedSinceCommit.empty();
+}
+
+const Snapshot& HistoryManager::GetFullSnapshot() const
+{
+    HL_ASSERT(m_fullSnapshot->IsComplete(m_objectManager));
+    return *m_fullSnapshot;
+}
+
+DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
+{
+    const bool allowEmpty = flags.IsSet(CommitFlag::AllowEmpty);
+    const bool amend = flags.IsSet(CommitFlag::Amend);
+    if (m_logging) {
+        HL_LOG(info) << "Commit: \"" << message << "\" (" << m_createdSinceCommit.size() << " created, "
+                     << m_destroyedSinceCommit.size() << " destroyed, " << m_changedSinceCommit.size() << " changed)"
+                     << (allowEmpty ? " [AllowEmpty]" : "") << (amend ? " [Amend]" : "");
+    }
+    if (!allowEmpty && !IsChangesPending()) {
+        return {};
+    }
+
+    m_committing();
+
+    utils::ProgressScope progress(5);
+    DiffStats result;
+    Snapshot& node = AddChildNode(*m_head, message);
+    std::uint64_t rewrites = 0;
+
+    {
+        utils::ProgressScope scope(m_createdSinceCommit.size());
+        for (const auto& id : m_createdSinceCommit) {
+            StateObject* object = m_objectManager.GetObject(id);
+            HL_ASSERT(m_objectManager.GetObject(id));
+            // Destroyed and made again under the same id since the last
+            // commit: the stored state is stale.
+            if (m_fullSnapshot->HasObject(id)) {
+                m_fullSnapshot->RemoveObject(id);
+                ++rewrites;
+            }
+            m_fullSnapshot->StoreObject(*object);
+            m_fullSnapshot->MarkCreated(id, false);
+            node.CopyObject(*m_fullSnapshot, id);
+            node.MarkCreated(id, true);
+            result.created.insert(id);
+            scope.Advance(1);
+        }
+    }
+    progress.Advance(1);
+
+    {
+        utils::ProgressScope scope(m_changedSinceCommit.size());
+        for (const auto& id : m_changedSinceCommit) {
+            StateObject* object = m_objectManager.GetObject(id);
+            HL_ASSERT(object);
+            m_head->CopyObject(*m_fullSnapshot, id);
+            m_fullSnapshot->RemoveObject(id);
+            m_fullSnapshot->StoreObject(*object);
+            ++rewrites;
+            if (m_head->GetObject(id) == m_fullSnapshot->GetObject(id)) {
+                // Changed and changed back: no change.
+                scope.Advance(1);
+                continue;
+            }
+            object->UpdateModificationTime();
+            m_fullSnapshot->SetModificationTime(id, GetStoredModificationTime(*object));
+            m_fullSnapshot->MarkChanged(id, false);
+            node.CopyObject(*m_fullSnapshot, id);
+            node.MarkChanged(id, true);
+            result.changed.insert(id);
+            scope.Advance(1);
+        }
+    }
+    progress.Advance(1);
+
+    if (!m_fullSnapshot->IsEmpty()) {
+        utils::ProgressScope scope(m_destroyedSinceCommit.size());
+        for (const auto& id : m_destroyedSinceCommit) {
+            HL_ASSERT(!m_objectManager.GetObject(id));
+            m_head->CopyObject(*m_fullSnapshot, id);
+            m_fullSnapshot->RemoveObject(id);
+            m_fullSnapshot->MarkDestroyed(id, false);
+            node.MarkDestroyed(id, true);
+            result.destroyed.insert(id);
+            scope.Advance(1);
+        }
+    }
+    progress.Advance(1);
+
+    CheckFullSnapshot(result);
+    SetHead(node);
+    progress.Advance(1);
+    ClearPendingChanges();
+    CompactFullSnapshot(rewrites);
+
+    if (amend) {
+        if (Snapshot* parent = m_head->GetParent()) {
+            Squash(*parent, *m_head);
+        }
+        m_head->SetName(message);
+    }
+
+    m_changed(result);
+    return result;
+}
+
+void HistoryManager::CheckFullSnapshot(const DiffStats& stats) const
+{
+    // The full snapshot matched the objects before this commit; the commit
+    // touched only these ids. A complete check walks every object and is
+    // left to IsComplete.
+    bool complete = m_fullSnapshot->GetObjects().size() == m_objectManager.GetObjects().size();
+    for (const auto& id : stats.created) {
+        complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
+    }
+    for (const auto& id : stats.changed) {
+        complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
+    }
+    for (const auto& id : stats.destroyed) {
+        complete = complete && !m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) == nullptr;
+    }
+    if (!complete) {
+        HL_ASSERT(m_fullSnapshot->IsComplete(m_objectManager));
+    }
+}
+
+void HistoryManager::CompactFullSnapshot(std::uint64_t rewrittenObjects)
+{
+    // Every rewrite of an object leaves its old bytes in the pool, and a pool
+    // only frees its bytes with the snapshot: copy the live state into a new
+    // snapshot once the dead bytes may outweigh the live ones.
+    m_fullSnapshotRewrites += rewrittenObjects;
+    if (m_fullSnapshotRewrites < std::max<std::uint64_t>(MinimumRewritesBeforeRebuild, m_fullSnapshot->GetObjects().size())) {
+        return;
+    }
+    auto rebuilt = std::make_unique<Snapshot>(Snapshot::Tag {}, m_fullSnapshot->GetName(), nullptr, 1);
+    for (const auto& entry : m_fullSnapshot->GetObjects()) {
+        rebuilt->CopyObject(*m_fullSnapshot, entry.first);
+    }
+    // Marks of objects no longer stored carry no information.
+    for (const auto& id : m_fullSnapshot->GetCreated()) {
+        if (rebuilt->HasObject(id)) {
+            rebuilt->MarkCreated(id, false);
+        }
+    }
+    for (const auto& id : m_fullSnapshot->GetChanged()) {
+        if (rebuilt->HasObject(id)) {
+            rebuilt->MarkChanged(id, false);
+        }
+    }
+    m_fullSnapshot = std::move(rebuilt);
+    m_fullSnapshotRewrites = 0;
+}
+
+void HistoryManager::SetHead(Snapshot& snapshot)
+{
+    HL_ASSERT(!m_head || &m_head->GetRoot() == &snapshot.GetRoot());
+    m_head = &snapshot;
+}
+
+void HistoryManager::Squash(Snapshot& ancestor, Snapshot& descendant)
+{
+    if (&ancestor == &descendant || descendant.GetParent() == nullptr) {
+        return;
+    }
+    const std::vector<Snapshot*> path = FindPath(ancestor, descendant);
+    if (std::find(path.begin(), path.end(), m_head) != path.end()) {
+        SetHead(ancestor);
+    }
+    for (Snapshot* node : path) {
+        if (node != &ancestor) {
+            ancestor.MergeChild(*node);
+        }
+    }
+}
+
+DiffStats HistoryManager::TakePendingChanges()
+{
+    DiffStats result(m_createdSinceCommit, m_destroyedSinceCommit, m_changedSinceCommit);
+    ClearPendingChanges();
+    return result;
+}
+
+void HistoryManager::ClearPendingChanges() noexcept
+{
+    m_createdSinceCommit.clear();
+    m_destroyedSinceCommit.clear();
+    m_changedSinceCommit.clear();
+}
+
+void HistoryManager::DestroyLiveObjectsFor(const Snapshot& source)
+{
+    if (&source.GetRoot() != m_initial.get()) {
+        m_objectManager.DestroyAllObjects();
+    }
+}
+
+void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids)
+{
+    SuspendTransactionRule suspend(m_objectManager.GetStateManager());
+    if (ids != nullptr) {
+        source.RestoreAndValidateObjects(m_objectManager, *ids);
+        return;
+    }
+    DestroyLiveObjectsFor(source);
+    source.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
+}
+
+namespace {
+
+// The ids whose state may differ between a node and its parent: those the
+// node records. Moving from the node to its parent needs to touch no other.
+DiffStats::IdSet GetRecordedIds(const Snapshot& node)
+{
+    DiffStats::IdSet ids(node.GetCreated());
+    ids.insert(node.GetChanged().begin(), node.GetChanged().end());
+    ids.insert(node.GetDestroyed().begin(), node.GetDestroyed().end());
+    return ids;
+}
+
+} // namespace
+
+void HistoryManager::RefreshFullSnapshot(const DiffStats& touched)
+{
+    // Stored afresh from the live objects rather than copied from the node:
+    // a node merged from several steps may keep element fields that the
+    // objects no longer have.
+    for (const auto& id : touched.destroyed) {
+        m_fullSnapshot->RemoveObject(id);
+        m_fullSnapshot->MarkDestroyed(id, false);
+    }
+    auto store = [this](const boost::uuids::uuid& id) {
+        StateObject* object = m_objectManager.GetObject(id);
+        HL_ASSERT(object);
+        m_fullSnapshot->RemoveObject(id);
+        m_fullSnapshot->StoreObject(*object);
+    };
+    for (const auto& id : touched.created) {
+        store(id);
+        m_fullSnapshot->MarkCreated(id, false);
+    }
+    for (const auto& id : touched.changed) {
+        store(id);
+        m_fullSnapshot->MarkChanged(id, false);
+    }
+    CheckFullSnapshot(touched);
+    CompactFullSnapshot(touched.created.size() + touched.changed.size());
+}
+
+DiffStats HistoryManager::RestoreHead(bool fromFull)
+{
+    return RestoreHead(fromFull, nullptr);
+}
+
+DiffStats HistoryManager::RestoreHead(bool fromFull, const DiffStats::IdSet* ids)
+{
+    // The full snapshot describes the head's state already: both are made
+    // at every commit and every move of the head.
+    Snapshot& source = fromFull ? *m_fullSnapshot : *m_head;
+    RestoreFromSource(source, ids);
+    DiffStats result = TakePendingChanges();
+    RefreshFullSnapshot(result);
+    return result;
+}
+
+DiffStats HistoryManager::MoveHead(Snapshot& target)
+{
+    // Going up, only what the head recorded differs from its parent; the
+    // parent's own records may name every object of the document.
+    const bool up = m_head->GetParent() == &target;
+    const DiffStats::IdSet ids = up ? GetRecordedIds(*m_head) : DiffStats::IdSet();
+    // Restore first and move the head only when that worked: a failing
+    // restore puts the objects back as they were at the head.
+    try {
+        RestoreFromSource(target, up ? &ids : nullptr);
+    } catch (const std::exception& error) {
+        HL_LOG(error) << "Restoring \"" << target.GetName() << "\" failed: " << error.what();
+        try {
+            ResetPendingChanges();
+        } catch (const std::exception& resetError) {
+            HL_LOG(error) << "Putting the objects back failed: " << resetError.what();
+            ClearPendingChanges();
+        }
+        throw;
+    }
+    SetHead(target);
+    DiffStats result = TakePendingChanges();
+    RefreshFullSnapshot(result);
+    return result;
+}
+
+DiffStats HistoryManager::Undo()
+{
+    if (IsChangesPending() || m_head->GetParent() == nullptr) {
+        HL_THROW_MESSAGE("can't undo");
+    }
+    if (m_logging) {
+        HL_LOG(info) << "Undo: " << m_head->GetName();
+    }
+    HL_ASSERT(!IsChangesPending());
+    DiffStats result = MoveHead(*m_head->GetParent());
+    m_changed(result);
+    return result;
+}
+
+DiffStats HistoryManager::Redo()
+{
+    if (IsChangesPending() || m_head->GetChildren().empty()) {
+        HL_THROW_MESSAGE("can't redo");
+    }
+    Snapshot& child = *m_head->GetChildren().back();
+    if (m_logging) {
+        HL_LOG(info) << "Redo: " << child.GetName();
+    }
+    HL_ASSERT(!IsChangesPending());
+    DiffStats result = MoveHead(child);
+    m_changed(result);
+    return result;
+}
+
+bool HistoryManager::CanUndo() const noexcept
+{
+    return !IsChangesPending() && m_head->GetParent() != nullptr;
+}
+
+bool HistoryManager::CanRedo() const noexcept
+{
+    return !IsChangesPending() && !m_head->GetChildren().empty();
+}
+
+void HistoryManager::ResetPendingChanges()
+{
+    SuspendTransactionRule suspend(m_objectManager.GetStateManager());
+    const DiffStats::IdSet created = m_createdSinceCommit;
+    DiffStats::IdSet touched = created;
+    touched.insert(m_changedSinceCommit.begin(), m_changedSinceCommit.end());
+    touched.insert(m_destroyedSinceCommit.begin(), m_destroyedSinceCommit.end());
+    for (const auto& id : created) {
+        StateObject* object = m_objectManager.GetObject(id);
+        HL_ASSERT(object);
+        m_objectManager.DestroyObject(*object);
+    }
+    if (!m_fullSnapshot->IsEmpty()) {
+        for (const auto& id : m_changedSinceCommit) {
+            m_head->CopyObject(*m_fullSnapshot, id);
+            m_head->MarkChanged(id, false);
+        }
+        for (const auto& id : m_destroyedSinceCommit) {
+            m_head->CopyObject(*m_fullSnapshot, id);
+            m_head->MarkCreated(id, false);
+        }
+    }
+    RestoreHead(false, &touched);
+}
+
+void HistoryManager::Load(Snapshot& snapshot)
+{
+    utils::ProgressScope progress(2);
+    {
+        SuspendTransactionRule suspend(m_objectManager.GetStateManager());
+        DestroyLiveObjectsFor(snapshot);
+        snapshot.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
+    }
+    progress.Advance(1);
+    Commit("initial", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
+}
+
+void HistoryManager::Restore(Snapshot& snapshot)
+{
+    RestoreFromSource(snapshot);
+}
+
+} // namespace hl::serialization

@@ -1,0 +1,105 @@
+#pragma once
+
+// The undo/redo history of one document: a tree of snapshot nodes, the ids
+// created, changed and destroyed since the last commit, and the "full"
+// snapshot, the complete stored state as of the last commit or restore.
+
+#include "serialization/CommitFlag.h"
+#include "serialization/DiffStats.h"
+#include "signals/Signal.h"
+
+#include <boost/uuid/uuid.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace hl::serialization {
+
+class ObjectManager;
+class Snapshot;
+
+class HistoryManager {
+public:
+    using CommittingSignal = signals::Signal<void()>;
+    using ChangedSignal = signals::Signal<void(const DiffStats&)>;
+
+    HistoryManager(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, bool logging);
+    ~HistoryManager();
+
+    HistoryManager(const HistoryManager&) = delete;
+    HistoryManager& operator=(const HistoryManager&) = delete;
+
+    // Change tracking, called by every state object.
+    void NotifyCreate(const boost::uuids::uuid& objectId);
+    void NotifyChange(const boost::uuids::uuid& objectId);
+    void NotifyDestroy(const boost::uuids::uuid& objectId);
+    bool IsChangesPending() const noexcept;
+
+    Snapshot& GetHead() const noexcept { return *m_head; }
+    Snapshot& GetInitial() const noexcept { return *m_initial; }
+    // The complete stored state of all objects as of the last commit.
+    const Snapshot& GetFullSnapshot() const;
+
+    // Records the pending changes as a new step below the head.
+    DiffStats Commit(const std::string& message, CommitFlags flags = {});
+    // Move the head to its parent, or to its newest child, and make the live
+    // objects equal to it. A failing restore puts the objects back and leaves
+    // the head where it was.
+    DiffStats Undo();
+    DiffStats Redo();
+    bool CanUndo() const noexcept;
+    bool CanRedo() const noexcept;
+
+    // Makes the live objects equal to the head (or to the full snapshot);
+    // records nothing.
+    DiffStats RestoreHead(bool fromFull);
+    // Throws away everything changed since the last commit.
+    void ResetPendingChanges();
+
+    void SetHead(Snapshot& snapshot);
+    // Merges the nodes from ancestor down to descendant into the ancestor.
+    void Squash(Snapshot& ancestor, Snapshot& descendant);
+
+    // Make the live objects equal to a stored state read from a file. Load
+    // folds it into the root node; Restore leaves it pending as created.
+    void Load(Snapshot& snapshot);
+    void Restore(Snapshot& snapshot);
+
+    CommittingSignal& GetCommittingSignal() const noexcept { return m_committing; }
+    ChangedSignal& GetChangedSignal() const noexcept { return m_changed; }
+
+private:
+    DiffStats MoveHead(Snapshot& target);
+    // Brings the full snapshot up to the live objects after a restore.
+    void RefreshFullSnapshot(const DiffStats& touched);
+    DiffStats TakePendingChanges();
+    void ClearPendingChanges() noexcept;
+    void DestroyLiveObjectsFor(const Snapshot& source);
+    // Restores the given ids only, or what the source names.
+    void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr);
+    DiffStats RestoreHead(bool fromFull, const DiffStats::IdSet* ids);
+    // Cheap check after a commit that the full snapshot still matches the
+    // object manager, given that it did before.
+    void CheckFullSnapshot(const DiffStats& stats) const;
+    // Rebuilds the full snapshot once its pool holds more dead bytes than
+    // live ones.
+    void CompactFullSnapshot(std::uint64_t rewrittenObjects);
+
+    mutable CommittingSignal m_committing;
+    mutable ChangedSignal m_changed;
+    std::unique_ptr<Snapshot> m_initial;
+    Snapshot* m_head;
+    ObjectManager& m_objectManager;
+    DiffStats::IdSet m_createdSinceCommit;
+    DiffStats::IdSet m_destroyedSinceCommit;
+    DiffStats::IdSet m_changedSinceCommit;
+    std::unique_ptr<Snapshot> m_fullSnapshot;
+    boost::uuids::uuid m_rootClassId;
+    bool m_logging;
+    // Objects written into the full snapshot's pool again since it was last
+    // rebuilt; each left its old bytes behind.
+    std::uint64_t m_fullSnapshotRewrites = 0;
+};
+
+} // namespace hl::serialization

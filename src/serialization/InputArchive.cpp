@@ -1,0 +1,31 @@
+#include "serialization/InputArchive.h"
+
+#include "serialization/Snapshot.h"
+
+namespace hl::serialization {
+
+std::unique_ptr<Snapshot> InputArchive::CreateSnapshot(std::int32_t libraryVersion)
+{
+    return std::make_unique<Snapshot>(Snapshot::Tag{}, std::string(), nullptr, libraryVersion);
+}
+
+SnapshotObject& InputArchive::AddObject(Snapshot& snapshot, const boost::uuids::uuid& classId,
+    const boost::uuids::uuid& objectId, std::int32_t version, const boost::posix_time::ptime& creationTime,
+    const boost::posix_time::ptime& modificationTime)
+{
+    return snapshot.AddObject(classId, objectId, version, creationTime, modificationTime);
+}
+
+SnapshotField& InputArchive::AddField(Snapshot& snapshot, SnapshotObject& object, const std::string& id,
+    SnapshotField::Type type, std::uint64_t size, const void* data)
+{
+    return snapshot.AddField(object, id, type, size, data);
+}
+
+void InputArchive::SetField(
+    Snapshot& snapshot, SnapshotField& field, SnapshotField::Type type, const void* data, std::uint64_t size)
+{
+    snapshot.SetField(field, type, data, size);
+}
+
+} // namespace hl::serialization

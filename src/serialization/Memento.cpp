@@ -1,0 +1,699 @@
+#include "serialization/Memento.h"
+
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+#include "geometry/Point.h"
+#include "serialization/Exception.h"
+#include "serialization/FieldValue.h"
+#include "serialization/Snapshot.h"
+#include "serialization/SnapshotObject.h"
+#include "serialization/StringConversion.h"
+#include "utils/StringConversion.h"
+
+#include <boost/current_function.hpp>
+#include <boost/numeric/conversion/cast.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace hl::serialization {
+
+namespace {
+
+// The last second that the date library can represent, 9999-12-31 23:59:59,
+// counted from 1970-01-01.
+constexpr std::uint64_t maxEpochSeconds = 253402300799ULL;
+
+template <class T>
+T ReadValue(const SnapshotField& field)
+{
+    T value;
+    std::memcpy(&value, field.GetData(), sizeof(T));
+    return value;
+}
+
+// Runs a conversion; whatever it raises becomes InvalidFieldFormat.
+template <class F>
+auto Guarded(F convert, const char* function)
+{
+    try {
+        return convert();
+    } catch (const std::exception&) {
+        detail::ThrowInvalidFieldFormat(function);
+    }
+}
+
+// The default truncating numeric conversion with range checks. A NaN fails
+// every conversion that has range limits.
+template <class T, class S>
+T ConvertNumber(S source)
+{
+    if constexpr (std::is_floating_point_v<S>) {
+        if (std::isnan(source)) {
+            if constexpr (std::is_floating_point_v<T> && sizeof(T) >= sizeof(S)) {
+                return static_cast<T>(source);
+            } else {
+                throw boost::numeric::bad_numeric_cast();
+            }
+        }
+    }
+    return boost::numeric_cast<T>(source);
+}
+
+template <class T>
+bool RestoreNumber(const SnapshotObject& object, const std::string& id, T& value)
+{
+    const SnapshotField* field = object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    const T result = Guarded(
+        [field]() -> T {
+            switch (field->GetType()) {
+            case SnapshotField::FT_BOOL:
+                if constexpr (std::is_same_v<T, bool>) {
+                    return field->GetData()[0] != 0;
+                } else {
+                    return ConvertNumber<T>(ReadValue<std::uint8_t>(*field));
+                }
+            case SnapshotField::FT_UINT8: return ConvertNumber<T>(ReadValue<std::uint8_t>(*field));
+            case SnapshotField::FT_INT8: return ConvertNumber<T>(ReadValue<std::int8_t>(*field));
+            case SnapshotField::FT_INT16: return ConvertNumber<T>(ReadValue<std::int16_t>(*field));
+            case SnapshotField::FT_INT32: return ConvertNumber<T>(ReadValue<std::int32_t>(*field));
+            case SnapshotField::FT_INT64: return ConvertNumber<T>(ReadValue<std::int64_t>(*field));
+            case SnapshotField::FT_UINT16: return ConvertNumber<T>(ReadValue<std::uint16_t>(*field));
+            case SnapshotField::FT_UINT32: return ConvertNumber<T>(ReadValue<std::uint32_t>(*field));
+            case SnapshotField::FT_UINT64: return ConvertNumber<T>(ReadValue<std::uint64_t>(*field));
+            case SnapshotField::FT_FLOAT: return ConvertNumber<T>(ReadValue<float>(*field));
+            case SnapshotField::FT_DOUBLE: return ConvertNumber<T>(ReadValue<double>(*field));
+            case SnapshotField::FT_STRING: return utils::FromString<T>(field->GetString());
+            default: detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+            }
+        },
+        BOOST_CURRENT_FUNCTION);
+    value = result;
+    return true;
+}
+
+// Whether the id is "<container>[<index>]" with a plain decimal index;
+// gives the index.
+bool ParseElementId(const std::string& id, const std::string& container, std::uint64_t& index)
+{
+    const std::size_t start = container.size() + 1;
+    if (id.size() < start + 2 || id.compare(0, container.size(), container) != 0 || id[container.size()] != '['
+        || id.back() != ']') {
+        return false;
+    }
+    const std::size_t digits = id.size() - start - 1;
+    if (digits > 19 || (digits > 1 && id[start] == '0')) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = start; i < id.size() - 1; ++i) {
+        if (id[i] < '0' || id[i] > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(id[i] - '0');
+    }
+    index = value;
+    return true;
+}
+
+} // namespace
+
+namespace detail {
+
+void ThrowInvalidFieldFormat(const char* function)
+{
+    utils::ThrowException(Exception(ExceptionCode::InvalidFieldFormat), function, __FILE__, __LINE__);
+}
+
+} // namespace detail
+
+std::string MakeIndexedFieldId(const std::string& id, std::uint64_t index)
+{
+    std::string result;
+    const std::string number = utils::ToString(index);
+    result.reserve(id.size() + number.size() + 2);
+    result += id;
+    result += '[';
+    result += number;
+    result += ']';
+    return result;
+}
+
+bool AreEqual(const std::any& a, const std::any& b)
+{
+    if (a.type() != b.type()) {
+        return false;
+    }
+    if (!a.has_value()) {
+        return true;
+    }
+    const std::type_info& type = a.type();
+    auto same = [&a, &b]<class T>(std::type_identity<T>) {
+        return *std::any_cast<T>(&a) == *std::any_cast<T>(&b);
+    };
+    if (type == typeid(bool)) {
+        return same(std::type_identity<bool>());
+    }
+    if (type == typeid(unsigned char)) {
+        return same(std::type_identity<unsigned char>());
+    }
+    if (type == typeid(signed char)) {
+        return same(std::type_identity<signed char>());
+    }
+    if (type == typeid(unsigned short)) {
+        return same(std::type_identity<unsigned short>());
+    }
+    if (type == typeid(short)) {
+        return same(std::type_identity<short>());
+    }
+    if (type == typeid(unsigned int)) {
+        return same(std::type_identity<unsigned int>());
+    }
+    if (type == typeid(int)) {
+        return same(std::type_identity<int>());
+    }
+    if (type == typeid(std::uint64_t)) {
+        return same(std::type_identity<std::uint64_t>());
+    }
+    if (type == typeid(std::int64_t)) {
+        return same(std::type_identity<std::int64_t>());
+    }
+    if (type == typeid(float)) {
+        return same(std::type_identity<float>());
+    }
+    if (type == typeid(double)) {
+        return same(std::type_identity<double>());
+    }
+    if (type == typeid(std::string)) {
+        return same(std::type_identity<std::string>());
+    }
+    if (type == typeid(std::vector<std::uint8_t>)) {
+        return same(std::type_identity<std::vector<std::uint8_t>>());
+    }
+    if (type == typeid(std::vector<std::any>)) {
+        const auto& left = *std::any_cast<std::vector<std::any>>(&a);
+        const auto& right = *std::any_cast<std::vector<std::any>>(&b);
+        if (left.size() != right.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (!AreEqual(left[i], right[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (type == typeid(boost::uuids::uuid)) {
+        return same(std::type_identity<boost::uuids::uuid>());
+    }
+    if (type == typeid(boost::posix_time::ptime)) {
+        return same(std::type_identity<boost::posix_time::ptime>());
+    }
+    if (type == typeid(boost::posix_time::time_duration)) {
+        return same(std::type_identity<boost::posix_time::time_duration>());
+    }
+    if (type == typeid(Color)) {
+        return same(std::type_identity<Color>());
+    }
+    HL_ASSERT(false);
+    return false;
+}
+
+Memento::Memento(AccessToken, Snapshot& snapshot, SnapshotObject& object, Operation operation,
+    ObjectManager* objectManager)
+    : m_snapshot(snapshot)
+    , m_object(object)
+    , m_operation(operation)
+    , m_objectManager(objectManager)
+{
+}
+
+int Memento::GetVersion() const
+{
+    return m_object.GetVersion();
+}
+
+void Memento::CheckReading() const
+{
+    HL_ASSERT(m_operation == RESTORE || m_operation == VALIDATE);
+}
+
+void Memento::CheckStoring() const
+{
+    HL_ASSERT(m_operation == STORE);
+}
+
+void Memento::FailMissing()
+{
+    HL_ASSERT(false);
+    std::abort();
+}
+
+bool Memento::IsInvalidFieldFormat(const std::exception& error)
+{
+    const auto* exception = dynamic_cast<const Exception*>(&error);
+    return exception != nullptr && exception->GetCode() == ExceptionCode::InvalidFieldFormat;
+}
+
+Memento::Presence Memento::GetPresence(const std::string& id) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return Presence::Absent;
+    }
+    return field->GetType() == SnapshotField::FT_NULL ? Presence::Null : Presence::Present;
+}
+
+// --- Numbers -----------------------------------------------------------------
+
+#define HL_MEMENTO_NUMBER(T, FIELD_TYPE)                                                                               \
+    bool Memento::RestoreStoredNumber(const std::string& id, T& value) const                                         \
+    {                                                                                                                  \
+        return RestoreNumber(m_object, id, value);                                                                     \
+    }                                                                                                                  \
+    void Memento::StoreStoredNumber(const std::string& id, T value)                                                   \
+    {                                                                                                                  \
+        static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);                         \
+        if constexpr (std::is_same_v<T, bool>) {                                                                       \
+            const std::uint8_t byte = value ? 1 : 0;                                                                   \
+            SetField(id, FIELD_TYPE, &byte, 1);                                                                        \
+        } else {                                                                                                       \
+            SetField(id, FIELD_TYPE, &value, sizeof(T));                                                               \
+        }                                                                                                              \
+    }
+
+HL_MEMENTO_NUMBER(bool, SnapshotField::FT_BOOL)
+HL_MEMENTO_NUMBER(std::int8_t, SnapshotField::FT_INT8)
+HL_MEMENTO_NUMBER(std::uint8_t, SnapshotField::FT_UINT8)
+HL_MEMENTO_NUMBER(std::int16_t, SnapshotField::FT_INT16)
+HL_MEMENTO_NUMBER(std::uint16_t, SnapshotField::FT_UINT16)
+HL_MEMENTO_NUMBER(std::int32_t, SnapshotField::FT_INT32)
+HL_MEMENTO_NUMBER(std::uint32_t, SnapshotField::FT_UINT32)
+HL_MEMENTO_NUMBER(std::int64_t, SnapshotField::FT_INT64)
+HL_MEMENTO_NUMBER(std::uint64_t, SnapshotField::FT_UINT64)
+HL_MEMENTO_NUMBER(float, SnapshotField::FT_FLOAT)
+HL_MEMENTO_NUMBER(double, SnapshotField::FT_DOUBLE)
+
+#undef HL_MEMENTO_NUMBER
+
+// --- Other scalars -----------------------------------------------------------
+
+bool Memento::RestoreField(const std::string& id, std::string& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    if (field->GetType() != SnapshotField::FT_STRING) {
+        detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+    }
+    value.assign(field->GetString());
+    return true;
+}
+
+bool Memento::RestoreField(const std::string& id, std::vector<std::uint8_t>& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    switch (field->GetType()) {
+    case SnapshotField::FT_BINARY: {
+        const std::string_view bytes = field->GetString();
+        value.assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    case SnapshotField::FT_STRING: {
+        std::vector<std::uint8_t> decoded;
+        Guarded([&] { return CopyParsedBuffer(decoded, field->GetString(), SnapshotField::FT_BINARY); },
+            BOOST_CURRENT_FUNCTION);
+        value = std::move(decoded);
+        return true;
+    }
+    default: detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+    }
+}
+
+bool Memento::RestoreField(const std::string& id, boost::uuids::uuid& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    switch (field->GetType()) {
+    case SnapshotField::FT_UUID: value = ReadValue<boost::uuids::uuid>(*field); return true;
+    case SnapshotField::FT_STRING:
+        value = Guarded([field] { return ParseUuid(field->GetString()); }, BOOST_CURRENT_FUNCTION);
+        return true;
+    default: detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+    }
+}
+
+bool Memento::RestoreField(const std::string& id, Color& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    switch (field->GetType()) {
+    case SnapshotField::FT_COLOR: value = Color(ReadValue<std::uint32_t>(*field)); return true;
+    case SnapshotField::FT_STRING:
+        value = Guarded([field] { return utils::FromHexString<Color>(field->GetString()); }, BOOST_CURRENT_FUNCTION);
+        return true;
+    default: {
+        std::uint32_t number = 0;
+        RestoreStoredNumber(id, number);
+        value = Color(number);
+        return true;
+    }
+    }
+}
+
+bool Memento::RestoreField(const std::string& id, boost::posix_time::ptime& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    switch (field->GetType()) {
+    case SnapshotField::FT_DATE:
+        value = Guarded([field] { return PtimeFromTicks(ReadValue<std::int64_t>(*field)); }, BOOST_CURRENT_FUNCTION);
+        return true;
+    case SnapshotField::FT_STRING:
+        value = Guarded([field] { return ParseDate(field->GetString()); }, BOOST_CURRENT_FUNCTION);
+        return true;
+    default: {
+        // Seconds since 1970-01-01 00:00:00.
+        std::uint64_t seconds = 0;
+        RestoreStoredNumber(id, seconds);
+        if (seconds > maxEpochSeconds) {
+            detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+        }
+        value = boost::posix_time::ptime(boost::gregorian::date(1970, 1, 1))
+            + boost::posix_time::time_duration(0, 0, 0, static_cast<std::int64_t>(seconds) * 1000000);
+        return true;
+    }
+    }
+}
+
+bool Memento::RestoreField(const std::string& id, boost::posix_time::time_duration& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    switch (field->GetType()) {
+    case SnapshotField::FT_DURATION: value = DurationFromTicks(ReadValue<std::int64_t>(*field)); return true;
+    case SnapshotField::FT_STRING:
+        value = Guarded([field] { return ParseDuration(field->GetString()); }, BOOST_CURRENT_FUNCTION);
+        return true;
+    default: {
+        // Whole seconds; the microsecond count must fit into 64 bits.
+        std::uint64_t seconds = 0;
+        RestoreStoredNumber(id, seconds);
+        if (seconds > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 1000000 - 1)) {
+            detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+        }
+        value = DurationFromTicks(static_cast<std::int64_t>(seconds) * 1000000);
+        return true;
+    }
+    }
+}
+
+bool Memento::RestoreField(const std::string& id, std::any& value) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return false;
+    }
+    auto readAs = [this, &id]<class T>(std::type_identity<T>) {
+        T content{};
+        RestoreField(id, content);
+        return std::any(std::move(content));
+    };
+    std::any result;
+    switch (field->GetType()) {
+    case SnapshotField::FT_NULL: break;
+    case SnapshotField::FT_BOOL: result = readAs(std::type_identity<bool>()); break;
+    case SnapshotField::FT_UINT8: result = readAs(std::type_identity<std::uint8_t>()); break;
+    case SnapshotField::FT_INT8: result = readAs(std::type_identity<std::int8_t>()); break;
+    case SnapshotField::FT_UINT16: result = readAs(std::type_identity<std::uint16_t>()); break;
+    case SnapshotField::FT_INT16: result = readAs(std::type_identity<std::int16_t>()); break;
+    case SnapshotField::FT_UINT32: result = readAs(std::type_identity<std::uint32_t>()); break;
+    case SnapshotField::FT_INT32: result = readAs(std::type_identity<std::int32_t>()); break;
+    case SnapshotField::FT_UINT64: result = readAs(std::type_identity<std::uint64_t>()); break;
+    case SnapshotField::FT_INT64: result = readAs(std::type_identity<std::int64_t>()); break;
+    case SnapshotField::FT_FLOAT: result = readAs(std::type_identity<float>()); break;
+    case SnapshotField::FT_DOUBLE: result = readAs(std::type_identity<double>()); break;
+    case SnapshotField::FT_STRING: result = readAs(std::type_identity<std::string>()); break;
+    case SnapshotField::FT_BINARY: result = readAs(std::type_identity<std::vector<std::uint8_t>>()); break;
+    case SnapshotField::FT_UUID: result = readAs(std::type_identity<boost::uuids::uuid>()); break;
+    case SnapshotField::FT_DATE: result = readAs(std::type_identity<boost::posix_time::ptime>()); break;
+    case SnapshotField::FT_DURATION: result = readAs(std::type_identity<boost::posix_time::time_duration>()); break;
+    case SnapshotField::FT_COLOR: result = readAs(std::type_identity<Color>()); break;
+    case SnapshotField::FT_CONTAINER: {
+        std::vector<std::any> elements;
+        const auto indices = GetElementIndices(id);
+        for (const std::uint64_t index : *indices) {
+            std::any element;
+            if (RestoreField(MakeIndexedFieldId(id, index), element)) {
+                elements.push_back(std::move(element));
+            }
+        }
+        result = std::move(elements);
+        break;
+    }
+    default: detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+    }
+    value = std::move(result);
+    return true;
+}
+
+bool Memento::RestoreField(const std::string& id, date::Date& value) const
+{
+    boost::posix_time::ptime time;
+    if (!Get(id, time)) {
+        return false;
+    }
+    // Times beyond the horizon, infinities included, are clamped to its ends.
+    if (time.is_not_a_date_time()) {
+        value = date::Date();
+    } else if (time.is_neg_infinity()) {
+        value = date::Date::Min();
+    } else if (time.is_pos_infinity()) {
+        value = date::Date::Max();
+    } else if (time.date().year() < 2000) {
+        value = date::Date::Min();
+    } else if (time.date().year() > 2099) {
+        value = date::Date::Max();
+    } else {
+        value = date::Date(time);
+    }
+    return true;
+}
+
+bool Memento::RestoreField(const std::string& id, date::TimeDuration& value) const
+{
+    boost::posix_time::time_duration duration;
+    if (!Get(id, duration)) {
+        return false;
+    }
+    value = date::TimeDuration(duration);
+    return true;
+}
+
+bool Memento::RestoreField(const std::string& id, geometry::Point& value) const
+{
+    std::pair<double, double> pair{0.0, 0.0};
+    if (!Get(id, pair)) {
+        return false;
+    }
+    value = geometry::Point(pair);
+    return true;
+}
+
+bool Memento::RestoreField(const std::string& id, std::monostate&) const
+{
+    bool ignored = false;
+    return RestoreStoredNumber(id, ignored);
+}
+
+std::optional<std::uint64_t> Memento::GetContainerSize(const std::string& id) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return std::nullopt;
+    }
+    if (field->GetType() == SnapshotField::FT_CONTAINER) {
+        return field->GetSize();
+    }
+    std::uint64_t count = 0;
+    try {
+        RestoreStoredNumber(id, count);
+    } catch (const Exception&) {
+        return 0;
+    }
+    return count;
+}
+
+std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::string& id) const
+{
+    const SnapshotField* field = m_object.GetField(id);
+    if (field == nullptr) {
+        return std::nullopt;
+    }
+    // Each element is a field of its own, so no more can be found than the
+    // object holds fields.
+    const std::uint64_t available = m_object.GetFieldCount();
+    const std::uint64_t count = *GetContainerSize(id);
+    std::vector<std::uint64_t> indices;
+    if (count <= available) {
+        indices.reserve(static_cast<std::size_t>(count));
+        for (std::uint64_t i = 0; i < count; ++i) {
+            indices.push_back(i);
+        }
+        return indices;
+    }
+    if (field->GetType() == SnapshotField::FT_CONTAINER) {
+        // More elements claimed than can exist: a damaged file.
+        detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
+    }
+    // A number taken as a count: only the element fields that exist.
+    for (const auto& entry : m_object) {
+        std::uint64_t index = 0;
+        if (ParseElementId(entry.first, id, index) && index < count) {
+            indices.push_back(index);
+        }
+    }
+    std::sort(indices.begin(), indices.end());
+    return indices;
+}
+
+// --- Storing -------------------------------------------------------------------
+
+void Memento::SetField(const std::string& id, SnapshotField::Type type, const void* data, std::uint64_t size)
+{
+    m_snapshot.AddField(m_object, id, type, size, data);
+}
+
+void Memento::StoreContainer(const std::string& id, std::uint64_t count)
+{
+    SetField(id, SnapshotField::FT_CONTAINER, nullptr, count);
+}
+
+void Memento::StoreField(const std::string& id)
+{
+    SetField(id, SnapshotField::FT_NULL, nullptr, 0);
+}
+
+void Memento::StoreField(const std::string& id, const std::string& value)
+{
+    SetField(id, SnapshotField::FT_STRING, value.data(), value.size());
+}
+
+void Memento::StoreField(const std::string& id, const std::vector<std::uint8_t>& value)
+{
+    SetField(id, SnapshotField::FT_BINARY, value.data(), value.size());
+}
+
+void Memento::StoreField(const std::string& id, const boost::uuids::uuid& value)
+{
+    SetField(id, SnapshotField::FT_UUID, value.data, sizeof(value.data));
+}
+
+void Memento::StoreField(const std::string& id, const Color& value)
+{
+    const std::uint32_t number = value.GetValue();
+    SetField(id, SnapshotField::FT_COLOR, &number, sizeof(number));
+}
+
+void Memento::StoreField(const std::string& id, const boost::posix_time::ptime& value)
+{
+    const std::int64_t ticks = ToTicks(value);
+    SetField(id, SnapshotField::FT_DATE, &ticks, sizeof(ticks));
+}
+
+void Memento::StoreField(const std::string& id, const boost::posix_time::time_duration& value)
+{
+    const std::int64_t ticks = ToTicks(value);
+    SetField(id, SnapshotField::FT_DURATION, &ticks, sizeof(ticks));
+}
+
+void Memento::StoreField(const std::string& id, const std::any& value)
+{
+    if (!value.has_value()) {
+        StoreField(id);
+        return;
+    }
+    const std::type_info& type = value.type();
+    auto store = [this, &id, &value]<class T>(std::type_identity<T>) { StoreField(id, *std::any_cast<T>(&value)); };
+    if (type == typeid(bool)) {
+        store(std::type_identity<bool>());
+    } else if (type == typeid(unsigned char)) {
+        store(std::type_identity<unsigned char>());
+    } else if (type == typeid(signed char)) {
+        store(std::type_identity<signed char>());
+    } else if (type == typeid(unsigned short)) {
+        store(std::type_identity<unsigned short>());
+    } else if (type == typeid(short)) {
+        store(std::type_identity<short>());
+    } else if (type == typeid(unsigned int)) {
+        store(std::type_identity<unsigned int>());
+    } else if (type == typeid(int)) {
+        store(std::type_identity<int>());
+    } else if (type == typeid(std::uint64_t)) {
+        store(std::type_identity<std::uint64_t>());
+    } else if (type == typeid(std::int64_t)) {
+        store(std::type_identity<std::int64_t>());
+    } else if (type == typeid(float)) {
+        store(std::type_identity<float>());
+    } else if (type == typeid(double)) {
+        store(std::type_identity<double>());
+    } else if (type == typeid(std::string)) {
+        store(std::type_identity<std::string>());
+    } else if (type == typeid(std::vector<std::uint8_t>)) {
+        store(std::type_identity<std::vector<std::uint8_t>>());
+    } else if (type == typeid(std::vector<std::any>)) {
+        const auto& elements = *std::any_cast<std::vector<std::any>>(&value);
+        StoreContainer(id, elements.size());
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            StoreField(MakeIndexedFieldId(id, i), elements[i]);
+        }
+    } else if (type == typeid(boost::uuids::uuid)) {
+        store(std::type_identity<boost::uuids::uuid>());
+    } else if (type == typeid(boost::posix_time::ptime)) {
+        store(std::type_identity<boost::posix_time::ptime>());
+    } else if (type == typeid(boost::posix_time::time_duration)) {
+        store(std::type_identity<boost::posix_time::time_duration>());
+    } else if (type == typeid(Color)) {
+        store(std::type_identity<Color>());
+    } else {
+        HL_ASSERT(false);
+    }
+}
+
+void Memento::StoreField(const std::string& id, const date::Date& value)
+{
+    Set(id, value.GetTime());
+}
+
+void Memento::StoreField(const std::string& id, const date::TimeDuration& value)
+{
+    Set(id, value.GetDuration());
+}
+
+void Memento::StoreField(const std::string& id, const geometry::Point& value)
+{
+    Set(id, value.ToPair());
+}
+
+void Memento::StoreField(const std::string& id, const std::monostate&)
+{
+    StoreStoredNumber(id, false);
+}
+
+} // namespace hl::serialization

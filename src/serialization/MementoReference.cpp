@@ -1,0 +1,67 @@
+// The parts of the memento that deal with live objects: references stored as
+// object ids and resolved through the snapshot and the object manager.
+
+#include "serialization/Memento.h"
+
+#include "serialization/Exception.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/ObjectPrinter.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateObject.h"
+#include "utils/Logging.h"
+
+#include <boost/uuid/nil_generator.hpp>
+
+namespace hl::serialization {
+
+bool LessByObjectId(const StateObject* p, const StateObject* q)
+{
+    if (p == nullptr) {
+        return q != nullptr;
+    }
+    if (q == nullptr) {
+        return false;
+    }
+    return p->GetObjectId() < q->GetObjectId();
+}
+
+namespace detail {
+
+void ThrowWrongReferenceClass(const std::string& id, const StateObject& object, const std::type_info& expected)
+{
+    HL_LOG(error) << "Field " << id << " refers to " << object << ", which is not a " << GetTypeName(expected);
+    HL_THROW(Exception(ExceptionCode::InvalidFieldFormat));
+}
+
+} // namespace detail
+
+bool Memento::RestoreField(const std::string& id, StateObject*& value) const
+{
+    if (m_operation == STORE || m_operation == CLEAR) {
+        HL_ASSERT(false);
+    }
+    HL_ASSERT(m_objectManager);
+    boost::uuids::uuid objectId;
+    if (!RestoreField(id, objectId)) {
+        return false;
+    }
+    if (objectId.is_nil()) {
+        value = nullptr;
+        return true;
+    }
+    if (m_operation == RESTORE) {
+        // Makes the object live from this snapshot when needed and queues it
+        // for its own restore, so references to objects not yet restored work.
+        value = m_snapshot.QueueRestoreObject(objectId, *m_objectManager);
+    } else {
+        value = m_objectManager->GetObject(objectId);
+    }
+    return value != nullptr;
+}
+
+void Memento::StoreReference(const std::string& id, const StateObject* object)
+{
+    StoreField(id, object != nullptr ? object->GetObjectId() : boost::uuids::nil_uuid());
+}
+
+} // namespace hl::serialization

@@ -1,0 +1,98 @@
+#include "serialization/ObjectManager.h"
+
+#include "serialization/ObjectFactory.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateObject.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <exception>
+#include <utility>
+
+namespace hl::serialization {
+
+
+ObjectManager::ObjectManager(StateManager& manager)
+    : m_manager(manager)
+{
+}
+
+ObjectManager::~ObjectManager()
+{
+    // A failure here ends the program: a destructor cannot let it out.
+    HL_ASSERT(m_objects.empty());
+}
+
+void ObjectManager::Add(StateObject& object)
+{
+    HL_ASSERT(m_objects.find(object.GetObjectId()) == m_objects.end());
+    m_objects.emplace(object.GetObjectId(), &object);
+}
+
+void ObjectManager::Remove(const boost::uuids::uuid& objectId)
+{
+    m_objects.erase(objectId);
+}
+
+StateObject* ObjectManager::GetObject(const boost::uuids::uuid& objectId) const
+{
+    const auto it = m_objects.find(objectId);
+    return it != m_objects.end() ? it->second : nullptr;
+}
+
+StateObject* ObjectManager::CreateObject(const boost::uuids::uuid& classId, const boost::uuids::uuid& objectId)
+{
+    return ObjectFactory::GetInstance().CreateInstance(m_manager, classId, objectId);
+}
+
+void ObjectManager::CheckObjects() const
+{
+    for (const auto& entry : m_objects) {
+        entry.second->CheckObject();
+    }
+}
+
+void ObjectManager::RenewObjectIds()
+{
+    const Objects objects = std::move(m_objects);
+    m_objects.clear();
+    for (const auto& entry : objects) {
+        entry.second->RenewObjectId();
+    }
+}
+
+void ObjectManager::DestroyObject(StateObject& object)
+{
+    Snapshot scratch(Snapshot::Tag {}, "clear", nullptr, 1);
+    scratch.ClearObject(object);
+    object.Destroy();
+}
+
+void ObjectManager::DestroyAllObjects()
+{
+    Snapshot scratch(Snapshot::Tag {}, "clear", nullptr, 1);
+    std::exception_ptr firstError;
+    // One object at a time out of the live table: an object whose clearing or
+    // destruction takes others along removes them from the table, so none is
+    // visited after it is gone.
+    while (!m_objects.empty()) {
+        StateObject* object = m_objects.begin()->second;
+        m_objects.erase(m_objects.begin());
+        // Cleared first, so no state object goes through another one's
+        // destroyed signal and no tie can refuse.
+        try {
+            scratch.ClearObject(*object);
+            object->Destroy();
+        } catch (const std::exception& error) {
+            HL_LOG(error) << "Destroying " << *object << " failed: " << error.what();
+            if (!firstError) {
+                firstError = std::current_exception();
+            }
+        }
+    }
+    if (firstError) {
+        std::rethrow_exception(firstError);
+    }
+}
+
+} // namespace hl::serialization

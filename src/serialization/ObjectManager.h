@@ -1,0 +1,63 @@
+#pragma once
+
+// The registry of one document's live state objects by object id. The map
+// does not own the objects: each one ends through its own Destroy.
+
+#include "signals/Signal.h"
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <unordered_map>
+
+namespace hl::serialization {
+
+class StateManager;
+class StateObject;
+
+class ObjectManager {
+public:
+    using Objects = std::unordered_map<boost::uuids::uuid, StateObject*, boost::hash<boost::uuids::uuid>>;
+    using CreatedSignal = signals::Signal<void(StateObject*)>;
+
+    explicit ObjectManager(StateManager& manager);
+    // Every object must be gone by now (the state manager tears them down first).
+    ~ObjectManager();
+
+    ObjectManager(const ObjectManager&) = delete;
+    ObjectManager& operator=(const ObjectManager&) = delete;
+
+    // Registers the object under its id; the id must be free.
+    void Add(StateObject& object);
+    // Unregisters an id; an unknown id is ignored.
+    void Remove(const boost::uuids::uuid& objectId);
+
+    StateObject* GetObject(const boost::uuids::uuid& objectId) const;
+    const Objects& GetObjects() const noexcept { return m_objects; }
+    StateManager& GetStateManager() const noexcept { return m_manager; }
+
+    // An object of that class re-created under that id through the object
+    // factory, registered but not announced; null for an unknown class.
+    StateObject* CreateObject(const boost::uuids::uuid& classId, const boost::uuids::uuid& objectId);
+
+    // Runs CheckObject on every object.
+    void CheckObjects() const;
+    // Gives every object a fresh random id.
+    void RenewObjectIds();
+
+    // Clears the object (releasing its references and the ties of other state
+    // objects to it) and destroys it.
+    void DestroyObject(StateObject& object);
+    // The same for every object; look-ups during the teardown find nothing.
+    void DestroyAllObjects();
+
+    // Emitted with every newly announced object.
+    CreatedSignal& GetCreatedSignal() const noexcept { return m_createdSignal; }
+
+private:
+    mutable CreatedSignal m_createdSignal;
+    Objects m_objects;
+    StateManager& m_manager;
+};
+
+} // namespace hl::serialization

@@ -1,0 +1,165 @@
+#pragma once
+
+// A node of the undo/redo history, or a complete stored state: the stored
+// objects, the ids created, changed and destroyed at this node, and the tree
+// links. All field bytes of a snapshot live in its own byte pool and stay
+// allocated until the snapshot is destroyed.
+
+#include "serialization/SnapshotField.h"
+#include "serialization/SnapshotObject.h"
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/date_time/posix_time/ptime.hpp>
+#include <boost/pool/poolfwd.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace hl::serialization {
+
+class Memento;
+class ObjectManager;
+class StateObject;
+
+class Snapshot {
+public:
+    // Passed by every call of the main constructor.
+    struct Tag {
+    };
+
+    using Objects = std::unordered_map<boost::uuids::uuid, SnapshotObject, boost::hash<boost::uuids::uuid>>;
+    using IdSet = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+
+    // With a parent the new snapshot becomes the parent's last child, and the
+    // parent owns it (create children with new). A library version other
+    // than 1 raises UnsupportedLibraryVersion.
+    Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t libraryVersion);
+    // A new root with the other's name, library version, objects and marks.
+    Snapshot(const Snapshot& other);
+    Snapshot& operator=(const Snapshot&) = delete;
+    // Leaves the parent's children and destroys the own children.
+    ~Snapshot();
+
+    Snapshot* GetParent() const noexcept { return m_parent; }
+    const std::vector<Snapshot*>& GetChildren() const noexcept { return m_children; }
+    const Snapshot& GetRoot() const;
+    Snapshot& GetRoot();
+
+    const std::string& GetName() const noexcept { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    std::int32_t GetLibraryVersion() const noexcept { return m_libraryVersion; }
+
+    const Objects& GetObjects() const noexcept { return m_objects; }
+    const IdSet& GetCreated() const noexcept { return m_created; }
+    const IdSet& GetChanged() const noexcept { return m_changed; }
+    const IdSet& GetDestroyed() const noexcept { return m_destroyed; }
+
+    // Appends the child and makes this its parent; the child must not be listed yet.
+    void AddChild(Snapshot& child);
+    // Removes the child from the list and clears its parent.
+    void RemoveChild(Snapshot& child);
+
+    // Fails "object already exists" for an id already stored.
+    SnapshotObject& AddObject(const boost::uuids::uuid& classId, const boost::uuids::uuid& objectId,
+        std::int32_t version, const boost::posix_time::ptime& creationTime,
+        const boost::posix_time::ptime& modificationTime);
+    bool HasObject(const boost::uuids::uuid& objectId) const;
+    // std::out_of_range for an id not stored.
+    const SnapshotObject& GetObject(const boost::uuids::uuid& objectId) const;
+    SnapshotObject& GetObject(const boost::uuids::uuid& objectId);
+    // The field bytes stay in the pool.
+    void RemoveObject(const boost::uuids::uuid& objectId);
+    // Not checked against the creation time.
+    void SetModificationTime(const boost::uuids::uuid& objectId, const boost::posix_time::ptime& time);
+
+    // Copies size bytes into the pool and points the field at them; with no
+    // data or size 0 the field's data becomes null. The field takes type and
+    // size in both cases, so a container keeps its element count.
+    void SetField(SnapshotField& field, SnapshotField::Type type, const void* data, std::uint64_t size);
+    // Adds a field to an object of this snapshot, its bytes copied into the pool.
+    SnapshotField& AddField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
+        std::uint64_t size, const void* data);
+
+    // Copies the other's stored object of that id over this one's (adding it
+    // when absent); fields this object has and the other lacks stay.
+    void CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId);
+    // Applies the other's objects and marks onto this snapshot.
+    void CopyObjects(const Snapshot& other);
+
+    void MarkCreated(const boost::uuids::uuid& objectId, bool propagate);
+    void MarkChanged(const boost::uuids::uuid& objectId, bool propagate);
+    void MarkDestroyed(const boost::uuids::uuid& objectId, bool propagate);
+
+    // Removes destroyed objects and, with dropUnchanged, every object that
+    // is neither created nor changed here.
+    void Compact(bool dropUnchanged);
+    // Squashes a child into this node and destroys the child.
+    void MergeChild(Snapshot& child);
+
+    bool IsEmpty() const noexcept;
+
+    // Storing and restoring live objects: SnapshotStore.cpp
+    // Stores the live object unless its id is stored already.
+    void StoreObject(StateObject& object);
+    // Runs a CLEAR pass over the object before it is destroyed.
+    void ClearObject(StateObject& object);
+    // The live object of that id, made from this snapshot when the manager
+    // lacks it, and queued for its RESTORE step once per restore; null when
+    // the id can be resolved to no object.
+    StateObject* QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager);
+    // VALIDATE step of a restored object, once per restore.
+    void ValidateObject(StateObject& object, ObjectManager& objectManager);
+    // Makes the live objects equal to this node: destroys, creates, restores
+    // and validates them (in dependency order).
+    void RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId);
+    // The same for the given ids only (and the objects they reference): the
+    // ids that differ between this node and a neighbour the objects are at.
+    void RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids);
+    // Whether this snapshot describes exactly the manager's live objects.
+    bool IsComplete(const ObjectManager& objectManager) const;
+    // A RESTORE memento over a stored object of this snapshot, without an
+    // object manager, for readers of other file formats.
+    std::unique_ptr<Memento> MakeMemento(SnapshotObject& object);
+
+private:
+    // The RESTORE steps of the queued objects, then the VALIDATE steps.
+    void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager);
+
+private:
+    Objects m_objects;
+    // Owns the bytes of every field of this snapshot.
+    std::unique_ptr<boost::pool<boost::default_user_allocator_new_delete>> m_pool;
+    Snapshot* m_parent = nullptr;
+    // Owned; each removes itself from this list when destroyed.
+    std::vector<Snapshot*> m_children;
+    // Scratch state of a restore: the objects reached, or validated.
+    IdSet m_passSet;
+    std::string m_name;
+    IdSet m_created;
+    IdSet m_changed;
+    IdSet m_destroyed;
+    // Scratch state of a restore: live objects waiting for their RESTORE step.
+    std::deque<StateObject*> m_restoreQueue;
+    std::int32_t m_libraryVersion = 1;
+};
+
+// The modification time a live object is stored with: its creation time
+// when it has none, or when the clock went back since its creation.
+boost::posix_time::ptime GetStoredModificationTime(const StateObject& object);
+
+// The chain from one snapshot to the other, both included; one must be an
+// ancestor of the other. Snapshots of different trees fail.
+std::vector<const Snapshot*> FindAncestorPath(const Snapshot& from, const Snapshot& to);
+// The deepest snapshot that is an ancestor of, or equal to, both.
+const Snapshot& FindCommonAncestor(const Snapshot& a, const Snapshot& b);
+Snapshot& FindCommonAncestor(Snapshot& a, Snapshot& b);
+// From a up to the common ancestor and down to b, each snapshot once.
+std::vector<Snapshot*> FindPath(Snapshot& a, Snapshot& b);
+
+} // namespace hl::serialization

@@ -1,0 +1,132 @@
+#include "serialization/SnapshotField.h"
+
+#include "utils/Exception.h"
+
+#include <array>
+#include <cstring>
+
+namespace hl::serialization {
+
+namespace {
+
+struct TypeInfo {
+    SnapshotField::Type type;
+    const char* name;
+    std::uint64_t size;
+};
+
+constexpr std::array<TypeInfo, 19> typeTable{{
+    {SnapshotField::FT_NULL, "null", 0},
+    {SnapshotField::FT_BOOL, "bool", 1},
+    {SnapshotField::FT_UINT8, "uint8", 1},
+    {SnapshotField::FT_INT8, "int8", 1},
+    {SnapshotField::FT_UINT16, "uint16", 2},
+    {SnapshotField::FT_INT16, "int16", 2},
+    {SnapshotField::FT_UINT32, "uint32", 4},
+    {SnapshotField::FT_INT32, "int32", 4},
+    {SnapshotField::FT_UINT64, "uint64", 8},
+    {SnapshotField::FT_INT64, "int64", 8},
+    {SnapshotField::FT_FLOAT, "float", 4},
+    {SnapshotField::FT_DOUBLE, "double", 8},
+    {SnapshotField::FT_STRING, "string", 0},
+    {SnapshotField::FT_BINARY, "binary", 0},
+    {SnapshotField::FT_CONTAINER, "container", 0},
+    {SnapshotField::FT_UUID, "uuid", 16},
+    {SnapshotField::FT_DATE, "date", 8},
+    {SnapshotField::FT_DURATION, "duration", 8},
+    {SnapshotField::FT_COLOR, "color", 4},
+}};
+
+const TypeInfo* FindType(std::int32_t type) noexcept
+{
+    for (const auto& info : typeTable) {
+        if (info.type == type) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+const TypeInfo& GetTypeInfo(SnapshotField::Type type)
+{
+    const TypeInfo* info = FindType(type);
+    if (info == nullptr) {
+        HL_ASSERT(false);
+    }
+    return *info;
+}
+
+} // namespace
+
+SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data, std::uint64_t size)
+    : m_id(std::move(id))
+    , m_type(type)
+    , m_size(size)
+    , m_data(data)
+{
+    if (m_id.empty()) {
+        HL_THROW_MESSAGE("field id cannot be empty");
+    }
+}
+
+bool SnapshotField::IsValid() const
+{
+    const std::uint64_t fixedSize = GetSize(m_type); // rejects invalid types
+    switch (m_type) {
+    case FT_NULL: return m_data == nullptr && m_size == 0;
+    case FT_STRING:
+    case FT_BINARY: return (m_data == nullptr) == (m_size == 0);
+    case FT_CONTAINER: return m_data == nullptr;
+    default: return m_data != nullptr && m_size == fixedSize;
+    }
+}
+
+std::string_view SnapshotField::GetString() const
+{
+    if (m_type != FT_STRING && m_type != FT_BINARY) {
+        HL_THROW_MESSAGE("not a string");
+    }
+    if (m_data == nullptr) {
+        return {};
+    }
+    return {reinterpret_cast<const char*>(m_data), static_cast<std::size_t>(m_size)};
+}
+
+std::uint64_t SnapshotField::GetSize(Type type)
+{
+    return GetTypeInfo(type).size;
+}
+
+const char* SnapshotField::ToString(Type type)
+{
+    return GetTypeInfo(type).name;
+}
+
+SnapshotField::Type SnapshotField::FromString(std::string_view text)
+{
+    for (const auto& info : typeTable) {
+        if (text == info.name) {
+            return info.type;
+        }
+    }
+    HL_ASSERT(false);
+    return FT_NULL;
+}
+
+bool SnapshotField::IsValidType(std::int32_t type) noexcept
+{
+    return FindType(type) != nullptr;
+}
+
+bool operator==(const SnapshotField& a, const SnapshotField& b)
+{
+    if (a.m_id != b.m_id || a.m_type != b.m_type || a.m_size != b.m_size) {
+        return false;
+    }
+    if (a.m_data == nullptr || b.m_data == nullptr) {
+        return a.m_data == b.m_data;
+    }
+    return std::memcmp(a.m_data, b.m_data, static_cast<std::size_t>(a.m_size)) == 0;
+}
+
+} // namespace hl::serialization

@@ -1,0 +1,303 @@
+// The members of Snapshot that join stored state with live state objects:
+// storing, clearing, restoring and validating them.
+
+#include "serialization/Snapshot.h"
+
+#include "serialization/HistoryManager.h"
+#include "serialization/Memento.h"
+#include "serialization/ObjectFactory.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/StateManager.h"
+#include "serialization/StateObject.h"
+#include "serialization/StringConversion.h"
+#include "utils/Exception.h"
+#include "utils/ProgressScope.h"
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/topological_sort.hpp>
+
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+namespace hl::serialization {
+
+namespace {
+
+[[noreturn]] void ThrowUnknownClass(const SnapshotObject& stored)
+{
+    HL_THROW_MESSAGE("unknown class id: " + FormatUuid(stored.GetClassId()) + " (object "
+        + FormatUuid(stored.GetObjectId()) + ")");
+}
+
+// The objects of the pass set that the manager holds, in validation order:
+// each after everything it references and before everything depending on it.
+std::vector<boost::uuids::uuid> GetValidationOrder(const Snapshot::IdSet& ids, const ObjectManager& objectManager)
+{
+    std::vector<const StateObject*> vertices;
+    std::unordered_map<const StateObject*, std::size_t> indices;
+    vertices.reserve(ids.size());
+    for (const auto& id : ids) {
+        if (const StateObject* object = objectManager.GetObject(id)) {
+            indices.emplace(object, vertices.size());
+            vertices.push_back(object);
+        }
+    }
+
+    using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
+    Graph graph(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        for (const StateObject* referenced : vertices[i]->GetReferencedObjects()) {
+            const auto it = indices.find(referenced);
+            if (it != indices.end()) {
+                boost::add_edge(i, it->second, graph);
+            }
+        }
+        for (const StateObject* dependent : vertices[i]->GetDependentObjects()) {
+            const auto it = indices.find(dependent);
+            if (it != indices.end()) {
+                boost::add_edge(it->second, i, graph);
+            }
+        }
+    }
+
+    // Depth-first finishing order: referenced objects first. A cycle raises
+    // not_a_dag ("The graph must be a DAG.").
+    std::vector<std::size_t> order;
+    order.reserve(vertices.size());
+    boost::topological_sort(graph, std::back_inserter(order));
+
+    std::vector<boost::uuids::uuid> result;
+    result.reserve(order.size());
+    for (const std::size_t index : order) {
+        result.push_back(vertices[index]->GetObjectId());
+    }
+    return result;
+}
+
+} // namespace
+
+boost::posix_time::ptime GetStoredModificationTime(const StateObject& object)
+{
+    const auto& creationTime = object.GetCreationTime();
+    const auto& modificationTime = object.GetModificationTime();
+    if (modificationTime.is_special() || creationTime.is_special() || modificationTime < creationTime) {
+        return creationTime;
+    }
+    return modificationTime;
+}
+
+void Snapshot::StoreObject(StateObject& object)
+{
+    const boost::uuids::uuid id = object.GetObjectId();
+    if (HasObject(id)) {
+        return;
+    }
+    SnapshotObject& stored = AddObject(object.GetClassId(), id, object.GetClassVersion(), object.GetCreationTime(),
+        GetStoredModificationTime(object));
+    try {
+        Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
+        object.ManageState(memento);
+    } catch (...) {
+        // No half-stored object stays behind.
+        RemoveObject(id);
+        throw;
+    }
+}
+
+void Snapshot::ClearObject(StateObject& object)
+{
+    const auto& creationTime = object.GetCreationTime();
+    SnapshotObject scratch(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(), creationTime,
+        creationTime.is_special() ? creationTime : GetStoredModificationTime(object));
+    Memento memento(Memento::AccessToken {}, *this, scratch, Memento::CLEAR, nullptr);
+    object.ManageState(memento);
+}
+
+StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager)
+{
+    StateObject* object = objectManager.GetObject(objectId);
+    if (object == nullptr) {
+        const auto it = m_objects.find(objectId);
+        if (it != m_objects.end()) {
+            const SnapshotObject& stored = it->second;
+            const ObjectFactory& factory = ObjectFactory::GetInstance();
+            if (!factory.IsRegistered(stored.GetClassId())) {
+                // Dropping the object would lose it at the next save.
+                ThrowUnknownClass(stored);
+            }
+            if (factory.GetClassVersion(stored.GetClassId()) < stored.GetVersion()) {
+                HL_THROW_MESSAGE("class version too new");
+            }
+            object = objectManager.CreateObject(stored.GetClassId(), objectId);
+        }
+    }
+    if (!m_passSet.insert(objectId).second) {
+        return object;
+    }
+    if (object != nullptr) {
+        m_restoreQueue.push_back(object);
+    }
+    return object;
+}
+
+void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
+{
+    const boost::uuids::uuid id = object.GetObjectId();
+    if (!m_passSet.insert(id).second) {
+        return;
+    }
+    const auto it = m_objects.find(id);
+    if (it == m_objects.end()) {
+        return;
+    }
+    Memento memento(Memento::AccessToken {}, *this, it->second, Memento::VALIDATE, &objectManager);
+    object.ManageState(memento);
+    object.RestoreSubjects();
+    object.MarkCreated();
+}
+
+void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId)
+{
+    utils::ProgressScope progress(2);
+    m_passSet.clear();
+    m_restoreQueue.clear();
+    const ObjectFactory& factory = ObjectFactory::GetInstance();
+
+    if (m_parent == nullptr) {
+        // A complete stored state, as read from a file: refuse objects of
+        // classes this program does not know rather than drop them.
+        for (const auto& entry : m_objects) {
+            if (!factory.IsRegistered(entry.second.GetClassId())) {
+                ThrowUnknownClass(entry.second);
+            }
+        }
+    }
+
+    for (const auto& o : m_destroyed) {
+        HL_ASSERT(m_changed.find(o) == m_changed.end() && m_created.find(o) == m_created.end());
+        if (StateObject* object = objectManager.GetObject(o)) {
+            objectManager.DestroyObject(*object);
+        }
+    }
+
+    if (m_parent != nullptr) {
+        for (const auto& o : m_created) {
+            HL_ASSERT(m_destroyed.find(o) == m_destroyed.end());
+            QueueRestoreObject(o, objectManager);
+        }
+        for (const auto& o : m_changed) {
+            HL_ASSERT(m_destroyed.find(o) == m_destroyed.end());
+            QueueRestoreObject(o, objectManager);
+        }
+    } else if (rootClassId.is_nil()) {
+        for (const auto& entry : m_objects) {
+            QueueRestoreObject(entry.first, objectManager);
+        }
+    } else {
+        boost::uuids::uuid rootObjectId {};
+        for (const auto& entry : m_objects) {
+            if (entry.second.GetClassId() == rootClassId) {
+                HL_ASSERT(rootObjectId.is_nil());
+                rootObjectId = entry.first;
+            }
+        }
+        if (!rootObjectId.is_nil()) {
+            QueueRestoreObject(rootObjectId, objectManager);
+        }
+    }
+
+    RestoreQueuedObjectsAndValidate(objectManager);
+    progress.Advance(1);
+}
+
+void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids)
+{
+    utils::ProgressScope progress(2);
+    m_passSet.clear();
+    m_restoreQueue.clear();
+    for (const auto& o : ids) {
+        if (m_destroyed.count(o) != 0) {
+            if (StateObject* object = objectManager.GetObject(o)) {
+                objectManager.DestroyObject(*object);
+            }
+        }
+    }
+    for (const auto& o : ids) {
+        if (m_destroyed.count(o) == 0 && HasObject(o)) {
+            QueueRestoreObject(o, objectManager);
+        }
+    }
+    RestoreQueuedObjectsAndValidate(objectManager);
+    progress.Advance(1);
+}
+
+void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
+{
+    HistoryManager& history = objectManager.GetStateManager().GetHistoryManager();
+    {
+        utils::ProgressScope scope(m_objects.size());
+        while (!m_restoreQueue.empty()) {
+            StateObject* object = m_restoreQueue.front();
+            m_restoreQueue.pop_front();
+            const auto it = m_objects.find(object->GetObjectId());
+            if (it == m_objects.end()) {
+                continue;
+            }
+            Memento memento(Memento::AccessToken {}, *this, it->second, Memento::RESTORE, &objectManager);
+            object->ManageState(memento);
+            // Restoring sets members directly; report the object as touched.
+            history.NotifyChange(object->GetObjectId());
+            scope.Advance(1);
+        }
+    }
+
+    const std::vector<boost::uuids::uuid> order = GetValidationOrder(m_passSet, objectManager);
+    m_passSet.clear();
+    {
+        utils::ProgressScope scope(order.size());
+        for (const auto& id : order) {
+            if (StateObject* object = objectManager.GetObject(id)) {
+                ValidateObject(*object, objectManager);
+            }
+            scope.Advance(1);
+        }
+    }
+    m_passSet.clear();
+}
+
+bool Snapshot::IsComplete(const ObjectManager& objectManager) const
+{
+    if (objectManager.GetObjects().size() != m_objects.size()) {
+        return false;
+    }
+    // With equal counts and unique ids, every live id is then stored as well.
+    for (const auto& entry : m_objects) {
+        if (objectManager.GetObject(entry.first) == nullptr) {
+            return false;
+        }
+    }
+    for (const auto& id : m_created) {
+        if (objectManager.GetObject(id) == nullptr) {
+            return false;
+        }
+    }
+    for (const auto& id : m_changed) {
+        if (objectManager.GetObject(id) == nullptr) {
+            return false;
+        }
+    }
+    for (const auto& id : m_destroyed) {
+        if (objectManager.GetObject(id) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Memento> Snapshot::MakeMemento(SnapshotObject& object)
+{
+    return std::make_unique<Memento>(Memento::AccessToken {}, *this, object, Memento::RESTORE, nullptr);
+}
+
+} // namespace hl::serialization

@@ -1,0 +1,425 @@
+#include "serialization/StateObject.h"
+
+#include "serialization/DynamicProperty.h"
+#include "serialization/Exception.h"
+#include "serialization/FieldValue.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/Memento.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/SnapshotObject.h"
+#include "serialization/StateManager.h"
+#include "serialization/TransactionManager.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+namespace hl::serialization {
+
+namespace {
+
+boost::uuids::uuid NewObjectId()
+{
+    return boost::uuids::random_generator()();
+}
+
+// Clears a flag on every way out of a scope.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~FlagGuard() { m_flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+bool IsValidFieldId(const std::string& name)
+{
+    return name.find_first_of("[]") == std::string::npos;
+}
+
+namespace detail {
+
+void Announce(StateObject& object)
+{
+    try {
+        object.NotifyCreated();
+    } catch (...) {
+        // Let the caller delete it: a created object may otherwise only end
+        // through Destroy.
+        if (object.m_created) {
+            object.m_destroying = true;
+        }
+        throw;
+    }
+}
+
+} // namespace detail
+
+StateObject::StateObject(StateManager& manager, const boost::uuids::uuid& objectId)
+    : m_manager(manager)
+    , m_objectId(objectId)
+    , m_creationTime(manager.GetCurrentTime())
+    , m_modificationTime(boost::posix_time::not_a_date_time)
+{
+    CheckTransaction();
+    ObjectManager& objectManager = m_manager.GetObjectManager();
+    objectManager.Add(*this);
+    try {
+        m_manager.GetHistoryManager().NotifyCreate(m_objectId);
+    } catch (...) {
+        objectManager.Remove(m_objectId);
+        throw;
+    }
+}
+
+StateObject::StateObject(const StateObject& other)
+    : StateObject(other.m_manager, NewObjectId())
+{
+    for (const auto& [name, property] : other.m_dynamicProperties) {
+        SetDynamicProperty(name, property->GetValue());
+    }
+}
+
+StateObject::~StateObject()
+{
+    // A failure here ends the program: a destructor cannot let it out.
+    HL_ASSERT(!m_created || m_destroying);
+    CheckTransaction();
+    m_manager.GetObjectManager().Remove(m_objectId);
+    m_manager.GetHistoryManager().NotifyDestroy(m_objectId);
+    DeleteDynamicProperties();
+}
+
+void StateObject::CheckTransaction() const
+{
+    if (m_manager.GetTransactionManager().IsTransactionMissing()) {
+        HL_THROW_MESSAGE("no active transaction during NotifyChange");
+    }
+}
+
+void StateObject::DeleteDynamicProperties()
+{
+    for (const auto& entry : m_dynamicProperties) {
+        m_properties.erase(entry.first);
+    }
+    m_dynamicProperties.clear();
+}
+
+void StateObject::CheckObject() const
+{
+    HL_ASSERT(m_created);
+    HL_ASSERT(!m_objectId.is_nil());
+    HL_ASSERT(m_manager.GetObjectManager().GetObject(m_objectId) == this);
+    HL_ASSERT(!m_creationTime.is_special());
+}
+
+void StateObject::Initialize()
+{
+}
+
+bool StateObject::IsKindOf(const boost::uuids::uuid&) const
+{
+    return false;
+}
+
+void StateObject::ManageState(Memento& memento)
+{
+    HL_ASSERT(!memento.IsStoring() || m_created);
+    const Memento::Operation operation = memento.GetOperation();
+
+    if (operation == Memento::CLEAR) {
+        // Ties of other state objects to this one go; views and dialogs stay connected.
+        m_destroyedSignal.DisconnectStateObjects<StateObject>();
+    } else if (operation == Memento::RESTORE) {
+        DisconnectAll();
+        const SnapshotObject& stored = memento.GetSnapshotObject();
+        m_creationTime = stored.GetCreationTime();
+        m_modificationTime = stored.GetModificationTime();
+        if (m_creationTime.is_special()) {
+            m_creationTime = m_manager.GetCurrentTime();
+        }
+    }
+
+    for (const auto& [name, property] : m_properties) {
+        if (m_dynamicProperties.count(name) != 0) {
+            continue;
+        }
+        switch (operation) {
+        case Memento::RESTORE: property->Restore(memento, std::string()); break;
+        case Memento::STORE: property->Store(memento); break;
+        case Memento::CLEAR: property->Clear(memento); break;
+        case Memento::VALIDATE: break;
+        }
+    }
+
+    switch (operation) {
+    case Memento::STORE: {
+        std::unordered_map<std::string, std::any> values;
+        for (const auto& [name, property] : m_dynamicProperties) {
+            values.emplace(name, property->GetValue());
+        }
+        memento.Set("_dynamic", values);
+        break;
+    }
+    case Memento::CLEAR: DeleteDynamicProperties(); break;
+    case Memento::RESTORE: {
+        DeleteDynamicProperties();
+        std::unordered_map<std::string, std::any> values;
+        // Older documents keep field values under "dynamicProperties".
+        std::unordered_map<std::string, FieldValue> older;
+        memento.Get("dynamicProperties", older);
+        if (!older.empty()) {
+            for (const auto& [name, fieldValue] : older) {
+                std::any value = std::visit(
+                    [](const auto& alternative) -> std::any {
+                        using Alternative = std::decay_t<decltype(alternative)>;
+                        if constexpr (std::is_same_v<Alternative, std::vector<std::uint8_t>>) {
+                            std::vector<std::any> bytes(alternative.begin(), alternative.end());
+                            return std::any(std::move(bytes));
+                        } else {
+                            return std::any(alternative);
+                        }
+                    },
+                    fieldValue);
+                values.emplace(name, std::move(value));
+            }
+        } else {
+            memento.Get("_dynamic", values);
+        }
+        for (const auto& [name, value] : values) {
+            SetProperty<std::any>(name, value);
+        }
+        break;
+    }
+    case Memento::VALIDATE: Initialize(); break;
+    }
+}
+
+void StateObject::NotifyChange() const
+{
+    CheckTransaction();
+    m_manager.GetHistoryManager().NotifyChange(m_objectId);
+}
+
+void StateObject::RestoreSubjects()
+{
+    HL_ASSERT(!m_restoringSubjects);
+    FlagGuard restoring(m_restoringSubjects);
+    DisconnectAll();
+}
+
+void StateObject::NotifyCreated()
+{
+    Initialize();
+    RestoreSubjects();
+    HL_ASSERT(!m_created);
+    m_created = true;
+    if (m_manager.IsLogging()) {
+        HL_LOG(info) << *this << ": Create";
+    }
+    m_manager.GetObjectManager().GetCreatedSignal()(this);
+}
+
+void StateObject::Print(std::ostream& stream) const
+{
+    stream << "<" << (m_created ? GetClassName() : "StateObject") << " " << boost::uuids::to_string(m_objectId)
+           << ">";
+}
+
+StateObjectSet StateObject::GetReferencedObjects() const
+{
+    return {};
+}
+
+StateObjectSet StateObject::GetDependentObjects() const
+{
+    return {};
+}
+
+void StateObject::SetObjectId(const boost::uuids::uuid& objectId)
+{
+    if (objectId.is_nil()) {
+        HL_THROW_MESSAGE("object cannot have null uuid");
+    }
+    if (objectId == m_objectId) {
+        return;
+    }
+    ObjectManager& objectManager = m_manager.GetObjectManager();
+    HistoryManager& historyManager = m_manager.GetHistoryManager();
+    if (objectManager.GetObject(objectId) != nullptr) {
+        HL_THROW_MESSAGE("object cannot have duplicate uuid");
+    }
+    objectManager.Remove(m_objectId);
+    historyManager.NotifyDestroy(m_objectId);
+    m_objectId = objectId;
+    objectManager.Add(*this);
+    historyManager.NotifyCreate(m_objectId);
+    m_creationTime = m_manager.GetCurrentTime();
+    m_modificationTime = m_creationTime;
+}
+
+void StateObject::RenewObjectId()
+{
+    SetObjectId(NewObjectId());
+}
+
+void StateObject::UpdateModificationTime()
+{
+    m_modificationTime = m_manager.GetCurrentTime();
+}
+
+void StateObject::Destroy()
+{
+    if (m_destroying) {
+        return;
+    }
+    // Checked here, not only in the destructor, where a refusal would end the program.
+    CheckTransaction();
+    m_destroying = true;
+    if (m_manager.IsLogging()) {
+        HL_LOG(info) << *this << ": Destroy";
+    }
+    try {
+        m_destroyedSignal();
+    } catch (...) {
+        // Refused (Indestructible): the object lives on and may be destroyed later.
+        m_destroying = false;
+        throw;
+    }
+    delete this;
+}
+
+void StateObject::AddStaticProperty(Property& property, const char* name)
+{
+    if (!IsValidFieldId(name)) {
+        HL_THROW(Exception(ExceptionCode::InvalidFieldId));
+    }
+    m_properties.emplace(name, &property);
+}
+
+Property* StateObject::GetProperty(const std::string& path)
+{
+    const auto it = m_properties.find(path);
+    if (it != m_properties.end()) {
+        return it->second;
+    }
+    const auto dot = path.find('.');
+    if (dot == std::string::npos) {
+        return nullptr;
+    }
+    const auto head = m_properties.find(path.substr(0, dot));
+    if (head == m_properties.end()) {
+        return nullptr;
+    }
+    const std::any value = head->second->GetValue();
+    StateObject* const* object = std::any_cast<StateObject*>(&value);
+    if (object == nullptr || *object == nullptr) {
+        return nullptr;
+    }
+    return (*object)->GetProperty(path.substr(dot + 1));
+}
+
+const Property* StateObject::GetProperty(const std::string& path) const
+{
+    return const_cast<StateObject*>(this)->GetProperty(path);
+}
+
+std::any StateObject::GetPropertyValue(const std::string& path) const
+{
+    const Property* property = GetProperty(path);
+    return property != nullptr ? property->GetValue() : std::any();
+}
+
+bool StateObject::SetDynamicProperty(const std::string& name, const std::any& value)
+{
+    Property* property = GetProperty(name);
+    if (property == nullptr) {
+        NotifyChange();
+        auto created = std::make_unique<DynamicProperty>(this, name);
+        property = created.get();
+        m_dynamicProperties.emplace(name, std::move(created));
+        m_properties.emplace(name, property);
+    }
+    if (!property->IsDynamic()) {
+        HL_THROW_MESSAGE("p->IsDynamic()");
+    }
+    return property->SetValue(value);
+}
+
+bool StateObject::RemoveDynamicProperty(const std::string& name)
+{
+    NotifyChange();
+    const auto it = m_properties.find(name);
+    if (it == m_properties.end()) {
+        return true;
+    }
+    if (m_dynamicProperties.count(name) == 0) {
+        return false;
+    }
+    m_properties.erase(it);
+    m_dynamicProperties.erase(name);
+    return true;
+}
+
+bool StateObject::SetPropertyValue(const std::string& name, const std::any& value)
+{
+    if (!IsValidFieldId(name)) {
+        HL_THROW(Exception(ExceptionCode::InvalidFieldId));
+    }
+    if (Property* property = GetProperty(name)) {
+        return property->SetValue(value);
+    }
+    return SetDynamicProperty(name, value);
+}
+
+void StateObject::WhenDestroyedDestroy(StateObject& other)
+{
+    other.m_destroyedSignal.Connect(*this, [this] { Destroy(); });
+    other.m_destroyWithSignal.Connect(*this, [this](StateObjectSet& objects) { objects.insert(this); });
+}
+
+void StateObject::WhenDestroyedThrow(const StateObject& other)
+{
+    other.m_destroyedSignal.Connect(*this, [this] {
+        if (!m_destroying) {
+            HL_THROW(Exception(ExceptionCode::Indestructible));
+        }
+    });
+}
+
+StateObjectSet StateObject::CollectDestroyedWith() const
+{
+    StateObjectSet objects;
+    m_destroyWithSignal(objects);
+    return objects;
+}
+
+std::ostream& operator<<(std::ostream& stream, const StateObject& object)
+{
+    object.Print(stream);
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const StateObject* object)
+{
+    if (object == nullptr) {
+        return stream << "nullptr\n";
+    }
+    return stream << *object;
+}
+
+} // namespace hl::serialization

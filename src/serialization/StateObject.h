@@ -1,0 +1,174 @@
+#pragma once
+
+// Base of every persisted object of a document: a uuid identity within one
+// state manager, named static and dynamic properties, creation and
+// modification times, change notification into the undo history under the
+// transaction rule, the memento protocol and lifetime ties to other objects.
+// A state object lives on the heap from its construction until its own
+// Destroy deletes it.
+
+#include "signals/Signal.h"
+
+#include <boost/date_time/posix_time/ptime.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <any>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace hl::serialization {
+
+class DynamicProperty;
+class Memento;
+class ObjectFactory;
+class Property;
+class Snapshot;
+class StateManager;
+class StateObject;
+
+using StateObjectSet = std::unordered_set<const StateObject*>;
+
+// Whether a name can be a field id: it must not contain '[' or ']', which
+// mark the elements of container fields.
+bool IsValidFieldId(const std::string& name);
+
+namespace detail {
+// Announces a newly built object; when that fails the object may be deleted.
+void Announce(StateObject& object);
+} // namespace detail
+
+class StateObject : public signals::Observer {
+public:
+    using PropertyTable = std::unordered_map<std::string, Property*>;
+    using DestroyedSignal = signals::Signal<void()>;
+    using DestroyWithSignal = signals::Signal<void(StateObjectSet&)>;
+
+    // Registers the object with the manager's object manager and history.
+    // Fails "no active transaction during NotifyChange" while the manager
+    // requires a transaction and none is open; nothing is registered then.
+    StateObject(StateManager& manager, const boost::uuids::uuid& objectId);
+    // A new object in the same manager with a fresh id and copies of the
+    // other's dynamic properties; static properties are the derived class's.
+    StateObject(const StateObject& other);
+    StateObject& operator=(const StateObject&) = delete;
+    // Created objects end only through Destroy.
+    ~StateObject() override;
+
+    // The name under which the class is registered, e.g. "hl::domain::Object".
+    virtual const char* GetClassName() const = 0;
+    virtual boost::uuids::uuid GetClassId() const = 0;
+    virtual int GetClassVersion() const = 0;
+    virtual void CheckObject() const;
+    // Sets up derived state; after creation and after a restore.
+    virtual void Initialize();
+    virtual bool IsKindOf(const boost::uuids::uuid& classId) const;
+    virtual void ManageState(Memento& memento);
+    // Applies the transaction rule and records the object as changed. Call it
+    // before changing state that no property holds.
+    virtual void NotifyChange() const;
+    // Drops every connection this object holds as an observer; overrides call
+    // the base first, then reconnect to the objects they reference now.
+    virtual void RestoreSubjects();
+    // Announces a newly built object; Create calls it.
+    virtual void NotifyCreated();
+    virtual void Print(std::ostream& stream) const;
+    virtual StateObjectSet GetReferencedObjects() const;
+    virtual StateObjectSet GetDependentObjects() const;
+
+    const boost::uuids::uuid& GetObjectId() const noexcept { return m_objectId; }
+    StateManager& GetStateManager() const noexcept { return m_manager; }
+    const boost::posix_time::ptime& GetCreationTime() const noexcept { return m_creationTime; }
+    const boost::posix_time::ptime& GetModificationTime() const noexcept { return m_modificationTime; }
+    bool IsCreated() const noexcept { return m_created; }
+    bool IsDestroying() const noexcept { return m_destroying; }
+
+    void SetObjectId(const boost::uuids::uuid& objectId);
+    void RenewObjectId();
+    void UpdateModificationTime();
+
+    // Ends the object's life: emits the destroyed signal and deletes the
+    // object. When a handler refuses (Indestructible), the object stays alive
+    // and may be destroyed later.
+    void Destroy();
+
+    // Registers a static property; static properties call it from their
+    // constructors.
+    void AddStaticProperty(Property& property, const char* name);
+    // A property by name or by a dotted path through object-pointer
+    // properties; null when there is none.
+    Property* GetProperty(const std::string& path);
+    const Property* GetProperty(const std::string& path) const;
+    std::any GetPropertyValue(const std::string& path) const;
+    const PropertyTable& GetProperties() const noexcept { return m_properties; }
+    bool SetDynamicProperty(const std::string& name, const std::any& value);
+    bool RemoveDynamicProperty(const std::string& name);
+
+    // Sets the property of that name, or else a dynamic property; a name that
+    // is no valid field id raises InvalidFieldId.
+    template <class T>
+    bool SetProperty(const std::string& name, const T& value)
+    {
+        if constexpr (std::is_same_v<T, std::any>) {
+            return SetPropertyValue(name, value);
+        } else {
+            return SetPropertyValue(name, std::any(value));
+        }
+    }
+
+    // The property's value when it holds exactly a T, else the default.
+    template <class T>
+    T GetProperty(const std::string& name, const T& defaultValue) const
+    {
+        const std::any value = GetPropertyValue(name);
+        if (const T* result = std::any_cast<T>(&value)) {
+            return *result;
+        }
+        return defaultValue;
+    }
+
+    // This object is destroyed together with the other one.
+    void WhenDestroyedDestroy(StateObject& other);
+    // The other object cannot be destroyed while this one lives, except as
+    // part of this one's destruction.
+    void WhenDestroyedThrow(const StateObject& other);
+    // The objects tied to this one with WhenDestroyedDestroy (direct ties only).
+    StateObjectSet CollectDestroyedWith() const;
+
+    DestroyedSignal& GetDestroyedSignal() const noexcept { return m_destroyedSignal; }
+    DestroyWithSignal& GetDestroyWithSignal() const noexcept { return m_destroyWithSignal; }
+
+private:
+    friend class ObjectFactory;
+    friend class Snapshot;
+    friend void detail::Announce(StateObject& object);
+
+    bool SetPropertyValue(const std::string& name, const std::any& value);
+    void CheckTransaction() const;
+    void DeleteDynamicProperties();
+    // For restored objects and prototypes, which are never announced.
+    void MarkCreated() noexcept { m_created = true; }
+
+    StateManager& m_manager;
+    boost::uuids::uuid m_objectId;
+    PropertyTable m_properties;
+    // The dynamic entries of m_properties; owned here.
+    std::unordered_map<std::string, std::unique_ptr<DynamicProperty>> m_dynamicProperties;
+    bool m_created = false;
+    bool m_destroying = false;
+    bool m_restoringSubjects = false;
+    mutable DestroyWithSignal m_destroyWithSignal;
+    boost::posix_time::ptime m_creationTime;
+    boost::posix_time::ptime m_modificationTime;
+    mutable DestroyedSignal m_destroyedSignal;
+};
+
+// "<" class name, blank, object id ">".
+std::ostream& operator<<(std::ostream& stream, const StateObject& object);
+// As above; a null pointer writes "nullptr" and a line end.
+std::ostream& operator<<(std::ostream& stream, const StateObject* object);
+
+} // namespace hl::serialization

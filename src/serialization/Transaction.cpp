@@ -1,0 +1,152 @@
+#include "serialization/Transaction.h"
+
+#include "serialization/DiffStats.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/TransactionManager.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <exception>
+
+namespace hl::serialization {
+
+namespace {
+
+// Committing and rolling back store and restore objects themselves, so the
+// transaction rule is off meanwhile, and back on afterwards whatever happens.
+class SuspendTransactionRule {
+public:
+    explicit SuspendTransactionRule(TransactionManager& manager)
+        : m_manager(manager)
+        , m_required(manager.IsTransactionRequired())
+    {
+        m_manager.SetTransactionRequired(false);
+    }
+    ~SuspendTransactionRule() { m_manager.SetTransactionRequired(m_required); }
+    SuspendTransactionRule(const SuspendTransactionRule&) = delete;
+    SuspendTransactionRule& operator=(const SuspendTransactionRule&) = delete;
+
+private:
+    TransactionManager& m_manager;
+    bool m_required;
+};
+
+} // namespace
+
+Transaction::Transaction(TransactionManager& manager)
+    : m_manager(manager)
+{
+    m_manager.Enter();
+    m_entered = true;
+    try {
+        HistoryManager& history = m_manager.GetHistoryManager();
+        // Changes made so far are folded into the current step: outside any
+        // transaction that is the previous step; inside an outer one, the
+        // outer step, whose report then includes them.
+        const DiffStats folded = history.Commit("", CommitFlag::Amend);
+        if (m_manager.GetDepth() > 1) {
+            m_manager.AddStats(folded);
+        }
+        history.Commit("tmp", CommitFlag::AllowEmpty);
+        m_tmpSnapshot = &history.GetHead();
+        HL_ASSERT(m_tmpSnapshot->IsEmpty());
+    } catch (...) {
+        m_active = false;
+        LeaveOnce(DiffStats());
+        throw;
+    }
+}
+
+Transaction::~Transaction()
+{
+    // Nothing may leave a destructor: failures are logged.
+    try {
+        HL_ASSERT(m_active || !m_manager.GetHistoryManager().IsChangesPending());
+    } catch (const std::exception& error) {
+        HL_LOG(error) << "Transaction: changes after the end of the transaction: " << error.what();
+    }
+    if (m_active) {
+        try {
+            Rollback();
+        } catch (const std::exception& error) {
+            HL_LOG(error) << "Transaction: rollback failed: " << error.what();
+        } catch (...) {
+            HL_LOG(error) << "Transaction: rollback failed";
+        }
+    }
+    if (m_tmpSnapshot != nullptr) {
+        try {
+            DropTmpSnapshot();
+        } catch (const std::exception& error) {
+            HL_LOG(error) << "Transaction: dropping its step failed: " << error.what();
+        }
+    }
+    if (m_entered) {
+        try {
+            LeaveOnce(DiffStats());
+        } catch (const std::exception& error) {
+            HL_LOG(error) << "Transaction: ending failed: " << error.what();
+        } catch (...) {
+            HL_LOG(error) << "Transaction: ending failed";
+        }
+    }
+}
+
+void Transaction::LeaveOnce(const DiffStats& stats)
+{
+    if (m_entered) {
+        m_entered = false;
+        m_manager.Leave(stats);
+    }
+}
+
+void Transaction::DropTmpSnapshot()
+{
+    HistoryManager& history = m_manager.GetHistoryManager();
+    HL_ASSERT(&history.GetHead() == m_tmpSnapshot);
+    Snapshot* tmp = m_tmpSnapshot;
+    m_tmpSnapshot = nullptr;
+    history.SetHead(*tmp->GetParent());
+    delete tmp; // leaves its parent's children
+}
+
+void Transaction::Commit(const std::string& message)
+{
+    HL_ASSERT(m_active);
+    m_active = false;
+    SuspendTransactionRule suspend(m_manager);
+    HL_ASSERT(m_tmpSnapshot);
+    HistoryManager& history = m_manager.GetHistoryManager();
+    // Steps that nested transactions committed below ours become part of it.
+    history.Squash(*m_tmpSnapshot, history.GetHead());
+    const DiffStats stats = history.Commit(message, CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
+    if (m_tmpSnapshot->IsEmpty()) {
+        // Nothing changed: no step remains.
+        DropTmpSnapshot();
+    } else {
+        m_tmpSnapshot = nullptr;
+    }
+    LeaveOnce(stats);
+}
+
+void Transaction::Rollback()
+{
+    HL_ASSERT(m_active);
+    m_active = false;
+    SuspendTransactionRule suspend(m_manager);
+    HL_ASSERT(m_tmpSnapshot);
+    HistoryManager& history = m_manager.GetHistoryManager();
+    if (history.IsChangesPending()) {
+        history.ResetPendingChanges();
+    }
+    while (m_tmpSnapshot->GetParent() != &history.GetHead()) {
+        history.Undo();
+    }
+    Snapshot* tmp = m_tmpSnapshot;
+    m_tmpSnapshot = nullptr;
+    delete tmp; // with any steps below it
+    LeaveOnce(DiffStats());
+}
+
+} // namespace hl::serialization

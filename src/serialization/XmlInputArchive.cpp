@@ -1,0 +1,275 @@
+#include "serialization/XmlInputArchive.h"
+
+#include "serialization/Snapshot.h"
+#include "serialization/SnapshotField.h"
+#include "serialization/SnapshotObject.h"
+#include "serialization/StringConversion.h"
+#include "utils/Exception.h"
+#include "utils/ProgressScope.h"
+#include "utils/StringConversion.h"
+
+#include <boost/format.hpp>
+
+#include <expat.h>
+
+#include <cstring>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+namespace hl::serialization {
+
+namespace {
+
+// The value of an attribute in expat's name/value list, or null.
+const char* FindAttribute(const XML_Char** attributes, std::string_view name)
+{
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        if (name == a[0]) {
+            return a[1];
+        }
+    }
+    return nullptr;
+}
+
+struct ParserDeleter {
+    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+
+} // namespace
+
+struct XmlInputArchive::ParseData {
+    enum State : std::int32_t { START = 0, ARCHIVE = 1, OBJECT = 2, FIELD = 3 };
+
+    struct OpenField {
+        SnapshotField* field;
+        // A string whose bytes are written as Base64 (encoding="base64").
+        bool base64;
+    };
+
+    explicit ParseData(XmlInputArchive& archive)
+        : archive(archive)
+        , parser(XML_ParserCreate(nullptr))
+    {
+        if (!parser) {
+            throw std::bad_alloc();
+        }
+        XML_SetUserData(parser.get(), this);
+        XML_SetElementHandler(parser.get(), &ParseData::StartElement, &ParseData::EndElement);
+        XML_SetCharacterDataHandler(parser.get(), &ParseData::CharacterData);
+    }
+
+    static void XMLCALL StartElement(void* userData, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL EndElement(void* userData, const XML_Char* name);
+    static void XMLCALL CharacterData(void* userData, const XML_Char* text, int length);
+
+    void OnStartElement(const XML_Char* name, const XML_Char** attributes);
+    void OnEndElement();
+    void Fail();
+
+    XmlInputArchive& archive;
+    std::unique_ptr<Snapshot> snapshot;
+    SnapshotObject* object = nullptr;
+    std::string text;
+    std::vector<std::uint8_t> buffer;
+    std::vector<State> stateStack{START};
+    std::vector<OpenField> fieldStack;
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser;
+    std::exception_ptr exception;
+    // Reused for every field id.
+    std::string id;
+};
+
+void XMLCALL XmlInputArchive::ParseData::StartElement(
+    void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+    auto& data = *static_cast<ParseData*>(userData);
+    // expat may still report the end of an empty element after a stop.
+    if (data.exception) {
+        return;
+    }
+    try {
+        data.OnStartElement(name, attributes);
+    } catch (...) {
+        data.Fail();
+    }
+}
+
+void XMLCALL XmlInputArchive::ParseData::EndElement(void* userData, const XML_Char* /*name*/)
+{
+    auto& data = *static_cast<ParseData*>(userData);
+    if (data.exception) {
+        return;
+    }
+    try {
+        data.OnEndElement();
+    } catch (...) {
+        data.Fail();
+    }
+}
+
+void XMLCALL XmlInputArchive::ParseData::CharacterData(void* userData, const XML_Char* text, int length)
+{
+    auto& data = *static_cast<ParseData*>(userData);
+    if (data.exception) {
+        return;
+    }
+    try {
+        if (data.stateStack.back() == FIELD) {
+            data.text.append(text, static_cast<std::size_t>(length));
+        }
+    } catch (...) {
+        data.Fail();
+    }
+}
+
+void XmlInputArchive::ParseData::Fail()
+{
+    exception = std::current_exception();
+    XML_StopParser(parser.get(), XML_FALSE);
+}
+
+void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_Char** attributes)
+{
+    switch (stateStack.back()) {
+    case START: {
+        // The root element's name is not checked.
+        const char* version = FindAttribute(attributes, "libraryVersion");
+        snapshot = CreateSnapshot(version ? utils::FromString<int>(version) : 1);
+        stateStack.push_back(ARCHIVE);
+        break;
+    }
+    case ARCHIVE: {
+        // The class comes from the class id, not from the element name.
+        boost::uuids::uuid classId{};
+        boost::uuids::uuid objectId{};
+        std::int32_t version = -1;
+        boost::posix_time::ptime creationTime;
+        boost::posix_time::ptime modificationTime;
+        if (const char* value = FindAttribute(attributes, "classId")) {
+            classId = ParseUuid(value);
+        }
+        if (const char* value = FindAttribute(attributes, "objectId")) {
+            objectId = ParseUuid(value);
+        }
+        if (const char* value = FindAttribute(attributes, "version")) {
+            version = utils::FromString<int>(value);
+        }
+        if (const char* value = FindAttribute(attributes, "creationTime")) {
+            creationTime = ParseDate(value);
+        }
+        if (const char* value = FindAttribute(attributes, "modificationTime")) {
+            modificationTime = ParseDate(value);
+        }
+        object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
+        stateStack.push_back(OBJECT);
+        break;
+    }
+    case OBJECT:
+    case FIELD: {
+        if (fieldStack.size() >= MaxFieldDepth) {
+            HL_THROW_MESSAGE((boost::format("fields nested too deeply (at line %1%)")
+                % XML_GetCurrentLineNumber(parser.get()))
+                                 .str());
+        }
+        if (!fieldStack.empty()) {
+            // An element of the innermost open field: its id follows from
+            // its position, whatever the element is named.
+            const SnapshotField& parent = *fieldStack.back().field;
+            id = parent.GetId();
+            id += '[';
+            id += utils::ToString(parent.GetSize());
+            id += ']';
+        } else {
+            std::string_view elementName(name);
+            if (!elementName.empty() && elementName.front() == '_') {
+                elementName.remove_prefix(1);
+            }
+            id = elementName;
+        }
+        const char* typeName = FindAttribute(attributes, "type");
+        const SnapshotField::Type type = typeName ? SnapshotField::FromString(typeName) : SnapshotField::FT_STRING;
+        bool base64 = false;
+        if (const char* encoding = FindAttribute(attributes, "encoding")) {
+            if (std::strcmp(encoding, "base64") != 0 || type != SnapshotField::FT_STRING) {
+                HL_THROW_MESSAGE((boost::format("invalid field encoding (%1%)") % encoding).str());
+            }
+            base64 = true;
+        }
+        text.clear();
+        SnapshotField& field = AddField(*snapshot, *object, id, type, 0, nullptr);
+        fieldStack.push_back({&field, base64});
+        stateStack.push_back(FIELD);
+        break;
+    }
+    }
+}
+
+void XmlInputArchive::ParseData::OnEndElement()
+{
+    switch (stateStack.back()) {
+    case START:
+        HL_ASSERT(false);
+        break;
+    case ARCHIVE:
+    case OBJECT:
+        break;
+    case FIELD: {
+        HL_ASSERT(!fieldStack.empty());
+        const OpenField open = fieldStack.back();
+        fieldStack.pop_back();
+        if (!fieldStack.empty()) {
+            // The parent counts its elements, whatever type its tag named.
+            SnapshotField& parent = *fieldStack.back().field;
+            SetField(*snapshot, parent, SnapshotField::FT_CONTAINER, nullptr, parent.GetSize() + 1);
+        }
+        SnapshotField& field = *open.field;
+        if (field.GetSize() == 0 && field.GetType() != SnapshotField::FT_CONTAINER) {
+            const auto [bytes, length]
+                = CopyParsedBuffer(buffer, text, open.base64 ? SnapshotField::FT_BINARY : field.GetType());
+            SetField(*snapshot, field, field.GetType(), length ? bytes : nullptr, length);
+        }
+        break;
+    }
+    }
+    stateStack.pop_back();
+}
+
+XmlInputArchive::XmlInputArchive(std::istream& stream)
+    : m_stream(stream)
+{
+}
+
+std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
+{
+    utils::ProgressScope progress(size);
+    ParseData data(*this);
+
+    char chunk[1024];
+    for (bool final = false; !final;) {
+        m_stream.read(chunk, sizeof(chunk));
+        const std::streamsize count = m_stream.gcount();
+        if (m_stream.bad() || (m_stream.fail() && !m_stream.eof())) {
+            HL_THROW_MESSAGE("read error");
+        }
+        progress.Advance(static_cast<std::uint64_t>(count));
+        final = m_stream.peek() == std::istream::traits_type::eof();
+        if (m_stream.bad()) {
+            HL_THROW_MESSAGE("read error");
+        }
+        if (XML_Parse(data.parser.get(), chunk, static_cast<int>(count), final) == XML_STATUS_ERROR) {
+            if (data.exception) {
+                std::rethrow_exception(data.exception);
+            }
+            HL_THROW_MESSAGE((boost::format("XML parse error (%1% at line %2%)")
+                % XML_ErrorString(XML_GetErrorCode(data.parser.get()))
+                % XML_GetCurrentLineNumber(data.parser.get()))
+                                 .str());
+        }
+    }
+    HL_ASSERT(data.stateStack.size() == 1 && data.stateStack.back() == ParseData::START);
+    HL_ASSERT(data.snapshot != nullptr);
+    return std::move(data.snapshot);
+}
+
+} // namespace hl::serialization

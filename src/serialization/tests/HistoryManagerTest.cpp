@@ -1,0 +1,372 @@
+#include "LiveTestObjects.h"
+
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
+#include "serialization/Transaction.h"
+#include "serialization/TransactionManager.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace hl::serialization;
+using namespace hl::serialization::test;
+
+namespace {
+
+class HistoryManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterLiveTestClasses();
+        m_manager.SetFixedCurrentTime(m_time);
+        m_history.GetChangedSignal().Connect(m_observer, [this](const DiffStats& stats) {
+            ++m_signals;
+            m_lastStats = stats;
+        });
+    }
+
+    void Tick()
+    {
+        m_time += boost::posix_time::seconds(1);
+        m_manager.SetFixedCurrentTime(m_time);
+    }
+
+    StateManager m_manager {boost::uuids::uuid {}, false};
+    ObjectManager& m_objects = m_manager.GetObjectManager();
+    HistoryManager& m_history = m_manager.GetHistoryManager();
+    boost::posix_time::ptime m_time = boost::posix_time::time_from_string("2022-02-02 10:00:00");
+    hl::signals::Observer m_observer;
+    int m_signals = 0;
+    DiffStats m_lastStats;
+};
+
+// Every live object stored afresh, to compare with a recorded state.
+std::unique_ptr<Snapshot> StoreAll(const ObjectManager& objects)
+{
+    auto snapshot = std::make_unique<Snapshot>(Snapshot::Tag {}, "live", nullptr, 1);
+    for (const auto& entry : objects.GetObjects()) {
+        snapshot->StoreObject(*entry.second);
+    }
+    return snapshot;
+}
+
+::testing::AssertionResult SameState(const Snapshot& expected, const Snapshot& actual)
+{
+    if (expected.GetObjects().size() != actual.GetObjects().size()) {
+        return ::testing::AssertionFailure()
+            << expected.GetObjects().size() << " objects expected, " << actual.GetObjects().size() << " found";
+    }
+    for (const auto& [id, object] : expected.GetObjects()) {
+        if (!actual.HasObject(id)) {
+            return ::testing::AssertionFailure() << "object missing";
+        }
+        const SnapshotObject& other = actual.GetObject(id);
+        for (const auto& [fieldId, field] : object) {
+            const SnapshotField* otherField = other.GetField(fieldId);
+            if (otherField == nullptr || !(*otherField == field)) {
+                return ::testing::AssertionFailure() << "field " << fieldId << " differs";
+            }
+        }
+        if (object.GetFieldCount() != other.GetFieldCount()) {
+            return ::testing::AssertionFailure()
+                << "field count " << object.GetFieldCount() << " expected, " << other.GetFieldCount() << " found";
+        }
+        if (object.GetCreationTime() != other.GetCreationTime()
+            || object.GetModificationTime() != other.GetModificationTime()) {
+            return ::testing::AssertionFailure() << "times differ: " << object.GetModificationTime() << " expected, "
+                                                 << other.GetModificationTime() << " found";
+        }
+        if (!(object == other)) {
+            return ::testing::AssertionFailure() << "class or version differ";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(HistoryManagerTest, CommitWithNothingPendingRecordsNothingButLogs)
+{
+    StateManager logged(boost::uuids::uuid {}, true);
+    LogCapture log;
+    const DiffStats stats = logged.GetHistoryManager().Commit("nothing");
+    EXPECT_TRUE(stats.IsEmpty());
+    EXPECT_TRUE(logged.GetHistoryManager().GetHead().GetChildren().empty());
+    EXPECT_EQ(log.GetText(), "Commit: \"nothing\" (0 created, 0 destroyed, 0 changed)\n");
+    EXPECT_EQ(m_signals, 0);
+}
+
+TEST_F(HistoryManagerTest, PendingChangesAreSortedIntoOneSet)
+{
+    TestNode* kept = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+
+    TestNode* transient = Create<TestNode>(m_manager);
+    transient->Destroy();
+    kept->m_value.SetValueImpl(1);
+    kept->m_value.SetValueImpl(0);
+    TestNode* doomed = kept;
+    const auto doomedId = doomed->GetObjectId();
+    doomed->m_value.SetValueImpl(5);
+    doomed->Destroy();
+    const DiffStats stats = m_history.Commit("mixed");
+    EXPECT_TRUE(stats.created.empty());
+    EXPECT_TRUE(stats.changed.empty());
+    EXPECT_EQ(stats.destroyed, DiffStats::IdSet {doomedId});
+}
+
+TEST_F(HistoryManagerTest, ChangeAndChangeBackIsNoChange)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+    Tick();
+    node->m_value.SetValueImpl(3);
+    node->m_value.SetValueImpl(0);
+    EXPECT_TRUE(m_history.IsChangesPending());
+    const DiffStats stats = m_history.Commit("back");
+    EXPECT_TRUE(stats.IsEmpty());
+    EXPECT_TRUE(node->GetModificationTime().is_not_a_date_time());
+    EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+}
+
+TEST_F(HistoryManagerTest, UndoAndRedoRestoreAndReport)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    const auto id = node->GetObjectId();
+    m_history.Commit("create");
+    Tick();
+    node->m_value.SetValueImpl(3);
+    const DiffStats committed = m_history.Commit("change");
+    EXPECT_EQ(committed.changed, DiffStats::IdSet {id});
+    EXPECT_EQ(node->GetModificationTime(), m_time);
+    const int signalsBefore = m_signals;
+
+    const DiffStats undone = m_history.Undo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 0);
+    EXPECT_EQ(undone.changed, DiffStats::IdSet {id});
+    EXPECT_EQ(m_signals, signalsBefore + 1);
+    EXPECT_EQ(m_lastStats.changed, undone.changed);
+
+    const DiffStats redone = m_history.Redo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 3);
+    EXPECT_EQ(redone.changed, DiffStats::IdSet {id});
+
+    m_history.Undo();
+    const DiffStats uncreated = m_history.Undo();
+    EXPECT_EQ(uncreated.destroyed, DiffStats::IdSet {id});
+    EXPECT_EQ(m_objects.GetObject(id), nullptr);
+    const DiffStats recreated = m_history.Redo();
+    EXPECT_EQ(recreated.created, DiffStats::IdSet {id});
+    EXPECT_NE(m_objects.GetObject(id), nullptr);
+    EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+}
+
+TEST_F(HistoryManagerTest, UndoIsRefusedAtTheRootAndWhileChangesArePending)
+{
+    EXPECT_FALSE(m_history.CanUndo());
+    EXPECT_THROW(
+        {
+            try {
+                m_history.Undo();
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "can't undo");
+                throw;
+            }
+        },
+        std::runtime_error);
+    TestNode* node = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+    EXPECT_TRUE(m_history.CanUndo());
+    node->m_value.SetValueImpl(2);
+    EXPECT_FALSE(m_history.CanUndo());
+    EXPECT_THROW(m_history.Undo(), std::runtime_error);
+    EXPECT_FALSE(m_history.CanRedo());
+    EXPECT_THROW(m_history.Redo(), std::runtime_error);
+}
+
+TEST_F(HistoryManagerTest, RedoFollowsTheNewestBranch)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+    node->m_value.SetValueImpl(1);
+    m_history.Commit("old branch");
+    m_history.Undo();
+    node->m_value.SetValueImpl(2);
+    m_history.Commit("new branch");
+    m_history.Undo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 0);
+    m_history.Redo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 2);
+    EXPECT_EQ(m_history.GetHead().GetName(), "new branch");
+}
+
+TEST_F(HistoryManagerTest, AmendFoldsIntoTheHeadAndRenamesIt)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+    node->m_value.SetValueImpl(1);
+    m_history.Commit("first");
+    Snapshot* head = &m_history.GetHead();
+    node->m_value.SetValueImpl(2);
+    m_history.Commit("amended", CommitFlag::Amend);
+    EXPECT_EQ(&m_history.GetHead(), head);
+    EXPECT_EQ(head->GetName(), "amended");
+    EXPECT_TRUE(head->GetChildren().empty());
+    m_history.Commit("renamed", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
+    EXPECT_EQ(&m_history.GetHead(), head);
+    EXPECT_EQ(head->GetName(), "renamed");
+    m_history.Undo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 0);
+    m_history.Redo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 2);
+}
+
+TEST_F(HistoryManagerTest, FailingUndoKeepsTheHeadAndTheObjects)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    const auto id = node->GetObjectId();
+    m_history.Commit("create");
+    node->m_value.SetValueImpl(1);
+    m_history.Commit("one");
+    Snapshot* head = &m_history.GetHead();
+
+    TestNode::s_failInitialize = true;
+    EXPECT_THROW(m_history.Undo(), std::runtime_error);
+    TestNode::s_failInitialize = false;
+
+    EXPECT_EQ(&m_history.GetHead(), head);
+    EXPECT_FALSE(m_history.IsChangesPending());
+    ASSERT_EQ(m_objects.GetObject(id), node);
+    EXPECT_EQ(node->m_value.GetValueRef(), 1);
+    EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+    // Still usable.
+    m_history.Undo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 0);
+    m_history.Redo();
+    EXPECT_EQ(node->m_value.GetValueRef(), 1);
+}
+
+TEST_F(HistoryManagerTest, FailingRedoOfACreationLeavesNoObject)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    const auto id = node->GetObjectId();
+    m_history.Commit("create");
+    m_history.Undo();
+    Snapshot* head = &m_history.GetHead();
+    TestNode::s_failInitialize = true;
+    EXPECT_THROW(m_history.Redo(), std::runtime_error);
+    TestNode::s_failInitialize = false;
+    EXPECT_EQ(&m_history.GetHead(), head);
+    EXPECT_EQ(m_objects.GetObject(id), nullptr);
+    EXPECT_TRUE(m_objects.GetObjects().empty());
+    m_history.Redo();
+    EXPECT_NE(m_objects.GetObject(id), nullptr);
+}
+
+TEST_F(HistoryManagerTest, LoadFoldsTheFileIntoTheRootAndAFailingLoadLeavesNothing)
+{
+    TestNode* parent = Create<TestNode>(m_manager);
+    TestNode* child = Create<TestNode>(m_manager, parent);
+    child->m_name.SetValueImpl("child");
+    m_history.Commit("create");
+    const Snapshot file(m_history.GetFullSnapshot());
+
+    Snapshot copy(file);
+    StateManager opened(boost::uuids::uuid {}, &copy, false);
+    EXPECT_EQ(opened.GetObjectManager().GetObjects().size(), 2u);
+    EXPECT_FALSE(opened.GetHistoryManager().CanUndo());
+    EXPECT_FALSE(opened.GetHistoryManager().IsChangesPending());
+    EXPECT_EQ(opened.GetHistoryManager().GetHead().GetName(), "initial");
+    EXPECT_TRUE(SameState(file, *StoreAll(opened.GetObjectManager())));
+
+    Snapshot broken(file);
+    TestNode::s_failInitialize = true;
+    EXPECT_THROW(StateManager(boost::uuids::uuid {}, &broken, false), std::runtime_error);
+    TestNode::s_failInitialize = false;
+}
+
+// Random edits, each one step; undoing and redoing every step must give back
+// exactly the stored state of that step.
+TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
+{
+    constexpr int StepCount = 1000;
+    m_manager.SetTransactionRequired(true);
+    std::mt19937 random(20240611);
+    std::vector<boost::uuids::uuid> ids;
+    auto pick = [&]() -> TestNode* {
+        std::vector<TestNode*> live;
+        for (const auto& id : ids) {
+            if (auto* node = dynamic_cast<TestNode*>(m_objects.GetObject(id))) {
+                live.push_back(node);
+            }
+        }
+        if (live.empty()) {
+            return nullptr;
+        }
+        return live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random)];
+    };
+    auto isDescendant = [](const TestNode* node, const TestNode* ancestor) {
+        for (; node != nullptr; node = node->GetParent()) {
+            if (node == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    std::vector<std::unique_ptr<Snapshot>> states;
+    states.push_back(StoreAll(m_objects));
+    for (int step = 0; step < StepCount; ++step) {
+        Tick();
+        const Snapshot* before = &m_history.GetHead();
+        Transaction transaction(m_manager.GetTransactionManager());
+        TestNode* node = pick();
+        const int kind = node == nullptr || m_objects.GetObjects().size() < 5 ? 0 : std::uniform_int_distribution<int>(0, 9)(random);
+        if (kind <= 2) {
+            TestNode* parent = std::uniform_int_distribution<int>(0, 2)(random) == 0 ? nullptr : node;
+            TestNode* created = Create<TestNode>(m_manager, parent);
+            created->m_value.SetValueImpl(step);
+            ids.push_back(created->GetObjectId());
+        } else if (kind <= 6) {
+            node->m_value.SetValueImpl(std::uniform_int_distribution<int>(0, 5)(random));
+            node->m_name.SetValueImpl("n" + std::to_string(step % 7));
+            node->m_numbers.SetValueImpl(std::vector<int>(static_cast<std::size_t>(step % 4), step));
+            if (step % 5 == 0) {
+                node->SetDynamicProperty("custom/step", step);
+            }
+        } else if (kind == 7) {
+            node->Destroy();
+        } else {
+            TestNode* parent = pick();
+            if (parent != nullptr && isDescendant(parent, node)) {
+                parent = nullptr;
+            }
+            node->SetParent(parent);
+            node->m_weight.SetValueImpl(step * 0.5);
+        }
+        transaction.Commit("step " + std::to_string(step));
+        if (&m_history.GetHead() != before) {
+            states.push_back(StoreAll(m_objects));
+        }
+    }
+    ASSERT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+
+    // Steps that changed nothing leave no history node.
+    EXPECT_GT(states.size(), static_cast<std::size_t>(StepCount / 2));
+    for (std::size_t step = states.size() - 1; step > 0; --step) {
+        m_history.Undo();
+        ASSERT_TRUE(SameState(*states[step - 1], *StoreAll(m_objects))) << "after undoing to " << step - 1;
+        ASSERT_TRUE(SameState(*states[step - 1], m_history.GetFullSnapshot())) << "full snapshot at " << step - 1;
+    }
+    EXPECT_FALSE(m_history.CanUndo());
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        m_history.Redo();
+        ASSERT_TRUE(SameState(*states[step], *StoreAll(m_objects))) << "after redoing to " << step;
+    }
+    EXPECT_FALSE(m_history.CanRedo());
+    EXPECT_TRUE(SameState(*states.back(), m_history.GetFullSnapshot()));
+}

@@ -1,0 +1,125 @@
+#include "LiveTestObjects.h"
+
+#include "serialization/ObjectFactory.h"
+#include "serialization/StringConversion.h"
+
+#include <boost/core/null_deleter.hpp>
+#include <boost/log/expressions.hpp>
+#include <boost/uuid/random_generator.hpp>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace hl::serialization::test {
+
+bool TestNode::s_failInitialize = false;
+
+void RegisterLiveTestClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ObjectFactory& factory = ObjectFactory::GetInstance();
+        factory.Register<TestNode>(TestNode::ClassId());
+        factory.Register<TestLeaf>(TestLeaf::ClassId());
+    });
+}
+
+boost::uuids::uuid MakeId(const char* text)
+{
+    return ParseUuid(text);
+}
+
+boost::uuids::uuid TestNode::ClassId()
+{
+    return MakeId("5d1c7e0a-0c4b-4f5e-9a41-2f1b6d0e7c11");
+}
+
+TestNode::TestNode(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+TestNode::TestNode(StateManager& manager)
+    : StateObject(manager, boost::uuids::random_generator()())
+{
+}
+
+TestNode::TestNode(StateManager& manager, TestNode* parent)
+    : StateObject(manager, boost::uuids::random_generator()())
+    , m_parent(this, parent)
+{
+}
+
+void TestNode::Initialize()
+{
+    if (s_failInitialize) {
+        throw std::runtime_error("Initialize failed");
+    }
+    ++m_initializeCount;
+}
+
+void TestNode::RestoreSubjects()
+{
+    StateObject::RestoreSubjects();
+    if (TestNode* parent = GetParent()) {
+        WhenDestroyedDestroy(*parent);
+    }
+}
+
+StateObjectSet TestNode::GetReferencedObjects() const
+{
+    if (const TestNode* parent = GetParent()) {
+        return {parent};
+    }
+    return {};
+}
+
+void TestNode::SetLimit(int limit)
+{
+    if (limit < 0) {
+        throw std::invalid_argument("negative limit");
+    }
+    m_limit.SetValueDirect(limit);
+}
+
+void TestNode::SetLabel(const std::string& label)
+{
+    m_name.SetValueImpl(label.substr(label.rfind('#') == 0 ? 1 : 0));
+}
+
+boost::uuids::uuid TestLeaf::ClassId()
+{
+    return MakeId("8a3f2b64-71d9-4c03-b5e8-93a0c4d6f212");
+}
+
+TestLeaf::TestLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+TestLeaf::TestLeaf(StateManager& manager)
+    : StateObject(manager, boost::uuids::random_generator()())
+{
+}
+
+LogCapture::LogCapture()
+    : m_stream(boost::make_shared<std::ostringstream>())
+    , m_sink(boost::make_shared<Sink>())
+{
+    m_sink->locked_backend()->add_stream(m_stream);
+    m_sink->set_formatter(boost::log::expressions::stream << boost::log::expressions::smessage);
+    boost::log::core::get()->add_sink(m_sink);
+}
+
+LogCapture::~LogCapture()
+{
+    boost::log::core::get()->remove_sink(m_sink);
+}
+
+std::string LogCapture::GetText() const
+{
+    m_sink->flush();
+    return m_stream->str();
+}
+
+} // namespace hl::serialization::test

@@ -1,0 +1,98 @@
+#pragma once
+
+// Small persisted classes for the tests of live objects, history and
+// transactions, and helpers around them.
+
+#include "serialization/StateObject.h"
+#include "serialization/StaticProperty.h"
+
+#include <boost/log/core.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/log/sinks/text_ostream_backend.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace hl::serialization::test {
+
+// Registers the classes below once; every test that makes them calls it.
+void RegisterLiveTestClasses();
+
+boost::uuids::uuid MakeId(const char* text);
+
+// A node of a tree: destroyed with its parent, referencing it.
+class TestNode : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestNode(StateManager& manager, const boost::uuids::uuid& objectId);
+    explicit TestNode(StateManager& manager);
+    TestNode(StateManager& manager, TestNode* parent);
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestNode"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+    bool IsKindOf(const boost::uuids::uuid& classId) const override { return classId == ClassId(); }
+    void Initialize() override;
+    void RestoreSubjects() override;
+    StateObjectSet GetReferencedObjects() const override;
+
+    TestNode* GetParent() const { return m_parent.GetValueRef(); }
+    void SetParent(TestNode* parent) { m_parent.SetValueImpl(parent); }
+
+    // Refuses negative limits.
+    void SetLimit(int limit);
+    int GetDoubled() const { return m_value.GetValueRef() * 2; }
+    std::string GetLabel() const { return "#" + m_name.GetValueRef(); }
+    void SetLabel(const std::string& label);
+
+    StaticValueProperty<int, "value"> m_value {this, 0};
+    StaticValueProperty<std::string, "name"> m_name {this};
+    StaticValueProperty<double, "weight"> m_weight {this, 0.0};
+    StaticValueProperty<std::vector<int>, "numbers"> m_numbers {this};
+    StaticValueProperty<TestNode*, "parent"> m_parent {this, nullptr};
+    StaticValueProperty<int, "limit", DefaultGet, CustomSet<&TestNode::SetLimit>> m_limit {this, 0};
+    StaticReadValueProperty<int, "counter"> m_counter {this, 7};
+    StaticReadProxyProperty<int, "doubled", CustomGet<&TestNode::GetDoubled>> m_doubled {this};
+    StaticProxyProperty<std::string, "label", CustomGet<&TestNode::GetLabel>, CustomSet<&TestNode::SetLabel>>
+        m_label {this};
+
+    // Derived state, set up by Initialize.
+    int m_initializeCount = 0;
+    // When set, Initialize fails: a restore that cannot complete.
+    static bool s_failInitialize;
+};
+
+// A leaf without properties of its own.
+class TestLeaf : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestLeaf(StateManager& manager, const boost::uuids::uuid& objectId);
+    explicit TestLeaf(StateManager& manager);
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestLeaf"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+};
+
+// Collects the log records written while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string GetText() const;
+
+private:
+    using Sink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_ostream_backend>;
+    boost::shared_ptr<std::ostringstream> m_stream;
+    boost::shared_ptr<Sink> m_sink;
+};
+
+} // namespace hl::serialization::test

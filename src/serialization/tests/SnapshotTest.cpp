@@ -1,0 +1,274 @@
+#include "serialization/Exception.h"
+#include "serialization/Snapshot.h"
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <cstring>
+
+using namespace hl::serialization;
+using boost::posix_time::ptime;
+
+namespace {
+
+boost::uuids::uuid MakeId(unsigned char last)
+{
+    boost::uuids::uuid id{};
+    id.data[0] = 0x20;
+    id.data[15] = last;
+    return id;
+}
+
+const boost::uuids::uuid classId = MakeId(0xc1);
+const ptime t0(boost::gregorian::date(2021, 3, 4));
+const ptime t1 = t0 + boost::posix_time::hours(1);
+
+void ExpectFailure(const std::function<void()>& action, const std::string& message)
+{
+    try {
+        action();
+        FAIL() << "no exception, expected " << message;
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), message);
+    }
+}
+
+// A stored object with one uint32 field "v".
+void AddStored(Snapshot& snapshot, unsigned char id, std::uint32_t value, int version = 1)
+{
+    auto& object = snapshot.AddObject(classId, MakeId(id), version, t0, t0);
+    snapshot.AddField(object, "v", SnapshotField::FT_UINT32, 4, &value);
+}
+
+std::uint32_t ReadV(const Snapshot& snapshot, unsigned char id)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, snapshot.GetObject(MakeId(id)).GetField("v")->GetData(), 4);
+    return value;
+}
+
+// A root with one child; children are owned by their parent.
+struct Tree {
+    Snapshot root{Snapshot::Tag{}, "root", nullptr, 1};
+    Snapshot* child = new Snapshot(Snapshot::Tag{}, "child", &root, 1);
+};
+
+} // namespace
+
+TEST(Snapshot, OnlyLibraryVersionOneIsSupported)
+{
+    for (int version : {0, 2}) {
+        try {
+            Snapshot snapshot(Snapshot::Tag{}, "", nullptr, version);
+            FAIL() << version;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.GetCode(), ExceptionCode::UnsupportedLibraryVersion);
+        }
+    }
+    Tree tree;
+    auto* second = new Snapshot(Snapshot::Tag{}, "second", &tree.root, 1);
+    ASSERT_EQ(tree.root.GetChildren().size(), 2u);
+    EXPECT_EQ(tree.root.GetChildren().back(), second);
+    EXPECT_EQ(second->GetParent(), &tree.root);
+    EXPECT_EQ(&second->GetRoot(), &tree.root);
+    ExpectFailure([&] { tree.root.AddChild(*second); },
+        "std::find(m_children.begin(), m_children.end(), &child) == m_children.end()");
+}
+
+TEST(Snapshot, DestroyingAChildLeavesItsParent)
+{
+    Tree tree;
+    auto* grandchild = new Snapshot(Snapshot::Tag{}, "grandchild", tree.child, 1);
+    ASSERT_EQ(grandchild->GetParent(), tree.child);
+    delete tree.child;
+    EXPECT_TRUE(tree.root.GetChildren().empty());
+}
+
+TEST(Snapshot, SetFieldCopiesIntoThePoolOrClearsData)
+{
+    Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
+    SnapshotField field("f", SnapshotField::FT_NULL, nullptr, 0);
+    std::uint8_t bytes[3] = {1, 2, 3};
+    snapshot.SetField(field, SnapshotField::FT_BINARY, bytes, 3);
+    ASSERT_NE(field.GetData(), nullptr);
+    EXPECT_NE(field.GetData(), bytes);
+    bytes[0] = 9;
+    EXPECT_EQ(field.GetData()[0], 1);
+
+    snapshot.SetField(field, SnapshotField::FT_BINARY, bytes, 0);
+    EXPECT_EQ(field.GetData(), nullptr);
+    snapshot.SetField(field, SnapshotField::FT_CONTAINER, nullptr, 12);
+    EXPECT_EQ(field.GetData(), nullptr);
+    EXPECT_EQ(field.GetSize(), 12u);
+    EXPECT_EQ(field.GetType(), SnapshotField::FT_CONTAINER);
+    ExpectFailure([&] { snapshot.SetField(field, SnapshotField::FT_NULL, bytes, 3); }, "type != SnapshotField::FT_NULL");
+}
+
+TEST(Snapshot, ObjectLookupAndRemoval)
+{
+    Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
+    AddStored(snapshot, 1, 5);
+    ExpectFailure([&] { AddStored(snapshot, 1, 6); }, "object already exists");
+    EXPECT_TRUE(snapshot.HasObject(MakeId(1)));
+    EXPECT_THROW(snapshot.GetObject(MakeId(2)), std::out_of_range);
+    ExpectFailure([&] { snapshot.SetModificationTime(MakeId(2), t1); }, "it != m_objects.end()");
+    snapshot.SetModificationTime(MakeId(1), t1);
+    EXPECT_EQ(snapshot.GetObject(MakeId(1)).GetModificationTime(), t1);
+    snapshot.RemoveObject(MakeId(1));
+    EXPECT_TRUE(snapshot.IsEmpty());
+}
+
+TEST(Snapshot, CopyObjectOverwritesSharedFieldsAndKeepsExtras)
+{
+    Snapshot source(Snapshot::Tag{}, "", nullptr, 1);
+    AddStored(source, 1, 7);
+    source.SetModificationTime(MakeId(1), t1);
+
+    Snapshot target(Snapshot::Tag{}, "", nullptr, 1);
+    AddStored(target, 1, 3);
+    const std::uint8_t extra = 4;
+    target.AddField(target.GetObject(MakeId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
+    target.CopyObject(source, MakeId(1));
+    EXPECT_EQ(ReadV(target, 1), 7u);
+    EXPECT_NE(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
+    EXPECT_EQ(target.GetObject(MakeId(1)).GetModificationTime(), t1);
+
+    Snapshot otherVersion(Snapshot::Tag{}, "", nullptr, 1);
+    AddStored(otherVersion, 1, 3, 2);
+    ExpectFailure([&] { otherVersion.CopyObject(source, MakeId(1)); }, "o.GetVersion() == otherObject.GetVersion()");
+    // The modification time is set before the checks.
+    EXPECT_EQ(otherVersion.GetObject(MakeId(1)).GetModificationTime(), t1);
+
+    // The copy lives in the target's pool, independent of the source.
+    Snapshot fresh(Snapshot::Tag{}, "", nullptr, 1);
+    {
+        Snapshot shortLived(Snapshot::Tag{}, "", nullptr, 1);
+        AddStored(shortLived, 2, 11);
+        fresh.CopyObject(shortLived, MakeId(2));
+    }
+    EXPECT_EQ(ReadV(fresh, 2), 11u);
+}
+
+TEST(Snapshot, MarksKeepOneSetPerIdAndPropagate)
+{
+    Tree tree;
+    Snapshot& child = *tree.child;
+    AddStored(child, 1, 1);
+    ExpectFailure([&] { child.MarkCreated(MakeId(9), false); }, "m_objects.find(id) != m_objects.end()");
+
+    child.MarkCreated(MakeId(1), true);
+    EXPECT_TRUE(child.GetCreated().count(MakeId(1)));
+    // The parent does not hold the object, yet going back destroys it.
+    EXPECT_TRUE(tree.root.GetDestroyed().count(MakeId(1)));
+
+    child.MarkChanged(MakeId(1), true);
+    EXPECT_TRUE(child.GetCreated().count(MakeId(1)));
+    EXPECT_FALSE(child.GetChanged().count(MakeId(1)));
+
+    AddStored(tree.root, 2, 1);
+    AddStored(child, 2, 2);
+    child.MarkChanged(MakeId(2), true);
+    EXPECT_TRUE(child.GetChanged().count(MakeId(2)));
+    EXPECT_TRUE(tree.root.GetChanged().count(MakeId(2)));
+
+    child.MarkDestroyed(MakeId(2), true);
+    EXPECT_TRUE(child.GetDestroyed().count(MakeId(2)));
+    EXPECT_FALSE(child.GetChanged().count(MakeId(2)));
+    EXPECT_TRUE(tree.root.GetCreated().count(MakeId(2)));
+    EXPECT_FALSE(tree.root.GetChanged().count(MakeId(2)));
+}
+
+TEST(Snapshot, CopyObjectsCancelsCreationAndDestruction)
+{
+    Tree tree;
+    Snapshot& node = *tree.child;
+    AddStored(node, 1, 1);
+    node.MarkCreated(MakeId(1), true);
+    ASSERT_TRUE(tree.root.GetDestroyed().count(MakeId(1)));
+
+    Snapshot destroyer(Snapshot::Tag{}, "", nullptr, 1);
+    destroyer.MarkDestroyed(MakeId(1), false);
+    node.CopyObjects(destroyer);
+    EXPECT_FALSE(node.HasObject(MakeId(1)));
+    EXPECT_FALSE(node.GetCreated().count(MakeId(1)));
+    EXPECT_FALSE(node.GetDestroyed().count(MakeId(1)));
+    EXPECT_FALSE(tree.root.GetDestroyed().count(MakeId(1)));
+}
+
+TEST(Snapshot, CopyConstructorMakesAnIndependentRoot)
+{
+    Tree tree;
+    AddStored(*tree.child, 1, 42);
+    tree.child->MarkCreated(MakeId(1), false);
+    const Snapshot copy(*tree.child);
+    EXPECT_EQ(copy.GetParent(), nullptr);
+    EXPECT_TRUE(copy.GetChildren().empty());
+    EXPECT_EQ(copy.GetName(), "child");
+    EXPECT_EQ(ReadV(copy, 1), 42u);
+    EXPECT_TRUE(copy.GetCreated().count(MakeId(1)));
+    EXPECT_TRUE(copy.GetObject(MakeId(1)) == tree.child->GetObject(MakeId(1)));
+}
+
+TEST(Snapshot, CompactDropsDestroyedAndOptionallyUnchanged)
+{
+    Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
+    for (unsigned char id = 1; id <= 4; ++id) {
+        AddStored(snapshot, id, id);
+    }
+    snapshot.MarkCreated(MakeId(1), false);
+    snapshot.MarkChanged(MakeId(2), false);
+    snapshot.MarkDestroyed(MakeId(3), false);
+    snapshot.Compact(false);
+    EXPECT_FALSE(snapshot.HasObject(MakeId(3)));
+    EXPECT_TRUE(snapshot.HasObject(MakeId(4)));
+    snapshot.Compact(true);
+    EXPECT_TRUE(snapshot.HasObject(MakeId(1)));
+    EXPECT_TRUE(snapshot.HasObject(MakeId(2)));
+    EXPECT_FALSE(snapshot.HasObject(MakeId(4)));
+}
+
+TEST(Snapshot, MergeChildSquashesAndAdoptsGrandchildren)
+{
+    // root (object 1 = 1) -> a (changed to 2) -> b (changed to 3) -> c, d
+    Snapshot root(Snapshot::Tag{}, "root", nullptr, 1);
+    AddStored(root, 1, 1);
+    auto* a = new Snapshot(Snapshot::Tag{}, "a", &root, 1);
+    AddStored(*a, 1, 2);
+    a->MarkChanged(MakeId(1), true);
+    auto* sibling = new Snapshot(Snapshot::Tag{}, "sibling", a, 1);
+    auto* b = new Snapshot(Snapshot::Tag{}, "b", a, 1);
+    AddStored(*b, 1, 3);
+    b->MarkChanged(MakeId(1), true);
+    auto* c = new Snapshot(Snapshot::Tag{}, "c", b, 1);
+    auto* d = new Snapshot(Snapshot::Tag{}, "d", b, 1);
+
+    ExpectFailure([&] { root.MergeChild(*b); }, "this == child.GetParent()");
+    a->MergeChild(*b);
+    EXPECT_EQ(ReadV(*a, 1), 3u);
+    EXPECT_EQ(ReadV(root, 1), 1u);
+    EXPECT_TRUE(a->GetChanged().count(MakeId(1)));
+    EXPECT_TRUE(root.GetChanged().count(MakeId(1)));
+    const std::vector<Snapshot*> expected{sibling, c, d};
+    EXPECT_EQ(a->GetChildren(), expected);
+    EXPECT_EQ(c->GetParent(), a);
+}
+
+TEST(Snapshot, PathsThroughTheTree)
+{
+    Snapshot root(Snapshot::Tag{}, "root", nullptr, 1);
+    auto* left = new Snapshot(Snapshot::Tag{}, "left", &root, 1);
+    auto* right = new Snapshot(Snapshot::Tag{}, "right", &root, 1);
+    auto* leaf = new Snapshot(Snapshot::Tag{}, "leaf", left, 1);
+
+    EXPECT_EQ(FindPath(*left, *left), std::vector<Snapshot*>{left});
+    EXPECT_EQ(FindPath(*left, *right), (std::vector<Snapshot*>{left, &root, right}));
+    EXPECT_EQ(FindPath(*leaf, *right), (std::vector<Snapshot*>{leaf, left, &root, right}));
+    EXPECT_EQ(FindPath(root, *leaf), (std::vector<Snapshot*>{&root, left, leaf}));
+    EXPECT_EQ(&FindCommonAncestor(*leaf, *right), &root);
+    EXPECT_EQ(FindAncestorPath(*leaf, root), (std::vector<const Snapshot*>{leaf, left, &root}));
+
+    Snapshot other(Snapshot::Tag{}, "other", nullptr, 1);
+    ExpectFailure([&] { FindAncestorPath(other, *leaf); }, "&from.GetRoot() == &to.GetRoot()");
+}

@@ -1,0 +1,107 @@
+// Runs the reader's fuzz entry over the seed corpus and over truncated and
+// byte-flipped variants of it, so that the ordinary test run keeps the
+// corpus green without a fuzzing compiler.
+
+#include "serialization/Snapshot.h"
+#include "serialization/XmlInputArchive.h"
+
+#include <boost/log/core.hpp>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+std::filesystem::path CorpusDirectory()
+{
+    const char* source = std::getenv("HL_SOURCE_DIR");
+#ifdef HL_DEFAULT_SOURCE_DIR
+    if (!source || !*source) {
+        source = HL_DEFAULT_SOURCE_DIR;
+    }
+#endif
+    return std::filesystem::path(source ? source : ".") / "src" / "serialization" / "fuzz" / "corpus";
+}
+
+struct Seed {
+    std::string name;
+    std::string bytes;
+};
+
+std::vector<Seed> LoadCorpus()
+{
+    std::vector<Seed> seeds;
+    const std::filesystem::path directory = CorpusDirectory();
+    if (!std::filesystem::is_directory(directory)) {
+        return seeds;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        seeds.push_back({entry.path().filename().string(),
+            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
+    }
+    return seeds;
+}
+
+void RunEntry(const std::string& input)
+{
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+// Rejected inputs log their throw sites; thousands of them are noise here.
+class QuietLog {
+public:
+    QuietLog()
+        : m_enabled(boost::log::core::get()->set_logging_enabled(false))
+    {
+    }
+    ~QuietLog() { boost::log::core::get()->set_logging_enabled(m_enabled); }
+
+private:
+    bool m_enabled;
+};
+
+TEST(XmlFuzzCorpus, EverySeedIsAValidArchiveThatRewritesExactly)
+{
+    const std::vector<Seed> seeds = LoadCorpus();
+    ASSERT_GE(seeds.size(), 3u) << "no corpus in " << CorpusDirectory();
+    for (const Seed& seed : seeds) {
+        // A seed that the reader refuses would only exercise the error paths.
+        std::istringstream stream(seed.bytes);
+        EXPECT_NO_THROW(hl::serialization::XmlInputArchive(stream).ReadSnapshot(seed.bytes.size())) << seed.name;
+        EXPECT_NO_THROW(RunEntry(seed.bytes)) << seed.name;
+    }
+}
+
+TEST(XmlFuzzCorpus, TruncatedAndFlippedSeedsEndInAnErrorOrAState)
+{
+    const QuietLog quiet;
+    for (const Seed& seed : LoadCorpus()) {
+        const std::string& bytes = seed.bytes;
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            EXPECT_NO_THROW(RunEntry(bytes.substr(0, length))) << seed.name << " cut at " << length;
+        }
+        // Characters that change the structure, and ones that break the encoding.
+        const char replacements[] = {'<', '"', '[', '\0', '\r', static_cast<char>(0xFF)};
+        std::string mutated = bytes;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            for (const char c : replacements) {
+                mutated[i] = c;
+                EXPECT_NO_THROW(RunEntry(mutated)) << seed.name << " byte " << i << " as " << int(c);
+            }
+            mutated[i] = bytes[i];
+        }
+    }
+}
+
+} // namespace

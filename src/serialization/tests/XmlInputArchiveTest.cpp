@@ -1,0 +1,364 @@
+#include "serialization/Exception.h"
+#include "serialization/OutputArchive.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StringConversion.h"
+#include "serialization/XmlInputArchive.h"
+#include "serialization/XmlOutputArchive.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/uuid/string_generator.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace hl::serialization {
+namespace {
+
+using boost::posix_time::ptime;
+using boost::posix_time::time_duration;
+using boost::posix_time::time_from_string;
+
+const boost::uuids::uuid kClass = boost::uuids::string_generator()("0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f");
+const boost::uuids::uuid kObject = boost::uuids::string_generator()("00000000-0000-4000-8000-000000000001");
+
+std::string Write(const Snapshot& snapshot)
+{
+    std::ostringstream stream;
+    XmlOutputArchive archive(
+        stream, "Quorvane Project", "1.0", [](const boost::uuids::uuid&) { return std::string("hl::domain::Task"); });
+    WriteArchive(archive, std::make_unique<const Snapshot>(snapshot));
+    return stream.str();
+}
+
+std::unique_ptr<Snapshot> Read(const std::string& text)
+{
+    std::istringstream stream(text);
+    return XmlInputArchive(stream).ReadSnapshot(text.size());
+}
+
+std::string ReadError(const std::string& text)
+{
+    try {
+        Read(text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<Archive applicationName=\"Quorvane Project\" applicationVersion=\"1.0\" "
+                            "libraryVersion=\"1\">\n";
+
+// One object of kClass/kObject around the given field lines.
+std::string Document(const std::string& fields)
+{
+    return kHeader
+        + "  <hl__domain__Task classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" "
+          "objectId=\"00000000-0000-4000-8000-000000000001\" version=\"1\" "
+          "creationTime=\"2020-01-01T00:00:00\" modificationTime=\"2020-01-01T00:00:00\">\n"
+        + fields + "  </hl__domain__Task>\n</Archive>\n";
+}
+
+template <class T>
+T Value(const SnapshotField& field)
+{
+    T value{};
+    EXPECT_EQ(field.GetSize(), sizeof(T)) << field.GetId();
+    std::memcpy(&value, field.GetData(), sizeof(T));
+    return value;
+}
+
+class XmlInputArchiveTest : public testing::Test {
+protected:
+    SnapshotObject& Object()
+    {
+        if (!m_snapshot.HasObject(kObject)) {
+            const ptime time = time_from_string("2021-03-04 07:05:09.25");
+            m_snapshot.AddObject(kClass, kObject, 7, time, time + boost::posix_time::hours(1));
+        }
+        return m_snapshot.GetObject(kObject);
+    }
+
+    template <class T>
+    void Add(const std::string& id, SnapshotField::Type type, T value)
+    {
+        m_snapshot.AddField(Object(), id, type, sizeof(T), &value);
+    }
+
+    // A field whose bytes are those of the value text.
+    void AddParsed(const std::string& id, SnapshotField::Type type, std::string_view text)
+    {
+        std::vector<std::uint8_t> buffer;
+        const auto [bytes, size] = CopyParsedBuffer(buffer, text, type);
+        m_snapshot.AddField(Object(), id, type, size, bytes);
+    }
+
+    void AddBytes(const std::string& id, SnapshotField::Type type, std::string_view bytes)
+    {
+        m_snapshot.AddField(Object(), id, type, bytes.size(), bytes.data());
+    }
+
+    // Writes, reads, and checks that the state and a second write are the same.
+    std::unique_ptr<Snapshot> RoundTrip()
+    {
+        const std::string text = Write(m_snapshot);
+        auto read = Read(text);
+        EXPECT_EQ(read->GetObjects().size(), m_snapshot.GetObjects().size());
+        for (const auto& [id, object] : m_snapshot.GetObjects()) {
+            EXPECT_TRUE(read->HasObject(id));
+            if (read->HasObject(id)) {
+                EXPECT_TRUE(read->GetObject(id) == object);
+            }
+        }
+        EXPECT_EQ(Write(*read), text);
+        return read;
+    }
+
+    Snapshot m_snapshot{Snapshot::Tag{}, "full", nullptr, 1};
+};
+
+TEST_F(XmlInputArchiveTest, EveryFieldTypeRoundTripsByteExactly)
+{
+    using Limits64 = std::numeric_limits<std::int64_t>;
+    Add<bool>("bool", SnapshotField::FT_BOOL, true);
+    Add<std::uint8_t>("uint8", SnapshotField::FT_UINT8, 255);
+    Add<std::int8_t>("int8", SnapshotField::FT_INT8, -128);
+    Add<std::uint16_t>("uint16", SnapshotField::FT_UINT16, 65535);
+    Add<std::int16_t>("int16", SnapshotField::FT_INT16, -32768);
+    Add<std::uint32_t>("uint32", SnapshotField::FT_UINT32, 4294967295u);
+    Add<std::int32_t>("int32", SnapshotField::FT_INT32, std::numeric_limits<std::int32_t>::min());
+    Add<std::uint64_t>("uint64", SnapshotField::FT_UINT64, std::numeric_limits<std::uint64_t>::max());
+    Add<std::int64_t>("int64", SnapshotField::FT_INT64, Limits64::min());
+    Add<float>("float", SnapshotField::FT_FLOAT, 0.1f);
+    Add<float>("floatMax", SnapshotField::FT_FLOAT, std::numeric_limits<float>::max());
+    Add<double>("double", SnapshotField::FT_DOUBLE, 123456.7);
+    Add<double>("doubleNegativeZero", SnapshotField::FT_DOUBLE, -0.0);
+    Add<double>("doubleTiny", SnapshotField::FT_DOUBLE, std::numeric_limits<double>::denorm_min());
+    Add<double>("doubleInf", SnapshotField::FT_DOUBLE, -std::numeric_limits<double>::infinity());
+    AddBytes("string", SnapshotField::FT_STRING, "Straße <1> & \"2\" 'x' ✓\ttab\nline");
+    AddBytes("emptyString", SnapshotField::FT_STRING, "");
+    AddBytes("binary", SnapshotField::FT_BINARY, std::string("\0\x01\xff\r\n", 5));
+    AddBytes("emptyBinary", SnapshotField::FT_BINARY, "");
+    Add("uuid", SnapshotField::FT_UUID, kClass);
+    AddParsed("date", SnapshotField::FT_DATE, "2099-12-31T23:59:59.000001");
+    AddParsed("dateNotADateTime", SnapshotField::FT_DATE, "");
+    AddParsed("datePlusInfinity", SnapshotField::FT_DATE, "+inf");
+    AddParsed("dateMinusInfinity", SnapshotField::FT_DATE, "-inf");
+    AddParsed("duration", SnapshotField::FT_DURATION, "-25:00:01.500000");
+    AddParsed("durationNotADateTime", SnapshotField::FT_DURATION, "");
+    Add<std::uint32_t>("color", SnapshotField::FT_COLOR, 0x80ff0000u);
+    m_snapshot.AddField(Object(), "null", SnapshotField::FT_NULL, 0, nullptr);
+    m_snapshot.AddField(Object(), "emptyContainer", SnapshotField::FT_CONTAINER, 0, nullptr);
+    m_snapshot.AddField(Object(), "c", SnapshotField::FT_CONTAINER, 2, nullptr);
+    Add("c[0]", SnapshotField::FT_UUID, kObject);
+    m_snapshot.AddField(Object(), "c[1]", SnapshotField::FT_CONTAINER, 2, nullptr);
+    Add<std::uint64_t>("c[1][0]", SnapshotField::FT_UINT64, 2);
+    Add<std::uint8_t>("c[1][1]", SnapshotField::FT_UINT8, 200);
+    Add<double>("doubleNan", SnapshotField::FT_DOUBLE, std::numeric_limits<double>::quiet_NaN());
+
+    auto read = RoundTrip();
+    const SnapshotObject& object = read->GetObject(kObject);
+    EXPECT_EQ(object.GetVersion(), 7);
+    EXPECT_EQ(object.GetCreationTime(), time_from_string("2021-03-04 07:05:09.25"));
+    EXPECT_TRUE(std::signbit(Value<double>(*object.GetField("doubleNegativeZero"))));
+    EXPECT_TRUE(std::isnan(Value<double>(*object.GetField("doubleNan"))));
+    EXPECT_EQ(object.GetField("null")->GetData(), nullptr);
+    EXPECT_EQ(object.GetField("emptyContainer")->GetType(), SnapshotField::FT_CONTAINER);
+    EXPECT_EQ(object.GetField("emptyContainer")->GetSize(), 0u);
+    EXPECT_EQ(object.GetField("c")->GetSize(), 2u);
+    EXPECT_EQ(Value<std::uint8_t>(*object.GetField("c[1][1]")), 200);
+}
+
+TEST_F(XmlInputArchiveTest, ObjectTimesRoundTripIncludingSpecialValues)
+{
+    m_snapshot.AddObject(kClass, kObject, -1, ptime(boost::date_time::neg_infin), ptime(boost::date_time::pos_infin));
+    const boost::uuids::uuid other = boost::uuids::string_generator()("00000000-0000-4000-8000-000000000002");
+    m_snapshot.AddObject(kClass, other, 0, ptime(), ptime());
+    auto read = RoundTrip();
+    EXPECT_TRUE(read->GetObject(other).GetCreationTime().is_not_a_date_time());
+    EXPECT_TRUE(read->GetObject(kObject).GetModificationTime().is_pos_infinity());
+}
+
+// Strings hold whatever the user typed or an importer brought in. They must
+// survive a save and a reload, whatever their bytes.
+TEST_F(XmlInputArchiveTest, StringsOfAnyBytesSurviveSaveAndReload)
+{
+    using namespace std::string_literals;
+    AddBytes("cr", SnapshotField::FT_STRING, "one\rtwo\r\nthree\n\r");
+    AddBytes("control", SnapshotField::FT_STRING, "bell\x07 escape\x1b form\x0c nul\0end"s);
+    AddBytes("notUtf8", SnapshotField::FT_STRING, "Latin-1 Stra\xdf" "e \xff\xfe");
+    AddBytes("surrogate", SnapshotField::FT_STRING, "\xed\xa0\x80");
+    AddBytes("nonCharacter", SnapshotField::FT_STRING, "\xef\xbf\xbf");
+    AddBytes("entities", SnapshotField::FT_STRING, "&amp; is not &, <![CDATA[x]]> ]]>");
+    std::string all;
+    for (int c = 0; c < 256; ++c) {
+        all += static_cast<char>(c);
+    }
+    AddBytes("allBytes", SnapshotField::FT_STRING, all);
+    std::mt19937 random(42);
+    for (int i = 0; i < 50; ++i) {
+        std::string text(random() % 20, '\0');
+        for (char& c : text) {
+            // Mostly text, some control characters and high bytes.
+            const unsigned r = random() % 100;
+            c = static_cast<char>(r < 70 ? 'a' + r % 26 : r < 85 ? r % 32 : 0x80 + random() % 128);
+        }
+        AddBytes("random" + std::to_string(i), SnapshotField::FT_STRING, text);
+    }
+    RoundTrip();
+}
+
+TEST(XmlInputArchive, ReadsContainersNullsUntypedFieldsAndPlainNames)
+{
+    const auto snapshot = Read(Document("    <c type=\"container\">\n"
+                                        "      <c type=\"uuid\">{ABCDEF01-2345-6789-ABCD-EF0123456789}</c>\n"
+                                        "      <other type=\"uuid\">abcdef0123456789abcdef0123456789</other>\n"
+                                        "    </c>\n"
+                                        "    <e type=\"container\"></e>\n"
+                                        "    <n type=\"null\"></n>\n"
+                                        "    <s>untyped</s>\n"
+                                        "    <_1st type=\"int8\">-1</_1st>\n"
+                                        "    <__x type=\"int8\">1</__x>\n"
+                                        "    <a:b type=\"int8\">2</a:b>\n"
+                                        "    <wasString type=\"string\"><x type=\"bool\">true</x></wasString>\n"));
+    const SnapshotObject& object = snapshot->GetObject(kObject);
+    EXPECT_EQ(object.GetClassId(), kClass);
+    EXPECT_EQ(object.GetField("c")->GetType(), SnapshotField::FT_CONTAINER);
+    EXPECT_EQ(object.GetField("c")->GetSize(), 2u);
+    EXPECT_EQ(object.GetField("c[0]")->GetType(), SnapshotField::FT_UUID);
+    EXPECT_EQ(Value<boost::uuids::uuid>(*object.GetField("c[1]")),
+        boost::uuids::string_generator()("abcdef01-2345-6789-abcd-ef0123456789"));
+    EXPECT_EQ(object.GetField("e")->GetSize(), 0u);
+    EXPECT_EQ(object.GetField("n")->GetType(), SnapshotField::FT_NULL);
+    EXPECT_EQ(object.GetField("n")->GetData(), nullptr);
+    EXPECT_EQ(object.GetField("s")->GetType(), SnapshotField::FT_STRING);
+    EXPECT_EQ(object.GetField("s")->GetString(), "untyped");
+    EXPECT_NE(object.GetField("1st"), nullptr);
+    EXPECT_NE(object.GetField("_x"), nullptr);
+    EXPECT_NE(object.GetField("a:b"), nullptr);
+    EXPECT_EQ(object.GetField("wasString")->GetType(), SnapshotField::FT_CONTAINER);
+    EXPECT_EQ(object.GetField("wasString")->GetSize(), 1u);
+    EXPECT_EQ(Value<bool>(*object.GetField("wasString[0]")), true);
+}
+
+TEST(XmlInputArchive, RootAndObjectElementsOfAnyNameAndMissingAttributes)
+{
+    const auto snapshot = Read("<Whatever>\n"
+                               "  <Thing classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" "
+                               "objectId=\"00000000-0000-4000-8000-000000000001\" extra=\"1\"/>\n"
+                               "</Whatever>");
+    EXPECT_EQ(snapshot->GetLibraryVersion(), 1);
+    const SnapshotObject& object = snapshot->GetObject(kObject);
+    EXPECT_EQ(object.GetVersion(), -1);
+    EXPECT_TRUE(object.GetCreationTime().is_not_a_date_time());
+    EXPECT_EQ(object.GetFieldCount(), 0u);
+}
+
+TEST(XmlInputArchive, LibraryVersionOtherThanOneIsUnsupported)
+{
+    for (const char* version : {"0", "2"}) {
+        try {
+            Read(std::string("<Archive libraryVersion=\"") + version + "\"></Archive>");
+            FAIL() << version;
+        } catch (const Exception& e) {
+            // The very exception of the callback, not a parse error.
+            EXPECT_EQ(e.GetCode(), ExceptionCode::UnsupportedLibraryVersion);
+        }
+    }
+}
+
+TEST(XmlInputArchive, TruncatedFileIsAParseErrorNamingTheLine)
+{
+    const std::string text = Document("    <a type=\"int32\">1</a>\n");
+    // Cut after the third line (declaration, root, object start tag).
+    std::size_t cut = 0;
+    for (int line = 0; line < 3; ++line) {
+        cut = text.find('\n', cut) + 1;
+    }
+    EXPECT_EQ(ReadError(text.substr(0, cut)), "XML parse error (no element found at line 4)");
+    EXPECT_EQ(ReadError(""), "XML parse error (no element found at line 1)");
+    EXPECT_EQ(ReadError(kHeader + "</Other>"), "XML parse error (mismatched tag at line 3)");
+    EXPECT_EQ(ReadError("<Archive/><Archive/>"), "XML parse error (junk after document element at line 1)");
+}
+
+TEST(XmlInputArchive, FieldAndObjectErrors)
+{
+    const std::string object = "  <T classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" "
+                               "objectId=\"00000000-0000-4000-8000-000000000001\"/>\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {Document("    <a type=\"int32\">abc</a>\n"), "FromString failed"},
+        {Document("    <a type=\"int8\">128</a>\n"), "FromString failed"},
+        {Document("    <a type=\"int32\">1</a>\n    <a type=\"int32\">2</a>\n"), "field already exists"},
+        {kHeader + object + object + "</Archive>", "object already exists"},
+        {Document("    <a type=\"Bool\">1</a>\n"), "false"},
+        {Document("    <a type=\"null\">x</a>\n"), "type != SnapshotField::FT_NULL"},
+        {Document("    <a type=\"uuid\">abc</a>\n"), "invalid uuid string"},
+        {Document("    <a type=\"date\">2020-01-01</a>\n"), "invalid string position"},
+        {Document("    <a type=\"color\">#</a>\n"), "ToColor failed"},
+        {Document("    <a type=\"int32\" encoding=\"base64\">AQ==</a>\n"), "invalid field encoding (base64)"},
+        {Document("    <a type=\"string\" encoding=\"hex\">01</a>\n"), "invalid field encoding (hex)"},
+        {kHeader + "<T objectId=\"00000000-0000-4000-8000-000000000001\"/></Archive>", "class id cannot be null"},
+        {kHeader + "<T classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\"/></Archive>", "object id cannot be null"},
+        {kHeader
+                + "<T classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" "
+                  "objectId=\"00000000-0000-4000-8000-000000000001\" "
+                  "creationTime=\"2020-01-02T00:00:00\" modificationTime=\"2020-01-01T00:00:00\"/></Archive>",
+            "mtime is before ctime"},
+        {kHeader + "<T classId=\"x\"/></Archive>", "invalid uuid string"},
+    };
+    for (const auto& [text, message] : cases) {
+        EXPECT_EQ(ReadError(text), message) << text;
+    }
+}
+
+TEST(XmlInputArchive, DeepNestingIsRefused)
+{
+    std::string fields;
+    for (std::size_t i = 0; i <= XmlInputArchive::MaxFieldDepth; ++i) {
+        fields += "<c type=\"container\">";
+    }
+    for (std::size_t i = 0; i <= XmlInputArchive::MaxFieldDepth; ++i) {
+        fields += "</c>";
+    }
+    EXPECT_EQ(ReadError(Document(fields + "\n")).rfind("fields nested too deeply", 0), 0u);
+}
+
+// A stream buffer that delivers a prefix and then fails.
+class BrokenBuffer : public std::streambuf {
+public:
+    explicit BrokenBuffer(std::string prefix)
+        : m_prefix(std::move(prefix))
+    {
+        setg(m_prefix.data(), m_prefix.data(), m_prefix.data() + m_prefix.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("disk gone"); }
+
+private:
+    std::string m_prefix;
+};
+
+TEST(XmlInputArchive, StreamFailureIsReadError)
+{
+    BrokenBuffer buffer(kHeader + std::string(3000, ' '));
+    std::istream stream(&buffer);
+    try {
+        XmlInputArchive(stream).ReadSnapshot(0);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "read error");
+    }
+}
+
+} // namespace
+} // namespace hl::serialization
