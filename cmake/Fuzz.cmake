@@ -11,7 +11,28 @@ if(TARGET serialization_tests)
 endif()
 
 if(HL_BUILD_FUZZERS)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(HL_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(WARNING "HL_BUILD_FUZZERS needs clang; ${CMAKE_CXX_COMPILER_ID} builds no fuzz targets")
+  else()
+    # clang without its libFuzzer or sanitizer runtimes (a separate package on
+    # some systems) would fail only when the target links: skip it instead.
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer,address,undefined")
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${HL_FUZZ_FLAGS})
+    check_cxx_source_compiles([[
+      #include <cstddef>
+      #include <cstdint>
+      extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+    ]] HL_HAVE_LIBFUZZER)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(NOT HL_HAVE_LIBFUZZER)
+      message(WARNING "clang's libFuzzer or sanitizer runtime is missing; no fuzz targets are built")
+    endif()
+  endif()
+
+  if(HL_HAVE_LIBFUZZER)
     # Coverage feedback from the libraries under test, not only the entry.
     foreach(layer utils signals date geometry serialization)
       if(TARGET hl_${layer})
@@ -24,9 +45,7 @@ if(HL_BUILD_FUZZERS)
     endforeach()
     add_executable(xml_input_archive_fuzz ${HL_XML_FUZZ_SOURCE})
     target_link_libraries(xml_input_archive_fuzz PRIVATE hl_serialization)
-    target_compile_options(xml_input_archive_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(xml_input_archive_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  else()
-    message(WARNING "HL_BUILD_FUZZERS needs clang; ${CMAKE_CXX_COMPILER_ID} builds no fuzz targets")
+    target_compile_options(xml_input_archive_fuzz PRIVATE ${HL_FUZZ_FLAGS})
+    target_link_options(xml_input_archive_fuzz PRIVATE ${HL_FUZZ_FLAGS})
   endif()
 endif()

@@ -361,7 +361,7 @@ void XmlOutputArchive::WriteEscapedAttribute(std::string_view name, std::string_
 
 void XmlOutputArchive::CheckStream()
 {
-    if (!m_stream.good()) {
+    if (m_stream.fail()) {
         HL_THROW_MESSAGE("write error");
     }
 }
