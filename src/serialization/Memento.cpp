@@ -13,6 +13,7 @@
 #include <boost/current_function.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -96,17 +97,20 @@ bool RestoreNumber(const SnapshotObject& object, const std::string& id, T& value
     return true;
 }
 
-// Whether the id is "<container>[<index>]" with a plain decimal index;
-// gives the index.
-bool ParseElementId(const std::string& id, const std::string& container, std::uint64_t& index)
+// Splits "<container>[<index>]" with a plain decimal index (no sign, no
+// leading zeros) into the container's id and the index.
+bool SplitElementId(const std::string& id, std::string_view& container, std::uint64_t& index)
 {
-    const std::size_t start = container.size() + 1;
-    if (id.size() < start + 2 || id.compare(0, container.size(), container) != 0 || id[container.size()] != '['
-        || id.back() != ']') {
+    if (id.size() < 4 || id.back() != ']') {
         return false;
     }
-    const std::size_t digits = id.size() - start - 1;
-    if (digits > 19 || (digits > 1 && id[start] == '0')) {
+    const std::size_t open = id.rfind('[');
+    if (open == std::string::npos || open == 0) {
+        return false;
+    }
+    const std::size_t start = open + 1;
+    const std::size_t digits = id.size() - 1 - start;
+    if (digits == 0 || digits > 19 || (digits > 1 && id[start] == '0')) {
         return false;
     }
     std::uint64_t value = 0;
@@ -116,6 +120,7 @@ bool ParseElementId(const std::string& id, const std::string& container, std::ui
         }
         value = value * 10 + static_cast<std::uint64_t>(id[i] - '0');
     }
+    container = std::string_view(id).substr(0, open);
     index = value;
     return true;
 }
@@ -546,31 +551,49 @@ std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::
     if (field == nullptr) {
         return std::nullopt;
     }
-    // Each element is a field of its own, so no more can be found than the
-    // object holds fields.
-    const std::uint64_t available = m_object.GetFieldCount();
     const std::uint64_t count = *GetContainerSize(id);
     std::vector<std::uint64_t> indices;
-    if (count <= available) {
-        indices.reserve(static_cast<std::size_t>(count));
-        for (std::uint64_t i = 0; i < count; ++i) {
-            indices.push_back(i);
+    if (field->GetType() != SnapshotField::FT_CONTAINER) {
+        // A number taken as a count: only the element fields that exist, so
+        // that a large number costs no loop over indices nobody stored.
+        for (const std::uint64_t index : GetExistingElementIndices(id)) {
+            if (index >= count) {
+                break;
+            }
+            indices.push_back(index);
         }
         return indices;
     }
-    if (field->GetType() == SnapshotField::FT_CONTAINER) {
-        // More elements claimed than can exist: a damaged file.
+    // Each element is a field of its own, so no more can be found than the
+    // object holds fields; more elements claimed than that is a damaged file.
+    if (count > m_object.GetFieldCount()) {
         detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
     }
-    // A number taken as a count: only the element fields that exist.
-    for (const auto& entry : m_object) {
-        std::uint64_t index = 0;
-        if (ParseElementId(entry.first, id, index) && index < count) {
-            indices.push_back(index);
+    indices.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        indices.push_back(i);
+    }
+    return indices;
+}
+
+const std::vector<std::uint64_t>& Memento::GetExistingElementIndices(const std::string& id) const
+{
+    if (!m_elementIndices) {
+        auto& byContainer = m_elementIndices.emplace();
+        for (const auto& entry : m_object) {
+            std::string_view container;
+            std::uint64_t index = 0;
+            if (SplitElementId(entry.first, container, index)) {
+                byContainer[std::string(container)].push_back(index);
+            }
+        }
+        for (auto& entry : byContainer) {
+            std::sort(entry.second.begin(), entry.second.end());
         }
     }
-    std::sort(indices.begin(), indices.end());
-    return indices;
+    static const std::vector<std::uint64_t> none;
+    const auto it = m_elementIndices->find(id);
+    return it != m_elementIndices->end() ? it->second : none;
 }
 
 // --- Storing -------------------------------------------------------------------
@@ -578,6 +601,7 @@ std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::
 void Memento::SetField(const std::string& id, SnapshotField::Type type, const void* data, std::uint64_t size)
 {
     m_snapshot.AddField(m_object, id, type, size, data);
+    m_elementIndices.reset();
 }
 
 void Memento::StoreContainer(const std::string& id, std::uint64_t count)

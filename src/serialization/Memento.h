@@ -19,6 +19,7 @@
 
 #include "serialization/Color.h"
 #include "serialization/SnapshotField.h"
+#include "utils/Exception.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -432,15 +433,16 @@ public:
             if (!RestoreNumberField(MakeIndexedFieldId(id, 0), which) || which < 0) {
                 detail::ThrowInvalidFieldFormat(__func__);
             }
-            Variant restored;
-            detail::MakeVariant<0>(static_cast<std::size_t>(which), restored);
+            Variant variant;
+            detail::MakeVariant<0>(static_cast<std::size_t>(which), variant);
+            HL_ASSERT(variant.index() == static_cast<std::size_t>(which));
             const bool found = std::visit(
                 [this, &id](auto& alternative) { return RestoreField(MakeIndexedFieldId(id, 1), alternative); },
-                restored);
+                variant);
             if (!found) {
                 detail::ThrowInvalidFieldFormat(__func__);
             }
-            value = std::move(restored);
+            value = std::move(variant);
         } catch (const std::exception& error) {
             if (!IsInvalidFieldFormat(error)) {
                 throw;
@@ -620,11 +622,13 @@ private:
     static bool IsInvalidFieldFormat(const std::exception& error);
     Presence GetPresence(const std::string& id) const;
 
-    // The element indices a sequence restore visits: 0 to count - 1, or, for
-    // a count that is not a container's and exceeds what the object holds,
-    // only the indices of element fields that exist. A container claiming
-    // more elements than the object holds fields raises InvalidFieldFormat.
+    // The element indices a sequence restore visits: 0 to count - 1 for a
+    // container, and for a count taken from any other field only the indices
+    // of element fields that exist. A container claiming more elements than
+    // the object holds fields raises InvalidFieldFormat.
     std::optional<std::vector<std::uint64_t>> GetElementIndices(const std::string& id) const;
+    // The sorted indices i of the fields "<id>[i]" that exist.
+    const std::vector<std::uint64_t>& GetExistingElementIndices(const std::string& id) const;
 
     bool RestoreStoredNumber(const std::string& id, bool& value) const;
     bool RestoreStoredNumber(const std::string& id, std::int8_t& value) const;
@@ -734,6 +738,9 @@ private:
     SnapshotObject& m_object;
     const Operation m_operation;
     ObjectManager* const m_objectManager;
+    // Element fields by the id of their container, made on first need, so
+    // that many numbers taken as counts cost one pass over the fields.
+    mutable std::optional<std::unordered_map<std::string, std::vector<std::uint64_t>>> m_elementIndices;
 };
 
 namespace detail {

@@ -138,9 +138,11 @@ private:
     void WriteIndent(std::uint64_t indent);
 
     // Inline unless this is the outermost value and the printer is not compact.
+    // An outermost container always ends with the printer's line terminator,
+    // a nested one with nothing, whatever terminator the caller passed.
     template <class R, class PrintElement>
     void PrintRange(const R& range, std::string_view open, std::string_view close, std::uint64_t indent,
-        std::string_view terminator, std::uint64_t level, PrintElement printElement)
+        [[maybe_unused]] std::string_view terminator, std::uint64_t level, PrintElement printElement)
     {
         auto it = std::begin(range);
         const auto end = std::end(range);

@@ -260,3 +260,26 @@ TEST_F(MementoCompositeTest, DamagedCountsStayBounded)
     // A plain number taken as a count finds only the element fields that exist.
     EXPECT_EQ(memento.Get<std::vector<int>>("number"), std::vector<int>{4});
 }
+
+// Many numbers that each claim about as many elements as the object has
+// fields: every element read must not walk all those indices (a file of a few
+// megabytes would otherwise keep the reader busy for hours).
+TEST_F(MementoCompositeTest, NumbersTakenAsCountsCostNoLoopOverMissingElements)
+{
+    constexpr std::uint32_t count = 20000;
+    Memento store = Storing();
+    store.StoreContainer("outer", count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        store.StoreField(MakeIndexedFieldId("outer", i), count);
+    }
+    store.StoreField("outer[7][3]", 5);
+    Memento memento = Restoring();
+    const auto outer = memento.Get<std::vector<std::vector<int>>>("outer");
+    ASSERT_EQ(outer.size(), count);
+    EXPECT_EQ(outer[7], std::vector<int>{5});
+    EXPECT_TRUE(outer[8].empty());
+
+    // Fields added through the same memento are seen by its next read.
+    memento.StoreField("outer[7][1]", 4);
+    EXPECT_EQ(memento.Get<std::vector<int>>("outer[7]"), (std::vector<int>{4, 5}));
+}

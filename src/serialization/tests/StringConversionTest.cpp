@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -51,6 +52,13 @@ T Parse(std::string_view text, SnapshotField::Type type)
 }
 
 const auto uuid = boost::uuids::string_generator()("abcdef01-2345-6789-abcd-ef0123456789");
+
+boost::uuids::uuid MakeOtherId()
+{
+    boost::uuids::uuid id{};
+    id.data[0] = 2;
+    return id;
+}
 
 } // namespace
 
@@ -174,9 +182,9 @@ TEST(StringConversion, TextsBinariesAndContainers)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), "ab");
     ExpectFailure([&] { CopyParsedBuffer(buffer, "", SnapshotField::FT_CONTAINER); }, "false");
     // A null field with text is refused when the bytes are set.
-    const auto [nullData, nullSize] = CopyParsedBuffer(buffer, "x", SnapshotField::FT_NULL);
+    const auto parsedNull = CopyParsedBuffer(buffer, "x", SnapshotField::FT_NULL);
     SnapshotField& field = snapshot.AddField(object, "n2", SnapshotField::FT_NULL, 0, nullptr);
-    ExpectFailure([&] { snapshot.SetField(field, SnapshotField::FT_NULL, nullData, nullSize); },
+    ExpectFailure([&] { snapshot.SetField(field, SnapshotField::FT_NULL, parsedNull.first, parsedNull.second); },
         "type != SnapshotField::FT_NULL");
 }
 
@@ -240,4 +248,22 @@ TEST(StringConversion, EveryFieldTypeRoundTripsThroughItsText)
         std::visit([&restore](auto& value) { value = {}; EXPECT_TRUE(restore.Get("f", value)); }, restored);
         EXPECT_EQ(restored, row.value);
     }
+
+    // The null field of an empty optional: an empty text that empties the optional again.
+    Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
+    boost::uuids::uuid id{};
+    id.data[0] = 1;
+    auto& written = snapshot.AddObject(id, id, 1, ptime(), ptime());
+    MementoTestAccess::Make(snapshot, written, Memento::STORE).Set("f", std::optional<double>());
+    const SnapshotField& nullField = *written.GetField("f");
+    ASSERT_EQ(nullField.GetType(), SnapshotField::FT_NULL);
+    EXPECT_EQ(FieldValueToString(nullField), "");
+    std::vector<std::uint8_t> buffer;
+    const auto parsed = CopyParsedBuffer(buffer, "", SnapshotField::FT_NULL);
+    auto& read = snapshot.AddObject(id, MakeOtherId(), 1, ptime(), ptime());
+    snapshot.AddField(read, "f", SnapshotField::FT_NULL, parsed.second, parsed.first);
+    EXPECT_TRUE(*read.GetField("f") == nullField);
+    std::optional<double> value = 1.0;
+    EXPECT_TRUE(MementoTestAccess::Make(snapshot, read, Memento::RESTORE).Get("f", value));
+    EXPECT_FALSE(value);
 }
