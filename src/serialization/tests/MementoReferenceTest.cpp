@@ -1,3 +1,5 @@
+#include "ExpectFailure.h"
+
 #include "LiveTestObjects.h"
 #include "MementoTestAccess.h"
 
@@ -16,16 +18,6 @@ using namespace hl::serialization;
 using namespace hl::serialization::test;
 
 namespace {
-
-void ExpectFailure(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        FAIL() << "no exception, expected " << message;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), message);
-    }
-}
 
 // Live objects with known ids, and a stored object that refers to them.
 class MementoReferenceTest : public ::testing::Test, protected MementoFixtureBase {

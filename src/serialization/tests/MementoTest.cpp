@@ -1,3 +1,5 @@
+#include "ExpectFailure.h"
+
 #include "MementoTestAccess.h"
 
 #include "date/Date.h"
@@ -14,6 +16,8 @@
 #include <functional>
 #include <limits>
 
+using hl::serialization::test::ExpectFailure;
+
 using namespace hl::serialization;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
@@ -27,16 +31,6 @@ void ExpectInvalidFieldFormat(const std::function<void()>& action)
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.GetCode(), ExceptionCode::InvalidFieldFormat);
-    }
-}
-
-void ExpectFailure(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        FAIL() << "no exception, expected " << message;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), message);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "ExpectFailure.h"
+
 #include "serialization/SnapshotField.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+using hl::serialization::test::ExpectFailure;
+
 using hl::serialization::SnapshotField;
-
-namespace {
-
-void ExpectFailure(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        FAIL() << "no exception, expected " << message;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), message);
-    }
-}
-
-} // namespace
 
 TEST(SnapshotField, TypeNamesAndSizesRoundTrip)
 {

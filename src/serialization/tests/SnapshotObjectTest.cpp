@@ -1,3 +1,5 @@
+#include "ExpectFailure.h"
+
 #include "serialization/Exception.h"
 #include "serialization/SnapshotObject.h"
 
@@ -5,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using hl::serialization::test::ExpectFailure;
 
 using namespace hl::serialization;
 using boost::posix_time::microseconds;
@@ -20,16 +24,6 @@ boost::uuids::uuid MakeId(unsigned char last)
 }
 
 const ptime created(boost::gregorian::date(2021, 3, 4));
-
-void ExpectFailure(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        FAIL() << "no exception, expected " << message;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), message);
-    }
-}
 
 } // namespace
 

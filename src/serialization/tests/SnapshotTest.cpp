@@ -1,3 +1,5 @@
+#include "ExpectFailure.h"
+
 #include "serialization/Exception.h"
 #include "serialization/Snapshot.h"
 
@@ -7,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <cstring>
+
+using hl::serialization::test::ExpectFailure;
 
 using namespace hl::serialization;
 using boost::posix_time::ptime;
@@ -24,16 +28,6 @@ boost::uuids::uuid MakeId(unsigned char last)
 const boost::uuids::uuid classId = MakeId(0xc1);
 const ptime t0(boost::gregorian::date(2021, 3, 4));
 const ptime t1 = t0 + boost::posix_time::hours(1);
-
-void ExpectFailure(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        FAIL() << "no exception, expected " << message;
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), message);
-    }
-}
 
 // A stored object with one uint32 field "v".
 void AddStored(Snapshot& snapshot, unsigned char id, std::uint32_t value, int version = 1)

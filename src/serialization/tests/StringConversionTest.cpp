@@ -1,3 +1,5 @@
+#include "ExpectFailure.h"
+
 #include "MementoTestAccess.h"
 
 #include "serialization/FieldValue.h"
@@ -13,21 +15,13 @@
 #include <functional>
 #include <limits>
 
+using hl::serialization::test::ExpectFailure;
+
 using namespace hl::serialization;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
 
 namespace {
-
-void ExpectFailure(const std::function<void()>& action, const std::string& message)
-{
-    try {
-        action();
-        FAIL() << "no exception, expected " << message;
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
 
 // Text of a value as the archive writes it.
 template <class T>
