@@ -46,6 +46,53 @@ private:
 // rewritten into its pool since the last rebuild.
 constexpr std::uint64_t MinimumRewritesBeforeRebuild = 1024;
 
+// Whether two stored objects of one id belong to the same object, rather than
+// to one destroyed and another made again under its id.
+bool IsSameObject(const SnapshotObject& a, const SnapshotObject& b)
+{
+    return a.GetClassId() == b.GetClassId() && a.GetVersion() == b.GetVersion()
+        && a.GetCreationTime() == b.GetCreationTime();
+}
+
+// CopyObject merges fields into the stored object; an object made again under
+// the id replaces it instead.
+void CopyStoredObject(Snapshot& to, const Snapshot& from, const boost::uuids::uuid& id)
+{
+    if (to.HasObject(id) && !IsSameObject(to.GetObject(id), from.GetObject(id))) {
+        to.RemoveObject(id);
+    }
+    to.CopyObject(from, id);
+}
+
+// Before a node is merged into its parent: where both store an id for
+// different objects, the parent's copy is moved up to where going back
+// needs it and then dropped, so that the merge replaces rather than mixes.
+void SeparateRecreatedObjects(Snapshot& parent, const Snapshot& node)
+{
+    Snapshot* grandparent = parent.GetParent();
+    auto isRecordedAt = [](const Snapshot& snapshot, const boost::uuids::uuid& id) {
+        return snapshot.GetCreated().count(id) != 0 || snapshot.GetChanged().count(id) != 0;
+    };
+    for (const auto& [id, stored] : node.GetObjects()) {
+        if (!parent.HasObject(id)) {
+            continue;
+        }
+        const bool keptForGoingBack = grandparent != nullptr && !isRecordedAt(*grandparent, id)
+            && (node.GetChanged().count(id) != 0 || node.GetDestroyed().count(id) != 0);
+        if (keptForGoingBack && grandparent->HasObject(id)
+            && !IsSameObject(grandparent->GetObject(id), parent.GetObject(id))) {
+            // A stale copy of another object under the id.
+            grandparent->RemoveObject(id);
+        }
+        if (!IsSameObject(parent.GetObject(id), stored)) {
+            if (keptForGoingBack) {
+                grandparent->CopyObject(parent, id);
+            }
+            parent.RemoveObject(id);
+        }
+    }
+}
+
 } // namespace
 
 HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, bool logging)
@@ -121,15 +168,23 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             StateObject* object = m_objectManager.GetObject(id);
             HL_ASSERT(m_objectManager.GetObject(id));
             // Destroyed and made again under the same id since the last
-            // commit: the stored state is stale.
-            if (m_fullSnapshot->HasObject(id)) {
+            // commit: an object lives under the id before and after this
+            // step, so the head keeps the old one's state and the step
+            // records a change, which undo reverses by restoring it.
+            const bool recreated = m_fullSnapshot->HasObject(id);
+            if (recreated) {
+                CopyStoredObject(*m_head, *m_fullSnapshot, id);
                 m_fullSnapshot->RemoveObject(id);
                 ++rewrites;
             }
             m_fullSnapshot->StoreObject(*object);
             m_fullSnapshot->MarkCreated(id, false);
             node.CopyObject(*m_fullSnapshot, id);
-            node.MarkCreated(id, true);
+            if (recreated) {
+                node.MarkChanged(id, true);
+            } else {
+                node.MarkCreated(id, true);
+            }
             result.created.insert(id);
             scope.Advance(1);
         }
@@ -141,7 +196,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         for (const auto& id : m_changedSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             HL_ASSERT(object);
-            m_head->CopyObject(*m_fullSnapshot, id);
+            CopyStoredObject(*m_head, *m_fullSnapshot, id);
             m_fullSnapshot->RemoveObject(id);
             m_fullSnapshot->StoreObject(*object);
             ++rewrites;
@@ -165,7 +220,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_destroyedSinceCommit.size());
         for (const auto& id : m_destroyedSinceCommit) {
             HL_ASSERT(!m_objectManager.GetObject(id));
-            m_head->CopyObject(*m_fullSnapshot, id);
+            CopyStoredObject(*m_head, *m_fullSnapshot, id);
             m_fullSnapshot->RemoveObject(id);
             m_fullSnapshot->MarkDestroyed(id, false);
             node.MarkDestroyed(id, true);
@@ -257,6 +312,7 @@ void HistoryManager::Squash(Snapshot& ancestor, Snapshot& descendant)
     }
     for (Snapshot* node : path) {
         if (node != &ancestor) {
+            SeparateRecreatedObjects(ancestor, *node);
             ancestor.MergeChild(*node);
         }
     }
@@ -430,12 +486,19 @@ void HistoryManager::ResetPendingChanges()
     }
     if (!m_fullSnapshot->IsEmpty()) {
         for (const auto& id : m_changedSinceCommit) {
-            m_head->CopyObject(*m_fullSnapshot, id);
+            CopyStoredObject(*m_head, *m_fullSnapshot, id);
             m_head->MarkChanged(id, false);
         }
         for (const auto& id : m_destroyedSinceCommit) {
-            m_head->CopyObject(*m_fullSnapshot, id);
+            CopyStoredObject(*m_head, *m_fullSnapshot, id);
             m_head->MarkCreated(id, false);
+        }
+        // Destroyed and made again under the id: the old object comes back.
+        for (const auto& id : created) {
+            if (m_fullSnapshot->HasObject(id)) {
+                CopyStoredObject(*m_head, *m_fullSnapshot, id);
+                m_head->MarkCreated(id, false);
+            }
         }
     }
     RestoreHead(false, &touched);

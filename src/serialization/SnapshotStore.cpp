@@ -117,6 +117,15 @@ void Snapshot::ClearObject(StateObject& object)
 StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager)
 {
     StateObject* object = objectManager.GetObject(objectId);
+    if (object != nullptr && !m_passSet.count(objectId)) {
+        // The id was taken over by an object of another class since this
+        // state was stored: the stored object comes back in its own class.
+        const auto it = m_objects.find(objectId);
+        if (it != m_objects.end() && it->second.GetClassId() != object->GetClassId()) {
+            objectManager.DestroyObject(*object);
+            object = nullptr;
+        }
+    }
     if (object == nullptr) {
         const auto it = m_objects.find(objectId);
         if (it != m_objects.end()) {

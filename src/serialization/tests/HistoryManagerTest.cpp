@@ -29,6 +29,8 @@ protected:
         });
     }
 
+    void RunRandomEdits(int stepCount, bool nested);
+
     void Tick()
     {
         m_time += boost::posix_time::seconds(1);
@@ -183,7 +185,16 @@ TEST_F(HistoryManagerTest, UndoIsRefusedAtTheRootAndWhileChangesArePending)
     EXPECT_TRUE(m_history.CanUndo());
     node->m_value.SetValueImpl(2);
     EXPECT_FALSE(m_history.CanUndo());
-    EXPECT_THROW(m_history.Undo(), std::runtime_error);
+    EXPECT_THROW(
+        {
+            try {
+                m_history.Undo();
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "can't undo");
+                throw;
+            }
+        },
+        std::runtime_error);
     EXPECT_FALSE(m_history.CanRedo());
     EXPECT_THROW(m_history.Redo(), std::runtime_error);
 }
@@ -289,11 +300,11 @@ TEST_F(HistoryManagerTest, LoadFoldsTheFileIntoTheRootAndAFailingLoadLeavesNothi
     TestNode::s_failInitialize = false;
 }
 
-// Random edits, each one step; undoing and redoing every step must give back
-// exactly the stored state of that step.
-TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
+// Random edits, each step in a transaction (nested: an edit in an outer one,
+// another in an inner one, and now and then a rollback of the whole); undoing
+// and redoing every step must give back exactly the stored state of that step.
+void HistoryManagerTest::RunRandomEdits(int stepCount, bool nested)
 {
-    constexpr int StepCount = 1000;
     m_manager.SetTransactionRequired(true);
     std::mt19937 random(20240611);
     std::vector<boost::uuids::uuid> ids;
@@ -317,13 +328,7 @@ TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
         }
         return false;
     };
-
-    std::vector<std::unique_ptr<Snapshot>> states;
-    states.push_back(StoreAll(m_objects));
-    for (int step = 0; step < StepCount; ++step) {
-        Tick();
-        const Snapshot* before = &m_history.GetHead();
-        Transaction transaction(m_manager.GetTransactionManager());
+    auto edit = [&](int step) {
         TestNode* node = pick();
         const int kind = node == nullptr || m_objects.GetObjects().size() < 5 ? 0 : std::uniform_int_distribution<int>(0, 9)(random);
         if (kind <= 2) {
@@ -340,6 +345,11 @@ TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
             }
         } else if (kind == 7) {
             node->Destroy();
+        } else if (kind == 8 && step % 2 == 0) {
+            // Destroyed and made again under its id.
+            const auto id = node->GetObjectId();
+            node->Destroy();
+            Create<TestNode>(m_manager, id)->m_value.SetValueImpl(step);
         } else {
             TestNode* parent = pick();
             if (parent != nullptr && isDescendant(parent, node)) {
@@ -348,15 +358,36 @@ TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
             node->SetParent(parent);
             node->m_weight.SetValueImpl(step * 0.5);
         }
+    };
+
+    std::vector<std::unique_ptr<Snapshot>> states;
+    states.push_back(StoreAll(m_objects));
+    for (int step = 0; step < stepCount; ++step) {
+        Tick();
+        const Snapshot* before = &m_history.GetHead();
+        Transaction transaction(m_manager.GetTransactionManager());
+        edit(step);
+        if (nested) {
+            Transaction inner(m_manager.GetTransactionManager());
+            edit(step);
+            inner.Commit("inner " + std::to_string(step));
+            if (step % 7 == 3) {
+                transaction.Rollback();
+                ASSERT_EQ(&m_history.GetHead(), before);
+                ASSERT_TRUE(SameState(*states.back(), *StoreAll(m_objects))) << "after rolling back " << step;
+                continue;
+            }
+        }
         transaction.Commit("step " + std::to_string(step));
         if (&m_history.GetHead() != before) {
+            ASSERT_EQ(m_history.GetHead().GetParent(), before);
             states.push_back(StoreAll(m_objects));
         }
     }
     ASSERT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
 
     // Steps that changed nothing leave no history node.
-    EXPECT_GT(states.size(), static_cast<std::size_t>(StepCount / 2));
+    EXPECT_GT(states.size(), static_cast<std::size_t>(stepCount / 2));
     for (std::size_t step = states.size() - 1; step > 0; --step) {
         m_history.Undo();
         ASSERT_TRUE(SameState(*states[step - 1], *StoreAll(m_objects))) << "after undoing to " << step - 1;
@@ -369,4 +400,95 @@ TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
     }
     EXPECT_FALSE(m_history.CanRedo());
     EXPECT_TRUE(SameState(*states.back(), m_history.GetFullSnapshot()));
+}
+
+TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
+{
+    RunRandomEdits(1000, false);
+}
+
+TEST_F(HistoryManagerTest, UndoAndRedoOfRandomNestedEditsReturnEveryStoredState)
+{
+    RunRandomEdits(500, true);
+}
+
+// An object destroyed and made again under the same id within one step: undo
+// must bring back the old object's state, redo the new one's.
+TEST_F(HistoryManagerTest, UndoOfAnObjectRecreatedUnderItsIdBringsBackTheOldState)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    const auto id = node->GetObjectId();
+    node->m_value.SetValueImpl(1);
+    node->SetDynamicProperty("custom/old", 1);
+    m_history.Commit("create");
+    const auto oldState = StoreAll(m_objects);
+
+    Tick();
+    node->Destroy();
+    TestNode* again = Create<TestNode>(m_manager, id);
+    again->m_value.SetValueImpl(2);
+    const DiffStats committed = m_history.Commit("recreate");
+    EXPECT_EQ(committed.created, DiffStats::IdSet {id});
+    EXPECT_TRUE(committed.changed.empty());
+    EXPECT_TRUE(committed.destroyed.empty());
+    const auto newState = StoreAll(m_objects);
+
+    for (int round = 0; round < 2; ++round) {
+        m_history.Undo();
+        ASSERT_NE(m_objects.GetObject(id), nullptr);
+        EXPECT_TRUE(SameState(*oldState, *StoreAll(m_objects)));
+        EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+        m_history.Redo();
+        ASSERT_NE(m_objects.GetObject(id), nullptr);
+        EXPECT_TRUE(SameState(*newState, *StoreAll(m_objects)));
+    }
+}
+
+// The same with an object of another class under the old id.
+TEST_F(HistoryManagerTest, UndoOfAnIdTakenOverByAnotherClassBringsBackTheOldClass)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    const auto id = node->GetObjectId();
+    node->m_value.SetValueImpl(4);
+    m_history.Commit("create");
+    const auto oldState = StoreAll(m_objects);
+
+    Tick();
+    node->Destroy();
+    Create<TestLeaf>(m_manager, id);
+    m_history.Commit("replace");
+    const auto newState = StoreAll(m_objects);
+
+    const DiffStats undone = m_history.Undo();
+    EXPECT_EQ(undone.created, DiffStats::IdSet {id});
+    ASSERT_NE(dynamic_cast<TestNode*>(m_objects.GetObject(id)), nullptr);
+    EXPECT_TRUE(SameState(*oldState, *StoreAll(m_objects)));
+    m_history.Redo();
+    ASSERT_NE(dynamic_cast<TestLeaf*>(m_objects.GetObject(id)), nullptr);
+    EXPECT_TRUE(SameState(*newState, *StoreAll(m_objects)));
+    EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+}
+
+// Throwing away pending changes brings back an object that was destroyed and
+// made again under its id.
+TEST_F(HistoryManagerTest, ResetOfAnObjectRecreatedUnderItsIdBringsBackTheOldState)
+{
+    TestNode* node = Create<TestNode>(m_manager);
+    const auto id = node->GetObjectId();
+    node->m_value.SetValueImpl(1);
+    TestNode* other = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+    // The head then stores nothing of the object.
+    other->m_value.SetValueImpl(1);
+    m_history.Commit("other");
+    const auto oldState = StoreAll(m_objects);
+
+    Tick();
+    node->Destroy();
+    Create<TestNode>(m_manager, id)->m_value.SetValueImpl(2);
+    m_history.ResetPendingChanges();
+    EXPECT_FALSE(m_history.IsChangesPending());
+    ASSERT_NE(m_objects.GetObject(id), nullptr);
+    EXPECT_TRUE(SameState(*oldState, *StoreAll(m_objects)));
+    EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
 }

@@ -305,3 +305,20 @@ TEST_F(StateObjectTest, CopyGetsAFreshIdAndTheDynamicProperties)
     EXPECT_EQ(duplicate->GetProperty<std::string>("custom/y", ""), "y");
     EXPECT_EQ(m_objects.GetObjects().size(), 2u);
 }
+
+TEST(StateObjectLogging, CreationChangesAndDestructionAreLogged)
+{
+    RegisterLiveTestClasses();
+    StateManager manager(boost::uuids::uuid {}, true);
+    LogCapture log;
+    TestLeaf* leaf = Create<TestLeaf>(manager);
+    std::ostringstream name;
+    name << *leaf;
+    leaf->SetDynamicProperty("custom/n", 5);
+    leaf->SetDynamicProperty("custom/n", 5);
+    leaf->Destroy();
+    // A dynamic value is written as the object printer writes a std::any;
+    // the equal value set again writes nothing.
+    EXPECT_EQ(log.GetText(),
+        name.str() + ": Create\n" + name.str() + ": custom/n = <Object std::any>\n" + name.str() + ": Destroy\n");
+}

@@ -7,6 +7,7 @@
 #include "serialization/Transaction.h"
 #include "serialization/TransactionManager.h"
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 using namespace hl::serialization;
@@ -198,4 +199,49 @@ TEST_F(TransactionTest, FailingCommitEndsTheTransaction)
     EXPECT_EQ(m_transactions.GetDepth(), 0);
     // The rule holds again.
     EXPECT_THROW(m_y->m_value.SetValueImpl(3), std::runtime_error);
+}
+
+// X changed, then destroyed and made again under its id in an inner
+// transaction: the steps merge into one, and undoing it brings back X as it
+// was before the outer transaction.
+TEST_F(TransactionTest, NestedRecreationUnderTheSameIdMergesAndUndoes)
+{
+    const auto xId = m_x->GetObjectId();
+    const auto before = m_x->GetCreationTime();
+    for (const bool commit : {true, false}) {
+        const std::size_t steps = m_start->GetChildren().size();
+        Transaction outer(m_transactions);
+        static_cast<TestNode*>(m_manager.GetObjectManager().GetObject(xId))->m_value.SetValueImpl(1);
+        {
+            Transaction inner(m_transactions);
+            m_manager.SetFixedCurrentTime(before + boost::posix_time::hours(1));
+            m_manager.GetObjectManager().GetObject(xId)->Destroy();
+            Create<TestNode>(m_manager, xId)->m_value.SetValueImpl(2);
+            inner.Commit("a");
+        }
+        if (commit) {
+            outer.Commit("b");
+            EXPECT_EQ(m_history.GetHead().GetName(), "b");
+            EXPECT_EQ(m_history.GetHead().GetParent(), m_start);
+            EXPECT_TRUE(m_history.GetHead().GetChildren().empty());
+            m_history.Undo();
+        } else {
+            outer.Rollback();
+            EXPECT_EQ(m_start->GetChildren().size(), steps);
+        }
+        EXPECT_EQ(&m_history.GetHead(), m_start);
+        auto* x = dynamic_cast<TestNode*>(m_manager.GetObjectManager().GetObject(xId));
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->m_value.GetValueRef(), 0);
+        EXPECT_EQ(x->GetCreationTime(), before);
+        EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_manager.GetObjectManager()));
+        if (commit) {
+            m_history.Redo();
+            x = dynamic_cast<TestNode*>(m_manager.GetObjectManager().GetObject(xId));
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(x->m_value.GetValueRef(), 2);
+            EXPECT_EQ(x->GetCreationTime(), before + boost::posix_time::hours(1));
+            m_history.Undo();
+        }
+    }
 }
