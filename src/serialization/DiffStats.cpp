@@ -18,11 +18,25 @@ void DiffStats::Clear()
     changed.clear();
 }
 
+namespace {
+
+void Unite(DiffStats::IdSet& set, const DiffStats::IdSet& other)
+{
+    if (set.empty()) {
+        // A whole copy takes the other's buckets as they are, with no rehash.
+        set = other;
+    } else {
+        set.insert(other.begin(), other.end());
+    }
+}
+
+} // namespace
+
 void DiffStats::Merge(const DiffStats& other)
 {
-    created.insert(other.created.begin(), other.created.end());
-    destroyed.insert(other.destroyed.begin(), other.destroyed.end());
-    changed.insert(other.changed.begin(), other.changed.end());
+    Unite(created, other.created);
+    Unite(destroyed, other.destroyed);
+    Unite(changed, other.changed);
 }
 
 } // namespace hl::serialization

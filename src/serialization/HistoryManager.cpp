@@ -4,6 +4,8 @@
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 #include "serialization/StateObject.h"
+#include "serialization/TransactionManager.h"
+#include "serialization/TransactionRuleSuspension.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 #include "utils/ProgressScope.h"
@@ -23,46 +25,9 @@ Snapshot& AddChildNode(Snapshot& parent, const std::string& name)
     return *new Snapshot(Snapshot::Tag {}, name, &parent, 1);
 }
 
-// Restoring re-creates, changes and destroys objects on behalf of the
-// history, also while the document otherwise demands a transaction.
-class SuspendTransactionRule {
-public:
-    explicit SuspendTransactionRule(StateManager& manager)
-        : m_manager(manager)
-        , m_required(manager.IsTransactionRequired())
-    {
-        m_manager.SetTransactionRequired(false);
-    }
-    ~SuspendTransactionRule() { m_manager.SetTransactionRequired(m_required); }
-    SuspendTransactionRule(const SuspendTransactionRule&) = delete;
-    SuspendTransactionRule& operator=(const SuspendTransactionRule&) = delete;
-
-private:
-    StateManager& m_manager;
-    bool m_required;
-};
-
-// The full snapshot is rebuilt once this many objects (at least) were
-// rewritten into its pool since the last rebuild.
-constexpr std::uint64_t MinimumRewritesBeforeRebuild = 1024;
-
-// Whether two stored objects of one id belong to the same object, rather than
-// to one destroyed and another made again under its id.
-bool IsSameObject(const SnapshotObject& a, const SnapshotObject& b)
-{
-    return a.GetClassId() == b.GetClassId() && a.GetVersion() == b.GetVersion()
-        && a.GetCreationTime() == b.GetCreationTime();
-}
-
-// CopyObject merges fields into the stored object; an object made again under
-// the id replaces it instead.
-void CopyStoredObject(Snapshot& to, const Snapshot& from, const boost::uuids::uuid& id)
-{
-    if (to.HasObject(id) && !IsSameObject(to.GetObject(id), from.GetObject(id))) {
-        to.RemoveObject(id);
-    }
-    to.CopyObject(from, id);
-}
+// The full snapshot's pool is repacked once this many objects (at least) were
+// rewritten into it since the last repacking.
+constexpr std::uint64_t MinimumRewritesBeforeRepack = 1024;
 
 // Before a node is merged into its parent: where both store an id for
 // different objects, the parent's copy is moved up to where going back
@@ -173,8 +138,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             // records a change, which undo reverses by restoring it.
             const bool recreated = m_fullSnapshot->HasObject(id);
             if (recreated) {
-                CopyStoredObject(*m_head, *m_fullSnapshot, id);
-                m_fullSnapshot->RemoveObject(id);
+                m_head->MoveObject(*m_fullSnapshot, id);
                 ++rewrites;
             }
             m_fullSnapshot->StoreObject(*object);
@@ -196,8 +160,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         for (const auto& id : m_changedSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             HL_ASSERT(object);
-            CopyStoredObject(*m_head, *m_fullSnapshot, id);
-            m_fullSnapshot->RemoveObject(id);
+            m_head->MoveObject(*m_fullSnapshot, id);
             m_fullSnapshot->StoreObject(*object);
             ++rewrites;
             if (m_head->GetObject(id) == m_fullSnapshot->GetObject(id)) {
@@ -220,8 +183,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_destroyedSinceCommit.size());
         for (const auto& id : m_destroyedSinceCommit) {
             HL_ASSERT(!m_objectManager.GetObject(id));
-            CopyStoredObject(*m_head, *m_fullSnapshot, id);
-            m_fullSnapshot->RemoveObject(id);
+            m_head->MoveObject(*m_fullSnapshot, id);
             m_fullSnapshot->MarkDestroyed(id, false);
             node.MarkDestroyed(id, true);
             result.destroyed.insert(id);
@@ -270,34 +232,22 @@ void HistoryManager::CheckFullSnapshot(const DiffStats& stats) const
 void HistoryManager::CompactFullSnapshot(std::uint64_t rewrittenObjects)
 {
     // Every rewrite of an object leaves its old bytes in the pool, and a pool
-    // only frees its bytes with the snapshot: copy the live state into a new
-    // snapshot once the dead bytes may outweigh the live ones.
+    // only frees its bytes with the snapshot: move the live bytes into a new
+    // pool once the dead bytes may outweigh the live ones.
     m_fullSnapshotRewrites += rewrittenObjects;
-    if (m_fullSnapshotRewrites < std::max<std::uint64_t>(MinimumRewritesBeforeRebuild, m_fullSnapshot->GetObjects().size())) {
+    if (m_fullSnapshotRewrites < std::max<std::uint64_t>(MinimumRewritesBeforeRepack, m_fullSnapshot->GetObjects().size())) {
         return;
     }
-    auto rebuilt = std::make_unique<Snapshot>(Snapshot::Tag {}, m_fullSnapshot->GetName(), nullptr, 1);
-    for (const auto& entry : m_fullSnapshot->GetObjects()) {
-        rebuilt->CopyObject(*m_fullSnapshot, entry.first);
-    }
-    // Marks of objects no longer stored carry no information.
-    for (const auto& id : m_fullSnapshot->GetCreated()) {
-        if (rebuilt->HasObject(id)) {
-            rebuilt->MarkCreated(id, false);
-        }
-    }
-    for (const auto& id : m_fullSnapshot->GetChanged()) {
-        if (rebuilt->HasObject(id)) {
-            rebuilt->MarkChanged(id, false);
-        }
-    }
-    m_fullSnapshot = std::move(rebuilt);
+    m_fullSnapshot->Repack();
     m_fullSnapshotRewrites = 0;
 }
 
 void HistoryManager::SetHead(Snapshot& snapshot)
 {
-    HL_ASSERT(!m_head || &m_head->GetRoot() == &snapshot.GetRoot());
+    // A neighbour of the head is in its tree; only others need the walk to the root.
+    const bool neighbour = m_head == nullptr || &snapshot == m_head || snapshot.GetParent() == m_head
+        || m_head->GetParent() == &snapshot;
+    HL_ASSERT(neighbour || &m_head->GetRoot() == &snapshot.GetRoot());
     m_head = &snapshot;
 }
 
@@ -334,14 +284,16 @@ void HistoryManager::ClearPendingChanges() noexcept
 
 void HistoryManager::DestroyLiveObjectsFor(const Snapshot& source)
 {
-    if (&source.GetRoot() != m_initial.get()) {
+    // The head and its neighbours are nodes of the history (see SetHead).
+    const bool nearHead = &source == m_head || source.GetParent() == m_head || m_head->GetParent() == &source;
+    if (!nearHead && &source.GetRoot() != m_initial.get()) {
         m_objectManager.DestroyAllObjects();
     }
 }
 
 void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids)
 {
-    SuspendTransactionRule suspend(m_objectManager.GetStateManager());
+    TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
     if (ids != nullptr) {
         source.RestoreAndValidateObjects(m_objectManager, *ids);
         return;
@@ -474,7 +426,7 @@ bool HistoryManager::CanRedo() const noexcept
 
 void HistoryManager::ResetPendingChanges()
 {
-    SuspendTransactionRule suspend(m_objectManager.GetStateManager());
+    TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
     const DiffStats::IdSet created = m_createdSinceCommit;
     DiffStats::IdSet touched = created;
     touched.insert(m_changedSinceCommit.begin(), m_changedSinceCommit.end());
@@ -486,17 +438,17 @@ void HistoryManager::ResetPendingChanges()
     }
     if (!m_fullSnapshot->IsEmpty()) {
         for (const auto& id : m_changedSinceCommit) {
-            CopyStoredObject(*m_head, *m_fullSnapshot, id);
+            m_head->CopyObject(*m_fullSnapshot, id);
             m_head->MarkChanged(id, false);
         }
         for (const auto& id : m_destroyedSinceCommit) {
-            CopyStoredObject(*m_head, *m_fullSnapshot, id);
+            m_head->CopyObject(*m_fullSnapshot, id);
             m_head->MarkCreated(id, false);
         }
         // Destroyed and made again under the id: the old object comes back.
         for (const auto& id : created) {
             if (m_fullSnapshot->HasObject(id)) {
-                CopyStoredObject(*m_head, *m_fullSnapshot, id);
+                m_head->CopyObject(*m_fullSnapshot, id);
                 m_head->MarkCreated(id, false);
             }
         }
@@ -508,7 +460,7 @@ void HistoryManager::Load(Snapshot& snapshot)
 {
     utils::ProgressScope progress(2);
     {
-        SuspendTransactionRule suspend(m_objectManager.GetStateManager());
+        TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
         DestroyLiveObjectsFor(snapshot);
         snapshot.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
     }

@@ -82,7 +82,7 @@ private:
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before.
     void CheckFullSnapshot(const DiffStats& stats) const;
-    // Rebuilds the full snapshot once its pool holds more dead bytes than
+    // Repacks the full snapshot once its pool holds more dead bytes than
     // live ones.
     void CompactFullSnapshot(std::uint64_t rewrittenObjects);
 
@@ -98,7 +98,7 @@ private:
     boost::uuids::uuid m_rootClassId;
     bool m_logging;
     // Objects written into the full snapshot's pool again since it was last
-    // rebuilt; each left its old bytes behind.
+    // repacked; each left its old bytes behind.
     std::uint64_t m_fullSnapshotRewrites = 0;
 };
 

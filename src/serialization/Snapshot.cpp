@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -16,10 +17,36 @@ namespace {
 // The pool's first block holds 32 allocation units; each further block is larger.
 constexpr std::size_t firstBlockUnits = 32;
 
+// Field bytes start at multiples of this within a block, as they do when
+// each field is allocated on its own.
+constexpr std::uint64_t fieldAlignment = 8;
+
+std::uint64_t GetPooledSize(std::uint64_t size)
+{
+    return (size + fieldAlignment - 1) / fieldAlignment * fieldAlignment;
+}
+
+bool HasBytes(const SnapshotField& field)
+{
+    return field.GetData() != nullptr && field.GetSize() != 0;
+}
+
+std::uint8_t* AllocateBytes(boost::pool<boost::default_user_allocator_new_delete>& pool, std::uint64_t size)
+{
+    if (size > std::numeric_limits<std::size_t>::max()) {
+        throw std::bad_alloc();
+    }
+    void* bytes = pool.ordered_malloc(static_cast<std::size_t>(size));
+    if (bytes == nullptr) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint8_t*>(bytes);
+}
+
 } // namespace
 
 Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t libraryVersion)
-    : m_pool(std::make_unique<boost::pool<boost::default_user_allocator_new_delete>>(1, firstBlockUnits))
+    : m_pool(std::make_unique<Pool>(1, firstBlockUnits))
     , m_name(std::move(name))
     , m_libraryVersion(libraryVersion)
 {
@@ -32,7 +59,7 @@ Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t library
 }
 
 Snapshot::Snapshot(const Snapshot& other)
-    : m_pool(std::make_unique<boost::pool<boost::default_user_allocator_new_delete>>(1, firstBlockUnits))
+    : m_pool(std::make_unique<Pool>(1, firstBlockUnits))
     , m_name(other.m_name)
     , m_libraryVersion(other.m_libraryVersion)
 {
@@ -123,15 +150,9 @@ void Snapshot::SetField(SnapshotField& field, SnapshotField::Type type, const vo
 {
     if (data != nullptr && size != 0) {
         HL_ASSERT(type != SnapshotField::FT_NULL);
-        if (size > std::numeric_limits<std::size_t>::max()) {
-            throw std::bad_alloc();
-        }
-        void* bytes = m_pool->ordered_malloc(static_cast<std::size_t>(size));
-        if (bytes == nullptr) {
-            throw std::bad_alloc();
-        }
+        std::uint8_t* bytes = AllocateBytes(*m_pool, size);
         std::memcpy(bytes, data, static_cast<std::size_t>(size));
-        field.m_data = static_cast<const std::uint8_t*>(bytes);
+        field.m_data = bytes;
     } else {
         field.m_data = nullptr;
     }
@@ -147,27 +168,97 @@ SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fie
     return object.AddField(std::move(field));
 }
 
+std::uint64_t Snapshot::AddPooledSize(const SnapshotObject& object, std::uint64_t total)
+{
+    for (const auto& entry : object.m_fields) {
+        const SnapshotField& field = entry.second;
+        if (HasBytes(field)) {
+            HL_ASSERT(field.m_type != SnapshotField::FT_NULL);
+            if (field.m_size > std::numeric_limits<std::uint64_t>::max() / 2 - total) {
+                throw std::bad_alloc();
+            }
+            total += GetPooledSize(field.m_size);
+        }
+    }
+    return total;
+}
+
+std::uint8_t* Snapshot::CopyFieldBytes(SnapshotObject& object, std::uint8_t* block)
+{
+    for (auto& entry : object.m_fields) {
+        SnapshotField& field = entry.second;
+        if (HasBytes(field)) {
+            std::memcpy(block, field.m_data, static_cast<std::size_t>(field.m_size));
+            field.m_data = block;
+            block += GetPooledSize(field.m_size);
+        } else {
+            field.m_data = nullptr;
+        }
+    }
+    return block;
+}
+
+void Snapshot::AdoptFieldBytes(SnapshotObject& object)
+{
+    const std::uint64_t size = AddPooledSize(object, 0);
+    CopyFieldBytes(object, size != 0 ? AllocateBytes(*m_pool, size) : nullptr);
+}
+
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
 {
     const SnapshotObject& otherObject = other.m_objects.at(objectId);
     auto it = m_objects.find(objectId);
+    if (it != m_objects.end() && !IsSameObject(it->second, otherObject)) {
+        // Destroyed and made again under the id: the stored object is
+        // another one's, and the copy replaces it.
+        m_objects.erase(it);
+        it = m_objects.end();
+    }
     if (it == m_objects.end()) {
-        AddObject(otherObject.GetClassId(), objectId, otherObject.GetVersion(), otherObject.GetCreationTime(),
-            otherObject.GetModificationTime());
-        it = m_objects.find(objectId);
+        // A whole copy: the fields at once, their bytes in one block.
+        SnapshotObject copy(otherObject.GetClassId(), objectId, otherObject.GetVersion(),
+            otherObject.GetCreationTime(), otherObject.GetModificationTime());
+        copy.m_fields = otherObject.m_fields;
+        AdoptFieldBytes(copy);
+        m_objects.emplace(objectId, std::move(copy));
+        return;
     }
     SnapshotObject& o = it->second;
     o.SetModificationTime(otherObject.GetModificationTime());
-    HL_ASSERT(o.GetClassId() == otherObject.GetClassId());
-    HL_ASSERT(o.GetObjectId() == otherObject.GetObjectId());
-    HL_ASSERT(o.GetVersion() == otherObject.GetVersion());
-    HL_ASSERT(o.GetCreationTime() == otherObject.GetCreationTime());
     for (const auto& [fieldId, otherField] : otherObject) {
         if (SnapshotField* field = o.GetField(fieldId)) {
             SetField(*field, otherField.GetType(), otherField.GetData(), otherField.GetSize());
         } else {
             AddField(o, fieldId, otherField.GetType(), otherField.GetSize(), otherField.GetData());
         }
+    }
+}
+
+void Snapshot::MoveObject(Snapshot& other, const boost::uuids::uuid& objectId)
+{
+    HL_ASSERT(&other != this);
+    const auto from = other.m_objects.find(objectId);
+    if (from == other.m_objects.end()) {
+        static_cast<void>(other.m_objects.at(objectId)); // the out_of_range of CopyObject
+    }
+    const auto to = m_objects.find(objectId);
+    if (to != m_objects.end() && IsSameObject(to->second, from->second)) {
+        // Fields only this snapshot's object has must stay: merge.
+        CopyObject(other, objectId);
+        other.m_objects.erase(from);
+        return;
+    }
+    AdoptFieldBytes(from->second);
+    if (to != m_objects.end()) {
+        m_objects.erase(to);
+    }
+    auto node = other.m_objects.extract(from);
+    try {
+        m_objects.insert(std::move(node));
+    } catch (...) {
+        // Rather kept where it was than lost; its bytes are in this pool now.
+        other.m_objects.insert(std::move(node));
+        throw;
     }
 }
 
@@ -256,18 +347,50 @@ void Snapshot::Compact(bool dropUnchanged)
     }
 }
 
+namespace {
+
+// Whether copying the second object over the first (CopyObject) leaves the
+// second's exact state: the same object, and no field only the first has.
+bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
+{
+    if (!IsSameObject(object, other) || object.GetFieldCount() > other.GetFieldCount()) {
+        return false;
+    }
+    for (const auto& entry : object) {
+        if (other.GetFields().count(entry.first) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void Snapshot::MergeChild(Snapshot& child)
 {
     HL_ASSERT(this == child.GetParent());
+    // The child goes at the end, so its objects may move here rather than be
+    // copied: the same objects result, with fewer allocations.
     if (m_parent != nullptr) {
         // The parent keeps the state from before the child's change.
-        auto keepPrevious = [this](const boost::uuids::uuid& id) {
+        auto keepPrevious = [this, &child](const boost::uuids::uuid& id) {
             if (m_parent->m_created.count(id) != 0 || m_parent->m_changed.count(id) != 0) {
                 return;
             }
-            if (HasObject(id)) {
-                m_parent->CopyObject(*this, id);
+            const auto it = m_objects.find(id);
+            if (it == m_objects.end()) {
+                return;
             }
+            const auto childIt = child.m_objects.find(id);
+            if (!m_parent->HasObject(id) && childIt != child.m_objects.end()
+                && IsOverwrittenBy(it->second, childIt->second)) {
+                // Copying the child's object over this one would leave
+                // nothing of it: this one moves up, the child's takes its place.
+                m_parent->MoveObject(*this, id);
+                MoveObject(child, id);
+                return;
+            }
+            m_parent->CopyObject(*this, id);
         };
         for (const auto& id : child.m_changed) {
             keepPrevious(id);
@@ -275,6 +398,13 @@ void Snapshot::MergeChild(Snapshot& child)
         for (const auto& id : child.m_destroyed) {
             keepPrevious(id);
         }
+    }
+    for (auto it = child.m_objects.begin(); it != child.m_objects.end();) {
+        const auto next = std::next(it);
+        if (!HasObject(it->first)) {
+            MoveObject(child, it->first);
+        }
+        it = next;
     }
     CopyObjects(child);
     if (m_parent != nullptr) {
@@ -289,29 +419,76 @@ void Snapshot::MergeChild(Snapshot& child)
     delete &child;
 }
 
+void Snapshot::Repack()
+{
+    std::uint64_t size = 0;
+    for (const auto& entry : m_objects) {
+        size = AddPooledSize(entry.second, size);
+    }
+    auto pool = std::make_unique<Pool>(1, firstBlockUnits);
+    std::uint8_t* block = size != 0 ? AllocateBytes(*pool, size) : nullptr;
+    for (auto& entry : m_objects) {
+        block = CopyFieldBytes(entry.second, block);
+    }
+    m_pool = std::move(pool);
+
+    // Marks of objects no longer stored carry no information; created wins
+    // over changed.
+    for (auto it = m_created.begin(); it != m_created.end();) {
+        it = m_objects.count(*it) != 0 ? std::next(it) : m_created.erase(it);
+    }
+    for (auto it = m_changed.begin(); it != m_changed.end();) {
+        it = m_objects.count(*it) != 0 && m_created.count(*it) == 0 ? std::next(it) : m_changed.erase(it);
+    }
+    m_destroyed.clear();
+}
+
 bool Snapshot::IsEmpty() const noexcept
 {
     return m_objects.empty() && m_created.empty() && m_changed.empty() && m_destroyed.empty();
 }
 
+namespace {
+
+// The chain between two snapshots of which one is an ancestor of the other,
+// from a to b, or empty when neither is. Walks up from both in turn, so the
+// cost follows their distance rather than the depth of the tree.
+template <class S>
+std::vector<S*> FindNearAncestorPath(S& a, S& b)
+{
+    std::vector<S*> fromA;
+    std::vector<S*> fromB;
+    S* up = &a;
+    S* down = &b;
+    while (up != nullptr || down != nullptr) {
+        if (up != nullptr) {
+            fromA.push_back(up);
+            if (up == &b) {
+                return fromA;
+            }
+            up = up->GetParent();
+        }
+        if (down != nullptr) {
+            fromB.push_back(down);
+            if (down == &a) {
+                std::reverse(fromB.begin(), fromB.end());
+                return fromB;
+            }
+            down = down->GetParent();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 std::vector<const Snapshot*> FindAncestorPath(const Snapshot& from, const Snapshot& to)
 {
+    std::vector<const Snapshot*> path = FindNearAncestorPath(from, to);
+    if (!path.empty()) {
+        return path;
+    }
     HL_ASSERT(&from.GetRoot() == &to.GetRoot());
-    std::vector<const Snapshot*> path;
-    for (const Snapshot* s = &from; s != nullptr; s = s->GetParent()) {
-        path.push_back(s);
-        if (s == &to) {
-            return path;
-        }
-    }
-    path.clear();
-    for (const Snapshot* s = &to; s != nullptr; s = s->GetParent()) {
-        path.push_back(s);
-        if (s == &from) {
-            std::reverse(path.begin(), path.end());
-            return path;
-        }
-    }
     HL_THROW_MESSAGE("neither snapshot is an ancestor of the other");
 }
 
@@ -334,6 +511,11 @@ Snapshot& FindCommonAncestor(Snapshot& a, Snapshot& b)
 
 std::vector<Snapshot*> FindPath(Snapshot& a, Snapshot& b)
 {
+    // Mostly one is an ancestor of the other: no need for the common one.
+    std::vector<Snapshot*> near = FindNearAncestorPath(a, b);
+    if (!near.empty()) {
+        return near;
+    }
     const Snapshot& common = FindCommonAncestor(static_cast<const Snapshot&>(a), static_cast<const Snapshot&>(b));
     std::vector<Snapshot*> path;
     // Every snapshot of the tree is reachable from the non-const a and b.

@@ -87,8 +87,12 @@ public:
         std::uint64_t size, const void* data);
 
     // Copies the other's stored object of that id over this one's (adding it
-    // when absent); fields this object has and the other lacks stay.
+    // when absent); fields this object has and the other lacks stay. A stored
+    // object of another object under the id (see IsSameObject) is replaced.
     void CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId);
+    // CopyObject followed by other.RemoveObject, without copying the object
+    // when this snapshot stores nothing of it: only its bytes are copied.
+    void MoveObject(Snapshot& other, const boost::uuids::uuid& objectId);
     // Applies the other's objects and marks onto this snapshot.
     void CopyObjects(const Snapshot& other);
 
@@ -103,6 +107,11 @@ public:
     void MergeChild(Snapshot& child);
 
     bool IsEmpty() const noexcept;
+
+    // Copies the bytes of the stored fields into a fresh pool, freeing those
+    // of removed and overwritten fields, and drops the marks of ids no longer
+    // stored and every destroyed mark, as a copy of the objects would.
+    void Repack();
 
     // Storing and restoring live objects: SnapshotStore.cpp
     // Stores the live object unless its id is stored already.
@@ -128,13 +137,23 @@ public:
     std::unique_ptr<Memento> MakeMemento(SnapshotObject& object);
 
 private:
+    using Pool = boost::pool<boost::default_user_allocator_new_delete>;
+
+    // Points the object's fields at copies of their bytes in this pool, taken
+    // as one block so that a failure leaves the fields as they were.
+    void AdoptFieldBytes(SnapshotObject& object);
+    // The pool bytes the fields of the object take, added to total.
+    static std::uint64_t AddPooledSize(const SnapshotObject& object, std::uint64_t total);
+    // Copies the field bytes to consecutive places from block on and points
+    // the fields there; returns the place after the last.
+    static std::uint8_t* CopyFieldBytes(SnapshotObject& object, std::uint8_t* block);
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
     void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager);
 
 private:
     Objects m_objects;
     // Owns the bytes of every field of this snapshot.
-    std::unique_ptr<boost::pool<boost::default_user_allocator_new_delete>> m_pool;
+    std::unique_ptr<Pool> m_pool;
     Snapshot* m_parent = nullptr;
     // Owned; each removes itself from this list when destroyed.
     std::vector<Snapshot*> m_children;

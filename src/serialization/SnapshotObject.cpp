@@ -67,4 +67,10 @@ bool operator==(const SnapshotObject& a, const SnapshotObject& b)
         && ToTicks(a.m_modificationTime) == ToTicks(b.m_modificationTime);
 }
 
+bool IsSameObject(const SnapshotObject& a, const SnapshotObject& b)
+{
+    return a.GetClassId() == b.GetClassId() && a.GetVersion() == b.GetVersion()
+        && a.GetCreationTime() == b.GetCreationTime();
+}
+
 } // namespace hl::serialization

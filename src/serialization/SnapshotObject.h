@@ -47,6 +47,8 @@ public:
     friend bool operator==(const SnapshotObject& a, const SnapshotObject& b);
 
 private:
+    friend class Snapshot; // points fields at their pool copies
+
     boost::uuids::uuid m_classId;
     boost::uuids::uuid m_objectId;
     Fields m_fields;
@@ -54,5 +56,10 @@ private:
     boost::posix_time::ptime m_creationTime;
     boost::posix_time::ptime m_modificationTime;
 };
+
+// Whether two stored objects of one id belong to the same object (same class,
+// version and creation time), rather than to one destroyed and another made
+// again under its id.
+bool IsSameObject(const SnapshotObject& a, const SnapshotObject& b);
 
 } // namespace hl::serialization

@@ -4,35 +4,13 @@
 #include "serialization/HistoryManager.h"
 #include "serialization/Snapshot.h"
 #include "serialization/TransactionManager.h"
+#include "serialization/TransactionRuleSuspension.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
 #include <exception>
 
 namespace hl::serialization {
-
-namespace {
-
-// Committing and rolling back store and restore objects themselves, so the
-// transaction rule is off meanwhile, and back on afterwards whatever happens.
-class SuspendTransactionRule {
-public:
-    explicit SuspendTransactionRule(TransactionManager& manager)
-        : m_manager(manager)
-        , m_required(manager.IsTransactionRequired())
-    {
-        m_manager.SetTransactionRequired(false);
-    }
-    ~SuspendTransactionRule() { m_manager.SetTransactionRequired(m_required); }
-    SuspendTransactionRule(const SuspendTransactionRule&) = delete;
-    SuspendTransactionRule& operator=(const SuspendTransactionRule&) = delete;
-
-private:
-    TransactionManager& m_manager;
-    bool m_required;
-};
-
-} // namespace
 
 Transaction::Transaction(TransactionManager& manager)
     : m_manager(manager)
@@ -115,7 +93,8 @@ void Transaction::Commit(const std::string& message)
 {
     HL_ASSERT(m_active);
     m_active = false;
-    SuspendTransactionRule suspend(m_manager);
+    // Committing and rolling back store and restore objects themselves.
+    TransactionRuleSuspension suspend(m_manager);
     HL_ASSERT(m_tmpSnapshot);
     HistoryManager& history = m_manager.GetHistoryManager();
     // Steps that nested transactions committed below ours become part of it.
@@ -134,7 +113,8 @@ void Transaction::Rollback()
 {
     HL_ASSERT(m_active);
     m_active = false;
-    SuspendTransactionRule suspend(m_manager);
+    // Committing and rolling back store and restore objects themselves.
+    TransactionRuleSuspension suspend(m_manager);
     HL_ASSERT(m_tmpSnapshot);
     HistoryManager& history = m_manager.GetHistoryManager();
     if (history.IsChangesPending()) {

@@ -1,5 +1,7 @@
 #include "serialization/TransactionManager.h"
 
+#include <utility>
+
 namespace hl::serialization {
 
 TransactionManager::TransactionManager(HistoryManager& historyManager)
@@ -18,7 +20,7 @@ void TransactionManager::Leave(const DiffStats& stats)
     m_stats.Merge(stats);
     if (m_depth == 0) {
         // Emptied before the emission, so that a handler may open transactions.
-        const DiffStats ended = m_stats;
+        const DiffStats ended = std::move(m_stats);
         m_stats.Clear();
         m_changed(ended);
     }

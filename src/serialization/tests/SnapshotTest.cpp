@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 using hl::serialization::test::ExpectFailure;
 
@@ -129,11 +131,6 @@ TEST(Snapshot, CopyObjectOverwritesSharedFieldsAndKeepsExtras)
     EXPECT_NE(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
     EXPECT_EQ(target.GetObject(MakeId(1)).GetModificationTime(), t1);
 
-    Snapshot otherVersion(Snapshot::Tag{}, "", nullptr, 1);
-    AddStored(otherVersion, 1, 3, 2);
-    ExpectFailure([&] { otherVersion.CopyObject(source, MakeId(1)); }, "o.GetVersion() == otherObject.GetVersion()");
-    // The modification time is set before the checks.
-    EXPECT_EQ(otherVersion.GetObject(MakeId(1)).GetModificationTime(), t1);
 
     // The copy lives in the target's pool, independent of the source.
     Snapshot fresh(Snapshot::Tag{}, "", nullptr, 1);
@@ -143,6 +140,90 @@ TEST(Snapshot, CopyObjectOverwritesSharedFieldsAndKeepsExtras)
         fresh.CopyObject(shortLived, MakeId(2));
     }
     EXPECT_EQ(ReadV(fresh, 2), 11u);
+}
+
+// An object destroyed and made again under its id is another object: its
+// copy replaces the stored one rather than mixing fields with it.
+TEST(Snapshot, CopyObjectReplacesAnotherObjectOfTheSameId)
+{
+    struct Case {
+        const char* name;
+        boost::uuids::uuid classId;
+        int version;
+        ptime creationTime;
+    };
+    const Case cases[] = {
+        {"other version", classId, 2, t0},
+        {"other class", MakeId(0xc2), 1, t0},
+        {"other creation time", classId, 1, t0 - boost::posix_time::hours(1)},
+    };
+    Snapshot source(Snapshot::Tag{}, "", nullptr, 1);
+    AddStored(source, 1, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapshot target(Snapshot::Tag{}, "", nullptr, 1);
+        auto& stale = target.AddObject(c.classId, MakeId(1), c.version, c.creationTime, t0);
+        const std::uint8_t extra = 4;
+        target.AddField(stale, "extra", SnapshotField::FT_UINT8, 1, &extra);
+        target.CopyObject(source, MakeId(1));
+        EXPECT_TRUE(target.GetObject(MakeId(1)) == source.GetObject(MakeId(1)));
+        EXPECT_EQ(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
+    }
+}
+
+TEST(Snapshot, MoveObjectTakesTheObjectOrMergesIntoTheSameOne)
+{
+    Snapshot target(Snapshot::Tag{}, "", nullptr, 1);
+    {
+        Snapshot source(Snapshot::Tag{}, "", nullptr, 1);
+        AddStored(source, 1, 7);
+        target.MoveObject(source, MakeId(1));
+        EXPECT_FALSE(source.HasObject(MakeId(1)));
+        EXPECT_THROW(target.MoveObject(source, MakeId(1)), std::out_of_range);
+    }
+    // The bytes moved into the target's pool with the object.
+    EXPECT_EQ(ReadV(target, 1), 7u);
+
+    // Into a stored state of the same object: fields only it has stay.
+    const std::uint8_t extra = 4;
+    target.AddField(target.GetObject(MakeId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
+    Snapshot later(Snapshot::Tag{}, "", nullptr, 1);
+    AddStored(later, 1, 9);
+    target.MoveObject(later, MakeId(1));
+    EXPECT_FALSE(later.HasObject(MakeId(1)));
+    EXPECT_EQ(ReadV(target, 1), 9u);
+    EXPECT_NE(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
+}
+
+TEST(Snapshot, RepackKeepsTheStoredStateAndDropsStaleMarks)
+{
+    Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
+    for (unsigned char id = 1; id <= 3; ++id) {
+        AddStored(snapshot, id, 0);
+        snapshot.MarkCreated(MakeId(id), false);
+    }
+    // Rewrites leave dead bytes behind; the strings are of odd lengths.
+    const std::string text = "seventeen bytes!!";
+    for (std::uint32_t round = 1; round <= 50; ++round) {
+        SnapshotObject& object = snapshot.GetObject(MakeId(2));
+        snapshot.SetField(*object.GetField("v"), SnapshotField::FT_UINT32, &round, 4);
+    }
+    snapshot.AddField(snapshot.GetObject(MakeId(3)), "s", SnapshotField::FT_STRING, text.size(), text.data());
+    snapshot.AddField(snapshot.GetObject(MakeId(3)), "c", SnapshotField::FT_CONTAINER, 5, nullptr);
+    const Snapshot before(snapshot);
+    snapshot.RemoveObject(MakeId(1));
+    snapshot.MarkDestroyed(MakeId(4), false);
+
+    snapshot.Repack();
+    EXPECT_EQ(ReadV(snapshot, 2), 50u);
+    EXPECT_EQ(snapshot.GetObject(MakeId(3)).GetField("s")->GetString(), text);
+    EXPECT_EQ(snapshot.GetObject(MakeId(3)).GetField("c")->GetSize(), 5u);
+    for (unsigned char id = 2; id <= 3; ++id) {
+        EXPECT_TRUE(snapshot.GetObject(MakeId(id)) == before.GetObject(MakeId(id)));
+    }
+    const Snapshot::IdSet created{MakeId(2), MakeId(3)};
+    EXPECT_EQ(snapshot.GetCreated(), created);
+    EXPECT_TRUE(snapshot.GetDestroyed().empty());
 }
 
 TEST(Snapshot, MarksKeepOneSetPerIdAndPropagate)
@@ -247,6 +328,36 @@ TEST(Snapshot, MergeChildSquashesAndAdoptsGrandchildren)
     const std::vector<Snapshot*> expected{sibling, c, d};
     EXPECT_EQ(a->GetChildren(), expected);
     EXPECT_EQ(c->GetParent(), a);
+}
+
+// Merging moves the state from before the child's change up to the parent,
+// whether the child's object wholly overwrites the node's or the node's
+// keeps a field the child's lacks.
+TEST(Snapshot, MergeChildKeepsThePreviousStateAbove)
+{
+    for (const bool extraField : {false, true}) {
+        SCOPED_TRACE(extraField ? "field only the node has" : "same fields");
+        Snapshot root(Snapshot::Tag{}, "root", nullptr, 1);
+        auto* a = new Snapshot(Snapshot::Tag{}, "a", &root, 1);
+        auto* b = new Snapshot(Snapshot::Tag{}, "b", a, 1);
+        AddStored(*b, 1, 2);
+        if (extraField) {
+            const std::uint8_t extra = 4;
+            b->AddField(b->GetObject(MakeId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
+        }
+        auto* c = new Snapshot(Snapshot::Tag{}, "c", b, 1);
+        AddStored(*c, 1, 3);
+        c->MarkChanged(MakeId(1), true);
+
+        b->MergeChild(*c);
+        EXPECT_EQ(ReadV(*b, 1), 3u);
+        EXPECT_EQ(b->GetObject(MakeId(1)).GetField("extra") != nullptr, extraField);
+        EXPECT_TRUE(b->GetChanged().count(MakeId(1)));
+        ASSERT_TRUE(a->HasObject(MakeId(1)));
+        EXPECT_EQ(ReadV(*a, 1), 2u);
+        EXPECT_EQ(a->GetObject(MakeId(1)).GetFieldCount(), extraField ? 2u : 1u);
+        EXPECT_TRUE(a->GetChanged().count(MakeId(1)));
+    }
 }
 
 TEST(Snapshot, PathsThroughTheTree)
