@@ -62,7 +62,12 @@ using namespace hl::serialization;
 
 class BenchItem : public StateObject {
 public:
-    static boost::uuids::uuid ClassId() { return ParseUuid("3c5e0d8b-7a41-4e2f-9b63-0f1e2d3c4b5a"); }
+    static boost::uuids::uuid ClassId()
+    {
+        // Parsed once, as a real class keeps its id in a constant.
+        static const boost::uuids::uuid id = ParseUuid("3c5e0d8b-7a41-4e2f-9b63-0f1e2d3c4b5a");
+        return id;
+    }
 
     BenchItem(StateManager& manager, const boost::uuids::uuid& objectId)
         : StateObject(manager, objectId)
