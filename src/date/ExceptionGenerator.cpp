@@ -232,6 +232,17 @@ std::pair<int, Date> ExceptionGenerator::GenerateOccurrences(SecondSet* set, std
         return true;
     };
 
+    // The month's occurrence: the n-th week day, or the day of the month when
+    // the month has it. False once the rule has ended.
+    const auto addInMonth = [&](int year, int month, bool byWeekDay) {
+        const auto y = static_cast<unsigned short>(year);
+        const auto m = static_cast<unsigned short>(month);
+        if (byWeekDay) {
+            return addDay(GetNthWeekDay(gr::date(y, m, 1), m_ordinal, m_weekDay));
+        }
+        return !HasDay(year, month, m_day) || addDay(gr::date(y, m, static_cast<unsigned short>(m_day)));
+    };
+
     // Guards the loops below; the setters refuse such steps already.
     HL_ASSERT(m_step > 0);
     const std::int64_t step = m_step;
@@ -264,17 +275,8 @@ std::pair<int, Date> ExceptionGenerator::GenerateOccurrences(SecondSet* set, std
         int year = begin.GetYear();
         int month = begin.GetMonth();
         while (year <= lastYear) {
-            if (m_repeatType == RepeatType::MonthlyWeekDay) {
-                const gr::date monthStart(static_cast<unsigned short>(year), static_cast<unsigned short>(month), 1);
-                if (!addDay(GetNthWeekDay(monthStart, m_ordinal, m_weekDay))) {
-                    break;
-                }
-            } else if (HasDay(year, month, m_day)) {
-                const gr::date day(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
-                                   static_cast<unsigned short>(m_day));
-                if (!addDay(day)) {
-                    break;
-                }
+            if (!addInMonth(year, month, m_repeatType == RepeatType::MonthlyWeekDay)) {
+                break;
             }
             const std::int64_t m = month - 1 + step;
             year += static_cast<int>(m / 12);
@@ -286,17 +288,8 @@ std::pair<int, Date> ExceptionGenerator::GenerateOccurrences(SecondSet* set, std
     case RepeatType::YearlyWeekDay: {
         const int month = static_cast<int>(m_month);
         for (int year = begin.GetYear(); year <= lastYear; ++year) {
-            if (m_repeatType == RepeatType::YearlyWeekDay) {
-                const gr::date monthStart(static_cast<unsigned short>(year), static_cast<unsigned short>(month), 1);
-                if (!addDay(GetNthWeekDay(monthStart, m_ordinal, m_weekDay))) {
-                    break;
-                }
-            } else if (HasDay(year, month, m_day)) {
-                const gr::date day(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
-                                   static_cast<unsigned short>(m_day));
-                if (!addDay(day)) {
-                    break;
-                }
+            if (!addInMonth(year, month, m_repeatType == RepeatType::YearlyWeekDay)) {
+                break;
             }
         }
         break;

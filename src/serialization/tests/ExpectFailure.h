@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serialization/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <exception>
@@ -17,6 +19,22 @@ inline void ExpectFailure(const std::function<void()>& action, const std::string
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), message);
     }
+}
+
+// Runs the action and checks that it fails with a framework exception of that code.
+inline void ExpectFailure(const std::function<void()>& action, ExceptionCode code)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no exception, expected code " << static_cast<int>(code);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.GetCode(), code);
+    }
+}
+
+inline void ExpectInvalidFieldFormat(const std::function<void()>& action)
+{
+    ExpectFailure(action, ExceptionCode::InvalidFieldFormat);
 }
 
 } // namespace hl::serialization::test

@@ -1,3 +1,4 @@
+#include "ExpectFailure.h"
 #include "LiveTestObjects.h"
 
 #include "serialization/HistoryManager.h"
@@ -170,31 +171,13 @@ TEST_F(HistoryManagerTest, UndoAndRedoRestoreAndReport)
 TEST_F(HistoryManagerTest, UndoIsRefusedAtTheRootAndWhileChangesArePending)
 {
     EXPECT_FALSE(m_history.CanUndo());
-    EXPECT_THROW(
-        {
-            try {
-                m_history.Undo();
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), "can't undo");
-                throw;
-            }
-        },
-        std::runtime_error);
+    ExpectFailure([&] { m_history.Undo(); }, "can't undo");
     TestNode* node = Create<TestNode>(m_manager);
     m_history.Commit("create");
     EXPECT_TRUE(m_history.CanUndo());
     node->m_value.SetValueImpl(2);
     EXPECT_FALSE(m_history.CanUndo());
-    EXPECT_THROW(
-        {
-            try {
-                m_history.Undo();
-            } catch (const std::runtime_error& error) {
-                EXPECT_STREQ(error.what(), "can't undo");
-                throw;
-            }
-        },
-        std::runtime_error);
+    ExpectFailure([&] { m_history.Undo(); }, "can't undo");
     EXPECT_FALSE(m_history.CanRedo());
     EXPECT_THROW(m_history.Redo(), std::runtime_error);
 }

@@ -1,3 +1,4 @@
+#include "ExpectFailure.h"
 #include "MementoTestAccess.h"
 
 #include "serialization/Exception.h"
@@ -12,18 +13,9 @@
 #include <limits>
 
 using namespace hl::serialization;
+using hl::serialization::test::ExpectInvalidFieldFormat;
 
 namespace {
-
-void ExpectInvalidFieldFormat(const std::function<void()>& action)
-{
-    try {
-        action();
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.GetCode(), ExceptionCode::InvalidFieldFormat);
-    }
-}
 
 class MementoCompositeTest : public ::testing::Test, protected MementoFixtureBase {
 };

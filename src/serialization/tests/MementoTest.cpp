@@ -19,20 +19,11 @@
 using hl::serialization::test::ExpectFailure;
 
 using namespace hl::serialization;
+using hl::serialization::test::ExpectInvalidFieldFormat;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
 
 namespace {
-
-void ExpectInvalidFieldFormat(const std::function<void()>& action)
-{
-    try {
-        action();
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.GetCode(), ExceptionCode::InvalidFieldFormat);
-    }
-}
 
 enum class Shade { Light = 3, Dark = -4 };
 

@@ -1,3 +1,4 @@
+#include "ExpectFailure.h"
 #include "LiveTestObjects.h"
 
 #include "serialization/DynamicProperty.h"
@@ -31,22 +32,12 @@ protected:
     HistoryManager& m_history = m_manager.GetHistoryManager();
 };
 
-void ExpectThrowsText(const std::function<void()>& action, const std::string& text)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no exception, expected " << text;
-    } catch (const std::exception& error) {
-        EXPECT_EQ(error.what(), text);
-    }
-}
-
 } // namespace
 
 TEST_F(StateObjectTest, ConstructionOutsideRequiredTransactionLeavesNothing)
 {
     m_manager.SetTransactionRequired(true);
-    ExpectThrowsText([&] { Create<TestNode>(m_manager); }, "no active transaction during NotifyChange");
+    ExpectFailure([&] { Create<TestNode>(m_manager); }, "no active transaction during NotifyChange");
     EXPECT_TRUE(m_objects.GetObjects().empty());
     EXPECT_FALSE(m_history.IsChangesPending());
 
@@ -65,7 +56,7 @@ TEST_F(StateObjectTest, CreateAnnouncesOnceAndASecondAnnouncementFails)
     EXPECT_TRUE(node->IsCreated());
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(node->m_initializeCount, 1);
-    ExpectThrowsText([&] { node->NotifyCreated(); }, "!m_created");
+    ExpectFailure([&] { node->NotifyCreated(); }, "!m_created");
     EXPECT_EQ(node->m_initializeCount, 2);
     EXPECT_EQ(announced, 1);
     EXPECT_NO_THROW(node->CheckObject());
@@ -121,7 +112,7 @@ TEST_F(StateObjectTest, DestroyOutsideRequiredTransactionIsRefusedAndTheObjectSt
     TestNode* node = Create<TestNode>(m_manager);
     m_history.Commit("create");
     m_manager.SetTransactionRequired(true);
-    ExpectThrowsText([&] { node->Destroy(); }, "no active transaction during NotifyChange");
+    ExpectFailure([&] { node->Destroy(); }, "no active transaction during NotifyChange");
     EXPECT_EQ(m_objects.GetObject(node->GetObjectId()), node);
     EXPECT_FALSE(node->IsDestroying());
     Transaction transaction(m_manager.GetTransactionManager());
@@ -143,8 +134,8 @@ TEST_F(StateObjectTest, SetObjectId)
     EXPECT_EQ(node->GetCreationTime(), created);
     EXPECT_TRUE(node->GetModificationTime().is_not_a_date_time());
 
-    ExpectThrowsText([&] { node->SetObjectId(other->GetObjectId()); }, "object cannot have duplicate uuid");
-    ExpectThrowsText([&] { node->SetObjectId(boost::uuids::uuid {}); }, "object cannot have null uuid");
+    ExpectFailure([&] { node->SetObjectId(other->GetObjectId()); }, "object cannot have duplicate uuid");
+    ExpectFailure([&] { node->SetObjectId(boost::uuids::uuid {}); }, "object cannot have null uuid");
     EXPECT_EQ(node->GetObjectId(), oldId);
 
     const auto newId = MakeId("00000000-0000-4000-8000-000000000001");
@@ -179,7 +170,7 @@ TEST_F(StateObjectTest, DynamicProperties)
     TestNode* node = Create<TestNode>(m_manager);
     m_history.Commit("create");
 
-    ExpectThrowsText([&] { node->SetDynamicProperty("value", std::any(1)); }, "p->IsDynamic()");
+    ExpectFailure([&] { node->SetDynamicProperty("value", std::any(1)); }, "p->IsDynamic()");
     EXPECT_FALSE(m_history.IsChangesPending());
     try {
         node->SetProperty<bool>("bad[0]", true);
@@ -205,7 +196,7 @@ TEST_F(StateObjectTest, DynamicProperties)
 
     m_history.Commit("edit");
     m_manager.SetTransactionRequired(true);
-    ExpectThrowsText([&] { node->RemoveDynamicProperty("unknown"); }, "no active transaction during NotifyChange");
+    ExpectFailure([&] { node->RemoveDynamicProperty("unknown"); }, "no active transaction during NotifyChange");
     m_manager.SetTransactionRequired(false);
 }
 
