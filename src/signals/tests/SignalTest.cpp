@@ -1,4 +1,5 @@
 #include "signals/Signal.h"
+#include "utils/tests/ThrownText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 using hl::signals::Observer;
 using hl::signals::ScopedBlock;
 using hl::signals::Signal;
+
+using hl::utils::test::ThrownText;
 
 namespace {
 
@@ -36,16 +39,6 @@ protected:
     Observer m_a, m_b, m_c, m_d;
     Calls m_calls;
 };
-
-std::string ThrownText(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
-}
 
 } // namespace
 

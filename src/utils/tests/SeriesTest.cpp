@@ -1,3 +1,4 @@
+#include "ThrownText.h"
 #include "utils/Series.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ using hl::utils::Fill;
 using hl::utils::Series;
 using Points = std::vector<Series::Point>;
 
+using hl::utils::test::ThrownText;
+
 namespace {
 
 Series MakeSeries(const Points& points, Fill fill = Fill::Constant, std::optional<double> fillValue = 0.0)
@@ -25,16 +28,6 @@ Series MakeSeries(const Points& points, Fill fill = Fill::Constant, std::optiona
         series.Set(x, y);
     }
     return series;
-}
-
-std::string ThrownText(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
 }
 
 } // namespace
