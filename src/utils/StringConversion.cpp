@@ -172,6 +172,19 @@ bool ReadSpecialFloat(std::string_view text, T& value)
     return true;
 }
 
+// The whole text as a T; anything left over or out of range fails.
+template <class T>
+T ParseWhole(std::string_view text)
+{
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        HL_THROW_MESSAGE("FromString failed");
+    }
+    return value;
+}
+
 template <class T>
 T FloatFromString(std::string_view text)
 {
@@ -182,12 +195,7 @@ T FloatFromString(std::string_view text)
     if (!IsDecimalNumber(text)) {
         HL_THROW_MESSAGE("FromString failed");
     }
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        HL_THROW_MESSAGE("FromString failed");
-    }
-    return value;
+    return ParseWhole<T>(text);
 }
 
 template <class T>
@@ -200,13 +208,7 @@ T IntegerFromString(std::string_view text)
     if (text.size() <= firstDigit || !IsDigit(text[firstDigit])) {
         HL_THROW_MESSAGE("FromString failed");
     }
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        HL_THROW_MESSAGE("FromString failed");
-    }
-    return value;
+    return ParseWhole<T>(text);
 }
 
 template <class T>
