@@ -28,7 +28,7 @@ void AppendSpan(std::vector<SecondPair>& v, std::int64_t start, std::int64_t fin
     HL_ASSERT(v.empty() || v.back().absolute < start);
     const std::int64_t w = v.empty() ? start : v.back().work;
     v.push_back({start, w});
-    v.push_back({finish, w + finish - start});
+    v.push_back({finish, w + (finish - start)});
 }
 
 // The date of an absolute second, or not-a-date-time outside the horizon

@@ -24,6 +24,7 @@ constexpr std::int64_t TICKS_PER_SECOND = 1000000;
 // refusing it early also keeps the tick arithmetic from overflowing.
 constexpr std::int64_t MAX_SHIFT_TICKS = std::int64_t(200) * 366 * 86400 * TICKS_PER_SECOND;
 constexpr std::int64_t MAX_SHIFT_MONTHS = 200 * 12;
+constexpr std::int64_t MAX_SHIFT_DAYS = std::int64_t(200) * 366;
 
 const pt::ptime& Epoch()
 {
@@ -220,11 +221,18 @@ Date& Date::operator-=(const TimeDuration& duration)
 
 Date& Date::AddDays(int days)
 {
+    // Checked before the duration is built: a huge count would overflow it.
+    if (IsValid() && (days > MAX_SHIFT_DAYS || days < -MAX_SHIFT_DAYS)) {
+        ThrowOutOfRange();
+    }
     return *this += TimeDuration(pt::hours(std::int64_t(24) * days));
 }
 
 Date& Date::SubtractDays(int days)
 {
+    if (IsValid() && (days > MAX_SHIFT_DAYS || days < -MAX_SHIFT_DAYS)) {
+        ThrowOutOfRange();
+    }
     return *this -= TimeDuration(pt::hours(std::int64_t(24) * days));
 }
 
