@@ -26,14 +26,6 @@ namespace {
 // counted from 1970-01-01.
 constexpr std::uint64_t maxEpochSeconds = 253402300799ULL;
 
-template <class T>
-T ReadValue(const SnapshotField& field)
-{
-    T value;
-    std::memcpy(&value, field.GetData(), sizeof(T));
-    return value;
-}
-
 // Runs a conversion; whatever it raises becomes InvalidFieldFormat.
 template <class F>
 auto Guarded(F convert, const char* function)

@@ -4,6 +4,7 @@
 // bytes that live in the byte pool of the snapshot holding the field.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -68,5 +69,14 @@ private:
     std::uint64_t m_size;
     const std::uint8_t* m_data;
 };
+
+// The field's bytes as a T; the caller has checked the field's type.
+template <class T>
+T ReadValue(const SnapshotField& field)
+{
+    T value;
+    std::memcpy(&value, field.GetData(), sizeof(T));
+    return value;
+}
 
 } // namespace hl::serialization

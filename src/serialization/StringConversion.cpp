@@ -25,14 +25,6 @@ constexpr std::int64_t ticksPerSecond = 1000000;
 constexpr std::int64_t ticksPerDay = 86400 * ticksPerSecond;
 
 template <class T>
-T ReadValue(const SnapshotField& field)
-{
-    T value;
-    std::memcpy(&value, field.GetData(), sizeof(T));
-    return value;
-}
-
-template <class T>
 std::string NumberToString(const SnapshotField& field)
 {
     return utils::ToString(ReadValue<T>(field));
