@@ -41,6 +41,32 @@ Date ToDateOrNotADateTime(std::int64_t absoluteSecond)
     return Date::FromAbsoluteSeconds(absoluteSecond);
 }
 
+// The index of the last pair whose key is at most the value; the size when
+// there is none.
+std::size_t FindLastAtOrBefore(const std::vector<SecondPair>& seconds, std::int64_t value,
+                               std::int64_t SecondPair::*key)
+{
+    const auto it = std::upper_bound(seconds.begin(), seconds.end(), value,
+                                     [key](std::int64_t v, const SecondPair& pair) { return v < pair.*key; });
+    return it == seconds.begin() ? seconds.size() : static_cast<std::size_t>(it - seconds.begin()) - 1;
+}
+
+Calendar::Generators CloneAll(const Calendar::Generators& generators)
+{
+    Calendar::Generators clones;
+    clones.reserve(generators.size());
+    for (const auto& generator : generators) {
+        clones.push_back(generator->Clone());
+    }
+    return clones;
+}
+
+Calendar::Generators::iterator FindGenerator(Calendar::Generators& generators, const Generator* generator)
+{
+    return std::find_if(generators.begin(), generators.end(),
+                        [generator](const auto& g) { return g.get() == generator; });
+}
+
 void Append(std::vector<Period>& spans, const Date& dateBegin, const Date& dateEnd)
 {
     if (dateBegin == dateEnd) {
@@ -67,11 +93,8 @@ Calendar::Calendar()
 Calendar::Calendar(const Calendar& other)
     : changed()
     , m_seconds(other.m_seconds)
+    , m_generators(CloneAll(other.m_generators))
 {
-    m_generators.reserve(other.m_generators.size());
-    for (const auto& generator : other.m_generators) {
-        m_generators.push_back(generator->Clone());
-    }
 }
 
 Calendar::~Calendar() = default;
@@ -106,10 +129,7 @@ void Calendar::GenerateSecondsVector() const
 std::size_t Calendar::FindAbsoluteIndex(std::int64_t absoluteSecond) const
 {
     GenerateSecondsVector();
-    const auto it = std::upper_bound(m_seconds.begin(), m_seconds.end(), absoluteSecond,
-                                     [](std::int64_t value, const SecondPair& pair) { return value < pair.absolute; });
-    const std::size_t index =
-        it == m_seconds.begin() ? m_seconds.size() : static_cast<std::size_t>(it - m_seconds.begin()) - 1;
+    const std::size_t index = FindLastAtOrBefore(m_seconds, absoluteSecond, &SecondPair::absolute);
     HL_ASSERT(index + 1 < m_seconds.size());
     return index;
 }
@@ -126,10 +146,7 @@ std::int64_t Calendar::AS2WS(std::int64_t absoluteSecond) const
 std::int64_t Calendar::WS2AS(std::int64_t workSecond, WorkTimeType type) const
 {
     GenerateSecondsVector();
-    const auto it = std::upper_bound(m_seconds.begin(), m_seconds.end(), workSecond,
-                                     [](std::int64_t value, const SecondPair& pair) { return value < pair.work; });
-    std::size_t index =
-        it == m_seconds.begin() ? m_seconds.size() : static_cast<std::size_t>(it - m_seconds.begin()) - 1;
+    std::size_t index = FindLastAtOrBefore(m_seconds, workSecond, &SecondPair::work);
     HL_ASSERT(index + 1 < m_seconds.size());
     HL_ASSERT(index == 0 || m_seconds[index].work == m_seconds[index - 1].work);
     if (type == WorkTimeType::EndOfWork && workSecond == m_seconds[index].work) {
@@ -233,8 +250,7 @@ void Calendar::InsertGenerator(std::unique_ptr<Generator> generator, int index)
 
 void Calendar::RemoveGenerator(const Generator* generator)
 {
-    const auto it = std::find_if(m_generators.begin(), m_generators.end(),
-                                 [generator](const auto& g) { return g.get() == generator; });
+    const auto it = FindGenerator(m_generators, generator);
     if (it == m_generators.end()) {
         return;
     }
@@ -247,8 +263,7 @@ void Calendar::MoveGenerator(const Generator* generator, int index)
     if (index < 0 || static_cast<std::size_t>(index) >= m_generators.size()) {
         return;
     }
-    const auto it = std::find_if(m_generators.begin(), m_generators.end(),
-                                 [generator](const auto& g) { return g.get() == generator; });
+    const auto it = FindGenerator(m_generators, generator);
     if (it == m_generators.end() || it == m_generators.begin() + index) {
         return;
     }
@@ -279,12 +294,7 @@ void Calendar::ClearGenerators()
 void Calendar::CopyGenerators(const Calendar& other)
 {
     // Cloned before the own ones go, so copying from itself keeps the list.
-    Generators clones;
-    clones.reserve(other.m_generators.size());
-    for (const auto& generator : other.m_generators) {
-        clones.push_back(generator->Clone());
-    }
-    m_generators.swap(clones);
+    m_generators = CloneAll(other.m_generators);
     Changed();
 }
 
@@ -300,12 +310,8 @@ std::vector<Period> GetHolidays(const Calendar& calendar, const Date& begin, con
     }
     // At Date::Max there is nothing left to step to, even for an end within its last second.
     while (*i < end && !i.IsMax()) {
-        if (i.IsAtWork()) {
-            HL_THROW_MESSAGE("!i.IsAtWork()");
-        }
-        if (!i.IsOnTheEdge() && !i.IsMin()) {
-            HL_THROW_MESSAGE("i.IsOnTheEdge() || i.IsMin()");
-        }
+        HL_ASSERT(!i.IsAtWork());
+        HL_ASSERT(i.IsOnTheEdge() || i.IsMin());
         Date h0 = *i;
         ++i;
         Date h1 = *i;
@@ -339,15 +345,11 @@ std::vector<Period> GetWorkPeriods(const Calendar& calendar, const Date& begin, 
         return {{begin, end}};
     }
     std::vector<Period> result;
-    if (begin != holidays.front().first) {
-        result.emplace_back(begin, holidays.front().first);
-    }
+    Append(result, begin, holidays.front().first);
     for (std::size_t k = 1; k < holidays.size(); ++k) {
         Append(result, holidays[k - 1].second, holidays[k].first);
     }
-    if (holidays.back().second != end) {
-        Append(result, holidays.back().second, end);
-    }
+    Append(result, holidays.back().second, end);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "date/Exception.h"
 #include "date/Interval.h"
+#include "utils/Numeric.h"
 
 #include <boost/date_time/c_local_time_adjustor.hpp>
 #include <boost/date_time/posix_time/posix_time_io.hpp>
@@ -65,6 +66,11 @@ std::int64_t TruncateToInt64(double value)
         HL_THROW(boost::numeric::negative_overflow());
     }
     return static_cast<std::int64_t>(value);
+}
+
+double Seconds(const Date& date)
+{
+    return static_cast<double>(date.GetAbsoluteSeconds());
 }
 
 } // namespace
@@ -345,24 +351,17 @@ Date& operator--(Date& date)
 
 Date Interpolate(const Date& d0, const Date& d1, double t)
 {
-    const double a0 = static_cast<double>(d0.GetAbsoluteSeconds());
-    const double a1 = static_cast<double>(d1.GetAbsoluteSeconds());
-    return Date::FromAbsoluteSeconds(TruncateToInt64(a0 + (a1 - a0) * t));
+    return Date::FromAbsoluteSeconds(TruncateToInt64(hl::utils::Interpolate(Seconds(d0), Seconds(d1), t)));
 }
 
 Date MapValueToDate(double x, double x0, double x1, const Date& d0, const Date& d1)
 {
-    const double a0 = static_cast<double>(d0.GetAbsoluteSeconds());
-    const double a1 = static_cast<double>(d1.GetAbsoluteSeconds());
-    return Date::FromAbsoluteSeconds(TruncateToInt64((x - x0) / (x1 - x0) * (a1 - a0) + a0));
+    return Date::FromAbsoluteSeconds(TruncateToInt64(hl::utils::Interpolate(x, x0, x1, Seconds(d0), Seconds(d1))));
 }
 
 double MapDateToValue(const Date& d, const Date& d0, const Date& d1, double x0, double x1)
 {
-    const double a = static_cast<double>(d.GetAbsoluteSeconds());
-    const double a0 = static_cast<double>(d0.GetAbsoluteSeconds());
-    const double a1 = static_cast<double>(d1.GetAbsoluteSeconds());
-    return (a - a0) / (a1 - a0) * (x1 - x0) + x0;
+    return hl::utils::Interpolate(Seconds(d), Seconds(d0), Seconds(d1), x0, x1);
 }
 
 bool Overlaps(const Date& begin1, const Date& end1, const Date& begin2, const Date& end2)

@@ -14,22 +14,6 @@ namespace {
 
 constexpr std::int64_t SECONDS_PER_WEEK = 7 * SECONDS_PER_DAY;
 
-std::int64_t FloorToDay(std::int64_t seconds)
-{
-    std::int64_t day = seconds / SECONDS_PER_DAY;
-    if (seconds % SECONDS_PER_DAY < 0) {
-        --day;
-    }
-    return day * SECONDS_PER_DAY;
-}
-
-// 1970-01-01 was a Thursday.
-WeekDay WeekDayOfSecond(std::int64_t seconds)
-{
-    const std::int64_t dayNumber = FloorToDay(seconds) / SECONDS_PER_DAY;
-    return static_cast<WeekDay>(((dayNumber + THU) % 7 + 7) % 7);
-}
-
 bool HasDay(int year, int month, int day)
 {
     return day <= gr::gregorian_calendar::end_of_month_day(static_cast<unsigned short>(year),
@@ -210,7 +194,7 @@ std::pair<int, Date> ExceptionGenerator::GenerateOccurrences(SecondSet* set, std
 
     const auto add = [&](std::int64_t aS) {
         if (set != nullptr && m_spans && aS >= from && aS < to) {
-            const std::int64_t dayAS = FloorToDay(aS);
+            const std::int64_t dayAS = spans::FloorToDay(aS);
             HL_ASSERT(aS >= dayAS);
             HL_ASSERT(aS < dayAS + SECONDS_PER_DAY);
             // An occurrence later in the day replaces only the rest of it.
@@ -261,7 +245,7 @@ std::pair<int, Date> ExceptionGenerator::GenerateOccurrences(SecondSet* set, std
             if (!goOn(Date::FromAbsoluteSeconds(aS))) {
                 break;
             }
-            const WeekDay weekDay = WeekDayOfSecond(aS);
+            const WeekDay weekDay = spans::GetWeekDay(aS);
             if (m_weekDays[weekDay]) {
                 add(aS);
             }

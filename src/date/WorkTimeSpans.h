@@ -4,6 +4,8 @@
 // right-open spans of seconds of the day. No value means the generator says
 // nothing about the day; an empty set means no work.
 
+#include "date/WeekDay.h"
+
 #include <boost/icl/interval_set.hpp>
 
 #include <cstdint>
@@ -19,6 +21,23 @@ using OptionalSpanSet = std::optional<SpanSet>;
 using SecondSet = boost::icl::interval_set<std::int64_t>;
 
 namespace spans {
+
+// The start of the day that holds the absolute second.
+inline std::int64_t FloorToDay(std::int64_t absoluteSecond)
+{
+    std::int64_t day = absoluteSecond / SECONDS_PER_DAY;
+    if (absoluteSecond % SECONDS_PER_DAY < 0) {
+        --day;
+    }
+    return day * SECONDS_PER_DAY;
+}
+
+// 1970-01-01 was a Thursday.
+inline WeekDay GetWeekDay(std::int64_t absoluteSecond)
+{
+    const std::int64_t dayNumber = FloorToDay(absoluteSecond) / SECONDS_PER_DAY;
+    return static_cast<WeekDay>(((dayNumber + THU) % 7 + 7) % 7);
+}
 
 // Clamps begin to [0, 86400] and end to [begin, 86400]; an unset day becomes
 // non-working even when the span is empty.

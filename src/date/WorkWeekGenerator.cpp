@@ -7,26 +7,6 @@
 
 namespace hl::date {
 
-namespace {
-
-// 1970-01-01 was a Thursday.
-WeekDay WeekDayOfDayStart(std::int64_t dayStart)
-{
-    const std::int64_t dayNumber = dayStart / SECONDS_PER_DAY;
-    return static_cast<WeekDay>(((dayNumber + THU) % 7 + 7) % 7);
-}
-
-std::int64_t FloorToDay(std::int64_t seconds)
-{
-    std::int64_t day = seconds / SECONDS_PER_DAY;
-    if (seconds % SECONDS_PER_DAY < 0) {
-        --day;
-    }
-    return day * SECONDS_PER_DAY;
-}
-
-} // namespace
-
 std::unique_ptr<WorkWeekGenerator> WorkWeekGenerator::Make24HourWorkWeek()
 {
     auto week = std::make_unique<WorkWeekGenerator>();
@@ -49,8 +29,8 @@ void WorkWeekGenerator::Generate(SecondSet& set, std::int64_t from, std::int64_t
         return;
     }
     // The first day is covered whole even when begin lies within it.
-    for (std::int64_t d = FloorToDay(lo); d < hi; d += SECONDS_PER_DAY) {
-        const OptionalSpanSet& day = m_days[WeekDayOfDayStart(d)];
+    for (std::int64_t d = spans::FloorToDay(lo); d < hi; d += SECONDS_PER_DAY) {
+        const OptionalSpanSet& day = m_days[spans::GetWeekDay(d)];
         if (day) {
             spans::ApplyToDay(set, d, d, *day);
         }

@@ -43,54 +43,17 @@ bool IsStrictlyInside(const Point& point, const std::vector<Point>& ring)
     return Strategy::result(state) == 1;
 }
 
-double SquaredLength(const Point& v)
+// The three below take a closed ring.
+
+Point RingCentroid(const std::vector<Point>& ring)
 {
-    return v.x * v.x + v.y * v.y;
-}
-
-// The rule of DistanceToSegment without the root: squaring a rooted distance
-// can make a strictly nearer edge tie with an earlier one.
-double SquaredDistanceToSegment(const Point& p, const Point& a, const Point& b)
-{
-    Point ab = b;
-    ab -= a;
-    Point ap = p;
-    ap -= a;
-    const double s = ap.x * ab.x + ap.y * ab.y;
-    if (s <= 0.0) {
-        return SquaredLength(ap);
-    }
-    const double lengthSquared = SquaredLength(ab);
-    if (s < lengthSquared) {
-        Point foot = ab;
-        foot *= s / lengthSquared;
-        foot += a;
-        Point fp = p;
-        fp -= foot;
-        return SquaredLength(fp);
-    }
-    Point bp = p;
-    bp -= b;
-    return SquaredLength(bp);
-}
-
-} // namespace
-
-Point Centroid(const std::vector<Point>& polygon)
-{
-    HL_ASSERT(!polygon.empty());
-    if (!IsClosed(polygon)) {
-        return Centroid(Closed(polygon));
-    }
-    HL_ASSERT(polygon.front() == polygon.back());
-
     // Each point relative to the first for precision, the first added back.
     using Strategy = boost::geometry::strategy::centroid::bashein_detmer<Point, Point>;
-    const Point& origin = polygon.front();
+    const Point& origin = ring.front();
     Strategy::state_type state;
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-        Point from = polygon[i];
-        Point to = polygon[i + 1];
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        Point from = ring[i];
+        Point to = ring[i + 1];
         Strategy::apply(from -= origin, to -= origin, state);
     }
     Point centroid;
@@ -100,34 +63,77 @@ Point Centroid(const std::vector<Point>& polygon)
     return centroid += origin;
 }
 
-double DistanceToPolygon(const Point& point, const std::vector<Point>& polygon, std::size_t* edgeIndex)
+double DistanceToRing(const Point& point, const std::vector<Point>& ring, std::size_t* edgeIndex)
 {
-    if (polygon.empty()) {
-        return std::numeric_limits<double>::infinity();
-    }
-    if (!IsClosed(polygon)) {
-        return DistanceToPolygon(point, Closed(polygon), edgeIndex);
-    }
     std::size_t nearest = 0;
     double nearestSquared = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-        const double squared = SquaredDistanceToSegment(point, polygon[i], polygon[i + 1]);
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const double squared = SquaredDistanceToSegment(point, ring[i], ring[i + 1]);
         if (squared < nearestSquared) {
             nearestSquared = squared;
             nearest = i;
         }
     }
-    if (polygon.size() == 1) {
+    if (ring.size() == 1) {
         // A closed polygon of one point has no edge; it is the point itself.
-        nearestSquared = SquaredDistanceToSegment(point, polygon[0], polygon[0]);
+        nearestSquared = SquaredDistanceToSegment(point, ring[0], ring[0]);
     }
     if (edgeIndex) {
         *edgeIndex = nearest;
     }
-    if (polygon.size() >= 4 && IsStrictlyInside(point, polygon)) {
+    if (ring.size() >= 4 && IsStrictlyInside(point, ring)) {
         return 0.0;
     }
     return std::sqrt(nearestSquared);
+}
+
+Point RingVisualCenter(const std::vector<Point>& ring)
+{
+    const Point centroid = RingCentroid(ring);
+    if (ring.size() >= 4 && IsStrictlyInside(centroid, ring)) {
+        return centroid;
+    }
+
+    // Cast a ray from the centroid through the nearest wall; just beyond that
+    // wall, midway to the next crossing, lies a point inside.
+    std::size_t edge = 0;
+    DistanceToRing(centroid, ring, &edge);
+    const Point nearest = ProjectToSegment(centroid, ring[edge], ring[edge + 1]);
+    Point far = nearest;
+    far -= centroid;
+    far *= 2147483647.0;
+    far += centroid;
+
+    const auto crossings = IntersectSegmentWithPolygon(centroid, far, ring, true);
+    if (crossings.size() >= 2) {
+        Point middle = crossings[0].second;
+        middle += crossings[1].second;
+        return middle *= 0.5;
+    }
+    if (crossings.size() == 1) {
+        return crossings[0].second;
+    }
+    return ring.front();
+}
+
+} // namespace
+
+// An open polygon is closed on a copy, once: a point with a NaN equals no
+// point, so even the copy does not count as closed.
+
+Point Centroid(const std::vector<Point>& polygon)
+{
+    HL_ASSERT(!polygon.empty());
+    return IsClosed(polygon) ? RingCentroid(polygon) : RingCentroid(Closed(polygon));
+}
+
+double DistanceToPolygon(const Point& point, const std::vector<Point>& polygon, std::size_t* edgeIndex)
+{
+    if (polygon.empty()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return IsClosed(polygon) ? DistanceToRing(point, polygon, edgeIndex)
+                             : DistanceToRing(point, Closed(polygon), edgeIndex);
 }
 
 std::vector<std::pair<std::size_t, Point>> IntersectSegmentWithPolygon(const Point& a, const Point& b,
@@ -163,34 +169,7 @@ Point VisualCenter(const std::vector<Point>& polygon)
     if (polygon.size() <= 2) {
         return polygon.front();
     }
-    if (!IsClosed(polygon)) {
-        return VisualCenter(Closed(polygon));
-    }
-    const Point centroid = Centroid(polygon);
-    if (polygon.size() >= 4 && IsStrictlyInside(centroid, polygon)) {
-        return centroid;
-    }
-
-    // Cast a ray from the centroid through the nearest wall; just beyond that
-    // wall, midway to the next crossing, lies a point inside.
-    std::size_t edge = 0;
-    DistanceToPolygon(centroid, polygon, &edge);
-    const Point nearest = ProjectToSegment(centroid, polygon[edge], polygon[edge + 1]);
-    Point far = nearest;
-    far -= centroid;
-    far *= 2147483647.0;
-    far += centroid;
-
-    const auto crossings = IntersectSegmentWithPolygon(centroid, far, polygon, true);
-    if (crossings.size() >= 2) {
-        Point middle = crossings[0].second;
-        middle += crossings[1].second;
-        return middle *= 0.5;
-    }
-    if (crossings.size() == 1) {
-        return crossings[0].second;
-    }
-    return polygon.front();
+    return IsClosed(polygon) ? RingVisualCenter(polygon) : RingVisualCenter(Closed(polygon));
 }
 
 std::vector<Point> MakeCorridorPolygon(const std::vector<CorridorNode>& nodes)

@@ -28,19 +28,27 @@ Point Minus(Point a, const Point& b)
 
 double DistanceToSegment(const Point& p, const Point& a, const Point& b)
 {
+    return std::sqrt(SquaredDistanceToSegment(p, a, b));
+}
+
+double SquaredDistanceToSegment(const Point& p, const Point& a, const Point& b)
+{
     const Point ab = Minus(b, a);
-    const double s = Dot(Minus(p, a), ab);
+    const Point ap = Minus(p, a);
+    const double s = Dot(ap, ab);
     if (s <= 0.0) {
-        return Distance(p, a);
+        return Dot(ap, ap);
     }
     const double lengthSquared = Dot(ab, ab);
     if (s < lengthSquared) {
         Point foot = ab;
         foot *= s / lengthSquared;
         foot += a;
-        return Distance(p, foot);
+        const Point fp = Minus(p, foot);
+        return Dot(fp, fp);
     }
-    return Distance(p, b);
+    const Point bp = Minus(p, b);
+    return Dot(bp, bp);
 }
 
 double GetProjectionParameter(const Point& p, const Point& a, const Point& b)

@@ -16,36 +16,20 @@ constexpr std::int64_t positiveInfinityTicks = std::numeric_limits<std::int64_t>
 constexpr std::int64_t negativeInfinityTicks = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t ticksPerDay = 86400LL * 1000000LL;
 
-template <std::size_t... N>
-void ConvertAny(const std::any& value, std::optional<FieldValue>& result, std::index_sequence<N...>)
-{
-    const bool matched = ([&]() {
-        using Alternative = std::variant_alternative_t<N, FieldValue>;
-        const auto* content = std::any_cast<Alternative>(&value);
-        if (content == nullptr) {
-            return false;
-        }
-        if (result && result->index() == N) {
-            std::get<N>(*result) = *content;
-        } else {
-            result.emplace(std::in_place_index<N>, *content);
-        }
-        return true;
-    }() || ...);
-    if (!matched) {
-        result.reset();
-    }
-}
-
 } // namespace
 
 void ToFieldValue(const std::any* value, std::optional<FieldValue>& result)
 {
-    if (value == nullptr || !value->has_value()) {
+    const bool matched = value != nullptr && VisitFieldValue(*value, [&result]<class T>(const T& content) {
+        if (result && std::holds_alternative<T>(*result)) {
+            std::get<T>(*result) = content;
+        } else {
+            result.emplace(std::in_place_type<T>, content);
+        }
+    });
+    if (!matched) {
         result.reset();
-        return;
     }
-    ConvertAny(*value, result, std::make_index_sequence<std::variant_size_v<FieldValue>>());
 }
 
 SnapshotField::Type GetFieldType(const FieldValue& value)

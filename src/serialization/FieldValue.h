@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,23 @@ using FieldValue = std::variant<bool, // 0
     boost::posix_time::ptime,         // 15
     boost::posix_time::time_duration  // 16
     >;
+
+// Calls visit with the any's content when its type is exactly one of the
+// alternatives (no numeric conversion); false for an empty any or a type
+// that is no alternative.
+template <class Visit>
+bool VisitFieldValue(const std::any& value, Visit&& visit)
+{
+    return [&]<std::size_t... N>(std::index_sequence<N...>) {
+        return ([&] {
+            const auto* content = std::any_cast<std::variant_alternative_t<N, FieldValue>>(&value);
+            if (content != nullptr) {
+                visit(*content);
+            }
+            return content != nullptr;
+        }() || ...);
+    }(std::make_index_sequence<std::variant_size_v<FieldValue>>());
+}
 
 // Sets the result to the first alternative whose type is exactly the type
 // held by the any (no numeric conversion); empty for a null pointer, an

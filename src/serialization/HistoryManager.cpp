@@ -131,7 +131,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_createdSinceCommit.size());
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
-            HL_ASSERT(m_objectManager.GetObject(id));
+            HL_ASSERT(object);
             // Destroyed and made again under the same id since the last
             // commit: an object lives under the id before and after this
             // step, so the head keeps the old one's state and the step
@@ -393,7 +393,6 @@ DiffStats HistoryManager::Undo()
     if (m_logging) {
         HL_LOG(info) << "Undo: " << m_head->GetName();
     }
-    HL_ASSERT(!IsChangesPending());
     DiffStats result = MoveHead(*m_head->GetParent());
     m_changed(result);
     return result;
@@ -408,7 +407,6 @@ DiffStats HistoryManager::Redo()
     if (m_logging) {
         HL_LOG(info) << "Redo: " << child.GetName();
     }
-    HL_ASSERT(!IsChangesPending());
     DiffStats result = MoveHead(child);
     m_changed(result);
     return result;
@@ -459,11 +457,7 @@ void HistoryManager::ResetPendingChanges()
 void HistoryManager::Load(Snapshot& snapshot)
 {
     utils::ProgressScope progress(2);
-    {
-        TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
-        DestroyLiveObjectsFor(snapshot);
-        snapshot.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
-    }
+    RestoreFromSource(snapshot);
     progress.Advance(1);
     Commit("initial", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
 }

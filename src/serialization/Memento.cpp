@@ -148,76 +148,18 @@ bool AreEqual(const std::any& a, const std::any& b)
     if (!a.has_value()) {
         return true;
     }
-    const std::type_info& type = a.type();
-    auto same = [&a, &b]<class T>(std::type_identity<T>) {
-        return *std::any_cast<T>(&a) == *std::any_cast<T>(&b);
-    };
-    if (type == typeid(bool)) {
-        return same(std::type_identity<bool>());
-    }
-    if (type == typeid(unsigned char)) {
-        return same(std::type_identity<unsigned char>());
-    }
-    if (type == typeid(signed char)) {
-        return same(std::type_identity<signed char>());
-    }
-    if (type == typeid(unsigned short)) {
-        return same(std::type_identity<unsigned short>());
-    }
-    if (type == typeid(short)) {
-        return same(std::type_identity<short>());
-    }
-    if (type == typeid(unsigned int)) {
-        return same(std::type_identity<unsigned int>());
-    }
-    if (type == typeid(int)) {
-        return same(std::type_identity<int>());
-    }
-    if (type == typeid(std::uint64_t)) {
-        return same(std::type_identity<std::uint64_t>());
-    }
-    if (type == typeid(std::int64_t)) {
-        return same(std::type_identity<std::int64_t>());
-    }
-    if (type == typeid(float)) {
-        return same(std::type_identity<float>());
-    }
-    if (type == typeid(double)) {
-        return same(std::type_identity<double>());
-    }
-    if (type == typeid(std::string)) {
-        return same(std::type_identity<std::string>());
-    }
-    if (type == typeid(std::vector<std::uint8_t>)) {
-        return same(std::type_identity<std::vector<std::uint8_t>>());
-    }
-    if (type == typeid(std::vector<std::any>)) {
-        const auto& left = *std::any_cast<std::vector<std::any>>(&a);
+    if (const auto* left = std::any_cast<std::vector<std::any>>(&a)) {
         const auto& right = *std::any_cast<std::vector<std::any>>(&b);
-        if (left.size() != right.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            if (!AreEqual(left[i], right[i])) {
-                return false;
-            }
-        }
-        return true;
+        return std::equal(left->begin(), left->end(), right.begin(), right.end(),
+            [](const std::any& x, const std::any& y) { return AreEqual(x, y); });
     }
-    if (type == typeid(boost::uuids::uuid)) {
-        return same(std::type_identity<boost::uuids::uuid>());
+    bool equal = false;
+    const bool known = VisitFieldValue(
+        a, [&b, &equal]<class T>(const T& left) { equal = left == *std::any_cast<T>(&b); });
+    if (!known) {
+        HL_ASSERT(false);
     }
-    if (type == typeid(boost::posix_time::ptime)) {
-        return same(std::type_identity<boost::posix_time::ptime>());
-    }
-    if (type == typeid(boost::posix_time::time_duration)) {
-        return same(std::type_identity<boost::posix_time::time_duration>());
-    }
-    if (type == typeid(Color)) {
-        return same(std::type_identity<Color>());
-    }
-    HL_ASSERT(false);
-    return false;
+    return equal;
 }
 
 Memento::Memento(AccessToken, Snapshot& snapshot, SnapshotObject& object, Operation operation,
@@ -645,49 +587,15 @@ void Memento::StoreField(const std::string& id, const std::any& value)
         StoreField(id);
         return;
     }
-    const std::type_info& type = value.type();
-    auto store = [this, &id, &value]<class T>(std::type_identity<T>) { StoreField(id, *std::any_cast<T>(&value)); };
-    if (type == typeid(bool)) {
-        store(std::type_identity<bool>());
-    } else if (type == typeid(unsigned char)) {
-        store(std::type_identity<unsigned char>());
-    } else if (type == typeid(signed char)) {
-        store(std::type_identity<signed char>());
-    } else if (type == typeid(unsigned short)) {
-        store(std::type_identity<unsigned short>());
-    } else if (type == typeid(short)) {
-        store(std::type_identity<short>());
-    } else if (type == typeid(unsigned int)) {
-        store(std::type_identity<unsigned int>());
-    } else if (type == typeid(int)) {
-        store(std::type_identity<int>());
-    } else if (type == typeid(std::uint64_t)) {
-        store(std::type_identity<std::uint64_t>());
-    } else if (type == typeid(std::int64_t)) {
-        store(std::type_identity<std::int64_t>());
-    } else if (type == typeid(float)) {
-        store(std::type_identity<float>());
-    } else if (type == typeid(double)) {
-        store(std::type_identity<double>());
-    } else if (type == typeid(std::string)) {
-        store(std::type_identity<std::string>());
-    } else if (type == typeid(std::vector<std::uint8_t>)) {
-        store(std::type_identity<std::vector<std::uint8_t>>());
-    } else if (type == typeid(std::vector<std::any>)) {
-        const auto& elements = *std::any_cast<std::vector<std::any>>(&value);
-        StoreContainer(id, elements.size());
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            StoreField(MakeIndexedFieldId(id, i), elements[i]);
+    if (const auto* elements = std::any_cast<std::vector<std::any>>(&value)) {
+        StoreContainer(id, elements->size());
+        for (std::size_t i = 0; i < elements->size(); ++i) {
+            StoreField(MakeIndexedFieldId(id, i), (*elements)[i]);
         }
-    } else if (type == typeid(boost::uuids::uuid)) {
-        store(std::type_identity<boost::uuids::uuid>());
-    } else if (type == typeid(boost::posix_time::ptime)) {
-        store(std::type_identity<boost::posix_time::ptime>());
-    } else if (type == typeid(boost::posix_time::time_duration)) {
-        store(std::type_identity<boost::posix_time::time_duration>());
-    } else if (type == typeid(Color)) {
-        store(std::type_identity<Color>());
-    } else {
+        return;
+    }
+    const bool known = VisitFieldValue(value, [this, &id](const auto& content) { StoreField(id, content); });
+    if (!known) {
         HL_ASSERT(false);
     }
 }

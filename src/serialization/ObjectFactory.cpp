@@ -55,22 +55,23 @@ StateObject* ObjectFactory::CreateInstance(
     return object;
 }
 
-const char* ObjectFactory::GetClassName(const boost::uuids::uuid& classId) const
+const ObjectFactory::ClassEntry& ObjectFactory::GetEntry(const boost::uuids::uuid& classId) const
 {
     const auto it = m_registry.find(classId);
     if (it == m_registry.end()) {
         HL_THROW_MESSAGE("unknown class id");
     }
-    return it->second.className;
+    return it->second;
+}
+
+const char* ObjectFactory::GetClassName(const boost::uuids::uuid& classId) const
+{
+    return GetEntry(classId).className;
 }
 
 int ObjectFactory::GetClassVersion(const boost::uuids::uuid& classId) const
 {
-    const auto it = m_registry.find(classId);
-    if (it == m_registry.end()) {
-        HL_THROW_MESSAGE("unknown class id");
-    }
-    return it->second.classVersion;
+    return GetEntry(classId).classVersion;
 }
 
 StateObject* ObjectFactory::GetPrototype(const boost::uuids::uuid& classId) const

@@ -84,6 +84,8 @@ private:
     ~ObjectFactory();
 
     void Register(const boost::uuids::uuid& classId, Creator creator, const std::type_index& pointerType);
+    // Fails "unknown class id" for a class that is not registered.
+    const ClassEntry& GetEntry(const boost::uuids::uuid& classId) const;
 
     std::unordered_map<boost::uuids::uuid, ClassEntry, boost::hash<boost::uuids::uuid>> m_registry;
     std::unordered_map<std::type_index, boost::uuids::uuid> m_types;

@@ -516,16 +516,10 @@ std::vector<Snapshot*> FindPath(Snapshot& a, Snapshot& b)
     if (!near.empty()) {
         return near;
     }
-    const Snapshot& common = FindCommonAncestor(static_cast<const Snapshot&>(a), static_cast<const Snapshot&>(b));
-    std::vector<Snapshot*> path;
-    // Every snapshot of the tree is reachable from the non-const a and b.
-    for (const Snapshot* s : FindAncestorPath(a, common)) {
-        path.push_back(const_cast<Snapshot*>(s));
-    }
-    const auto down = FindAncestorPath(common, b);
-    for (std::size_t i = 1; i < down.size(); ++i) {
-        path.push_back(const_cast<Snapshot*>(down[i]));
-    }
+    Snapshot& common = FindCommonAncestor(a, b);
+    std::vector<Snapshot*> path = FindNearAncestorPath(a, common);
+    const std::vector<Snapshot*> down = FindNearAncestorPath(common, b);
+    path.insert(path.end(), std::next(down.begin()), down.end());
     return path;
 }
 

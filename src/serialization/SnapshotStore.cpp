@@ -107,9 +107,8 @@ void Snapshot::StoreObject(StateObject& object)
 
 void Snapshot::ClearObject(StateObject& object)
 {
-    const auto& creationTime = object.GetCreationTime();
-    SnapshotObject scratch(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(), creationTime,
-        creationTime.is_special() ? creationTime : GetStoredModificationTime(object));
+    SnapshotObject scratch(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(),
+        object.GetCreationTime(), GetStoredModificationTime(object));
     Memento memento(Memento::AccessToken {}, *this, scratch, Memento::CLEAR, nullptr);
     object.ManageState(memento);
 }
@@ -117,34 +116,27 @@ void Snapshot::ClearObject(StateObject& object)
 StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager)
 {
     StateObject* object = objectManager.GetObject(objectId);
-    if (object != nullptr && !m_passSet.count(objectId)) {
+    const auto it = m_objects.find(objectId);
+    const SnapshotObject* stored = it != m_objects.end() ? &it->second : nullptr;
+    if (object != nullptr && stored != nullptr && !m_passSet.count(objectId)
+        && stored->GetClassId() != object->GetClassId()) {
         // The id was taken over by an object of another class since this
         // state was stored: the stored object comes back in its own class.
-        const auto it = m_objects.find(objectId);
-        if (it != m_objects.end() && it->second.GetClassId() != object->GetClassId()) {
-            objectManager.DestroyObject(*object);
-            object = nullptr;
+        objectManager.DestroyObject(*object);
+        object = nullptr;
+    }
+    if (object == nullptr && stored != nullptr) {
+        const ObjectFactory& factory = ObjectFactory::GetInstance();
+        if (!factory.IsRegistered(stored->GetClassId())) {
+            // Dropping the object would lose it at the next save.
+            ThrowUnknownClass(*stored);
         }
-    }
-    if (object == nullptr) {
-        const auto it = m_objects.find(objectId);
-        if (it != m_objects.end()) {
-            const SnapshotObject& stored = it->second;
-            const ObjectFactory& factory = ObjectFactory::GetInstance();
-            if (!factory.IsRegistered(stored.GetClassId())) {
-                // Dropping the object would lose it at the next save.
-                ThrowUnknownClass(stored);
-            }
-            if (factory.GetClassVersion(stored.GetClassId()) < stored.GetVersion()) {
-                HL_THROW_MESSAGE("class version too new");
-            }
-            object = objectManager.CreateObject(stored.GetClassId(), objectId);
+        if (factory.GetClassVersion(stored->GetClassId()) < stored->GetVersion()) {
+            HL_THROW_MESSAGE("class version too new");
         }
+        object = objectManager.CreateObject(stored->GetClassId(), objectId);
     }
-    if (!m_passSet.insert(objectId).second) {
-        return object;
-    }
-    if (object != nullptr) {
+    if (m_passSet.insert(objectId).second && object != nullptr) {
         m_restoreQueue.push_back(object);
     }
     return object;

@@ -47,9 +47,8 @@ struct XmlInputArchive::ParseData {
         bool base64;
     };
 
-    explicit ParseData(XmlInputArchive& archive)
-        : archive(archive)
-        , parser(XML_ParserCreate(nullptr))
+    ParseData()
+        : parser(XML_ParserCreate(nullptr))
     {
         if (!parser) {
             throw std::bad_alloc();
@@ -67,7 +66,6 @@ struct XmlInputArchive::ParseData {
     void OnEndElement();
     void Fail();
 
-    XmlInputArchive& archive;
     std::unique_ptr<Snapshot> snapshot;
     SnapshotObject* object = nullptr;
     std::string text;
@@ -243,7 +241,7 @@ XmlInputArchive::XmlInputArchive(std::istream& stream)
 std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
 {
     utils::ProgressScope progress(size);
-    ParseData data(*this);
+    ParseData data;
 
     char chunk[1024];
     for (bool final = false; !final;) {

@@ -1,6 +1,7 @@
 #include "serialization/XmlOutputArchive.h"
 
 #include "serialization/Exception.h"
+#include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotField.h"
@@ -217,17 +218,17 @@ void XmlOutputArchive::WriteField(const SnapshotObject& object, const SnapshotFi
         m_line += '\n';
         Write(m_line, true);
         for (std::uint64_t i = 0; i < field.GetSize(); ++i) {
-            const std::string elementId = field.GetId() + "[" + utils::ToString(i) + "]";
-            const SnapshotField* element = object.GetField(elementId);
+            const SnapshotField* element = object.GetField(MakeIndexedFieldId(field.GetId(), i));
             if (!element) {
                 HL_THROW_MESSAGE((boost::format("subfield not found (%1%:%2%)") % field.GetId() % i).str());
             }
             WriteField(object, *element);
         }
         m_line.clear();
-    } else if (type == SnapshotField::FT_STRING) {
-        m_line += base64 ? utils::EncodeBase64(field.GetString()) : Escape(field.GetString());
-    } else if (type != SnapshotField::FT_CONTAINER && type != SnapshotField::FT_NULL) {
+    } else if (base64) {
+        m_line += utils::EncodeBase64(field.GetString());
+    } else {
+        // Escaped text for a string, nothing for null or an empty container.
         m_line += FieldValueToString(field);
     }
     m_line += "</";

@@ -37,17 +37,12 @@ template <class E>
 [[noreturn]] void ThrowException(const E& exception, const char* function, const char* file, int line)
 {
     LogThrowSite(file, line);
-    if constexpr (std::is_base_of_v<boost::exception, E>) {
-        E thrown(exception);
-        thrown << boost::throw_function(function) << boost::throw_file(file) << boost::throw_line(line);
-        AttachStacktrace(thrown);
-        throw thrown;
-    } else {
-        boost::wrapexcept<E> thrown(exception);
-        thrown << boost::throw_function(function) << boost::throw_file(file) << boost::throw_line(line);
-        AttachStacktrace(thrown);
-        throw thrown;
-    }
+    // Types that are not Boost exceptions yet get wrapped so they can carry the site.
+    using Thrown = std::conditional_t<std::is_base_of_v<boost::exception, E>, E, boost::wrapexcept<E>>;
+    Thrown thrown(exception);
+    thrown << boost::throw_function(function) << boost::throw_file(file) << boost::throw_line(line);
+    AttachStacktrace(thrown);
+    throw thrown;
 }
 
 // Base of each layer's coded exception. Derived supplies

@@ -1,7 +1,6 @@
 #include "utils/Random.h"
 
 #include <atomic>
-#include <optional>
 #include <random>
 
 namespace hl::utils {
@@ -11,11 +10,9 @@ std::atomic<std::uint32_t> g_seed{0};
 
 std::mt19937& GetThreadEngine()
 {
-    thread_local std::optional<std::mt19937> engine;
-    if (!engine) {
-        engine.emplace(g_seed.load(std::memory_order_relaxed));
-    }
-    return *engine;
+    // Initialised when the thread first gets here, with the seed of that moment.
+    thread_local std::mt19937 engine(g_seed.load(std::memory_order_relaxed));
+    return engine;
 }
 
 } // namespace

@@ -46,17 +46,15 @@ std::vector<std::string_view> Split(std::string_view text)
     }
 }
 
-bool IsPreReleaseIdentifier(std::string_view text)
-{
-    if (text.empty() || !std::all_of(text.begin(), text.end(), IsIdentifierChar)) {
-        return false;
-    }
-    return !IsNumeric(text) || IsNumber(text);
-}
-
 bool IsBuildIdentifier(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsIdentifierChar);
+}
+
+// A build identifier whose numeric form has no leading zero.
+bool IsPreReleaseIdentifier(std::string_view text)
+{
+    return IsBuildIdentifier(text) && (!IsNumeric(text) || IsNumber(text));
 }
 
 // Numeric identifiers compare by value and are lower than alphanumeric

@@ -211,33 +211,6 @@ T IntegerFromString(std::string_view text)
     return ParseWhole<T>(text);
 }
 
-template <class T>
-std::string FloatToString(T value)
-{
-    if (std::isnan(value)) {
-        return NanToString(value);
-    }
-    std::array<char, BufferSize> buffer{};
-    // to_chars writes "inf"/"-inf" and the shortest round-trip text, plain
-    // or exponent form, whichever is shorter.
-    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (ec != std::errc()) {
-        HL_THROW_MESSAGE("ToString failed");
-    }
-    return std::string(buffer.data(), ptr);
-}
-
-template <class T>
-std::string IntegerToString(T value)
-{
-    std::array<char, BufferSize> buffer{};
-    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (ec != std::errc()) {
-        HL_THROW_MESSAGE("ToString failed");
-    }
-    return std::string(buffer.data(), ptr);
-}
-
 constexpr std::string_view Base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(char c)
@@ -342,10 +315,18 @@ template <TextConvertibleNumber T>
 std::string ToString(const T& value)
 {
     if constexpr (std::is_floating_point_v<T>) {
-        return FloatToString(value);
-    } else {
-        return IntegerToString(value);
+        if (std::isnan(value)) {
+            return NanToString(value);
+        }
     }
+    std::array<char, BufferSize> buffer{};
+    // For floating point, to_chars writes "inf"/"-inf" and the shortest
+    // round-trip text, plain or exponent form, whichever is shorter.
+    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (ec != std::errc()) {
+        HL_THROW_MESSAGE("ToString failed");
+    }
+    return std::string(buffer.data(), ptr);
 }
 
 template <class T>
@@ -437,7 +418,11 @@ std::string ToUtf8(std::string_view narrow)
         // Without a converter only ASCII can be trusted.
         std::string result;
         for (const char c : narrow) {
-            result += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string("\xEF\xBF\xBD");
+            if (static_cast<unsigned char>(c) < 0x80) {
+                result += c;
+            } else {
+                result += "\xEF\xBF\xBD";
+            }
         }
         return result;
     }

@@ -53,11 +53,6 @@ const std::unordered_map<std::string, Unit>& UnitNames()
     return names;
 }
 
-bool HaveSameDimension(Unit a, Unit b)
-{
-    return GetUnitInfo(a).dimension == GetUnitInfo(b).dimension;
-}
-
 } // namespace
 
 UnitInfo GetUnitInfo(Unit unit)
@@ -155,10 +150,8 @@ std::optional<double> GetConversionFactor(Unit from, Unit to)
 std::optional<double> GetConversionFactor(std::string_view from, std::string_view to, std::string_view pivot,
                                           const ConversionEntries& entries)
 {
-    const Unit fromUnit = ParseUnit(from);
-    const Unit toUnit = ParseUnit(to);
-    if (fromUnit != Unit::Invalid && toUnit != Unit::Invalid && HaveSameDimension(fromUnit, toUnit)) {
-        return GetConversionFactor(fromUnit, toUnit);
+    if (const auto factor = GetConversionFactor(ParseUnit(from), ParseUnit(to))) {
+        return factor;
     }
     const ConversionTable table = MakeConversionTable(entries);
     const std::string normalizedPivot = NormalizeUnitName(pivot);
@@ -205,9 +198,8 @@ std::optional<UnitFactor> FindUnitFactor(std::string_view from, std::string_view
         return std::nullopt;
     }
     for (const auto& [name, value] : table) {
-        const Unit unit = ParseUnit(name);
-        if (unit != Unit::Invalid && HaveSameDimension(unit, fromUnit)) {
-            return UnitFactor(*GetConversionFactor(fromUnit, unit) * value, false);
+        if (const auto factor = GetConversionFactor(fromUnit, ParseUnit(name))) {
+            return UnitFactor(*factor * value, false);
         }
     }
     return std::nullopt;
@@ -216,10 +208,8 @@ std::optional<UnitFactor> FindUnitFactor(std::string_view from, std::string_view
 std::optional<UnitFactor> TryGetUnitFactor(std::string_view from, std::string_view to,
                                            const ConversionEntries& entries)
 {
-    const Unit fromUnit = ParseUnit(from);
-    const Unit toUnit = ParseUnit(to);
-    if (fromUnit != Unit::Invalid && toUnit != Unit::Invalid && HaveSameDimension(fromUnit, toUnit)) {
-        return UnitFactor(*GetConversionFactor(fromUnit, toUnit), false);
+    if (const auto factor = GetConversionFactor(ParseUnit(from), ParseUnit(to))) {
+        return UnitFactor(*factor, false);
     }
     return FindUnitFactor(NormalizeUnitName(from), NormalizeUnitName(to), MakeConversionTable(entries));
 }

@@ -115,6 +115,19 @@ TEST(Polygon, DistanceToDegeneratePolygonsStaysInBounds)
     EXPECT_DOUBLE_EQ(DistanceToPolygon({1, 1}, {{0, 0}, {2, 0}}), 1.0);
 }
 
+TEST(Polygon, NaNPointGivesNaNNotEndlessClosing)
+{
+    // A NaN point equals no point, so even the closed copy does not count as
+    // closed: it must be closed once, not again and again.
+    const double nan = std::nan("");
+    const std::vector<Point> broken{{nan, 0}, {2, 0}, {2, 2}, {0, 2}};
+    EXPECT_TRUE(std::isnan(Centroid(broken).x));
+    EXPECT_TRUE(std::isnan(VisualCenter(broken).x));
+    std::size_t edge = 99;
+    EXPECT_DOUBLE_EQ(DistanceToPolygon({3, 1}, broken, &edge), 1.0);
+    EXPECT_EQ(edge, 1u);
+}
+
 TEST(Polygon, IntersectSegmentWithPolygonSortsAndMergesCrossings)
 {
     // Raw: every edge in order, the polygon taken as given (no closing edge).

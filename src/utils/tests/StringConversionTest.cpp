@@ -1,3 +1,4 @@
+#include "ThrownText.h"
 #include "utils/StringConversion.h"
 
 #include <gtest/gtest.h>
@@ -7,30 +8,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 using namespace hl::utils;
+using hl::utils::test::ThrownText;
 
 namespace {
-
-void ExpectFailure(const std::function<void()>& call, const char* message, const std::string& context)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no exception for " << context;
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), message) << context;
-    }
-}
 
 template <class T>
 void ExpectFromStringFails(const std::string& text)
 {
-    ExpectFailure([&] { FromString<T>(text); }, "FromString failed", "\"" + text + "\"");
+    EXPECT_EQ(ThrownText([&] { FromString<T>(text); }), "FromString failed") << "\"" << text << "\"";
 }
 
 double DoubleFromBits(std::uint64_t bits)
