@@ -227,8 +227,12 @@ Date& Date::operator-=(const TimeDuration& duration)
 
 Date& Date::AddDays(int days)
 {
-    // Checked before the duration is built: a huge count would overflow it.
-    if (IsValid() && (days > MAX_SHIFT_DAYS || days < -MAX_SHIFT_DAYS)) {
+    // Checked before the duration is built: a huge count would overflow it,
+    // also on not-a-date-time, which stays as it is.
+    if (!IsValid()) {
+        return *this;
+    }
+    if (days > MAX_SHIFT_DAYS || days < -MAX_SHIFT_DAYS) {
         ThrowOutOfRange();
     }
     return *this += TimeDuration(pt::hours(std::int64_t(24) * days));
@@ -236,7 +240,10 @@ Date& Date::AddDays(int days)
 
 Date& Date::SubtractDays(int days)
 {
-    if (IsValid() && (days > MAX_SHIFT_DAYS || days < -MAX_SHIFT_DAYS)) {
+    if (!IsValid()) {
+        return *this;
+    }
+    if (days > MAX_SHIFT_DAYS || days < -MAX_SHIFT_DAYS) {
         ThrowOutOfRange();
     }
     return *this -= TimeDuration(pt::hours(std::int64_t(24) * days));

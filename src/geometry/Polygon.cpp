@@ -45,15 +45,18 @@ bool IsStrictlyInside(const Point& point, const std::vector<Point>& ring)
 
 // The three below take a closed ring.
 
-Point RingCentroid(const std::vector<Point>& ring)
+Point RingCentroid(const std::vector<Point>& polygon)
 {
+    // Closing a copy closes every ring except one whose first point has a
+    // NaN: such a point equals no point, and its centroid would be no point.
+    HL_ASSERT(polygon.front() == polygon.back());
     // Each point relative to the first for precision, the first added back.
     using Strategy = boost::geometry::strategy::centroid::bashein_detmer<Point, Point>;
-    const Point& origin = ring.front();
+    const Point& origin = polygon.front();
     Strategy::state_type state;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        Point from = ring[i];
-        Point to = ring[i + 1];
+    for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+        Point from = polygon[i];
+        Point to = polygon[i + 1];
         Strategy::apply(from -= origin, to -= origin, state);
     }
     Point centroid;
@@ -119,7 +122,8 @@ Point RingVisualCenter(const std::vector<Point>& ring)
 } // namespace
 
 // An open polygon is closed on a copy, once: a point with a NaN equals no
-// point, so even the copy does not count as closed.
+// point, so even the copy does not count as closed (and closing it again and
+// again would never end).
 
 Point Centroid(const std::vector<Point>& polygon)
 {

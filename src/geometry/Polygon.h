@@ -14,7 +14,9 @@
 namespace hl::geometry {
 
 // Area centroid; the first point for a ring of zero area or a single point.
-// An empty polygon has none and fails the assertion "!polygon.empty()".
+// An empty polygon has none and fails the assertion "!polygon.empty()"; one
+// that stays open after closing (a NaN in its first point) fails the
+// assertion "polygon.front() == polygon.back()".
 Point Centroid(const std::vector<Point>& polygon);
 
 // 0 for a point strictly inside, else the distance to the nearest edge, whose

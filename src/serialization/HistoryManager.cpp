@@ -131,7 +131,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_createdSinceCommit.size());
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
-            HL_ASSERT(object);
+            if (object == nullptr) {
+                HL_THROW_MESSAGE("m_objectManager.GetObject(id)");
+            }
             // Destroyed and made again under the same id since the last
             // commit: an object lives under the id before and after this
             // step, so the head keeps the old one's state and the step
@@ -247,7 +249,9 @@ void HistoryManager::SetHead(Snapshot& snapshot)
     // A neighbour of the head is in its tree; only others need the walk to the root.
     const bool neighbour = m_head == nullptr || &snapshot == m_head || snapshot.GetParent() == m_head
         || m_head->GetParent() == &snapshot;
-    HL_ASSERT(neighbour || &m_head->GetRoot() == &snapshot.GetRoot());
+    if (!neighbour && &m_head->GetRoot() != &snapshot.GetRoot()) {
+        HL_THROW_MESSAGE("!m_head || &m_head->GetRoot() == &snapshot.GetRoot()");
+    }
     m_head = &snapshot;
 }
 

@@ -487,9 +487,12 @@ std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::
     }
     const std::uint64_t count = *GetContainerSize(id);
     std::vector<std::uint64_t> indices;
-    if (field->GetType() != SnapshotField::FT_CONTAINER) {
-        // A number taken as a count: only the element fields that exist, so
-        // that a large number costs no loop over indices nobody stored.
+    // Each element is a field of its own, so no more can be found than the
+    // object holds fields. A number taken as a count, or a damaged container
+    // claiming more elements than that, visits only the element fields that
+    // exist: the same elements are found without a loop over indices nobody
+    // stored.
+    if (field->GetType() != SnapshotField::FT_CONTAINER || count > m_object.GetFieldCount()) {
         for (const std::uint64_t index : GetExistingElementIndices(id)) {
             if (index >= count) {
                 break;
@@ -497,11 +500,6 @@ std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::
             indices.push_back(index);
         }
         return indices;
-    }
-    // Each element is a field of its own, so no more can be found than the
-    // object holds fields; more elements claimed than that is a damaged file.
-    if (count > m_object.GetFieldCount()) {
-        detail::ThrowInvalidFieldFormat(BOOST_CURRENT_FUNCTION);
     }
     indices.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {

@@ -623,9 +623,9 @@ private:
     Presence GetPresence(const std::string& id) const;
 
     // The element indices a sequence restore visits: 0 to count - 1 for a
-    // container, and for a count taken from any other field only the indices
-    // of element fields that exist. A container claiming more elements than
-    // the object holds fields raises InvalidFieldFormat.
+    // container, and for a count taken from any other field, or a container
+    // claiming more elements than the object holds fields, only the indices
+    // below the count of element fields that exist.
     std::optional<std::vector<std::uint64_t>> GetElementIndices(const std::string& id) const;
     // The sorted indices i of the fields "<id>[i]" that exist.
     const std::vector<std::uint64_t>& GetExistingElementIndices(const std::string& id) const;

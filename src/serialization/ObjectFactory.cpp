@@ -32,6 +32,10 @@ void ObjectFactory::Register(const boost::uuids::uuid& classId, Creator creator,
         StateObject* prototype = CreateInstance(*manager, classId, boost::uuids::random_generator()());
         prototype->MarkCreated();
         ClassEntry& entry = m_registry.at(classId);
+        // The name goes into every saved file; a class without one could not be saved.
+        if (prototype->GetClassName() == nullptr || *prototype->GetClassName() == '\0') {
+            HL_THROW_MESSAGE("class without a name: " + FormatUuid(classId));
+        }
         entry.className = prototype->GetClassName();
         entry.classVersion = prototype->GetClassVersion();
         m_prototypes.emplace(classId, std::move(manager));

@@ -36,7 +36,8 @@ public:
 
     // Registers T, which needs a constructor (StateManager&, const uuid&).
     // A class id already in use fails "class id already registered: <id>"
-    // and leaves the first registration.
+    // and leaves the first registration; a class whose name is null or empty
+    // fails "class without a name: <id>".
     template <class T>
     void Register(const boost::uuids::uuid& classId)
     {

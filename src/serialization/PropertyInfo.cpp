@@ -21,7 +21,9 @@ PropertyInfo MakeInfo(const std::string& name, const Property& property)
 void Collect(const boost::uuids::uuid& classId, const std::string& prefix, const StateManager* manager, int depth,
     std::vector<PropertyInfo>& infos)
 {
-    if (depth == 0) {
+    // A negative depth lists nothing as well: counting down from it would
+    // never end for a class that refers to itself.
+    if (depth <= 0) {
         return;
     }
     const StateObject* prototype = ObjectFactory::GetInstance().GetPrototype(classId);

@@ -55,7 +55,7 @@ Transaction::~Transaction()
     }
     if (m_tmpSnapshot != nullptr) {
         try {
-            DropTmpSnapshot();
+            DropTmpSnapshot("&m_manager.GetHistoryManager().GetHead() == m_tmpSnapshot.get()");
         } catch (const std::exception& error) {
             HL_LOG(error) << "Transaction: dropping its step failed: " << error.what();
         }
@@ -79,10 +79,12 @@ void Transaction::LeaveOnce(const DiffStats& stats)
     }
 }
 
-void Transaction::DropTmpSnapshot()
+void Transaction::DropTmpSnapshot(const char* notHeadFailure)
 {
     HistoryManager& history = m_manager.GetHistoryManager();
-    HL_ASSERT(&history.GetHead() == m_tmpSnapshot);
+    if (&history.GetHead() != m_tmpSnapshot) {
+        HL_THROW_MESSAGE(notHeadFailure);
+    }
     Snapshot* tmp = m_tmpSnapshot;
     m_tmpSnapshot = nullptr;
     history.SetHead(*tmp->GetParent());
@@ -102,7 +104,7 @@ void Transaction::Commit(const std::string& message)
     const DiffStats stats = history.Commit(message, CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
     if (m_tmpSnapshot->IsEmpty()) {
         // Nothing changed: no step remains.
-        DropTmpSnapshot();
+        DropTmpSnapshot("&hm.GetHead() == m_tmpSnapshot.get()");
     } else {
         m_tmpSnapshot = nullptr;
     }

@@ -32,7 +32,8 @@ protected:
     TransactionManager& GetManager() const noexcept { return m_manager; }
 
 private:
-    void DropTmpSnapshot();
+    // Fails with the given text when the step is not the head.
+    void DropTmpSnapshot(const char* notHeadFailure);
     void LeaveOnce(const DiffStats& stats);
 
     bool m_active = true;

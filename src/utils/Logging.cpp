@@ -3,18 +3,18 @@
 #include "utils/DebuggerOutput.h"
 
 #include <boost/core/null_deleter.hpp>
-#include <boost/filesystem/path.hpp>
 #include <boost/log/attributes/current_thread_id.hpp>
 #include <boost/log/core.hpp>
 #include <boost/log/expressions.hpp>
 #include <boost/log/sinks/basic_sink_backend.hpp>
 #include <boost/log/sinks/sync_frontend.hpp>
-#include <boost/log/sinks/text_file_backend.hpp>
+#include <boost/log/sinks/text_ostream_backend.hpp>
 #include <boost/log/support/date_time.hpp>
 #include <boost/log/utility/setup/common_attributes.hpp>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <ios>
 
 namespace hl::utils {
@@ -59,11 +59,15 @@ void InitLogging(const std::string& path)
     if (!path.empty()) {
         // The path is UTF-8; a narrow path would be read in the code page on Windows.
         const std::filesystem::path nativePath(std::u8string(path.begin(), path.end()));
-        auto backend = boost::make_shared<sinks::text_file_backend>(
-            logging::keywords::file_name = boost::filesystem::path(nativePath.native()),
-            logging::keywords::open_mode = std::ios_base::out | std::ios_base::trunc,
-            logging::keywords::auto_flush = true);
-        auto fileSink = boost::make_shared<sinks::synchronous_sink<sinks::text_file_backend>>(backend);
+        // Opened now rather than at the first record, so that the previous
+        // run's log is gone as soon as logging starts. A file that cannot be
+        // opened leaves a failed stream: its records are lost, nothing throws.
+        auto file = boost::make_shared<std::ofstream>(nativePath, std::ios_base::out | std::ios_base::trunc);
+        auto backend = boost::make_shared<sinks::text_ostream_backend>();
+        backend->add_stream(file);
+        backend->auto_flush(true);
+        backend->set_auto_newline_mode(sinks::auto_newline_mode::insert_if_missing);
+        auto fileSink = boost::make_shared<sinks::synchronous_sink<sinks::text_ostream_backend>>(backend);
         fileSink->set_formatter(MakeFormatter());
         core->add_sink(fileSink);
     }

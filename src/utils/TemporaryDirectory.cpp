@@ -17,11 +17,17 @@ TemporaryDirectory::TemporaryDirectory()
         // A random version-4 uuid from the system's cryptographic source.
         const auto name = boost::uuids::to_string(boost::uuids::random_generator()());
         m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(m_path);
     } catch (const boost::uuids::entropy_error& e) {
         HL_THROW(e);
     } catch (const std::filesystem::filesystem_error& e) {
         HL_THROW(e);
+    }
+    // The standard library's own message does not name the operation on
+    // every platform; the log and the user should see which step failed.
+    std::error_code error;
+    std::filesystem::create_directories(m_path, error);
+    if (error) {
+        HL_THROW(std::filesystem::filesystem_error("create_directories", m_path, error));
     }
 }
 

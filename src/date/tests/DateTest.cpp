@@ -101,6 +101,10 @@ TEST(Date, NotADateTimeAbsorbsArithmetic)
     EXPECT_FALSE(invalid.IsValid());
     invalid.AddMonths(3);
     EXPECT_FALSE(invalid.IsValid());
+    // Counts far beyond the horizon must not overflow on the way either.
+    invalid.AddDays(std::numeric_limits<int>::max());
+    invalid.SubtractDays(std::numeric_limits<int>::min());
+    EXPECT_FALSE(invalid.IsValid());
 
     Date d(2024, 1, 1);
     d += TimeDuration();

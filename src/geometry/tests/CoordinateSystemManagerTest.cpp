@@ -1,12 +1,21 @@
 #include "geometry/CoordinateSystemManager.h"
 #include "geometry/Exception.h"
 
+#include <boost/log/core.hpp>
+#include <boost/log/expressions.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/log/sinks/text_ostream_backend.hpp>
+#include <boost/log/trivial.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +34,47 @@ CoordinateSystemManager& Manager()
 class CoordinateSystemManagerTest : public testing::Test {
 protected:
     void SetUp() override { CoordinateSystemManager::SetDataFilePath(dataFilePath); }
+};
+
+// Collects the log records written while it lives, one "severity message"
+// line each.
+class LogCapture {
+public:
+    LogCapture()
+        : m_stream(boost::make_shared<std::ostringstream>())
+        , m_sink(boost::make_shared<Sink>())
+    {
+        namespace expr = boost::log::expressions;
+        m_sink->locked_backend()->add_stream(m_stream);
+        m_sink->set_formatter(expr::stream << boost::log::trivial::severity << " " << expr::smessage);
+        boost::log::core::get()->add_sink(m_sink);
+    }
+    ~LogCapture() { boost::log::core::get()->remove_sink(m_sink); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string GetText() const
+    {
+        m_sink->flush();
+        return m_stream->str();
+    }
+
+    // The number of whole lines that match the pattern.
+    int Count(const std::string& pattern) const
+    {
+        const std::regex line(pattern);
+        std::istringstream text(GetText());
+        int count = 0;
+        for (std::string record; std::getline(text, record);) {
+            count += std::regex_match(record, line) ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    using Sink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_ostream_backend>;
+    boost::shared_ptr<std::ostringstream> m_stream;
+    boost::shared_ptr<Sink> m_sink;
 };
 
 ExceptionCode CodeOfTransform(const std::string& name, const Point& point, PJ_DIRECTION direction)
@@ -125,7 +175,8 @@ TEST_F(CoordinateSystemManagerTest, OnlyAuthorityCodeNamesReachProj)
 
 TEST_F(CoordinateSystemManagerTest, UnknownSystemFailsEveryTime)
 {
-    // Not cached: the second request fails the same way.
+    const LogCapture log;
+    // Not cached: the second request fails the same way, and says so again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(CodeOfTransform("EPSG:999999", {10, 50}, PJ_FWD), ExceptionCode::UNKNOWN_COORDINATE_SYSTEM);
         EXPECT_EQ(CodeOfTransform("NOSUCHAUTHORITY:1", {10, 50}, PJ_INV), ExceptionCode::UNKNOWN_COORDINATE_SYSTEM);
@@ -136,11 +187,18 @@ TEST_F(CoordinateSystemManagerTest, UnknownSystemFailsEveryTime)
     } catch (const Exception& e) {
         EXPECT_EQ(e.GetCode(), ExceptionCode::UNKNOWN_COORDINATE_SYSTEM);
     }
+    EXPECT_EQ(log.Count("error proj_create_crs_to_crs: [0-9]+"), 5) << log.GetText();
 }
 
 TEST_F(CoordinateSystemManagerTest, UntransformablePointIsAFailureNotAPoint)
 {
-    EXPECT_EQ(CodeOfTransform("EPSG:3857", {0, 91}, PJ_FWD), ExceptionCode::TRANSFORMATION_FAILED);
+    Manager().TransformFromWgs84("EPSG:3857", {10, 50}); // cached, so only the failure logs
+    {
+        const LogCapture log;
+        EXPECT_EQ(CodeOfTransform("EPSG:3857", {0, 91}, PJ_FWD), ExceptionCode::TRANSFORMATION_FAILED);
+        // PROJ's own text for its error number follows the function name.
+        EXPECT_EQ(log.Count("error proj_trans: [A-Za-z].*"), 1) << log.GetText();
+    }
     EXPECT_EQ(CodeOfTransform("EPSG:3857", {std::numeric_limits<double>::quiet_NaN(), 50}, PJ_FWD), ExceptionCode::TRANSFORMATION_FAILED);
     // The failure does not stick to the cached transformation.
     const Point projected = Manager().TransformFromWgs84("EPSG:3857", {10, 50});
@@ -162,7 +220,9 @@ TEST_F(CoordinateSystemManagerTest, BoundsHoldTheTransformedRectangle)
     EXPECT_LE(back.GetMin().x, 19.0 + 1e-6);
     EXPECT_GE(back.GetMax().y, 70.1 - 1e-6);
 
+    const LogCapture log;
     EXPECT_THROW(Manager().TransformBoundsFromWgs84("EPSG:3857", Rectangle(0, 80, 10, 91, true)), Exception);
+    EXPECT_EQ(log.Count("error proj_trans_bounds: .+"), 1) << log.GetText();
 }
 
 TEST_F(CoordinateSystemManagerTest, InstanceNeedsADataFilePath)
@@ -211,6 +271,7 @@ TEST(CoordinateSystemManagerDeathTest, MissingDatabaseGivesAnEmptyListAndFailing
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            const LogCapture log;
             CoordinateSystemManager::SetDataFilePath("/nonexistent/folder/proj.db");
             auto& manager = CoordinateSystemManager::GetInstance();
             int failures = manager.GetKnownCoordinateSystems().empty() ? 0 : 1;
@@ -221,7 +282,11 @@ TEST(CoordinateSystemManagerDeathTest, MissingDatabaseGivesAnEmptyListAndFailing
             } catch (const Exception& e) {
                 failures += e.GetCode() == ExceptionCode::UNKNOWN_COORDINATE_SYSTEM ? 0 : 8;
             }
+            std::cerr << log.GetText();
             std::exit(failures);
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(0),
+        "\nerror proj_context_set_database_path:[0-9]+\n"
+        ".*\nerror proj_get_crs_info_list_from_database:[0-9]+\n"
+        ".*\nerror proj_create_crs_to_crs: [0-9]+\n");
 }

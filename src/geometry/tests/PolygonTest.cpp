@@ -4,12 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace hl::geometry;
 
 namespace {
+
+// The message of the runtime error the call throws, or "no exception".
+std::string ThrownText(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no exception";
+}
 
 const std::vector<Point> openSquare{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
 const std::vector<Point> closedSquare{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
@@ -115,14 +128,18 @@ TEST(Polygon, DistanceToDegeneratePolygonsStaysInBounds)
     EXPECT_DOUBLE_EQ(DistanceToPolygon({1, 1}, {{0, 0}, {2, 0}}), 1.0);
 }
 
-TEST(Polygon, NaNPointGivesNaNNotEndlessClosing)
+TEST(Polygon, NaNFirstPointIsClosedOnceAndHasNoCentroid)
 {
     // A NaN point equals no point, so even the closed copy does not count as
-    // closed: it must be closed once, not again and again.
+    // closed: it must be closed once, not again and again, and the centroid
+    // (and the visual centre built on it) refuses the ring instead of
+    // handing out a NaN point.
     const double nan = std::nan("");
     const std::vector<Point> broken{{nan, 0}, {2, 0}, {2, 2}, {0, 2}};
-    EXPECT_TRUE(std::isnan(Centroid(broken).x));
-    EXPECT_TRUE(std::isnan(VisualCenter(broken).x));
+    for (const std::vector<Point>& polygon : {broken, std::vector<Point>{{0, nan}, {2, 0}, {2, 2}, {0, nan}}}) {
+        EXPECT_EQ(ThrownText([&] { Centroid(polygon); }), "polygon.front() == polygon.back()");
+        EXPECT_EQ(ThrownText([&] { VisualCenter(polygon); }), "polygon.front() == polygon.back()");
+    }
     std::size_t edge = 99;
     EXPECT_DOUBLE_EQ(DistanceToPolygon({3, 1}, broken, &edge), 1.0);
     EXPECT_EQ(edge, 1u);

@@ -182,6 +182,48 @@ TEST_F(HistoryManagerTest, UndoIsRefusedAtTheRootAndWhileChangesArePending)
     EXPECT_THROW(m_history.Redo(), std::runtime_error);
 }
 
+// A report of an id that no live object has is a programming error that the
+// commit names.
+TEST_F(HistoryManagerTest, CommitOfAnIdThatNoObjectHoldsFails)
+{
+    struct Case {
+        void (HistoryManager::*notify)(const boost::uuids::uuid&);
+        const char* failure;
+    };
+    const Case cases[] = {
+        {&HistoryManager::NotifyCreate, "m_objectManager.GetObject(id)"},
+        {&HistoryManager::NotifyChange, "object"},
+    };
+    for (const Case& c : cases) {
+        StateManager manager(boost::uuids::uuid {}, false);
+        HistoryManager& history = manager.GetHistoryManager();
+        (history.*c.notify)(MakeId("00000000-0000-4000-8000-0000000000d4"));
+        ExpectFailure([&] { history.Commit("orphan"); }, c.failure);
+    }
+}
+
+TEST_F(HistoryManagerTest, HeadMustStayInTheHistoryTree)
+{
+    EXPECT_EQ(&m_history.GetHead(), &m_history.GetInitial());
+    EXPECT_EQ(m_history.GetHead().GetName(), "initial");
+    EXPECT_FALSE(m_history.IsChangesPending());
+    EXPECT_EQ(m_manager.GetTransactionManager().GetDepth(), 0);
+
+    TestNode* node = Create<TestNode>(m_manager);
+    m_history.Commit("a");
+    node->m_value.SetValueImpl(1);
+    m_history.Commit("b");
+    Snapshot& b = m_history.GetHead();
+    // Any node of the tree will do, also one that is no neighbour of the head.
+    m_history.SetHead(m_history.GetInitial());
+    m_history.SetHead(b);
+    EXPECT_EQ(&m_history.GetHead(), &b);
+
+    Snapshot foreign(Snapshot::Tag {}, "foreign", nullptr, 1);
+    ExpectFailure([&] { m_history.SetHead(foreign); }, "!m_head || &m_head->GetRoot() == &snapshot.GetRoot()");
+    EXPECT_EQ(&m_history.GetHead(), &b);
+}
+
 TEST_F(HistoryManagerTest, RedoFollowsTheNewestBranch)
 {
     TestNode* node = Create<TestNode>(m_manager);

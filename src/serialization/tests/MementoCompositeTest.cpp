@@ -245,12 +245,36 @@ TEST_F(MementoCompositeTest, DamagedCountsStayBounded)
     store.StoreField("number[03]", 5);
     store.StoreField("number[1]x", 6);
     const Memento memento = Restoring();
+    // A count beyond what the object can hold finds the elements that exist,
+    // as any other count with missing elements does.
     std::vector<int> values{9};
-    ExpectInvalidFieldFormat([&] { memento.Get("huge", values); });
+    ASSERT_TRUE(memento.Get("huge", values));
+    EXPECT_EQ(values, std::vector<int>{1});
     std::any any;
-    ExpectInvalidFieldFormat([&] { memento.Get("huge", any); });
+    ASSERT_TRUE(memento.Get("huge", any));
+    EXPECT_TRUE(AreEqual(any, std::any(std::vector<std::any>{1})));
     // A plain number taken as a count finds only the element fields that exist.
     EXPECT_EQ(memento.Get<std::vector<int>>("number"), std::vector<int>{4});
+}
+
+// A container whose count exceeds the fields of a small object (10 claimed
+// by an object of 6 fields) still restores the elements it has.
+TEST_F(MementoCompositeTest, ContainerCountBeyondTheObjectsFieldsKeepsFoundElements)
+{
+    Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
+    const boost::posix_time::ptime time(boost::gregorian::date(2020, 1, 1));
+    SnapshotObject& small = snapshot.AddObject(MakeId(1), MakeId(3), 1, time, time);
+    Memento store = MementoTestAccess::Make(snapshot, small, Memento::STORE);
+    store.StoreContainer("v", 10);
+    store.StoreField("v[3]", 7);
+    store.StoreContainer("m", 8);
+    store.StoreField("m[2]", std::pair<int, int>(1, 2));
+    ASSERT_EQ(small.GetFieldCount(), 6u);
+    const Memento memento = MementoTestAccess::Make(snapshot, small, Memento::RESTORE);
+    std::vector<int> values{9, 9};
+    ASSERT_TRUE(memento.Get("v", values));
+    EXPECT_EQ(values, std::vector<int>{7});
+    EXPECT_EQ((memento.Get<std::map<int, int>>("m")), (std::map<int, int>{{1, 2}}));
 }
 
 // Many numbers that each claim about as many elements as the object has

@@ -38,6 +38,15 @@ public:
     int GetClassVersion() const override { return 3; }
 };
 
+class Nameless : public StateObject {
+public:
+    using StateObject::StateObject;
+    const char* GetClassName() const override { return m_name; }
+    boost::uuids::uuid GetClassId() const override { return MakeId("11111111-2222-4333-8444-777777777777"); }
+    int GetClassVersion() const override { return 1; }
+    static inline const char* m_name = nullptr;
+};
+
 class Unregistered : public StateObject {
 public:
     using StateObject::StateObject;
@@ -69,6 +78,23 @@ TEST_F(ObjectFactoryTest, RegisteringAClassIdTwiceFailsAndKeepsTheFirst)
     EXPECT_EQ(m_factory.GetClassIdOf<TestNode>(), TestNode::ClassId());
     EXPECT_EQ(m_factory.GetClassIdOf<const TestLeaf>(), TestLeaf::ClassId());
     EXPECT_TRUE(m_factory.GetClassIdOf<Unregistered>().is_nil());
+}
+
+TEST_F(ObjectFactoryTest, ClassWithoutANameIsRefused)
+{
+    // Its objects could be made but never saved.
+    const boost::uuids::uuid classId = MakeId("11111111-2222-4333-8444-777777777777");
+    for (const char* name : {static_cast<const char*>(nullptr), ""}) {
+        Nameless::m_name = name;
+        try {
+            m_factory.Register<Nameless>(classId);
+            FAIL() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "class without a name: " + FormatUuid(classId));
+        }
+        EXPECT_FALSE(m_factory.IsRegistered(classId));
+        EXPECT_TRUE(m_factory.GetClassIdOf<Nameless>().is_nil());
+    }
 }
 
 TEST_F(ObjectFactoryTest, PrototypeIsCreatedQuietlyOutsideAnyDocument)
@@ -153,6 +179,11 @@ TEST_F(ObjectFactoryTest, PropertyInfos)
         names.push_back(info.name);
     }
     EXPECT_EQ(names, (std::vector<std::string> {"counter", "doubled", "label", "limit", "name", "numbers", "parent", "value", "weight"}));
+
+    // TestNode refers to its own class: no depth may recurse without end.
+    for (const int depth : {0, -1}) {
+        EXPECT_TRUE(GetPropertyInfos(TestNode::ClassId(), nullptr, depth).empty()) << depth;
+    }
 
     const auto deep = GetPropertyInfos(TestNode::ClassId(), nullptr, 2);
     EXPECT_TRUE(std::is_sorted(deep.begin(), deep.end(), [](const auto& a, const auto& b) { return a.name < b.name; }));

@@ -180,6 +180,10 @@ TEST_F(TransactionTest, FailingRollbackInTheDestructorIsLoggedAndTheProgramGoesO
         }
         TestNode::s_failInitialize = false;
         EXPECT_NE(log.GetText().find("rollback failed"), std::string::npos) << log.GetText();
+        // The failed rollback left the step of the inner commit as the head.
+        EXPECT_NE(log.GetText().find("&m_manager.GetHistoryManager().GetHead() == m_tmpSnapshot.get()"),
+            std::string::npos)
+            << log.GetText();
     }
     EXPECT_EQ(m_transactions.GetDepth(), 0);
     // The objects still work within new transactions.

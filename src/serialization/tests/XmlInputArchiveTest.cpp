@@ -4,6 +4,7 @@
 #include "serialization/StringConversion.h"
 #include "serialization/XmlInputArchive.h"
 #include "serialization/XmlOutputArchive.h"
+#include "utils/ProgressObserver.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/uuid/string_generator.hpp>
@@ -215,6 +216,61 @@ TEST_F(XmlInputArchiveTest, StringsOfAnyBytesSurviveSaveAndReload)
         AddBytes("random" + std::to_string(i), SnapshotField::FT_STRING, text);
     }
     RoundTrip();
+}
+
+// Ids that an element name cannot carry as they are: a leading "_" is added
+// and taken off again, ":" becomes "_" for good.
+TEST_F(XmlInputArchiveTest, FieldIdsComeBackFromTheirElementNames)
+{
+    const struct {
+        const char* id;
+        const char* element;
+        const char* readBack;
+    } cases[] = {
+        {"plain", "<plain ", "plain"},
+        {"1st", "<_1st ", "1st"},
+        {"_x", "<__x ", "_x"},
+        {"a:b", "<a_b ", "a_b"},
+        {"n::Name", "<n__Name ", "n__Name"},
+    };
+    for (const auto& c : cases) {
+        Add<std::int32_t>(c.id, SnapshotField::FT_INT32, 5);
+    }
+    const std::string text = Write(m_snapshot);
+    const auto read = Read(text);
+    const SnapshotObject& object = read->GetObject(kObject);
+    EXPECT_EQ(object.GetFieldCount(), std::size(cases));
+    for (const auto& c : cases) {
+        EXPECT_NE(text.find(std::string("    ") + c.element + "type=\"int32\">5</"), std::string::npos) << c.id;
+        ASSERT_NE(object.GetField(c.readBack), nullptr) << c.id;
+        EXPECT_EQ(Value<std::int32_t>(*object.GetField(c.readBack)), 5) << c.id;
+    }
+}
+
+class ProgressRecorder : public utils::ProgressObserver {
+public:
+    void OnProgress(double fraction) override { m_fractions.push_back(fraction); }
+
+    std::vector<double> m_fractions;
+};
+
+// Progress counts the bytes read, in the reader's chunks of 1024.
+TEST_F(XmlInputArchiveTest, ProgressCountsTheBytesRead)
+{
+    Add<std::int32_t>("value", SnapshotField::FT_INT32, 1);
+    AddBytes("text", SnapshotField::FT_STRING, std::string(2500, 'x'));
+    const std::string text = Write(m_snapshot);
+    ASSERT_GT(text.size(), 2048u);
+    ASSERT_LT(text.size(), 3072u);
+    const double size = static_cast<double>(text.size());
+
+    ProgressRecorder recorder;
+    Read(text);
+    const std::vector<double> expected = {0.0, 1024 / size, 2048 / size, 1.0, 1.0};
+    ASSERT_EQ(recorder.m_fractions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(recorder.m_fractions[i], expected[i]) << i;
+    }
 }
 
 TEST(XmlInputArchive, ReadsContainersNullsUntypedFieldsAndPlainNames)

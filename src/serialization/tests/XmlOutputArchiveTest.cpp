@@ -3,6 +3,7 @@
 #include "serialization/Snapshot.h"
 #include "serialization/XmlInputArchive.h"
 #include "serialization/XmlOutputArchive.h"
+#include "utils/ProgressObserver.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/uuid/string_generator.hpp>
@@ -14,6 +15,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hl::serialization {
 namespace {
@@ -138,6 +140,46 @@ TEST_F(XmlOutputArchiveTest, ContainersNestOneLevelDeeperWithTheContainersName)
         "    <nothing type=\"null\"></nothing>\n"
         "  </hl__domain__Task>\n"
             + kFooter);
+}
+
+// The byte order of the ids, not the sign of a char: 7f.. before 80.. before ff..
+TEST_F(XmlOutputArchiveTest, ObjectsSortByUnsignedIdBytes)
+{
+    AddObject(0xff01);
+    AddObject(0x8001);
+    AddObject(0x7f01);
+    AddObject(0x0001);
+    const std::string text = Write();
+    const std::size_t positions[] = {text.find("objectId=\"00000000-"), text.find("objectId=\"7f000000-"),
+        text.find("objectId=\"80000000-"), text.find("objectId=\"ff000000-")};
+    for (std::size_t i = 0; i < std::size(positions); ++i) {
+        ASSERT_NE(positions[i], std::string::npos) << i;
+        if (i > 0) {
+            EXPECT_LT(positions[i - 1], positions[i]) << i;
+        }
+    }
+}
+
+class ProgressRecorder : public utils::ProgressObserver {
+public:
+    void OnProgress(double fraction) override { m_fractions.push_back(fraction); }
+
+    std::vector<double> m_fractions;
+};
+
+// One step per stored object, also for an object that is left out.
+TEST_F(XmlOutputArchiveTest, ProgressAdvancesOneStepPerObject)
+{
+    AddObject(1);
+    AddObject(2, kHiddenClass);
+    AddObject(3, kLocationClass);
+    ProgressRecorder recorder;
+    Write();
+    const std::vector<double> expected = {0.0, 1.0 / 3, 2.0 / 3, 1.0, 1.0};
+    ASSERT_EQ(recorder.m_fractions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(recorder.m_fractions[i], expected[i]) << i;
+    }
 }
 
 TEST_F(XmlOutputArchiveTest, ObjectOfAClassWithoutElementNameIsLeftOut)

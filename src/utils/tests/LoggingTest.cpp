@@ -93,6 +93,32 @@ TEST_F(LoggingTest, EmptyPathWritesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(m_dir));
 }
 
+TEST_F(LoggingTest, FileIsTruncatedWhenLoggingStarts)
+{
+    {
+        std::ofstream old(m_path);
+        old << "record of the previous run\n";
+    }
+    hl::utils::InitLogging(m_path.string());
+    // Empty at once, even before the first record is written.
+    ASSERT_TRUE(std::filesystem::exists(m_path));
+    EXPECT_EQ(std::filesystem::file_size(m_path), 0u);
+
+    HL_LOG(error) << "new run";
+    // Flushed after the record: complete without closing the sink.
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[error] new run"), std::string::npos) << lines[0];
+}
+
+TEST_F(LoggingTest, UnopenableFileLosesRecordsSilently)
+{
+    const auto path = m_dir / "missing folder" / "test.log";
+    EXPECT_NO_THROW(hl::utils::InitLogging(path.string()));
+    EXPECT_NO_THROW(HL_LOG(error) << "lost");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(LoggingTest, Utf8PathNamesTheFile)
 {
     const auto path = m_dir / std::filesystem::path(u8"l\u00f6g \u6587.log");

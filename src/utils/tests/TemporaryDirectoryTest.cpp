@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -64,6 +65,35 @@ TEST(TemporaryDirectory, UnusableTemporaryFolderRaisesFileSystemError)
         ADD_FAILURE() << "made " << failing.GetPath();
     } catch (const std::filesystem::filesystem_error& e) {
         EXPECT_NE(std::string(e.what()).find("temp_directory_path"), std::string::npos) << e.what();
+    }
+    if (previous) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
+TEST(TemporaryDirectory, FolderThatCannotBeMadeRaisesFileSystemErrorNamingTheStep)
+{
+    // A temporary-files folder so deeply nested that no name fits below it:
+    // it exists, but creating the new folder fails even for the superuser.
+    const TemporaryDirectory directory;
+    std::filesystem::path deep = directory.GetPath();
+    while (deep.native().size() < 4070) {
+        deep /= std::string(std::min<std::size_t>(200, 4070 - deep.native().size()), 'd');
+    }
+    std::filesystem::create_directories(deep);
+
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous ? previous : "";
+    setenv("TMPDIR", deep.c_str(), 1);
+    try {
+        const TemporaryDirectory failing;
+        ADD_FAILURE() << "made " << failing.GetPath();
+    } catch (const std::filesystem::filesystem_error& e) {
+        EXPECT_NE(std::string(e.what()).find("create_directories"), std::string::npos) << e.what();
+        EXPECT_EQ(e.path1().parent_path(), deep);
+        EXPECT_EQ(e.code(), std::errc::filename_too_long);
     }
     if (previous) {
         setenv("TMPDIR", saved.c_str(), 1);
