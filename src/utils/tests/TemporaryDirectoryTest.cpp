@@ -7,6 +7,7 @@
 #include <fstream>
 #include <cstdlib>
 #include <regex>
+#include <optional>
 #include <string>
 
 using hl::utils::TemporaryDirectory;
@@ -51,25 +52,45 @@ TEST(TemporaryDirectory, FolderRemovedBeforehandIsNoError)
 }
 
 #ifndef _WIN32
+namespace {
+
+// Points TMPDIR elsewhere for one test and puts it back afterwards.
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const std::filesystem::path& folder)
+        : m_previous(std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt)
+    {
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderSetting()
+    {
+        if (m_previous) {
+            setenv("TMPDIR", m_previous->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
+    TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+} // namespace
+
 TEST(TemporaryDirectory, UnusableTemporaryFolderRaisesFileSystemError)
 {
     const TemporaryDirectory directory;
     const auto file = directory.GetPath() / "not-a-folder";
     std::ofstream(file) << "x";
 
-    const char* previous = std::getenv("TMPDIR");
-    const std::string saved = previous ? previous : "";
-    setenv("TMPDIR", file.c_str(), 1);
+    const TemporaryFolderSetting setting(file);
     try {
         const TemporaryDirectory failing;
         ADD_FAILURE() << "made " << failing.GetPath();
     } catch (const std::filesystem::filesystem_error& e) {
         EXPECT_NE(std::string(e.what()).find("temp_directory_path"), std::string::npos) << e.what();
-    }
-    if (previous) {
-        setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
     }
 }
 
@@ -84,9 +105,7 @@ TEST(TemporaryDirectory, FolderThatCannotBeMadeRaisesFileSystemErrorNamingTheSte
     }
     std::filesystem::create_directories(deep);
 
-    const char* previous = std::getenv("TMPDIR");
-    const std::string saved = previous ? previous : "";
-    setenv("TMPDIR", deep.c_str(), 1);
+    const TemporaryFolderSetting setting(deep);
     try {
         const TemporaryDirectory failing;
         ADD_FAILURE() << "made " << failing.GetPath();
@@ -94,11 +113,6 @@ TEST(TemporaryDirectory, FolderThatCannotBeMadeRaisesFileSystemErrorNamingTheSte
         EXPECT_NE(std::string(e.what()).find("create_directories"), std::string::npos) << e.what();
         EXPECT_EQ(e.path1().parent_path(), deep);
         EXPECT_EQ(e.code(), std::errc::filename_too_long);
-    }
-    if (previous) {
-        setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
     }
 }
 #endif
