@@ -1,5 +1,6 @@
 #include "date/Date.h"
 #include "date/Exception.h"
+#include "utils/tests/ThrownText.h"
 
 #include <boost/icl/interval_map.hpp>
 #include <boost/icl/interval_set.hpp>
@@ -262,6 +263,8 @@ TEST(Date, IsADomainOfIntervalContainers)
 namespace hl::date {
 namespace {
 
+using hl::utils::test::ThrownText;
+
 TEST(DateException, MessageIsTheCodeName)
 {
     EXPECT_STREQ(Exception(ExceptionCode::DATE_OUT_OF_RANGE).what(), "DATE_OUT_OF_RANGE");
@@ -269,14 +272,8 @@ TEST(DateException, MessageIsTheCodeName)
     EXPECT_STREQ(Exception(ExceptionCode::BEGIN_TIME_GREATER_THAN_END_TIME).what(),
                  "BEGIN_TIME_GREATER_THAN_END_TIME");
     EXPECT_STREQ(Exception(ExceptionCode::BAD_DAY_OF_MONTH).what(), "BAD_DAY_OF_MONTH");
-    try {
-        Exception unknown(static_cast<ExceptionCode>(4));
-        FAIL() << "constructed";
-    } catch (const Exception&) {
-        FAIL() << "coded exception escaped";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "false");
-    }
+    // The assertion escapes, not a coded exception: ThrownText lets no other type through.
+    EXPECT_EQ(ThrownText([] { Exception(static_cast<ExceptionCode>(4)); }), "false");
 }
 
 TEST(Date, NowAndLocalTime)

@@ -1,9 +1,11 @@
 #include "serialization/Exception.h"
+#include "utils/tests/ThrownText.h"
 
 #include <gtest/gtest.h>
 
 using hl::serialization::Exception;
 using hl::serialization::ExceptionCode;
+using hl::utils::test::ThrownText;
 
 TEST(SerializationException, MessageIsTheCodeName)
 {
@@ -36,12 +38,6 @@ TEST(SerializationException, ThrownThroughHlThrowKeepsCode)
 
 TEST(SerializationException, CodeOutsideEnumerationFailsFalse)
 {
-    try {
-        Exception bad(static_cast<ExceptionCode>(5));
-        FAIL() << "constructed";
-    } catch (const Exception&) {
-        FAIL() << "coded exception escaped";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "false");
-    }
+    // The assertion escapes, not a coded exception: ThrownText lets no other type through.
+    EXPECT_EQ(ThrownText([] { Exception(static_cast<ExceptionCode>(5)); }), "false");
 }

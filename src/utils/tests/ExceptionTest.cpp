@@ -1,4 +1,5 @@
 #include "utils/Exception.h"
+#include "utils/tests/ThrownText.h"
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/get_error_info.hpp>
@@ -7,6 +8,8 @@
 #include <string>
 
 namespace {
+
+using hl::utils::test::ThrownText;
 
 enum class TestCode { First = 0, Second = 1 };
 
@@ -50,7 +53,7 @@ TEST(Exception, FailedAssertThrowsRuntimeErrorWithConditionText)
         ASSERT_TRUE(function && file && line);
         EXPECT_NE(std::string(*function).find("CheckPositive"), std::string::npos);
         EXPECT_NE(std::string(*file).find("ExceptionTest.cpp"), std::string::npos);
-        EXPECT_EQ(*line, 31);
+        EXPECT_EQ(*line, 34);
         EXPECT_TRUE(hl::utils::HasStacktrace(*boostException));
         EXPECT_FALSE(hl::utils::GetStacktraceText(*boostException).empty());
     }
@@ -71,14 +74,8 @@ TEST(Exception, CodedExceptionCarriesCodeAndName)
 
 TEST(Exception, CodeOutsideEnumerationRaisesAssertionInstead)
 {
-    try {
-        TestException bad(static_cast<TestCode>(5));
-        FAIL() << "constructed";
-    } catch (const TestException&) {
-        FAIL() << "coded exception escaped";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "false");
-    }
+    // The assertion escapes, not a coded exception: ThrownText lets no other type through.
+    EXPECT_EQ(ThrownText([] { TestException(static_cast<TestCode>(5)); }), "false");
 }
 
 TEST(Exception, UserCancelledCarriesThrowSite)
