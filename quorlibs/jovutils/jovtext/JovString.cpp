@@ -699,15 +699,6 @@ CJovStringT<T> CJovStringT<T>::Tokenize(const T* delimiters, int& position, bool
 
 // ---- formatting ----
 
-template <class T>
-void CJovStringT<T>::Format(const T* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    FormatV(format, args);
-    va_end(args);
-}
-
 // Measures in a local buffer first so that a short text costs one exact
 // allocation; longer texts are tried in the string's own buffer with growing
 // room, and a text beyond the last size is replaced by a marked stub.
@@ -799,24 +790,35 @@ CJovStringW ToWide(const CJovStringA& text, CodePageEnum codePage)
     return CJovStringW(text.GetString(), text.GetLength(), codePage);
 }
 
+#define JOV_FORMAT_INTO(result)                                                                                       \
+    va_list args;                                                                                                      \
+    va_start(args, format);                                                                                            \
+    result.FormatV(format, args);                                                                                      \
+    va_end(args)
+
 CJovStringA Format(const char* format, ...)
 {
     CJovStringA result;
-    va_list args;
-    va_start(args, format);
-    result.FormatV(format, args);
-    va_end(args);
+    JOV_FORMAT_INTO(result);
     return result;
 }
 
 CJovStringW Format(const char16_t* format, ...)
 {
     CJovStringW result;
-    va_list args;
-    va_start(args, format);
-    result.FormatV(format, args);
-    va_end(args);
+    JOV_FORMAT_INTO(result);
     return result;
 }
+
+template <class T>
+void CJovStringT<T>::Format(const T* format, ...)
+{
+    JOV_FORMAT_INTO((*this));
+}
+
+template void CJovStringT<char>::Format(const char*, ...);
+template void CJovStringT<char16_t>::Format(const char16_t*, ...);
+
+#undef JOV_FORMAT_INTO
 
 } // namespace jov_text
