@@ -268,8 +268,7 @@ void CJovStringT<T>::AssignCopy(int count, const T* chars)
         return; // count is 0 here, and the empty block is never written
     }
     std::memmove(m_pchData, chars, std::size_t(count) * sizeof(T));
-    GetData()->nDataLength = count;
-    m_pchData[count] = 0;
+    SetEditedLength(count);
 }
 
 template <class T>
@@ -298,6 +297,19 @@ void CJovStringT<T>::SetAt(int index, T ch)
     }
     CopyBeforeWrite();
     m_pchData[index] = ch;
+}
+
+// Edits that leave no character give the block up: every empty string is
+// the shared empty one.
+template <class T>
+void CJovStringT<T>::SetEditedLength(int length)
+{
+    if (length == 0) {
+        Empty();
+        return;
+    }
+    GetData()->nDataLength = length;
+    m_pchData[length] = 0;
 }
 
 // ---- direct writing ----
@@ -355,8 +367,7 @@ void CJovStringT<T>::ReleaseBuffer(int newLength)
     }
     // Never beyond the block, whatever the caller claims to have written.
     newLength = std::min(newLength, capacity);
-    GetData()->nDataLength = newLength;
-    m_pchData[newLength] = 0;
+    SetEditedLength(newLength);
 }
 
 template <class T>
@@ -485,7 +496,7 @@ int CJovStringT<T>::Delete(int index, int count)
     }
     CopyBeforeWrite();
     std::copy(m_pchData + index + count, m_pchData + length + 1, m_pchData + index);
-    GetData()->nDataLength = length - count;
+    SetEditedLength(length - count);
     return length - count;
 }
 
@@ -500,9 +511,8 @@ int CJovStringT<T>::Remove(T ch)
     const std::ptrdiff_t offset = first - m_pchData;
     CopyBeforeWrite();
     T* end = std::remove(m_pchData + offset, m_pchData + length, ch);
-    const int newLength = int(end - m_pchData);
-    GetData()->nDataLength = newLength;
-    m_pchData[newLength] = 0;
+    SetEditedLength(int(end - m_pchData));
+    const int newLength = GetLength();
     return length - newLength;
 }
 
@@ -543,8 +553,7 @@ CJovStringT<T>& CJovStringT<T>::TrimRight()
     }
     if (runStart >= 0) {
         CopyBeforeWrite();
-        GetData()->nDataLength = runStart;
-        m_pchData[runStart] = 0;
+        SetEditedLength(runStart);
     }
     return *this;
 }
@@ -560,7 +569,7 @@ CJovStringT<T>& CJovStringT<T>::TrimLeft()
     if (first > 0) {
         CopyBeforeWrite();
         std::copy(m_pchData + first, m_pchData + length + 1, m_pchData);
-        GetData()->nDataLength = length - first;
+        SetEditedLength(length - first);
     }
     return *this;
 }
