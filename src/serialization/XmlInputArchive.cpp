@@ -26,14 +26,14 @@ constexpr std::size_t kChunkSize = 1024;
 constexpr std::size_t kMaxChunkSize = std::size_t{1} << 30;
 
 // What the snapshot holds for an object and for a field besides its id and
-// data (table entries, the object's field table, allocator overhead), as
-// measured; and the cost of an id too long for the string's own buffer,
-// which the field and its table entry keep once each.
+// data (table entries, the object's field table, allocator overhead), a
+// little above what was measured; and the cost of an id too long for the
+// string's own buffer, which the field and its table entry keep once each.
 constexpr std::uint64_t kObjectMemory = 256;
-constexpr std::uint64_t kFieldMemory = 144;
+constexpr std::uint64_t kFieldMemory = 160;
 std::uint64_t IdMemory(std::size_t length)
 {
-    return length > 15 ? 2 * (static_cast<std::uint64_t>(length) + 24) : 0;
+    return length > 15 ? 2 * (static_cast<std::uint64_t>(length) + 48) : 0;
 }
 
 // The value of an attribute in expat's name/value list, or null.
