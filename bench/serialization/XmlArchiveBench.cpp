@@ -308,7 +308,8 @@ std::string LongTokenDocument(TokenKind kind, std::size_t size)
     if (kind == CommentToken) {
         text += "<!--" + token + "-->\n";
     }
-    text += "  <T classId=\"00000000-0000-4000-8000-0000000000c1\" objectId=\"00000000-0000-4000-8000-000000000001\">\n";
+    text += "  <T classId=\"00000000-0000-4000-8000-0000000000c1\" "
+            "objectId=\"00000000-0000-4000-8000-000000000001\">\n";
     text += "    <value type=\"";
     text += kind == BinaryToken ? "binary" : "string";
     text += "\">";
@@ -344,7 +345,8 @@ BENCHMARK(BM_ReadLongToken)
 std::string DeepDocument(int depth, int elements, bool asWritten)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Archive libraryVersion=\"1\">\n";
-    text += "  <T classId=\"00000000-0000-4000-8000-0000000000c1\" objectId=\"00000000-0000-4000-8000-000000000001\">";
+    text += "  <T classId=\"00000000-0000-4000-8000-0000000000c1\" "
+            "objectId=\"00000000-0000-4000-8000-000000000001\">";
     const auto indent = [&](int level) {
         if (asWritten) {
             text += '\n';
@@ -431,10 +433,15 @@ BENCHMARK(BM_ReadDeepNesting)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-BENCHMARK(BM_Write)->ArgNames({"objects", "shape"})->Args({10000, WideObjects})->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CopySnapshot)->ArgNames({"objects", "shape"})->Args({10000, WideObjects})->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Read)->ArgNames({"objects", "shape"})->Args({10000, WideObjects})->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ExpatFloor)->ArgNames({"objects", "shape"})->Args({10000, WideObjects})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void TenThousandWideObjects(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"objects", "shape"})->Args({10000, WideObjects})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+
+BENCHMARK(BM_Write)->Apply(TenThousandWideObjects);
+BENCHMARK(BM_CopySnapshot)->Apply(TenThousandWideObjects);
+BENCHMARK(BM_Read)->Apply(TenThousandWideObjects);
+BENCHMARK(BM_ExpatFloor)->Apply(TenThousandWideObjects);
 BENCHMARK(BM_Read)
     ->ArgNames({"objects", "shape"})
     ->ArgsProduct({{100000}, {WideObjects, ProjectObjects}})

@@ -73,7 +73,8 @@ TEST(SemanticVersion, PrecedenceFollowsSemanticVersioning)
     // Identifiers that are not both numbers compare as byte strings: "-"
     // sorts before the digits, digits before the letters.
     const std::vector<std::string> ordered = {"0.9.9", "1.0.0--a", "1.0.0-1", "1.0.0-9", "1.0.0-10", "1.0.0-9a",
-        "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.1", "1.1.0", "1.10.0", "2.0.0", "10.0.0"};
+        "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11",
+        "1.0.0-rc.1", "1.0.0", "1.0.1", "1.1.0", "1.10.0", "2.0.0", "10.0.0"};
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         for (std::size_t j = 0; j < ordered.size(); ++j) {
             EXPECT_EQ(SemanticVersion(ordered[i]) < SemanticVersion(ordered[j]), i < j)
