@@ -201,7 +201,15 @@ void StateObject::ManageState(Memento& memento)
             memento.Get("_dynamic", values);
         }
         for (const auto& [name, value] : values) {
-            SetProperty<std::any>(name, value);
+            if (!IsValidFieldId(name)) {
+                HL_THROW(Exception(ExceptionCode::InvalidFieldId));
+            }
+            // By exact name: a dynamic property named like a path
+            // ("parent.i32") must not reach through a reference restored
+            // meanwhile into another object.
+            const auto it = m_properties.find(name);
+            Property& property = it != m_properties.end() ? *it->second : AddDynamicProperty(name);
+            property.SetValue(value);
         }
         break;
     }
@@ -348,16 +356,22 @@ bool StateObject::SetDynamicProperty(const std::string& name, const std::any& va
 {
     Property* property = GetProperty(name);
     if (property == nullptr) {
-        NotifyChange();
-        auto created = std::make_unique<DynamicProperty>(this, name);
-        property = created.get();
-        m_dynamicProperties.emplace(name, std::move(created));
-        m_properties.emplace(name, property);
+        property = &AddDynamicProperty(name);
     }
     if (!property->IsDynamic()) {
         HL_THROW_MESSAGE("p->IsDynamic()");
     }
     return property->SetValue(value);
+}
+
+Property& StateObject::AddDynamicProperty(const std::string& name)
+{
+    NotifyChange();
+    auto created = std::make_unique<DynamicProperty>(this, name);
+    Property& property = *created;
+    m_dynamicProperties.emplace(name, std::move(created));
+    m_properties.emplace(name, &property);
+    return property;
 }
 
 bool StateObject::RemoveDynamicProperty(const std::string& name)

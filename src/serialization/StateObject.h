@@ -147,6 +147,8 @@ private:
     friend void detail::Announce(StateObject& object);
 
     bool SetPropertyValue(const std::string& name, const std::any& value);
+    // Creates a dynamic property under exactly this name (no path lookup).
+    Property& AddDynamicProperty(const std::string& name);
     void CheckTransaction() const;
     void DeleteDynamicProperties();
     // For restored objects and prototypes, which are never announced.

@@ -48,6 +48,18 @@ struct PropertyName {
         return true;
     }
 
+    // The project file writes ':' in a field's element name as '_', so a
+    // stored value under such a name would come back under another one.
+    constexpr bool IsStorableName() const
+    {
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (m_text[i] == ':') {
+                return false;
+            }
+        }
+        return IsValidFieldId();
+    }
+
     // Public: a template argument must be a structural type.
     char m_text[N];
 };
@@ -130,7 +142,7 @@ void PrintValue(std::ostream& stream, const T& value)
 // The slots every static property answers from its parameters.
 template <class T, PropertyName Name, class Get, class Set, class Editable>
 class StaticProperty : public Property {
-    static_assert(Name.IsValidFieldId(), "a property name must not contain '[' or ']'");
+    static_assert(Name.IsStorableName(), "a property name must not contain '[', ']' or ':'");
 
 public:
     explicit StaticProperty(StateObject* owner)

@@ -279,9 +279,10 @@ boost::posix_time::time_duration ParseDuration(std::string_view text)
     if (negative) {
         ++pos;
     }
-    // At most 2562047787 hours fit into 64-bit microseconds with the rest.
+    // 2562047788 hours and 54.775807 seconds are the most that 64-bit
+    // microseconds hold; the exact bound is checked on the total below.
     const std::uint64_t hours = ReadDigits(text, pos, 12, FailDuration);
-    if (hours > 2562047787ULL || pos >= text.size() || text[pos++] != ':') {
+    if (hours > 2562047788ULL || pos >= text.size() || text[pos++] != ':') {
         FailDuration();
     }
     const std::uint64_t minutes = ReadDigits(text, pos, 2, FailDuration);
@@ -311,8 +312,15 @@ boost::posix_time::time_duration ParseDuration(std::string_view text)
             FailDuration();
         }
     }
-    const auto ticks =
-        static_cast<std::int64_t>(((hours * 60 + minutes) * 60 + seconds) * ticksPerSecond + fraction);
+    // Cannot wrap: the hours are bounded above.
+    const std::uint64_t magnitude = ((hours * 60 + minutes) * 60 + seconds) * ticksPerSecond + fraction;
+    // Every duration the writer puts out reads back; the tick counts kept for
+    // the special values (the two largest, and the smallest) are refused.
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > (negative ? largest : largest - 2)) {
+        FailDuration();
+    }
+    const auto ticks = static_cast<std::int64_t>(magnitude);
     return DurationFromTicks(negative ? -ticks : ticks);
 }
 

@@ -21,6 +21,21 @@ namespace hl::serialization {
 
 namespace {
 
+constexpr std::size_t kChunkSize = 1024;
+// The int that XML_Parse takes bounds a chunk.
+constexpr std::size_t kMaxChunkSize = std::size_t{1} << 30;
+
+// What the snapshot holds for an object and for a field besides its id and
+// data (table entries, the object's field table, allocator overhead), a
+// little above what was measured; and the cost of an id too long for the
+// string's own buffer, which the field and its table entry keep once each.
+constexpr std::uint64_t kObjectMemory = 256;
+constexpr std::uint64_t kFieldMemory = 160;
+std::uint64_t IdMemory(std::size_t length)
+{
+    return length > 15 ? 2 * (static_cast<std::uint64_t>(length) + 48) : 0;
+}
+
 // The value of an attribute in expat's name/value list, or null.
 const char* FindAttribute(const XML_Char** attributes, std::string_view name)
 {
@@ -65,6 +80,7 @@ struct XmlInputArchive::ParseData {
     void OnStartElement(const XML_Char* name, const XML_Char** attributes);
     void OnEndElement();
     void Fail();
+    void ChargeMemory(std::uint64_t bytes);
 
     std::unique_ptr<Snapshot> snapshot;
     SnapshotObject* object = nullptr;
@@ -76,12 +92,17 @@ struct XmlInputArchive::ParseData {
     std::exception_ptr exception;
     // Reused for every field id.
     std::string id;
+    // Callbacks during the current chunk.
+    std::size_t callbacks = 0;
+    // An estimate of the memory the snapshot holds so far.
+    std::uint64_t memory = 0;
 };
 
 void XMLCALL XmlInputArchive::ParseData::StartElement(
     void* userData, const XML_Char* name, const XML_Char** attributes)
 {
     auto& data = *static_cast<ParseData*>(userData);
+    ++data.callbacks;
     // expat may still report the end of an empty element after a stop.
     if (data.exception) {
         return;
@@ -96,6 +117,7 @@ void XMLCALL XmlInputArchive::ParseData::StartElement(
 void XMLCALL XmlInputArchive::ParseData::EndElement(void* userData, const XML_Char* /*name*/)
 {
     auto& data = *static_cast<ParseData*>(userData);
+    ++data.callbacks;
     if (data.exception) {
         return;
     }
@@ -109,6 +131,7 @@ void XMLCALL XmlInputArchive::ParseData::EndElement(void* userData, const XML_Ch
 void XMLCALL XmlInputArchive::ParseData::CharacterData(void* userData, const XML_Char* text, int length)
 {
     auto& data = *static_cast<ParseData*>(userData);
+    ++data.callbacks;
     if (data.exception) {
         return;
     }
@@ -125,6 +148,22 @@ void XmlInputArchive::ParseData::Fail()
 {
     exception = std::current_exception();
     XML_StopParser(parser.get(), XML_FALSE);
+}
+
+void XmlInputArchive::ParseData::ChargeMemory(std::uint64_t bytes)
+{
+    memory += bytes;
+    // Every element of a container repeats the ids of all containers around
+    // it, so a small file of deeply nested elements could claim memory far
+    // beyond its size. What a writer produces stays well inside the bound:
+    // its indentation grows with the nesting as the ids do.
+    const XML_Index position = XML_GetCurrentByteIndex(parser.get());
+    const std::uint64_t read = position > 0 ? static_cast<std::uint64_t>(position) : 0;
+    if (memory > MaxMemoryPerByte * read + MemoryAllowance) {
+        HL_THROW_MESSAGE((boost::format("archive needs too much memory for its size (at line %1%)")
+            % XML_GetCurrentLineNumber(parser.get()))
+                             .str());
+    }
 }
 
 void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_Char** attributes)
@@ -159,6 +198,7 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
         if (const char* value = FindAttribute(attributes, "modificationTime")) {
             modificationTime = ParseDate(value);
         }
+        ChargeMemory(kObjectMemory);
         object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
         stateStack.push_back(OBJECT);
         break;
@@ -195,6 +235,7 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             base64 = true;
         }
         text.clear();
+        ChargeMemory(kFieldMemory + IdMemory(id.size()));
         SnapshotField& field = AddField(*snapshot, *object, id, type, 0, nullptr);
         fieldStack.push_back({&field, base64});
         stateStack.push_back(FIELD);
@@ -225,6 +266,7 @@ void XmlInputArchive::ParseData::OnEndElement()
         if (field.GetSize() == 0 && field.GetType() != SnapshotField::FT_CONTAINER) {
             const auto [bytes, length]
                 = CopyParsedBuffer(buffer, text, open.base64 ? SnapshotField::FT_BINARY : field.GetType());
+            ChargeMemory(length);
             SetField(*snapshot, field, field.GetType(), length ? bytes : nullptr, length);
         }
         break;
@@ -243,9 +285,13 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
     utils::ProgressScope progress(size);
     ParseData data;
 
-    char chunk[1024];
+    // expat rescans a token that a chunk leaves unfinished from its start on
+    // every call, so a long text, attribute or comment read in chunks of
+    // fixed size would cost time quadratic in its length. While no callback
+    // comes, the chunk doubles; the first callback brings it back.
+    std::vector<char> chunk(kChunkSize);
     for (bool final = false; !final;) {
-        m_stream.read(chunk, sizeof(chunk));
+        m_stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const std::streamsize count = m_stream.gcount();
         if (m_stream.bad() || (m_stream.fail() && !m_stream.eof())) {
             HL_THROW_MESSAGE("read error");
@@ -255,7 +301,7 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
         if (m_stream.bad()) {
             HL_THROW_MESSAGE("read error");
         }
-        if (XML_Parse(data.parser.get(), chunk, static_cast<int>(count), final) == XML_STATUS_ERROR) {
+        if (XML_Parse(data.parser.get(), chunk.data(), static_cast<int>(count), final) == XML_STATUS_ERROR) {
             if (data.exception) {
                 std::rethrow_exception(data.exception);
             }
@@ -264,6 +310,12 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
                 % XML_GetCurrentLineNumber(data.parser.get()))
                                  .str());
         }
+        if (data.callbacks != 0) {
+            chunk.resize(kChunkSize);
+        } else if (chunk.size() < kMaxChunkSize) {
+            chunk.resize(chunk.size() * 2);
+        }
+        data.callbacks = 0;
     }
     HL_ASSERT(data.stateStack.size() == 1 && data.stateStack.back() == ParseData::START);
     HL_ASSERT(data.snapshot != nullptr);

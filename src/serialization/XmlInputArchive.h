@@ -3,6 +3,7 @@
 #include "serialization/InputArchive.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 
 namespace hl::serialization {
@@ -22,6 +23,12 @@ public:
     // so without a bound a small file could claim memory quadratic in its
     // size; the stored state of this program nests a few levels only.
     static constexpr std::size_t MaxFieldDepth = 100;
+
+    // A file whose snapshot would take more memory than this many times the
+    // bytes read, beyond a fixed allowance, is refused: reading takes memory
+    // in proportion to the file's size, whatever its nesting.
+    static constexpr std::uint64_t MaxMemoryPerByte = 20;
+    static constexpr std::uint64_t MemoryAllowance = std::uint64_t{1} << 20;
 
 private:
     struct ParseData;

@@ -15,7 +15,6 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -152,15 +151,24 @@ void XmlOutputArchive::WriteObject(const SnapshotObject& object)
         }
         fields.push_back(&field);
     }
-    std::sort(fields.begin(), fields.end(),
-        [](const SnapshotField* a, const SnapshotField* b) { return a->GetId() < b->GetId(); });
-    if (renamed) {
-        // "a:b" and "a_b" would come back as one id.
-        std::unordered_set<std::string> readBackIds;
+    if (!renamed) {
+        std::sort(fields.begin(), fields.end(),
+            [](const SnapshotField* a, const SnapshotField* b) { return a->GetId() < b->GetId(); });
+    } else {
+        // Sorted by the ids they come back with, so that the file read back
+        // writes the same bytes (':' and '_' sort apart). "a:b" and "a_b"
+        // would come back as one id.
+        std::vector<std::pair<std::string, const SnapshotField*>> named;
+        named.reserve(fields.size());
         for (const SnapshotField* field : fields) {
-            if (!readBackIds.insert(std::string(ReadBackId(MakeElementName(field->GetId())))).second) {
-                HL_THROW_MESSAGE((boost::format("duplicate field element (%1%)") % field->GetId()).str());
+            named.emplace_back(ReadBackId(MakeElementName(field->GetId())), field);
+        }
+        std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            if (i > 0 && named[i].first == named[i - 1].first) {
+                HL_THROW_MESSAGE((boost::format("duplicate field element (%1%)") % named[i].first).str());
             }
+            fields[i] = named[i].second;
         }
     }
 

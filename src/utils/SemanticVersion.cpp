@@ -3,6 +3,9 @@
 #include "utils/StringConversion.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,21 +60,28 @@ bool IsPreReleaseIdentifier(std::string_view text)
     return IsBuildIdentifier(text) && (!IsNumeric(text) || IsNumber(text));
 }
 
-// Numeric identifiers compare by value and are lower than alphanumeric
-// ones, which compare as byte strings.
+// The identifier as a 64-bit number, read like FromString reads it (an
+// optional "-", digits, nothing else, within range), without the cost of
+// an exception per identifier.
+std::optional<std::int64_t> ReadNumber(std::string_view text)
+{
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Identifiers that both read as numbers compare by value; any other pair
+// compares as byte strings, so "1" is lower than "alpha".
 int CompareIdentifiers(std::string_view a, std::string_view b)
 {
-    const bool numericA = IsNumeric(a);
-    const bool numericB = IsNumeric(b);
-    if (numericA && numericB) {
-        // No leading zeros, so the longer number is the larger.
-        if (a.size() != b.size()) {
-            return a.size() < b.size() ? -1 : 1;
-        }
-        return a.compare(b);
-    }
-    if (numericA != numericB) {
-        return numericA ? -1 : 1;
+    const auto numberA = ReadNumber(a);
+    const auto numberB = ReadNumber(b);
+    if (numberA && numberB) {
+        return *numberA < *numberB ? -1 : (*numberB < *numberA ? 1 : 0);
     }
     return a.compare(b);
 }

@@ -43,12 +43,10 @@ std::size_t Series::FindPosition(double x) const
 
 std::optional<std::size_t> Series::FindSame(double x, std::size_t position) const
 {
+    // Only the first point at or after x is compared: a point just below x is
+    // a point of its own.
     if (position < m_data.size() && IsSame(m_data[position].first, x)) {
         return position;
-    }
-    // The tolerance holds on both sides: a point just below x is x as well.
-    if (position > 0 && IsSame(m_data[position - 1].first, x)) {
-        return position - 1;
     }
     return std::nullopt;
 }
@@ -128,9 +126,9 @@ void Series::Stack(const Series& other)
     if (m_data.size() == 1) {
         const Point single = m_data.front();
         for (const Point& point : other.m_data) {
-            // Within the tolerance Set would overwrite the point's y instead of adding to it.
-            if (IsSame(point.first, single.first)) {
-                m_data[FindSame(single.first, FindPosition(single.first)).value()].second += point.second;
+            // Only an exact match adds; a point within the tolerance is set.
+            if (point.first == single.first) {
+                m_data[FindPosition(single.first)].second += point.second;
             } else {
                 Set(point.first, point.second);
             }
@@ -171,10 +169,11 @@ void Series::Merge(const Series& other)
                 break;
             }
             if (h.first > g.first) {
-                // g lies between points j - 1 and j of this series.
+                // g lies between points j - 1 and j of this series, which is
+                // valued there by the rule of the series being stacked.
                 const Point& before = m_data[j - 1];
-                const auto value =
-                    MakeInterpolatedPoint(g.first, before.first, h.first, before.second, h.second, m_fill, m_fillValue);
+                const auto value = MakeInterpolatedPoint(g.first, before.first, h.first, before.second, h.second,
+                                                         other.m_fill, other.m_fillValue);
                 merged.emplace_back(g.first, ValueOrZero(value) + g.second);
                 taken = true;
                 break;
@@ -182,10 +181,11 @@ void Series::Merge(const Series& other)
             if (i == 0) {
                 merged.push_back(h);
             } else {
-                // h lies between points i - 1 and i of the other series.
+                // h lies between points i - 1 and i of the other series, which
+                // is valued there by this series' rule.
                 const Point& before = other.m_data[i - 1];
-                const auto value = MakeInterpolatedPoint(h.first, before.first, g.first, before.second, g.second,
-                                                         other.m_fill, other.m_fillValue);
+                const auto value =
+                    MakeInterpolatedPoint(h.first, before.first, g.first, before.second, g.second, m_fill, m_fillValue);
                 merged.emplace_back(h.first, ValueOrZero(value) + h.second);
             }
             ++j;

@@ -32,7 +32,8 @@ public:
     void SetFillValue(const std::optional<double>& fillValue) { m_fillValue = fillValue; }
     const std::vector<Point>& GetData() const { return m_data; }
 
-    // Sets the y at x; an x within the tolerance of a point is that point.
+    // Sets the y at x; an x within the tolerance of the first point at or
+    // after it is that point.
     void Set(double x, double y);
 
     std::optional<double> GetInterpolatedAt(double x) const;
@@ -42,14 +43,14 @@ public:
     Point GetNearest(double x) const;
 
     // Adds the other series onto this one where the two overlap; outside the
-    // overlap each series' points stay as they are. Each series is valued
-    // between its points by its own fill rule. This series keeps its rule.
+    // overlap each series' points stay as they are. Between its points each
+    // series is valued by the other's fill rule. This series keeps its rule.
     void Stack(const Series& other);
 
 private:
     // The first point whose x is not less than x.
     std::size_t FindPosition(double x) const;
-    // The point that is the same as x under the tolerance, or none.
+    // The point at position when it is the same as x under the tolerance, or none.
     std::optional<std::size_t> FindSame(double x, std::size_t position) const;
     void Merge(const Series& other);
 

@@ -156,6 +156,18 @@ TEST_F(StaticPropertyTest, RestoreReadsTheGivenFieldId)
     EXPECT_EQ(probe.m_value.GetValueRef(), 3);
 }
 
+// A name that the project file could not give back is refused when the
+// class is compiled.
+TEST(PropertyName, OnlyNamesThatComeBackFromTheFileAreStorable)
+{
+    static_assert(PropertyName("maxConnectionDistance").IsStorableName());
+    static_assert(PropertyName("custom/width.2").IsStorableName());
+    static_assert(!PropertyName("ns:val").IsStorableName());
+    static_assert(!PropertyName("points[0]").IsStorableName());
+    static_assert(!PropertyName("a]").IsStorableName());
+    SUCCEED();
+}
+
 TEST(ReplaceInPropertyPath, ReplacesPartByPart)
 {
     EXPECT_EQ(ReplaceInPropertyPath("parent.amount.value", "^amount$", "quantity"), "parent.quantity.value");

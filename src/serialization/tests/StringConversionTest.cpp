@@ -135,6 +135,34 @@ TEST(StringConversion, DurationsCountHoursBeyondADay)
     }
 }
 
+// The writer puts out every duration that 64-bit microseconds hold apart
+// from the special values; each of those texts must read back.
+TEST(StringConversion, ExtremeDurationsReadBackWhatIsWritten)
+{
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::int64_t ticks;
+        const char* text;
+    } cases[] = {
+        {largest - 2, "2562047788:00:54.775805"},
+        {-largest, "-2562047788:00:54.775807"},
+        {largest - 2 - 55'000'000, "2562047787:59:59.775805"},
+        {-(largest - 2), "-2562047788:00:54.775805"},
+    };
+    for (const auto& c : cases) {
+        const time_duration duration = DurationFromTicks(c.ticks);
+        EXPECT_EQ(FormatDuration(duration), c.text);
+        EXPECT_EQ(ParseDuration(c.text), duration) << c.text;
+        EXPECT_EQ(ParseDuration(c.text).ticks(), c.ticks) << c.text;
+    }
+    // Past the range, or onto the tick counts of the special values.
+    for (const char* bad : {"2562047788:00:54.775806", "2562047788:00:54.775807", "-2562047788:00:54.775808",
+             "2562047788:00:55", "2562047789:00:00", "999999999999:59:59.999999"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseDuration(bad), std::runtime_error);
+    }
+}
+
 TEST(StringConversion, ColoursAndUuids)
 {
     EXPECT_EQ(FormatColor(Color(0xffff0000)), "#ffff0000");

@@ -156,6 +156,9 @@ TEST_F(XmlInputArchiveTest, EveryFieldTypeRoundTripsByteExactly)
     AddParsed("dateMinusInfinity", SnapshotField::FT_DATE, "-inf");
     AddParsed("duration", SnapshotField::FT_DURATION, "-25:00:01.500000");
     AddParsed("durationNotADateTime", SnapshotField::FT_DURATION, "");
+    // The longest durations that are not special values.
+    Add<std::int64_t>("durationLongest", SnapshotField::FT_DURATION, Limits64::max() - 2);
+    Add<std::int64_t>("durationMostNegative", SnapshotField::FT_DURATION, Limits64::min() + 1);
     Add<std::uint32_t>("color", SnapshotField::FT_COLOR, 0x80ff0000u);
     m_snapshot.AddField(Object(), "null", SnapshotField::FT_NULL, 0, nullptr);
     m_snapshot.AddField(Object(), "emptyContainer", SnapshotField::FT_CONTAINER, 0, nullptr);
@@ -216,6 +219,20 @@ TEST_F(XmlInputArchiveTest, StringsOfAnyBytesSurviveSaveAndReload)
         AddBytes("random" + std::to_string(i), SnapshotField::FT_STRING, text);
     }
     RoundTrip();
+}
+
+// ":" and "_" sort apart, so the fields go out in the order of the ids they
+// come back with; the file read back then writes the same bytes.
+TEST_F(XmlInputArchiveTest, IdsWithColonsRewriteToTheSameBytes)
+{
+    Add<std::int32_t>("a:b", SnapshotField::FT_INT32, 1);
+    Add<std::int32_t>("aA", SnapshotField::FT_INT32, 2);
+    Add<std::int32_t>("a0", SnapshotField::FT_INT32, 3);
+    const std::string text = Write(m_snapshot);
+    EXPECT_LT(text.find("<aA "), text.find("<a_b "));
+    const auto read = Read(text);
+    EXPECT_EQ(Value<std::int32_t>(*read->GetObject(kObject).GetField("a_b")), 1);
+    EXPECT_EQ(Write(*read), text);
 }
 
 // Ids that an element name cannot carry as they are: a leading "_" is added
@@ -374,6 +391,59 @@ TEST(XmlInputArchive, FieldAndObjectErrors)
     for (const auto& [text, message] : cases) {
         EXPECT_EQ(ReadError(text), message) << text;
     }
+}
+
+// Tokens much longer than a chunk: an attribute, a comment, a text and a
+// Base64 value of 300,000 bytes each are read whole.
+TEST(XmlInputArchive, LongTokensAreReadWhole)
+{
+    const std::string token(300000, 'Q');
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Archive applicationName=\"" + token
+        + "\" libraryVersion=\"1\">\n<!--" + token + "-->\n"
+        + "  <T classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" objectId=\"00000000-0000-4000-8000-000000000001\">\n"
+          "    <s type=\"string\">" + token + "</s>\n"
+        + "    <b type=\"binary\">" + token + "</b>\n  </T>\n</Archive>\n";
+    const auto snapshot = Read(text);
+    const SnapshotObject& object = snapshot->GetObject(kObject);
+    EXPECT_EQ(object.GetField("s")->GetString(), token);
+    EXPECT_EQ(object.GetField("b")->GetSize(), token.size() / 4 * 3);
+}
+
+// Every element of a container repeats the ids of the containers around it.
+// A small file of deep nesting and many bare elements would so claim memory
+// many times its size and is refused; the same nesting as the writer puts it
+// out, indented, is read.
+TEST(XmlInputArchive, MemoryStaysInProportionToTheFileSize)
+{
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 99; ++i) {
+        open += "<c type=\"container\">";
+        close += "</c>";
+    }
+    std::string bare;
+    for (int i = 0; i < 20000; ++i) {
+        bare += "<c/>";
+    }
+    EXPECT_EQ(ReadError(Document(open + bare + close + "\n")).rfind("archive needs too much memory for its size", 0),
+        0u);
+
+    Snapshot snapshot(Snapshot::Tag{}, "full", nullptr, 1);
+    SnapshotObject& object = snapshot.AddObject(kClass, kObject, 1, ptime(), ptime());
+    std::string id = "c";
+    for (int level = 0; level < 98; ++level) {
+        snapshot.AddField(object, id, SnapshotField::FT_CONTAINER, 1, nullptr);
+        id += "[0]";
+    }
+    snapshot.AddField(object, id, SnapshotField::FT_CONTAINER, 2000, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+        const std::int32_t value = i;
+        snapshot.AddField(object, id + "[" + std::to_string(i) + "]", SnapshotField::FT_INT32, sizeof value, &value);
+    }
+    const std::string text = Write(snapshot);
+    const auto read = Read(text);
+    EXPECT_EQ(read->GetObject(kObject).GetFieldCount(), 99u + 2000u);
+    EXPECT_EQ(Write(*read), text);
 }
 
 TEST(XmlInputArchive, DeepNestingIsRefused)

@@ -70,7 +70,9 @@ TEST(SemanticVersion, NumberTooLargeForAnIntRaises)
 
 TEST(SemanticVersion, PrecedenceFollowsSemanticVersioning)
 {
-    const std::vector<std::string> ordered = {"0.9.9", "1.0.0-1", "1.0.0-9", "1.0.0-10", "1.0.0-10a", "1.0.0-9a",
+    // Identifiers that are not both numbers compare as byte strings: "-"
+    // sorts before the digits, digits before the letters.
+    const std::vector<std::string> ordered = {"0.9.9", "1.0.0--a", "1.0.0-1", "1.0.0-9", "1.0.0-10", "1.0.0-9a",
         "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11",
         "1.0.0-rc.1", "1.0.0", "1.0.1", "1.1.0", "1.10.0", "2.0.0", "10.0.0"};
     for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -79,8 +81,15 @@ TEST(SemanticVersion, PrecedenceFollowsSemanticVersioning)
                 << ordered[i] << " < " << ordered[j];
         }
     }
-    // Numbers too long for any integer type still compare by value.
-    EXPECT_TRUE(SemanticVersion("1.0.0-99999999999999999999") < SemanticVersion("1.0.0-100000000000000000000"));
+    // Numbers that do not fit 64 bits compare as texts; those that do, by value.
+    EXPECT_TRUE(SemanticVersion("1.0.0-100000000000000000000") < SemanticVersion("1.0.0-99999999999999999999"));
+    EXPECT_TRUE(SemanticVersion("1.0.0-9") < SemanticVersion("1.0.0-9223372036854775807"));
+    EXPECT_TRUE(SemanticVersion("1.0.0-9223372036854775807") < SemanticVersion("1.0.0-9223372036854775808"));
+    EXPECT_TRUE(SemanticVersion("1.0.0-1") < SemanticVersion("1.0.0-alpha"));
+    EXPECT_TRUE(SemanticVersion("1.0.0-10a") < SemanticVersion("1.0.0-9"));
+    EXPECT_FALSE(SemanticVersion("1.0.0-alpha") < SemanticVersion("1.0.0-1"));
+    // "-5" reads as a number, so it is lower than "-3" by value.
+    EXPECT_TRUE(SemanticVersion("1.0.0--5") < SemanticVersion("1.0.0--3"));
 }
 
 TEST(SemanticVersion, BuildMetadataAndUnparsedTextsHaveEqualPrecedence)

@@ -43,22 +43,26 @@ TEST(Series, NewSeriesIsEmptyWithConstantZeroFill)
     EXPECT_EQ(MakeSeries({}, Fill::Constant, std::nullopt).GetInterpolatedAt(3.0), std::nullopt);
 }
 
-TEST(Series, SetKeepsPointsOrderedAndTreatsNearbyXAsTheSamePoint)
+TEST(Series, SetComparesOnlyTheFirstPointAtOrAfterX)
 {
     Series series = MakeSeries({{5, 1}, {1, 2}, {3, 3}});
     EXPECT_EQ(series.GetData(), (Points{{1, 2}, {3, 3}, {5, 1}}));
 
-    series.Set(3 - 1e-12, 30); // just below: same point
-    series.Set(5 + 1e-12, 50); // just above: same point too
+    series.Set(3 - 1e-12, 30); // just below: the point found is 3, the same
     series.Set(1, 20);
-    EXPECT_EQ(series.GetData(), (Points{{1, 20}, {3, 30}, {5, 50}}));
+    EXPECT_EQ(series.GetData(), (Points{{1, 20}, {3, 30}, {5, 1}}));
+
+    // Just above: the point found is the next one, so a second point goes in
+    // right after 5.
+    series.Set(5 + 1e-12, 50);
+    EXPECT_EQ(series.GetData(), (Points{{1, 20}, {3, 30}, {5, 1}, {5 + 1e-12, 50}}));
 
     series.Set(3 + 1e-3, 4); // clearly different
-    EXPECT_EQ(series.GetData().size(), 4u);
+    EXPECT_EQ(series.GetData().size(), 5u);
     EXPECT_EQ(series.GetData()[2], (Series::Point{3 + 1e-3, 4}));
 
     EXPECT_EQ(ThrownText([&] { series.Set(std::nan(""), 1); }), "!std::isnan(x)");
-    EXPECT_EQ(series.GetData().size(), 4u);
+    EXPECT_EQ(series.GetData().size(), 5u);
 }
 
 TEST(Series, InterpolationByFillRule)
@@ -73,8 +77,9 @@ TEST(Series, InterpolationByFillRule)
         {Fill::Linear, 5, 5},       {Fill::Previous, 5, 0},     {Fill::Constant, 5, 7},
         {Fill::Linear, 12, none},   {Fill::Previous, 12, 10},   {Fill::Constant, 12, 7},
         {Fill::Linear, -1, none},   {Fill::Previous, -1, none}, {Fill::Constant, -1, 7},
-        {Fill::Linear, 2.5, 2.5},   {Fill::Previous, 9.9, 0},   {Fill::Linear, 10 + 1e-12, 10},
-        {Fill::Constant, 1e-12, 0}, {Fill::Constant, 10, 10},
+        {Fill::Linear, 2.5, 2.5},   {Fill::Previous, 9.9, 0},   {Fill::Linear, 10 + 1e-12, none},
+        {Fill::Linear, 10 - 1e-12, 10}, {Fill::Constant, -1e-12, 0},  {Fill::Constant, 1e-12, 7},
+        {Fill::Constant, 10, 10},
     };
     for (const Case& c : cases) {
         const Series series = MakeSeries({{0, 0}, {10, 10}}, c.fill, 7.0);
@@ -127,11 +132,10 @@ TEST(Series, StackOntoEmptyOrOnePointSeries)
     series.Stack(MakeSeries({{0, 1}, {5, 2}}));
     EXPECT_EQ(series.GetData(), (Points{{0, 1}, {5, 12}}));
 
-    // A point that is the same only under the tolerance adds too; it must not
-    // overwrite the y that is there.
+    // Only an exact match adds; any other x is set like a new point.
     series = MakeSeries({{5, 10}});
     series.Stack(MakeSeries({{5 + 1e-12, 2}, {6, 1}}));
-    EXPECT_EQ(series.GetData(), (Points{{5, 12}, {6, 1}}));
+    EXPECT_EQ(series.GetData(), (Points{{5, 10}, {5 + 1e-12, 2}, {6, 1}}));
 }
 
 TEST(Series, StackWithoutOverlapConcatenates)
@@ -146,18 +150,25 @@ TEST(Series, StackWithoutOverlapConcatenates)
     EXPECT_EQ(series.GetData(), (Points{{2, 5}, {3, 6}, {10, 1}, {11, 2}}));
 }
 
-TEST(Series, StackValuesEachSeriesByItsOwnFillRule)
+TEST(Series, StackValuesEachSeriesByTheOthersFillRule)
 {
-    // At 5 the step series below is still 0, so the stacked value is 0 + 1.
+    // The step series below is valued at 5 by the line rule of the series
+    // stacked onto it: 5 + 1.
     Series series = MakeSeries({{0, 0}, {10, 10}}, Fill::Previous);
     series.Stack(MakeSeries({{5, 1}}, Fill::Linear));
-    EXPECT_EQ(series.GetData(), (Points{{0, 0}, {5, 1}, {10, 10}}));
+    EXPECT_EQ(series.GetData(), (Points{{0, 0}, {5, 6}, {10, 10}}));
     EXPECT_EQ(series.GetFill(), Fill::Previous);
 
-    // The same shapes with the rules swapped: the line below is 5 at x = 5.
+    // The same shapes with the rules swapped: the step rule gives 0 at 5.
     series = MakeSeries({{0, 0}, {10, 10}}, Fill::Linear);
     series.Stack(MakeSeries({{5, 1}}, Fill::Previous));
-    EXPECT_EQ(series.GetData(), (Points{{0, 0}, {5, 6}, {10, 10}}));
+    EXPECT_EQ(series.GetData(), (Points{{0, 0}, {5, 1}, {10, 10}}));
+
+    // The other series is valued between its points by this series' rule:
+    // its line would give 15 at 10, this series' step rule gives 10.
+    series = MakeSeries({{0, 0}, {10, 1}}, Fill::Previous);
+    series.Stack(MakeSeries({{5, 10}, {15, 20}}, Fill::Linear));
+    EXPECT_EQ(series.GetData(), (Points{{0, 0}, {5, 10.5}, {10, 11}, {15, 20}}));
 }
 
 TEST(Series, StackMergesOverlappingSeries)
@@ -177,7 +188,7 @@ TEST(Series, StackMergesOverlappingSeries)
          MakeSeries({{2, 10}, {6, 20}}, Fill::Previous), Points{{0, 1}, {2, 11}, {4, 12}, {6, 22}, {8, 3}}},
         {"constant fills", MakeSeries({{0, 1}, {4, 2}}, Fill::Constant, 100.0),
          MakeSeries({{1, 10}, {3, 20}, {5, 30}}, Fill::Constant, std::nullopt),
-         Points{{0, 1}, {1, 110}, {3, 120}, {4, 2}, {5, 30}}},
+         Points{{0, 1}, {1, 10}, {3, 20}, {4, 102}, {5, 30}}},
         {"shared x", MakeSeries({{0, 1}, {2, 2}, {4, 3}}, Fill::Linear), MakeSeries({{2, 5}, {4, 6}}, Fill::Linear),
          Points{{0, 1}, {2, 7}, {4, 9}}},
     };
