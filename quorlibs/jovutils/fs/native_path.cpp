@@ -1,5 +1,6 @@
 #include "native_path.h"
 
+#include "fs/os_path.h"
 #include "utf_lenient.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -7,6 +8,8 @@
 #include <string>
 
 namespace jov::fs {
+
+#ifdef _WIN32
 
 namespace {
 
@@ -16,8 +19,6 @@ std::size_t lengthOf(const char16_t* text)
 }
 
 } // namespace
-
-#ifdef _WIN32
 
 boost::filesystem::path toNativePath(const char16_t* path)
 {
@@ -45,11 +46,7 @@ bool toLocalTime(std::time_t time, std::tm& local)
 
 boost::filesystem::path toNativePath(const char16_t* path)
 {
-    std::string text = utf16ToUtf8Lenient(path, lengthOf(path));
-    for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    return boost::filesystem::path(text);
+    return boost::filesystem::path(OsPath(jov_text::CJovStringW(path)));
 }
 
 std::u16string fromNativePath(const boost::filesystem::path& path)
