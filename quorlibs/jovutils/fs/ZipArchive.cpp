@@ -121,6 +121,11 @@ bool CZipArchive::AddFile(const char16_t* sourcePath, const char16_t* nameInArch
     if (GetFileDosTime(sourcePath, dosTime))
         info.dosDate = dosTime;
 
+    if (password && !ZipLibraryEncrypts()) {
+        // Better no entry than an encrypted one that no reader can open.
+        SetError("error in opening file inside archive.", ZIP_PARAMERROR);
+        return false;
+    }
     const uLong crc = password ? crcOfFile(sourcePath) : 0;
     const std::string name = ZipNameToUtf8(entryName(nameInArchive, flat).c_str());
     int result = zipOpenNewFileInZip4_64(m_handle, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,

@@ -156,7 +156,7 @@ void findFiles(unsigned flags, const CJovStringW& folder, const char16_t* mask, 
             continue;
         FindData data;
         data.name = CJovStringW(name);
-        data.attributes = isFolder ? FindData::directory : 0;
+        data.attributes = isFolder ? std::uint32_t(FindData::directory) : 0u;
         const bfs::file_status status = it->status(entryError);
         if ((status.permissions() & bfs::owner_write) == 0)
             data.attributes |= FindData::readOnly;

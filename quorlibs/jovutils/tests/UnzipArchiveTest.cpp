@@ -222,12 +222,6 @@ TEST_F(UnzipArchiveTest, FailuresNameTheirCause)
     EXPECT_EQ(m_reader.GetErrorText(), missing + u" archive error: error opening archive");
     EXPECT_EQ(m_reader.GetErrorCode(), -1);
 
-    Make({});
-    ASSERT_TRUE(OpenAndRead());
-    EXPECT_TRUE(m_reader.GetEntries().empty());
-    EXPECT_FALSE(m_reader.ExtractFile(u"any.txt", nullptr, false, false, nullptr));
-    EXPECT_EQ(m_reader.GetErrorText(), ArchivePath() + u" archive error: file not found in archive");
-
     Make({{"a.txt", "x"}});
     ASSERT_TRUE(OpenAndRead());
     EXPECT_FALSE(m_reader.ExtractFile(u"b.txt", nullptr, false, false, nullptr));

@@ -68,7 +68,7 @@ TEST(ZipNamesDecoderTest, DecodedNamesAreUsedOnlyWhenEveryNameTurnsBack)
     // Invalid UTF-8 stops the decoder; later names are not taken.
     ZipNamesDecoder broken;
     broken.AddName(boxDrawnUmlaut.data(), boxDrawnUmlaut.size());
-    broken.AddName("\xFF", 1);
+    broken.AddName("x\xA9", 2);
     broken.AddName("late", 4);
     EXPECT_FALSE(broken.UseDecodedNames());
     EXPECT_EQ(broken.GetStoredNames().size(), 2u);
