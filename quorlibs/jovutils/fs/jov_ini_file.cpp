@@ -1,28 +1,6 @@
 #include "jov_ini_file.h"
 
-#if __has_include("fs/mapped_file.h")
 #include "fs/mapped_file.h"
-#else
-#include "fs/platform_file.h"
-#include <vector>
-namespace jov::fs { // stand-in until the mapped file arrives
-class mapped_file {
-public:
-    bool open(const jov_text::CJovStringW& path)
-    {
-        platform_file file;
-        if (!file.openForRead(path))
-            return false;
-        m_bytes.resize(std::size_t(file.getSize()));
-        return !m_bytes.empty() && file.read(m_bytes.data(), std::uint32_t(m_bytes.size())) == m_bytes.size();
-    }
-    const void* view() const { return m_bytes.data(); }
-    std::uint32_t size() const { return std::uint32_t(m_bytes.size()); }
-private:
-    std::vector<char> m_bytes;
-};
-}
-#endif
 #include "jovsys/jov_logging.h"
 #include "jovtext/jov_bom.h"
 

@@ -2,6 +2,7 @@
 #include "fs/ZipArchive.h"
 #include "TestFolder.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -26,7 +27,7 @@ struct RawEntry
 
 // Writes an archive entry by entry through the zip library itself, so the
 // tests can make names and header fields that our writer never produces.
-void WriteRawArchive(const boost::filesystem::path& path, const std::vector<RawEntry>& entries)
+void WriteRawArchive(const std::filesystem::path& path, const std::vector<RawEntry>& entries)
 {
     zipFile zip = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
@@ -108,7 +109,7 @@ TEST_F(UnzipArchiveTest, ExistingTargetIsKeptUnlessOverwriteIsAsked)
     local.tm_min = 15;
     local.tm_sec = 20;
     local.tm_isdst = -1;
-    EXPECT_EQ(boost::filesystem::last_write_time(m_folder.Path() / "a.txt"), std::mktime(&local));
+    EXPECT_EQ(boost::filesystem::last_write_time((m_folder.Path() / "a.txt").string()), std::mktime(&local));
 }
 
 TEST_F(UnzipArchiveTest, ExtractionMakesMissingFoldersAndFolderEntries)
@@ -117,7 +118,7 @@ TEST_F(UnzipArchiveTest, ExtractionMakesMissingFoldersAndFolderEntries)
     ASSERT_TRUE(OpenAndRead());
 
     ASSERT_TRUE(m_reader.ExtractFile(u"dir/", nullptr, false, false, nullptr)) << Message();
-    EXPECT_TRUE(boost::filesystem::is_directory(m_folder.Path() / "dir"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "dir"));
     // Extracting a folder again is no conflict.
     EXPECT_TRUE(m_reader.ExtractFile(u"dir/", nullptr, false, false, nullptr)) << Message();
 
@@ -129,7 +130,7 @@ TEST_F(UnzipArchiveTest, ExtractionMakesMissingFoldersAndFolderEntries)
     EXPECT_EQ(ReadFile(m_folder.Path() / "new/folders/copy.txt"), "deep");
 
     ASSERT_TRUE(m_reader.ExtractFile(u"dir/sub/file.txt", nullptr, true, true, nullptr)) << Message();
-    EXPECT_TRUE(boost::filesystem::is_directory(m_folder.Path() / "dir/sub"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "dir/sub"));
 }
 
 TEST_F(UnzipArchiveTest, EntryNamesLeavingTheFolderAreRefused)
@@ -139,7 +140,7 @@ TEST_F(UnzipArchiveTest, EntryNamesLeavingTheFolderAreRefused)
     std::vector<RawEntry> entries;
     for (const char* name : names)
         entries.push_back({name, "payload"});
-    boost::filesystem::create_directories(m_folder.Path() / "deep/inner");
+    std::filesystem::create_directories(m_folder.Path() / "deep/inner");
     WriteRawArchive(m_folder.Path() / "deep/inner/in.zip", entries);
 
     const std::u16string archive = m_folder.Sdk("deep/inner/in.zip");
@@ -155,10 +156,10 @@ TEST_F(UnzipArchiveTest, EntryNamesLeavingTheFolderAreRefused)
     }
     // Nothing was written and no folder was made anywhere.
     std::size_t count = 0;
-    for (boost::filesystem::recursive_directory_iterator it(m_folder.Path()), end; it != end; ++it)
+    for (std::filesystem::recursive_directory_iterator it(m_folder.Path()), end; it != end; ++it)
         ++count;
     EXPECT_EQ(count, 3u); // deep, deep/inner and the archive
-    EXPECT_FALSE(boost::filesystem::exists("/abs"));
+    EXPECT_FALSE(std::filesystem::exists("/abs"));
 
     // A name that stays inside, even with dots in it, is extracted.
     Make({{"sub/..hidden/file..txt", "ok"}});

@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 #include "ZipCentralDirectory.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -108,7 +109,7 @@ TEST_F(ZipArchiveTest, AddFileStampsTheLocalLastWriteTime)
     local.tm_min = 30;
     local.tm_sec = 59;
     local.tm_isdst = -1;
-    boost::filesystem::last_write_time(m_folder.Path() / "in.txt", std::mktime(&local));
+    boost::filesystem::last_write_time((m_folder.Path() / "in.txt").string(), std::mktime(&local));
 
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(ArchivePath().c_str(), 0));

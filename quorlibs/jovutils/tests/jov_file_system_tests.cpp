@@ -47,7 +47,7 @@ TEST_F(JovFileSystemTest, CreatingAndRemoving)
 {
     EXPECT_TRUE(jov::fs::createFolders(CJovStringW()));
     EXPECT_TRUE(jov::fs::createFolders(Path("a/b/c")));
-    EXPECT_TRUE(boost::filesystem::is_directory(m_folder.Path() / "a/b/c"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "a/b/c"));
     EXPECT_TRUE(jov::fs::createFolders(Path("a/b/c")));
     WriteFile(m_folder.Path() / "a/file", "x");
     EXPECT_FALSE(jov::fs::createFolders(Path("a/file")));
@@ -55,12 +55,12 @@ TEST_F(JovFileSystemTest, CreatingAndRemoving)
     EXPECT_FALSE(jov::fs::removeFile(Path("a"), true));
     EXPECT_FALSE(jov::fs::removeFile(Path("missing"), true));
     EXPECT_TRUE(jov::fs::removeFile(Path("a/file"), false));
-    EXPECT_FALSE(boost::filesystem::exists(m_folder.Path() / "a/file"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "a/file"));
 
     WriteFile(m_folder.Path() / "readonly", "x");
-    boost::filesystem::permissions(m_folder.Path() / "readonly", boost::filesystem::owner_read);
+    std::filesystem::permissions(m_folder.Path() / "readonly", std::filesystem::perms::owner_read);
     EXPECT_TRUE(jov::fs::removeFile(Path("readonly"), true));
-    EXPECT_FALSE(boost::filesystem::exists(m_folder.Path() / "readonly"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "readonly"));
 }
 
 TEST_F(JovFileSystemTest, CopyingKeepsAnExistingTargetUnlessAsked)
@@ -70,7 +70,7 @@ TEST_F(JovFileSystemTest, CopyingKeepsAnExistingTargetUnlessAsked)
     EXPECT_TRUE(jov::fs::copyFile(Path("source"), Path("target"), false));
     EXPECT_EQ(ReadFile(m_folder.Path() / "target"), "old");
 
-    boost::filesystem::permissions(m_folder.Path() / "target", boost::filesystem::owner_read);
+    std::filesystem::permissions(m_folder.Path() / "target", std::filesystem::perms::owner_read);
     EXPECT_TRUE(jov::fs::copyFile(Path("source"), Path("target"), true));
     EXPECT_EQ(ReadFile(m_folder.Path() / "target"), "new");
 
