@@ -3,37 +3,21 @@
 #include "jov_file_system.h"
 #include "jov_ini_file.h"
 #include "jov_path.h"
+#include "jovtext/jov_compare.h"
 
 using jov::folders::CJovStringW;
 
 namespace {
 
-bool isSeparator(char16_t c)
-{
-    return c == u'\\' || c == u'/';
-}
-
+// The position of the last separator, -1 when there is none.
 int lastSeparator(const CJovStringW& path)
 {
-    for (int i = path.GetLength() - 1; i >= 0; --i)
-        if (isSeparator(path[i]))
-            return i;
-    return -1;
-}
-
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return jov::fs::findFileNameStart(path) - 1;
 }
 
 bool equalsNoCase(const CJovStringW& text, std::u16string_view other)
 {
-    if (std::size_t(text.GetLength()) != other.size())
-        return false;
-    for (std::size_t i = 0; i < other.size(); ++i)
-        if (asciiLower(text[int(i)]) != asciiLower(other[i]))
-            return false;
-    return true;
+    return jov_text::CompareNoCase(text.GetString(), std::u16string(other).c_str()) == 0;
 }
 
 } // namespace

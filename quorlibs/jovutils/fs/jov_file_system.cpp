@@ -3,6 +3,7 @@
 #include "jov_folders.h"
 #include "jov_path.h"
 #include "jovsys/jov_logging.h"
+#include "jovtext/jov_compare.h"
 #include "native_path.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -13,11 +14,6 @@ namespace jov::fs {
 
 namespace {
 
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-}
-
 // The system's wildcard match: "*" any run, "?" one character, case ignored.
 bool matchesMask(const char16_t* name, const char16_t* mask)
 {
@@ -27,7 +23,7 @@ bool matchesMask(const char16_t* name, const char16_t* mask)
         if (*mask == u'*') {
             star = mask++;
             resume = name;
-        } else if (*mask && (*mask == u'?' || asciiLower(*mask) == asciiLower(*name))) {
+        } else if (*mask && (*mask == u'?' || jov_text::FoldCase(*mask) == jov_text::FoldCase(*name))) {
             ++mask;
             ++name;
         } else if (star) {

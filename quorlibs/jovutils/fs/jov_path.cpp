@@ -1,5 +1,7 @@
 #include "jov_path.h"
 
+#include "jovtext/jov_compare.h"
+
 namespace jov::fs {
 
 namespace {
@@ -9,16 +11,11 @@ bool isSeparator(char16_t c)
     return c == u'\\' || c == u'/';
 }
 
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-}
-
 bool endsWithNoCase(const CJovStringW& text, const CJovStringW& tail)
 {
     const int offset = text.GetLength() - tail.GetLength();
     for (int i = 0; i < tail.GetLength(); ++i)
-        if (asciiLower(text[offset + i]) != asciiLower(tail[i]))
+        if (jov_text::FoldCase(text[offset + i]) != jov_text::FoldCase(tail[i]))
             return false;
     return true;
 }
@@ -91,8 +88,9 @@ CJovStringW normalizePath(const CJovStringW& path)
 {
     CJovStringW result(path);
     result.Replace(u'/', u'\\');
-    if (result.GetLength() == 2 && result[1] == u':' && asciiLower(result[0]) >= u'a' &&
-        asciiLower(result[0]) <= u'z')
+    const char16_t drive = result.GetLength() == 2 ? result[0] : u'\0';
+    if (result.GetLength() == 2 && result[1] == u':' &&
+        ((drive >= u'a' && drive <= u'z') || (drive >= u'A' && drive <= u'Z')))
         result += u'\\';
     return result;
 }

@@ -1,6 +1,7 @@
 #include "zip_names_decoder.h"
 
 #include "cp437.h"
+#include "utf_lenient.h"
 #include "jovsys/jov_logging.h"
 
 #include <stdexcept>
@@ -33,28 +34,13 @@ CodeKey codeKeyAt(const unsigned char* p)
     throw std::invalid_argument("U8_NEXT");
 }
 
-std::string toUtf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 } // namespace
 
 ZipNamesDecoder::ZipNamesDecoder()
 {
     for (int b = 1; b <= 255; ++b) {
-        const std::string utf8 = toUtf8(jov::fs::cp437ToUnicode(std::uint8_t(b)));
+        const char16_t unit = char16_t(jov::fs::cp437ToUnicode(std::uint8_t(b)));
+        const std::string utf8 = jov::fs::utf16ToUtf8Lenient(&unit, 1);
         m_codes[codeKeyAt(reinterpret_cast<const unsigned char*>(utf8.c_str())).key] =
             static_cast<unsigned char>(b);
     }

@@ -5,6 +5,7 @@
 
 #include "TempFolder.h"
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +27,20 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     return jov::test::ReadAll(path);
+}
+
+// A time stamp given in local time.
+inline std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
 }
 
 inline std::string Narrow(const std::u16string& text)

@@ -101,15 +101,8 @@ TEST_F(UnzipArchiveTest, ExistingTargetIsKeptUnlessOverwriteIsAsked)
 
     ASSERT_TRUE(m_reader.ExtractFile(u"a.txt", nullptr, true, false, nullptr)) << Message();
     EXPECT_EQ(ReadFile(m_folder.Path() / "a.txt"), "new content");
-    std::tm local{};
-    local.tm_year = 2019 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 7;
-    local.tm_hour = 8;
-    local.tm_min = 15;
-    local.tm_sec = 20;
-    local.tm_isdst = -1;
-    EXPECT_EQ(boost::filesystem::last_write_time((m_folder.Path() / "a.txt").string()), std::mktime(&local));
+    EXPECT_EQ(boost::filesystem::last_write_time((m_folder.Path() / "a.txt").string()),
+              jov_test::LocalTime(2019, 3, 7, 8, 15, 20));
 }
 
 TEST_F(UnzipArchiveTest, ExtractionMakesMissingFoldersAndFolderEntries)

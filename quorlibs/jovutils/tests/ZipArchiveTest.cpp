@@ -101,15 +101,8 @@ TEST_F(ZipArchiveTest, LevelZeroStoresAndOtherLevelsDeflate)
 TEST_F(ZipArchiveTest, AddFileStampsTheLocalLastWriteTime)
 {
     const std::u16string source = Source("in.txt", "timed");
-    std::tm local{};
-    local.tm_year = 2021 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 15;
-    local.tm_hour = 14;
-    local.tm_min = 30;
-    local.tm_sec = 59;
-    local.tm_isdst = -1;
-    boost::filesystem::last_write_time((m_folder.Path() / "in.txt").string(), std::mktime(&local));
+    boost::filesystem::last_write_time((m_folder.Path() / "in.txt").string(),
+                                       jov_test::LocalTime(2021, 6, 15, 14, 30, 59));
 
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(ArchivePath().c_str(), 0));
