@@ -239,6 +239,7 @@ TEST_F(TimeTest, FromFileTimeGivesTheUtcSeconds)
     EXPECT_EQ(CTime::FromFileTime(ToFileTime(k20200305T100000Z + 120 * 86400), 1).GetTime(),
               k20200305T100000Z + 120 * 86400);
     EXPECT_EQ(CTime::FromFileTime(ToFileTime(0)).GetTime(), 0);
+    EXPECT_EQ(CTime::FromFileTime(ToFileTime(-1)).GetTime(), -1); // a valid second, not a failure
 }
 
 TEST_F(TimeTest, FromFileTimeBefore1900OrRefusedGivesZero)
