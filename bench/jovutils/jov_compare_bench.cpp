@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,21 +28,34 @@ std::vector<std::u16string> Names(std::size_t count)
     return names;
 }
 
-void BM_SortMillionNamesNaturally(benchmark::State& state)
+template <class Less>
+void SortMillionNames(benchmark::State& state, Less less)
 {
     const auto names = Names(1'000'000);
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = names;
         state.ResumeTiming();
-        std::sort(copy.begin(), copy.end(), [](const std::u16string& a, const std::u16string& b) {
-            return jov_text::CompareNatural(static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()),
-                                            b.data()) < 0;
-        });
+        std::sort(copy.begin(), copy.end(), less);
         benchmark::DoNotOptimize(copy.data());
     }
 }
+
+void BM_SortMillionNamesNaturally(benchmark::State& state)
+{
+    SortMillionNames(state, [](const std::u16string& a, const std::u16string& b) {
+        return jov_text::CompareNatural(static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data()) <
+               0;
+    });
+}
 BENCHMARK(BM_SortMillionNamesNaturally)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same sort by plain code-unit order, as a yardstick for the machine.
+void BM_SortMillionNamesByUnits(benchmark::State& state)
+{
+    SortMillionNames(state, std::less<std::u16string>());
+}
+BENCHMARK(BM_SortMillionNamesByUnits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CompareNoCase(benchmark::State& state)
 {
@@ -53,10 +67,6 @@ void BM_CompareNoCase(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CompareNoCase);
-
-} // namespace
-
-namespace {
 
 void BM_CompareNatural(benchmark::State& state)
 {
@@ -71,18 +81,5 @@ void BM_CompareNatural(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CompareNatural);
-
-void BM_SortMillionNamesBySize(benchmark::State& state)
-{
-    const auto names = Names(1'000'000);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto copy = names;
-        state.ResumeTiming();
-        std::sort(copy.begin(), copy.end());
-        benchmark::DoNotOptimize(copy.data());
-    }
-}
-BENCHMARK(BM_SortMillionNamesBySize)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

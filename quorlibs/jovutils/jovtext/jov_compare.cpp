@@ -56,6 +56,13 @@ int DigitRun(const char16_t* text, int length, int pos)
     return end - pos;
 }
 
+// The order of two numbers of one length: by their first differing digit,
+// then the one with more leading zeros first; 0 when they are the same.
+int NumberOrder(int firstDigitDiff, int leadingZerosA, int leadingZerosB)
+{
+    return firstDigitDiff != 0 ? firstDigitDiff : leadingZerosB - leadingZerosA;
+}
+
 } // namespace
 
 // Both texts are walked together. Non-digits compare after folding; where
@@ -138,16 +145,9 @@ int CompareNatural(int lengthA, const char16_t* a, int lengthB, const char16_t* 
             endedInNumber = true;
             break;
         }
-        if (firstDigitDiff != 0)
-            return firstDigitDiff;
-        if (runZerosB != runZerosA)
-            return runZerosB - runZerosA;
-        const int fa = FoldUnit(a[i]);
-        const int fb = FoldUnit(b[j]);
-        if (fa != fb)
-            return fa - fb;
-        ++i;
-        ++j;
+        if (const int order = NumberOrder(firstDigitDiff, runZerosA, runZerosB))
+            return order;
+        // Both go on with a non-digit: compared at the top.
     }
 
     const int restA = lengthA - skippedA;
@@ -157,10 +157,8 @@ int CompareNatural(int lengthA, const char16_t* a, int lengthB, const char16_t* 
             return 1;
         if (restA < restB && j < lengthB && IsDigit(b[j]))
             return -1;
-        if (firstDigitDiff != 0)
-            return firstDigitDiff;
-        if (runZerosB != runZerosA)
-            return runZerosB - runZerosA;
+        if (const int order = NumberOrder(firstDigitDiff, runZerosA, runZerosB))
+            return order;
     }
     return restA - restB;
 }
