@@ -1,6 +1,5 @@
 #include "fs/ApplicationFileNameBuilder.h"
 #include "TestFolder.h"
-#include "jov_ascii_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +15,7 @@ CJovStringW W(const std::u16string& text)
     return CJovStringW(text);
 }
 
-std::string Text(const CJovStringW& text)
-{
-    return jov::test::Utf8(text);
-}
+using jov_test::Text;
 
 // A program in <temp>/Prog/bin with roaming, documents, local and
 // machine-wide folders beside it.
@@ -106,7 +102,7 @@ TEST_F(ApplicationFileNameBuilderTest, TheFieldProgramHasItsOwnDataFolders)
 {
     for (const char* name : {"CALVENT_FIELD.EXE", "cvf.exe", "Cvf.Exe"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(IsFieldProgramPath(CJovStringW(u"C:\\x\\") + CJovStringW(Wide(name))));
+        EXPECT_TRUE(IsFieldProgramPath(jov_test::W(std::string("C:\\x\\") + name)));
     }
     EXPECT_FALSE(IsFieldProgramPath(CJovStringW(u"C:\\x\\cvf2.exe")));
     EXPECT_FALSE(IsFieldProgramPath(CJovStringW(u"C:\\cvf.exe\\app.exe")));

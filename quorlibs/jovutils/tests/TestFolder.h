@@ -43,6 +43,17 @@ inline std::time_t LocalTime(int year, int month, int day, int hour, int minute,
     return std::mktime(&local);
 }
 
+// SDK text from UTF-8 test text, and back.
+inline jov_text::CJovStringW W(const std::string& utf8)
+{
+    return jov_text::CJovStringW(utf8.c_str(), jov::text_traits::cpUtf8);
+}
+
+inline std::string Text(const jov_text::CJovStringW& text)
+{
+    return jov::test::Utf8(text);
+}
+
 inline std::string Narrow(const std::u16string& text)
 {
     return jov::test::Utf8(jov_text::CJovStringW(text));

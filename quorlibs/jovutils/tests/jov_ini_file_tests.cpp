@@ -1,11 +1,12 @@
 #include "fs/jov_ini_file.h"
-#include "jov_ascii_text.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 using jov_settings::IniSections;
 using jov_test::TestFolder;
+using jov_test::Text;
+using jov_test::W;
 using jov_test::WriteFile;
 using jov_text::CJovStringW;
 
@@ -24,8 +25,8 @@ protected:
     }
     std::string Value(const char* section, const char* key, const char* fallback = "<missing>") const
     {
-        return Ascii(jov_settings::GetIniValue(m_sections, CJovStringW(Wide(section)), CJovStringW(Wide(key)),
-                                               CJovStringW(Wide(fallback))));
+        return Text(jov_settings::GetIniValue(m_sections, W(section), W(key),
+                                               W(fallback)));
     }
 
     TestFolder m_folder;
@@ -57,7 +58,7 @@ TEST_F(JovIniFileTest, KeysAndValuesAreKeptAsWritten)
     EXPECT_EQ(Value("directories", "User"), "<missing>");
     EXPECT_EQ(Value("Directories", "user"), "<missing>");
     ASSERT_EQ(m_sections.size(), 1u);
-    EXPECT_EQ(Ascii(m_sections.begin()->second.name), "Directories");
+    EXPECT_EQ(Text(m_sections.begin()->second.name), "Directories");
 }
 
 TEST_F(JovIniFileTest, LineStructure)
@@ -134,7 +135,7 @@ TEST(JovIniValuesTest, SetCreatesAndReplaces)
     IniSections sections;
     jov_settings::SetIniValue(sections, CJovStringW(u"S"), CJovStringW(u"k"), CJovStringW(u"1"));
     jov_settings::SetIniValue(sections, CJovStringW(u"S"), CJovStringW(u"k"), CJovStringW(u"2"));
-    EXPECT_EQ(Ascii(sections[CJovStringW(u"S")].name), "S");
-    EXPECT_EQ(Ascii(jov_settings::GetIniValue(sections, CJovStringW(u"S"), CJovStringW(u"k"), CJovStringW())), "2");
-    EXPECT_EQ(Ascii(jov_settings::GetIniValue(sections, CJovStringW(u"X"), CJovStringW(u"k"), CJovStringW(u"d"))), "d");
+    EXPECT_EQ(Text(sections[CJovStringW(u"S")].name), "S");
+    EXPECT_EQ(Text(jov_settings::GetIniValue(sections, CJovStringW(u"S"), CJovStringW(u"k"), CJovStringW())), "2");
+    EXPECT_EQ(Text(jov_settings::GetIniValue(sections, CJovStringW(u"X"), CJovStringW(u"k"), CJovStringW(u"d"))), "d");
 }

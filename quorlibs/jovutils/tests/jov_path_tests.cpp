@@ -1,16 +1,13 @@
 #include "fs/jov_path.h"
-#include "jov_ascii_text.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+using jov_test::Text;
+using jov_test::W;
 using jov_text::CJovStringW;
 
 namespace {
-
-CJovStringW W(const char* ascii)
-{
-    return CJovStringW(Wide(ascii));
-}
 
 struct PathCase
 {
@@ -21,7 +18,7 @@ struct PathCase
 void ExpectEach(CJovStringW (*function)(const CJovStringW&), std::initializer_list<PathCase> cases)
 {
     for (const PathCase& c : cases)
-        EXPECT_EQ(Ascii(function(W(c.input))), c.expected) << "input: " << c.input;
+        EXPECT_EQ(Text(function(W(c.input))), c.expected) << "input: " << c.input;
 }
 
 } // namespace
@@ -51,9 +48,9 @@ TEST(JovPathTest, TakingPathsApart)
     EXPECT_EQ(jov::fs::findFileNameStart(W("a\\b/c")), 4);
     const auto doubles = jov::fs::getDoubleExtensions();
     ASSERT_EQ(doubles.size(), 3u);
-    EXPECT_EQ(Ascii(doubles[0]), ".ojf.zip");
-    EXPECT_EQ(Ascii(doubles[1]), ".shp.zip");
-    EXPECT_EQ(Ascii(doubles[2]), ".icm.dgn");
+    EXPECT_EQ(Text(doubles[0]), ".ojf.zip");
+    EXPECT_EQ(Text(doubles[1]), ".shp.zip");
+    EXPECT_EQ(Text(doubles[2]), ".icm.dgn");
 }
 
 TEST(JovPathTest, NormalisingPaths)
@@ -81,7 +78,7 @@ TEST(JovPathTest, ChangingTheExtension)
         {"noext", "zip", "noext.zip"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ascii(jov::fs::changeExtension(W(c.path), W(c.extension))), c.expected)
+        EXPECT_EQ(Text(jov::fs::changeExtension(W(c.path), W(c.extension))), c.expected)
             << c.path << " with " << c.extension;
 }
 
@@ -101,7 +98,7 @@ TEST(JovPathTest, MakingPathsRelative)
         {"C:\\Database\\f.txt", "C:\\Data", "C:\\Database\\f.txt"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ascii(jov::fs::makeRelativePath(W(c.path), W(c.base))), c.expected) << c.path << " in " << c.base;
+        EXPECT_EQ(Text(jov::fs::makeRelativePath(W(c.path), W(c.base))), c.expected) << c.path << " in " << c.base;
 }
 
 TEST(JovPathTest, ShortPathIsThePathItselfAsNarrowText)
