@@ -166,9 +166,11 @@ TEST_F(UnzipArchiveTest, LongStoredNamesAreReadWhole)
     while (longName.size() < 400)
         longName += "segment/";
     longName += "file.txt";
-    Make({{longName, "long"}, {"short.txt", "short"}});
+    const std::string unflagged = "plain/" + longName;
+    Make({{longName, "long"}, {"short.txt", "short"}, {unflagged, "unflagged", 0}});
     ASSERT_TRUE(OpenAndRead()) << Message();
-    ASSERT_EQ(m_reader.GetEntries().size(), 2u);
+    ASSERT_EQ(m_reader.GetEntries().size(), 3u);
+    EXPECT_EQ(Narrow(m_reader.GetEntries()[2].name), unflagged); // through the system code page
     EXPECT_EQ(m_reader.GetEntries()[0].storedName, longName);
     EXPECT_EQ(Narrow(m_reader.GetEntries()[0].name), longName);
     EXPECT_EQ(m_reader.GetEntries()[1].name, u"short.txt");

@@ -75,6 +75,18 @@ void RejectedIniWhileTheLogIsNotOpenYet()
            "user folder " + user + "; log: " + log);
 }
 
+void RejectedIniWhenTheFirstLogLineBuildsTheSet()
+{
+    const TempFolder folder;
+    UseTemporaryFolders(folder);
+    WriteAll(folder.Path() / "Prog/bin/jov_dir.ini", "   rejected\n");
+    // The log asks for its folder, the set reads the ini, the ini reports to the log.
+    jov_logging::LogMessage("first line %d", 1);
+    jov_logging::Flush();
+    const std::string log = LogsIn(folder.Path() / "roaming/bin");
+    Finish(jov::folders::IsFolderOptsReady() && log.find("first line 1") != std::string::npos, "log: " + log);
+}
+
 void IniOverrideOfTheUserFolder()
 {
     const TempFolder folder;
@@ -108,6 +120,11 @@ void MissingPathsAreLoggedOnceTheSetIsReady()
 TEST_F(JovFoldersProcessTest, BuildingTheSetDoesNotWaitForItself)
 {
     EXPECT_EXIT(RejectedIniWhileTheLogIsNotOpenYet(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(JovFoldersProcessTest, TheFirstLogLineMayBuildTheSet)
+{
+    EXPECT_EXIT(RejectedIniWhenTheFirstLogLineBuildsTheSet(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(JovFoldersProcessTest, JovDirIniSetsTheUserFolderExactly)
