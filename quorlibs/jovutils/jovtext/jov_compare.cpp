@@ -3,12 +3,6 @@
 #include "jovtext/jov_casefold_table.h"
 
 #include <algorithm>
-#include <bit>
-
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define JOV_COMPARE_SSE2 1
-#endif
 
 namespace jov_text {
 
@@ -53,110 +47,6 @@ int SkipLeadingZeros(const char16_t* text, int length, int& pos)
     return skipped;
 }
 
-// Sorting large name lists calls the natural order tens of millions of
-// times; the two scans below look at eight units per step where the
-// processor allows it.
-#ifdef JOV_COMPARE_SSE2
-__m128i Load8(const char16_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-// One mask bit pair per unit: '0' to '9'.
-unsigned DigitMask8(__m128i units)
-{
-    const __m128i shifted = _mm_xor_si128(_mm_sub_epi16(units, _mm_set1_epi16(u'0')), _mm_set1_epi16(-0x8000));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi16(shifted, _mm_set1_epi16(-0x8000 + 10))));
-}
-
-unsigned EqualMask8(__m128i a, __m128i b)
-{
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(a, b)));
-}
-#endif
-
-// How many units from the start are identical in both texts, at most n.
-// `before` units ahead of both pointers may be read too: a short rest is
-// then looked at in one step that ends at the last unit.
-int IdenticalPrefix(const char16_t* a, const char16_t* b, int n, int before)
-{
-    int k = 0;
-#ifdef JOV_COMPARE_SSE2
-    for (; k + 8 <= n; k += 8) {
-        const unsigned equal = EqualMask8(Load8(a + k), Load8(b + k));
-        if (equal != 0xFFFF)
-            return k + std::countr_zero(~equal) / 2;
-    }
-    const int rest = n - k;
-    if (rest > 0 && k + before >= 8 - rest) {
-        const int back = 8 - rest;
-        const unsigned equal = EqualMask8(Load8(a + n - 8), Load8(b + n - 8)) >> (2 * back);
-        return k + std::min(rest, std::countr_zero(~equal) / 2);
-    }
-#else
-    (void)before;
-#endif
-    while (k < n && a[k] == b[k])
-        ++k;
-    return k;
-}
-
-// How many units from the start are digits in both texts, at most n; the
-// first difference among them goes to `firstDiff` unless it holds one.
-// `before` as above.
-int DigitPairs(const char16_t* a, const char16_t* b, int n, int before, int& firstDiff)
-{
-    int k = 0;
-#ifdef JOV_COMPARE_SSE2
-    // Masks hold two bits per unit; `lanes` units of them count.
-    const auto settle = [&](__m128i va, __m128i vb, int shift, const char16_t* pa, const char16_t* pb) {
-        // Bits above the counted lanes are clear, so the count stops there.
-        const unsigned digits = (DigitMask8(va) & DigitMask8(vb)) >> shift;
-        const int bits = std::countr_zero(~digits);
-        const unsigned differ = ~(EqualMask8(va, vb) >> shift) & ((1u << bits) - 1);
-        if (firstDiff == 0 && differ != 0) {
-            const int at = std::countr_zero(differ) / 2;
-            firstDiff = pa[at] - pb[at];
-        }
-        return bits / 2;
-    };
-    for (; k + 8 <= n; k += 8) {
-        const int pairs = settle(Load8(a + k), Load8(b + k), 0, a + k, b + k);
-        if (pairs != 8)
-            return k + pairs;
-    }
-    const int rest = n - k;
-    if (rest > 0 && k + before >= 8 - rest) {
-        const int back = 8 - rest;
-        return k + settle(Load8(a + n - 8), Load8(b + n - 8), 2 * back, a + k, b + k);
-    }
-#else
-    (void)before;
-#endif
-    for (; k < n && IsDigit(a[k]) && IsDigit(b[k]); ++k)
-        firstDiff = firstDiff != 0 ? firstDiff : a[k] - b[k];
-    return k;
-}
-
-// Where the digits that end at `end` begin; `before` as above.
-int DigitRunStart(const char16_t* text, int end, int before)
-{
-#ifdef JOV_COMPARE_SSE2
-    if (end > 0 && end + before >= 8) {
-        const unsigned digits = DigitMask8(Load8(text + end - 8));
-        const int trailing = std::countl_one(digits << 16) / 2;
-        if (trailing < 8)
-            return end - std::min(trailing, end);
-        end -= 8;
-    }
-#else
-    (void)before;
-#endif
-    while (end > 0 && IsDigit(text[end - 1]))
-        --end;
-    return end;
-}
-
 // The order of two numbers of one length: by their first differing digit,
 // then the one with more leading zeros first; 0 when they are the same.
 int NumberOrder(int firstDigitDiff, int leadingZerosA, int leadingZerosB)
@@ -190,8 +80,13 @@ int CompareNatural(int lengthA, const char16_t* a, int lengthB, const char16_t* 
         // first difference falls into. The digits of that number before the
         // difference are known to be equal, unless leading zeros are to be
         // counted; then it is walked from its start.
-        const int same = IdenticalPrefix(a + i, b + j, std::min(lengthA - i, lengthB - j), std::min(i, j));
-        const int numberStart = DigitRunStart(a + i, same, i);
+        int same = 0;
+        int numberStart = 0; // one past the last identical non-digit
+        const int room = std::min(lengthA - i, lengthB - j);
+        while (same < room && a[i + same] == b[j + same]) {
+            ++same;
+            numberStart = IsDigit(a[i + same - 1]) ? numberStart : same;
+        }
         const int knownDigits = numberStart < same && a[i + numberStart] != u'0' ? same - numberStart : 0;
         i += numberStart;
         j += numberStart;
@@ -230,9 +125,14 @@ int CompareNatural(int lengthA, const char16_t* a, int lengthB, const char16_t* 
         firstDigitDiff = 0;
         i += knownDigits;
         j += knownDigits;
-        const int pairs = DigitPairs(a + i, b + j, std::min(lengthA - i, lengthB - j), std::min(i, j), firstDigitDiff);
-        i += pairs;
-        j += pairs;
+        const int walk = std::min(lengthA - i, lengthB - j);
+        int k = 0;
+        while (k < walk && IsDigit(a[i + k]) && IsDigit(b[j + k])) {
+            firstDigitDiff = firstDigitDiff != 0 ? firstDigitDiff : a[i + k] - b[j + k];
+            ++k;
+        }
+        i += k;
+        j += k;
         if (i == lengthA || j == lengthB) {
             endedInNumber = true;
             break;
