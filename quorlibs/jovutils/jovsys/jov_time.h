@@ -21,8 +21,8 @@ public:
     std::int64_t GetTotalSeconds() const { return m_span; }
     double GetFraction() const { return m_fraction; }
 
-    // Parts of the whole seconds, each truncated toward zero: every part of
-    // a negative span is zero or negative.
+    // Days, hours, minutes and seconds of the whole seconds, each truncated
+    // toward zero: all of them are zero or negative for a negative span.
     std::int64_t GetDays() const { return m_span / 86400; }
     int GetHours() const { return static_cast<int>(m_span / 3600 - GetDays() * 24); }
     int GetMinutes() const { return static_cast<int>(m_span / 60 - (m_span / 3600) * 60); }
