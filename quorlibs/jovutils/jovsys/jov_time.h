@@ -12,7 +12,7 @@
 class CTimeSpan {
 public:
     CTimeSpan() = default;
-    explicit CTimeSpan(std::int64_t seconds) : m_span(seconds) {}
+    CTimeSpan(std::int64_t seconds) : m_span(seconds) {}
     CTimeSpan(std::int64_t days, int hours, int minutes, int seconds)
         : m_span(((days * 24 + hours) * 60 + minutes) * 60 + seconds)
     {
@@ -42,7 +42,7 @@ private:
 class CTime {
 public:
     CTime() = default;
-    explicit CTime(std::int64_t seconds, double fraction = 0.0) : m_time(seconds), m_fraction(fraction) {}
+    CTime(std::int64_t seconds, double fraction = 0.0) : m_time(seconds), m_fraction(fraction) {}
 
     // A platform file time read as the local clock shows it and taken back
     // to UTC; milliseconds are dropped. Local years before 1900 give 0, and
