@@ -116,6 +116,9 @@ TEST(ParseDouble, ReadsSpecialTextsAndNumbers)
     EXPECT_EQ(jf::ParseDouble(u"  -1.5e3xyz"), -1500.0);
     EXPECT_EQ(jf::ParseDouble(u"+7"), 7.0);
     EXPECT_EQ(jf::ParseDouble(u"0x10"), 16.0);
+    EXPECT_EQ(jf::ParseDouble(u"-0x1.8p1"), -3.0);
+    EXPECT_EQ(jf::ParseDouble(u".5"), 0.5);
+    EXPECT_EQ(jf::ParseDouble(u"- 5"), 0.0);
     EXPECT_EQ(jf::ParseDouble(u"abc"), 0.0);
     EXPECT_EQ(jf::ParseDouble(u"1e999"), HUGE_VAL);
     EXPECT_EQ(jf::ParseDouble(u"-1e999"), -HUGE_VAL);
