@@ -1,5 +1,6 @@
 #include "jovsys/jov_logger.h"
 
+#include "fs/jov_folders.h"
 #include "fs/os_path.h"
 #include "jovsys/jov_logging.h"
 #include "jovsys/jov_platform.h"
@@ -41,14 +42,6 @@ CJovStringW FileTitle(const CJovStringW& path)
     const int start = LastSeparator(path) + 1;
     const int dot = path.ReverseFind(u'.');
     return dot >= start ? path.Mid(start, dot - start) : path.Mid(start);
-}
-
-// The program folder's last part with its leading separator.
-CJovStringW ProgramFolderPart(const CJovStringW& programPath)
-{
-    const CJovStringW folder = programPath.Left(std::max(LastSeparator(programPath), 0));
-    const int separator = LastSeparator(folder);
-    return separator >= 0 ? folder.Mid(separator) : CJovStringW();
 }
 
 std::filesystem::path FsPath(const CJovStringW& path)
@@ -347,7 +340,7 @@ bool CJovLogger::Open(const CJovStringW& path)
 bool CJovLogger::OpenDefault(const char16_t* title)
 {
     const CJovStringW programPath = jov::sys::getProgramPath();
-    CJovStringW folder = jov::sys::getRoamingAppDataFolder() + ProgramFolderPart(programPath);
+    CJovStringW folder = jov::folders::GetUserFolder();
     if (!IsFolder(folder)) {
         CreateFolders(folder);
     }

@@ -1,3 +1,4 @@
+#include "fs/jov_folders.h"
 #include "jovsys/jov_logger.h"
 #include "jovsys/jov_logging.h"
 #include "jovsys/jov_platform.h"
@@ -21,19 +22,23 @@ using jov::test::WriteAll;
 
 namespace {
 
-// Points the per-user data folder at a fresh temporary folder for one test.
+// Points the SDK's user folder at a fresh temporary folder for one test.
 class JovLoggerTest : public ::testing::Test {
 protected:
     JovLoggerTest()
     {
-        Save("XDG_DATA_HOME", m_savedData);
+        m_savedUser = jov::folders::GetUserFolder();
         Save("TMPDIR", m_savedTemp);
-        ::setenv("XDG_DATA_HOME", m_data.Path().c_str(), 1);
+        SetUserFolder(LogFolder());
     }
     ~JovLoggerTest() override
     {
-        Restore("XDG_DATA_HOME", m_savedData);
+        jov::folders::GetFolderOpts().SetUserFolder(m_savedUser, 0);
         Restore("TMPDIR", m_savedTemp);
+    }
+    static void SetUserFolder(const std::filesystem::path& folder)
+    {
+        jov::folders::GetFolderOpts().SetUserFolder(CJovStringW(folder.c_str(), jov::text_traits::cpUtf8), 0);
     }
     static void Save(const char* name, std::string& saved)
     {
@@ -57,7 +62,7 @@ protected:
     }
 
     TempFolder m_data;
-    std::string m_savedData;
+    CJovStringW m_savedUser;
     std::string m_savedTemp;
 };
 
@@ -124,7 +129,7 @@ TEST_F(JovLoggerTest, UnusableFolderFallsBackToTheTemporaryFolder)
 {
     // A file where the data folder should be.
     WriteAll(m_data.Path() / "blocker", "x");
-    ::setenv("XDG_DATA_HOME", (m_data.Path() / "blocker").c_str(), 1);
+    SetUserFolder(m_data.Path() / "blocker");
     std::filesystem::create_directory(m_data.Path() / "temp");
     ::setenv("TMPDIR", (m_data.Path() / "temp").c_str(), 1);
     CJovLogger logger;

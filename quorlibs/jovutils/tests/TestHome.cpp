@@ -1,5 +1,5 @@
 // Every test of this program logs into a temporary home, never the real one:
-// the SDK's log folder is derived from HOME and XDG_DATA_HOME, which are set
+// the SDK's log folder is derived from HOME and the XDG folders, which are set
 // here before the first test runs (and so before the logger's first use).
 
 #include "TempFolder.h"
@@ -20,6 +20,7 @@ public:
         m_home = std::make_unique<jov::test::TempFolder>();
         ::setenv("HOME", m_home->Path().c_str(), 1);
         ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
         // The process-wide log file goes into this home for the whole run.
         jov_logging::CJovLogger::Instance();
     }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ZipBase.h"
+
+#include <unzip.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Reads zip archives: the list of entries with their names as text, an index
+// from name to entry that ignores letter case, extraction to files and
+// streaming of one entry.
+class CUnZipArchive : public CZipBase
+{
+public:
+    struct EntryInfo
+    {
+        unz_file_info info{};
+        std::string storedName; // the name bytes as the archive holds them
+        std::u16string name;    // the name as text
+    };
+
+    CUnZipArchive() = default;
+    ~CUnZipArchive() override;
+
+    // Closes any open archive and opens `path` read-only; the entry list is
+    // kept until the next ReadEntries.
+    bool Open(const char16_t* path);
+    // Rebuilds the entry list and the name index. With `repairNames`, names
+    // that an old packer stored double-encoded are turned back.
+    bool ReadEntries(bool repairNames);
+
+    // Extracts the entry `name` (found in the index, else by the library's
+    // case-blind search). Without `destination` the target lies beside the
+    // archive at the entry's own path, or only its folder with `folderOnly`;
+    // such an entry name must stay inside that folder.
+    bool ExtractFile(const char16_t* name, const char16_t* destination, bool overwrite, bool folderOnly,
+                     const char* password);
+    // Extracts the current entry, described by `info`.
+    bool ExtractToFile(const char16_t* name, const unz_file_info& info, const char16_t* destination,
+                       bool overwrite, bool folderOnly, const char* password);
+
+    bool GoToEntry(std::size_t index);
+    bool OpenEntry(std::size_t index);
+    bool GetCurrentEntryInfo(unz_file_info& info);
+    // Bytes read into `buffer`, 0 at the end of the entry, negative on an error.
+    int ReadCurrentEntry(void* buffer, unsigned size);
+    bool Close() override;
+
+    const std::vector<EntryInfo>& GetEntries() const { return m_entries; }
+    // The position of the entry of that name in the list, letter case ignored.
+    bool FindEntry(const char16_t* name, std::size_t& index) const;
+
+private:
+    struct NoCaseLess
+    {
+        bool operator()(const std::u16string& a, const std::u16string& b) const;
+    };
+
+    bool ReadCurrentInfo(EntryInfo& entry);
+
+    std::vector<EntryInfo> m_entries;
+    std::map<std::u16string, std::size_t, NoCaseLess> m_index;
+};
