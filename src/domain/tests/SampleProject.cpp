@@ -1,0 +1,180 @@
+#include "SampleProject.h"
+
+#include "date/WorkWeekGenerator.h"
+#include "domain/Registration.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/OutputArchive.h"
+#include "serialization/Snapshot.h"
+#include "serialization/Transaction.h"
+#include "serialization/XmlInputArchive.h"
+#include "serialization/XmlOutputArchive.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <sstream>
+
+namespace hl::domain::test {
+
+namespace {
+
+const boost::posix_time::ptime FixedTime = boost::posix_time::time_from_string("2024-05-01 08:00:00");
+
+std::unique_ptr<serialization::StateManager> MakeManager(serialization::Snapshot* initial)
+{
+    RegisterClasses();
+    auto manager = initial != nullptr
+        ? std::make_unique<serialization::StateManager>(Project::ClassId(), initial, false)
+        : std::make_unique<serialization::StateManager>(Project::ClassId(), false);
+    manager->SetFixedCurrentTime(FixedTime);
+    manager->SetTransactionRequired(true);
+    return manager;
+}
+
+Location* MakeLocation(Object& parent, const std::string& name, const Location::Centerline& centerline)
+{
+    auto* location = serialization::Create<Location>(&parent);
+    location->SetName(name);
+    location->GetProperty("centerline")->SetValue(std::any(centerline));
+    return location;
+}
+
+Task* MakeTask(Project& project, const std::string& name, Material& material, Location& location, double from,
+    double to, double density, const date::Date& start)
+{
+    Task::Intervals intervals;
+    intervals.add({boost::icl::interval<double>::right_open(from, to), density});
+    auto* task = serialization::Create<Task>(*project.rootTask(), &material, &location, intervals);
+    task->SetName(name);
+    task->GetProperty("startTime")->SetValue(std::any(start));
+    task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(80.0)));
+    return task;
+}
+
+} // namespace
+
+void RegisterClasses()
+{
+    RegisterDomainClasses();
+}
+
+std::string MakeAutoname(Object& object)
+{
+    std::string name = object.GetClassName();
+    const auto colon = name.rfind(':');
+    if (colon != std::string::npos) {
+        name = name.substr(colon + 1);
+    }
+    return name + " " + std::to_string(object.id());
+}
+
+Document::Document()
+    : m_manager(MakeManager(nullptr))
+{
+    serialization::Transaction transaction(m_manager->GetTransactionManager());
+    m_project = serialization::Create<Project>(*m_manager);
+    m_project->SetAutonameFunction(MakeAutoname);
+    transaction.Commit("New project");
+}
+
+Document::Document(std::unique_ptr<serialization::StateManager> manager)
+    : m_manager(std::move(manager))
+{
+    const std::vector<Project*> projects = FindObjects<Project>(*m_manager);
+    if (projects.size() != 1) {
+        throw std::runtime_error("a project file holds exactly one project");
+    }
+    m_project = projects.front();
+    m_project->SetAutonameFunction(MakeAutoname);
+}
+
+std::unique_ptr<Document> Document::Open(const std::string& text)
+{
+    std::istringstream in(text);
+    serialization::XmlInputArchive archive(in);
+    const std::unique_ptr<serialization::Snapshot> snapshot = archive.ReadSnapshot(text.size());
+    return std::unique_ptr<Document>(new Document(MakeManager(snapshot.get())));
+}
+
+void Document::Edit(const std::string& description, const std::function<void()>& edit)
+{
+    serialization::Transaction transaction(m_manager->GetTransactionManager());
+    edit();
+    transaction.Commit(description);
+}
+
+void Document::Undo()
+{
+    m_manager->GetHistoryManager().Undo();
+}
+
+void Document::Redo()
+{
+    m_manager->GetHistoryManager().Redo();
+}
+
+std::string Document::Save() const
+{
+    std::ostringstream out;
+    serialization::XmlOutputArchive archive(out, "Quorvane Project", "1.0");
+    serialization::WriteArchive(
+        archive, std::make_unique<const serialization::Snapshot>(m_manager->GetHistoryManager().GetFullSnapshot()));
+    return out.str();
+}
+
+void Document::CheckObjects() const
+{
+    m_manager->GetObjectManager().CheckObjects();
+}
+
+SampleProject BuildSampleProject(Project& project)
+{
+    SampleProject sample;
+    project.GetProperty("lengthUnit")->SetValue(std::any(std::string("m")));
+    project.GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
+
+    sample.workCalendar = serialization::Create<Calendar>(static_cast<Object*>(&project));
+    sample.workCalendar->SetName("Work week");
+    auto week = std::make_unique<date::WorkWeekGenerator>();
+    for (date::WeekDay day : {date::SUN, date::SAT}) {
+        week->ClearWorkTimeSpans(day);
+    }
+    for (date::WeekDay day : {date::MON, date::TUE, date::WED, date::THU, date::FRI}) {
+        week->AddWorkTimeSpan(day, 7 * 3600, 15 * 3600);
+    }
+    sample.workCalendar->SetGenerator(std::move(week));
+    sample.workCalendar->CalculateTimePeriods();
+    project.GetProperty("defaultCalendar")->SetValue(std::any(sample.workCalendar));
+
+    sample.rock = serialization::Create<Material>(static_cast<Object*>(&project));
+    sample.rock->SetName("Rock");
+    sample.rock->GetProperty("unit")->SetValue(std::any(std::string("m3")));
+    sample.rock->GetProperty("unitConversions")->SetValue(std::any(Material::UnitConversions {{"t", 0.5}}));
+    sample.fill = serialization::Create<Material>(static_cast<Object*>(&project));
+    sample.fill->SetName("Fill");
+    sample.fill->GetProperty("unit")->SetValue(std::any(std::string("m3")));
+    sample.fill->AddOrUpdateSource(*sample.rock, 1.0);
+
+    sample.road = MakeLocation(*project.rootLocation(), "Road", {{0.0, {0.0, 0.0}}, {1000.0, {1000.0, 0.0}}});
+    sample.sectionA = MakeLocation(*sample.road, "Section A", {{0.0, {0.0, 0.0}}, {500.0, {500.0, 0.0}}});
+    sample.sectionB = MakeLocation(*sample.road, "Section B", {{0.0, {500.0, 0.0}}, {500.0, {1000.0, 0.0}}});
+
+    sample.cutTask = MakeTask(project, "Cut", *sample.rock, *sample.sectionA, 0.0, 500.0, 10.0, date::Date(2024, 5, 6, 7));
+    sample.fillTask
+        = MakeTask(project, "Fill", *sample.fill, *sample.sectionB, 0.0, 400.0, 12.5, date::Date(2024, 5, 20, 7));
+    return sample;
+}
+
+std::unique_ptr<Document> MakeSampleDocument(SampleProject* sample)
+{
+    auto document = std::make_unique<Document>();
+    document->Edit("Sample plan", [&] {
+        const SampleProject built = BuildSampleProject(document->GetProject());
+        if (sample != nullptr) {
+            *sample = built;
+        }
+    });
+    return document;
+}
+
+} // namespace hl::domain::test
