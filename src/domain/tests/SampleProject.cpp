@@ -6,6 +6,7 @@
 #include "serialization/ObjectManager.h"
 #include "serialization/OutputArchive.h"
 #include "serialization/Snapshot.h"
+#include "serialization/StringConversion.h"
 #include "serialization/Transaction.h"
 #include "serialization/XmlInputArchive.h"
 #include "serialization/XmlOutputArchive.h"
@@ -13,6 +14,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace hl::domain::test {
 
@@ -125,6 +127,39 @@ std::string Document::Save() const
 void Document::CheckObjects() const
 {
     m_manager->GetObjectManager().CheckObjects();
+}
+
+std::string EditObject(const std::string& xml, const boost::uuids::uuid& objectId,
+    const std::function<std::string(const std::string&)>& edit)
+{
+    const std::string marker = "objectId=\"" + serialization::FormatUuid(objectId) + "\"";
+    const std::size_t at = xml.find(marker);
+    if (at == std::string::npos) {
+        throw std::runtime_error("no element of object " + serialization::FormatUuid(objectId));
+    }
+    const std::size_t begin = xml.rfind("\n  <", at) + 1;
+    const std::size_t nameEnd = xml.find(' ', begin);
+    const std::string close = "</" + xml.substr(begin + 3, nameEnd - begin - 3) + ">";
+    const std::size_t end = xml.find(close, at) + close.size();
+    return xml.substr(0, begin) + edit(xml.substr(begin, end - begin)) + xml.substr(end);
+}
+
+std::string ReplaceField(const std::string& element, const std::string& fieldId, const std::string& replacement)
+{
+    const std::string open = "\n    <" + fieldId + " ";
+    const std::size_t begin = element.find(open);
+    if (begin == std::string::npos) {
+        throw std::runtime_error("no field " + fieldId);
+    }
+    const std::size_t lineEnd = element.find('\n', begin + 1);
+    const std::string closeTag = "</" + fieldId + ">";
+    std::size_t end = lineEnd;
+    if (element.compare(lineEnd - closeTag.size(), closeTag.size(), closeTag) != 0) {
+        const std::string closeLine = "\n    " + closeTag;
+        end = element.find(closeLine, begin) + closeLine.size();
+    }
+    const std::string inserted = replacement.empty() ? std::string() : "\n    " + replacement;
+    return element.substr(0, begin) + inserted + element.substr(end);
 }
 
 SampleProject BuildSampleProject(Project& project)

@@ -83,6 +83,16 @@ SampleProject BuildSampleProject(Project& project);
 // The document with the sample plan committed as its second step.
 std::unique_ptr<Document> MakeSampleDocument(SampleProject* sample = nullptr);
 
+// Edits the element of one object in a project file's XML text: the edit
+// gets the element's text, from its open tag to its close tag, and returns
+// the new one.
+std::string EditObject(const std::string& xml, const boost::uuids::uuid& objectId,
+    const std::function<std::string(const std::string&)>& edit);
+// In an object's element text: replaces the field element of that id, a
+// one-line field or a whole container, by the replacement text (lines of
+// fields at the object's indentation); an empty replacement removes it.
+std::string ReplaceField(const std::string& element, const std::string& fieldId, const std::string& replacement);
+
 // The live objects of a class, in no order.
 template <class T>
 std::vector<T*> FindObjects(serialization::StateManager& manager);
