@@ -138,7 +138,7 @@ std::string EditObject(const std::string& xml, const boost::uuids::uuid& objectI
         throw std::runtime_error("no element of object " + serialization::FormatUuid(objectId));
     }
     const std::size_t begin = xml.rfind("\n  <", at) + 1;
-    const std::size_t nameEnd = xml.find(' ', begin);
+    const std::size_t nameEnd = xml.find(' ', begin + 3);
     const std::string close = "</" + xml.substr(begin + 3, nameEnd - begin - 3) + ">";
     const std::size_t end = xml.find(close, at) + close.size();
     return xml.substr(0, begin) + edit(xml.substr(begin, end - begin)) + xml.substr(end);
