@@ -122,7 +122,7 @@ TEST(DomainObject, ChildIndexesFollowMovesAndRemovals)
     document.Undo();
     document.Undo();
     document.Undo();
-    EXPECT_EQ(document.Save(), before);
+    EXPECT_TRUE(document.Save() == before);
     ASSERT_NO_THROW(document.CheckObjects());
 }
 
@@ -237,7 +237,7 @@ TEST(DomainObject, DestroyingAnObjectDestroysItsSubtree)
     EXPECT_EQ(document.GetProject().rootLocation()->GetTasks().size(), 2u) << "root task and sibling";
     ASSERT_NO_THROW(document.CheckObjects());
     document.Undo();
-    EXPECT_EQ(document.Save(), saved);
+    EXPECT_TRUE(document.Save() == saved);
     ASSERT_NO_THROW(document.CheckObjects());
 }
 

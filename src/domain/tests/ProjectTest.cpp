@@ -183,7 +183,7 @@ TEST(Project, FixedObjectsAreIndestructible)
             EXPECT_EQ(e.GetCode(), serialization::ExceptionCode::Indestructible);
         }
     }
-    EXPECT_EQ(document.Save(), saved);
+    EXPECT_TRUE(document.Save() == saved);
     ASSERT_NO_THROW(document.CheckObjects());
 }
 

@@ -35,5 +35,5 @@ TEST(SampleProject, BuildsAConsistentPlanThatSurvivesTheProjectFile)
     }
     auto opened = Document::Open(saved);
     ASSERT_NO_THROW(opened->CheckObjects());
-    EXPECT_EQ(opened->Save(), saved);
+    EXPECT_TRUE(opened->Save() == saved);
 }
