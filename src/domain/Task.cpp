@@ -115,6 +115,20 @@ bool Task::IsInvisible() const
     return IsRoot();
 }
 
+void Task::RestoreSubjects()
+{
+    Object::RestoreSubjects();
+    if (Calendar* current = calendar()) {
+        current->GetDestroyedSignal().Connect(*this, [this] { m_calendar.SetValueImpl(nullptr); });
+    }
+    if (Material* current = material()) {
+        current->GetDestroyedSignal().Connect(*this, [this] { m_material.SetValueImpl(nullptr); });
+    }
+    if (Location* current = location()) {
+        current->GetDestroyedSignal().Connect(*this, [this] { m_location.SetValueImpl(nullptr); });
+    }
+}
+
 void Task::RequestTimingUpdate() const
 {
     if (Project* project = FindProject(this)) {

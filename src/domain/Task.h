@@ -52,6 +52,9 @@ public:
     void CheckObject() const override;
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     void ManageState(serialization::Memento& memento) override;
+    // Follows the destruction of its calendar, material and location to the
+    // project's fixed ones, so that no reference dangles.
+    void RestoreSubjects() override;
     Object* Clone() const override;
     // The root task, directly under the project.
     bool IsInvisible() const override;

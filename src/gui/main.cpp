@@ -1,3 +1,4 @@
+#include "domain/Registration.h"
 #include "utils/Logging.h"
 
 #include <iostream>
@@ -5,6 +6,7 @@
 int main(int argc, char** argv)
 {
     hl::utils::InitLogging({});
+    hl::domain::RegisterDomainClasses();
     if (argc > 2 && std::string(argv[1]) == "--loglevel" && !hl::utils::SetLogLevel(std::string(argv[2]))) {
         HL_LOG(error) << "Unknown log level";
     }
