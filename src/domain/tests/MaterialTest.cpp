@@ -16,17 +16,6 @@ using hl::utils::test::ThrownText;
 
 namespace {
 
-ExceptionCode CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.GetCode();
-    }
-    ADD_FAILURE() << "no domain exception";
-    return ExceptionCode::IS_NULL;
-}
-
 struct MaterialFixture : ::testing::Test {
     Document document;
     Project& project = document.GetProject();

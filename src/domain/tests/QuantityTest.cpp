@@ -14,17 +14,6 @@ using namespace hl::domain::test;
 
 namespace {
 
-ExceptionCode CodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.GetCode();
-    }
-    ADD_FAILURE() << "no domain exception";
-    return ExceptionCode::IS_NULL;
-}
-
 // A material in m3 whose table says one t is 0.5 m3.
 struct QuantityFixture : ::testing::Test {
     Document document;

@@ -12,6 +12,7 @@
 #include "serialization/XmlOutputArchive.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <stdexcept>
@@ -160,6 +161,17 @@ std::string ReplaceField(const std::string& element, const std::string& fieldId,
     }
     const std::string inserted = replacement.empty() ? std::string() : "\n    " + replacement;
     return element.substr(0, begin) + inserted + element.substr(end);
+}
+
+ExceptionCode CodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.GetCode();
+    }
+    ADD_FAILURE() << "no domain exception";
+    return ExceptionCode::IS_NULL;
 }
 
 SampleProject BuildSampleProject(Project& project)

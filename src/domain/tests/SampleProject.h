@@ -5,6 +5,7 @@
 // builder of a small sample plan on it.
 
 #include "domain/Calendar.h"
+#include "domain/Exception.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
@@ -92,6 +93,10 @@ std::string EditObject(const std::string& xml, const boost::uuids::uuid& objectI
 // one-line field or a whole container, by the replacement text (lines of
 // fields at the object's indentation); an empty replacement removes it.
 std::string ReplaceField(const std::string& element, const std::string& fieldId, const std::string& replacement);
+
+// The code of the domain exception the action throws; a test failure when
+// it throws none.
+ExceptionCode CodeOf(const std::function<void()>& action);
 
 // The live objects of a class, in no order.
 template <class T>
