@@ -178,7 +178,9 @@ void Location::CheckObject() const
         }
     }
     HL_ASSERT(!(width() < 0.0));
-    HL_ASSERT(status() == GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
+    if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {
+        HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
+    }
 }
 
 } // namespace hl::domain

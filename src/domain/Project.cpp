@@ -144,7 +144,8 @@ void Project::OnCommitting()
 
 void Project::UpdateTimings(bool force)
 {
-    if (rootTask() == nullptr || m_updatingTimings) {
+    // Nothing to schedule while the tree is taken down.
+    if (rootTask() == nullptr || m_updatingTimings || IsDestroying()) {
         return;
     }
     if (GetStateManager().GetTransactionManager().GetDepth() >= 1 && !force) {
@@ -408,7 +409,9 @@ void Project::CheckObject() const
     HL_ASSERT(finishTime().IsValid());
     HL_ASSERT(finishTime() >= startTime());
     const std::vector<Task*> tasks = GetFirstLevelTasks();
-    HL_ASSERT(status() == GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
+    if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {
+        HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
+    }
 }
 
 std::pair<date::Date, date::Date> GetStatusPeriod(const Project& project)

@@ -3,6 +3,7 @@
 #include "domain/Exception.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
+#include "serialization/Memento.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 #include "utils/Units.h"
@@ -232,6 +233,21 @@ bool QuantityOrder::operator()(const Quantity& a, const Quantity& b) const
     }
     // A total order even over NaN.
     return std::strong_order(left.amount, right.amount) < 0;
+}
+
+void StoreCustomField(serialization::Memento& memento, const std::string& id, const Quantity& quantity)
+{
+    memento.StoreField(id, quantity.GetAmount());
+}
+
+bool RestoreCustomField(const serialization::Memento& memento, const std::string& id, Quantity& quantity)
+{
+    double amount = 0.0;
+    if (!memento.RestoreField(id, amount)) {
+        return false;
+    }
+    quantity = Quantity(amount);
+    return true;
 }
 
 std::string GetLengthUnit(const Object* object)

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace hl::serialization {
+class Memento;
+} // namespace hl::serialization
+
 namespace hl::domain {
 
 class Material;
@@ -72,6 +76,11 @@ std::ostream& operator<<(std::ostream& stream, const Quantity& quantity);
 struct QuantityOrder {
     bool operator()(const Quantity& a, const Quantity& b) const;
 };
+
+// A quantity in stored state (a stored value of a filter or a criterion) is
+// its amount alone; it reads back without unit and material.
+void StoreCustomField(serialization::Memento& memento, const std::string& id, const Quantity& quantity);
+bool RestoreCustomField(const serialization::Memento& memento, const std::string& id, Quantity& quantity);
 
 // The project's length unit, in which stations, lengths and distances are
 // given; empty without an object.

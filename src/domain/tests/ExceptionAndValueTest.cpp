@@ -3,6 +3,9 @@
 #include "domain/Exception.h"
 #include "domain/UpdatePropertyName.h"
 #include "domain/Value.h"
+#include "serialization/ObjectFactory.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/StringConversion.h"
 #include "utils/tests/ThrownText.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -93,5 +96,62 @@ TEST(UpdatePropertyName, RewritesOldNamesPartByPart)
         std::string name = old;
         UpdatePropertyName(name);
         EXPECT_EQ(name, updated) << old;
+    }
+}
+
+namespace {
+
+// A stored value as filters and criteria keep one.
+class ValueHolder : public Object {
+public:
+    static const boost::uuids::uuid& ClassId()
+    {
+        static const boost::uuids::uuid id = serialization::ParseUuid("5e1b9d2a-6f0c-4a55-9d7e-3b2c1a0f9e88");
+        return id;
+    }
+    using Object::Object;
+    const char* GetClassName() const override { return "hl::domain::test::ValueHolder"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+
+    serialization::StaticValueProperty<Value, "value"> m_value {this};
+};
+
+} // namespace
+
+TEST(DomainValue, EveryKindSurvivesStoredState)
+{
+    static const bool registered = [] {
+        serialization::ObjectFactory::GetInstance().Register<ValueHolder>(ValueHolder::ClassId());
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    test::Document document;
+    Project& project = document.GetProject();
+    const std::vector<Value> values {Value(), Value(true), Value(2.5), Value(std::string("east")),
+        Value(date::Date(2024, 5, 6, 7)), Value(date::TimeDuration::FromHours(3.0)),
+        Value(std::in_place_type<Object*>, project.rootTask()), Value(serialization::Color(0xff336699)),
+        Value(Quantity(2.0, "km"))};
+    std::vector<boost::uuids::uuid> ids;
+    document.Edit("Values", [&] {
+        for (const Value& value : values) {
+            auto* holder = serialization::Create<ValueHolder>(static_cast<Object*>(&project));
+            holder->m_value.SetValueImpl(value);
+            ids.push_back(holder->GetObjectId());
+        }
+    });
+    auto opened = test::Document::Open(document.Save());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto* holder = static_cast<ValueHolder*>(opened->GetManager().GetObjectManager().GetObject(ids[i]));
+        ASSERT_NE(holder, nullptr);
+        const Value& restored = holder->m_value.GetValueRef();
+        ASSERT_EQ(restored.index(), values[i].index()) << i;
+        if (const auto* quantity = std::get_if<Quantity>(&restored)) {
+            EXPECT_EQ(quantity->GetAmount(), 2.0);
+            EXPECT_EQ(quantity->GetUnit(), "") << "a stored quantity is its amount alone";
+        } else if (const auto* object = std::get_if<Object*>(&restored)) {
+            EXPECT_EQ(*object, opened->GetProject().rootTask());
+        } else {
+            EXPECT_EQ(restored, values[i]) << i;
+        }
     }
 }

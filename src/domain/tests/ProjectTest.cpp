@@ -3,6 +3,7 @@
 #include "domain/Baseline.h"
 #include "domain/Exception.h"
 #include "serialization/Exception.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/StringConversion.h"
 #include "serialization/Transaction.h"
 #include "utils/tests/ThrownText.h"
@@ -325,4 +326,11 @@ TEST(Project, FirstDayOfWeekIsStoredAsOneByte)
     const std::string saved = document.Save();
     EXPECT_NE(saved.find("<firstDayOfWeek type=\"uint8\">1</firstDayOfWeek>"), std::string::npos);
     EXPECT_EQ(Document::Open(saved)->GetProject().firstDayOfWeek(), date::MON);
+}
+
+TEST(Project, DestroyingTheProjectTakesItsWholeTreeAlong)
+{
+    auto document = MakeSampleDocument();
+    document->Edit("Close", [&] { document->GetProject().Destroy(); });
+    EXPECT_TRUE(document->GetManager().GetObjectManager().GetObjects().empty());
 }
