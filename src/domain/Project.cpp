@@ -3,14 +3,17 @@
 #include "domain/Scheduler.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/Memento.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
 #include "serialization/TransactionManager.h"
 #include "utils/Exception.h"
+#include "utils/Logging.h"
 
 #include <boost/uuid/random_generator.hpp>
 
 #include <cmath>
+#include <exception>
 
 namespace hl::domain {
 
@@ -137,8 +140,22 @@ void Project::RestoreSubjects()
 
 void Project::OnCommitting()
 {
-    if (timingsDirty() && GetStateManager().GetTransactionManager().GetDepth() <= 1) {
+    if (!timingsDirty() || GetStateManager().GetTransactionManager().GetDepth() > 1) {
+        return;
+    }
+    // Only a commit that records an edit schedules: one with pending changes,
+    // or the outermost transaction's own step holding what nested ones
+    // committed. The empty step a new transaction opens must stay empty.
+    const serialization::HistoryManager& history = GetStateManager().GetHistoryManager();
+    if (!history.IsChangesPending() && history.GetHead().GetName() != "tmp") {
+        return;
+    }
+    try {
         UpdateTimings(true);
+    } catch (const std::exception& error) {
+        // A failure cannot leave the commit half done: the edit is recorded,
+        // and the update stays pending for the next request.
+        HL_LOG(error) << "Project: scheduling failed: " << error.what();
     }
 }
 

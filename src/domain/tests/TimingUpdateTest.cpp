@@ -151,3 +151,29 @@ TEST(TimingUpdate, NestedTransactionsScheduleAtTheOutermostCommit)
     EXPECT_EQ(scheduler.runs, 1);
     EXPECT_FALSE(document->GetProject().timingsDirty());
 }
+
+TEST(TimingUpdate, AFailureAtTheCommitKeepsTheEditAndThePendingUpdate)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    Project& project = document->GetProject();
+    CountingScheduler scheduler;
+    scheduler.fail = true;
+    const std::string before = document->Save();
+    document->Edit("Move", [&] {
+        sample.cutTask->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 8, 7)));
+    });
+    EXPECT_EQ(scheduler.runs, 1);
+    EXPECT_EQ(sample.cutTask->startTime(), date::Date(2024, 5, 8, 7));
+    EXPECT_TRUE(project.timingsDirty()) << "still pending";
+    EXPECT_FALSE(document->GetManager().GetHistoryManager().IsChangesPending());
+    ASSERT_NO_THROW(document->CheckObjects());
+
+    scheduler.fail = false;
+    document->Edit("Calculate timings", [&] { project.UpdateTimings(false); });
+    EXPECT_EQ(scheduler.runs, 2);
+    EXPECT_FALSE(project.timingsDirty());
+    document->Undo();
+    document->Undo();
+    EXPECT_TRUE(document->Save() == before);
+}
