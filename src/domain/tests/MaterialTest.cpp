@@ -2,6 +2,7 @@
 
 #include "domain/Exception.h"
 #include "serialization/ObjectManager.h"
+#include "serialization/StringConversion.h"
 #include "serialization/Transaction.h"
 #include "utils/tests/ThrownText.h"
 
@@ -281,4 +282,34 @@ TEST_F(MaterialFixture, CheckObjectFindsOneSidedRelations)
         auto opened = Document::Open(xml);
         EXPECT_EQ(ThrownText([&] { opened->CheckObjects(); }), failure);
     }
+}
+
+// Precedence is kept acyclic by SetPredecessor; a damaged file may still hold
+// a cycle, and the recursive walk must end on it.
+TEST_F(MaterialFixture, RecursiveWalkEndsOnACycleFromAFile)
+{
+    Material& a = (*this)["A"];
+    Material& b = (*this)["B"];
+    const auto day = date::TimeDuration::FromHours(24.0);
+    Edit([&] { b.SetPredecessor(a, day); });
+    const std::string saved = document.Save();
+    // a gets b as its predecessor as well, on both sides.
+    std::string xml = EditObject(saved, a.GetObjectId(), [&](const std::string& e) {
+        const std::string id = serialization::FormatUuid(b.GetObjectId());
+        std::string edited = ReplaceField(e, "predecessors",
+            "<predecessors type=\"container\">\n      <predecessors type=\"container\">\n        <predecessors type=\"uuid\">"
+                + id + "</predecessors>\n        <predecessors type=\"duration\">24:00:00</predecessors>\n      </predecessors>\n    </predecessors>");
+        return edited;
+    });
+    xml = EditObject(xml, b.GetObjectId(), [&](const std::string& e) {
+        return ReplaceField(e, "successors",
+            "<successors type=\"container\">\n      <successors type=\"uuid\">" + serialization::FormatUuid(a.GetObjectId())
+                + "</successors>\n    </successors>");
+    });
+    auto opened = Document::Open(xml);
+    auto& objects = opened->GetManager().GetObjectManager();
+    const auto* restoredA = static_cast<Material*>(objects.GetObject(a.GetObjectId()));
+    const auto* other = static_cast<Material*>(objects.GetObject((*this)["C"].GetObjectId()));
+    ASSERT_TRUE(restoredA->HasPredecessor(*static_cast<Material*>(objects.GetObject(b.GetObjectId())), false));
+    EXPECT_FALSE(restoredA->HasPredecessor(*other, true));
 }
