@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         HL_LOG(error) << "Unknown log level";
     }
     std::cout << "Quorvane Project " << HL_VERSION << "\n"
-              << "The base library and the object-state framework are built; "
+              << "The base library, the object-state framework and the core of the plan model are built; "
                  "the main window is not available in this version yet.\n";
     return 0;
 }
