@@ -14,6 +14,12 @@
 
 namespace hl::date {
 
+// The lengths in hours of a day, week, month and year of the 24-hour calendar.
+inline constexpr double HOURS_PER_DAY = 24;
+inline constexpr double HOURS_PER_WEEK = 168;
+inline constexpr double HOURS_PER_MONTH = 720;
+inline constexpr double HOURS_PER_YEAR = 8760;
+
 // What a work second on the boundary between two work spans maps to:
 // starts are computed with BeginOfWork, finishes with EndOfWork.
 enum class WorkTimeType : int {

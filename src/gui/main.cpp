@@ -1,3 +1,4 @@
+#include "domain/Registration.h"
 #include "utils/Logging.h"
 
 #include <iostream>
@@ -5,11 +6,12 @@
 int main(int argc, char** argv)
 {
     hl::utils::InitLogging({});
+    hl::domain::RegisterDomainClasses();
     if (argc > 2 && std::string(argv[1]) == "--loglevel" && !hl::utils::SetLogLevel(std::string(argv[2]))) {
         HL_LOG(error) << "Unknown log level";
     }
     std::cout << "Quorvane Project " << HL_VERSION << "\n"
-              << "The base library and the object-state framework are built; "
+              << "The base library, the object-state framework and the core of the plan model are built; "
                  "the main window is not available in this version yet.\n";
     return 0;
 }

@@ -1,0 +1,415 @@
+#include "domain/Object.h"
+
+#include "domain/Exception.h"
+#include "domain/Project.h"
+#include "serialization/Memento.h"
+#include "serialization/StringConversion.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+#include "utils/StringConversion.h"
+
+#include <boost/uuid/random_generator.hpp>
+
+#include <algorithm>
+#include <exception>
+
+namespace hl::domain {
+
+namespace {
+
+boost::uuids::uuid NewObjectId()
+{
+    return boost::uuids::random_generator()();
+}
+
+// Compares the 16 bytes as unsigned values, the first one most significant.
+int CompareUuids(const boost::uuids::uuid& a, const boost::uuids::uuid& b)
+{
+    const auto result = std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+serialization::StateManager& ManagerOf(Object* parent)
+{
+    if (parent == nullptr) {
+        HL_THROW(Exception(ExceptionCode::IS_NULL));
+    }
+    return parent->GetStateManager();
+}
+
+} // namespace
+
+const boost::uuids::uuid& Object::ClassId()
+{
+    static const boost::uuids::uuid id = serialization::ParseUuid("06c205e9-236a-4405-900a-2e32131e8b1a");
+    return id;
+}
+
+Object::Object(Object* parent)
+    : StateObject(ManagerOf(parent), NewObjectId())
+{
+    SetParent(parent);
+}
+
+Object::Object(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+Object::Object(const Object& other)
+    : StateObject(other)
+{
+    m_name.SetValueDirect(other.GetName());
+    m_autoname.SetValueDirect(other.autoname());
+    if (Project* project = FindProject(&other)) {
+        m_id.SetValueDirect(project->NextClassSequence(other));
+    }
+    m_comment.SetValueDirect(other.comment());
+    if (other.parent() != nullptr) {
+        SetParent(other.parent());
+    }
+}
+
+Object::~Object()
+{
+    DisconnectAll();
+    if (Object* owner = parent()) {
+        owner->RemoveChild(m_iterator);
+    }
+    while (!children().empty()) {
+        Object* child = children().front();
+        try {
+            child->Destroy();
+        } catch (const std::exception& error) {
+            // A destructor cannot pass the refusal on; the child leaves the tree.
+            HL_LOG(error) << "Destroying " << *child << " with its parent failed: " << error.what();
+            child->m_parent.SetValueDirect(nullptr);
+            RemoveChild(child->m_iterator);
+        }
+    }
+}
+
+bool Object::IsKindOf(const boost::uuids::uuid& classId) const
+{
+    return classId == ClassId();
+}
+
+serialization::StateObjectSet Object::GetDependentObjects() const
+{
+    serialization::StateObjectSet objects;
+    if (parent() != nullptr) {
+        objects.insert(parent());
+    }
+    return objects;
+}
+
+Object* Object::Clone() const
+{
+    return serialization::Create<Object>(*this);
+}
+
+bool Object::IsPresent(const Object&) const
+{
+    return false;
+}
+
+bool Object::IsInvisible() const
+{
+    return false;
+}
+
+bool Object::IsCloneable() const
+{
+    return true;
+}
+
+bool Object::IsDefault() const
+{
+    return false;
+}
+
+bool Object::CanRemoveChild(Children::const_iterator) const
+{
+    return true;
+}
+
+bool Object::IsVisible() const
+{
+    return !IsInvisible();
+}
+
+bool Object::ManageChildIndexes() const
+{
+    return false;
+}
+
+void Object::NotifyCreated()
+{
+    StateObject::NotifyCreated();
+    if (id() == 0) {
+        if (Project* project = FindProject(this)) {
+            m_id.SetValueDirect(project->NextClassSequence(*this));
+        }
+    }
+}
+
+void Object::RenumberFrom(Children::iterator position)
+{
+    Children& list = const_cast<Children&>(children());
+    if (position == list.end()) {
+        return;
+    }
+    int number = position == list.begin() ? 0 : (*std::prev(position))->childIndex() + 1;
+    for (auto it = position; it != list.end(); ++it) {
+        (*it)->NotifyChange();
+        (*it)->m_childIndex.SetValueDirect(number++);
+    }
+}
+
+void Object::AddChild(Object& child)
+{
+    NotifyChange();
+    Children& list = const_cast<Children&>(children());
+    const int last = list.empty() ? -1 : list.back()->childIndex();
+    child.m_iterator = list.insert(list.end(), &child);
+    if (ManageChildIndexes()) {
+        child.NotifyChange();
+        child.m_childIndex.SetValueDirect(last + 1);
+    }
+}
+
+void Object::MoveChild(Object& child, const Object* position)
+{
+    HL_ASSERT(child.parent() == this);
+    HL_ASSERT(!position || position->parent() == this);
+    if (&child == position) {
+        return;
+    }
+    if (children().size() == 1 && position == nullptr) {
+        return;
+    }
+    HL_ASSERT(children().size() >= 2);
+    NotifyChange();
+    Children& list = const_cast<Children&>(children());
+    const auto follower = std::next(child.m_iterator);
+    const bool upward = position != nullptr && child.childIndex() >= position->childIndex();
+    const auto target = position != nullptr ? position->m_iterator : list.end();
+    if (follower != target) {
+        list.splice(target, list, child.m_iterator);
+    }
+    if (ManageChildIndexes()) {
+        RenumberFrom(upward ? child.m_iterator : follower);
+    }
+}
+
+void Object::RemoveChild(Children::iterator position)
+{
+    Children& list = const_cast<Children&>(children());
+    if (position == list.end()) {
+        HL_THROW(Exception(ExceptionCode::INVALID_HIERARCHY));
+    }
+    NotifyChange();
+    Object* child = *position;
+    const auto follower = list.erase(position);
+    child->m_iterator = list.end();
+    if (ManageChildIndexes()) {
+        RenumberFrom(follower);
+    }
+}
+
+void Object::SetParent(Object* newParent)
+{
+    if (newParent == nullptr) {
+        HL_THROW(Exception(ExceptionCode::IS_NULL));
+    }
+    Object* current = parent();
+    if (newParent == current) {
+        return;
+    }
+    for (const Object* p = newParent; p != nullptr; p = p->parent()) {
+        if (p == this) {
+            HL_THROW(Exception(ExceptionCode::INVALID_HIERARCHY));
+        }
+    }
+    if (current != nullptr && !current->CanRemoveChild(m_iterator)) {
+        HL_THROW(Exception(ExceptionCode::FIXED_PARENT));
+    }
+    NotifyChange();
+    if (current != nullptr) {
+        current->RemoveChild(m_iterator);
+    }
+    newParent->AddChild(*this);
+    m_parent.SetValueDirect(newParent);
+}
+
+std::string Object::GetName() const
+{
+    if (!autoname()) {
+        return name();
+    }
+    const Project* project = FindProject(this);
+    if (project == nullptr || !project->GetAutonameFunction()) {
+        return {};
+    }
+    return project->GetAutonameFunction()(const_cast<Object&>(*this));
+}
+
+void Object::SetName(const std::string& text)
+{
+    NotifyChange();
+    m_autoname.SetValueDirect(text.empty());
+    m_name.SetValueDirect(text);
+}
+
+void Object::SetAutoname(bool on)
+{
+    NotifyChange();
+    if (!on && name().empty()) {
+        m_name.SetValueDirect(GetName());
+    }
+    m_autoname.SetValueDirect(on);
+}
+
+date::Date Object::GetCreationTimeImpl() const
+{
+    return date::Date(GetCreationTime());
+}
+
+date::Date Object::GetModificationTimeImpl() const
+{
+    if (GetModificationTime().is_special()) {
+        return GetCreationTimeImpl();
+    }
+    return date::Date(GetModificationTime());
+}
+
+Project& Object::GetProject() const
+{
+    Project* project = FindProject(this);
+    if (project == nullptr) {
+        HL_THROW_MESSAGE("object outside a project");
+    }
+    return *project;
+}
+
+Project* Object::FindProject(const Object* start)
+{
+    for (const Object* p = start; p != nullptr; p = p->parent()) {
+        if (p->IsKindOf(Project::ClassId())) {
+            return const_cast<Project*>(static_cast<const Project*>(p));
+        }
+    }
+    return nullptr;
+}
+
+bool Object::IsRoot() const
+{
+    return parent() == nullptr || parent()->parent() == nullptr;
+}
+
+bool Object::IsSelfOrAncestorOf(const Object& other) const
+{
+    for (const Object* p = &other; p != nullptr; p = p->parent()) {
+        if (p == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Object*> Object::GetChildrenOfClass(const boost::uuids::uuid& classId) const
+{
+    std::vector<Object*> result;
+    for (Object* child : children()) {
+        if (child->GetClassId() == classId) {
+            result.push_back(child);
+        }
+    }
+    return result;
+}
+
+void Object::ManageState(serialization::Memento& memento)
+{
+    StateObject::ManageState(memento);
+    switch (memento.GetOperation()) {
+    case serialization::Memento::RESTORE: {
+        Children& list = const_cast<Children&>(children());
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            (*it)->m_iterator = it;
+        }
+        break;
+    }
+    case serialization::Memento::VALIDATE: {
+        if (id() == 0 && IsVisible()) {
+            if (Project* project = FindProject(this)) {
+                NotifyChange();
+                m_id.SetValueDirect(project->NextClassSequence(*this));
+            }
+        } else if (id() != 0 && IsInvisible()) {
+            NotifyChange();
+            m_id.SetValueDirect(0);
+        }
+        if (ManageChildIndexes() && !children().empty() && children().front()->childIndex() == -1) {
+            int number = 0;
+            for (Object* child : children()) {
+                child->NotifyChange();
+                child->m_childIndex.SetValueDirect(number++);
+            }
+        }
+        break;
+    }
+    case serialization::Memento::STORE:
+    case serialization::Memento::CLEAR: break;
+    }
+}
+
+void Object::CheckObject() const
+{
+    StateObject::CheckObject();
+    if (IsKindOf(Project::ClassId())) {
+        HL_ASSERT(!parent());
+    } else {
+        HL_ASSERT(parent());
+        HL_ASSERT(std::find(parent()->children().begin(), parent()->children().end(), this)
+            != parent()->children().end());
+    }
+    int index = 0;
+    for (auto it = children().begin(); it != children().end(); ++it, ++index) {
+        HL_ASSERT((*it)->parent() == this);
+        HL_ASSERT(it == (*it)->m_iterator);
+        HL_ASSERT(!ManageChildIndexes() || (*it)->childIndex() == index);
+    }
+    HL_ASSERT(id() > 0 || IsInvisible());
+    HL_ASSERT(creationTime().IsValid());
+    HL_ASSERT(modificationTime().IsValid() && modificationTime() >= creationTime());
+}
+
+bool Object::Less::operator()(const Object* a, const Object* b) const
+{
+    HL_ASSERT(a && b);
+    if (a == b) {
+        return false;
+    }
+    if (const int byClass = CompareUuids(a->GetClassId(), b->GetClassId()); byClass != 0) {
+        return byClass < 0;
+    }
+    if (a->id() != b->id()) {
+        return a->id() < b->id();
+    }
+    return CompareUuids(a->GetObjectId(), b->GetObjectId()) < 0;
+}
+
+bool Object::NameLess::operator()(const Object* a, const Object* b) const
+{
+    HL_ASSERT(a && b);
+    if (a == b) {
+        return false;
+    }
+    const int byName = utils::NaturalCompare(a->GetName(), b->GetName(), true);
+    if (byName != 0) {
+        return byName < 0;
+    }
+    return Less()(a, b);
+}
+
+} // namespace hl::domain

@@ -1,0 +1,444 @@
+#include "domain/Project.h"
+
+#include "domain/Scheduler.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/Memento.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
+#include "serialization/StringConversion.h"
+#include "serialization/TransactionManager.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <boost/uuid/random_generator.hpp>
+
+#include <cmath>
+#include <exception>
+
+namespace hl::domain {
+
+namespace {
+
+boost::uuids::uuid NewUuid()
+{
+    return boost::uuids::random_generator()();
+}
+
+// Puts a flag back as it was on every way out of a scope.
+class FlagRestorer {
+public:
+    explicit FlagRestorer(bool& flag)
+        : m_flag(flag)
+        , m_previous(flag)
+    {
+    }
+    ~FlagRestorer() { m_flag = m_previous; }
+    FlagRestorer(const FlagRestorer&) = delete;
+    FlagRestorer& operator=(const FlagRestorer&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+} // namespace
+
+const boost::uuids::uuid& Project::ClassId()
+{
+    static const boost::uuids::uuid id = serialization::ParseUuid("0e0c364a-0d3c-52b8-abaf-eeb482318529");
+    return id;
+}
+
+Project::Project(serialization::StateManager& manager)
+    : Project(manager, NewUuid())
+{
+}
+
+Project::Project(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
+    : Object(manager, objectId)
+    , m_idNamespace(NewUuid())
+{
+}
+
+Project::~Project()
+{
+    // The tasks go before the locations and materials they refer to; the
+    // rest of the tree goes with the object base.
+    if (Task* task = rootTask(); task != nullptr && IsDestroying()) {
+        task->Destroy();
+    }
+}
+
+bool Project::IsKindOf(const boost::uuids::uuid& classId) const
+{
+    return classId == ClassId() || Object::IsKindOf(classId);
+}
+
+Object* Project::Clone() const
+{
+    HL_THROW_MESSAGE("IsCloneable()");
+}
+
+bool Project::IsPresent(const Object&) const
+{
+    return true;
+}
+
+bool Project::IsCloneable() const
+{
+    return false;
+}
+
+void Project::Initialize()
+{
+    Object::Initialize();
+    if (nullCalendar() == nullptr) {
+        Calendar* calendar = serialization::Create<Calendar>(static_cast<Object*>(this));
+        NotifyChange();
+        m_nullCalendar.SetValueDirect(calendar);
+    }
+    if (nullMaterial() == nullptr) {
+        Material* material = serialization::Create<Material>(static_cast<Object*>(this));
+        NotifyChange();
+        m_nullMaterial.SetValueDirect(material);
+        HL_ASSERT(nullMaterial()->id() == 0);
+    }
+    if (defaultCalendar() == nullptr) {
+        m_defaultCalendar.SetValueImpl(nullCalendar());
+    }
+    if (rootLocation() == nullptr) {
+        Location* location = serialization::Create<Location>(*this);
+        NotifyChange();
+        m_rootLocation.SetValueDirect(location);
+    }
+    if (rootTask() == nullptr) {
+        Task* task = serialization::Create<Task>(*this);
+        NotifyChange();
+        m_rootTask.SetValueDirect(task);
+    }
+}
+
+void Project::RestoreSubjects()
+{
+    Object::RestoreSubjects();
+    for (const Object* fixed : {static_cast<const Object*>(nullCalendar()), static_cast<const Object*>(nullMaterial()),
+             static_cast<const Object*>(rootTask()), static_cast<const Object*>(rootLocation())}) {
+        if (fixed != nullptr) {
+            WhenDestroyedThrow(*fixed);
+        }
+    }
+    if (Calendar* calendar = defaultCalendar(); calendar != nullptr && calendar != nullCalendar()) {
+        calendar->GetDestroyedSignal().Connect(*this, [this] { m_defaultCalendar.SetValueImpl(nullptr); });
+    }
+    if (Baseline* current = GetBaseline()) {
+        current->GetDestroyedSignal().Connect(*this, [this] { m_baseline.SetValueImpl(nullptr); });
+    }
+    // The commit reports before it records its step, so the scheduling
+    // results become part of the step that asked for them.
+    GetStateManager().GetHistoryManager().GetCommittingSignal().Connect(*this, [this] { OnCommitting(); });
+}
+
+void Project::OnCommitting()
+{
+    if (!timingsDirty() || GetStateManager().GetTransactionManager().GetDepth() > 1) {
+        return;
+    }
+    // Only a commit that records an edit schedules: one with pending changes,
+    // or the outermost transaction's own step holding what nested ones
+    // committed. The empty step a new transaction opens must stay empty.
+    const serialization::HistoryManager& history = GetStateManager().GetHistoryManager();
+    if (!history.IsChangesPending() && history.GetHead().GetName() != "tmp") {
+        return;
+    }
+    try {
+        UpdateTimings(true);
+    } catch (const std::exception& error) {
+        // A failure cannot leave the commit half done: the edit is recorded,
+        // and the update stays pending for the next request.
+        HL_LOG(error) << "Project: scheduling failed: " << error.what();
+    }
+}
+
+void Project::UpdateTimings(bool force)
+{
+    // Nothing to schedule while the tree is taken down.
+    if (rootTask() == nullptr || m_updatingTimings || IsDestroying()) {
+        return;
+    }
+    if (GetStateManager().GetTransactionManager().GetDepth() >= 1 && !force) {
+        m_timingsDirty.SetValueImpl(true);
+        return;
+    }
+    FlagRestorer restorer(m_updatingTimings);
+    m_updatingTimings = true;
+    Scheduler::CalculateTimings(*this);
+    m_timingsDirty.SetValueImpl(false);
+}
+
+int Project::NextClassSequence(const Object& object)
+{
+    if (object.IsInvisible()) {
+        return 0;
+    }
+    NotifyChange();
+    auto& sequences = const_cast<ClassSequences&>(classSequences());
+    return ++sequences[object.GetClassId()];
+}
+
+std::vector<Task*> Project::GetFirstLevelTasks() const
+{
+    std::vector<Task*> tasks;
+    if (rootTask() != nullptr) {
+        for (Object* child : rootTask()->children()) {
+            if (child->IsKindOf(Task::ClassId())) {
+                tasks.push_back(static_cast<Task*>(child));
+            }
+        }
+    }
+    return tasks;
+}
+
+void Project::UpdateStatus()
+{
+    const std::vector<Task*> tasks = GetFirstLevelTasks();
+    NotifyChange();
+    m_status.SetValueDirect(GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
+}
+
+void Project::SetStartTime(const date::Date& time)
+{
+    if (!time.IsValid()) {
+        return;
+    }
+    m_startTime.SetValueDirect(time);
+    if (!autoFinishTime() && m_finishTime.GetValueRef() < time) {
+        m_finishTime.SetValueDirect(time);
+    }
+    UpdateTimings(false);
+}
+
+date::Date Project::GetFinishTime() const
+{
+    if (!autoFinishTime() || rootTask() == nullptr) {
+        return m_finishTime.GetValueRef();
+    }
+    const date::Date& finish = rootTask()->finishTime();
+    if (!finish.IsValid() || finish < startTime()) {
+        return startTime();
+    }
+    return finish;
+}
+
+void Project::SetFinishTime(const date::Date& time)
+{
+    if (!time.IsValid()) {
+        return;
+    }
+    m_finishTime.SetValueDirect(time);
+    if (time < startTime()) {
+        m_startTime.SetValueDirect(time);
+    }
+    UpdateTimings(false);
+}
+
+bool Project::IsFinishTimeEditable() const
+{
+    return !autoFinishTime();
+}
+
+void Project::SetAutoFinishTime(const bool& on)
+{
+    if (on) {
+        m_autoFinishTime.SetValueDirect(true);
+        UpdateTimings(false);
+        return;
+    }
+    if (autoFinishTime()) {
+        m_finishTime.SetValueDirect(GetFinishTime());
+    }
+    m_autoFinishTime.SetValueDirect(false);
+}
+
+void Project::SetDefaultCalendar(Calendar* const& calendar)
+{
+    m_defaultCalendar.SetValueDirect(calendar != nullptr ? calendar : nullCalendar());
+}
+
+void Project::SetMaximumHaulDistance(const std::optional<double>& distance)
+{
+    m_maximumHaulDistance.SetValueDirect(distance && *distance <= 0 ? std::nullopt : distance);
+}
+
+Baseline* Project::GetBaseline() const
+{
+    if (Baseline* stored = m_baseline.GetValueRef()) {
+        return stored;
+    }
+    for (Object* child : children()) {
+        if (child->IsKindOf(Baseline::ClassId())) {
+            return static_cast<Baseline*>(child);
+        }
+    }
+    return nullptr;
+}
+
+Baseline* Project::GetOrCreateBaseline()
+{
+    if (Baseline* current = GetBaseline()) {
+        return current;
+    }
+    return serialization::Create<Baseline>(static_cast<Object*>(this));
+}
+
+void Project::SetResourceLeveling(const bool& on)
+{
+    m_autoLevelResources.SetValueDirect(on);
+    UpdateTimings(false);
+}
+
+bool Project::IsResourceLeveling() const
+{
+    return autoLevelResources();
+}
+
+bool Project::GetLevelWithinFloat() const
+{
+    return autoLevelResources() && m_levelWithinFloat.GetValueRef();
+}
+
+void Project::SetLevelWithinFloat(const bool& on)
+{
+    m_levelWithinFloat.SetValueDirect(on);
+    UpdateTimings(false);
+}
+
+void Project::SetStatusStartTime(const date::Date& time)
+{
+    m_statusStartTime.SetValueDirect(time);
+}
+
+void Project::SetStatusFinishTime(const date::Date& time)
+{
+    m_statusFinishTime.SetValueDirect(time);
+}
+
+void Project::SetDependencyCalendar(const DependencyCalendar& calendar)
+{
+    m_dependencyCalendar.SetValueDirect(calendar);
+    UpdateTimings(false);
+}
+
+Quantity Project::get_maximumHaulDistance_u() const
+{
+    if (!maximumHaulDistance()) {
+        return {};
+    }
+    return Quantity(*maximumHaulDistance(), lengthUnit());
+}
+
+void Project::set_maximumHaulDistance_u(const Quantity& quantity)
+{
+    m_maximumHaulDistance.SetValueImpl(ConvertCompanionValue(quantity, lengthUnit(), nullptr));
+}
+
+bool Project::is_editable_maximumHaulDistance_u() const
+{
+    return m_maximumHaulDistance.IsEditable();
+}
+
+Quantity Project::get_stationResolution_u() const
+{
+    return Quantity(stationResolution(), lengthUnit());
+}
+
+void Project::set_stationResolution_u(const Quantity& quantity)
+{
+    if (const std::optional<double> resolution = ConvertCompanionValue(quantity, lengthUnit(), nullptr)) {
+        m_stationResolution.SetValueImpl(*resolution);
+    }
+}
+
+bool Project::is_editable_stationResolution_u() const
+{
+    return m_stationResolution.IsEditable();
+}
+
+void Project::ManageState(serialization::Memento& memento)
+{
+    Object::ManageState(memento);
+    switch (memento.GetOperation()) {
+    case serialization::Memento::RESTORE: {
+        // Fields of older files, read past the setters.
+        m_nullMaterial.Restore(memento, "nullMaterialType");
+        m_autoLevelResources.Restore(memento, "resourceLeveling");
+        m_autoFinishTime.Restore(memento, "automaticFinishTime");
+        m_stationResolution.Restore(memento, "stationPrecision");
+        m_timeResolution.Restore(memento, "timePrecision");
+        m_dependencyCalendar.Restore(memento, "defaultDependencyCalendar");
+        if (nullMaterial() == nullptr) {
+            m_nullMaterial.SetValueDirect(serialization::Create<Material>(static_cast<Object*>(this)));
+        }
+        break;
+    }
+    case serialization::Memento::VALIDATE: {
+        const int version = memento.GetVersion();
+        if (version < 2) {
+            NotifyChange();
+            m_autoFinishTime.SetValueDirect(false);
+        }
+        if (version < 3) {
+            NotifyChange();
+            m_dependencyCalendar.SetValueDirect(DependencyCalendar::NullCalendar);
+        }
+        // Older files kept the hours of the work periods on the project. The
+        // null calendar keeps its standard hours, and a stored value that is
+        // not above 0 is no length of a work period.
+        Calendar* calendar = defaultCalendar();
+        if (calendar != nullptr && !calendar->IsInvisible()) {
+            for (const char* field : {"hoursPerWorkDay", "hoursPerWorkWeek", "hoursPerWorkMonth", "hoursPerWorkYear"}) {
+                double hours = 0.0;
+                if (memento.Get(field, hours) && hours > 0) {
+                    calendar->GetProperty(field)->SetValue(std::any(hours));
+                }
+            }
+        }
+        UpdateTimings(true);
+        break;
+    }
+    case serialization::Memento::STORE:
+    case serialization::Memento::CLEAR: break;
+    }
+}
+
+void Project::CheckObject() const
+{
+    Object::CheckObject();
+    HL_ASSERT(rootTask());
+    HL_ASSERT(rootLocation());
+    HL_ASSERT(nullCalendar());
+    HL_ASSERT(nullMaterial());
+    HL_ASSERT(defaultCalendar());
+    HL_ASSERT(rootTask()->id() == 0);
+    HL_ASSERT(rootLocation()->id() == 0);
+    HL_ASSERT(nullCalendar()->id() == 0);
+    HL_ASSERT(nullMaterial()->id() == 0);
+    HL_ASSERT(startTime().IsValid());
+    HL_ASSERT(finishTime().IsValid());
+    HL_ASSERT(finishTime() >= startTime());
+    const std::vector<Task*> tasks = GetFirstLevelTasks();
+    if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {
+        HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
+    }
+}
+
+std::pair<date::Date, date::Date> GetStatusPeriod(const Project& project)
+{
+    date::Date first = project.statusStartTime();
+    date::Date second = project.statusFinishTime().IsValid() ? project.statusFinishTime() : first;
+    if (first.IsValid() && second.IsValid() && second < first) {
+        std::swap(first, second);
+    }
+    return {first, second};
+}
+
+} // namespace hl::domain

@@ -1,0 +1,207 @@
+#pragma once
+
+// The root of a plan. Owns the four fixed objects every plan has (root task,
+// root location, null calendar, null material; invisible, running id 0,
+// indestructible while the project lives), the plan-wide settings, the
+// running-id counters per class, the automatic-name function and the
+// namespace for name-based ids of imported objects. Setters that can move
+// the schedule request a timing update, which inside a transaction only
+// marks the timings pending until the commit.
+
+#include "date/Date.h"
+#include "date/Interval.h"
+#include "date/WeekDay.h"
+#include "domain/Baseline.h"
+#include "domain/Calendar.h"
+#include "domain/DependencyCalendar.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/Object.h"
+#include "domain/Properties.h"
+#include "domain/Quantity.h"
+#include "domain/Task.h"
+#include "domain/TaskStatus.h"
+
+#include <boost/uuid/uuid.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hl::domain {
+
+class Project : public Object {
+public:
+    using AutonameFunction = std::function<std::string(Object&)>;
+    // Class id to the last running id handed out for that class.
+    using ClassSequences = std::map<boost::uuids::uuid, int>;
+
+    static const boost::uuids::uuid& ClassId();
+
+    // A new project; announcing it (Create) makes its fixed objects.
+    explicit Project(serialization::StateManager& manager);
+    Project(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
+    // Projects are not copied: see IsCloneable.
+    Project(const Project&) = delete;
+    ~Project() override;
+
+    const char* GetClassName() const override { return "hl::domain::Project"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 3; }
+    void CheckObject() const override;
+    // Creates the fixed objects that are still missing.
+    void Initialize() override;
+    bool IsKindOf(const boost::uuids::uuid& classId) const override;
+    void ManageState(serialization::Memento& memento) override;
+    void RestoreSubjects() override;
+    // A project cannot be cloned; fails.
+    Object* Clone() const override;
+    bool IsPresent(const Object& other) const override;
+    bool IsCloneable() const override;
+
+    Task* rootTask() const { return m_rootTask.GetValueRef(); }
+    Location* rootLocation() const { return m_rootLocation.GetValueRef(); }
+    const date::Date& startTime() const { return m_startTime.GetValueRef(); }
+    date::Date finishTime() const { return GetFinishTime(); }
+    Calendar* nullCalendar() const { return m_nullCalendar.GetValueRef(); }
+    Material* nullMaterial() const { return m_nullMaterial.GetValueRef(); }
+    date::WeekDay firstDayOfWeek() const { return m_firstDayOfWeek.GetValueRef(); }
+    int minimalDaysInFirstWeek() const { return m_minimalDaysInFirstWeek.GetValueRef(); }
+    const std::string& lengthUnit() const { return m_lengthUnit.GetValueRef(); }
+    const std::string& currencySymbol() const { return m_currencySymbol.GetValueRef(); }
+    const std::string& coordinateSystem() const { return m_coordinateSystem.GetValueRef(); }
+    Calendar* defaultCalendar() const { return m_defaultCalendar.GetValueRef(); }
+    const ClassSequences& classSequences() const { return m_classSequences.GetValueRef(); }
+    bool generateWBS() const { return m_generateWBS.GetValueRef(); }
+    const std::string& WBSformat() const { return m_WBSformat.GetValueRef(); }
+    bool useSchedule() const { return m_useSchedule.GetValueRef(); }
+    const std::optional<double>& maximumHaulDistance() const { return m_maximumHaulDistance.GetValueRef(); }
+    double stationResolution() const { return m_stationResolution.GetValueRef(); }
+    date::Interval timeResolution() const { return m_timeResolution.GetValueRef(); }
+    bool autoFinishTime() const { return m_autoFinishTime.GetValueRef(); }
+    Baseline* baseline() const { return GetBaseline(); }
+    bool autoLevelResources() const { return m_autoLevelResources.GetValueRef(); }
+    bool levelWithinFloat() const { return GetLevelWithinFloat(); }
+    bool timingsDirty() const { return m_timingsDirty.GetValueRef(); }
+    const date::Date& statusStartTime() const { return m_statusStartTime.GetValueRef(); }
+    const date::Date& statusFinishTime() const { return m_statusFinishTime.GetValueRef(); }
+    TaskStatus status() const { return m_status.GetValueRef(); }
+    DependencyCalendar dependencyCalendar() const { return m_dependencyCalendar.GetValueRef(); }
+
+    // Setters and getters with rules of their own; set the properties by name.
+    void SetStartTime(const date::Date& time);
+    date::Date GetFinishTime() const;
+    void SetFinishTime(const date::Date& time);
+    bool IsFinishTimeEditable() const;
+    void SetAutoFinishTime(const bool& on);
+    void SetDefaultCalendar(Calendar* const& calendar);
+    void SetMaximumHaulDistance(const std::optional<double>& distance);
+    Baseline* GetBaseline() const;
+    void SetResourceLeveling(const bool& on);
+    bool IsResourceLeveling() const;
+    bool GetLevelWithinFloat() const;
+    void SetLevelWithinFloat(const bool& on);
+    void SetStatusStartTime(const date::Date& time);
+    void SetStatusFinishTime(const date::Date& time);
+    void SetDependencyCalendar(const DependencyCalendar& calendar);
+    // The length companions: no value clears an optional limit; a unit that
+    // does not convert to the length unit is refused with INCOMPATIBLE_UNITS.
+    Quantity get_maximumHaulDistance_u() const;
+    void set_maximumHaulDistance_u(const Quantity& quantity);
+    bool is_editable_maximumHaulDistance_u() const;
+    Quantity get_stationResolution_u() const;
+    void set_stationResolution_u(const Quantity& quantity);
+    bool is_editable_stationResolution_u() const;
+
+    // The next running id for the object's class; 0 for invisible objects.
+    int NextClassSequence(const Object& object);
+    // Combines the status of the first-level tasks.
+    void UpdateStatus();
+    Baseline* GetOrCreateBaseline();
+    void SetAutonameFunction(AutonameFunction function) { m_autonameFunction = std::move(function); }
+    const AutonameFunction& GetAutonameFunction() const { return m_autonameFunction; }
+    // Fresh with every construction, so also with every load.
+    const boost::uuids::uuid& GetIdNamespace() const { return m_idNamespace; }
+
+    // Runs the scheduler now when forced or outside a transaction; inside one
+    // only marks the timings pending. A call from within a running update
+    // does nothing.
+    void UpdateTimings(bool force);
+
+private:
+    std::vector<Task*> GetFirstLevelTasks() const;
+    void OnCommitting();
+
+    bool m_updatingTimings = false;
+    AutonameFunction m_autonameFunction;
+    boost::uuids::uuid m_idNamespace;
+
+    serialization::StaticReadValueProperty<Task*, "rootTask"> m_rootTask {this, nullptr};
+    serialization::StaticReadValueProperty<Location*, "rootLocation"> m_rootLocation {this, nullptr};
+    serialization::StaticValueProperty<date::Date, "startTime", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetStartTime>>
+        m_startTime {this, date::Date(2000, 1, 1)};
+    GetterValueProperty<date::Date, "finishTime", &Project::GetFinishTime, serialization::CustomSet<&Project::SetFinishTime>,
+        serialization::CustomEditable<&Project::IsFinishTimeEditable>>
+        m_finishTime {this};
+    serialization::StaticReadValueProperty<Calendar*, "nullCalendar"> m_nullCalendar {this, nullptr};
+    serialization::StaticReadValueProperty<Material*, "nullMaterial"> m_nullMaterial {this, nullptr};
+    ByteEnumProperty<date::WeekDay, "firstDayOfWeek"> m_firstDayOfWeek {this, date::SUN};
+    serialization::StaticValueProperty<int, "minimalDaysInFirstWeek"> m_minimalDaysInFirstWeek {this, 0};
+    serialization::StaticValueProperty<std::string, "lengthUnit"> m_lengthUnit {this};
+    serialization::StaticValueProperty<std::string, "currencySymbol"> m_currencySymbol {this};
+    serialization::StaticValueProperty<std::string, "coordinateSystem"> m_coordinateSystem {this};
+    serialization::StaticValueProperty<Calendar*, "defaultCalendar", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetDefaultCalendar>>
+        m_defaultCalendar {this, nullptr};
+    serialization::StaticReadValueProperty<ClassSequences, "classSequences"> m_classSequences {this};
+    serialization::StaticValueProperty<bool, "generateWBS"> m_generateWBS {this, true};
+    serialization::StaticValueProperty<std::string, "WBSformat"> m_WBSformat {this};
+    serialization::StaticValueProperty<bool, "useSchedule"> m_useSchedule {this, false};
+    serialization::StaticValueProperty<std::optional<double>, "maximumHaulDistance", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetMaximumHaulDistance>>
+        m_maximumHaulDistance {this};
+    serialization::StaticValueProperty<double, "stationResolution"> m_stationResolution {this, 20.0};
+    serialization::StaticValueProperty<date::Interval, "timeResolution"> m_timeResolution {
+        this, date::Interval::Second};
+    serialization::StaticValueProperty<bool, "autoFinishTime", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetAutoFinishTime>>
+        m_autoFinishTime {this, true};
+    GetterValueProperty<Baseline*, "baseline", &Project::GetBaseline> m_baseline {this, nullptr};
+    serialization::StaticValueProperty<bool, "autoLevelResources", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetResourceLeveling>>
+        m_autoLevelResources {this, true};
+    GetterValueProperty<bool, "levelWithinFloat", &Project::GetLevelWithinFloat,
+        serialization::CustomSet<&Project::SetLevelWithinFloat>, serialization::CustomEditable<&Project::IsResourceLeveling>>
+        m_levelWithinFloat {this, false};
+    serialization::StaticProxyProperty<Quantity, "maximumHaulDistance_u",
+        serialization::CustomGet<&Project::get_maximumHaulDistance_u>,
+        serialization::CustomSet<&Project::set_maximumHaulDistance_u>,
+        serialization::CustomEditable<&Project::is_editable_maximumHaulDistance_u>>
+        m_maximumHaulDistance_u {this};
+    serialization::StaticProxyProperty<Quantity, "stationResolution_u",
+        serialization::CustomGet<&Project::get_stationResolution_u>,
+        serialization::CustomSet<&Project::set_stationResolution_u>,
+        serialization::CustomEditable<&Project::is_editable_stationResolution_u>>
+        m_stationResolution_u {this};
+    serialization::StaticValueProperty<bool, "timingsDirty"> m_timingsDirty {this, false};
+    serialization::StaticValueProperty<date::Date, "statusStartTime", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetStatusStartTime>>
+        m_statusStartTime {this};
+    serialization::StaticValueProperty<date::Date, "statusFinishTime", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetStatusFinishTime>>
+        m_statusFinishTime {this};
+    serialization::StaticReadValueProperty<TaskStatus, "status"> m_status {this, TaskStatus::Unknown};
+    serialization::StaticValueProperty<DependencyCalendar, "dependencyCalendar", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetDependencyCalendar>>
+        m_dependencyCalendar {this, DependencyCalendar::Successor};
+};
+
+// The status-date window as an ordered pair (first, second): the finish is
+// the start when it is not valid, and two valid dates come in order.
+std::pair<date::Date, date::Date> GetStatusPeriod(const Project& project);
+
+} // namespace hl::domain

@@ -1,0 +1,31 @@
+#include "domain/Registration.h"
+
+#include "domain/Baseline.h"
+#include "domain/Calendar.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/Object.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "serialization/ObjectFactory.h"
+
+#include <mutex>
+
+namespace hl::domain {
+
+void RegisterDomainClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& factory = serialization::ObjectFactory::GetInstance();
+        factory.Register<Object>(Object::ClassId());
+        factory.Register<Project>(Project::ClassId());
+        factory.Register<Calendar>(Calendar::ClassId());
+        factory.Register<Material>(Material::ClassId());
+        factory.Register<Location>(Location::ClassId());
+        factory.Register<Task>(Task::ClassId());
+        factory.Register<Baseline>(Baseline::ClassId());
+    });
+}
+
+} // namespace hl::domain

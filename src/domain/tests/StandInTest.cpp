@@ -1,0 +1,65 @@
+#include "SampleProject.h"
+
+#include "domain/Exception.h"
+#include "utils/tests/ThrownText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace hl;
+using namespace hl::domain;
+using namespace hl::domain::test;
+using hl::utils::test::ThrownText;
+
+// What the skeleton location and task already keep true: the location's
+// registry follows each task's location, and no task refers to a
+// destroyed object.
+TEST(LocationAndTaskSkeletons, RegistryFollowsTheTasks)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    Project& project = document->GetProject();
+    EXPECT_EQ(sample.sectionA->GetStartStation(), 0.0);
+    EXPECT_EQ(sample.sectionA->GetEndStation(), 500.0);
+    EXPECT_FALSE(project.rootLocation()->GetStartStation().has_value());
+
+    document->Edit("Move", [&] { sample.cutTask->GetProperty("location")->SetValue(std::any(sample.sectionB)); });
+    EXPECT_TRUE(sample.sectionA->GetTasks().empty());
+    EXPECT_EQ(sample.sectionB->GetTasks().size(), 2u);
+
+    document->Edit("Delete section", [&] { sample.sectionB->Destroy(); });
+    EXPECT_EQ(sample.cutTask->location(), project.rootLocation());
+    EXPECT_EQ(sample.fillTask->location(), project.rootLocation());
+    document->Edit("Delete material", [&] { sample.rock->Destroy(); });
+    EXPECT_EQ(sample.cutTask->material(), project.nullMaterial());
+    document->Edit("Delete calendar", [&] { sample.workCalendar->Destroy(); });
+    EXPECT_EQ(sample.cutTask->calendar(), project.nullCalendar());
+    EXPECT_EQ(project.defaultCalendar(), project.nullCalendar());
+    ASSERT_NO_THROW(document->CheckObjects());
+
+    document->Edit("Delete task", [&] { sample.cutTask->Destroy(); });
+    EXPECT_EQ(project.rootLocation()->objects().count(sample.fillTask), 1u);
+    EXPECT_EQ(project.rootLocation()->GetTasks().size(), 2u) << "the root task and the fill";
+    ASSERT_NO_THROW(document->CheckObjects());
+}
+
+TEST(LocationAndTaskSkeletons, WidthIsNeverNegative)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    try {
+        document->Edit("Width", [&] { sample.road->GetProperty("width")->SetValue(std::any(-1.0)); });
+        ADD_FAILURE() << "a negative width was taken";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.GetCode(), ExceptionCode::NEGATIVE);
+    }
+    document->Edit("Width", [&] { sample.road->GetProperty("width")->SetValue(std::any(std::nan(""))); });
+    EXPECT_EQ(sample.road->width(), 10.0);
+    document->Edit("Width", [&] { sample.road->GetProperty("width")->SetValue(std::any(0.0)); });
+    EXPECT_EQ(sample.road->width(), 0.0);
+    EXPECT_EQ(ThrownText([&] {
+        document->Edit("Register", [&] { sample.road->AddTask(*sample.cutTask); });
+    }),
+        "GetInternal(task.location) == this");
+}
