@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::size_t blockSize = 16384;
-constexpr uLong versionMadeBy = 2605; // NTFS host, zip specification 4.5
+constexpr uLong versionMadeBy = 2605; // NTFS host, zip format version 4.5
 constexpr uLong utf8NameFlag = 0x800;
 
 struct FileCloser
