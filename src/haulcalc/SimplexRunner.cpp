@@ -8,7 +8,7 @@
 
 #include <ClpPrimalColumnSteepest.hpp>
 #include <ClpSimplex.hpp>
-#include <CoinBuild.hpp>
+#include <CoinError.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -75,19 +75,21 @@ double SimplexRunner::SetCostCoefficientsAndBounds(const std::vector<Task*>& tas
     return largestCost;
 }
 
+// The rows go in as one block of arrays: Clp 1.17's addRows from a CoinBuild
+// throws on a model that has no matrix yet, which is every model here.
 void SimplexRunner::AddConstraints()
 {
-    CoinBuild build(0);
+    std::vector<CoinBigIndex> starts{0};
     std::vector<int> columns;
     std::vector<double> elements;
+    std::vector<double> lower;
+    std::vector<double> upper;
     for (Constraint* constraint : m_constraints) {
         if (constraint->IsBound()) {
             continue;
         }
         const auto& hauls = constraint->GetHauls();
         HL_ASSERT(hauls.size() > 0);
-        columns.clear();
-        elements.clear();
         for (const auto& [haul, coefficient] : hauls) {
             columns.push_back(haul->GetIndex());
             elements.push_back(coefficient);
@@ -96,10 +98,14 @@ void SimplexRunner::AddConstraints()
             columns.push_back(constraint->GetSlackColumn());
             elements.push_back(1.0);
         }
-        build.addRow(static_cast<int>(columns.size()), columns.data(), elements.data(), constraint->GetMinimum(),
-            constraint->GetMaximum());
+        starts.push_back(static_cast<CoinBigIndex>(columns.size()));
+        lower.push_back(constraint->GetMinimum());
+        upper.push_back(constraint->GetMaximum());
     }
-    if (m_model->addRows(build, false, false) != 0) {
+    try {
+        m_model->addRows(static_cast<int>(lower.size()), lower.data(), upper.data(), starts.data(), columns.data(),
+            elements.data());
+    } catch (const CoinError&) {
         HL_THROW_MESSAGE("Call to 'addRows' failed.");
     }
 }
