@@ -44,8 +44,10 @@ public:
     // constraints and closures.
     void Reset();
 
-private:
+    // Throws UserCancelledException when Solve was given a flag and it is set.
     void CheckCancel() const;
+
+private:
     void ClearAmounts() const;
 
     std::vector<std::unique_ptr<Cut>> m_cuts;

@@ -146,34 +146,40 @@ bool Task::HasTimeSlotCapacity(int slot) const
     return it == m_timeSlotMaximums.end() || !utils::AreEqual(it->second, 0);
 }
 
+namespace {
+
+// The constraint of the key, created from its maximum on first use; null
+// when the key has no maximum and so no limit.
+Constraint* FindOrCreate(std::map<int, std::unique_ptr<Constraint>>& constraints,
+    const std::map<int, double>& maximums, int key, bool mustHaul)
+{
+    const auto it = constraints.find(key);
+    if (it != constraints.end()) {
+        return it->second.get();
+    }
+    const auto maximum = maximums.find(key);
+    if (maximum == maximums.end()) {
+        return nullptr;
+    }
+    auto constraint = std::make_unique<Constraint>(mustHaul ? maximum->second : 0, maximum->second, mustHaul);
+    return constraints.emplace(key, std::move(constraint)).first->second.get();
+}
+
+} // namespace
+
 void Task::AddToRowConstraint(int row, Haul& haul, double coefficient)
 {
     CheckRow(row);
-    auto& constraint = m_rowConstraints[row];
-    if (!constraint) {
-        const auto maximum = m_rowMaximums.find(row);
-        if (maximum == m_rowMaximums.end()) {
-            m_rowConstraints.erase(row);
-            return;
-        }
-        constraint = std::make_unique<Constraint>(m_mustHaul ? maximum->second : 0, maximum->second, m_mustHaul);
+    if (Constraint* constraint = FindOrCreate(m_rowConstraints, m_rowMaximums, row, m_mustHaul)) {
+        constraint->AddHaul(haul, coefficient);
     }
-    constraint->AddHaul(haul, coefficient);
 }
 
 void Task::AddToTimeSlotConstraint(Haul& haul, double coefficient)
 {
-    const int slot = haul.GetTimeSlot();
-    auto& constraint = m_timeSlotConstraints[slot];
-    if (!constraint) {
-        const auto maximum = m_timeSlotMaximums.find(slot);
-        if (maximum == m_timeSlotMaximums.end()) {
-            m_timeSlotConstraints.erase(slot);
-            return;
-        }
-        constraint = std::make_unique<Constraint>(0, maximum->second, false);
+    if (Constraint* constraint = FindOrCreate(m_timeSlotConstraints, m_timeSlotMaximums, haul.GetTimeSlot(), false)) {
+        constraint->AddHaul(haul, coefficient);
     }
-    constraint->AddHaul(haul, coefficient);
 }
 
 void Task::SubtractAmount(double amount, int row, int slot)
