@@ -84,50 +84,42 @@ TEST_F(ModelTest, SingleHaulRowsBecomeColumnBounds)
     EXPECT_EQ(haul.GetAmount(), 0);
 }
 
-TEST_F(ModelTest, MustHaulFillTakesTheSmallerRemainder)
-{
-    struct Case {
-        double cut;
-        double fill;
-        double expected;
-    };
-    for (const Case& c : {Case{10, 4, 4}, Case{3, 4, 3}}) {
-        Model pass;
-        Cut& cut = pass.AddCut(materials.rock, 1, 0, 1);
-        Fill& fill = pass.AddFill(materials.embankment, 1, 0, 1);
-        cut.SetMustHaulAll(false);
-        cut.SetRowMaximum(0, c.cut);
-        fill.SetRowMaximum(0, c.fill);
-        ASSERT_TRUE(cut.AddHaul(0, 0, fill, 0, 7, 7, {}));
-        const std::vector<Haul*> hauls = pass.Solve(nullptr);
-        ASSERT_EQ(hauls.size(), 1U);
-        EXPECT_NEAR(hauls[0]->GetAmount(), c.expected, 1e-9);
-        EXPECT_NEAR(pass.GetTotalCost(), 7 * c.expected, 1e-9);
-    }
-}
-
-// Slack costs 5 x largest cost + 1 per unit of the fill's row; a haul whose
-// coefficient makes a unit of fill dearer than that is not used.
-TEST_F(ModelTest, SlackIsCheaperThanAHaulOfSmallCoefficient)
+// One haul from a cut that need not be hauled to a must-haul fill. The haul
+// takes the smaller remainder, unless the fill's coefficient makes a unit of
+// fill dearer than its slack (5 x largest cost + 1) or the amount is no more
+// than a millionth.
+TEST_F(ModelTest, OneHaulToAMustHaulFill)
 {
     struct Case {
         double coeff;
-        bool hauled;
+        double cut;
+        double fill;
+        double expected; // 0: no haul
     };
-    for (const Case& c : {Case{0.1, false}, Case{0.2, true}}) {
+    const Case cases[] = {
+        {1.0, 10, 4, 4},
+        {1.0, 3, 4, 3},
+        {0.1, 100, 1, 0},
+        {0.2, 100, 1, 5},
+        {1.0, 10, 1e-6, 0},
+        {1.0, 10, 1.1e-6, 1.1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.coeff << " " << c.cut << " " << c.fill);
         Materials local(c.coeff);
         Model pass;
         Cut& cut = pass.AddCut(local.rock, 1, 0, 1);
         Fill& fill = pass.AddFill(local.lightFill, 1, 0, 1);
         cut.SetMustHaulAll(false);
-        cut.SetRowMaximum(0, 100);
-        fill.SetRowMaximum(0, 1);
-        ASSERT_TRUE(cut.AddHaul(0, 0, fill, 0, 1, 1, {}));
+        cut.SetRowMaximum(0, c.cut);
+        fill.SetRowMaximum(0, c.fill);
+        ASSERT_TRUE(cut.AddHaul(0, 0, fill, 0, 7, 7, {}));
         const std::vector<Haul*> hauls = pass.Solve(nullptr);
-        EXPECT_EQ(hauls.size(), c.hauled ? 1U : 0U) << c.coeff;
-        if (c.hauled) {
-            EXPECT_NEAR(hauls[0]->GetAmount(), 1 / c.coeff, 1e-9);
+        ASSERT_EQ(hauls.size(), c.expected > 0 ? 1U : 0U);
+        if (c.expected > 0) {
+            EXPECT_NEAR(hauls[0]->GetAmount(), c.expected, 1e-9 * c.expected);
         }
+        EXPECT_NEAR(pass.GetTotalCost(), 7 * c.expected, 1e-9 * c.expected);
     }
 }
 
@@ -161,28 +153,6 @@ TEST_F(ModelTest, SlackColumnsFollowTheHaulsAtPenaltyCost)
         EXPECT_EQ(simplex.getRowUpper()[0], 6);
         EXPECT_EQ(simplex.getRowLower()[1], 5);
         EXPECT_EQ(simplex.getRowUpper()[1], 5);
-    }
-}
-
-TEST_F(ModelTest, AmountsUpToOneMillionthAreNoHaul)
-{
-    struct Case {
-        double remainder;
-        bool hauled;
-    };
-    for (const Case& c : {Case{1e-6, false}, Case{1.1e-6, true}}) {
-        Model pass;
-        Cut& cut = pass.AddCut(materials.rock, 1, 0, 1);
-        Fill& fill = pass.AddFill(materials.embankment, 1, 0, 1);
-        cut.SetMustHaulAll(false);
-        cut.SetRowMaximum(0, 10);
-        fill.SetRowMaximum(0, c.remainder);
-        ASSERT_TRUE(cut.AddHaul(0, 0, fill, 0, 1, 1, {}));
-        const std::vector<Haul*> hauls = pass.Solve(nullptr);
-        ASSERT_EQ(hauls.size(), c.hauled ? 1U : 0U) << c.remainder;
-        if (c.hauled) {
-            EXPECT_DOUBLE_EQ(hauls[0]->GetAmount(), c.remainder);
-        }
     }
 }
 
