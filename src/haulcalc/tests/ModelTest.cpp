@@ -176,6 +176,42 @@ TEST_F(ModelTest, FacilityDeliversWhatItMakes)
     EXPECT_NEAR(model.GetTotalCost(), 2 * 10 + 3 * 8, 1e-9);
 }
 
+// A stockpile over two slots delivers in a slot at most what it has received
+// up to that slot (times 1.2), and at most its output capacity.
+TEST_F(ModelTest, FacilityDeliversOnlyWhatItHasReceived)
+{
+    struct Case {
+        int cutSlot;
+        int fillSlot;
+        std::optional<double> outputMaximum;
+        double delivered;
+    };
+    const Case cases[] = {
+        {0, 1, std::nullopt, 12},
+        {1, 1, std::nullopt, 12},
+        {1, 0, std::nullopt, 0},
+        {0, 1, 5.0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cutSlot << " " << c.fillSlot);
+        Model pass;
+        Cut& cut = pass.AddCut(materials.rock, 1, c.cutSlot, 1);
+        Facility& stockpile = pass.AddFacility(materials.stockpile, 0, 2);
+        Fill& fill = pass.AddFill(materials.embankment, 1, c.fillSlot, 1);
+        cut.SetMustHaulAll(false);
+        cut.SetRowMaximum(0, 100);
+        fill.SetRowMaximum(0, 12);
+        if (c.outputMaximum) {
+            stockpile.SetOutputTimeSlotMaximum(c.fillSlot, materials.rock, *c.outputMaximum);
+        }
+        ASSERT_TRUE(cut.AddHaul(0, c.cutSlot, stockpile, materials.rock, 1, 1, {}));
+        ASSERT_TRUE(stockpile.AddHaul(c.fillSlot, fill, 0, materials.rock, 1, 1, {}));
+        pass.Solve(nullptr);
+        EXPECT_NEAR(cut.GetOutgoingHauls()[0]->GetAmount(), c.delivered / 1.2, 1e-9);
+        EXPECT_NEAR(stockpile.GetOutgoingHauls()[0]->GetAmount(), c.delivered, 1e-9);
+    }
+}
+
 // A stockpile that hauled to itself would turn 1 unit into 1.2 and feed the
 // fill from nothing. Such a haul is never made, so the fill's slack stays.
 TEST_F(ModelTest, FacilityNeverFeedsItself)
