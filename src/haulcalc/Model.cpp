@@ -62,7 +62,8 @@ std::vector<Haul*> Model::Solve(const std::atomic<bool>* cancel)
     // its own and the first one is thrown once all threads have ended.
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(m_closureCount));
     std::atomic<bool> failed = false;
-#pragma omp parallel for schedule(static)
+    // A single closure is solved on the calling thread, without starting a team.
+#pragma omp parallel for schedule(static) if (m_closureCount > 1)
     for (int closure = 0; closure < m_closureCount; ++closure) {
         if ((m_cancel && m_cancel->load()) || failed.load()) {
             continue;
