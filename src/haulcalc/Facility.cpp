@@ -3,7 +3,6 @@
 #include "haulcalc/Fill.h"
 #include "haulcalc/Material.h"
 #include "utils/Exception.h"
-#include "utils/Logging.h"
 #include "utils/Numeric.h"
 
 #include <limits>
