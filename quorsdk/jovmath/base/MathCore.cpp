@@ -7,6 +7,7 @@ namespace {
 // Beyond this many periods a single remainder replaces the stepwise folding,
 // so an absurd angle read from a file costs one operation instead of hanging.
 constexpr double kStepwisePeriods = 64.0;
+constexpr int kMaxSteps = 2 * static_cast<int>(kStepwisePeriods) + 4;
 
 } // namespace
 
@@ -18,18 +19,18 @@ double NormalizeToRange(double value, double lo, double hi)
         return lo;
 
     const double period = hi - lo;
-    if (value < lo) {
-        if (lo - value > kStepwisePeriods * period)
-            value = lo + std::fmod(value - lo, period); // in (lo - period, lo]
-        while (value < lo)
-            value += period;
-    }
-    if (value > hi) {
-        if (value - hi > kStepwisePeriods * period)
-            value = hi + std::fmod(value - hi, period); // in [hi, hi + period)
-        while (value > hi)
-            value -= period;
-    }
+    if (std::fabs(value) > kStepwisePeriods * period + std::fabs(lo) + std::fabs(hi))
+        value = std::fmod(value, period); // exact, and equal to the value modulo the period
+    if (value < lo - kStepwisePeriods * period || value > hi + kStepwisePeriods * period)
+        value = lo + std::fmod(value - lo, period); // a range far from 0
+    // A few steps at most from here; the bound guards ranges whose period is
+    // below the spacing of doubles at their ends.
+    for (int step = 0; value < lo && step < kMaxSteps; ++step)
+        value += period;
+    for (int step = 0; value > hi && step < kMaxSteps; ++step)
+        value -= period;
+    if (value < lo || value > hi)
+        return lo;
     return value;
 }
 
