@@ -118,8 +118,8 @@ void CGenericArc::GetBoundingBox(CBoundingBox2D& box) const
     box = CBoundingBox2D({GetStartX(), GetStartY()}, {GetEndX(), GetEndY()});
 
     const double r = std::fabs(GetRadius());
-    if (!(r > 0.0))
-        return; // zero or undefined radius: nothing beyond the end points
+    if (!(r > 0.0) || !std::isfinite(r))
+        return; // zero or unknown radius: nothing beyond the end points
     CPoint2D centre;
     GetCenter(centre);
     const CPoint2D axisPoints[4] = {
