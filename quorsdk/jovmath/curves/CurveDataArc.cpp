@@ -154,9 +154,17 @@ bool CCurveDataArc::GetLocalPoint(double distance, double& lx, double& ly) const
         ly = 0.0;
         return true;
     }
-    const CAngle delta(distance / r);
-    lx = r * delta.Sin();
-    ly = r * (1.0 - delta.Cos());
+    // Sine and cosine side by side (one combined evaluation), snapped to 0
+    // like an angle's so that quarter turns land exactly.
+    const double delta = distance / r;
+    double sine = std::sin(delta);
+    double cosine = std::cos(delta);
+    if (IsZero(sine))
+        sine = 0.0;
+    if (IsZero(cosine))
+        cosine = 0.0;
+    lx = r * sine;
+    ly = r * (1.0 - cosine);
     return true;
 }
 

@@ -97,10 +97,11 @@ double CCurveDataSegment::GetStepLength(double distance, double /*chordTolerance
 
 bool CCurveDataSegment::GetLocalPoint(double distance, double& lx, double& ly) const
 {
-    CAngle angle;
-    GetAngle(angle);
-    lx = distance * angle.Cos();
-    ly = distance * angle.Sin();
+    if (!m_angle.IsDefined())
+        m_angle.FromDirection(m_localEndY, m_localEndX);
+    // The record's own angle keeps its sine and cosine cached between calls.
+    lx = distance * m_angle.Cos();
+    ly = distance * m_angle.Sin();
     return true;
 }
 
