@@ -14,6 +14,8 @@
 #include "curves/CurveArc.h"
 #include "curves/CurveDataArc.h"
 #include "curves/CurveDataSegment.h"
+#include "curves/CurveDataSpiral.h"
+#include "curves/CurveSpiral.h"
 #include "curves/CurveSegment.h"
 #include "curves/OrgAzCurveT.h"
 #include "curves/StartAzimuth.h"

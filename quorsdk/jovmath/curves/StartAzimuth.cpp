@@ -4,6 +4,7 @@
 #include "base/MathCore.h"
 #include "curves/CurveDataArc.h"
 #include "curves/CurveDataSegment.h"
+#include "curves/CurveDataSpiral.h"
 
 namespace jov_math {
 
@@ -26,7 +27,18 @@ bool LocalShapeEnd(double startRadius, double endRadius, double length, int spir
     }
     if (spiralKind == 0)
         return false;
-    return false;
+    CCurveDataSpiral spiral(spiralKind);
+    bool ok = false;
+    if (startRadius == 0.0)
+        ok = spiral.Set(length, endRadius, endRadius > 0.0, true);
+    else if (endRadius == 0.0)
+        ok = spiral.Set(length, startRadius, startRadius > 0.0, false);
+    else
+        ok = spiral.SetPartial(length, startRadius, endRadius, endRadius > 0.0);
+    if (!ok || !spiral.IsComplete())
+        return false;
+    end = {spiral.GetLocalEndX(), spiral.GetLocalEndY()};
+    return IsDefined(end.x) && IsDefined(end.y);
 }
 
 } // namespace

@@ -44,3 +44,19 @@ bool CCurveSpiralTStoSCBase::ClampDistance(double& s) const
     JOV_DBGCHK("");
     return false;
 }
+
+#include "spirals/CubicSpiralTStoSC.h"
+#include "spirals/EulerSpiralTStoSC.h"
+
+namespace jov_math {
+
+std::unique_ptr<CCurveSpiralTStoSCBase> CreateSpiralStrategy(int kind)
+{
+    if (kind == 2)
+        return std::make_unique<CCubicSpiralTStoSC>();
+    if (kind != 1)
+        JOV_DBGCHK("");
+    return std::make_unique<CEulerSpiralTStoSC>();
+}
+
+} // namespace jov_math

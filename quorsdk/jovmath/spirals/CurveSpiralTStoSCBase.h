@@ -54,3 +54,13 @@ protected:
     mutable double m_endX = jov_math::kUndefined;
     mutable double m_endY = jov_math::kUndefined;
 };
+
+#include <memory>
+
+namespace jov_math {
+
+// The strategy of a spiral kind: 1 clothoid, 2 cubic parabola; any other
+// kind is reported and gives a clothoid.
+std::unique_ptr<CCurveSpiralTStoSCBase> CreateSpiralStrategy(int kind);
+
+} // namespace jov_math
