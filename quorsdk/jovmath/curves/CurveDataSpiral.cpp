@@ -187,10 +187,9 @@ double CCurveDataSpiral::GetStepLength(double distance, double chordTolerance) c
     const double position = m_increasing ? m_pieceStart + distance : length - distance;
     const double rest = m_increasing ? length - position : length - distance;
     double step = rest;
-    // The chord check measures from the straight end, where a backward
-    // piece's chord ends.
-    const auto chordStart = [&](double s) { return m_increasing ? position : position - s; };
-    while (!m_strategy->IsChordWithin(step, chordStart(step), chordTolerance)) {
+    // For a backward piece the check starts at the chord's more curved end,
+    // which errs on the short side.
+    while (!m_strategy->IsChordWithin(step, position, chordTolerance)) {
         step /= 2.0;
         if (IsZero(step)) {
             step = length - position;
@@ -306,31 +305,31 @@ bool CCurveDataSpiral::FindNearestPoint(double lx, double ly, double& distance, 
             break;
     }
 
-    // Refinement away from the ends: project onto the osculating circle at
-    // the current position and move by the arc length to the foot there.
-    if (d > kPositionTolerance && d < length - kPositionTolerance) {
-        for (int i = 0; i < kMaxRefinements; ++i) {
-            CPoint2D point;
-            if (!SearchPoint(d, point))
-                break;
-            const CAngle tangent(SearchDirection(d));
-            double along = 0.0;
-            double across = 0.0;
-            tangent.ToLocal(lx - point.x, ly - point.y, along, across);
-            const double curvature = SearchCurvature(d);
-            double h = along;
-            if (!IsZero(curvature)) {
-                const double radius = 1.0 / curvature;
-                // The angle about the circle's centre from the curve point to the foot.
-                const double turned = std::atan2(along, (radius - across) * (radius < 0.0 ? -1.0 : 1.0));
-                h = turned * std::fabs(radius);
-            }
-            d = std::clamp(d + h, 0.0, length);
-            if (std::fabs(h) <= kSearchStop * 1e-2)
-                break;
+    // Refinement: project onto the osculating circle at the current position
+    // and move by the arc length to the foot there (clamped onto the spiral).
+    for (int i = 0; i < kMaxRefinements; ++i) {
+        CPoint2D point;
+        if (!SearchPoint(d, point))
+            break;
+        const CAngle tangent(SearchDirection(d));
+        double along = 0.0;
+        double across = 0.0;
+        tangent.ToLocal(lx - point.x, ly - point.y, along, across);
+        const double curvature = SearchCurvature(d);
+        double h = along;
+        if (!IsZero(curvature)) {
+            const double radius = 1.0 / curvature;
+            // The angle about the circle's centre from the curve point to the foot.
+            const double turned = std::atan2(along, (radius - across) * (radius < 0.0 ? -1.0 : 1.0));
+            h = turned * std::fabs(radius);
         }
-        best = distanceAt(d);
+        const double next = std::clamp(d + h, 0.0, length);
+        const bool settled = std::fabs(next - d) <= kSearchStop * 1e-3;
+        d = next;
+        if (settled)
+            break;
     }
+    best = distanceAt(d);
 
     distance = best;
     position = d;
