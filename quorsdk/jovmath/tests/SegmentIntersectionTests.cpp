@@ -1,0 +1,223 @@
+#include "base/MathCore.h"
+#include "curves/CurveArc.h"
+#include "curves/CurveSegment.h"
+#include "curves/CurveSpiral.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace jov_math;
+
+namespace {
+
+CCurveSegment Line(CPoint2D from, CPoint2D to, int extent = 1)
+{
+    CCurveSegment line;
+    line.SetOrigin(from.x, from.y);
+    CAngle direction;
+    direction.FromDirection(to.y - from.y, to.x - from.x);
+    line.SetAzimuth(direction);
+    line.GetData().SetLength(from.DistanceTo(to));
+    line.Extent = extent;
+    return line;
+}
+
+// The arc about a centre from a start angle over a sweep (degrees).
+CCurveArc Arc(CPoint2D centre, double radius, double fromDegrees, double sweepDegrees, int extent = 1)
+{
+    const auto at = [&](double degrees) {
+        const double t = degrees / kDegreesPerRadian;
+        return CPoint2D(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t));
+    };
+    CCurveArc arc(at(fromDegrees), centre, at(fromDegrees + sweepDegrees), sweepDegrees > 0);
+    arc.Extent = extent;
+    return arc;
+}
+
+CCurveArc Circle(CPoint2D centre, double radius)
+{
+    CCurveArc circle;
+    circle.SetFullCircle({centre.x + radius, centre.y}, centre, true);
+    circle.Extent = 2;
+    return circle;
+}
+
+void ExpectPoint(const CPoint2D& actual, const CPoint2D& expected, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+TEST(SegmentIntersection, LineLine)
+{
+    std::vector<CPoint2D> points;
+    EXPECT_TRUE(Line({0, 0}, {10, 10}).Intersect(Line({0, 10}, {10, 0}), points));
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {5, 5});
+
+    // Horizontal and vertical lines take the axis-parallel paths.
+    EXPECT_TRUE(Line({0, 3}, {10, 3}).Intersect(Line({4, -5}, {4, 5}), points));
+    EXPECT_TRUE(Line({4, -5}, {4, 5}).Intersect(Line({0, 3}, {10, 3}), points));
+    EXPECT_TRUE(Line({0, 0}, {10, 10}).Intersect(Line({0, 3}, {10, 3}), points));
+    ASSERT_EQ(points.size(), 4u);
+    ExpectPoint(points[1], {4, 3});
+    ExpectPoint(points[2], {4, 3});
+    ExpectPoint(points[3], {3, 3});
+
+    // Parallel and disjoint lines append nothing; nothing is cleared.
+    EXPECT_FALSE(Line({0, 0}, {10, 10}).Intersect(Line({0, 1}, {10, 11}), points));
+    EXPECT_FALSE(Line({0, 0}, {10, 10}).Intersect(Line({20, 0}, {30, -10}), points));
+    EXPECT_FALSE(Line({0, 3}, {10, 3}).Intersect(Line({0, 4}, {10, 4}), points));
+    EXPECT_EQ(points.size(), 4u);
+
+    // The extents bound the crossing: just past an end is tolerated by
+    // extent 1 only, and the infinite line reaches everywhere.
+    EXPECT_TRUE(Line({0, 0}, {10, 0}).Intersect(Line({10.0005, -5}, {10.0005, 5}), points));
+    EXPECT_FALSE(Line({0, 0}, {10, 0}, 0).Intersect(Line({10.0005, -5}, {10.0005, 5}), points));
+    EXPECT_TRUE(Line({0, 0}, {10, 0}, 2).Intersect(Line({50, -5}, {50, 5}), points));
+}
+
+TEST(SegmentIntersection, InvalidSegmentsAnswerFalse)
+{
+    std::vector<CPoint2D> points;
+    EXPECT_FALSE(CCurveSegment().Intersect(Line({0, 0}, {10, 10}), points));
+    EXPECT_FALSE(Line({0, 0}, {10, 10}).Intersect(CCurveArc(), points));
+    EXPECT_TRUE(points.empty());
+}
+
+TEST(SegmentIntersection, ArcLine)
+{
+    std::vector<CPoint2D> points;
+    // A horizontal line through a full circle: the +x point first.
+    EXPECT_TRUE(Line({-20, 2}, {20, 2}).Intersect(Circle({1, 2}, 5), points));
+    ASSERT_EQ(points.size(), 2u);
+    ExpectPoint(points[0], {6, 2});
+    ExpectPoint(points[1], {-4, 2});
+
+    // The upper half still holds both, a first-quadrant quarter only one.
+    points.clear();
+    EXPECT_TRUE(Line({-20, 2}, {20, 2}).Intersect(Arc({1, 2}, 5, 0, 180), points));
+    EXPECT_EQ(points.size(), 2u);
+    points.clear();
+    EXPECT_TRUE(Line({-20, 2}, {20, 2}).Intersect(Arc({1, 2}, 5, 0, 90), points));
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {6, 2});
+
+    // Vertical and oblique lines; the oblique candidates come nearer the line's start first.
+    points.clear();
+    EXPECT_TRUE(Circle({0, 0}, 5).Intersect(Line({3, -10}, {3, 10}), points));
+    ASSERT_EQ(points.size(), 2u);
+    ExpectPoint(points[0], {3, 4});
+    ExpectPoint(points[1], {3, -4});
+    points.clear();
+    EXPECT_TRUE(Line({-10, -10}, {10, 10}).Intersect(Circle({0, 0}, std::sqrt(8.0)), points));
+    ASSERT_EQ(points.size(), 2u);
+    ExpectPoint(points[0], {-2, -2});
+    ExpectPoint(points[1], {2, 2});
+
+    // A tangent line touches once; a line too short or too far misses.
+    points.clear();
+    EXPECT_TRUE(Line({-5, 15}, {15, -5}).Intersect(Circle({0, 0}, std::sqrt(50.0)), points));
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {5, 5}, 1e-9);
+    points.clear();
+    EXPECT_TRUE(Line({-10, 5}, {10, 5}).Intersect(Circle({0, 0}, 5), points));
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {0, 5});
+    points.clear();
+    EXPECT_FALSE(Line({-20, 2}, {-10, 2}).Intersect(Circle({1, 2}, 5), points));
+    EXPECT_FALSE(Line({-20, 9}, {20, 9}).Intersect(Circle({1, 2}, 5), points));
+}
+
+TEST(SegmentIntersection, ArcArc)
+{
+    std::vector<CPoint2D> points;
+    // Two crossing circles. The double dispatch computes from the argument's
+    // side: the point left of the line from its centre to ours comes first.
+    EXPECT_TRUE(Circle({0, 0}, 5).Intersect(Circle({8, 0}, 5), points));
+    ASSERT_EQ(points.size(), 2u);
+    ExpectPoint(points[0], {4, -3});
+    ExpectPoint(points[1], {4, 3});
+    points.clear();
+    EXPECT_TRUE(Circle({0, 0}, 5).IntersectArc(Circle({8, 0}, 5), points));
+    ASSERT_EQ(points.size(), 2u);
+    ExpectPoint(points[0], {4, 3});
+
+    points.clear();
+    EXPECT_TRUE(Circle({0, 0}, 5).Intersect(Circle({10, 0}, 5), points)); // touching from outside
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {5, 0});
+    points.clear();
+    EXPECT_FALSE(Circle({0, 0}, 5).Intersect(Circle({1, 0}, 2), points)); // one inside the other
+    EXPECT_FALSE(Circle({0, 0}, 5).Intersect(Circle({20, 0}, 5), points));
+
+    // Sweeps filter the candidates.
+    EXPECT_TRUE(Arc({0, 0}, 5, 0, 90).Intersect(Circle({8, 0}, 5), points));
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {4, 3});
+
+    // Concentric arcs of one radius: only their shared end.
+    points.clear();
+    EXPECT_TRUE(Arc({0, 0}, 5, 0, 90).Intersect(Arc({0, 0}, 5, 90, 90), points));
+    ASSERT_EQ(points.size(), 1u);
+    ExpectPoint(points[0], {0, 5});
+    points.clear();
+    EXPECT_FALSE(Arc({0, 0}, 5, 0, 90).Intersect(Arc({0, 0}, 5, 20, 40), points)); // overlapping
+}
+
+TEST(SegmentIntersection, SpiralAgainstLineArcAndSpiral)
+{
+    CCurveSpiral spiral;
+    spiral.SetOrigin(0, 0);
+    spiral.SetAzimuth(0.0);
+    ASSERT_TRUE(spiral.GetData().Set(100, 50, true, true));
+
+    // A vertical line at x = 37 crosses once; the oracle is the spiral's
+    // own point where x = 37, found by bisection.
+    double lo = 0.0;
+    double hi = 100.0;
+    CPoint2D p;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        spiral.GetPointAt(mid, p);
+        (p.x < 37.0 ? lo : hi) = mid;
+    }
+    std::vector<CPoint2D> points;
+    EXPECT_TRUE(spiral.Intersect(Line({37, -10}, {37, 60}), points));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].x, 37.0, 1e-12);
+    EXPECT_NEAR(points[0].y, p.y, 1e-3); // twenty arcs stand in for the spiral
+
+    // The same crossing through the other dispatch order.
+    points.clear();
+    EXPECT_TRUE(Line({37, -10}, {37, 60}).Intersect(spiral, points));
+    ASSERT_EQ(points.size(), 1u);
+
+    // Against a circle about the spiral's start.
+    points.clear();
+    EXPECT_TRUE(Circle({0, 0}, 60).Intersect(spiral, points));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].Length(), 60.0, 1e-9);
+
+    // Against another spiral: every point lies on both (up to the arcs).
+    CCurveSpiral other;
+    other.SetOrigin(60, -10);
+    other.SetAzimuth(kPi / 2);
+    ASSERT_TRUE(other.GetData().Set(100, 40, true, true));
+    points.clear();
+    EXPECT_FALSE(spiral.Intersect(Line({37, 60}, {37, 70}), points));
+    EXPECT_TRUE(spiral.Intersect(other, points));
+    ASSERT_FALSE(points.empty());
+    for (const CPoint2D& q : points) {
+        double distance = 0.0;
+        double offset = 1.0;
+        ASSERT_TRUE(spiral.ProjectPoint(q, distance, offset));
+        EXPECT_NEAR(offset, 0.0, 1e-3);
+        ASSERT_TRUE(other.ProjectPoint(q, distance, offset));
+        EXPECT_NEAR(offset, 0.0, 1e-3);
+    }
+}
+
+} // namespace
