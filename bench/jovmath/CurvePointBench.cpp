@@ -1,8 +1,11 @@
 #include "curves/CurveArc.h"
 #include "curves/CurveSegment.h"
+#include "curves/CurveSpiral.h"
 #include "spirals/EulerSpiralTStoSC.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -67,5 +70,75 @@ void ClothoidLocalPoint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(ClothoidLocalPoint);
+
+} // namespace
+
+namespace {
+
+CCurveSpiral PlacedClothoid()
+{
+    CCurveSpiral spiral;
+    spiral.SetOrigin(1000.0, 2000.0);
+    spiral.SetAzimuth(0.3);
+    spiral.GetData().Set(150.0, 120.0, true, true);
+    return spiral;
+}
+
+// Points along a positioned clothoid.
+void ClothoidGetPointAt(benchmark::State& state)
+{
+    const CCurveSpiral spiral = PlacedClothoid();
+    const double step = spiral.GetLength() / kPoints;
+    for (auto _ : state) {
+        for (int i = 0; i < kPoints; ++i) {
+            double x = 0.0;
+            double y = 0.0;
+            benchmark::DoNotOptimize(spiral.GetPointAt(i * step, x, y));
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(ClothoidGetPointAt);
+
+// Station and offset of points beside a clothoid.
+void ClothoidProjectPoint(benchmark::State& state)
+{
+    const CCurveSpiral spiral = PlacedClothoid();
+    std::vector<CPoint2D> points;
+    for (int i = 0; i < 100; ++i) {
+        CPoint2D p;
+        spiral.GetPointAtOffset(spiral.GetLength() * (i + 0.5) / 100, (i % 7) - 3.0, p);
+        points.push_back(p);
+    }
+    for (auto _ : state) {
+        for (const CPoint2D& p : points) {
+            double distance = 0.0;
+            double offset = 0.0;
+            benchmark::DoNotOptimize(spiral.ProjectPoint(p, distance, offset));
+            benchmark::DoNotOptimize(distance);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+BENCHMARK(ClothoidProjectPoint);
+
+// A clothoid crossed by a line.
+void ClothoidLineIntersect(benchmark::State& state)
+{
+    const CCurveSpiral spiral = PlacedClothoid();
+    CCurveSegment line;
+    line.SetOrigin(1060.0, 1950.0);
+    line.SetAzimuth(1.4);
+    line.GetData().SetLength(200.0);
+    std::vector<CPoint2D> points;
+    for (auto _ : state) {
+        points.clear();
+        benchmark::DoNotOptimize(spiral.Intersect(line, points));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ClothoidLineIntersect);
 
 } // namespace

@@ -23,17 +23,15 @@ CAngle CAngle::Undefined()
     return CAngle(kUndefined);
 }
 
-double CAngle::Sin() const
+double CAngle::ComputeSin() const
 {
-    if (IsUndefined(m_sin))
-        m_sin = SnapToZero(std::sin(m_value));
+    m_sin = SnapToZero(std::sin(m_value));
     return m_sin;
 }
 
-double CAngle::Cos() const
+double CAngle::ComputeCos() const
 {
-    if (IsUndefined(m_cos))
-        m_cos = SnapToZero(std::cos(m_value));
+    m_cos = SnapToZero(std::cos(m_value));
     return m_cos;
 }
 
@@ -103,24 +101,9 @@ CAngle CAngle::Difference(double raw, double otherRaw)
     return CAngle(raw - ZeroIfUndefined(otherRaw));
 }
 
-CPoint2D CAngle::Rotate(double x, double y) const
-{
-    const double c = Cos();
-    const double s = Sin();
-    return {c * x - s * y, s * x + c * y};
-}
-
 CPoint2D CAngle::RotateAbout(const CPoint2D& centre, const CPoint2D& point) const
 {
     return centre + Rotate(point - centre);
-}
-
-void CAngle::ToLocal(double dx, double dy, double& along, double& across) const
-{
-    const double c = Cos();
-    const double s = Sin();
-    along = c * dx + s * dy;
-    across = c * dy - s * dx;
 }
 
 namespace jov_math {

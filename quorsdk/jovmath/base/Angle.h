@@ -24,8 +24,8 @@ public:
     // The value in degrees, 0 when undefined.
     double Degrees() const { return ValueOrZero() * jov_math::kDegreesPerRadian; }
 
-    double Sin() const;
-    double Cos() const;
+    double Sin() const { return jov_math::IsUndefined(m_sin) ? ComputeSin() : m_sin; }
+    double Cos() const { return jov_math::IsUndefined(m_cos) ? ComputeCos() : m_cos; }
 
     // Sets atan2(dy, dx); 0 when both are zero; false (angle untouched) when
     // either is undefined. Note the (dy, dx) order.
@@ -47,14 +47,28 @@ public:
     static CAngle Difference(double raw, double otherRaw);
 
     // (cos x - sin y, sin x + cos y).
-    CPoint2D Rotate(double x, double y) const;
+    CPoint2D Rotate(double x, double y) const
+    {
+        const double c = Cos();
+        const double s = Sin();
+        return {c * x - s * y, s * x + c * y};
+    }
     CPoint2D Rotate(const CPoint2D& v) const { return Rotate(v.x, v.y); }
     // centre + the rotated (point - centre).
     CPoint2D RotateAbout(const CPoint2D& centre, const CPoint2D& point) const;
     // The inverse rotation: along = cos dx + sin dy, across = cos dy - sin dx.
-    void ToLocal(double dx, double dy, double& along, double& across) const;
+    void ToLocal(double dx, double dy, double& along, double& across) const
+    {
+        const double c = Cos();
+        const double s = Sin();
+        along = c * dx + s * dy;
+        across = c * dy - s * dx;
+    }
 
 private:
+    double ComputeSin() const;
+    double ComputeCos() const;
+
     double m_value = 0.0;
     mutable double m_sin = jov_math::kUndefined;
     mutable double m_cos = jov_math::kUndefined;

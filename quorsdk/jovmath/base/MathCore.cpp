@@ -13,6 +13,8 @@ constexpr int kMaxSteps = 2 * static_cast<int>(kStepwisePeriods) + 4;
 
 double NormalizeToRange(double value, double lo, double hi)
 {
+    if (lo <= value && value <= hi && value != kLargestDouble)
+        return value; // already folded: the common case
     if (std::isnan(value) || value == kLargestDouble || !std::isfinite(value))
         return kUndefined;
     if (!(hi > lo))

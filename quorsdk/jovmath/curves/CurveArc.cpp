@@ -20,7 +20,9 @@ CCurveArc::CCurveArc(const CPoint2D& start, const CPoint2D& end, const CPoint2D&
     // m . X = cm and (m - e) . X = ce, X relative to the start.
     const double det = m.x * me.y - m.y * me.x;
     const CPoint2D centre(start.x + (cm * me.y - m.y * ce) / det, start.y + (m.x * ce - cm * me.x) / det);
-    SetStartCentreEnd(start, centre, end, IsLeftTurn(start, middle, end));
+    // The turn at the middle point is counter-clockwise exactly when the
+    // triangle's signed area is (D is its negative); D is not zero here.
+    SetStartCentreEnd(start, centre, end, d < 0.0);
 }
 
 CCurveArc::CCurveArc(const CPoint2D& start, const CPoint2D& centre, const CPoint2D& end, bool counterClockwise)
@@ -36,27 +38,38 @@ void* CCurveArc::CastTo(const char* name)
     return COrgAzCurveT::CastTo(name);
 }
 
-void CCurveArc::PlaceAtStart(const CPoint2D& start, const CPoint2D& centre, bool counterClockwise)
+void CCurveArc::PlaceAtStart(const CPoint2D& start, const CAngle& radial, bool counterClockwise)
 {
     m_originX = start.x;
     m_originY = start.y;
-    CAngle radial;
-    DirectionBetween(radial, centre, start);
     m_azimuth = radial.Value() + (counterClockwise ? kHalfPi : -kHalfPi);
 }
 
 void CCurveArc::SetStartCentreEnd(const CPoint2D& start, const CPoint2D& centre, const CPoint2D& end,
                                   bool counterClockwise)
 {
-    PlaceAtStart(start, centre, counterClockwise);
+    CAngle toStart;
+    CAngle toEnd;
+    const bool startKnown = DirectionBetween(toStart, centre, start);
+    PlaceAtStart(start, toStart, counterClockwise);
+    // The angle at the centre from the start to the end (0 when unknown).
     CAngle sweep;
-    AngleAtVertex(sweep, start, centre, end);
+    if (DirectionBetween(toEnd, centre, end) && startKnown)
+        sweep = toEnd.Value() - toStart.Value();
     m_data.SetSweep(sweep, start.DistanceTo(centre), counterClockwise);
+}
+
+void CCurveArc::GetCenter(CPoint2D& out) const
+{
+    // The member azimuth keeps its sine and cosine cached between calls.
+    LeftNormalPoint(m_azimuth.IsDefined() ? m_azimuth : CAngle(), GetRadius(), m_originX, m_originY, out.x, out.y);
 }
 
 void CCurveArc::SetFullCircle(const CPoint2D& start, const CPoint2D& centre, bool counterClockwise)
 {
-    PlaceAtStart(start, centre, counterClockwise);
+    CAngle toStart;
+    DirectionBetween(toStart, centre, start);
+    PlaceAtStart(start, toStart, counterClockwise);
     m_data.SetFullCircle(start.DistanceTo(centre), counterClockwise);
 }
 

@@ -26,6 +26,7 @@ public:
     void* CastTo(const char* name) override;
 
     double GetRadius() const override { return m_data.GetRadius(); }
+    void GetCenter(CPoint2D& out) const override;
 
     // The full circle about the centre starting at start.
     void SetFullCircle(const CPoint2D& start, const CPoint2D& centre, bool counterClockwise);
@@ -35,5 +36,5 @@ public:
 
 private:
     void SetStartCentreEnd(const CPoint2D& start, const CPoint2D& centre, const CPoint2D& end, bool counterClockwise);
-    void PlaceAtStart(const CPoint2D& start, const CPoint2D& centre, bool counterClockwise);
+    void PlaceAtStart(const CPoint2D& start, const CAngle& radial, bool counterClockwise);
 };

@@ -54,15 +54,27 @@ bool CGenericArc::ContainsDirection(const CPoint2D& point) const
 {
     if (Extent == 2)
         return true;
+    CPoint2D centre;
+    GetCenter(centre);
     CAngle from;
     CAngle to;
     CAngle angle;
-    GetStartRadialDirection(from);
-    GetEndRadialDirection(to);
-    GetRadialDirection(point, angle);
+    DirectionBetween(from, centre, {GetStartX(), GetStartY()});
+    DirectionBetween(to, centre, {GetEndX(), GetEndY()});
+    DirectionBetween(angle, centre, point);
     if (!IsCounterClockwise())
         std::swap(from, to);
     return IsAngleInSweep(from.Value(), angle.Value(), to.Value(), SweepTolerance());
+}
+
+bool CGenericArc::MayContain(const CPoint2D& point) const
+{
+    // A point of the arc is no further from the start than the length along
+    // it; a cheap test before the directions are compared.
+    if (Extent == 2)
+        return true;
+    const double length = GetLength();
+    return !(point.DistanceTo({GetStartX(), GetStartY()}) > length + kPositionTolerance);
 }
 
 bool CGenericArc::ProjectPoint(double x, double y, double& distance, double& offset) const

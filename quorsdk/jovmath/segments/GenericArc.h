@@ -47,8 +47,12 @@ public:
 
     // Arc against line and arc against arc, with this arc first.
     bool IntersectWithLine(const CGenericLine& line, std::vector<CPoint2D>& points) const;
+    // The same with the line's end points already at hand.
+    bool IntersectWithLine(const CGenericLine& line, const CPoint2D& start, const CPoint2D& end,
+                           std::vector<CPoint2D>& points) const;
     bool IntersectWithArc(const CGenericArc& other, std::vector<CPoint2D>& points) const;
 
 private:
     double SweepTolerance() const;
+    bool MayContain(const CPoint2D& point) const;
 };

@@ -106,25 +106,25 @@ bool CGenericLine::Accept(CGenericSegmentVisitor_const& visitor) const
     return visitor.Visit(*this);
 }
 
-bool CGenericLine::IsWithinExtent(double v, double a, double b) const
+bool CGenericLine::IsWithinExtent(double v, double a, double b, std::int32_t extent)
 {
-    if (Extent == 2)
+    if (extent == 2)
         return true;
     const double lo = std::min(a, b);
     const double hi = std::max(a, b);
-    if (Extent == 0)
+    if (extent == 0)
         return lo <= v && v <= hi;
     return std::fabs(v - lo) <= kPositionTolerance || std::fabs(v - hi) <= kPositionTolerance || (lo < v && v < hi);
 }
 
 bool CGenericLine::IsXWithinExtent(double x) const
 {
-    return IsWithinExtent(x, GetStartX(), GetEndX());
+    return IsWithinExtent(x, GetStartX(), GetEndX(), Extent);
 }
 
 bool CGenericLine::IsYWithinExtent(double y) const
 {
-    return IsWithinExtent(y, GetStartY(), GetEndY());
+    return IsWithinExtent(y, GetStartY(), GetEndY(), Extent);
 }
 
 bool CGenericLine::PointAtX(double x, CPoint2D& out) const

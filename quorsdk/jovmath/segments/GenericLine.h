@@ -49,6 +49,6 @@ public:
     bool IsHorizontal() const;
     bool IsVertical() const;
 
-private:
-    bool IsWithinExtent(double v, double a, double b) const;
+    // Whether v lies within the range of a and b under the extent.
+    static bool IsWithinExtent(double v, double a, double b, std::int32_t extent);
 };

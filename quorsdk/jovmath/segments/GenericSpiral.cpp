@@ -65,13 +65,18 @@ void CGenericSpiral::GetBoundingBox(CBoundingBox2D& box) const
 bool CGenericSpiral::ApproximateByArcs(std::vector<CCurveArc>& arcs) const
 {
     const double h = 0.025 * GetLength();
+    arcs.reserve(arcs.size() + 20);
+    CPoint2D start;
+    if (!GetPointAt(0.0, start))
+        return false;
     for (int i = 0; i < 20; ++i) {
-        CPoint2D start;
+        // Each piece starts where the previous one ended (the same distance).
         CPoint2D middle;
         CPoint2D end;
-        if (!GetPointAt(2 * i * h, start) || !GetPointAt((2 * i + 1) * h, middle) || !GetPointAt((2 * i + 2) * h, end))
+        if (!GetPointAt((2 * i + 1) * h, middle) || !GetPointAt((2 * i + 2) * h, end))
             return false;
         arcs.emplace_back(start, end, middle);
+        start = end;
     }
     return true;
 }

@@ -137,11 +137,15 @@ bool CGenericArc::IntersectIp(const CGenericIp& ip, std::vector<CPoint2D>& point
 
 bool CGenericArc::IntersectWithLine(const CGenericLine& line, std::vector<CPoint2D>& points) const
 {
+    return IntersectWithLine(line, {line.GetStartX(), line.GetStartY()}, {line.GetEndX(), line.GetEndY()}, points);
+}
+
+bool CGenericArc::IntersectWithLine(const CGenericLine& line, const CPoint2D& s, const CPoint2D& e,
+                                    std::vector<CPoint2D>& points) const
+{
     CPoint2D c;
     GetCenter(c);
     const double r = std::fabs(GetRadius());
-    const CPoint2D s(line.GetStartX(), line.GetStartY());
-    const CPoint2D e(line.GetEndX(), line.GetEndY());
 
     CPoint2D candidates[2];
     int count = 0;
@@ -182,7 +186,8 @@ bool CGenericArc::IntersectWithLine(const CGenericLine& line, std::vector<CPoint
     bool any = false;
     for (int i = 0; i < count; ++i) {
         const CPoint2D& p = candidates[i];
-        if (ContainsDirection(p) && line.IsXWithinExtent(p.x) && line.IsYWithinExtent(p.y)) {
+        if (CGenericLine::IsWithinExtent(p.x, s.x, e.x, line.Extent) &&
+            CGenericLine::IsWithinExtent(p.y, s.y, e.y, line.Extent) && MayContain(p) && ContainsDirection(p)) {
             points.push_back(p);
             any = true;
         }
@@ -231,7 +236,7 @@ bool CGenericArc::IntersectWithArc(const CGenericArc& other, std::vector<CPoint2
 
     bool any = false;
     const auto accept = [&](const CPoint2D& p) {
-        if (ContainsDirection(p) && other.ContainsDirection(p)) {
+        if (MayContain(p) && other.MayContain(p) && ContainsDirection(p) && other.ContainsDirection(p)) {
             points.push_back(p);
             any = true;
         }
@@ -279,9 +284,11 @@ bool CGenericSpiral::IntersectLine(const CGenericLine& line, std::vector<CPoint2
     std::vector<CCurveArc> pieces;
     if (!ApproximateByArcs(pieces))
         return false;
+    const CPoint2D start(line.GetStartX(), line.GetStartY());
+    const CPoint2D end(line.GetEndX(), line.GetEndY());
     bool any = false;
     for (const CCurveArc& piece : pieces)
-        any = piece.IntersectWithLine(line, points) || any;
+        any = piece.IntersectWithLine(line, start, end, points) || any;
     return any;
 }
 

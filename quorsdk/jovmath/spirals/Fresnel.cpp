@@ -2,6 +2,7 @@
 
 #include "base/MathCore.h"
 
+#include <array>
 #include <cmath>
 #include <complex>
 
@@ -41,6 +42,15 @@ void ContinuedFraction(double a, double& c, double& s)
     s = result.imag();
 }
 
+// 1 / k for the series' factorials and denominators: multiplications are
+// several times cheaper than divisions in this hot loop.
+constexpr auto kReciprocals = [] {
+    std::array<double, kLastDenominator + 1> table{};
+    for (int k = 1; k <= kLastDenominator; ++k)
+        table[k] = 1.0 / k;
+    return table;
+}();
+
 // Both alternating power series, one term of each per step.
 void PowerSeries(double a, double& c, double& s)
 {
@@ -53,10 +63,10 @@ void PowerSeries(double a, double& c, double& s)
     double sign = 1.0;
     for (int n = 1; 4 * n + 3 <= kLastDenominator; ++n) {
         sign = -sign;
-        term *= x / (2 * n);
-        const double nextC = c + sign * term / (4 * n + 1);
-        term *= x / (2 * n + 1);
-        const double nextS = s + sign * term / (4 * n + 3);
+        term *= x * kReciprocals[2 * n];
+        const double nextC = c + sign * term * kReciprocals[4 * n + 1];
+        term *= x * kReciprocals[2 * n + 1];
+        const double nextS = s + sign * term * kReciprocals[4 * n + 3];
         if (nextC == c && nextS == s)
             break;
         c = nextC;
