@@ -15,6 +15,7 @@
 #include "curves/CurveDataArc.h"
 #include "curves/CurveDataSegment.h"
 #include "curves/CurveDataSpiral.h"
+#include "curves/CurveIp.h"
 #include "curves/CurveSpiral.h"
 #include "curves/CurveSegment.h"
 #include "curves/OrgAzCurveT.h"
