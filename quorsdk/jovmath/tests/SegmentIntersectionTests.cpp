@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace jov_math;
@@ -218,6 +220,127 @@ TEST(SegmentIntersection, SpiralAgainstLineArcAndSpiral)
         ASSERT_TRUE(other.ProjectPoint(q, distance, offset));
         EXPECT_NEAR(offset, 0.0, 1e-3);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Crossings of two dense polylines standing in for the curves, with the
+// distance along the first polyline of each.
+struct Crossing
+{
+    CPoint2D point;
+    double angle;
+    double along1;
+    double along2;
+};
+
+std::vector<CPoint2D> Sample(const CGenericSegment& segment, int count)
+{
+    std::vector<CPoint2D> points;
+    for (int i = 0; i <= count; ++i) {
+        CPoint2D p;
+        EXPECT_TRUE(segment.GetPointAt(segment.GetLength() * i / count, p));
+        points.push_back(p);
+    }
+    return points;
+}
+
+std::vector<Crossing> PolylineCrossings(const std::vector<CPoint2D>& a, const std::vector<CPoint2D>& b, double lengthA,
+                                        double lengthB)
+{
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i + 1 < a.size(); ++i) {
+        const CPoint2D da = a[i + 1] - a[i];
+        for (size_t j = 0; j + 1 < b.size(); ++j) {
+            const CPoint2D db = b[j + 1] - b[j];
+            const double det = da.x * db.y - da.y * db.x;
+            if (det == 0.0)
+                continue;
+            const CPoint2D w = b[j] - a[i];
+            const double t = (w.x * db.y - w.y * db.x) / det;
+            const double u = (w.x * da.y - w.y * da.x) / det;
+            if (t < 0 || t >= 1 || u < 0 || u >= 1)
+                continue;
+            const double angle = std::asin(std::min(1.0, std::fabs(det) / (da.Length() * db.Length())));
+            crossings.push_back({a[i] + da * t, angle, lengthA * (i + t) / (a.size() - 1),
+                                 lengthB * (j + u) / (b.size() - 1)});
+        }
+    }
+    return crossings;
+}
+
+CCurveSpiral RandomSpiral(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CCurveSpiral spiral;
+    spiral.SetOrigin(-50 + 100 * unit(random), -50 + 100 * unit(random));
+    spiral.SetAzimuth(unit(random) * kTwoPi);
+    spiral.GetData().Set(40 + 80 * unit(random), 30 + 100 * unit(random), unit(random) < 0.5, unit(random) < 0.5);
+    return spiral;
+}
+
+CCurveArc RandomArc(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double radius = 20 + 60 * unit(random);
+    return Arc({-40 + 80 * unit(random), -40 + 80 * unit(random)}, radius, unit(random) * 360,
+               (unit(random) < 0.5 ? -1 : 1) * (30 + 300 * unit(random)));
+}
+
+CCurveSegment RandomLine(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    return Line({-100 + 200 * unit(random), -100 + 200 * unit(random)},
+                {-100 + 200 * unit(random), -100 + 200 * unit(random)});
+}
+
+// Compares the crossings of two segments with those of dense polylines,
+// skipping grazing crossings and crossings at the ends, which the polylines
+// cannot settle.
+void CompareWithOracle(const CGenericSegment& a, const CGenericSegment& b, double tolerance, int& compared)
+{
+    const auto crossings = PolylineCrossings(Sample(a, 800), Sample(b, 800), a.GetLength(), b.GetLength());
+    for (const Crossing& c : crossings) {
+        if (c.angle < 0.2 || c.along1 < 0.1 || c.along1 > a.GetLength() - 0.1 || c.along2 < 0.1 ||
+            c.along2 > b.GetLength() - 0.1)
+            return;
+    }
+    std::vector<CPoint2D> points;
+    a.Intersect(b, points);
+    // Spiral pieces may report a crossing at their joint twice.
+    std::vector<CPoint2D> distinct;
+    for (const CPoint2D& p : points) {
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const CPoint2D& q) { return q.DistanceTo(p) < tolerance; }))
+            distinct.push_back(p);
+    }
+    ASSERT_EQ(distinct.size(), crossings.size());
+    for (const Crossing& c : crossings) {
+        const bool matched = std::any_of(distinct.begin(), distinct.end(),
+                                         [&](const CPoint2D& p) { return p.DistanceTo(c.point) < tolerance; });
+        EXPECT_TRUE(matched) << c.point.x << " " << c.point.y;
+    }
+    ++compared;
+}
+
+TEST(SegmentIntersection, RandomPairsMatchADensePolyline)
+{
+    std::mt19937 random(31);
+    int compared = 0;
+    for (int i = 0; i < 60; ++i) {
+        const CCurveSegment line = RandomLine(random);
+        const CCurveArc arc = RandomArc(random);
+        const CCurveArc other = RandomArc(random);
+        const CCurveSpiral spiral = RandomSpiral(random);
+        const CCurveSpiral otherSpiral = RandomSpiral(random);
+        CompareWithOracle(line, arc, 1e-3, compared);
+        CompareWithOracle(arc, other, 1e-3, compared);
+        CompareWithOracle(spiral, line, 2e-3, compared);
+        CompareWithOracle(arc, spiral, 2e-3, compared);
+        CompareWithOracle(spiral, otherSpiral, 2e-3, compared);
+    }
+    EXPECT_GT(compared, 200);
 }
 
 } // namespace
