@@ -1,7 +1,6 @@
 #include "curves/CurveArc.h"
 #include "curves/CurveSegment.h"
 #include "curves/CurveSpiral.h"
-#include "spirals/EulerSpiralTStoSC.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,33 +10,9 @@ namespace {
 
 constexpr int kPoints = 1000;
 
-// Points along a positioned arc, as alignments sample them for drawing.
-void ArcGetPointAt(benchmark::State& state)
+// Points at even steps along a segment, as alignments sample them for drawing.
+void PointsAlong(benchmark::State& state, const CGenericSegment& segment)
 {
-    CCurveArc arc;
-    arc.SetOrigin(1000.0, 2000.0);
-    arc.SetAzimuth(0.3);
-    arc.GetData().SetLengthRadius(500.0, -350.0, false);
-    const double step = arc.GetLength() / kPoints;
-    for (auto _ : state) {
-        for (int i = 0; i < kPoints; ++i) {
-            double x = 0.0;
-            double y = 0.0;
-            benchmark::DoNotOptimize(arc.GetPointAt(i * step, x, y));
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-BENCHMARK(ArcGetPointAt);
-
-void SegmentGetPointAt(benchmark::State& state)
-{
-    CCurveSegment segment;
-    segment.SetOrigin(1000.0, 2000.0);
-    segment.SetAzimuth(0.3);
-    segment.GetData().SetLength(500.0);
     const double step = segment.GetLength() / kPoints;
     for (auto _ : state) {
         for (int i = 0; i < kPoints; ++i) {
@@ -50,26 +25,26 @@ void SegmentGetPointAt(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(SegmentGetPointAt);
 
-// The clothoid's local points (Fresnel integrals on both sides of the switch).
-void ClothoidLocalPoint(benchmark::State& state)
+void ArcGetPointAt(benchmark::State& state)
 {
-    CEulerSpiralTStoSC clothoid;
-    clothoid.SetLengthRadius(150.0, 120.0, true);
-    const double step = clothoid.GetLength() / kPoints;
-    for (auto _ : state) {
-        for (int i = 0; i < kPoints; ++i) {
-            double x = 0.0;
-            double y = 0.0;
-            benchmark::DoNotOptimize(clothoid.GetLocalPoint(i * step, x, y));
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    CCurveArc arc;
+    arc.SetOrigin(1000.0, 2000.0);
+    arc.SetAzimuth(0.3);
+    arc.GetData().SetLengthRadius(500.0, -350.0, false);
+    PointsAlong(state, arc);
 }
-BENCHMARK(ClothoidLocalPoint);
+BENCHMARK(ArcGetPointAt);
+
+void SegmentGetPointAt(benchmark::State& state)
+{
+    CCurveSegment segment;
+    segment.SetOrigin(1000.0, 2000.0);
+    segment.SetAzimuth(0.3);
+    segment.GetData().SetLength(500.0);
+    PointsAlong(state, segment);
+}
+BENCHMARK(SegmentGetPointAt);
 
 } // namespace
 
@@ -87,18 +62,7 @@ CCurveSpiral PlacedClothoid()
 // Points along a positioned clothoid.
 void ClothoidGetPointAt(benchmark::State& state)
 {
-    const CCurveSpiral spiral = PlacedClothoid();
-    const double step = spiral.GetLength() / kPoints;
-    for (auto _ : state) {
-        for (int i = 0; i < kPoints; ++i) {
-            double x = 0.0;
-            double y = 0.0;
-            benchmark::DoNotOptimize(spiral.GetPointAt(i * step, x, y));
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    PointsAlong(state, PlacedClothoid());
 }
 BENCHMARK(ClothoidGetPointAt);
 

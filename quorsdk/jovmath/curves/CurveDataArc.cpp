@@ -2,6 +2,7 @@
 
 #include "base/AngleGeometry.h"
 #include "base/PlaneGeometry.h"
+#include "curves/NearestEnds.h"
 
 #include "jovsys/jov_logging.h"
 
@@ -171,11 +172,8 @@ bool CCurveDataArc::GetLocalPoint(double distance, double& lx, double& ly) const
 bool CCurveDataArc::FindNearestPoint(double lx, double ly, double& distance, double& along) const
 {
     const double length = GetLength();
-    if (length == 0.0) {
-        distance = std::sqrt(lx * lx + ly * ly);
-        along = 0.0;
+    if (NearestOnEmptyCurve(lx, ly, length, distance, along))
         return true;
-    }
 
     const double radius = GetRadius();
     const double r = std::fabs(radius);
@@ -227,16 +225,6 @@ bool CCurveDataArc::FindNearestPoint(double lx, double ly, double& distance, dou
         along = arcLength[chosen];
         return true;
     }
-    double endX = GetLocalEndX();
-    double endY = GetLocalEndY();
-    const double toStart = point.Length();
-    const double toEnd = point.DistanceTo({endX, endY});
-    if (toEnd > toStart + kPositionTolerance) {
-        distance = toStart;
-        along = 0.0;
-    } else {
-        distance = toEnd;
-        along = length;
-    }
+    NearerEnd(point, {GetLocalEndX(), GetLocalEndY()}, length, distance, along);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "curves/CurveDataSegment.h"
 
 #include "base/PlaneGeometry.h"
+#include "curves/NearestEnds.h"
 
 #include "jovsys/jov_logging.h"
 
@@ -108,11 +109,8 @@ bool CCurveDataSegment::GetLocalPoint(double distance, double& lx, double& ly) c
 bool CCurveDataSegment::FindNearestPoint(double lx, double ly, double& distance, double& along) const
 {
     const double length = GetLength();
-    if (length == 0.0) {
-        distance = std::sqrt(lx * lx + ly * ly);
-        along = 0.0;
+    if (NearestOnEmptyCurve(lx, ly, length, distance, along))
         return true;
-    }
 
     // The foot F of the perpendicular: on the line through the origin and
     // the end E, with (point - F) perpendicular to E.
@@ -130,14 +128,6 @@ bool CCurveDataSegment::FindNearestPoint(double lx, double ly, double& distance,
         along = std::sqrt(fx * fx + fy * fy);
         return true;
     }
-    const double toStart = std::sqrt(lx * lx + ly * ly);
-    const double toEnd = Distance2D(lx, ly, ex, ey);
-    if (toEnd <= toStart + kPositionTolerance) {
-        distance = toEnd;
-        along = length;
-    } else {
-        distance = toStart;
-        along = 0.0;
-    }
+    NearerEnd({lx, ly}, {ex, ey}, length, distance, along);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "curves/CurveDataSpiral.h"
 
+#include "curves/NearestEnds.h"
+
 #include "jovsys/jov_logging.h"
 
 #include <algorithm>
@@ -270,11 +272,8 @@ bool CCurveDataSpiral::FindNearestPoint(double lx, double ly, double& distance, 
 {
     const CPoint2D query(lx, ly);
     const double length = m_strategy->GetLength();
-    if (length == 0.0) {
-        distance = query.Length();
-        position = 0.0;
+    if (NearestOnEmptyCurve(lx, ly, length, distance, position))
         return true;
-    }
     if (!m_strategy->IsValid())
         return false;
 

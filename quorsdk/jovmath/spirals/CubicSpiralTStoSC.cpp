@@ -1,7 +1,5 @@
 #include "spirals/CubicSpiralTStoSC.h"
 
-#include "jovsys/jov_logging.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -122,22 +120,10 @@ double CCubicSpiralTStoSC::GetCurvature(double s) const
     return 6.0 * m_k * x / std::pow(1.0 + 9.0 * m_k * m_k * x * x * x * x, 1.5);
 }
 
-bool CCubicSpiralTStoSC::GetLocalPoint(double s, double& x, double& y) const
+void CCubicSpiralTStoSC::PointOnCurve(double s, double& x, double& y) const
 {
-    if (!IsValid()) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    if (!ClampDistance(s))
-        return false;
-    if (m_length == 0.0 || m_radius == 0.0) {
-        x = 0.0;
-        y = 0.0;
-        return true;
-    }
     x = AbscissaOf(s);
     y = m_k * x * x * x;
-    return true;
 }
 
 void CCubicSpiralTStoSC::SetScaled(double length, double k, double signedRadius)

@@ -25,13 +25,15 @@ public:
     double GetCurvature(double s) const override;
     double GetEndX() const override { return m_endX; }
     double GetEndY() const override { return m_endY; }
-    bool GetLocalPoint(double s, double& x, double& y) const override;
     bool SetLengthRadius(double length, double radius, bool counterClockwise) override;
     bool SetLengthParameter(double length, double parameterSquared) override;
     bool SetLengthRadii(double length, double radius1, double radius2, bool counterClockwise) override;
     void CopyFrom(const CCurveSpiralTStoSCBase& other) override;
 
     double GetCoefficient() const { return m_k; }
+
+protected:
+    void PointOnCurve(double s, double& x, double& y) const override;
 
 private:
     // The abscissa of a distance, remembering the last pair.

@@ -37,6 +37,23 @@ void CCurveSpiralTStoSCBase::CopyFrom(const CCurveSpiralTStoSCBase& other)
     CCurveSpiralTStoSCBase::operator=(other);
 }
 
+bool CCurveSpiralTStoSCBase::GetLocalPoint(double s, double& x, double& y) const
+{
+    if (!IsValid()) {
+        JOV_DBGCHK("");
+        return false;
+    }
+    if (!ClampDistance(s))
+        return false;
+    if (m_length == 0.0 || m_radius == 0.0) {
+        x = 0.0;
+        y = 0.0;
+        return true;
+    }
+    PointOnCurve(s, x, y);
+    return true;
+}
+
 bool CCurveSpiralTStoSCBase::ClampDistance(double& s) const
 {
     if (ClampWithTolerance(s, 0.0, m_length))

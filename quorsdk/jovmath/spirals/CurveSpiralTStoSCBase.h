@@ -26,7 +26,9 @@ public:
     virtual double GetCurvature(double s) const = 0;
     virtual double GetEndX() const = 0;
     virtual double GetEndY() const = 0;
-    virtual bool GetLocalPoint(double s, double& x, double& y) const = 0;
+    // The local point at s: false (reported) for an invalid strategy or a
+    // distance beyond the ends; (0, 0) for a zero length or radius.
+    virtual bool GetLocalPoint(double s, double& x, double& y) const;
     // Whether a chord of the step from the start position deviates less than
     // the tolerance (true for an invalid or degenerate spiral).
     virtual bool IsChordWithin(double step, double start, double tolerance) const;
@@ -47,6 +49,8 @@ public:
 protected:
     // Clamps a distance just outside [0, L]; reports one further outside.
     bool ClampDistance(double& s) const;
+    // The point at a distance on the curve, s already checked.
+    virtual void PointOnCurve(double s, double& x, double& y) const = 0;
 
     double m_length = jov_math::kUndefined;
     double m_radius = jov_math::kUndefined;

@@ -2,8 +2,6 @@
 
 #include "spirals/Fresnel.h"
 
-#include "jovsys/jov_logging.h"
-
 #include <cmath>
 
 using namespace jov_math;
@@ -63,26 +61,14 @@ double CEulerSpiralTStoSC::GetEndY() const
     return m_endY;
 }
 
-bool CEulerSpiralTStoSC::GetLocalPoint(double s, double& x, double& y) const
+void CEulerSpiralTStoSC::PointOnCurve(double s, double& x, double& y) const
 {
-    if (!IsValid()) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    if (!ClampDistance(s))
-        return false;
-    if (m_length == 0.0 || m_radius == 0.0) {
-        x = 0.0;
-        y = 0.0;
-        return true;
-    }
     const double b = std::sqrt(kPi * std::fabs(m_radius) * m_length);
     double c = 0.0;
     double sn = 0.0;
     FresnelIntegrals(s / b, c, sn);
     x = b * c;
     y = m_radius < 0.0 ? -b * sn : b * sn;
-    return true;
 }
 
 bool CEulerSpiralTStoSC::SetLengthRadius(double length, double radius, bool counterClockwise)

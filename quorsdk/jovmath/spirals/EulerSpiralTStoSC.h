@@ -12,10 +12,12 @@ public:
     double GetCurvature(double s) const override;
     double GetEndX() const override;
     double GetEndY() const override;
-    bool GetLocalPoint(double s, double& x, double& y) const override;
     bool SetLengthRadius(double length, double radius, bool counterClockwise) override;
     bool SetLengthParameter(double length, double parameterSquared) override;
     bool SetLengthRadii(double length, double radius1, double radius2, bool counterClockwise) override;
+
+protected:
+    void PointOnCurve(double s, double& x, double& y) const override;
 
 private:
     void ComputeEnd() const;
