@@ -19,8 +19,6 @@ public:
     explicit CCurveDataSpiral(int kind = 1);
     CCurveDataSpiral(const CCurveDataSpiral& other);
     CCurveDataSpiral& operator=(const CCurveDataSpiral& other);
-    CCurveDataSpiral(CCurveDataSpiral&&) noexcept = default;
-    CCurveDataSpiral& operator=(CCurveDataSpiral&&) noexcept = default;
     ~CCurveDataSpiral();
 
     const CCurveSpiralTStoSCBase& GetStrategy() const { return *m_strategy; }
