@@ -23,16 +23,12 @@ CAngle CAngle::Undefined()
     return CAngle(kUndefined);
 }
 
-double CAngle::ComputeSin() const
+void CAngle::ComputeSinCos() const
 {
-    m_sin = SnapToZero(std::sin(m_value));
-    return m_sin;
-}
-
-double CAngle::ComputeCos() const
-{
-    m_cos = SnapToZero(std::cos(m_value));
-    return m_cos;
+    const double sine = std::sin(m_value);
+    const double cosine = std::cos(m_value);
+    m_sin = SnapToZero(sine);
+    m_cos = SnapToZero(cosine);
 }
 
 bool CAngle::FromDirection(double dy, double dx)

@@ -24,8 +24,18 @@ public:
     // The value in degrees, 0 when undefined.
     double Degrees() const { return ValueOrZero() * jov_math::kDegreesPerRadian; }
 
-    double Sin() const { return jov_math::IsUndefined(m_sin) ? ComputeSin() : m_sin; }
-    double Cos() const { return jov_math::IsUndefined(m_cos) ? ComputeCos() : m_cos; }
+    double Sin() const
+    {
+        if (jov_math::IsUndefined(m_sin))
+            ComputeSinCos();
+        return m_sin;
+    }
+    double Cos() const
+    {
+        if (jov_math::IsUndefined(m_cos))
+            ComputeSinCos();
+        return m_cos;
+    }
 
     // Sets atan2(dy, dx); 0 when both are zero; false (angle untouched) when
     // either is undefined. Note the (dy, dx) order.
@@ -66,8 +76,8 @@ public:
     }
 
 private:
-    double ComputeSin() const;
-    double ComputeCos() const;
+    // Both caches at once: one combined sine-cosine evaluation.
+    void ComputeSinCos() const;
 
     double m_value = 0.0;
     mutable double m_sin = jov_math::kUndefined;

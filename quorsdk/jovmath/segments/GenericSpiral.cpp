@@ -62,22 +62,24 @@ void CGenericSpiral::GetBoundingBox(CBoundingBox2D& box) const
     }
 }
 
-bool CGenericSpiral::ApproximateByArcs(std::vector<CCurveArc>& arcs) const
+bool CGenericSpiral::GetArcPiecePoints(std::array<CPoint2D, 2 * kArcPieces + 1>& points) const
 {
     const double h = 0.025 * GetLength();
-    arcs.reserve(arcs.size() + 20);
-    CPoint2D start;
-    if (!GetPointAt(0.0, start))
-        return false;
-    for (int i = 0; i < 20; ++i) {
-        // Each piece starts where the previous one ended (the same distance).
-        CPoint2D middle;
-        CPoint2D end;
-        if (!GetPointAt((2 * i + 1) * h, middle) || !GetPointAt((2 * i + 2) * h, end))
+    for (int k = 0; k <= 2 * kArcPieces; ++k) {
+        if (!GetPointAt(k * h, points[k]))
             return false;
-        arcs.emplace_back(start, end, middle);
-        start = end;
     }
+    return true;
+}
+
+bool CGenericSpiral::ApproximateByArcs(std::vector<CCurveArc>& arcs) const
+{
+    std::array<CPoint2D, 2 * kArcPieces + 1> points;
+    if (!GetArcPiecePoints(points))
+        return false;
+    arcs.reserve(arcs.size() + kArcPieces);
+    for (int i = 0; i < kArcPieces; ++i)
+        arcs.emplace_back(points[2 * i], points[2 * i + 2], points[2 * i + 1]);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "segments/GenericSegment.h"
 
+#include <array>
+
 class CCurveArc;
 
 // A transition spiral. Radii are signed like an arc's; a radius of 0 means
@@ -40,4 +42,8 @@ public:
     // Twenty arcs of a twentieth of the length each, through the spiral's
     // points at the ends and middle of every piece; false when a point fails.
     bool ApproximateByArcs(std::vector<CCurveArc>& arcs) const;
+
+    // The points of those arcs: piece i runs from point 2i through 2i + 1 to 2i + 2.
+    static constexpr int kArcPieces = 20;
+    bool GetArcPiecePoints(std::array<CPoint2D, 2 * kArcPieces + 1>& points) const;
 };

@@ -11,6 +11,7 @@
 #include "base/MathCore.h"
 #include "curves/CurveArc.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace jov_math;
@@ -47,6 +48,55 @@ bool IntersectLineLine(const CGenericLine& a, const CGenericLine& b, std::vector
     if (found)
         points.push_back(p);
     return found;
+}
+
+// Whether the line can meet the arc through s, m and e. False only when the
+// line clearly misses the circle, or meets it outside the line's coordinate
+// range or on the far side of the chord, so that the exact test (with its
+// tolerances) would find nothing either; anything doubtful answers true.
+bool PieceMayCrossLine(const CPoint2D& s, const CPoint2D& m, const CPoint2D& e, const CPoint2D& lineStart,
+                       const CPoint2D& lineEnd, std::int32_t extent)
+{
+    const CPoint2D sm = m - s;
+    const CPoint2D se = e - s;
+    const CPoint2D me = m - e;
+    const double det = sm.x * me.y - sm.y * me.x;
+    const double lineLength = lineStart.DistanceTo(lineEnd);
+    if (IsZero(det) || !(lineLength > 0.0))
+        return true;
+    const double cm = sm.Dot(sm) / 2.0;
+    const double ce = (sm.Dot(sm) - se.Dot(se)) / 2.0;
+    const CPoint2D centre(s.x + (cm * me.y - sm.y * ce) / det, s.y + (sm.x * ce - cm * me.x) / det);
+    const double r = centre.DistanceTo(s);
+    const double slack = 1e-6 + 1e-9 * r;
+
+    // A piece of more than a half circle has its centre on the middle
+    // point's side of the chord; it is left to the exact test.
+    const auto side = [&](const CPoint2D& p) { return se.x * (p.y - s.y) - se.y * (p.x - s.x); };
+    const double middleSide = side(m);
+    if (side(centre) * middleSide >= 0.0)
+        return true;
+
+    const CPoint2D u = (lineEnd - lineStart) * (1.0 / lineLength);
+    const double t = u.Dot(centre - lineStart);
+    const double v = centre.DistanceTo(lineStart + u * t);
+    if (v > r + slack)
+        return false;
+    const double h = std::sqrt(std::max(0.0, r * r - v * v));
+
+    const double margin = kPositionTolerance + slack;
+    const double loX = std::min(lineStart.x, lineEnd.x) - margin;
+    const double hiX = std::max(lineStart.x, lineEnd.x) + margin;
+    const double loY = std::min(lineStart.y, lineEnd.y) - margin;
+    const double hiY = std::max(lineStart.y, lineEnd.y) + margin;
+    const double chordSlack = slack * se.Length();
+    for (const CPoint2D& p : {lineStart + u * (t - h), lineStart + u * (t + h)}) {
+        const bool inRange = extent == 2 || (loX <= p.x && p.x <= hiX && loY <= p.y && p.y <= hiY);
+        const double pSide = side(p);
+        if (inRange && (pSide * middleSide > 0.0 || std::fabs(pSide) <= chordSlack))
+            return true;
+    }
+    return false;
 }
 
 // Runs arc against arc for every piece of a spiral, in order, the piece
@@ -281,14 +331,22 @@ bool CGenericSpiral::IntersectArc(const CGenericArc& arc, std::vector<CPoint2D>&
 
 bool CGenericSpiral::IntersectLine(const CGenericLine& line, std::vector<CPoint2D>& points) const
 {
-    std::vector<CCurveArc> pieces;
-    if (!ApproximateByArcs(pieces))
+    std::array<CPoint2D, 2 * kArcPieces + 1> piecePoints;
+    if (!GetArcPiecePoints(piecePoints))
         return false;
     const CPoint2D start(line.GetStartX(), line.GetStartY());
     const CPoint2D end(line.GetEndX(), line.GetEndY());
     bool any = false;
-    for (const CCurveArc& piece : pieces)
-        any = piece.IntersectWithLine(line, start, end, points) || any;
+    for (int i = 0; i < kArcPieces; ++i) {
+        const CPoint2D& s = piecePoints[2 * i];
+        const CPoint2D& m = piecePoints[2 * i + 1];
+        const CPoint2D& e = piecePoints[2 * i + 2];
+        // Building the arc costs more than the crossing itself; most pieces
+        // are ruled out before.
+        if (!PieceMayCrossLine(s, m, e, start, end, line.Extent))
+            continue;
+        any = CCurveArc(s, e, m).IntersectWithLine(line, start, end, points) || any;
+    }
     return any;
 }
 

@@ -344,3 +344,55 @@ TEST(SegmentIntersection, RandomPairsMatchADensePolyline)
 }
 
 } // namespace
+
+namespace {
+
+// The spiral-line crossing rules out pieces before building their arcs; the
+// answer must be exactly that of every piece's arc against the line.
+TEST(SegmentIntersection, SpiralLineEqualsItsPieceArcs)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int crossings = 0;
+    for (int i = 0; i < 400; ++i) {
+        const CCurveSpiral spiral = RandomSpiral(random);
+        std::vector<CCurveArc> pieces;
+        ASSERT_TRUE(spiral.ApproximateByArcs(pieces));
+
+        // Lines of every orientation, some through piece joints or touching pieces.
+        CCurveSegment line = RandomLine(random);
+        const int kind = i % 5;
+        if (kind == 1) {
+            line = Line({-100, -100 + 200 * unit(random)}, {100, 0}); // any
+        } else if (kind == 2) {
+            const double x = pieces[static_cast<size_t>(unit(random) * 20)].GetStartX();
+            line = Line({x, -200}, {x, 200}); // vertical through a joint
+        } else if (kind == 3) {
+            const double y = pieces[static_cast<size_t>(unit(random) * 20)].GetEndY();
+            line = Line({-200, y}, {200, y}); // horizontal through a joint
+        } else if (kind == 4) {
+            // Along the tangent at a piece's middle: touching it.
+            const CCurveArc& piece = pieces[static_cast<size_t>(unit(random) * 20)];
+            CPoint2D middle;
+            ASSERT_TRUE(piece.GetPointAt(piece.GetLength() / 2, middle));
+            CAngle direction;
+            ASSERT_TRUE(piece.GetDirectionAt(piece.GetLength() / 2, direction));
+            const CPoint2D along(std::cos(direction.Value()), std::sin(direction.Value()));
+            line = Line(middle - along * 50, middle + along * 50);
+        }
+        line.Extent = i % 3;
+
+        std::vector<CPoint2D> expected;
+        for (const CCurveArc& piece : pieces)
+            piece.IntersectWithLine(line, expected);
+        std::vector<CPoint2D> actual;
+        EXPECT_EQ(spiral.IntersectLine(line, actual), !expected.empty());
+        ASSERT_EQ(actual.size(), expected.size()) << i;
+        for (size_t k = 0; k < actual.size(); ++k)
+            EXPECT_EQ(actual[k], expected[k]) << i;
+        crossings += static_cast<int>(actual.size());
+    }
+    EXPECT_GT(crossings, 100);
+}
+
+} // namespace
