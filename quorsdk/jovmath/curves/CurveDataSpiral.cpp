@@ -47,6 +47,7 @@ CCurveDataSpiral& CCurveDataSpiral::operator=(const CCurveDataSpiral& other)
     m_otherRadius = other.m_otherRadius;
     m_optionalValue = other.m_optionalValue;
     m_hasOptionalValue = other.m_hasOptionalValue;
+    m_localEnd = other.m_localEnd;
     return *this;
 }
 
@@ -54,6 +55,7 @@ CCurveDataSpiral::~CCurveDataSpiral() = default;
 
 void CCurveDataSpiral::ResetRecord()
 {
+    m_localEnd = {kUndefined, kUndefined};
     m_otherRadius = kUndefined;
     m_pieceStart = 0.0;
     m_pieceOffsetX = 0.0;
@@ -78,6 +80,7 @@ void CCurveDataSpiral::SetOptionalValue(double value)
 
 bool CCurveDataSpiral::Set(double length, double radius, bool counterClockwise, bool increasing)
 {
+    m_localEnd = {kUndefined, kUndefined};
     m_increasing = increasing;
     return m_strategy->SetLengthRadius(length, radius, increasing ? counterClockwise : !counterClockwise);
 }
@@ -233,20 +236,24 @@ bool CCurveDataSpiral::GetLocalPoint(double distance, double& lx, double& ly) co
     return true;
 }
 
+const CPoint2D& CCurveDataSpiral::LocalEnd() const
+{
+    if (IsUndefined(m_localEnd.x) || IsUndefined(m_localEnd.y)) {
+        CPoint2D end(kUndefined, kUndefined);
+        if (GetLocalPoint(GetPieceLength(), end.x, end.y))
+            m_localEnd = end;
+    }
+    return m_localEnd;
+}
+
 double CCurveDataSpiral::GetLocalEndX() const
 {
-    double x = kUndefined;
-    double y = kUndefined;
-    GetLocalPoint(GetPieceLength(), x, y);
-    return x;
+    return LocalEnd().x;
 }
 
 double CCurveDataSpiral::GetLocalEndY() const
 {
-    double x = kUndefined;
-    double y = kUndefined;
-    GetLocalPoint(GetPieceLength(), x, y);
-    return y;
+    return LocalEnd().y;
 }
 
 bool CCurveDataSpiral::SearchPoint(double position, CPoint2D& out) const

@@ -85,6 +85,8 @@ private:
     double SearchDirection(double position) const;
     double SearchCurvature(double position) const;
     bool BackwardPoint(double distance, double& lx, double& ly) const;
+    // The piece's local end, computed once per shape.
+    const CPoint2D& LocalEnd() const;
 
     std::unique_ptr<CCurveSpiralTStoSCBase> m_strategy;
     bool m_increasing = true;
@@ -96,4 +98,5 @@ private:
     double m_otherRadius = jov_math::kUndefined;
     double m_optionalValue = 0.0;
     bool m_hasOptionalValue = false;
+    mutable CPoint2D m_localEnd{jov_math::kUndefined, jov_math::kUndefined};
 };
