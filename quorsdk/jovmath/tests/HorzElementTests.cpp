@@ -122,6 +122,68 @@ TEST(HorzElement, ChainingKeepsFixedDirectionsOnly)
     EXPECT_NEAR(station, 20 + 5 * kPi, 1e-9);
 }
 
+TEST(HorzElement, ForwardsToItsCurve)
+{
+    TestAlignment alignment(0, 0, 100);
+    alignment.Add(Straight(10, 0));
+    alignment.Add(ArcElement(10 * kPi / 2, 10)); // about (10, 10) to (20, 10)
+    alignment.Add(SpiralElement(30, 100, true));
+    alignment.Chain();
+    CAlntHe& arc = alignment[1];
+    EXPECT_EQ(arc.GetKind(), 1);
+
+    double curvature = 0.0;
+    ASSERT_TRUE(arc.GetCurvatureAtStation(112, curvature));
+    EXPECT_DOUBLE_EQ(curvature, 0.1);
+    double degrees = 0.0;
+    ASSERT_TRUE(arc.GetAzimuthAtStation(110 + 10 * kPi / 4, degrees));
+    EXPECT_NEAR(degrees, 45.0, 1e-9);
+    double distance = 0.0;
+    ASSERT_TRUE(arc.GetDistanceToPoint(10, 10, distance));
+    EXPECT_DOUBLE_EQ(distance, -10.0);
+    double toCurve = 0.0;
+    double along = 0.0;
+    ASSERT_TRUE(arc.FindNearestPoint(10 + 12 * std::cos(-kPi / 4), 10 + 12 * std::sin(-kPi / 4), toCurve, along));
+    EXPECT_NEAR(toCurve, 2.0, 1e-9);
+    EXPECT_NEAR(along, 10 * kPi / 4, 1e-9);
+    double x = 0.0;
+    double y = 0.0;
+    ASSERT_TRUE(arc.GetPointAtDistanceOffset(10 * kPi / 2, 3, x, y));
+    EXPECT_NEAR(x, 17.0, 1e-9);
+    EXPECT_NEAR(y, 10.0, 1e-9);
+
+    // Chords along the arc: each next station lies within the arc's stretch.
+    double station = 110.0;
+    int steps = 0;
+    while (station < 110 + 5 * kPi - 1e-9 && steps < 100) {
+        const double next = arc.GetNextApproximationStation(station, 0.01, x, y);
+        ASSERT_GT(next, station);
+        EXPECT_NEAR(std::hypot(x - 10, y - 10), 10.0, 1e-9);
+        station = next;
+        ++steps;
+    }
+    EXPECT_NEAR(station, 110 + 5 * kPi, 1e-9);
+
+    CAlntHe& spiral = alignment[2];
+    ASSERT_TRUE(spiral.FindNearestPoint(25, 15, toCurve, along)); // 5 to the right of s = 5
+    EXPECT_NEAR(along, 5.0, 0.05);
+    EXPECT_FALSE(spiral.GetDistanceToPoint(25, 10, distance)); // spirals cannot answer
+
+    struct Kinds : CGenericSegmentVisitor_const
+    {
+        std::string seen;
+        bool Visit(const CGenericIp&) override { return seen += "ip ", true; }
+        bool Visit(const CGenericSpiral&) override { return seen += "spiral ", true; }
+        bool Visit(const CGenericArc&) override { return seen += "arc ", true; }
+        bool Visit(const CGenericLine&) override { return seen += "line ", true; }
+    } kinds;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(alignment[i].AcceptSegmentVisitor(kinds));
+    EXPECT_EQ(kinds.seen, "line arc spiral ");
+    const CAlntHeArc unset;
+    EXPECT_FALSE(unset.AcceptSegmentVisitor(kinds));
+}
+
 // An element whose predecessor has no end point starts afresh.
 TEST(HorzElement, ChainingAfterAnUnplacedElement)
 {
