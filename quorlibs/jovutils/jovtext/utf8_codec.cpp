@@ -23,6 +23,16 @@ inline bool PlainAscii8(const char* p)
     return ((word | ((word - lowBits) & ~word)) & highBits) == 0;
 }
 
+// True when the four UTF-16 units are all ASCII and none is zero.
+inline bool PlainAscii4(const char16_t* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    constexpr std::uint64_t lanes = 0x0001000100010001ull;
+    constexpr std::uint64_t laneHigh = 0x8000800080008000ull;
+    return (word & 0xFF80FF80FF80FF80ull) == 0 && ((word - lanes) & ~word & laneHigh) == 0;
+}
+
 } // namespace
 
 int decodeUtf8(char16_t* destination, int capacity, const char* text, int count)
@@ -139,6 +149,21 @@ int encodeUtf8(char* destination, int capacity, const char16_t* text, int count)
     char16_t high = 0;
 
     while (pos < count) {
+        if (high == 0 && count - pos >= 4 && PlainAscii4(text + pos)) {
+            if (dst == nullptr) {
+                written += 4;
+                pos += 4;
+                continue;
+            }
+            if (capacity - written >= 4) {
+                for (int i = 0; i < 4; ++i) {
+                    dst[written + i] = static_cast<unsigned char>(text[pos + i]);
+                }
+                written += 4;
+                pos += 4;
+                continue;
+            }
+        }
         const char16_t unit = text[pos];
         if (unit == 0) {
             break;
