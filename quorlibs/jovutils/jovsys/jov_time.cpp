@@ -13,7 +13,6 @@ constexpr const char* kCheckSource = "jov_time";
 constexpr int kLineFileTimeToSystemTime = 511;
 constexpr int kLineToLocal = 518;
 constexpr int kLineLocalToSystemTime = 441;
-constexpr int kLineToSeconds = 459;
 
 constexpr int kFormatBufferSize = 128;
 
@@ -79,12 +78,9 @@ CTime CTime::FromFileTime(jov::sys::FileTime fileTime, int /*daylightSaving*/)
         jov_logging::DbgChk(kCheckSource, kLineLocalToSystemTime, "Illegal input time");
         return CTime();
     }
-    const std::int64_t seconds = jov::sys::TmToUtcSeconds(jov::sys::SystemTimeToTm(back));
-    if (seconds == -1) {
-        jov_logging::DbgChk(kCheckSource, kLineToSeconds, "Illegal input time");
-        return CTime();
-    }
-    return CTime(seconds);
+    // The calendar arithmetic cannot fail, so -1 is the last second of 1969
+    // and no error mark.
+    return CTime(jov::sys::TmToUtcSeconds(jov::sys::SystemTimeToTm(back)));
 }
 
 jov_text::CJovStringW CTime::Format(const char16_t* pattern) const

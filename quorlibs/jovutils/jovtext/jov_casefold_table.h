@@ -15,4 +15,13 @@ extern const std::uint8_t kFoldIndex[kFoldIndexSize];
 extern const std::uint16_t kFoldBlocks[][kFoldBlockSize];
 extern const int kFoldBlockCount;
 
+inline char16_t FoldUnit(char16_t unit)
+{
+    // ASCII, by far the most frequent, without the table's two loads.
+    if (unit < 0x80)
+        return static_cast<char16_t>(unit + (static_cast<unsigned>(unit - u'A') < 26u ? 32 : 0));
+    const std::uint16_t folded = kFoldBlocks[kFoldIndex[unit / kFoldBlockSize]][unit % kFoldBlockSize];
+    return folded == kNoFold ? unit : static_cast<char16_t>(folded);
+}
+
 } // namespace jov_text::detail

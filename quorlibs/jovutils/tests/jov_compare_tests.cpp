@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,93 @@ TEST(CompareNatural, UsesTheGivenLengthsNotTerminators)
     const char16_t b[] = u"a9";
     EXPECT_GT(CompareNatural(3, a, 2, b), 0);
     EXPECT_EQ(CompareNatural(2, a, 2, u"A1"), 0);
+}
+
+// The natural order walked one unit at a time, as its rules read; the
+// library's version takes shortcuts and must agree on every pair.
+int NaturalOneUnitAtATime(int la, const char16_t* a, int lb, const char16_t* b)
+{
+    const auto digit = [](char16_t u) { return u >= u'0' && u <= u'9'; };
+    const auto skipZeros = [&](const char16_t* t, int n, int& pos) {
+        int end = pos;
+        while (end < n && t[end] == u'0')
+            ++end;
+        if (end == n || !digit(t[end]))
+            --end;
+        const int skipped = end - pos;
+        pos = end;
+        return skipped;
+    };
+    int i = 0, j = 0, firstDiff = 0, zeroDiff = 0, runA = 0, runB = 0, totalA = 0, totalB = 0;
+    bool inNumber = false;
+    while (i < la && j < lb) {
+        if (!inNumber) {
+            if (digit(a[i]))
+                totalA += runA = skipZeros(a, la, i);
+            if (digit(b[j]))
+                totalB += runB = skipZeros(b, lb, j);
+        }
+        const bool da = digit(a[i]), db = digit(b[j]);
+        const int ca = da ? a[i] : FoldCase(a[i]);
+        const int cb = db ? b[j] : FoldCase(b[j]);
+        if (inNumber) {
+            if (da && db) {
+                if (firstDiff == 0)
+                    firstDiff = ca - cb;
+            } else if (da) {
+                return 1;
+            } else if (db) {
+                return -1;
+            } else {
+                if (firstDiff != 0)
+                    return firstDiff;
+                if (zeroDiff != 0)
+                    return zeroDiff;
+                if (ca != cb)
+                    return ca - cb;
+                inNumber = false;
+            }
+        } else if (da && db) {
+            inNumber = true;
+            if (firstDiff == 0)
+                firstDiff = ca - cb;
+            zeroDiff = runB - runA;
+        } else if (ca != cb) {
+            return ca - cb;
+        }
+        ++i;
+        ++j;
+    }
+    const int restA = la - totalA, restB = lb - totalB;
+    if (inNumber) {
+        if (restB < restA && i < la && digit(a[i]))
+            return 1;
+        if (restA < restB && j < lb && digit(b[j]))
+            return -1;
+        if (firstDiff != 0)
+            return firstDiff;
+        if (runB != runA)
+            return runB - runA;
+    }
+    return restA - restB;
+}
+
+TEST(CompareNatural, AgreesWithTheUnitByUnitRulesOnRandomTexts)
+{
+    const char16_t alphabet[] = u"0019aAb.\u00C4\u00E4";
+    std::mt19937 random(2024);
+    const auto text = [&] {
+        std::u16string t(random() % 21, u' ');
+        for (auto& u : t)
+            u = alphabet[random() % 10];
+        return t;
+    };
+    for (int n = 0; n < 200000; ++n) {
+        const std::u16string a = text();
+        const std::u16string b = random() % 3 == 0 ? a.substr(0, random() % (a.size() + 1)) + text() : text();
+        ASSERT_EQ(Natural(a, b), NaturalOneUnitAtATime(int(a.size()), a.data(), int(b.size()), b.data()))
+            << std::string(a.begin(), a.end()) << " / " << std::string(b.begin(), b.end());
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "formats/jov_fmt_math.h"
 
+#include "jov_check_log.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,9 +51,20 @@ TEST(RoundTo, ManyDecimalsBeyondTheExactTable)
     EXPECT_DOUBLE_EQ(RoundTo(0.25, 25), 0.25);
 }
 
-TEST(RoundTo, NegativeDecimalsGiveZero)
+TEST(RoundTo, NegativeDecimalsAreAFailedCheckAndGiveZero)
 {
+    const int before = CountLogLines(" ; DBGCHK negative number of decimals ");
     EXPECT_EQ(RoundTo(123.0, -1), 0.0);
+    if (before >= 0)
+        EXPECT_EQ(CountLogLines(" ; DBGCHK negative number of decimals "), before + 1);
+}
+
+TEST(RoundTo, ValuesTooLargeToScaleStayAsTheyAre)
+{
+    EXPECT_EQ(RoundTo(1e300, 20), 1e300);
+    EXPECT_EQ(RoundTo(-1e300, 10), -1e300);
+    EXPECT_EQ(RoundTo(0.0, 400), 0.0);
+    EXPECT_EQ(RoundTo(2.5, 400), 2.5);
 }
 
 TEST(RoundTo, NonFiniteValuesPassThrough)

@@ -1,6 +1,7 @@
 #include "formats/jov_formats.h"
 
-#include "jov_ascii_text.h"
+#include "TempFolder.h"
+#include "jov_check_log.h"
 #include "jovtext/jov_numbers.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,14 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <limits>
 
 namespace jf = jov::formats;
+
+using jov::test::Utf8;
 
 namespace {
 
@@ -40,15 +46,20 @@ TEST(FormatFeetAndInches, WritesFeetInchesAndReducedFractions)
         {100.0, 0, "100'0\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Ascii(jf::FormatFeetAndInches(c.feet, c.precision)), c.expected)
+        EXPECT_EQ(Utf8(jf::FormatFeetAndInches(c.feet, c.precision)), c.expected)
             << c.feet << " ft, precision " << c.precision;
 }
 
 TEST(FormatFeetAndInches, LengthsBeyondTheTextGiveHashes)
 {
-    EXPECT_EQ(Ascii(jf::FormatFeetAndInches(1e20, 0)), "#####");
-    EXPECT_EQ(Ascii(jf::FormatFeetAndInches(-1e20, 2)), "#####");
-    EXPECT_EQ(Ascii(jf::FormatFeetAndInches(INFINITY, 2)), "#####");
+    const int before = CountLogLines(" ; DBGCHK length too large ");
+    EXPECT_EQ(Utf8(jf::FormatFeetAndInches(1e20, 0)), "#####");
+    EXPECT_EQ(Utf8(jf::FormatFeetAndInches(-1e20, 2)), "#####");
+    EXPECT_EQ(Utf8(jf::FormatFeetAndInches(INFINITY, 2)), "#####");
+    if (before >= 0)
+        EXPECT_EQ(CountLogLines(" ; DBGCHK length too large "), before + 3);
+    // The last length below 2^63 inches still has its text.
+    EXPECT_EQ(Utf8(jf::FormatFeetAndInches(0x1p63 / 12 * (1 - 0x1p-52), 0)), "768614336404564480'0\"");
 }
 
 TEST(FormatFeetAndInches, NaNGivesAnEmptyText)
@@ -70,8 +81,8 @@ TEST(FormatDouble, SpecialValuesAndSixSignificantDigits)
         {INFINITY, "inf"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Ascii(jf::FormatDouble(c.value)), c.expected) << c.value;
-    EXPECT_EQ(Ascii(jf::FormatDouble(std::numeric_limits<double>::quiet_NaN())), "NaN");
+        EXPECT_EQ(Utf8(jf::FormatDouble(c.value)), c.expected) << c.value;
+    EXPECT_EQ(Utf8(jf::FormatDouble(std::numeric_limits<double>::quiet_NaN())), "NaN");
 }
 
 struct PrecisionCase {
@@ -90,8 +101,8 @@ TEST(FormatDouble, WithPrecisionKeepsExponentsElseTrimsFixedText)
         {100.0, 0, "100"},            {2500.4, 0, "2500"},        {0.0, 0, "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Ascii(jf::FormatDouble(c.value, c.precision)), c.expected) << c.value << ", " << c.precision;
-    EXPECT_EQ(Ascii(jf::FormatDouble(std::numeric_limits<double>::quiet_NaN(), 6)), "NaN");
+        EXPECT_EQ(Utf8(jf::FormatDouble(c.value, c.precision)), c.expected) << c.value << ", " << c.precision;
+    EXPECT_EQ(Utf8(jf::FormatDouble(std::numeric_limits<double>::quiet_NaN(), 6)), "NaN");
 }
 
 TEST(ParseDouble, ReadsSpecialTextsAndNumbers)
@@ -105,6 +116,9 @@ TEST(ParseDouble, ReadsSpecialTextsAndNumbers)
     EXPECT_EQ(jf::ParseDouble(u"  -1.5e3xyz"), -1500.0);
     EXPECT_EQ(jf::ParseDouble(u"+7"), 7.0);
     EXPECT_EQ(jf::ParseDouble(u"0x10"), 16.0);
+    EXPECT_EQ(jf::ParseDouble(u"-0x1.8p1"), -3.0);
+    EXPECT_EQ(jf::ParseDouble(u".5"), 0.5);
+    EXPECT_EQ(jf::ParseDouble(u"- 5"), 0.0);
     EXPECT_EQ(jf::ParseDouble(u"abc"), 0.0);
     EXPECT_EQ(jf::ParseDouble(u"1e999"), HUGE_VAL);
     EXPECT_EQ(jf::ParseDouble(u"-1e999"), -HUGE_VAL);
@@ -124,33 +138,62 @@ TEST(ParseDouble, RoundTripsFormattedValues)
 }
 
 // The toolkit sets LC_NUMERIC from the environment; exchange texts must not
-// follow it.
+// follow it. The test switches to a locale of its own whose decimal point is
+// a comma, compiled into a temporary folder once per run.
 class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_previous = std::setlocale(LC_NUMERIC, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
-            if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',')
-                return;
-        }
-        std::setlocale(LC_NUMERIC, m_previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+#ifndef _WIN32
+        static jov::test::TempFolder folder;
+        [[maybe_unused]] static const bool built = [] {
+            jov::test::WriteAll(folder.Path() / "numbers.src",
+                                "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+            const std::string command = "localedef -c -i '" + (folder.Path() / "numbers.src").string() +
+                                        "' -f ANSI_X3.4-1968 '" + (folder.Path() / "decimal_comma").string() +
+                                        "' >/dev/null 2>&1";
+            // localedef warns about the categories left out and says so in
+            // its exit code; whether the locale is usable shows below.
+            [[maybe_unused]] const int result = std::system(command.c_str());
+            return true;
+        }();
+        const char* locPath = std::getenv("LOCPATH");
+        m_previousLocPath = locPath ? std::optional<std::string>(locPath) : std::nullopt;
+        setenv("LOCPATH", folder.Path().c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "decimal_comma") && *std::localeconv()->decimal_point == ',')
+            return;
+#else
+        if (std::setlocale(LC_NUMERIC, "German") && *std::localeconv()->decimal_point == ',')
+            return;
+#endif
+        GTEST_SKIP() << "no locale with a decimal comma could be made";
     }
-    void TearDown() override { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    void TearDown() override
+    {
+        std::setlocale(LC_NUMERIC, m_previous.c_str());
+#ifndef _WIN32
+        if (m_previousLocPath)
+            setenv("LOCPATH", m_previousLocPath->c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+#endif
+    }
 
+private:
     std::string m_previous;
+    std::optional<std::string> m_previousLocPath;
 };
 
 TEST_F(CommaLocale, NumberTextsKeepThePoint)
 {
-    EXPECT_EQ(Ascii(jf::FormatDouble(12.5)), "12.5");
-    EXPECT_EQ(Ascii(jf::FormatDouble(12.5, 6)), "12.5");
+    EXPECT_EQ(Utf8(jf::FormatDouble(12.5)), "12.5");
+    EXPECT_EQ(Utf8(jf::FormatDouble(12.5, 6)), "12.5");
     EXPECT_EQ(jf::ParseDouble(u"12.5"), 12.5);
     EXPECT_EQ(jf::ParseDouble(u"12,5"), 12.0);
-    EXPECT_EQ(Ascii(jov_text::DoubleToString(12.5)), "12.5");
-    EXPECT_EQ(Ascii(jov_text::DoubleToString(12.5, 2)), "12.50");
-    EXPECT_EQ(Ascii(jf::FormatFeetAndInches(1.0, 0)), "1'0\"");
+    EXPECT_EQ(Utf8(jov_text::DoubleToString(12.5)), "12.5");
+    EXPECT_EQ(Utf8(jov_text::DoubleToString(12.5, 2)), "12.50");
+    EXPECT_EQ(Utf8(jf::FormatFeetAndInches(1.0, 0)), "1'0\"");
 }
 
 TEST(IsIntegerText, DigitsWithAnOptionalLeadingMinus)
@@ -172,22 +215,22 @@ TEST(TrimTrailing, RemovesTheLongestTailOfTheSet)
 {
     jov_text::CJovStringW text(u"12.500");
     jf::TrimTrailing(text, u"0");
-    EXPECT_EQ(Ascii(text), "12.5");
+    EXPECT_EQ(Utf8(text), "12.5");
     jf::TrimTrailing(text, u"5.");
-    EXPECT_EQ(Ascii(text), "12");
+    EXPECT_EQ(Utf8(text), "12");
     jf::TrimTrailing(text, u"21");
     EXPECT_TRUE(text.IsEmpty());
     jov_text::CJovStringW shared(u"a00");
     jov_text::CJovStringW copy = shared;
     jf::TrimTrailing(copy, u"0");
-    EXPECT_EQ(Ascii(copy), "a");
-    EXPECT_EQ(Ascii(shared), "a00");
+    EXPECT_EQ(Utf8(copy), "a");
+    EXPECT_EQ(Utf8(shared), "a00");
 }
 
 TEST(UInt64ToString, WritesTheWholeRange)
 {
-    EXPECT_EQ(Ascii(jov_text::UInt64ToString(0)), "0");
-    EXPECT_EQ(Ascii(jov_text::UInt64ToString(18446744073709551615ull)), "18446744073709551615");
+    EXPECT_EQ(Utf8(jov_text::UInt64ToString(0)), "0");
+    EXPECT_EQ(Utf8(jov_text::UInt64ToString(18446744073709551615ull)), "18446744073709551615");
 }
 
 } // namespace

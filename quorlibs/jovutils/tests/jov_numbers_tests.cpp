@@ -1,6 +1,6 @@
 #include "jovtext/jov_numbers.h"
 
-#include "jov_ascii_text.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,20 @@
 
 using namespace jov_text;
 
+using jov::test::Utf8;
+
 namespace {
 
 TEST(DoubleToString, TwelveDecimalsWithoutTrailingZeros)
 {
-    EXPECT_EQ(Ascii(DoubleToString(2.5)), "2.5");
-    EXPECT_EQ(Ascii(DoubleToString(3.0)), "3");
-    EXPECT_EQ(Ascii(DoubleToString(0.1)), "0.1");
-    EXPECT_EQ(Ascii(DoubleToString(1e20)), "100000000000000000000");
-    EXPECT_EQ(Ascii(DoubleToString(-0.0)), "-0");
-    EXPECT_EQ(Ascii(DoubleToString(1e-13)), "0");
-    EXPECT_EQ(Ascii(DoubleToString(-1.000000000001)), "-1.000000000001");
-    EXPECT_EQ(Ascii(DoubleToString(10.0)), "10");
+    EXPECT_EQ(Utf8(DoubleToString(2.5)), "2.5");
+    EXPECT_EQ(Utf8(DoubleToString(3.0)), "3");
+    EXPECT_EQ(Utf8(DoubleToString(0.1)), "0.1");
+    EXPECT_EQ(Utf8(DoubleToString(1e20)), "100000000000000000000");
+    EXPECT_EQ(Utf8(DoubleToString(-0.0)), "-0");
+    EXPECT_EQ(Utf8(DoubleToString(1e-13)), "0");
+    EXPECT_EQ(Utf8(DoubleToString(-1.000000000001)), "-1.000000000001");
+    EXPECT_EQ(Utf8(DoubleToString(10.0)), "10");
 }
 
 TEST(DoubleToString, UnsetAndUndefinedGiveEmptyText)
@@ -35,13 +37,13 @@ TEST(DoubleToString, UnsetAndUndefinedGiveEmptyText)
 
 TEST(DoubleToString, WithDecimalsRoundsHalfToEvenAndKeepsZeros)
 {
-    EXPECT_EQ(Ascii(DoubleToString(2.5, 0)), "2");
-    EXPECT_EQ(Ascii(DoubleToString(3.5, 0)), "4");
-    EXPECT_EQ(Ascii(DoubleToString(5.0, 1)), "5.0");
-    EXPECT_EQ(Ascii(DoubleToString(0.125, 2)), "0.12");
-    EXPECT_EQ(Ascii(DoubleToString(1.0, 3)), "1.000");
-    EXPECT_EQ(Ascii(DoubleToString(-0.0004, 3)), "0.000");
-    EXPECT_EQ(Ascii(DoubleToString(-2.25, 1)), "-2.2");
+    EXPECT_EQ(Utf8(DoubleToString(2.5, 0)), "2");
+    EXPECT_EQ(Utf8(DoubleToString(3.5, 0)), "4");
+    EXPECT_EQ(Utf8(DoubleToString(5.0, 1)), "5.0");
+    EXPECT_EQ(Utf8(DoubleToString(0.125, 2)), "0.12");
+    EXPECT_EQ(Utf8(DoubleToString(1.0, 3)), "1.000");
+    EXPECT_EQ(Utf8(DoubleToString(-0.0004, 3)), "0.000");
+    EXPECT_EQ(Utf8(DoubleToString(-2.25, 1)), "-2.2");
 }
 
 TEST(GetDecimalCount, CountsDecimalsLessTheExponent)
@@ -57,10 +59,10 @@ TEST(GetDecimalCount, CountsDecimalsLessTheExponent)
 
 TEST(IntToString, WritesDecimal)
 {
-    EXPECT_EQ(Ascii(IntToString(-42)), "-42");
-    EXPECT_EQ(Ascii(IntToString(INT_MIN)), "-2147483648");
-    EXPECT_EQ(Ascii(Int64ToString(INT64_MIN)), "-9223372036854775808");
-    EXPECT_EQ(Ascii(Int64ToString(1234567890123ll)), "1234567890123");
+    EXPECT_EQ(Utf8(IntToString(-42)), "-42");
+    EXPECT_EQ(Utf8(IntToString(INT_MIN)), "-2147483648");
+    EXPECT_EQ(Utf8(Int64ToString(INT64_MIN)), "-9223372036854775808");
+    EXPECT_EQ(Utf8(Int64ToString(1234567890123ll)), "1234567890123");
 }
 
 TEST(ParseInt, ReadsTheLeadingNumber)
@@ -82,7 +84,7 @@ TEST(ParseInt, TextsWithoutANumberGiveZeroAndFalse)
 {
     for (const char16_t* text : {u"", u"abc", u"-", u" ", u"2147483648", u"-2147483649"}) {
         int value = 5;
-        EXPECT_FALSE(ParseInt(text, value)) << Ascii(CJovStringW(text));
+        EXPECT_FALSE(ParseInt(text, value)) << Utf8(CJovStringW(text));
         EXPECT_EQ(value, 0);
     }
     int value = 5;

@@ -1,10 +1,12 @@
 #include "jovtext/jov_strlist.h"
 
-#include "jov_ascii_text.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace jov_text;
+
+using jov::test::Utf8;
 
 namespace {
 
@@ -12,7 +14,7 @@ std::vector<std::string> Texts(const CJovStringWList& list)
 {
     std::vector<std::string> out;
     for (const auto& s : list)
-        out.push_back(Ascii(s));
+        out.push_back(Utf8(s));
     return out;
 }
 
@@ -20,7 +22,7 @@ TEST(SplitString, TrimsPiecesAndKeepsEmptyOnes)
 {
     struct Case {
         const char16_t* text;
-        std::vector<std::string> pieces;
+        std::vector<std::string> fields;
     };
     const Case cases[] = {
         {u"a, b ,c", {"a", "b", "c"}},
@@ -34,7 +36,7 @@ TEST(SplitString, TrimsPiecesAndKeepsEmptyOnes)
     for (const auto& c : cases) {
         CJovStringWList list;
         EXPECT_TRUE(SplitString(c.text, list, u','));
-        EXPECT_EQ(Texts(list), c.pieces);
+        EXPECT_EQ(Texts(list), c.fields);
     }
 }
 

@@ -1,12 +1,15 @@
 #include "jovsys/jov_time.h"
 
-#include "jov_ascii_text.h"
+#include "TempFolder.h"
+#include "jov_check_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+using jov::test::Utf8;
 
 namespace {
 
@@ -62,7 +65,7 @@ constexpr jov::sys::FileTime ToFileTime(std::int64_t seconds)
 TEST_F(TimeTest, Iso8601OfZeroRoundTrips)
 {
     const CTime zero(0);
-    EXPECT_EQ(Ascii(zero.FormatIso8601(true)), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(Utf8(zero.FormatIso8601(true)), "1970-01-01T00:00:00Z");
     CTime parsed(99);
     ASSERT_TRUE(CTime::Parse("1970-01-01T00:00:00Z", parsed));
     EXPECT_EQ(parsed.GetTime(), 0);
@@ -71,20 +74,20 @@ TEST_F(TimeTest, Iso8601OfZeroRoundTrips)
 TEST_F(TimeTest, Iso8601WithLocalOffset)
 {
     UseCentralEurope();
-    EXPECT_EQ(Ascii(CTime(k20200305T100000Z).FormatIso8601(false)), "2020-03-05T11:00:00+01:00");
-    EXPECT_EQ(Ascii(CTime(k20200305T100000Z + 120 * 86400).FormatIso8601(false)), "2020-07-03T12:00:00+02:00");
-    EXPECT_EQ(Ascii(CTime(k20200305T100000Z).FormatIso8601(true)), "2020-03-05T10:00:00Z");
+    EXPECT_EQ(Utf8(CTime(k20200305T100000Z).FormatIso8601(false)), "2020-03-05T11:00:00+01:00");
+    EXPECT_EQ(Utf8(CTime(k20200305T100000Z + 120 * 86400).FormatIso8601(false)), "2020-07-03T12:00:00+02:00");
+    EXPECT_EQ(Utf8(CTime(k20200305T100000Z).FormatIso8601(true)), "2020-03-05T10:00:00Z");
     SetTimeZone("<-0330>3:30");
-    EXPECT_EQ(Ascii(CTime(k20200305T100000Z).FormatIso8601(false)), "2020-03-05T06:30:00-03:30");
+    EXPECT_EQ(Utf8(CTime(k20200305T100000Z).FormatIso8601(false)), "2020-03-05T06:30:00-03:30");
     SetTimeZone("UTC0");
-    EXPECT_EQ(Ascii(CTime(k20200305T100000Z).FormatIso8601(false)), "2020-03-05T10:00:00Z");
+    EXPECT_EQ(Utf8(CTime(k20200305T100000Z).FormatIso8601(false)), "2020-03-05T10:00:00Z");
 }
 
 TEST_F(TimeTest, LocalIso8601TextParsesBackToTheSameInstant)
 {
     UseCentralEurope();
     for (std::int64_t t : {k20200305T100000Z, k20200305T100000Z + 120 * 86400, std::int64_t(0)}) {
-        const std::string text = Ascii(CTime(t).FormatIso8601(false));
+        const std::string text = Utf8(CTime(t).FormatIso8601(false));
         CTime parsed;
         ASSERT_TRUE(CTime::Parse(text.c_str(), parsed)) << text;
         EXPECT_EQ(parsed.GetTime(), t) << text;
@@ -221,8 +224,8 @@ TEST_F(TimeTest, FormatUsesLocalOrUtcReading)
 {
     UseCentralEurope();
     const CTime t(k20200305T100000Z);
-    EXPECT_EQ(Ascii(t.Format(u"%H:%M %d.%m.%Y")), "11:00 05.03.2020");
-    EXPECT_EQ(Ascii(t.FormatUtc(u"%H:%M")), "10:00");
+    EXPECT_EQ(Utf8(t.Format(u"%H:%M %d.%m.%Y")), "11:00 05.03.2020");
+    EXPECT_EQ(Utf8(t.FormatUtc(u"%H:%M")), "10:00");
     EXPECT_TRUE(t.Format(nullptr).IsEmpty());
     EXPECT_TRUE(t.Format(u"").IsEmpty());
     // 128 characters do not fit the buffer with its terminator.
@@ -239,14 +242,24 @@ TEST_F(TimeTest, FromFileTimeGivesTheUtcSeconds)
     EXPECT_EQ(CTime::FromFileTime(ToFileTime(k20200305T100000Z + 120 * 86400), 1).GetTime(),
               k20200305T100000Z + 120 * 86400);
     EXPECT_EQ(CTime::FromFileTime(ToFileTime(0)).GetTime(), 0);
+    EXPECT_EQ(CTime::FromFileTime(ToFileTime(-1)).GetTime(), -1); // a valid second, not a failure
 }
 
-TEST_F(TimeTest, FromFileTimeBefore1900OrRefusedGivesZero)
+TEST_F(TimeTest, FromFileTimeBefore1900GivesZeroWithoutACheck)
 {
+    const int before = CountLogLines(" ; DBGCHK ");
     EXPECT_EQ(CTime::FromFileTime(0).GetTime(), 0);                      // 1601
     EXPECT_EQ(CTime::FromFileTime(ToFileTime(-2208988801)).GetTime(), 0); // 1899-12-31 23:59:59
     EXPECT_EQ(CTime::FromFileTime(ToFileTime(-2208988800)).GetTime(), -2208988800);
-    EXPECT_EQ(CTime::FromFileTime(0x8000000000000000ull).GetTime(), 0);   // refused by the platform
+    EXPECT_EQ(CountLogLines(" ; DBGCHK "), before);
+}
+
+TEST_F(TimeTest, FromFileTimeRefusedByThePlatformIsAFailedCheck)
+{
+    const int before = CountLogLines(" ; DBGCHK Invalid argument jov_time:511\r\n");
+    EXPECT_EQ(CTime::FromFileTime(0x8000000000000000ull).GetTime(), 0);
+    if (before >= 0)
+        EXPECT_EQ(CountLogLines(" ; DBGCHK Invalid argument jov_time:511\r\n"), before + 1);
 }
 
 } // namespace
