@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 
@@ -13,6 +15,8 @@ struct DmsCase
 {
     double packed;
     double degrees;
+
+    friend std::ostream& operator<<(std::ostream& out, const DmsCase& c) { return out << c.packed; }
 };
 
 class DmsToDegreesTest : public ::testing::TestWithParam<DmsCase>
@@ -39,6 +43,11 @@ struct ToDmsCase
     int decimals;
     bool noFold;
     double packed;
+
+    friend std::ostream& operator<<(std::ostream& out, const ToDmsCase& c)
+    {
+        return out << c.degrees << " with " << c.decimals << (c.noFold ? " unfolded" : " folded");
+    }
 };
 
 class DegreesToDmsTest : public ::testing::TestWithParam<ToDmsCase>

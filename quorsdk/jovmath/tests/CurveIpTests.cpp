@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -80,6 +82,11 @@ struct CornerCase
     double radius;
     double exit;
     double outgoing;
+
+    friend std::ostream& operator<<(std::ostream& out, const CornerCase& c)
+    {
+        return out << c.entry << "/" << c.radius << "/" << c.exit << " to " << c.outgoing;
+    }
 };
 
 class CurveIpCornerTest : public ::testing::TestWithParam<CornerCase>

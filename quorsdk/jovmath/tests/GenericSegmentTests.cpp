@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -59,6 +61,11 @@ struct ExtentCase
     int extent;
     double x;
     bool accepted;
+
+    friend std::ostream& operator<<(std::ostream& out, const ExtentCase& c)
+    {
+        return out << "extent " << c.extent << " at " << c.x;
+    }
 };
 
 class LineExtentTest : public ::testing::TestWithParam<ExtentCase>

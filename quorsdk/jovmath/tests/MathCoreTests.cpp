@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +23,11 @@ struct FoldCase
     double lo;
     double hi;
     double expected;
+
+    friend std::ostream& operator<<(std::ostream& out, const FoldCase& c)
+    {
+        return out << c.value << " into [" << c.lo << ", " << c.hi << "]";
+    }
 };
 
 class NormalizeToRangeTest : public ::testing::TestWithParam<FoldCase>
@@ -260,6 +267,11 @@ struct SweepCase
     double to;
     double tolerance;
     bool inside;
+
+    friend std::ostream& operator<<(std::ostream& out, const SweepCase& c)
+    {
+        return out << c.angle << " from " << c.from << " to " << c.to << " within " << c.tolerance;
+    }
 };
 
 class IsAngleInSweepTest : public ::testing::TestWithParam<SweepCase>

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 using namespace jov_math;
@@ -123,6 +125,11 @@ struct NearestCase
     double y;
     double distance;
     double along;
+
+    friend std::ostream& operator<<(std::ostream& out, const NearestCase& c)
+    {
+        return out << "(" << c.x << ", " << c.y << ")";
+    }
 };
 
 class SegmentNearestPointTest : public ::testing::TestWithParam<NearestCase>
