@@ -1,7 +1,16 @@
 #pragma once
 
-// Everything of the maths library's value types, segments and curves.
+// Everything of the maths library: value types, segments, curves and horizontal elements.
 
+#include "alignment/AlntElBase.h"
+#include "alignment/AlntHe.h"
+#include "alignment/AlntHeArc.h"
+#include "alignment/AlntHeIp.h"
+#include "alignment/AlntHeSegment.h"
+#include "alignment/AlntHeSpiral.h"
+#include "alignment/AlntHeT.h"
+#include "alignment/HorzAlntBase.h"
+#include "alignment/HorzAlntElemBase.h"
 #include "base/Angle.h"
 #include "base/AngleConversions.h"
 #include "base/AngleGeometry.h"
