@@ -1,0 +1,67 @@
+// The two alphabets of the readers and the trie over them.
+
+#include "jov_check_log.h"
+
+#include "jovxml/ISO8601DateTimeAlphabet.h"
+#include "jovxml/XmlTagAlphabet.h"
+#include "trie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using jov::Iso8601DateTimeAlphabet;
+using jov::XmlTagAlphabet;
+
+TEST(XmlTagAlphabetTest, IndexesOfTagCharacters)
+{
+    const std::pair<char16_t, int> cases[] = {{u'0', 0},  {u'9', 9},  {u':', 10}, {u'A', 11}, {u'Z', 36},
+                                              {u'a', 37}, {u'o', 51}, {u'p', 52}, {u'z', 62}, {u'_', 63}};
+    for (const auto& [ch, index] : cases) {
+        EXPECT_EQ(XmlTagAlphabet::IndexOf(ch), index) << char(ch);
+    }
+    const int before = CountLogLines("DBGCHK  XmlTagAlphabet:");
+    for (char16_t outside : {u'-', u'.', u' ', u'\u00E9'}) {
+        EXPECT_EQ(XmlTagAlphabet::IndexOf(outside), -1);
+    }
+    EXPECT_EQ(CountLogLines("DBGCHK  XmlTagAlphabet:"), before + 4);
+}
+
+TEST(XmlTagAlphabetTest, IndexesOfTimestampCharacters)
+{
+    const std::pair<char16_t, int> cases[] = {{u'0', 0},  {u'9', 9},  {u':', 10}, {u'T', 11},
+                                              {u'Z', 12}, {u'-', 13}, {u'+', 14}};
+    for (const auto& [ch, index] : cases) {
+        EXPECT_EQ(Iso8601DateTimeAlphabet::IndexOf(ch), index) << char(ch);
+    }
+    const int before = CountLogLines("DBGCHK  ISO8601DateTimeAlphabet:");
+    for (char16_t outside : {u'.', u't', u'z', u' '}) {
+        EXPECT_EQ(Iso8601DateTimeAlphabet::IndexOf(outside), -1);
+    }
+    EXPECT_EQ(CountLogLines("DBGCHK  ISO8601DateTimeAlphabet:"), before + 4);
+}
+
+TEST(XmlTagAlphabetTest, TrieFindsOnlyTextsWithAValue)
+{
+    jov::Trie<XmlTagAlphabet> trie;
+    const std::u16string names[] = {u"jov:Name", u"jov:Names", u"a", u"A_1"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        trie.MakeNode(names[i].c_str(), int(names[i].size()))->value = std::uint16_t(i);
+    }
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(trie.Find(names[i].c_str(), int(names[i].size())), std::uint16_t(i));
+    }
+    EXPECT_FALSE(trie.Find(u"jov:Nam", 7));
+    EXPECT_FALSE(trie.Find(u"b", 1));
+    // The empty text is the root, which has no value until given one.
+    EXPECT_FALSE(trie.Find(u"", 0));
+    trie.MakeNode(u"", 0)->value = 9;
+    EXPECT_EQ(trie.Find(u"", 0), 9);
+
+    const int before = CountLogLines("DBGCHK  trie:");
+    EXPECT_FALSE(trie.Find(u"a-b", 3));
+    EXPECT_EQ(trie.MakeNode(u"a-b", 3), nullptr);
+    EXPECT_EQ(CountLogLines("DBGCHK  trie:"), before + 2);
+}
+
+} // namespace
