@@ -25,15 +25,18 @@ public:
     };
 
     // The value index stored for the text; none when the text has no value
-    // or holds a character outside the alphabet (a failed check). The empty
-    // text looks at the root.
+    // or holds a character outside the alphabet (a failed check, and
+    // `outside` set when given). The empty text looks at the root.
     template <class Char>
-    std::optional<std::uint16_t> Find(const Char* text, int length) const
+    std::optional<std::uint16_t> Find(const Char* text, int length, bool* outside = nullptr) const
     {
         const Node* node = &m_root;
         for (int i = 0; i < length; ++i) {
             const int index = SymbolOf(text[i]);
             if (index < 0) {
+                if (outside != nullptr) {
+                    *outside = true;
+                }
                 return std::nullopt;
             }
             node = node->children[std::size_t(index)].get();

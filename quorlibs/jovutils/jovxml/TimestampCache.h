@@ -23,10 +23,12 @@ public:
 
     explicit TimestampCache(std::size_t reserve);
 
-    std::optional<CTime> Find(const jov_text::CJovStringA& text) const;
-    // False, changing nothing, when the text has a value already. A text
-    // outside the alphabet is a failed check; its value is kept, but no
-    // text leads to it.
+    // `outside`, when given, is set for a text with a character outside
+    // the alphabet.
+    std::optional<CTime> Find(const jov_text::CJovStringA& text, bool* outside = nullptr) const;
+    // False, changing nothing, when the text has a value already, when the
+    // cache is full, or when the text holds a character outside the
+    // alphabet (a failed check).
     bool Insert(const jov_text::CJovStringA& text, const CTime& time);
 
     std::size_t GetCount() const { return m_values.size(); }

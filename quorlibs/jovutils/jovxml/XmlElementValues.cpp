@@ -229,14 +229,18 @@ CTime XmlElement::GetTimeCached(detail::TimestampCache& cache) const
 {
     MakeCurrent();
     const CJovStringA text = jov_text::ToNarrow(m_content.ToString());
-    if (const std::optional<CTime> cached = cache.Find(text)) {
+    bool outside = false;
+    if (const std::optional<CTime> cached = cache.Find(text, &outside)) {
         return *cached;
     }
     CTime time;
     if (text.IsEmpty() || !CTime::Parse(text.GetString(), time)) {
         Throw(u"CTime content not valid for element %s");
     }
-    if (cache.GetCount() < detail::TimestampCache::maxCount) {
+    // A text that the lookup already found outside the alphabet (a
+    // fraction's ".") is not tried again: that would only log the failed
+    // check a second time.
+    if (!outside && cache.GetCount() < detail::TimestampCache::maxCount) {
         cache.Insert(text, time);
     }
     return time;

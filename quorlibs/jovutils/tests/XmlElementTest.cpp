@@ -289,7 +289,9 @@ TEST_F(XmlElementTest, FractionalTimestampsAreParsedEveryTimeWithAFailedCheck)
         const CTime time = Element(u"t", u"2020-03-05T10:00:00.5Z")->GetTimeCached(cache);
         EXPECT_EQ(time.GetTime(), 1583402400);
     }
-    EXPECT_GE(CountLogLines("DBGCHK  trie:"), before + 3);
+    EXPECT_EQ(CountLogLines("DBGCHK  trie:"), before + 3);
+    // Nothing was stored for a text that no lookup can reach.
+    EXPECT_EQ(cache.GetCount(), 0u);
     EXPECT_FALSE(cache.Find(jov_text::CJovStringA("2020-03-05T10:00:00.5Z")));
 }
 
