@@ -323,4 +323,17 @@ TEST(XmlExpatHybridParserTest, LoggerBelongsToTheLastParserUntilOneIsDestroyed)
                  XmlExpatHybridParser::Exception);
 }
 
+#ifndef _WIN32
+// The text goes to expat in the system code page, which is UTF-8 here.
+TEST(XmlExpatHybridParserTest, StringWithNonAsciiTextReadsBack)
+{
+    RecordingHybridParser parser;
+    parser.RegisterCallback(parser.Keep(), 2, u"r", u"e");
+    CJovStringW message;
+    EXPECT_TRUE(parser.ParseString(u"<r><e>\u00E9\u4E2D</e></r>", 4096, &message)) << Utf8(message);
+    ASSERT_EQ(parser.received.size(), 1u);
+    EXPECT_EQ(parser.received[0]->GetText(), u"\u00E9\u4E2D");
+}
+#endif
+
 } // namespace
