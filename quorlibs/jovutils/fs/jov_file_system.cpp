@@ -148,7 +148,7 @@ void findFiles(unsigned flags, const CJovStringW& folder, const char16_t* mask, 
             continue;
         boost::system::error_code entryError;
         const bool isFolder = bfs::is_directory(it->status(entryError));
-        if (!(flags & (isFolder ? findFiles_folders : findFiles_files)))
+        if (!(flags & (isFolder ? findFolders : findPlainFiles)))
             continue;
         FindData data;
         data.name = CJovStringW(name);

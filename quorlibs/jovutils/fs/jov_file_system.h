@@ -39,7 +39,7 @@ struct FindData
     CJovStringW name;
 };
 
-enum FindFlags : unsigned { findFiles_files = 1, findFiles_folders = 2 };
+enum FindFlags : unsigned { findPlainFiles = 1, findFolders = 2 };
 
 // Lists the entries of `folder` itself that match `mask` ("*" and "?",
 // letter case ignored; "*.*" or no mask: everything). Flag 1 takes what is not

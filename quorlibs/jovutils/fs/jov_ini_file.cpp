@@ -48,9 +48,8 @@ bool CJovIniFileReader::Parse(IniSections& sections)
     CJovStringW section;
     CJovStringW lastKey;
     while (!m_reader->IsEnd()) {
+        // An empty line here is text that did not convert; it fails as no key.
         CJovStringW line = m_reader->ReadLine();
-        if (line.IsEmpty())
-            continue;
         const char16_t first = line[0];
         if (first == u' ' || first == u'\t') {
             if (!line.Trim().IsEmpty())

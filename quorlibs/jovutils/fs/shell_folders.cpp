@@ -17,6 +17,8 @@ namespace {
 
 using jov_text::CJovStringW;
 
+#ifndef _WIN32
+
 CJovStringW fromUtf8(const std::string& text)
 {
     return CJovStringW(text.c_str(), jov::text_traits::cpUtf8);
@@ -29,8 +31,6 @@ std::optional<std::string> variable(const char* name)
         return std::nullopt;
     return std::string(value);
 }
-
-#ifndef _WIN32
 
 std::string home()
 {

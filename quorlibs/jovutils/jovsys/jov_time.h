@@ -12,7 +12,7 @@
 class CTimeSpan {
 public:
     CTimeSpan() = default;
-    explicit CTimeSpan(std::int64_t seconds) : m_span(seconds) {}
+    CTimeSpan(std::int64_t seconds) : m_span(seconds) {}
     CTimeSpan(std::int64_t days, int hours, int minutes, int seconds)
         : m_span(((days * 24 + hours) * 60 + minutes) * 60 + seconds)
     {
@@ -21,8 +21,8 @@ public:
     std::int64_t GetTotalSeconds() const { return m_span; }
     double GetFraction() const { return m_fraction; }
 
-    // Parts of the whole seconds, each truncated toward zero: every part of
-    // a negative span is zero or negative.
+    // Days, hours, minutes and seconds of the whole seconds, each truncated
+    // toward zero: all of them are zero or negative for a negative span.
     std::int64_t GetDays() const { return m_span / 86400; }
     int GetHours() const { return static_cast<int>(m_span / 3600 - GetDays() * 24); }
     int GetMinutes() const { return static_cast<int>(m_span / 60 - (m_span / 3600) * 60); }
@@ -42,7 +42,7 @@ private:
 class CTime {
 public:
     CTime() = default;
-    explicit CTime(std::int64_t seconds, double fraction = 0.0) : m_time(seconds), m_fraction(fraction) {}
+    CTime(std::int64_t seconds, double fraction = 0.0) : m_time(seconds), m_fraction(fraction) {}
 
     // A platform file time read as the local clock shows it and taken back
     // to UTC; milliseconds are dropped. Local years before 1900 give 0, and

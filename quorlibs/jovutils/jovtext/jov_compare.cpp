@@ -47,15 +47,6 @@ int SkipLeadingZeros(const char16_t* text, int length, int& pos)
     return skipped;
 }
 
-// The number of digits from `pos` on.
-int DigitRun(const char16_t* text, int length, int pos)
-{
-    int end = pos;
-    while (end < length && IsDigit(text[end]))
-        ++end;
-    return end - pos;
-}
-
 // The order of two numbers of one length: by their first differing digit,
 // then the one with more leading zeros first; 0 when they are the same.
 int NumberOrder(int firstDigitDiff, int leadingZerosA, int leadingZerosB)
@@ -86,15 +77,19 @@ int CompareNatural(int lengthA, const char16_t* a, int lengthB, const char16_t* 
     while (i < lengthA && j < lengthB) {
         // Identical units change nothing, nor do whole numbers among them:
         // pass them in one go, stopping at the start of a number that the
-        // first difference falls into.
+        // first difference falls into. The digits of that number before the
+        // difference are known to be equal, unless leading zeros are to be
+        // counted; then it is walked from its start.
         int same = 0;
+        int numberStart = 0; // one past the last identical non-digit
         const int room = std::min(lengthA - i, lengthB - j);
-        while (same < room && a[i + same] == b[j + same])
+        while (same < room && a[i + same] == b[j + same]) {
             ++same;
-        while (same > 0 && IsDigit(a[i + same - 1]))
-            --same;
-        i += same;
-        j += same;
+            numberStart = IsDigit(a[i + same - 1]) ? numberStart : same;
+        }
+        const int knownDigits = numberStart < same && a[i + numberStart] != u'0' ? same - numberStart : 0;
+        i += numberStart;
+        j += numberStart;
         if (i == lengthA || j == lengthB)
             break;
 
@@ -123,28 +118,29 @@ int CompareNatural(int lengthA, const char16_t* a, int lengthB, const char16_t* 
         if (!digitA || !digitB)
             return (digitA ? int(a[i]) : int(FoldUnit(a[i]))) - (digitB ? int(b[j]) : int(FoldUnit(b[j])));
 
-        // Two numbers: the longer one is greater, unless its text goes on
-        // where the other text ends; that case is settled below.
-        const int digitsA = DigitRun(a, lengthA, i);
-        const int digitsB = DigitRun(b, lengthB, j);
-        const int common = std::min(digitsA, digitsB);
-        const bool endA = i + common == lengthA;
-        const bool endB = j + common == lengthB;
-        if (digitsA != digitsB && !(digitsA > digitsB ? endB : endA))
-            return digitsA > digitsB ? 1 : -1;
+        // Two numbers, walked side by side from the first digit not known
+        // to be equal: the first differing digit is remembered, and the
+        // number that goes on longer is greater, unless its text goes on
+        // where the other text ends (settled below).
         firstDigitDiff = 0;
-        for (int k = 0; k < common; ++k) {
-            if (a[i + k] != b[j + k]) {
-                firstDigitDiff = a[i + k] - b[j + k];
-                break;
-            }
+        i += knownDigits;
+        j += knownDigits;
+        const int walk = std::min(lengthA - i, lengthB - j);
+        int k = 0;
+        while (k < walk && IsDigit(a[i + k]) && IsDigit(b[j + k])) {
+            firstDigitDiff = firstDigitDiff != 0 ? firstDigitDiff : a[i + k] - b[j + k];
+            ++k;
         }
-        i += common;
-        j += common;
-        if (endA || endB) {
+        i += k;
+        j += k;
+        if (i == lengthA || j == lengthB) {
             endedInNumber = true;
             break;
         }
+        if (IsDigit(a[i]))
+            return 1;
+        if (IsDigit(b[j]))
+            return -1;
         if (const int order = NumberOrder(firstDigitDiff, runZerosA, runZerosB))
             return order;
         // Both go on with a non-digit: compared at the top.

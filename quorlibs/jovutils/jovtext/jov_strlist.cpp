@@ -24,17 +24,17 @@ bool SplitString(const char16_t* text, CJovStringWList& list, char16_t separator
         int end = whole.Find(separator, start);
         if (end < 0)
             end = length;
-        CJovStringW piece = whole.Mid(start, end - start);
-        piece.Trim();
-        piece.Remove(u'\r');
-        piece.Remove(u'\n');
+        CJovStringW field = whole.Mid(start, end - start);
+        field.Trim();
+        field.Remove(u'\r');
+        field.Remove(u'\n');
         if (checkRefused) {
             for (const char16_t* r = refused; *r; ++r) {
-                if (piece.Find(*r) >= 0)
+                if (field.Find(*r) >= 0)
                     return false;
             }
         }
-        list.push_back(piece);
+        list.push_back(field);
         start = end + 1;
     }
     return true;

@@ -14,11 +14,11 @@ using CJovStringWList = std::vector<CJovStringW>;
 // position of the first match.
 bool FindString(const CJovStringWList& list, const CJovStringW& text, int* index = nullptr);
 
-// Appends the pieces of `text` between `separator`s to `list`, each without
+// Appends the fields of `text` between `separator`s to `list`, each without
 // white space at its ends and without any CR or LF. An empty text gives one
-// empty piece, and so does a separator at the end. Stops with false at the
-// first piece holding one of the `refused` characters; that piece is not
-// appended, the pieces before it are.
+// empty field, and so does a separator at the end. Stops with false at the
+// first field holding one of the `refused` characters; that field is not
+// appended, the fields before it are.
 bool SplitString(const char16_t* text, CJovStringWList& list, char16_t separator,
                  const char16_t* refused = nullptr);
 

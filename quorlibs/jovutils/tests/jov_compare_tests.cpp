@@ -198,7 +198,7 @@ TEST(CompareNatural, AgreesWithTheUnitByUnitRulesOnRandomTexts)
     const char16_t alphabet[] = u"0019aAb.\u00C4\u00E4";
     std::mt19937 random(2024);
     const auto text = [&] {
-        std::u16string t(random() % 9, u' ');
+        std::u16string t(random() % 21, u' ');
         for (auto& u : t)
             u = alphabet[random() % 10];
         return t;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <limits>
 
 namespace jf = jov::formats;
@@ -115,6 +116,9 @@ TEST(ParseDouble, ReadsSpecialTextsAndNumbers)
     EXPECT_EQ(jf::ParseDouble(u"  -1.5e3xyz"), -1500.0);
     EXPECT_EQ(jf::ParseDouble(u"+7"), 7.0);
     EXPECT_EQ(jf::ParseDouble(u"0x10"), 16.0);
+    EXPECT_EQ(jf::ParseDouble(u"-0x1.8p1"), -3.0);
+    EXPECT_EQ(jf::ParseDouble(u".5"), 0.5);
+    EXPECT_EQ(jf::ParseDouble(u"- 5"), 0.0);
     EXPECT_EQ(jf::ParseDouble(u"abc"), 0.0);
     EXPECT_EQ(jf::ParseDouble(u"1e999"), HUGE_VAL);
     EXPECT_EQ(jf::ParseDouble(u"-1e999"), -HUGE_VAL);
@@ -134,59 +138,51 @@ TEST(ParseDouble, RoundTripsFormattedValues)
 }
 
 // The toolkit sets LC_NUMERIC from the environment; exchange texts must not
-// follow it. Machines without a compiled locale of a decimal-comma country
-// get one built into a temporary folder from the C library's locale sources.
+// follow it. The test switches to a locale of its own whose decimal point is
+// a comma, compiled into a temporary folder once per run.
 class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_previous = std::setlocale(LC_NUMERIC, nullptr);
-        if (UseCommaLocale())
-            return;
 #ifndef _WIN32
-        static jov::test::TempFolder built;
-        static const bool made = std::system(("localedef -i de_DE -f UTF-8 " + (built.Path() / "de_DE.UTF-8").string() +
-                                              " >/dev/null 2>&1")
-                                                 .c_str()) == 0 ||
-                                 std::filesystem::exists(built.Path() / "de_DE.UTF-8");
-        if (made) {
-            const char* locPath = std::getenv("LOCPATH");
-            m_previousLocPath = locPath ? locPath : "";
-            m_setLocPath = true;
-            setenv("LOCPATH", built.Path().c_str(), 1);
-            if (UseCommaLocale())
-                return;
-        }
+        static jov::test::TempFolder folder;
+        [[maybe_unused]] static const bool built = [] {
+            jov::test::WriteAll(folder.Path() / "numbers.src",
+                                "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+            const std::string command = "localedef -c -i '" + (folder.Path() / "numbers.src").string() +
+                                        "' -f ANSI_X3.4-1968 '" + (folder.Path() / "decimal_comma").string() +
+                                        "' >/dev/null 2>&1";
+            // localedef warns about the categories left out and says so in
+            // its exit code; whether the locale is usable shows below.
+            [[maybe_unused]] const int result = std::system(command.c_str());
+            return true;
+        }();
+        const char* locPath = std::getenv("LOCPATH");
+        m_previousLocPath = locPath ? std::optional<std::string>(locPath) : std::nullopt;
+        setenv("LOCPATH", folder.Path().c_str(), 1);
+        if (std::setlocale(LC_NUMERIC, "decimal_comma") && *std::localeconv()->decimal_point == ',')
+            return;
+#else
+        if (std::setlocale(LC_NUMERIC, "German") && *std::localeconv()->decimal_point == ',')
+            return;
 #endif
-        GTEST_SKIP() << "no locale with a decimal comma available";
+        GTEST_SKIP() << "no locale with a decimal comma could be made";
     }
     void TearDown() override
     {
         std::setlocale(LC_NUMERIC, m_previous.c_str());
 #ifndef _WIN32
-        if (m_setLocPath) {
-            if (m_previousLocPath.empty())
-                unsetenv("LOCPATH");
-            else
-                setenv("LOCPATH", m_previousLocPath.c_str(), 1);
-        }
+        if (m_previousLocPath)
+            setenv("LOCPATH", m_previousLocPath->c_str(), 1);
+        else
+            unsetenv("LOCPATH");
 #endif
     }
 
 private:
-    bool UseCommaLocale()
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-            if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',')
-                return true;
-        }
-        std::setlocale(LC_NUMERIC, m_previous.c_str());
-        return false;
-    }
-
     std::string m_previous;
-    std::string m_previousLocPath;
-    bool m_setLocPath = false;
+    std::optional<std::string> m_previousLocPath;
 };
 
 TEST_F(CommaLocale, NumberTextsKeepThePoint)

@@ -86,6 +86,7 @@ TEST_F(JovIniFileTest, RejectedLinesFailTheWholeRead)
         "[S]\n-key=1\n",        // not a key character
         "[S]\n\xC3\xA9t\xC3\xA9=1\n", // a non-ASCII letter is no key start
         "[S]\n\xCE\xA9=1\n",         // nor is one above 255
+        "[S]\nk=\xC3\n",              // broken UTF-8
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

@@ -22,7 +22,7 @@ TEST(SplitString, TrimsPiecesAndKeepsEmptyOnes)
 {
     struct Case {
         const char16_t* text;
-        std::vector<std::string> pieces;
+        std::vector<std::string> fields;
     };
     const Case cases[] = {
         {u"a, b ,c", {"a", "b", "c"}},
@@ -36,7 +36,7 @@ TEST(SplitString, TrimsPiecesAndKeepsEmptyOnes)
     for (const auto& c : cases) {
         CJovStringWList list;
         EXPECT_TRUE(SplitString(c.text, list, u','));
-        EXPECT_EQ(Texts(list), c.pieces);
+        EXPECT_EQ(Texts(list), c.fields);
     }
 }
 
