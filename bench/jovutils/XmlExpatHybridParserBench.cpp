@@ -36,7 +36,7 @@ void WriteInput(const CJovStringW& path)
     XmlWriter writer(path, CJovStringW(u"Records"), {});
     writer.Open();
     writer.WriteStartTag(CJovStringW(u"Records"));
-    const CJovStringW text(u'v', 60);
+    const CJovStringW text(u'v', 70);
     for (int i = 0; i < subTreeCount; ++i) {
         writer.WriteStartTag(CJovStringW(u"Record"), CJovStringW(u"id"), jov_text::Format(u"%d", i), false, false);
         writer.WriteTime(CJovStringW(u"Changed"), CTime(1583402400 + i % 100));

@@ -317,7 +317,8 @@ bool XmlExpatHybridParser::ParseString(const CJovStringW& text, int blockSize, C
     return RunParse(encoding, CJovStringW(u"Failed to read the xml content string "), message, [&](CJovStringW* out) {
         const jov_text::CJovStringA narrow = jov_text::ToNarrow(text);
         m_inputSize = std::uint64_t(narrow.GetLength());
-        const int chunkSize = blockSize - 1;
+        // At least one byte a block, so that no text passes unread.
+        const int chunkSize = std::max(1, blockSize - 1);
         int position = 0;
         bool fed = false;
         for (;;) {
