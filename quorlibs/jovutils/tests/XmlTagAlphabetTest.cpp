@@ -8,37 +8,44 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 namespace {
 
 using jov::Iso8601DateTimeAlphabet;
 using jov::XmlTagAlphabet;
 
+// Every listed character has its index; each character outside is -1 and
+// one failed check from the alphabet's source.
+template <class Alphabet>
+void CheckAlphabet(std::initializer_list<std::pair<char16_t, int>> inside, std::initializer_list<char16_t> outside,
+                   const std::string& source)
+{
+    for (const auto& [ch, index] : inside) {
+        EXPECT_EQ(Alphabet::IndexOf(ch), index) << char(ch);
+    }
+    const std::string check = "DBGCHK  " + source + ":";
+    const int before = CountLogLines(check);
+    for (char16_t ch : outside) {
+        EXPECT_EQ(Alphabet::IndexOf(ch), -1) << int(ch);
+    }
+    EXPECT_EQ(CountLogLines(check), before + int(outside.size()));
+}
+
 TEST(XmlTagAlphabetTest, IndexesOfTagCharacters)
 {
-    const std::pair<char16_t, int> cases[] = {{u'0', 0},  {u'9', 9},  {u':', 10}, {u'A', 11}, {u'Z', 36},
-                                              {u'a', 37}, {u'o', 51}, {u'p', 52}, {u'z', 62}, {u'_', 63}};
-    for (const auto& [ch, index] : cases) {
-        EXPECT_EQ(XmlTagAlphabet::IndexOf(ch), index) << char(ch);
-    }
-    const int before = CountLogLines("DBGCHK  XmlTagAlphabet:");
-    for (char16_t outside : {u'-', u'.', u' ', u'\u00E9'}) {
-        EXPECT_EQ(XmlTagAlphabet::IndexOf(outside), -1);
-    }
-    EXPECT_EQ(CountLogLines("DBGCHK  XmlTagAlphabet:"), before + 4);
+    CheckAlphabet<XmlTagAlphabet>({{u'0', 0}, {u'9', 9}, {u':', 10}, {u'A', 11}, {u'Z', 36}, {u'a', 37}, {u'o', 51},
+                                   {u'p', 52}, {u'z', 62}, {u'_', 63}},
+                                  {u'-', u'.', u' ', u'\u00E9'}, "XmlTagAlphabet");
 }
 
 TEST(XmlTagAlphabetTest, IndexesOfTimestampCharacters)
 {
-    const std::pair<char16_t, int> cases[] = {{u'0', 0},  {u'9', 9},  {u':', 10}, {u'T', 11},
-                                              {u'Z', 12}, {u'-', 13}, {u'+', 14}};
-    for (const auto& [ch, index] : cases) {
-        EXPECT_EQ(Iso8601DateTimeAlphabet::IndexOf(ch), index) << char(ch);
-    }
-    const int before = CountLogLines("DBGCHK  ISO8601DateTimeAlphabet:");
-    for (char16_t outside : {u'.', u't', u'z', u' '}) {
-        EXPECT_EQ(Iso8601DateTimeAlphabet::IndexOf(outside), -1);
-    }
-    EXPECT_EQ(CountLogLines("DBGCHK  ISO8601DateTimeAlphabet:"), before + 4);
+    CheckAlphabet<Iso8601DateTimeAlphabet>(
+        {{u'0', 0}, {u'9', 9}, {u':', 10}, {u'T', 11}, {u'Z', 12}, {u'-', 13}, {u'+', 14}}, {u'.', u't', u'z', u' '},
+        "ISO8601DateTimeAlphabet");
 }
 
 TEST(XmlTagAlphabetTest, TrieFindsOnlyTextsWithAValue)

@@ -62,7 +62,8 @@ TEST_F(XmlWriterTest, FileDocumentHasTheExactBytes)
 
 TEST_F(XmlWriterTest, ZipEntryHoldsTheSameBytes)
 {
-    jov::test::WriteZipDocument(m_folder, [](XmlWriter& writer) { writer.WriteElement(W(u"a"), W(u"x")); });
+    EXPECT_FALSE(
+        jov::test::WriteZipDocument(m_folder, [](XmlWriter& writer) { writer.WriteElement(W(u"a"), W(u"x")); }));
     EXPECT_EQ(jov::test::ReadZipEntry(m_folder), oneElement);
 }
 

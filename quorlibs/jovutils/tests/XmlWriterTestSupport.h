@@ -46,9 +46,11 @@ inline std::string WriteDocument(const TempFolder& folder, const WriteBody& body
     return ReadAll(folder.Path() / "doc.xml");
 }
 
-// The same document as the entry "doc.xml" of a zip archive.
-inline void WriteZipDocument(const TempFolder& folder, const WriteBody& body)
+// The same document as the entry "doc.xml" of a zip archive; the result
+// of the writer's Close.
+inline bool WriteZipDocument(const TempFolder& folder, const WriteBody& body)
 {
+    bool closed = true;
     const jov_text::CJovStringW path = folder.Wide("doc.zip");
     CZipArchive archive;
     archive.Open(path.GetString(), 0);
@@ -58,9 +60,10 @@ inline void WriteZipDocument(const TempFolder& folder, const WriteBody& body)
         writer.OpenInZip(&archive);
         writer.WriteStartTag(jov_text::CJovStringW(u"root"));
         body(writer);
-        writer.Close();
+        closed = writer.Close();
     }
     archive.Close();
+    return closed;
 }
 
 inline std::string ReadZipEntry(const TempFolder& folder)
