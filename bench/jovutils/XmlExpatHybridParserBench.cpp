@@ -22,9 +22,9 @@ constexpr int subTreeCount = 50000;
 
 class Reader : public XmlExpatHybridParser {
 public:
-    Reader() : XmlExpatHybridParser(std::make_shared<jov::test::TestTagCache>(), {}, false) {}
-    void OnOtherStartElement(const CJovStringW&) override {}
-    void OnOtherEndElement(const std::shared_ptr<XmlElement>&) override {}
+    Reader() : XmlExpatHybridParser(std::make_shared<jov::test::TestTagCache>(), {}, false) { }
+    void OnOtherStartElement(const CJovStringW&) override { }
+    void OnOtherEndElement(const std::shared_ptr<XmlElement>&) override { }
 
     std::int64_t fields = 0;
     double peakMegabytes = 0;

@@ -14,8 +14,7 @@
 
 namespace jov {
 
-template <class Alphabet>
-class Trie {
+template <class Alphabet> class Trie {
 public:
     static constexpr std::uint16_t noValue = 0xFFFF;
 
@@ -27,8 +26,7 @@ public:
     // The value index stored for the text; none when the text has no value
     // or holds a character outside the alphabet (a failed check, and
     // `outside` set when given). The empty text looks at the root.
-    template <class Char>
-    std::optional<std::uint16_t> Find(const Char* text, int length, bool* outside = nullptr) const
+    template <class Char> std::optional<std::uint16_t> Find(const Char* text, int length, bool* outside = nullptr) const
     {
         const Node* node = &m_root;
         for (int i = 0; i < length; ++i) {
@@ -52,8 +50,7 @@ public:
 
     // The node of the text, created with the missing nodes on its way; null
     // when a character lies outside the alphabet (a failed check).
-    template <class Char>
-    Node* MakeNode(const Char* text, int length)
+    template <class Char> Node* MakeNode(const Char* text, int length)
     {
         Node* node = &m_root;
         for (int i = 0; i < length; ++i) {
@@ -71,8 +68,7 @@ public:
     }
 
 private:
-    template <class Char>
-    static int SymbolOf(Char ch)
+    template <class Char> static int SymbolOf(Char ch)
     {
         using Unsigned = std::make_unsigned_t<Char>;
         const int index = Alphabet::IndexOf(char16_t(Unsigned(ch)));

@@ -12,15 +12,13 @@ using jov_text::CJovStringW;
 namespace {
 
 // A child's value, or the default without the child or its content.
-template <class T, class Get>
-T ValueOr(const XmlElement* child, const T& defaultValue, Get get)
+template <class T, class Get> T ValueOr(const XmlElement* child, const T& defaultValue, Get get)
 {
     return child != nullptr && child->HasContent() ? get(*child) : defaultValue;
 }
 
 // False without the child; otherwise its value, which may throw.
-template <class T, class Get>
-bool TryValue(const XmlElement* child, T& value, Get get)
+template <class T, class Get> bool TryValue(const XmlElement* child, T& value, Get get)
 {
     if (child == nullptr) {
         return false;
@@ -274,8 +272,7 @@ bool XmlElement::TryGetChildAttribute(const CJovStringW& tag, const CJovStringW&
     return child != nullptr && child->TryGetAttribute(name, value);
 }
 
-bool XmlElement::TryGetChildRequiredAttribute(const CJovStringW& tag, const CJovStringW& name,
-                                              CJovStringW& value) const
+bool XmlElement::TryGetChildRequiredAttribute(const CJovStringW& tag, const CJovStringW& name, CJovStringW& value) const
 {
     MakeCurrent();
     const XmlElement* child = FindFirst(tag);

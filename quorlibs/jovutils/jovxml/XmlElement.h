@@ -80,7 +80,8 @@ public:
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
 
     // The child's value, or the default without the child or its content.
-    jov_text::CJovStringW GetChildText(const jov_text::CJovStringW& tag, const jov_text::CJovStringW& defaultText) const;
+    jov_text::CJovStringW GetChildText(const jov_text::CJovStringW& tag,
+                                       const jov_text::CJovStringW& defaultText) const;
     double GetChildDouble(const jov_text::CJovStringW& tag, double defaultValue) const;
     int GetChildInt(const jov_text::CJovStringW& tag, int defaultValue) const;
     bool GetChildBool(const jov_text::CJovStringW& tag, bool defaultValue) const;
@@ -114,7 +115,7 @@ public:
                                                             const jov_text::CJovStringW& name) const;
 
 protected:
-    XmlElement(const jov_text::CJovStringW& name, std::int64_t line) : m_name(name), m_line(line) {}
+    XmlElement(const jov_text::CJovStringW& name, std::int64_t line) : m_name(name), m_line(line) { }
 
 private:
     void MakeCurrent() const;

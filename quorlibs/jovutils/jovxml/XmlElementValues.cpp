@@ -164,9 +164,9 @@ GUID XmlElement::GetGuid() const
     unsigned data3 = 0;
     unsigned bytes[8] = {};
     GUID guid{};
-    const int fields = std::sscanf(text.GetString(), "{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", &data1,
-                                   &data2, &data3, &bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4], &bytes[5],
-                                   &bytes[6], &bytes[7]);
+    const int fields =
+        std::sscanf(text.GetString(), "{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", &data1, &data2, &data3,
+                    &bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4], &bytes[5], &bytes[6], &bytes[7]);
     if (fields != 11) {
         return guid;
     }

@@ -37,13 +37,13 @@ void SetMessage(CJovStringW* message, const CJovStringW& text)
 
 XmlExpatHybridParser::Exception::Exception(const CJovStringW& message, const char* sourceFile, int sourceLine,
                                            std::int64_t elementLine, int severity)
-    : std::runtime_error(jov_text::ToNarrow(message).GetString()), m_sourceFile(sourceFile),
-      m_sourceLine(sourceLine), m_elementLine(elementLine), m_severity(severity)
+    : std::runtime_error(jov_text::ToNarrow(message).GetString()), m_sourceFile(sourceFile), m_sourceLine(sourceLine),
+      m_elementLine(elementLine), m_severity(severity)
 {
 }
 
-XmlExpatHybridParser::XmlExpatHybridParser(std::shared_ptr<IXmlTagCache> tagCache,
-                                           std::shared_ptr<IErrorLogger> logger, bool progress)
+XmlExpatHybridParser::XmlExpatHybridParser(std::shared_ptr<IXmlTagCache> tagCache, std::shared_ptr<IErrorLogger> logger,
+                                           bool progress)
     : m_progress(progress), m_timestamps(std::make_shared<detail::TimestampCache>(timestampReserve)),
       m_tagCache(std::move(tagCache))
 {
@@ -212,7 +212,7 @@ bool XmlExpatHybridParser::IsRegisteredPath(const CJovStringW& name, bool append
     return m_callbacks.find(m_scratchPath) != m_callbacks.end();
 }
 
-void XmlExpatHybridParser::OnProgress(double, const CJovStringW&, bool) {}
+void XmlExpatHybridParser::OnProgress(double, const CJovStringW&, bool) { }
 
 // ---- parse operations ----
 
@@ -274,8 +274,7 @@ bool XmlExpatHybridParser::FinishInput(bool fed, CJovStringW* message)
     return true;
 }
 
-bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message,
-                                     const char* encoding)
+bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message, const char* encoding)
 {
     const CJovStringW failureText = jov_text::Format(u"Failed to read %s ", path.GetString());
     return RunParse(encoding, failureText, message, [&](CJovStringW* out) {

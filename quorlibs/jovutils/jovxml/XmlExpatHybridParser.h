@@ -63,15 +63,13 @@ public:
     };
 
     // Installs the logger as the process-wide one.
-    XmlExpatHybridParser(std::shared_ptr<IXmlTagCache> tagCache, std::shared_ptr<IErrorLogger> logger,
-                         bool progress);
+    XmlExpatHybridParser(std::shared_ptr<IXmlTagCache> tagCache, std::shared_ptr<IErrorLogger> logger, bool progress);
     // Clears the process-wide logger.
     ~XmlExpatHybridParser() override;
 
     // The path is given by its tag names from the root; a path registered
     // again gets the new callback.
-    template <class... Names>
-    void RegisterCallback(Callback callback, int count, const Names&... names)
+    template <class... Names> void RegisterCallback(Callback callback, int count, const Names&... names)
     {
         CheckCount(count, sizeof...(names));
         RegisterCallback(std::move(callback), std::vector<jov_text::CJovStringW>{jov_text::CJovStringW(names)...});
@@ -79,8 +77,7 @@ public:
     void RegisterCallback(Callback callback, const std::vector<jov_text::CJovStringW>& names);
 
     // Parsing ends, as a success, after the first element at this path.
-    template <class... Names>
-    void SetStopPath(int count, const Names&... names)
+    template <class... Names> void SetStopPath(int count, const Names&... names)
     {
         CheckCount(count, sizeof...(names));
         SetStopPath(std::vector<jov_text::CJovStringW>{jov_text::CJovStringW(names)...});

@@ -56,8 +56,7 @@ struct XmlExpatHandlers {
         return handled ? XML_STATUS_OK : XML_STATUS_ERROR;
     }
 
-    template <class Event>
-    static void Forward(XmlExpatParser* parser, Event event)
+    template <class Event> static void Forward(XmlExpatParser* parser, Event event)
     {
         // Expat may still deliver an event or two after it was stopped.
         if (parser->Failed()) {
@@ -71,7 +70,7 @@ struct XmlExpatHandlers {
     }
 };
 
-XmlExpatParser::XmlExpatParser() : m_memory{std::malloc, std::realloc, std::free} {}
+XmlExpatParser::XmlExpatParser() : m_memory{std::malloc, std::realloc, std::free} { }
 
 XmlExpatParser::~XmlExpatParser()
 {

@@ -24,7 +24,7 @@ public:
     // Thrown to end a parse early; the parse then counts as a success.
     class StopParseException : public jov_core::runtime_exception, public std::runtime_error {
     public:
-        StopParseException() : std::runtime_error("") {}
+        StopParseException() : std::runtime_error("") { }
     };
 
     XmlExpatParser();

@@ -16,9 +16,9 @@ void XmlTag::AddAttribute(const CJovStringW& name, const CJovStringW& value)
 bool XmlTag::GetAttribute(int index, CJovStringW& name, CJovStringW& value) const
 {
     if (index < 0 || index >= GetAttributeCount()) {
-        XmlWriter::Report(__FILE__, __LINE__, true,
-                          jov_text::Format(u"Attribute index %d is not valid for element %s", index,
-                                           m_name.GetString()));
+        XmlWriter::Report(
+            __FILE__, __LINE__, true,
+            jov_text::Format(u"Attribute index %d is not valid for element %s", index, m_name.GetString()));
         name.Empty();
         value.Empty();
         return false;

@@ -9,7 +9,7 @@
 
 class XmlTag {
 public:
-    explicit XmlTag(const jov_text::CJovStringW& name) : m_name(name) {}
+    explicit XmlTag(const jov_text::CJovStringW& name) : m_name(name) { }
 
     // An empty attribute name is reported as a warning and kept.
     void AddAttribute(const jov_text::CJovStringW& name, const jov_text::CJovStringW& value);

@@ -178,7 +178,7 @@ bool XmlWriter::WriteBytes(const void* bytes, std::size_t count)
     }
     if (m_output == Output::zipEntry) {
         return m_archive != nullptr && count <= UINT32_MAX &&
-               m_archive->WriteInFile(bytes, static_cast<std::uint32_t>(count));
+            m_archive->WriteInFile(bytes, static_cast<std::uint32_t>(count));
     }
     return m_stream != nullptr && std::fwrite(bytes, 1, count, m_stream) == count;
 }
@@ -190,8 +190,8 @@ bool XmlWriter::WriteUnits(const char16_t* text, std::int64_t count)
     }
     // At most three bytes per unit: a surrogate pair takes four for two.
     m_bytes.resize(std::size_t(count) * 3 + 1);
-    const int size = jov::text_traits::encodeUtf8(m_bytes.data(), static_cast<int>(m_bytes.size()), text,
-                                                  static_cast<int>(count));
+    const int size =
+        jov::text_traits::encodeUtf8(m_bytes.data(), static_cast<int>(m_bytes.size()), text, static_cast<int>(count));
     // Text that is not valid UTF-16 (a lone surrogate) cannot be written.
     return size >= 0 && WriteBytes(m_bytes.data(), std::size_t(size));
 }
@@ -256,12 +256,7 @@ void XmlWriter::WriteStartTag(const XmlTag& tag, bool emptyElement, bool writeEm
     if (tag.GetAttributeCount() == 0) {
         Report(__FILE__, __LINE__, true, jov_text::Format(u"No attributes for tag %s", tag.GetName().GetString()));
     }
-    CJovStringW name;
-    CJovStringW value;
-    for (int i = 0; i < tag.GetAttributeCount(); ++i) {
-        tag.GetAttribute(i, name, value);
-        text.AppendString(xml::MakeAttribute(name, value, writeEmpty));
-    }
+    text.AppendString(AttributeTexts(tag, writeEmpty));
     Write(xml::MakeStartTag(text, emptyElement ? xml::tagEmpty : xml::tagBlock));
 }
 
@@ -270,31 +265,39 @@ void XmlWriter::WriteEndTag(const CJovStringW& name)
     Write(xml::MakeEndTag(name, xml::tagBlock));
 }
 
-void XmlWriter::WriteTextElement(const XmlTag* tag, const CJovStringW& name, const XmlTextBuffer& escapedText)
+void XmlWriter::WriteTextElement(const CJovStringW& name, const CJovStringW* attributes,
+                                 const XmlTextBuffer& escapedText)
 {
     XmlTextBuffer element;
-    if (tag == nullptr) {
+    if (attributes == nullptr) {
         ElementScope scope(element, name, xml::tagBlock | xml::tagInline);
         element.Append(escapedText);
     } else {
         ElementScope scope(element, name, xml::tagOpen | xml::tagInline);
-        CJovStringW attributeName;
-        CJovStringW value;
-        for (int i = 0; i < tag->GetAttributeCount(); ++i) {
-            tag->GetAttribute(i, attributeName, value);
-            element.Append(xml::MakeAttribute(attributeName, value, false));
-        }
+        element.Append(*attributes);
         element.Append(CJovStringW(u">"));
         element.Append(escapedText);
     }
     Write(element);
 }
 
+CJovStringW XmlWriter::AttributeTexts(const XmlTag& tag, bool writeEmpty)
+{
+    CJovStringW texts;
+    CJovStringW name;
+    CJovStringW value;
+    for (int i = 0; i < tag.GetAttributeCount(); ++i) {
+        tag.GetAttribute(i, name, value);
+        texts.AppendString(xml::MakeAttribute(name, value, writeEmpty));
+    }
+    return texts;
+}
+
 void XmlWriter::WriteValueElement(const CJovStringW& name, const CJovStringW& text)
 {
     XmlTextBuffer body;
     body.Append(xml::EscapeText(text));
-    WriteTextElement(nullptr, name, body);
+    WriteTextElement(name, nullptr, body);
 }
 
 void XmlWriter::WriteElement(const CJovStringW& name, const CJovStringW& text)
@@ -305,24 +308,24 @@ void XmlWriter::WriteElement(const CJovStringW& name, const CJovStringW& text)
 void XmlWriter::WriteElement(const CJovStringW& name, const CJovStringW& attributeName, const CJovStringW& value,
                              const CJovStringW& text)
 {
-    XmlTag tag(name);
-    tag.AddAttribute(attributeName, value);
-    WriteElement(tag, text);
+    XmlTextBuffer body;
+    body.Append(xml::EscapeText(text));
+    WriteElement(name, attributeName, value, body);
 }
 
 void XmlWriter::WriteElement(const CJovStringW& name, const CJovStringW& attributeName, const CJovStringW& value,
                              XmlTextBuffer& body)
 {
-    XmlTag tag(name);
-    tag.AddAttribute(attributeName, value);
-    WriteTextElement(&tag, name, body.Escape());
+    const CJovStringW attributes = xml::MakeAttribute(attributeName, value, false);
+    WriteTextElement(name, &attributes, body.Escape());
 }
 
 void XmlWriter::WriteElement(const XmlTag& tag, const CJovStringW& text)
 {
     XmlTextBuffer body;
     body.Append(xml::EscapeText(text));
-    WriteTextElement(&tag, tag.GetName(), body);
+    const CJovStringW attributes = AttributeTexts(tag, false);
+    WriteTextElement(tag.GetName(), &attributes, body);
 }
 
 void XmlWriter::WriteString(const CJovStringW& name, const CJovStringW& value, const CJovStringW& defaultValue)
@@ -364,8 +367,8 @@ void XmlWriter::WriteDouble(const XmlTag& tag, double value, int precision)
 void XmlWriter::WriteColor(const CJovStringW& name, std::uint32_t color, std::uint32_t defaultColor)
 {
     if (color != defaultColor) {
-        WriteValueElement(name, jov_text::Format(u"%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
-                                                 (color >> 16) & 0xFF));
+        WriteValueElement(name,
+                          jov_text::Format(u"%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
     }
 }
 
@@ -413,8 +416,9 @@ void XmlWriter::WriteTime(const CJovStringW& name, const CTime& time)
 CJovStringW XmlWriter::FormatTimeSpan(const CTimeSpan& span)
 {
     const std::int64_t total = span.GetTotalSeconds();
-    return jov_text::Format(u"%sP%lldDT%dH%dM%dS", total < 0 ? u"-" : u"", static_cast<long long>(std::llabs(span.GetDays())),
-                            std::abs(span.GetHours()), std::abs(span.GetMinutes()), std::abs(span.GetSeconds()));
+    return jov_text::Format(u"%sP%lldDT%dH%dM%dS", total < 0 ? u"-" : u"",
+                            static_cast<long long>(std::llabs(span.GetDays())), std::abs(span.GetHours()),
+                            std::abs(span.GetMinutes()), std::abs(span.GetSeconds()));
 }
 
 void XmlWriter::WriteTimeSpan(const CJovStringW& name, const CTimeSpan& span)

@@ -26,7 +26,7 @@ class XmlWriter {
 public:
     class Exception {
     public:
-        explicit Exception(const jov_text::CJovStringW& message) : m_message(message) {}
+        explicit Exception(const jov_text::CJovStringW& message) : m_message(message) { }
         virtual ~Exception() = default;
         virtual const jov_text::CJovStringW& GetMessage() const { return m_message; }
 
@@ -120,7 +120,10 @@ public:
 private:
     enum class Output { file, zipEntry };
 
-    void WriteTextElement(const XmlTag* tag, const jov_text::CJovStringW& name, const XmlTextBuffer& escapedText);
+    // Without attribute texts the element is built as one inline block.
+    void WriteTextElement(const jov_text::CJovStringW& name, const jov_text::CJovStringW* attributes,
+                          const XmlTextBuffer& escapedText);
+    static jov_text::CJovStringW AttributeTexts(const XmlTag& tag, bool writeEmpty);
     void WriteValueElement(const jov_text::CJovStringW& name, const jov_text::CJovStringW& text);
     // Converts to UTF-8 and writes; false when the output did not take it.
     bool WriteUnits(const char16_t* text, std::int64_t count);

@@ -26,8 +26,7 @@ XmlElement::Ptr Element(const char16_t* name, const char16_t* text = nullptr, st
 }
 
 // The message of the parser error that the call throws; empty when none.
-template <class Call>
-std::string ErrorOf(Call call)
+template <class Call> std::string ErrorOf(Call call)
 {
     try {
         call();
@@ -107,7 +106,8 @@ TEST_F(XmlElementTest, GuidsReadOnlyInTheirCompleteForm)
     EXPECT_EQ(std::memcmp(guid.Data4, tail, 8), 0);
 
     const GUID zero{};
-    for (const char16_t* text : {u"0123ABCD-4567-89ef-0123-456789ABCDEF", u"{0123ABCD-4567-89ef-0123-456789AB}", u"x"}) {
+    for (const char16_t* text :
+         {u"0123ABCD-4567-89ef-0123-456789ABCDEF", u"{0123ABCD-4567-89ef-0123-456789AB}", u"x"}) {
         EXPECT_TRUE(IsEqualGuidBytes(Element(u"g", text)->GetGuid(), zero)) << Utf8(CJovStringW(text));
     }
 }
@@ -144,7 +144,7 @@ TEST_F(XmlElementTest, TimeSpansReadDaysHoursMinutesAndSeconds)
         std::int64_t seconds;
     };
     const Case valid[] = {
-        {u"P1DT2H3M4S", 93784}, {u"PT5M", 300},      {u"-P1D", -86400}, {u"-P0DT0H1M30S", -90},
+        {u"P1DT2H3M4S", 93784}, {u"PT5M", 300},     {u"-P1D", -86400}, {u"-P0DT0H1M30S", -90},
         {u"P0DT0H0M0S", 0},     {u"PT36H", 129600}, {u"P", 0},         {u"PT1M1S", 61},
     };
     for (const Case& c : valid) {
@@ -191,7 +191,8 @@ TEST_F(XmlElementTest, AttributesAndTheirMessages)
     EXPECT_EQ(element->GetRequiredAttributeInt(u"neg"), -1);
     EXPECT_EQ(element->GetRequiredAttributeInt(u"b"), 0);
     EXPECT_EQ(element->GetRequiredAttributeTime(u"t").GetTime(), 1583402400);
-    EXPECT_EQ(ErrorOf([&] { element->GetRequiredAttributeTime(u"bad"); }), "CTime attribute bad not valid for element e");
+    EXPECT_EQ(ErrorOf([&] { element->GetRequiredAttributeTime(u"bad"); }),
+              "CTime attribute bad not valid for element e");
 }
 
 TEST_F(XmlElementTest, ChildrenAreFoundByTheirExactName)
@@ -226,7 +227,8 @@ TEST_F(XmlElementTest, ChildrenAreFoundByTheirExactName)
 
     EXPECT_EQ(parent->GetChild(2)->GetInt(), 2);
     EXPECT_EQ(parent->GetChild(4), nullptr);
-    EXPECT_EQ(m_parser.log->messages.back(), std::make_tuple(0, std::int64_t(3), std::string("Child 4 not valid (4 elements)")));
+    EXPECT_EQ(m_parser.log->messages.back(),
+              std::make_tuple(0, std::int64_t(3), std::string("Child 4 not valid (4 elements)")));
 
     std::vector<std::string> texts;
     jov::XmlElementIterator matching(parent, u"c");

@@ -210,8 +210,8 @@ TEST(XmlExpatHybridParserTest, StopPathEndsTheParseAsSuccessInEveryForm)
 
 TEST(XmlExpatHybridParserTest, DocumentCutOffInsideAnElementFails)
 {
-    for (const std::string& bytes : {std::string("<root><a><b>x</b>"), std::string("<root><a><b>x</b></a"),
-                                     std::string("<root><a n=\"1")}) {
+    for (const std::string& bytes :
+         {std::string("<root><a><b>x</b>"), std::string("<root><a><b>x</b></a"), std::string("<root><a n=\"1")}) {
         for (Form form : allForms) {
             ParseForms forms;
             RecordingHybridParser parser;
@@ -245,9 +245,9 @@ TEST(XmlExpatHybridParserTest, InputEndingAtABlockBoundaryParses)
         Form form;
         std::size_t length;
     };
-    const Case cases[] = {{Form::file, 2 * blockSize}, {Form::file, 2 * blockSize + 5},
+    const Case cases[] = {{Form::file, 2 * blockSize},         {Form::file, 2 * blockSize + 5},
                           {Form::string, 2 * (blockSize - 1)}, {Form::string, 2 * (blockSize - 1) + 3},
-                          {Form::zip, 2 * (blockSize - 1)}, {Form::zip, 2 * blockSize}};
+                          {Form::zip, 2 * (blockSize - 1)},    {Form::zip, 2 * blockSize}};
     for (const Case& c : cases) {
         ParseForms forms;
         RecordingHybridParser parser;

@@ -52,7 +52,8 @@ public:
 
 class RecordingHybridParser : public jov::XmlExpatHybridParser {
 public:
-    explicit RecordingHybridParser(std::shared_ptr<RecordingParserLogger> logger = std::make_shared<RecordingParserLogger>())
+    explicit RecordingHybridParser(
+        std::shared_ptr<RecordingParserLogger> logger = std::make_shared<RecordingParserLogger>())
         : XmlExpatHybridParser(std::make_shared<TestTagCache>(), logger, true), log(std::move(logger))
     {
     }

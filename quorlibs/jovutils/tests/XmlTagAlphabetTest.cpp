@@ -36,8 +36,16 @@ void CheckAlphabet(std::initializer_list<std::pair<char16_t, int>> inside, std::
 
 TEST(XmlTagAlphabetTest, IndexesOfTagCharacters)
 {
-    CheckAlphabet<XmlTagAlphabet>({{u'0', 0}, {u'9', 9}, {u':', 10}, {u'A', 11}, {u'Z', 36}, {u'a', 37}, {u'o', 51},
-                                   {u'p', 52}, {u'z', 62}, {u'_', 63}},
+    CheckAlphabet<XmlTagAlphabet>({{u'0', 0},
+                                   {u'9', 9},
+                                   {u':', 10},
+                                   {u'A', 11},
+                                   {u'Z', 36},
+                                   {u'a', 37},
+                                   {u'o', 51},
+                                   {u'p', 52},
+                                   {u'z', 62},
+                                   {u'_', 63}},
                                   {u'-', u'.', u' ', u'\u00E9'}, "XmlTagAlphabet");
 }
 

@@ -14,16 +14,22 @@ using jov::test::TempFolder;
 using jov_text::CJovStringW;
 
 const char16_t* const specialTexts[] = {
-    u"a<b&c>d",     u"'single' \"double\"", u"line 1\r\nline 2\nline 3\rend", u"\ttabbed\t",
-    u"  padded  ",  u"&amp; stays text",    u"\u00E9\u00DF\u4E2D\u0416",     u"\U0001F600 pair",
-    u"]]> and <!--", u"",
+    u"a<b&c>d",
+    u"'single' \"double\"",
+    u"line 1\r\nline 2\nline 3\rend",
+    u"\ttabbed\t",
+    u"  padded  ",
+    u"&amp; stays text",
+    u"\u00E9\u00DF\u4E2D\u0416",
+    u"\U0001F600 pair",
+    u"]]> and <!--",
+    u"",
 };
 
 struct Values {
     double numbers[5] = {0.0, -1.5, 1234567.125, 1e-7, 3.0};
     CTime times[3] = {CTime(1), CTime(1583402400), CTime(4102444799)};
-    CTimeSpan spans[5] = {CTimeSpan(0), CTimeSpan(93784), CTimeSpan(-90), CTimeSpan(-86400 * 400 - 1),
-                          CTimeSpan(59)};
+    CTimeSpan spans[5] = {CTimeSpan(0), CTimeSpan(93784), CTimeSpan(-90), CTimeSpan(-86400 * 400 - 1), CTimeSpan(59)};
     GUID guids[2] = {{0x0123ABCD, 0x4567, 0x89EF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}},
                      {0xFFFFFFFF, 0, 0xFFFF, {0, 0, 0, 0, 0, 0, 0, 0xFF}}};
     std::vector<std::uint8_t> bytes[4] = {{}, {0x00}, {0xFF, 0x00, 0x7F, 0x80}, std::vector<std::uint8_t>(1000, 0xA5)};

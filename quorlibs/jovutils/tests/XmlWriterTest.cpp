@@ -13,11 +13,11 @@
 
 namespace {
 
-using jov_text::CJovStringW;
 using jov::test::Body;
 using jov::test::RecordingWriterLogger;
 using jov::test::TempFolder;
 using jov::test::WriteDocument;
+using jov_text::CJovStringW;
 
 CJovStringW W(const char16_t* text)
 {
@@ -54,9 +54,10 @@ TEST_F(XmlWriterTest, FileDocumentHasTheExactBytes)
     EXPECT_FALSE(closeResult);
     const std::string bytes = jov::test::ReadAll(m_folder.Path() / "doc.xml");
     EXPECT_EQ(bytes, oneElement);
-    EXPECT_EQ(bytes.substr(3, 40), std::string("\x3C\x3F\x78\x6D\x6C\x20\x76\x65\x72\x73\x69\x6F\x6E\x3D\x22\x31\x2E\x30"
-                                               "\x22\x20\x65\x6E\x63\x6F\x64\x69\x6E\x67\x3D\x22\x55\x54\x46\x2D\x38"
-                                               "\x22\x3F\x3E\x0D\x0A"));
+    EXPECT_EQ(bytes.substr(3, 40),
+              std::string("\x3C\x3F\x78\x6D\x6C\x20\x76\x65\x72\x73\x69\x6F\x6E\x3D\x22\x31\x2E\x30"
+                          "\x22\x20\x65\x6E\x63\x6F\x64\x69\x6E\x67\x3D\x22\x55\x54\x46\x2D\x38"
+                          "\x22\x3F\x3E\x0D\x0A"));
     EXPECT_TRUE(m_logger->messages.empty());
 }
 
@@ -88,8 +89,7 @@ TEST_F(XmlWriterTest, ValueWritersProduceTheirTexts)
         {"empty text", [](XmlWriter& w) { w.WriteElement(W(u"e"), W(u"")); }, "\t<e></e>\r\n"},
         {"text ends at a zero", [](XmlWriter& w) { w.WriteElement(W(u"e"), CJovStringW(u"ab\0cd", 5)); },
          "\t<e>ab</e>\r\n"},
-        {"carriage return kept", [](XmlWriter& w) { w.WriteElement(W(u"e"), W(u"a\r\nb")); },
-         "\t<e>a&#13;\nb</e>\r\n"},
+        {"carriage return kept", [](XmlWriter& w) { w.WriteElement(W(u"e"), W(u"a\r\nb")); }, "\t<e>a&#13;\nb</e>\r\n"},
         {"bool", [](XmlWriter& w) { w.WriteBool(W(u"b"), true); }, "\t<b>true</b>\r\n"},
         {"bool equal to default", [](XmlWriter& w) { w.WriteBool(W(u"b"), false, false); }, ""},
         {"bool differing", [](XmlWriter& w) { w.WriteBool(W(u"b"), false, true); }, "\t<b>false</b>\r\n"},
@@ -100,7 +100,10 @@ TEST_F(XmlWriterTest, ValueWritersProduceTheirTexts)
         {"guid", [&](XmlWriter& w) { w.WriteGuid(W(u"g"), guid); },
          "\t<g>{0123ABCD-4567-89EF-0123-456789ABCDEF}</g>\r\n"},
         {"guid equal to default", [&](XmlWriter& w) { w.WriteGuid(W(u"g"), zero, zero); }, ""},
-        {"bytes", [](XmlWriter& w) { w.WriteBinary(W(u"x"), std::vector<std::uint8_t>{0x4D, 0x61, 0x6E}); },
+        {"bytes",
+         [](XmlWriter& w) {
+             w.WriteBinary(W(u"x"), std::vector<std::uint8_t>{0x4D, 0x61, 0x6E});
+         },
          "\t<x>TWFu</x>\r\n"},
         {"one byte", [](XmlWriter& w) { w.WriteBinary(W(u"x"), std::vector<std::uint8_t>{0x4D}); },
          "\t<x>TQ==</x>\r\n"},
@@ -167,13 +170,14 @@ TEST_F(XmlWriterTest, BlockTagsNestAndIndent)
         w.WriteEndTag(W(u"inner"));
         w.WriteEndTag(W(u"outer"));
     });
-    EXPECT_EQ(body, "\t<outer>\r\n"
-                    "\t\t<inner k=\"\">\r\n"
-                    "\t\t\t<leaf k=\"v\"/>\r\n"
-                    "\t\t\t<t a=\"1\"/>\r\n"
-                    "\t\t\t<t a=\"1\" b=\"\"/>\r\n"
-                    "\t\t</inner>\r\n"
-                    "\t</outer>\r\n");
+    EXPECT_EQ(body,
+              "\t<outer>\r\n"
+              "\t\t<inner k=\"\">\r\n"
+              "\t\t\t<leaf k=\"v\"/>\r\n"
+              "\t\t\t<t a=\"1\"/>\r\n"
+              "\t\t\t<t a=\"1\" b=\"\"/>\r\n"
+              "\t\t</inner>\r\n"
+              "\t</outer>\r\n");
 }
 
 TEST_F(XmlWriterTest, WarningsGoToTheCurrentLoggerAndWritingGoesOn)
@@ -283,9 +287,7 @@ TEST_F(XmlWriterTest, LoneSurrogateFailsTheWriteInsteadOfDroppingText)
 {
     const std::string document = WriteDocument(
         m_folder,
-        [](XmlWriter& w) {
-            EXPECT_THROW(w.WriteElement(W(u"e"), CJovStringW(u"a\xD800z", 3)), XmlWriter::Exception);
-        },
+        [](XmlWriter& w) { EXPECT_THROW(w.WriteElement(W(u"e"), CJovStringW(u"a\xD800z", 3)), XmlWriter::Exception); },
         m_logger);
     ASSERT_EQ(m_logger->messages.size(), 1u);
     EXPECT_FALSE(m_logger->messages[0].first);
