@@ -227,6 +227,15 @@ TEST_F(XmlWriterTest, FileThatCannotBeCreatedFailsOpenQuietly)
     EXPECT_TRUE(m_logger->messages.empty());
 }
 
+TEST_F(XmlWriterTest, WritingWithoutAnOpenOutputFails)
+{
+    XmlWriter writer(m_folder.Wide("doc.xml"), W(u"root"), m_logger);
+    EXPECT_THROW(writer.WriteElement(W(u"a"), W(u"x")), XmlWriter::Exception);
+    EXPECT_FALSE(writer.OpenInZip(nullptr));
+    const std::string element = std::string(std::size_t(m_depth), '\t') + "<a>x</a>\r\n";
+    EXPECT_EQ(m_logger->messages, (std::vector<std::pair<bool, std::string>>{{false, element}}));
+}
+
 TEST_F(XmlWriterTest, ReportedErrorsAreLoggedAndThrown)
 {
     XmlWriter writer(m_folder.Wide("doc.xml"), W(u"root"), m_logger);
