@@ -1,0 +1,380 @@
+#include "jovxml/XmlExpatHybridParser.h"
+
+#include "fs/UnzipArchive.h"
+#include "fs/platform_file.h"
+#include "jovsys/jov_logging.h"
+#include "jovxml/TimestampCache.h"
+#include "jovxml/XmlElement.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace jov {
+
+using jov_text::CJovStringW;
+
+namespace {
+
+// Room the parser's time stamp cache starts with.
+constexpr std::size_t timestampReserve = 2048;
+
+std::shared_ptr<XmlExpatHybridParser::IErrorLogger>& CurrentLogger()
+{
+    static std::shared_ptr<XmlExpatHybridParser::IErrorLogger> logger;
+    return logger;
+}
+
+std::int64_t g_currentElementLine = 0;
+
+void SetMessage(CJovStringW* message, const CJovStringW& text)
+{
+    if (message != nullptr) {
+        *message = text;
+    }
+}
+
+} // namespace
+
+XmlExpatHybridParser::Exception::Exception(const CJovStringW& message, const char* sourceFile, int sourceLine,
+                                           std::int64_t elementLine, int severity)
+    : std::runtime_error(jov_text::ToNarrow(message).GetString()), m_sourceFile(sourceFile), m_sourceLine(sourceLine),
+      m_elementLine(elementLine), m_severity(severity)
+{
+}
+
+XmlExpatHybridParser::XmlExpatHybridParser(std::shared_ptr<IXmlTagCache> tagCache, std::shared_ptr<IErrorLogger> logger,
+                                           bool progress)
+    : m_progress(progress), m_timestamps(std::make_shared<detail::TimestampCache>(timestampReserve)),
+      m_tagCache(std::move(tagCache))
+{
+    CurrentLogger() = std::move(logger);
+}
+
+XmlExpatHybridParser::~XmlExpatHybridParser()
+{
+    CurrentLogger().reset();
+}
+
+void XmlExpatHybridParser::CheckCount(int count, std::size_t given)
+{
+    if (count < 0 || std::size_t(count) != given) {
+        jov_logging::DbgChk("XmlExpatHybridParser", __LINE__, "");
+    }
+}
+
+void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector<CJovStringW>& names)
+{
+    if (!callback) {
+        Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"callback not valid"));
+    }
+    XmlTagPath path;
+    path.reserve(names.size());
+    for (const CJovStringW& name : names) {
+        path.push_back(m_tagCache->GetTagId(name));
+    }
+    m_callbacks[path] = std::move(callback);
+}
+
+void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
+{
+    for (const CJovStringW& name : names) {
+        const std::optional<XmlTagId> id = m_tagCache->FindTag(name);
+        m_stopPath.push_back(id ? *id : m_tagCache->GetTagId(name));
+    }
+}
+
+void XmlExpatHybridParser::Report(const char* sourceFile, int sourceLine, int severity, const CJovStringW& message)
+{
+    if (const auto& logger = CurrentLogger()) {
+        logger->LogError(severity, g_currentElementLine, message);
+    }
+    if (severity == severityError || severity == severityFatal) {
+        throw Exception(message, sourceFile, sourceLine, g_currentElementLine, severity);
+    }
+}
+
+void XmlExpatHybridParser::ThrowError(const char* sourceFile, int sourceLine, const CJovStringW& message)
+{
+    Report(sourceFile, sourceLine, severityError, message);
+    throw Exception(message, sourceFile, sourceLine, g_currentElementLine, severityError); // not reached
+}
+
+std::int64_t XmlExpatHybridParser::GetCurrentElementLine()
+{
+    return g_currentElementLine;
+}
+
+void XmlExpatHybridParser::SetCurrentElementLine(std::int64_t line)
+{
+    g_currentElementLine = line;
+}
+
+void XmlExpatHybridParser::Reset(const char* encoding)
+{
+    XmlExpatStrParser::Reset(encoding);
+    m_depth = 0;
+    g_currentElementLine = 0;
+}
+
+// ---- events ----
+
+void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
+{
+    auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
+    element->SetAttributes(attributes);
+    m_elements.push_back(element);
+    m_path.push_back(m_tagCache->GetTagId(name));
+    if (IsRegisteredPath(name, false)) {
+        ++m_depth;
+    } else if (m_depth == 0) {
+        OnOtherStartElement(name);
+    }
+    if (m_progress) {
+        const double progress = double(GetCurrentByteIndex()) / double(m_inputSize);
+        if (progress >= 0.0 && progress <= 1.0) {
+            OnProgress(progress * 100.0, name, m_depth <= 0);
+        }
+    }
+}
+
+void XmlExpatHybridParser::CharacterData(const CJovStringW& text)
+{
+    if (m_elements.empty()) {
+        Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"Element stack is empty"));
+        return;
+    }
+    m_elements.back()->AppendText(text);
+}
+
+void XmlExpatHybridParser::EndElement(const CJovStringW& name)
+{
+    if (m_elements.empty() || m_path.empty()) {
+        Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"Element stack is empty"));
+        return;
+    }
+    const std::shared_ptr<XmlElement> element = std::move(m_elements.back());
+    m_elements.pop_back();
+    const XmlTagId id = m_path.back();
+    m_path.pop_back();
+
+    if (m_depth == 0) {
+        OnOtherEndElement(element);
+    } else {
+        const bool registered = IsRegisteredPath(name, true);
+        if (registered && m_depth == 1) {
+            XmlTagPath path = m_path;
+            path.push_back(id);
+            HandleSubtree(path, name, element);
+        } else if (!m_elements.empty()) {
+            m_elements.back()->AddChild(element);
+        }
+        if (registered) {
+            --m_depth;
+        }
+    }
+
+    if (!m_stopPath.empty() && m_stopPath.size() == m_path.size() + 1 && m_stopPath.back() == id &&
+        std::equal(m_path.begin(), m_path.end(), m_stopPath.begin())) {
+        throw StopParseException();
+    }
+}
+
+void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStringW& name,
+                                         const std::shared_ptr<XmlElement>& element)
+{
+    const auto found = m_callbacks.find(path);
+    if (found == m_callbacks.end()) {
+        Report(__FILE__, __LINE__, severityWarning, jov_text::Format(u"Callback %s not found", name.GetString()));
+        return;
+    }
+    if (!found->second) {
+        Report(__FILE__, __LINE__, severityWarning, jov_text::Format(u"Callback %s not valid", name.GetString()));
+        return;
+    }
+    try {
+        found->second(this, element);
+    } catch (const Exception& error) {
+        // Already logged; it ends the handling of this element only.
+        if (error.GetSeverity() > m_worstSeverity) {
+            m_worstSeverity = error.GetSeverity();
+            m_worstLine = error.GetElementLine();
+        }
+    }
+}
+
+bool XmlExpatHybridParser::IsRegisteredPath(const CJovStringW& name, bool append)
+{
+    if (!append) {
+        return m_callbacks.find(m_path) != m_callbacks.end();
+    }
+    m_scratchPath = m_path;
+    m_scratchPath.push_back(RequireTagId(m_tagCache->FindTag(name)));
+    return m_callbacks.find(m_scratchPath) != m_callbacks.end();
+}
+
+void XmlExpatHybridParser::OnProgress(double, const CJovStringW&, bool) { }
+
+// ---- parse operations ----
+
+bool XmlExpatHybridParser::RunParse(const char* encoding, const CJovStringW& failureText, CJovStringW* message,
+                                    const Body& body)
+{
+    bool succeeded = false;
+    try {
+        Reset(encoding);
+        succeeded = body(message);
+    } catch (const StopParseException&) {
+        succeeded = true;
+    } catch (const std::exception& error) {
+        if (message != nullptr) {
+            CJovStringW text(failureText);
+            text += u"(Error: ";
+            text.AppendString(CJovStringW(error.what()));
+            text += u")";
+            *message = text;
+        }
+        succeeded = false;
+    }
+    if (!succeeded) {
+        m_worstSeverity = severityFatal;
+        return false;
+    }
+    return m_worstSeverity <= severityWarning;
+}
+
+void* XmlExpatHybridParser::GetBlock(int blockSize, CJovStringW* message)
+{
+    void* block = blockSize > 0 ? XML_GetBuffer(GetParser(), blockSize) : nullptr;
+    if (block == nullptr) {
+        SetMessage(message, CJovStringW(u"Not enough memory for buffer"));
+    }
+    return block;
+}
+
+bool XmlExpatHybridParser::FeedBlock(int length, CJovStringW* message)
+{
+    if (ParseBuffer(length, false) == XML_STATUS_ERROR) {
+        SetMessage(message, jov_text::Format(u"Failed to parse. Error code: %d", int(XML_GetErrorCode(GetParser()))));
+        return false;
+    }
+    return true;
+}
+
+// Tells expat that the input has ended, so that a document cut off inside
+// an element fails instead of passing as read.
+bool XmlExpatHybridParser::FinishInput(bool fed, CJovStringW* message)
+{
+    if (!fed) {
+        return true;
+    }
+    if (ParseBuffer(0, true) == XML_STATUS_ERROR) {
+        SetMessage(message, jov_text::Format(u"Failed to parse. Error code: %d", int(XML_GetErrorCode(GetParser()))));
+        return false;
+    }
+    return true;
+}
+
+bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message, const char* encoding)
+{
+    const CJovStringW failureText = jov_text::Format(u"Failed to read %s ", path.GetString());
+    return RunParse(encoding, failureText, message, [&](CJovStringW* out) {
+        jov::fs::platform_file file;
+        if (!file.openForRead(path)) {
+            SetMessage(out, CJovStringW(u"Failed to open file"));
+            return false;
+        }
+        const std::uint64_t size = file.getSize();
+        m_inputSize = size;
+        bool fed = false;
+        for (;;) {
+            void* block = GetBlock(blockSize, out);
+            if (block == nullptr) {
+                return false;
+            }
+            const std::uint32_t read = file.read(block, std::uint32_t(blockSize));
+            if (read == 0) {
+                if (size % std::uint64_t(blockSize) == 0) {
+                    return FinishInput(fed, out);
+                }
+                SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
+                return false;
+            }
+            fed = true;
+            if (!FeedBlock(int(read), out)) {
+                return false;
+            }
+            if (read < std::uint32_t(blockSize)) {
+                return FinishInput(fed, out);
+            }
+        }
+    });
+}
+
+bool XmlExpatHybridParser::ParseString(const CJovStringW& text, int blockSize, CJovStringW* message,
+                                       const char* encoding)
+{
+    return RunParse(encoding, CJovStringW(u"Failed to read the xml content string "), message, [&](CJovStringW* out) {
+        const jov_text::CJovStringA narrow = jov_text::ToNarrow(text);
+        m_inputSize = std::uint64_t(narrow.GetLength());
+        // At least one byte a block, so that no text passes unread.
+        const int chunkSize = std::max(1, blockSize - 1);
+        int position = 0;
+        bool fed = false;
+        for (;;) {
+            void* block = GetBlock(blockSize, out);
+            if (block == nullptr) {
+                return false;
+            }
+            const int chunk = std::max(0, std::min(chunkSize, narrow.GetLength() - position));
+            if (chunk == 0) {
+                return FinishInput(fed, out);
+            }
+            std::memcpy(block, narrow.GetString() + position, std::size_t(chunk));
+            position += chunk;
+            fed = true;
+            if (!FeedBlock(chunk, out)) {
+                return false;
+            }
+            if (chunk < chunkSize) {
+                return FinishInput(fed, out);
+            }
+        }
+    });
+}
+
+bool XmlExpatHybridParser::ParseZipEntry(CUnZipArchive& archive, int blockSize, CJovStringW* message,
+                                         const char* encoding)
+{
+    return RunParse(encoding, CJovStringW(u"Failed to read the xml content string "), message, [&](CJovStringW* out) {
+        unz_file_info info{};
+        if (!archive.GetCurrentEntryInfo(info)) {
+            SetMessage(out, CJovStringW(u"Failed to read the zip stream"));
+            return false;
+        }
+        m_inputSize = info.uncompressed_size;
+        bool fed = false;
+        for (;;) {
+            void* block = GetBlock(blockSize, out);
+            if (block == nullptr) {
+                return false;
+            }
+            const int read = archive.ReadCurrentEntry(block, unsigned(blockSize));
+            if (read < 0) {
+                SetMessage(out, CJovStringW(u"Failed to read the xml content string"));
+                return false;
+            }
+            if (read == 0) {
+                return FinishInput(fed, out);
+            }
+            fed = true;
+            if (!FeedBlock(read, out)) {
+                return false;
+            }
+            if (read < blockSize - 1) {
+                return FinishInput(fed, out);
+            }
+        }
+    });
+}
+
+} // namespace jov

@@ -1,0 +1,152 @@
+#pragma once
+
+// Reads XML documents of any size event by event and still hands whole
+// elements to its users: for every element at a registered path (tag names
+// from the root) the element's sub-tree is built and passed to the path's
+// callback when the element closes. Everything outside the registered
+// sub-trees goes to OnOtherStartElement and OnOtherEndElement one element at
+// a time, so memory holds the open elements and one sub-tree.
+//
+// Messages go to a process-wide error logger with the line of the element
+// being read; errors inside a callback end only that callback. The logger
+// and the current element line are process-wide: one parser at a time.
+
+#include "jov_traits.h"
+#include "jovsys/jov_exception.h"
+#include "jovtext/JovString.h"
+#include "jovxml/IXmlTagCache.h"
+#include "jovxml/XmlExpatStrParser.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class CUnZipArchive;
+
+namespace jov {
+
+class XmlElement;
+namespace detail {
+class TimestampCache;
+}
+
+class XmlExpatHybridParser : public XmlExpatStrParser {
+public:
+    enum Severity : int { severityWarning = 0, severityError = 10, severityFatal = 100 };
+
+    // Called with the root of a registered sub-tree; a result is ignored.
+    using Callback = std::function<void(XmlExpatHybridParser* parser, std::shared_ptr<XmlElement> element)>;
+
+    class IErrorLogger {
+    public:
+        virtual ~IErrorLogger() = default;
+        virtual void LogError(int severity, std::int64_t elementLine, const jov_text::CJovStringW& message) = 0;
+    };
+
+    class Exception : public jov_core::runtime_exception, public std::runtime_error {
+    public:
+        Exception(const jov_text::CJovStringW& message, const char* sourceFile, int sourceLine,
+                  std::int64_t elementLine, int severity);
+        const char* GetSourceFile() const { return m_sourceFile; }
+        int GetSourceLine() const { return m_sourceLine; }
+        std::int64_t GetElementLine() const { return m_elementLine; }
+        int GetSeverity() const { return m_severity; }
+
+    private:
+        const char* m_sourceFile;
+        int m_sourceLine;
+        std::int64_t m_elementLine;
+        int m_severity;
+    };
+
+    // Installs the logger as the process-wide one.
+    XmlExpatHybridParser(std::shared_ptr<IXmlTagCache> tagCache, std::shared_ptr<IErrorLogger> logger, bool progress);
+    // Clears the process-wide logger.
+    ~XmlExpatHybridParser() override;
+
+    // The path is given by its tag names from the root; a path registered
+    // again gets the new callback.
+    template <class... Names> void RegisterCallback(Callback callback, int count, const Names&... names)
+    {
+        CheckCount(count, sizeof...(names));
+        RegisterCallback(std::move(callback), std::vector<jov_text::CJovStringW>{jov_text::CJovStringW(names)...});
+    }
+    void RegisterCallback(Callback callback, const std::vector<jov_text::CJovStringW>& names);
+
+    // Parsing ends, as a success, after the first element at this path.
+    template <class... Names> void SetStopPath(int count, const Names&... names)
+    {
+        CheckCount(count, sizeof...(names));
+        SetStopPath(std::vector<jov_text::CJovStringW>{jov_text::CJovStringW(names)...});
+    }
+    void SetStopPath(const std::vector<jov_text::CJovStringW>& names);
+
+    // True when the document was read and nothing worse than a warning was
+    // reported; on failure `message`, when given, says why.
+    bool ParseFile(const jov_text::CJovStringW& path, int blockSize, jov_text::CJovStringW* message = nullptr,
+                   const char* encoding = nullptr);
+    // The text goes to expat in the system code page.
+    bool ParseString(const jov_text::CJovStringW& text, int blockSize, jov_text::CJovStringW* message = nullptr,
+                     const char* encoding = nullptr);
+    // Reads the archive's open entry.
+    bool ParseZipEntry(CUnZipArchive& archive, int blockSize, jov_text::CJovStringW* message = nullptr,
+                       const char* encoding = nullptr);
+
+    // -1 before any error, else the highest severity caught from a
+    // callback, or 100 after a failed parse.
+    int GetWorstSeverity() const { return m_worstSeverity; }
+    std::int64_t GetWorstLine() const { return m_worstLine; }
+
+    // Logs the message with the current element line; severities 10 and
+    // 100 then throw Exception.
+    static void Report(const char* sourceFile, int sourceLine, int severity, const jov_text::CJovStringW& message);
+    [[noreturn]] static void ThrowError(const char* sourceFile, int sourceLine, const jov_text::CJovStringW& message);
+
+    static std::int64_t GetCurrentElementLine();
+    static void SetCurrentElementLine(std::int64_t line);
+
+    // The parser's own cache for the cached time getters of its elements.
+    const std::shared_ptr<detail::TimestampCache>& GetTimestampCache() const { return m_timestamps; }
+
+    // Also clears the depth and the current element line.
+    void Reset(const char* encoding) override;
+
+    void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
+    void EndElement(const jov_text::CJovStringW& name) override;
+    void CharacterData(const jov_text::CJovStringW& text) override;
+
+    // Whether the open path (with `append`: the open path and the name) has
+    // a callback. A name the tag cache does not know is a thrown check.
+    virtual bool IsRegisteredPath(const jov_text::CJovStringW& name, bool append);
+    virtual void OnOtherStartElement(const jov_text::CJovStringW& name) = 0;
+    virtual void OnOtherEndElement(const std::shared_ptr<XmlElement>& element) = 0;
+    virtual void OnProgress(double percent, const jov_text::CJovStringW& name, bool outside);
+
+private:
+    using Body = std::function<bool(jov_text::CJovStringW* message)>;
+    bool RunParse(const char* encoding, const jov_text::CJovStringW& failureText, jov_text::CJovStringW* message,
+                  const Body& body);
+    bool FeedBlock(int length, jov_text::CJovStringW* message);
+    bool FinishInput(bool fed, jov_text::CJovStringW* message);
+    void* GetBlock(int blockSize, jov_text::CJovStringW* message);
+    void HandleSubtree(const XmlTagPath& path, const jov_text::CJovStringW& name,
+                       const std::shared_ptr<XmlElement>& element);
+    static void CheckCount(int count, std::size_t given);
+
+    std::vector<std::shared_ptr<XmlElement>> m_elements;
+    XmlTagPath m_path;
+    XmlTagPath m_scratchPath;
+    std::map<XmlTagPath, Callback> m_callbacks;
+    int m_depth = 0;
+    bool m_progress;
+    int m_worstSeverity = -1;
+    std::int64_t m_worstLine = 0;
+    XmlTagPath m_stopPath;
+    std::shared_ptr<detail::TimestampCache> m_timestamps;
+    std::shared_ptr<IXmlTagCache> m_tagCache;
+};
+
+} // namespace jov

@@ -1,0 +1,129 @@
+#include "jovxml/XmlExpatParser.h"
+
+#include "jovsys/jov_logging.h"
+#include "jovxml/XmlExpatEncodings.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace jov {
+
+// The C handlers that expat calls, with the parser object as user data.
+// An exception must not cross expat's C frames: it is kept, expat is
+// stopped, and ParseBuffer throws it again.
+struct XmlExpatHandlers {
+    static void XMLCALL Start(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto* parser = static_cast<XmlExpatParser*>(data);
+        if (parser == nullptr || name == nullptr) {
+            jov_logging::DbgChk("XmlExpatParser", __LINE__, "");
+            if (parser == nullptr) {
+                return;
+            }
+        }
+        Forward(parser, [&] { parser->OnStartElement(name, attributes); });
+    }
+
+    static void XMLCALL End(void* data, const XML_Char* name)
+    {
+        auto* parser = static_cast<XmlExpatParser*>(data);
+        if (parser == nullptr) {
+            jov_logging::DbgChk("XmlExpatParser", __LINE__, "");
+            return;
+        }
+        Forward(parser, [&] { parser->OnEndElement(name); });
+    }
+
+    static void XMLCALL Characters(void* data, const XML_Char* text, int length)
+    {
+        auto* parser = static_cast<XmlExpatParser*>(data);
+        if (parser == nullptr) {
+            jov_logging::DbgChk("XmlExpatParser", __LINE__, "");
+            return;
+        }
+        Forward(parser, [&] { parser->OnCharacterData(text, length); });
+    }
+
+    static int XMLCALL UnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info)
+    {
+        auto* parser = static_cast<XmlExpatParser*>(data);
+        if (parser == nullptr) {
+            jov_logging::DbgChk("XmlExpatParser", __LINE__, "");
+            return XML_STATUS_ERROR;
+        }
+        bool handled = false;
+        Forward(parser, [&] { handled = parser->OnUnknownEncoding(name, info); });
+        return handled ? XML_STATUS_OK : XML_STATUS_ERROR;
+    }
+
+    template <class Event> static void Forward(XmlExpatParser* parser, Event event)
+    {
+        // Expat may still deliver an event or two after it was stopped.
+        if (parser->Failed()) {
+            return;
+        }
+        try {
+            event();
+        } catch (...) {
+            parser->Capture(std::current_exception());
+        }
+    }
+};
+
+XmlExpatParser::XmlExpatParser() : m_memory{std::malloc, std::realloc, std::free} { }
+
+XmlExpatParser::~XmlExpatParser()
+{
+    if (m_parser != nullptr) {
+        XML_ParserFree(m_parser);
+    }
+}
+
+void XmlExpatParser::Reset(const char* encoding)
+{
+    if (m_parser == nullptr) {
+        m_parser = XML_ParserCreate_MM(encoding, &m_memory, nullptr);
+        if (m_parser == nullptr) {
+            throw std::bad_alloc();
+        }
+    } else {
+        XML_ParserReset(m_parser, encoding);
+    }
+    m_error = nullptr;
+    XML_SetElementHandler(m_parser, &XmlExpatHandlers::Start, &XmlExpatHandlers::End);
+    XML_SetCharacterDataHandler(m_parser, &XmlExpatHandlers::Characters);
+    XML_SetUserData(m_parser, this);
+    XML_SetUnknownEncodingHandler(m_parser, &XmlExpatHandlers::UnknownEncoding, this);
+}
+
+bool XmlExpatParser::OnUnknownEncoding(const char* name, XML_Encoding* info)
+{
+    return FillSingleByteEncoding(name, info);
+}
+
+std::uint64_t XmlExpatParser::GetCurrentLineNumber() const
+{
+    return m_parser != nullptr ? std::uint64_t(XML_GetCurrentLineNumber(m_parser)) : 0;
+}
+
+std::uint32_t XmlExpatParser::GetCurrentByteIndex() const
+{
+    return m_parser != nullptr ? static_cast<std::uint32_t>(XML_GetCurrentByteIndex(m_parser)) : 0;
+}
+
+void XmlExpatParser::Capture(std::exception_ptr error)
+{
+    m_error = std::move(error);
+    XML_StopParser(m_parser, XML_FALSE);
+}
+
+XML_Status XmlExpatParser::ParseBuffer(int length, bool isFinal)
+{
+    const XML_Status status = XML_ParseBuffer(m_parser, length, isFinal ? XML_TRUE : XML_FALSE);
+    if (m_error) {
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+    }
+    return status;
+}
+
+} // namespace jov

@@ -1,0 +1,38 @@
+#pragma once
+
+// The expat parser with wide text: element names, attribute maps and
+// character data are converted from UTF-8, and the names of the open
+// elements are kept on a stack.
+
+#include "jov_traits.h"
+#include "jovtext/JovString.h"
+#include "jovxml/XmlExpatParser.h"
+
+#include <vector>
+
+namespace jov {
+
+class XmlExpatStrParser : public XmlExpatParser {
+public:
+    // Also empties the name stack.
+    void Reset(const char* encoding) override;
+
+    void OnStartElement(const char* name, const char** attributes) override;
+    void OnEndElement(const char* name) override;
+    void OnCharacterData(const char* text, int length) override;
+
+    virtual void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) = 0;
+    virtual void EndElement(const jov_text::CJovStringW& name) = 0;
+    virtual void CharacterData(const jov_text::CJovStringW& text) = 0;
+
+    // The names of the open elements, innermost last.
+    const std::vector<jov_text::CJovStringW>& GetNameStack() const { return m_names; }
+
+    // Event text as a wide string; the empty string when it is not UTF-8.
+    static jov_text::CJovStringW Utf8ToWide(const char* text, int length);
+
+private:
+    std::vector<jov_text::CJovStringW> m_names;
+};
+
+} // namespace jov

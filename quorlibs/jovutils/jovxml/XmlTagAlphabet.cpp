@@ -1,0 +1,28 @@
+#include "jovxml/XmlTagAlphabet.h"
+
+#include "jovsys/jov_logging.h"
+
+namespace jov {
+
+int XmlTagAlphabet::IndexOf(char16_t ch)
+{
+    if (ch >= u'0' && ch <= u'9') {
+        return ch - u'0';
+    }
+    if (ch == u':') {
+        return 10;
+    }
+    if (ch >= u'A' && ch <= u'Z') {
+        return 11 + (ch - u'A');
+    }
+    if (ch >= u'a' && ch <= u'z') {
+        return 37 + (ch - u'a');
+    }
+    if (ch == u'_') {
+        return 63;
+    }
+    jov_logging::DbgChk("XmlTagAlphabet", __LINE__, "");
+    return -1;
+}
+
+} // namespace jov

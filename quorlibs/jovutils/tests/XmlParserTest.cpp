@@ -1,0 +1,107 @@
+// The tag, attribute and escaping functions behind the XML writer.
+
+#include "jov_check_log.h"
+#include "jovxml/XmlParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using jov_text::CJovStringW;
+namespace xml = jov::xml;
+
+std::u16string S(const CJovStringW& text)
+{
+    return std::u16string(text.View());
+}
+
+TEST(XmlParserTest, EscapeTextReplacesEntitiesAndDropsControlCharacters)
+{
+    struct Case {
+        const char16_t* text;
+        const char16_t* escaped;
+    };
+    const Case cases[] = {
+        {u"a<b&c", u"a&lt;b&amp;c"},
+        {u"'", u"&apos;"},
+        {u"\"q\"", u"&quot;q&quot;"},
+        {u"x>y", u"x&gt;y"},
+        // An entity in the input is escaped once more, not kept.
+        {u"&amp;", u"&amp;amp;"},
+        {u"a\u0007b\u0001\u000B\u000C\u000E\u001F", u"ab"},
+        // Tab and line feed stay in text; a carriage return is kept as a
+        // reference, since a reader turns a bare one into a line feed.
+        {u"l1\r\n\tl2", u"l1&#13;\n\tl2"},
+        {u"\u00E9\u4E2D\U0001F600", u"\u00E9\u4E2D\U0001F600"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(S(xml::EscapeText(CJovStringW(c.text))), c.escaped) << jov::test::Utf8(CJovStringW(c.text));
+    }
+}
+
+TEST(XmlParserTest, EscapeTextSharesTextWithoutSpecialCharacters)
+{
+    const CJovStringW text(u"plain text\twith tab");
+    const CJovStringW escaped = xml::EscapeText(text);
+    EXPECT_EQ(escaped.GetString(), text.GetString());
+}
+
+TEST(XmlParserTest, AttributeValuesKeepTabsAndLineBreaksAsReferences)
+{
+    EXPECT_EQ(S(xml::EscapeAttribute(CJovStringW(u"a\tb\nc\rd<"))), u"a&#9;b&#10;c&#13;d&lt;");
+    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(u"1\t2"), false)), u" n=\"1&#9;2\"");
+}
+
+TEST(XmlParserTest, MakeAttributeLeavesOutEmptyValuesUnlessAsked)
+{
+    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(), false)), u"");
+    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(), true)), u" n=\"\"");
+    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(u"a\"b'"), false)), u" n=\"a&quot;b&apos;\"");
+}
+
+TEST(XmlParserTest, TagsIndentByDepthAndFollowTheirFlags)
+{
+    const int depth = xml::GetDepth();
+    const CJovStringW name(u"e");
+    const std::u16string tabs(std::size_t(depth), u'\t');
+
+    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagBlock)), tabs + u"<e>\r\n");
+    EXPECT_EQ(xml::GetDepth(), depth + 1);
+    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagEmpty)), tabs + u"\t<e/>\r\n");
+    EXPECT_EQ(xml::GetDepth(), depth + 1);
+    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagBlock | xml::tagInline)), tabs + u"\t<e>");
+    EXPECT_EQ(S(xml::MakeEndTag(name, xml::tagBlock | xml::tagInline)), u"</e>\r\n");
+    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagOpen)), tabs + u"\t<e");
+    EXPECT_EQ(S(xml::MakeEndTag(name, xml::tagOpen)), u"/>\r\n");
+    EXPECT_EQ(S(xml::MakeEndTag(name, xml::tagEndOwnLine)), tabs + u"</e>\r\n");
+    EXPECT_EQ(xml::GetDepth(), depth);
+}
+
+TEST(XmlParserTest, EndTagWithoutFlagsIsAFailedCheck)
+{
+    const int depth = xml::GetDepth();
+    const int before = CountLogLines("DBGCHK  XmlParser:");
+    EXPECT_EQ(S(xml::MakeEndTag(CJovStringW(u"e"), 0)), u">\r\n");
+    EXPECT_EQ(CountLogLines("DBGCHK  XmlParser:"), before + 1);
+    EXPECT_EQ(xml::GetDepth(), depth - 1);
+    xml::MakeStartTag(CJovStringW(u"e"), xml::tagOpen);
+}
+
+TEST(XmlParserTest, EndTagBelowDepthZeroIsNotIndented)
+{
+    const int depth = xml::GetDepth();
+    for (int i = 0; i <= depth; ++i) {
+        xml::MakeEndTag(CJovStringW(u"x"), xml::tagOpen);
+    }
+    EXPECT_EQ(xml::GetDepth(), -1);
+    EXPECT_EQ(S(xml::MakeEndTag(CJovStringW(u"e"), xml::tagBlock)), u"</e>\r\n");
+    for (int i = -2; i < depth; ++i) {
+        xml::MakeStartTag(CJovStringW(u"x"), xml::tagOpen);
+    }
+    EXPECT_EQ(xml::GetDepth(), depth);
+}
+
+} // namespace
