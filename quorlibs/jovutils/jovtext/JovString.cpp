@@ -177,7 +177,10 @@ CJovStringT<T>::CJovStringT(const std::basic_string<YCHAR>& text, CodePageEnum c
     ConvertFrom(text.data(), int(text.size()), codePage);
 }
 
-// Measure, allocate exactly, convert, and take the converted count.
+// Measure, allocate exactly, convert, and take the converted count. Nothing
+// is written when the measure gives nothing (the string still holds the
+// shared empty block then), and a failed conversion leaves the empty string:
+// the buffer may hold a partly converted text followed by unwritten units.
 template <class T>
 void CJovStringT<T>::ConvertFrom(const YCHAR* text, int count, CodePageEnum codePage)
 {
@@ -187,7 +190,11 @@ void CJovStringT<T>::ConvertFrom(const YCHAR* text, int count, CodePageEnum code
     }
     T* buffer = PrepareWrite(length);
     const int converted = jov::text_traits::convertImpl(buffer, length + 1, text, count, codePage);
-    ReleaseBuffer(converted < 0 ? -1 : converted);
+    if (converted < 0) {
+        Empty();
+        return;
+    }
+    ReleaseBuffer(converted);
 }
 
 template <class T>
