@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -298,6 +300,40 @@ TEST(JovStringTest, ConversionsThroughCodePages)
     // Standard strings.
     EXPECT_EQ(Text(CJovStringW(std::string("\xC3\xA9"))), u"\u00E9");
     EXPECT_STREQ(CJovStringA(std::string("raw\xFF")).GetString(), "raw\xFF");
+}
+
+// Narrow texts in a code page: nothing is ever written into the shared empty
+// block, and a text that cannot be converted gives the empty text.
+TEST(JovStringTest, ToNarrowInCodePages)
+{
+    const auto sharedEmpty = [](const CJovStringA& s) { return s.GetString() == CJovStringA::EmptyData(); };
+    EXPECT_TRUE(sharedEmpty(jov_text::ToNarrow(CJovStringW(), jov::text_traits::cpUtf8)));
+
+    const CJovStringW e(u"\u00E9");
+    const CJovStringA utf8 = jov_text::ToNarrow(e, 65001);
+    EXPECT_EQ(utf8.GetLength(), 2);
+    EXPECT_STREQ(utf8.GetString(), "\xC3\xA9");
+    const CJovStringA latin1 = jov_text::ToNarrow(e, 28591);
+    EXPECT_EQ(latin1.GetLength(), 1);
+    EXPECT_STREQ(latin1.GetString(), "\xE9");
+    // The locale's code page is UTF-8 here.
+    EXPECT_STREQ(jov_text::ToNarrow(e).GetString(), "\xC3\xA9");
+    const CJovStringA mixed = jov_text::ToNarrow(CJovStringW(u"a\u20ACb"), 65001);
+    EXPECT_EQ(mixed.GetLength(), 5);
+    EXPECT_EQ(mixed.GetAllocLength(), 5);
+
+    // No codec, or text that has no form in the code page.
+    for (const auto& [text, codePage] : {std::pair{u"abc", 12345}, std::pair{u"a\xD800" u"b", 65001},
+                                         std::pair{u"\xDC00", 0}}) {
+        const CJovStringA narrow = jov_text::ToNarrow(CJovStringW(text), codePage);
+        EXPECT_TRUE(sharedEmpty(narrow)) << codePage;
+        EXPECT_EQ(narrow.GetLength(), 0);
+    }
+    // The shared block is still empty and unshared.
+    const CJovStringA fresh;
+    EXPECT_EQ(fresh.GetString()[0], '\0');
+    EXPECT_EQ(fresh.GetLength(), 0);
+    EXPECT_EQ(fresh.GetRefCount(), -1);
 }
 
 TEST(JovStringTest, CopiesOnManyThreadsKeepTheCountRight)
