@@ -77,9 +77,22 @@ void ReportUnknownCode(int line)
     jov_logging::DbgChk("IEUtils.cpp", line, "");
 }
 
-double ScaleRatio(double value)
+// Both directions share the ratio form, which is its own inverse.
+double ConvertScale(double value, int scaleUnit, double ppmFactor, double ppbFactor)
 {
-    return value == 0.0 ? DBL_MAX : 1.0 / value;
+    if (IsUnsetOrUndefined(value)) {
+        return value;
+    }
+    switch (scaleUnit) {
+    case SCALE_PPM:
+        return value * ppmFactor;
+    case SCALE_PPB:
+        return value * ppbFactor;
+    case SCALE_DENOMINATOR:
+        return value == 0.0 ? DBL_MAX : 1.0 / value;
+    default:
+        return value;
+    }
 }
 
 } // namespace
@@ -177,36 +190,12 @@ double ConvertPressureFromMbar(double mbar, int pressureUnit)
 
 double ConvertScaleToUnit(double value, int scaleUnit)
 {
-    if (IsUnsetOrUndefined(value)) {
-        return value;
-    }
-    switch (scaleUnit) {
-    case SCALE_PPM:
-        return value * 1e6;
-    case SCALE_PPB:
-        return value * 1e9;
-    case SCALE_DENOMINATOR:
-        return ScaleRatio(value);
-    default:
-        return value;
-    }
+    return ConvertScale(value, scaleUnit, 1e6, 1e9);
 }
 
 double ConvertScaleFromUnit(double value, int scaleUnit)
 {
-    if (IsUnsetOrUndefined(value)) {
-        return value;
-    }
-    switch (scaleUnit) {
-    case SCALE_PPM:
-        return value * 1e-6;
-    case SCALE_PPB:
-        return value * 1e-9;
-    case SCALE_DENOMINATOR:
-        return ScaleRatio(value);
-    default:
-        return value;
-    }
+    return ConvertScale(value, scaleUnit, 1e-6, 1e-9);
 }
 
 void FormatLength(jov_text::CJovStringW& text, int linearUnit, double meters, int precision, bool feetAndInches)
