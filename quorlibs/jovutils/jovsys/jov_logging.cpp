@@ -1,0 +1,98 @@
+#include "jovsys/jov_logging.h"
+
+#include "jovsys/jov_logger.h"
+#include "jovtext/JovString.h"
+
+#include <cstdarg>
+#include <stdexcept>
+
+namespace jov_logging {
+
+void DbgChk(const char* file, int line, const char* text)
+{
+    LogMessage("DBGCHK %s %s:%d", text, file, line);
+    Flush();
+}
+
+void DbgChk(const char* file, int line)
+{
+    DbgChk(file, line, "");
+}
+
+void ThrowError(const char* file, int line, const char* text)
+{
+    DbgChk(file, line, text);
+    throw std::runtime_error(jov_text::Format("Error %s\n%s\n@%d", text, file, line).GetString());
+}
+
+void LogMessage(const char* format, ...)
+{
+    if (auto logger = CJovLogger::TryInstance()) {
+        va_list args;
+        va_start(args, format);
+        logger->WriteFormat(CJovLogger::levelMessage, format, args);
+        va_end(args);
+    }
+}
+
+void LogMessageW(const char16_t* format, ...)
+{
+    if (auto logger = CJovLogger::TryInstance()) {
+        va_list args;
+        va_start(args, format);
+        logger->WriteFormatW(CJovLogger::levelMessage, format, args);
+        va_end(args);
+    }
+}
+
+void LogDetail(const char* format, ...)
+{
+    if (auto logger = CJovLogger::TryInstance()) {
+        va_list args;
+        va_start(args, format);
+        logger->WriteFormat(CJovLogger::levelDetail, format, args);
+        va_end(args);
+    }
+}
+
+void LogDetailW(const char16_t* format, ...)
+{
+    if (auto logger = CJovLogger::TryInstance()) {
+        va_list args;
+        va_start(args, format);
+        logger->WriteFormatW(CJovLogger::levelDetail, format, args);
+        va_end(args);
+    }
+}
+
+void LogBytes(const char* prefix, const void* bytes, std::size_t count)
+{
+    auto logger = CJovLogger::TryInstance();
+    if (!logger || !logger->Accepts(CJovLogger::levelMessage)) {
+        return;
+    }
+    jov_text::CJovStringW text;
+    for (const char* p = prefix; p != nullptr && *p != 0; ++p) {
+        text.AppendChar(char16_t(static_cast<unsigned char>(*p)));
+    }
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (data[i] == 0) {
+            text += u"\\0";
+        } else if (data[i] == '\\') {
+            text += u"\\\\";
+        } else {
+            text.AppendChar(char16_t(data[i]));
+        }
+    }
+    logger->Write(CJovLogger::levelMessage, text.GetLength(), text.GetString());
+}
+
+void Flush()
+{
+    if (auto logger = CJovLogger::TryInstance()) {
+        logger->Flush();
+    }
+}
+
+} // namespace jov_logging

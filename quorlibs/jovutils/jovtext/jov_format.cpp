@@ -1,0 +1,535 @@
+#include "jovtext/jov_format.h"
+
+#include "jovtext/text_traits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace jov_text {
+namespace {
+
+// Collects the output and stops at the capacity.
+template <class C>
+class Sink {
+public:
+    Sink(C* out, int capacity) : m_out(out), m_capacity(capacity) {}
+
+    void Put(C ch)
+    {
+        if (m_count < m_capacity) {
+            m_out[m_count] = ch;
+        }
+        ++m_count;
+    }
+    void Fill(C ch, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Put(ch);
+        }
+    }
+    template <class S>
+    void Write(const S* text, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Put(static_cast<C>(text[i]));
+        }
+    }
+    bool Overflowed() const { return m_count > m_capacity; }
+    int Count() const { return m_count; }
+
+private:
+    C* m_out;
+    int m_capacity;
+    int m_count = 0;
+};
+
+struct Spec {
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool alt = false;
+    bool zero = false;
+    int width = 0;
+    int precision = -1; // -1: none given
+};
+
+enum class Length { None, Char, Short, Long, LongLong, LongDouble, Size, IntMax, PtrDiff, Int32, Wide };
+
+template <class C>
+void PadAndWrite(Sink<C>& sink, const Spec& spec, const char* prefix, int prefixLength, const char* digits,
+                 int digitLength, int zeroCount)
+{
+    const int body = prefixLength + zeroCount + digitLength;
+    const int pad = std::max(0, spec.width - body);
+    if (!spec.left) {
+        if (spec.zero && spec.precision < 0) {
+            zeroCount += pad;
+        } else {
+            sink.Fill(C(' '), pad);
+        }
+    }
+    sink.Write(prefix, prefixLength);
+    sink.Fill(C('0'), zeroCount);
+    sink.Write(digits, digitLength);
+    if (spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+}
+
+template <class C>
+void WriteInteger(Sink<C>& sink, Spec spec, char conversion, std::uint64_t magnitude, bool negative)
+{
+    int base = 10;
+    if (conversion == 'o') {
+        base = 8;
+    } else if (conversion == 'x' || conversion == 'X' || conversion == 'p') {
+        base = 16;
+    }
+    char digits[32];
+    int digitLength = 0;
+    if (!(magnitude == 0 && spec.precision == 0)) {
+        auto result = std::to_chars(digits, digits + sizeof digits, magnitude, base);
+        digitLength = int(result.ptr - digits);
+    }
+    if (conversion == 'X') {
+        std::transform(digits, digits + digitLength, digits, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 32) : c; });
+    }
+    char prefix[3];
+    int prefixLength = 0;
+    const bool isSigned = conversion == 'd' || conversion == 'i';
+    if (negative) {
+        prefix[prefixLength++] = '-';
+    } else if (isSigned && spec.plus) {
+        prefix[prefixLength++] = '+';
+    } else if (isSigned && spec.space) {
+        prefix[prefixLength++] = ' ';
+    }
+    if ((spec.alt && magnitude != 0 && (conversion == 'x' || conversion == 'X')) || conversion == 'p') {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = conversion == 'X' ? 'X' : 'x';
+    }
+    int zeroCount = std::max(0, spec.precision - digitLength);
+    if (spec.alt && conversion == 'o' && zeroCount == 0 && (digitLength == 0 || digits[0] != '0')) {
+        zeroCount = 1;
+    }
+    if (spec.left) {
+        spec.zero = false;
+    }
+    PadAndWrite(sink, spec, prefix, prefixLength, digits, digitLength, zeroCount);
+}
+
+// Removes trailing zeros of the fraction (and a bare point) before any exponent.
+int StripFractionZeros(char* text, int length)
+{
+    char* point = std::find(text, text + length, '.');
+    if (point == text + length) {
+        return length;
+    }
+    char* exponent = std::find_if(point, text + length, [](char c) { return c == 'e' || c == 'p'; });
+    char* end = exponent;
+    while (end > point + 1 && end[-1] == '0') {
+        --end;
+    }
+    if (end == point + 1) {
+        end = point;
+    }
+    std::memmove(end, exponent, std::size_t(text + length - exponent));
+    return int(end - text) + int(text + length - exponent);
+}
+
+// Adds a decimal point when the mantissa has none ("#" flag).
+int EnsurePoint(char* text, int length)
+{
+    char* exponent = std::find_if(text, text + length, [](char c) { return c == 'e' || c == 'p'; });
+    if (std::find(text, exponent, '.') != exponent) {
+        return length;
+    }
+    std::memmove(exponent + 1, exponent, std::size_t(text + length - exponent));
+    *exponent = '.';
+    return length + 1;
+}
+
+template <class C>
+void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
+{
+    const bool upper = conversion == 'F' || conversion == 'E' || conversion == 'G' || conversion == 'A';
+    const char lower = char(upper ? conversion + 32 : conversion);
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+
+    char prefix[4];
+    int prefixLength = 0;
+    if (negative) {
+        prefix[prefixLength++] = '-';
+    } else if (spec.plus) {
+        prefix[prefixLength++] = '+';
+    } else if (spec.space) {
+        prefix[prefixLength++] = ' ';
+    }
+
+    // Room for the 309 integer digits of the largest double and the fraction.
+    constexpr int maxPrecision = 512;
+    char digits[maxPrecision + 400];
+    char* const end = digits + sizeof digits - 2; // room for EnsurePoint
+    int length = 0;
+    if (!std::isfinite(value)) {
+        const char* text = std::isnan(value) ? "nan" : "inf";
+        std::memcpy(digits, text, 3);
+        length = 3;
+        spec.zero = false;
+    } else {
+        int precision = std::min(spec.precision < 0 ? 6 : spec.precision, maxPrecision);
+        if (lower == 'f') {
+            length = int(std::to_chars(digits, end, magnitude, std::chars_format::fixed, precision).ptr - digits);
+        } else if (lower == 'e') {
+            length = int(std::to_chars(digits, end, magnitude, std::chars_format::scientific, precision).ptr - digits);
+        } else if (lower == 'g') {
+            const int p = precision == 0 ? 1 : precision;
+            // The exponent the value has when written with p significant digits.
+            char probe[64];
+            auto probeEnd = std::to_chars(probe, probe + sizeof probe, magnitude, std::chars_format::scientific, p - 1).ptr;
+            const int exponent = std::atoi(std::find(probe, probeEnd, 'e') + 1);
+            if (p > exponent && exponent >= -4) {
+                length = int(std::to_chars(digits, end, magnitude, std::chars_format::fixed, p - 1 - exponent).ptr - digits);
+            } else {
+                length = int(std::to_chars(digits, end, magnitude, std::chars_format::scientific, p - 1).ptr - digits);
+            }
+            if (!spec.alt) {
+                length = StripFractionZeros(digits, length);
+            }
+        } else { // 'a'
+            prefix[prefixLength++] = '0';
+            prefix[prefixLength++] = 'x';
+            auto result = spec.precision < 0
+                              ? std::to_chars(digits, end, magnitude, std::chars_format::hex)
+                              : std::to_chars(digits, end, magnitude, std::chars_format::hex, precision);
+            length = int(result.ptr - digits);
+        }
+        if (spec.alt) {
+            length = EnsurePoint(digits, length);
+        }
+    }
+    if (upper) {
+        std::transform(digits, digits + length, digits, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+        for (int i = 0; i < prefixLength; ++i) {
+            if (prefix[i] == 'x') {
+                prefix[i] = 'X';
+            }
+        }
+    }
+    if (spec.left) {
+        spec.zero = false;
+    }
+    spec.precision = -1; // the precision is in the digits; padding may use zeros
+    PadAndWrite(sink, spec, prefix, prefixLength, digits, length, 0);
+}
+
+// A text argument in the format's own width, or converted from the other.
+template <class C, class S>
+void WriteText(Sink<C>& sink, const Spec& spec, const S* text)
+{
+    if (text == nullptr) {
+        static const char nullText[] = "(null)";
+        WriteText<C, char>(sink, spec, nullText);
+        return;
+    }
+    const S* chars = text;
+    int length = 0;
+    if constexpr (std::is_same_v<C, S>) {
+        while ((spec.precision < 0 || length < spec.precision) && text[length] != 0) {
+            ++length;
+        }
+    } else {
+        int sourceLength = int(std::char_traits<S>::length(text));
+        thread_local std::basic_string<C> converted;
+        int size = jov::text_traits::getConvertedLengthImpl(text, sourceLength, jov::text_traits::cpUtf8);
+        if (size < 0) {
+            // Invalid text still shows up in messages, byte by byte.
+            converted.assign(text, text + sourceLength);
+        } else {
+            converted.resize(std::size_t(size) + 1);
+            size = jov::text_traits::convertImpl(converted.data(), size + 1, text, sourceLength,
+                                                 jov::text_traits::cpUtf8);
+            converted.resize(std::size_t(std::max(size, 0)));
+        }
+        length = int(converted.size());
+        if (spec.precision >= 0) {
+            length = std::min(length, spec.precision);
+        }
+        const int pad = std::max(0, spec.width - length);
+        if (!spec.left) {
+            sink.Fill(C(' '), pad);
+        }
+        sink.Write(converted.data(), length);
+        if (spec.left) {
+            sink.Fill(C(' '), pad);
+        }
+        return;
+    }
+    const int pad = std::max(0, spec.width - length);
+    if (!spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+    sink.Write(chars, length);
+    if (spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+}
+
+template <class C>
+void WriteChar(Sink<C>& sink, const Spec& spec, bool wideArgument, int value)
+{
+    if constexpr (std::is_same_v<C, char>) {
+        if (wideArgument) {
+            const char16_t text[2] = {char16_t(value), 0};
+            WriteText<C, char16_t>(sink, spec, text);
+            return;
+        }
+    }
+    const int pad = std::max(0, spec.width - 1);
+    if (!spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+    // A narrow character in a wide format is taken as one byte (Latin-1).
+    sink.Put(wideArgument ? C(char16_t(value)) : C(static_cast<unsigned char>(value)));
+    if (spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+}
+
+template <class C>
+bool IsDigit(C ch)
+{
+    return ch >= C('0') && ch <= C('9');
+}
+
+template <class C>
+int FormatImpl(C* out, int capacity, const C* format, va_list args)
+{
+    Sink<C> sink(out, capacity);
+    const C* p = format;
+    while (*p != 0) {
+        if (sink.Overflowed()) {
+            return -1;
+        }
+        if (*p != C('%')) {
+            sink.Put(*p++);
+            continue;
+        }
+        const C* start = p++;
+        if (*p == C('%')) {
+            sink.Put(*p++);
+            continue;
+        }
+        Spec spec;
+        for (;; ++p) {
+            if (*p == C('-')) {
+                spec.left = true;
+            } else if (*p == C('+')) {
+                spec.plus = true;
+            } else if (*p == C(' ')) {
+                spec.space = true;
+            } else if (*p == C('#')) {
+                spec.alt = true;
+            } else if (*p == C('0')) {
+                spec.zero = true;
+            } else {
+                break;
+            }
+        }
+        if (*p == C('*')) {
+            spec.width = va_arg(args, int);
+            if (spec.width < 0) {
+                spec.left = true;
+                spec.width = -spec.width;
+            }
+            ++p;
+        } else {
+            while (IsDigit(*p)) {
+                spec.width = std::min(spec.width * 10 + int(*p++ - C('0')), 1 << 20);
+            }
+        }
+        if (*p == C('.')) {
+            ++p;
+            spec.precision = 0;
+            if (*p == C('*')) {
+                spec.precision = va_arg(args, int);
+                if (spec.precision < 0) {
+                    spec.precision = -1;
+                }
+                ++p;
+            } else {
+                while (IsDigit(*p)) {
+                    spec.precision = std::min(spec.precision * 10 + int(*p++ - C('0')), 1 << 20);
+                }
+            }
+        }
+        Length length = Length::None;
+        if (*p == C('h')) {
+            ++p;
+            length = Length::Short;
+            if (*p == C('h')) {
+                ++p;
+                length = Length::Char;
+            }
+        } else if (*p == C('l')) {
+            ++p;
+            length = Length::Long;
+            if (*p == C('l')) {
+                ++p;
+                length = Length::LongLong;
+            }
+        } else if (*p == C('q')) {
+            ++p;
+            length = Length::LongLong;
+        } else if (*p == C('L')) {
+            ++p;
+            length = Length::LongDouble;
+        } else if (*p == C('j')) {
+            ++p;
+            length = Length::IntMax;
+        } else if (*p == C('z')) {
+            ++p;
+            length = Length::Size;
+        } else if (*p == C('t')) {
+            ++p;
+            length = Length::PtrDiff;
+        } else if (*p == C('w')) {
+            ++p;
+            length = Length::Wide;
+        } else if (*p == C('I')) {
+            ++p;
+            if (p[0] == C('6') && p[1] == C('4')) {
+                p += 2;
+                length = Length::LongLong;
+            } else if (p[0] == C('3') && p[1] == C('2')) {
+                p += 2;
+                length = Length::Int32;
+            } else {
+                length = Length::Size;
+            }
+        }
+
+        const C conversion = *p;
+        if (conversion == 0) {
+            sink.Write(start, int(p - start));
+            break;
+        }
+        ++p;
+        constexpr bool wideFormat = std::is_same_v<C, char16_t>;
+        switch (conversion) {
+        case C('d'):
+        case C('i'): {
+            long long value;
+            switch (length) {
+            case Length::Char: value = static_cast<signed char>(va_arg(args, int)); break;
+            case Length::Short: value = static_cast<short>(va_arg(args, int)); break;
+            case Length::Long: value = va_arg(args, long); break;
+            case Length::LongLong:
+            case Length::LongDouble: value = va_arg(args, long long); break;
+            case Length::IntMax: value = va_arg(args, std::intmax_t); break;
+            case Length::Size:
+            case Length::PtrDiff: value = va_arg(args, std::ptrdiff_t); break;
+            default: value = va_arg(args, int); break;
+            }
+            const bool negative = value < 0;
+            const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : std::uint64_t(value);
+            WriteInteger(sink, spec, 'd', magnitude, negative);
+            break;
+        }
+        case C('u'):
+        case C('o'):
+        case C('x'):
+        case C('X'): {
+            std::uint64_t value;
+            switch (length) {
+            case Length::Char: value = static_cast<unsigned char>(va_arg(args, unsigned)); break;
+            case Length::Short: value = static_cast<unsigned short>(va_arg(args, unsigned)); break;
+            case Length::Long: value = va_arg(args, unsigned long); break;
+            case Length::LongLong:
+            case Length::LongDouble: value = va_arg(args, unsigned long long); break;
+            case Length::IntMax: value = va_arg(args, std::uintmax_t); break;
+            case Length::Size:
+            case Length::PtrDiff: value = va_arg(args, std::size_t); break;
+            default: value = va_arg(args, unsigned); break;
+            }
+            WriteInteger(sink, spec, char(conversion), value, false);
+            break;
+        }
+        case C('p'):
+            WriteInteger(sink, spec, 'p', reinterpret_cast<std::uintptr_t>(va_arg(args, void*)), false);
+            break;
+        case C('e'):
+        case C('E'):
+        case C('f'):
+        case C('F'):
+        case C('g'):
+        case C('G'):
+        case C('a'):
+        case C('A'): {
+            const double value = length == Length::LongDouble ? double(va_arg(args, long double)) : va_arg(args, double);
+            WriteFloat(sink, spec, char(conversion), value);
+            break;
+        }
+        case C('c'):
+        case C('C'): {
+            bool wide = length == Length::Long || length == Length::Wide ||
+                        (length != Length::Short && wideFormat);
+            if (conversion == C('C') && length == Length::None) {
+                wide = !wideFormat;
+            }
+            WriteChar(sink, spec, wide, va_arg(args, int));
+            break;
+        }
+        case C('s'):
+        case C('S'): {
+            bool wide = length == Length::Long || length == Length::Wide ||
+                        (length != Length::Short && wideFormat);
+            if (conversion == C('S') && length == Length::None) {
+                wide = !wideFormat;
+            }
+            if (wide) {
+                WriteText<C, char16_t>(sink, spec, va_arg(args, const char16_t*));
+            } else {
+                WriteText<C, char>(sink, spec, va_arg(args, const char*));
+            }
+            break;
+        }
+        case C('n'):
+            // Writing through an argument pointer is never wanted in a log text.
+            (void)va_arg(args, void*);
+            break;
+        default:
+            // Unknown conversions are copied as they stand.
+            sink.Write(start, int(p - start));
+            break;
+        }
+    }
+    if (sink.Overflowed()) {
+        return -1;
+    }
+    if (sink.Count() < capacity) {
+        out[sink.Count()] = 0;
+    }
+    return sink.Count();
+}
+
+} // namespace
+
+int FormatBounded(char* out, int capacity, const char* format, va_list args)
+{
+    return FormatImpl(out, capacity, format, args);
+}
+
+int FormatBounded(char16_t* out, int capacity, const char16_t* format, va_list args)
+{
+    return FormatImpl(out, capacity, format, args);
+}
+
+} // namespace jov_text
