@@ -334,9 +334,9 @@ protected:
         ClearCursor();
     }
 
-    // Doubles the root cell towards p until p lies inside. Fails (reported)
-    // when p has a NaN coordinate or the cell would grow beyond the finite
-    // numbers, so a wild coordinate can never keep it growing.
+    // Doubles the root cell towards p until p lies inside. Fails (reported,
+    // tree unchanged) when p has a NaN coordinate or the cell would grow
+    // beyond the finite numbers, so a wild coordinate never keeps it growing.
     bool Grow(const double p[3])
     {
         for (int a = 0; a < D; ++a) {
@@ -345,34 +345,58 @@ protected:
                 return false;
             }
         }
+        int doublings = 0;
+        {
+            double h = this->m_rootStep;
+            double centre[3], lo[3], hi[3];
+            for (int a = 0; a < 3; ++a) {
+                centre[a] = this->m_rootCentre[a];
+                lo[a] = this->m_boxMin[a];
+                hi[a] = this->m_boxMax[a];
+            }
+            auto inside = [&]() {
+                for (int a = 0; a < D; ++a)
+                    if (!(lo[a] <= p[a] && p[a] < hi[a]))
+                        return false;
+                return true;
+            };
+            while (!inside()) {
+                h *= 2;
+                for (int a = 0; a < D; ++a) {
+                    if (centre[a] > p[a]) {
+                        lo[a] -= 2 * h;
+                        centre[a] -= h;
+                    } else {
+                        hi[a] += 2 * h;
+                        centre[a] += h;
+                    }
+                    if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) {
+                        jov_logging::DbgChk(__FILE__, __LINE__, "");
+                        return false;
+                    }
+                }
+                ++doublings;
+            }
+        }
         ClearCursor();
-        while (!InsideRoot(p)) {
+        for (int i = 0; i < doublings; ++i) {
             const double h = this->m_rootStep * 2;
             double centre[3] = {this->m_rootCentre[0], this->m_rootCentre[1], this->m_rootCentre[2]};
-            double lo[3] = {this->m_boxMin[0], this->m_boxMin[1], this->m_boxMin[2]};
-            double hi[3] = {this->m_boxMax[0], this->m_boxMax[1], this->m_boxMax[2]};
             for (int a = 0; a < D; ++a) {
                 if (centre[a] > p[a]) {
-                    lo[a] -= 2 * h;
+                    this->m_boxMin[a] -= 2 * h;
                     centre[a] -= h;
                 } else {
-                    hi[a] += 2 * h;
+                    this->m_boxMax[a] += 2 * h;
                     centre[a] += h;
-                }
-                if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) {
-                    jov_logging::DbgChk(__FILE__, __LINE__, "");
-                    return false;
                 }
             }
             Node* root = NewInternal();
             Children(root)[ChildIndex(this->m_rootCentre, centre)] = this->m_root;
             this->m_root = root;
             this->m_rootStep = h;
-            for (int a = 0; a < D; ++a) {
+            for (int a = 0; a < D; ++a)
                 this->m_rootCentre[a] = centre[a];
-                this->m_boxMin[a] = lo[a];
-                this->m_boxMax[a] = hi[a];
-            }
         }
         return true;
     }
