@@ -128,7 +128,7 @@ private:
     // Point location.
     LocateResult Locate(const double* p, int& h);
     LocateResult Walk(const double* p, int& h);
-    int HullStart() const { return Sym(m_tri[kOuter].nb[0]); }
+    int HullStart() const { return m_tri[kOuter].nb[0]; }
 
     // Segments.
     enum ForceResult

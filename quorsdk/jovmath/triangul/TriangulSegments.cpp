@@ -234,9 +234,10 @@ TTriangulMesh::ForceResult TTriangulMesh::ForceSegment(int a, int b, int marker,
             Retriangulate(removed, corners);
             int edgeAlong = 0;
             const int e = FindDirection(a, f, edgeAlong);
-            if (edgeAlong != 1 || Dest(e) != f)
+            const int edge = edgeAlong == 1 ? e : LPrev(e);
+            if (edgeAlong == 0 || Org(edge) + Dest(edge) - a != f)
                 Fail(TriangulErrorFindDirection);
-            MakeSubsegment(e, marker);
+            MakeSubsegment(edge, marker);
             stop = f;
             return SamePosition(f, b) ? ForceDone : ForceVertex;
         }
