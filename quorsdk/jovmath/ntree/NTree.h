@@ -177,7 +177,9 @@ public:
         *link = entry->next;
         this->m_entryPool.Free(entry);
         --leaf->count;
-        if (leaf->count == 0)
+        // With capacity 1 a leaf marked as holding equal points can carry a
+        // single entry; its list, not its count, tells that it is empty.
+        if (leaf->count == 0 || !leaf->link)
             Prune();
         else if (leaf->count == this->m_capacity + 1)
             leaf->count = 1;

@@ -8,30 +8,87 @@
 
 #include "jovsys/jov_logging.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace jov_math {
 
 namespace {
 
-// The plane positions passed to the triangulator, as owner of the quadtree
-// that finds a position passed before.
-class Indexer2D
+// Plane positions in the order they are looked up, as owner of the quadtree
+// that finds a position seen before.
+struct PlanePosition
+{
+    double x, y;
+};
+
+class PositionList
 {
 public:
-    explicit Indexer2D(const double* xy)
-        : m_xy(xy)
-    {
-    }
-    int GetPointCount() const { return m_count; }
-    TCoords3 GetPoint(int i) const { return TCoords3{m_xy[2 * i], m_xy[2 * i + 1], 0.0}; }
-    void SetCount(int count) { m_count = count; }
+    explicit PositionList(std::size_t size) { m_positions.reserve(size); }
+    int GetPointCount() const { return static_cast<int>(m_positions.size()); }
+    const PlanePosition& GetPoint(int i) const { return m_positions[i]; }
+    void Add(const TCoords3& p) { m_positions.push_back({p.x, p.y}); }
 
 private:
-    const double* m_xy;
-    int m_count = 0;
+    std::vector<PlanePosition> m_positions;
 };
+
+std::uint64_t SpreadBits(std::uint32_t v)
+{
+    std::uint64_t x = v;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | (x << 2)) & 0x3333333333333333ull;
+    x = (x | (x << 1)) & 0x5555555555555555ull;
+    return x;
+}
+
+// For every point the index of the first point (in index order) with the same
+// x and y. The positions go through a quadtree in Morton order: consecutive
+// lookups then stay in one cell and in neighbouring memory. Equal positions
+// have equal codes and keep their index order, so the first one is found
+// first.
+std::vector<int> FirstPointAtEachPosition(const std::vector<TCoords3>& points)
+{
+    const int count = static_cast<int>(points.size());
+    double xMin = points[0].x, xMax = xMin, yMin = points[0].y, yMax = yMin;
+    for (const TCoords3& p : points) {
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+    }
+    const double xScale = xMax > xMin ? 4294967295.0 / (xMax - xMin) : 0.0;
+    const double yScale = yMax > yMin ? 4294967295.0 / (yMax - yMin) : 0.0;
+    std::vector<std::pair<std::uint64_t, int>> order(count);
+    for (int i = 0; i < count; ++i) {
+        const auto ux = static_cast<std::uint32_t>((points[i].x - xMin) * xScale);
+        const auto uy = static_cast<std::uint32_t>((points[i].y - yMin) * yScale);
+        order[i] = {SpreadBits(ux) | (SpreadBits(uy) << 1), i};
+    }
+    std::sort(order.begin(), order.end());
+
+    std::vector<int> firstOf(count);
+    PositionList positions(order.size());
+    Quadtree<PositionList, PlanePosition> tree(&positions, 10);
+    for (int k = 0; k < count; ++k) {
+        const int i = order[k].second;
+        const PlanePosition p{points[i].x, points[i].y};
+        const int earlier = tree.FindPoint(p);
+        positions.Add(points[i]);
+        if (earlier >= 0) {
+            firstOf[i] = order[earlier].second;
+            continue;
+        }
+        tree.Insert(k);
+        firstOf[i] = i;
+    }
+    return firstOf;
+}
 
 // Both records of one triangulation, freed on every path. The output's hole
 // and region lists are the input's own and are detached before freeing.
@@ -135,28 +192,22 @@ bool Surface::Build(ITriangulProgress* progress)
     in.pointAttributeCount = 1;
 
     // Points in index order; a position passed before maps to that input point.
+    const std::vector<int> firstOf = FirstPointAtEachPosition(m_points);
     std::vector<int> inputOf(d);
-    {
-        Indexer2D indexer(in.points);
-        Quadtree<Indexer2D> positions(&indexer, 10);
-        int passed = 0;
-        for (int i = 0; i < d; ++i) {
-            const TCoords3& p = m_points[i];
-            const int earlier = positions.FindPoint(p);
-            if (earlier >= 0) {
-                inputOf[i] = earlier;
-                continue;
-            }
-            in.points[2 * passed] = p.x;
-            in.points[2 * passed + 1] = p.y;
-            in.pointAttributes[passed] = p.z;
-            in.pointMarkers[passed] = i + kSurfaceMarker;
-            indexer.SetCount(passed + 1);
-            positions.Insert(passed);
-            inputOf[i] = passed++;
+    int passed = 0;
+    for (int i = 0; i < d; ++i) {
+        if (firstOf[i] != i) {
+            inputOf[i] = inputOf[firstOf[i]];
+            continue;
         }
-        in.pointCount = passed;
+        const TCoords3& p = m_points[i];
+        in.points[2 * passed] = p.x;
+        in.points[2 * passed + 1] = p.y;
+        in.pointAttributes[passed] = p.z;
+        in.pointMarkers[passed] = i + kSurfaceMarker;
+        inputOf[i] = passed++;
     }
+    in.pointCount = passed;
 
     // Segments: breaklines, boundaries, holes; region and hole points.
     int segments = 0;

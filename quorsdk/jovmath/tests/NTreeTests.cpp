@@ -200,15 +200,17 @@ TEST(OctreeTests, IndexOutsideTheOwnersListIsRefused)
     EXPECT_FALSE(tree.Remove(-1, -1));
 }
 
-TEST(OctreeTests, PointsCloserThanTheCellResolutionShareALeafInsteadOfSplittingForever)
+TEST(QuadtreeTests, CellThatCannotBeDividedKeepsItsEntriesInsteadOfSplittingForever)
 {
+    // So far from the origin that halving the cells soon stops moving their
+    // centres: both points would stay on one side of every centre.
     PointList owner;
-    Octree<PointList> tree(&owner, 2);
-    const double base = 1e15;
-    for (int i = 0; i < 8; ++i)
-        ASSERT_TRUE(tree.Insert(owner.Add(base + 0.125 * i, 0, 0)));
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(tree.FindPoint(owner.points[i]), i);
+    Quadtree<PointList> tree(&owner, 1);
+    owner.Add(-0x1.0000000000001p+93, -0x1.fffffffffffffp+92, 0);
+    owner.Add(-0x1.0000000000001p+93, -0x1p+93, 0);
+    ASSERT_TRUE(tree.Insert(0));
+    ASSERT_TRUE(tree.Insert(1));
+    EXPECT_EQ(tree.GetEntryPool().GetInUseCount(), 2);
 }
 
 TEST(OctreeTests, WildCoordinatesFailInsteadOfGrowingForever)

@@ -243,6 +243,21 @@ TEST(SurfaceTests, CancelledBuildFailsAndKeepsThePreviousTriangles)
     EXPECT_EQ(s.GetTriangles().size(), before);
 }
 
+TEST(SurfaceTests, HoleWithoutInteriorPointFailsTheBuildAndChangesNothing)
+{
+    Surface s;
+    for (const TCoords3& p : Square(0, 10))
+        s.AddPoint(p);
+    ASSERT_TRUE(s.Build(nullptr));
+    const auto triangles = s.GetTriangles().size();
+    // A closed line through three points on one line encloses nothing.
+    ASSERT_TRUE(s.AddBreakline({{2, 2, 0}, {4, 4, 0}, {6, 6, 0}}, 2, true));
+    const int points = s.GetPointCount();
+    EXPECT_FALSE(s.Build(nullptr));
+    EXPECT_EQ(s.GetTriangles().size(), triangles);
+    EXPECT_EQ(s.GetPointCount(), points);
+}
+
 TEST(SurfaceTests, ClosedBoundaryWithAHoleAndManyBreaklinesBuilds)
 {
     Surface s;

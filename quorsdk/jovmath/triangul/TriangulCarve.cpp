@@ -32,7 +32,7 @@ void TTriangulMesh::Carve(const double* holes, int holeCount, const double* regi
             int h = 0;
             if (inBox(p) && startsLeft(p, h) && Locate(p, h) != Outside)
                 m_tri[Tri(h)].flags |= kInfected;
-            ReportProgress(2);
+            ReportTriangulProgress(2);
         }
     }
 
@@ -42,7 +42,7 @@ void TTriangulMesh::Carve(const double* holes, int holeCount, const double* regi
         int h = 0;
         if (inBox(p) && startsLeft(p, h) && Locate(p, h) != Outside && !(m_tri[Tri(h)].flags & kInfected))
             regionTri[i] = Tri(h);
-        ReportProgress(1);
+        ReportTriangulProgress(1);
     }
 
     Plague();
@@ -51,7 +51,7 @@ void TTriangulMesh::Carve(const double* holes, int holeCount, const double* regi
     // triangles need no visit; its share of the progress is still counted.
     for (int i = 0; i < regionCount; ++i)
         if (regionTri[i] >= 0 && IsAlive(regionTri[i]))
-            ReportProgress(1);
+            ReportTriangulProgress(1);
 }
 
 // Hull triangles not protected by a subsegment are infected; hull

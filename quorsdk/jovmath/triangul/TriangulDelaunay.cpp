@@ -96,11 +96,11 @@ void TTriangulMesh::Partition(SortEntry* part, int count, int axis)
 int TTriangulMesh::Recurse(SortEntry* part, int count, int axis)
 {
     if (count == 2) {
-        ReportProgress(2);
+        ReportTriangulProgress(2);
         return MakeEdgeHull(part[0].index, part[1].index);
     }
     if (count == 3) {
-        ReportProgress(3);
+        ReportTriangulProgress(3);
         return MakeTripleHull(part);
     }
     const int mid = count / 2;
@@ -108,7 +108,7 @@ int TTriangulMesh::Recurse(SortEntry* part, int count, int axis)
     const int left = Recurse(part, mid, next);
     const int right = Recurse(part + mid, count - mid, next);
     const int ghost = MergeHulls(left, right, axis);
-    ReportProgress(count);
+    ReportTriangulProgress(count);
     return ghost;
 }
 

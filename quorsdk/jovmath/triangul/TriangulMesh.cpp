@@ -14,7 +14,7 @@ TTriangulMesh::TTriangulMesh(const TTriangulSwitches& switches, ITriangulProgres
     m_tri.push_back(Triangle{{kOuter, kOuter, kOuter}, {kGhost, kGhost, kGhost}, {-1, -1, -1}, 0});
 }
 
-void TTriangulMesh::ReportProgress(double units)
+void TTriangulMesh::ReportTriangulProgress(double units)
 {
     m_accumulated += units * 99.0 / m_stageTotal;
     if (m_accumulated > 98.6)

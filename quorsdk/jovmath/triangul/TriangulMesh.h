@@ -29,7 +29,7 @@ public:
     TTriangulMesh(const TTriangulSwitches& switches, ITriangulProgress* progress);
 
     // Adds progress units to the current stage; asks for cancellation.
-    void ReportProgress(double units);
+    void ReportTriangulProgress(double units);
     void SetStageTotal(double total) { m_stageTotal = total; }
 
     void TransferPoints(const TTriangulIO& in);

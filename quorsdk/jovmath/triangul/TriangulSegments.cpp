@@ -54,7 +54,7 @@ void TTriangulMesh::InsertSegments(const TTriangulIO& in)
                 InsertSegment(a, b, marker);
             }
         }
-        ReportProgress(1);
+        ReportTriangulProgress(1);
     }
 }
 

@@ -1,0 +1,141 @@
+#include "surface/Surface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using jov_math::Surface;
+using jov_math::TCoords3;
+
+std::vector<TCoords3> UniformPoints(int count, double size)
+{
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> coord(0, size);
+    std::uniform_real_distribution<double> height(100, 200);
+    std::vector<TCoords3> points(count);
+    for (TCoords3& p : points)
+        p = {500000 + coord(random), 4000000 + coord(random), height(random)};
+    return points;
+}
+
+// Peak resident memory of the process in bytes; the peak is reset first
+// where the system allows it (Linux), otherwise 0.
+long long ResetPeakMemory()
+{
+#ifdef __linux__
+    std::ofstream("/proc/self/clear_refs") << "5";
+#endif
+    return 0;
+}
+
+long long PeakMemory()
+{
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    }
+#endif
+    return 0;
+}
+
+long long CurrentMemory()
+{
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    }
+#endif
+    return 0;
+}
+
+void BM_SurfaceAddPoint(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    for (auto _ : state) {
+        Surface surface;
+        for (const TCoords3& p : points)
+            benchmark::DoNotOptimize(surface.AddPoint(p));
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SurfaceAddPoint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// AddPoint for every point and one Build, with the peak memory they need
+// above what the process held before.
+void BM_SurfaceAddPointAndBuild(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    double peakPerPoint = 0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        const long long before = CurrentMemory();
+        {
+            Surface surface;
+            for (const TCoords3& p : points)
+                surface.AddPoint(p);
+            if (!surface.Build(nullptr))
+                state.SkipWithError("build failed");
+        }
+        const long long peak = PeakMemory();
+        if (peak > before)
+            peakPerPoint = static_cast<double>(peak - before) / static_cast<double>(points.size());
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["peak bytes/point"] = peakPerPoint;
+}
+BENCHMARK(BM_SurfaceAddPointAndBuild)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 100k points with 10,000 breakline segments that cross 1,000 times:
+// 20 lines running east and 50 running north, 143 segments each.
+void BM_SurfaceBreaklines(benchmark::State& state)
+{
+    const double size = 10000;
+    const std::vector<TCoords3> points = UniformPoints(100000, size);
+    std::vector<std::vector<TCoords3>> lines;
+    const int segments = 143;
+    for (int k = 0; k < 70; ++k) {
+        const bool east = k < 20;
+        const double across = east ? size * (k + 0.5) / 20 : size * (k - 20 + 0.5) / 50;
+        std::vector<TCoords3> line;
+        for (int i = 0; i <= segments; ++i) {
+            const double along = size * (0.001 + 0.998 * i / segments);
+            const double wobble = 3.0 * std::sin(0.7 * i + k);
+            line.push_back(east ? TCoords3{500000 + along, 4000000 + across + wobble, 150}
+                                : TCoords3{500000 + across + wobble, 4000000 + along, 160});
+        }
+        lines.push_back(line);
+    }
+    for (auto _ : state) {
+        Surface surface;
+        for (const TCoords3& p : points)
+            surface.AddPoint(p);
+        for (const auto& line : lines)
+            surface.AddBreakline(line, 0, false);
+        if (!surface.Build(nullptr))
+            state.SkipWithError("build failed");
+        state.counters["crossings"] = surface.GeneratedEnd - surface.GeneratedBegin;
+    }
+}
+BENCHMARK(BM_SurfaceBreaklines)->Unit(benchmark::kMillisecond);
+
+} // namespace
