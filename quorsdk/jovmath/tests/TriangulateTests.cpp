@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -226,6 +227,27 @@ TEST(TriangulateTests, OutputListsGivenByTheCallerAreWrittenInPlace)
     EXPECT_EQ(r.out.points, points.data());
     EXPECT_EQ(points[2], 1.0);
     r.out.points = nullptr;
+}
+
+TEST(TriangulateTests, EdgeOutputListsEveryEdgeOnceWithHullMarkers)
+{
+    Records r;
+    r.AddPoint(0, 0);
+    r.AddPoint(2, 0);
+    r.AddPoint(2, 2);
+    r.AddPoint(0, 2);
+    r.AddPoint(1, 1.2);
+    ASSERT_EQ(r.Run(u"ezQ"), 0);
+    ASSERT_EQ(r.out.triangleCount, 4);
+    ASSERT_EQ(r.out.edgeCount, 8);
+    std::set<std::pair<int, int>> edges;
+    int hull = 0;
+    for (int e = 0; e < r.out.edgeCount; ++e) {
+        edges.insert(jov_math::test::EdgeKey(r.out.edges[2 * e], r.out.edges[2 * e + 1]));
+        hull += r.out.edgeMarkers[e];
+    }
+    EXPECT_EQ(edges.size(), 8u);
+    EXPECT_EQ(hull, 4);
 }
 
 TEST(TriangulSwitchesTests, LettersSetTheirSettingsAndOthersAreIgnored)

@@ -108,6 +108,32 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
         }
     }
 
+    if (m_sw.edgesOut) {
+        // Each edge once, from the triangle with the lower number.
+        std::int32_t* edges = OutputList(out.edges, 2 * static_cast<std::size_t>(out.edgeCount));
+        std::int32_t* markers = m_sw.noMarkers ? nullptr : OutputList(out.edgeMarkers, out.edgeCount);
+        int k = 0;
+        for (int t = 1; t < static_cast<int>(m_tri.size()); ++t) {
+            if (!IsAlive(t))
+                continue;
+            for (int o = 0; o < 3; ++o) {
+                const int h = (t << 2) | o;
+                const int n = Sym(h);
+                if (!IsOuter(n) && Tri(n) < t)
+                    continue;
+                if (k >= out.edgeCount)
+                    break;
+                edges[2 * k] = number[Org(h)];
+                edges[2 * k + 1] = number[Dest(h)];
+                if (markers) {
+                    const int sub = SubOf(h);
+                    markers[k] = m_sw.useSegments ? (sub >= 0 ? m_sub[sub].marker : 0) : (IsOuter(n) ? 1 : 0);
+                }
+                ++k;
+            }
+        }
+    }
+
     if (m_sw.neighbours) {
         std::int32_t* list = OutputList(out.neighbours, 3 * static_cast<std::size_t>(triangles));
         int k = 0;
