@@ -2,8 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +80,45 @@ void BM_SurfaceAddPoint(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SurfaceAddPoint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Points that arrive row by row, as from a scan or a grid: each lookup starts
+// in the cell of the one before.
+void BM_SurfaceAddPointInRows(benchmark::State& state)
+{
+    std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    std::sort(points.begin(), points.end(), [](const TCoords3& a, const TCoords3& b) {
+        const int ra = static_cast<int>(a.y / 10), rb = static_cast<int>(b.y / 10);
+        return ra != rb ? ra < rb : a.x < b.x;
+    });
+    for (auto _ : state) {
+        Surface surface;
+        for (const TCoords3& p : points)
+            benchmark::DoNotOptimize(surface.AddPoint(p));
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SurfaceAddPointInRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceBuild(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto surface = std::make_unique<Surface>();
+        for (const TCoords3& p : points)
+            surface->AddPoint(p);
+        state.ResumeTiming();
+        if (!surface->Build(nullptr))
+            state.SkipWithError("build failed");
+        state.PauseTiming();
+        surface.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SurfaceBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // AddPoint for every point and one Build, with the peak memory they need
 // above what the process held before.

@@ -4,9 +4,9 @@
 
 namespace jov_math {
 
-// Coordinate access for the point trees. Point types with members x, y (and z)
-// work as they are; other types provide an overload of NTreeCoord in their own
-// namespace.
+// Coordinate access for the point trees. Point types with members x, y (and
+// z), or X, Y (and Z), work as they are; other types provide an overload of
+// NTreeCoord in their own namespace.
 template <class Point>
     requires requires(const Point& p) { { p.x } -> std::convertible_to<double>; }
 double NTreeCoord(const Point& p, int axis)
@@ -17,6 +17,20 @@ double NTreeCoord(const Point& p, int axis)
         return p.y;
     if constexpr (requires { p.z; })
         return p.z;
+    else
+        return 0.0;
+}
+
+template <class Point>
+    requires requires(const Point& p) { { p.X } -> std::convertible_to<double>; }
+double NTreeCoord(const Point& p, int axis)
+{
+    if (axis == 0)
+        return p.X;
+    if (axis == 1)
+        return p.Y;
+    if constexpr (requires { p.Z; })
+        return p.Z;
     else
         return 0.0;
 }

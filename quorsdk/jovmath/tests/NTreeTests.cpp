@@ -224,6 +224,30 @@ TEST(OctreeTests, WildCoordinatesFailInsteadOfGrowingForever)
     EXPECT_EQ(tree.GetRootStep(), 1.0);
 }
 
+TEST(OctreeTests, OwnersWithOtherPointTypesWork)
+{
+    struct Position
+    {
+        double X, Y, Z;
+    };
+    struct Positions
+    {
+        std::vector<Position> list;
+        int GetPointCount() const { return static_cast<int>(list.size()); }
+        const Position& GetPoint(int i) const { return list[i]; }
+    };
+    Positions owner{{{1, 2, 3}, {1, 2, 4}, {1, 2, 3}}};
+    Octree<Positions, Position> tree(&owner, 16);
+    Quadtree<Positions, Position> flat(&owner);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tree.Insert(i));
+        ASSERT_TRUE(flat.Insert(i));
+    }
+    EXPECT_EQ(tree.FindPoint({1, 2, 4}), 1);
+    EXPECT_EQ(tree.FindPoint({1, 2, 5}), -1);
+    EXPECT_GE(flat.FindPoint({1, 2, 99}), 0);
+}
+
 TEST(OctreeTests, NodesComeFromFewBlocks)
 {
     PointList owner;

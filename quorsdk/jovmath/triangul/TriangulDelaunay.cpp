@@ -59,8 +59,7 @@ void TTriangulMesh::BuildDelaunay()
             Partition(sorted.data() + half, kept - half, 1);
         }
     }
-    const int ghost = Recurse(sorted.data(), kept, 0);
-    RemoveGhosts(ghost);
+    RemoveGhosts(Recurse(sorted.data(), kept, 0).bottom);
 }
 
 bool TTriangulMesh::Before(int a, int b, int axis) const
@@ -93,23 +92,25 @@ void TTriangulMesh::Partition(SortEntry* part, int count, int axis)
 
 // Triangulates part[0, count), whose halves are separated along the axis;
 // answers one ghost of the resulting hull.
-int TTriangulMesh::Recurse(SortEntry* part, int count, int axis)
+TTriangulMesh::HullGhosts TTriangulMesh::Recurse(SortEntry* part, int count, int axis)
 {
     if (count == 2) {
         ReportTriangulProgress(2);
-        return MakeEdgeHull(part[0].index, part[1].index);
+        const int g = MakeEdgeHull(part[0].index, part[1].index);
+        return {g, g};
     }
     if (count == 3) {
         ReportTriangulProgress(3);
-        return MakeTripleHull(part);
+        const int g = MakeTripleHull(part);
+        return {g, g};
     }
     const int mid = count / 2;
     const int next = m_sw.dwyer ? 1 - axis : 0;
-    const int left = Recurse(part, mid, next);
-    const int right = Recurse(part + mid, count - mid, next);
-    const int ghost = MergeHulls(left, right, axis);
+    const HullGhosts left = Recurse(part, mid, next);
+    const HullGhosts right = Recurse(part + mid, count - mid, next);
+    const HullGhosts merged = MergeHulls(left, right, axis);
     ReportTriangulProgress(count);
-    return ghost;
+    return merged;
 }
 
 int TTriangulMesh::MakeGhost(int org, int dest)
@@ -175,11 +176,17 @@ int TTriangulMesh::FindExtreme(int g, int axis, bool maximum) const
     return g;
 }
 
-int TTriangulMesh::MergeHulls(int leftGhost, int rightGhost, int axis)
+TTriangulMesh::HullGhosts TTriangulMesh::MergeHulls(const HullGhosts& left, const HullGhosts& right, int axis)
 {
     // Lower common tangent, starting from the vertices that face each other.
-    int inL = PrevGhost(FindExtreme(leftGhost, axis, true)); // ghost of the hull edge into L
-    int outR = FindExtreme(rightGhost, axis, false);         // ghost of the hull edge out of R
+    // A half cut the other way has its bottom ghost on the side of its
+    // largest x and its top ghost on the side of its largest y (or the
+    // other way round), next to the vertices wanted here.
+    const bool crossCut = m_sw.dwyer;
+    const int leftStart = axis == 1 || !crossCut ? left.top : left.bottom;
+    const int rightStart = axis == 1 || !crossCut ? right.bottom : right.top;
+    int inL = PrevGhost(FindExtreme(leftStart, axis, true)); // ghost of the hull edge into L
+    int outR = FindExtreme(rightStart, axis, false);         // ghost of the hull edge out of R
     int L = Org(inL);
     int R = Dest(outR);
     for (bool changed = true; changed;) {
@@ -240,7 +247,7 @@ int TTriangulMesh::MergeHulls(int leftGhost, int rightGhost, int axis)
             Bond(top, open);
             Bond(LNext(top), LPrev(upR));
             Bond(LNext(upL), LPrev(top));
-            return base;
+            return {base, top};
         }
         if (!leftValid || (rightValid && InCircle(UL, L, R, UR) > 0)) {
             // New triangle (R, UR, L) out of the right ghost.

@@ -113,7 +113,14 @@ private:
         int index;
     };
     void Partition(SortEntry* part, int count, int axis);
-    int Recurse(SortEntry* part, int count, int axis);
+    // Two ghosts of a hull: below its lowest and above its highest merge
+    // edge in the frame of its last cut; walks for the next merge start there.
+    struct HullGhosts
+    {
+        int bottom;
+        int top;
+    };
+    HullGhosts Recurse(SortEntry* part, int count, int axis);
     int MakeEdgeHull(int a, int b);
     int MakeTripleHull(SortEntry* part);
     int MakeGhost(int org, int dest);
@@ -121,7 +128,7 @@ private:
     int PrevGhost(int g) const { return LNext(Sym(LNext(g))); }
     int FindExtreme(int g, int axis, bool maximum) const;
     bool Before(int a, int b, int axis) const;
-    int MergeHulls(int left, int right, int axis);
+    HullGhosts MergeHulls(const HullGhosts& left, const HullGhosts& right, int axis);
     void FlipEdge(int h);
     void RemoveGhosts(int ghost);
 
