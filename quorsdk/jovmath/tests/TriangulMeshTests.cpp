@@ -246,6 +246,40 @@ TEST(TriangulMeshTests, RandomBreaklinesBecomeChainsOfTriangleEdges)
     }
 }
 
+TEST(TriangulMeshTests, SegmentsOnAGridThroughVerticesAlongAndAcrossEachOther)
+{
+    // Grid points joined at random: segments overlap, run through vertices
+    // and cross at grid points or between them.
+    // Seed 102 makes several segments meet in one point that no double
+    // holds, where crossing vertices pile up on subsegments of 1e-8.
+    const std::pair<unsigned, int> runs[] = {{1, 60}, {2, 60}, {3, 60}, {4, 60}, {5, 60}, {6, 60}, {102, 89}};
+    for (auto [seed, count] : runs) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pick(0, 15 * 15 - 1);
+        Records r;
+        for (int i = 0; i < 15; ++i)
+            for (int j = 0; j < 15; ++j)
+                r.AddPoint(i, j, i * j);
+        for (int s = 0; s < count; ++s) {
+            const int a = pick(random), b = pick(random);
+            if (a != b)
+                r.AddSegment(a, b, 1 + s % 3);
+        }
+        ASSERT_EQ(r.Run(kWithHull), 0);
+        ExpectTilesConvexHull(r);
+        ExpectLocallyDelaunay(r);
+        std::set<std::pair<int, int>> triangleEdges;
+        for (int t = 0; t < r.out.triangleCount; ++t) {
+            const auto c = r.Triangle(t);
+            for (int i = 0; i < 3; ++i)
+                triangleEdges.insert(EdgeKey(c[i], c[(i + 1) % 3]));
+        }
+        for (int s = 0; s < r.out.segmentCount; ++s)
+            EXPECT_TRUE(triangleEdges.count(EdgeKey(r.out.segments[2 * s], r.out.segments[2 * s + 1])));
+    }
+}
+
 TEST(TriangulMeshTests, RepeatedSegmentKeepsItsFirstNonZeroMarker)
 {
     Records r;

@@ -142,7 +142,7 @@ private:
     {
         ForceDone,
         ForceVertex,
-        ForceIntersection,
+        ForceThrough,
         ForceRescout,
     };
     int FindDirection(int a, int b, int& along);
@@ -150,6 +150,7 @@ private:
     ForceResult ForceSegment(int a, int b, int marker, int& stop);
     void InsertSegment(int a, int b, int marker);
     void MakeSubsegment(int h, int marker);
+    bool OnInputSegmentAhead(int v, int a, int b) const;
     int InsertIntersection(int h, int p, int q);
     void RestoreDelaunay(int vertex, std::vector<int>& stack);
     void Retriangulate(const std::vector<int>& removed, const std::vector<int>& corners);
@@ -194,6 +195,10 @@ private:
     // Input point -> the vertex kept at its position (itself unless dropped
     // as a duplicate).
     std::vector<int> m_keptOf;
+
+    // End vertices of the input segment being inserted.
+    int m_segmentOrg = -1;
+    int m_segmentDest = -1;
 
     // Scratch of the segment and carving stages.
     std::vector<int> m_stack;

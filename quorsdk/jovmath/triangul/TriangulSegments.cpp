@@ -51,6 +51,8 @@ void TTriangulMesh::InsertSegments(const TTriangulIO& in)
                 if (!m_sw.quiet)
                     std::printf("Warning:  Endpoints of segment %d are coincident in input.\n", first + i);
             } else {
+                m_segmentOrg = a;
+                m_segmentDest = b;
                 InsertSegment(a, b, marker);
             }
         }
@@ -140,6 +142,21 @@ void TTriangulMesh::MakeSubsegment(int h, int marker)
         SetSub(other, s);
 }
 
+// Whether v lies exactly on the input segment being inserted, between a and b.
+// After a crossing vertex (rounded off the segment) the rest of the segment
+// still runs through the vertices that lie exactly on the input segment.
+bool TTriangulMesh::OnInputSegmentAhead(int v, int a, int b) const
+{
+    if (m_segmentOrg < 0 || v == a || Orient(m_segmentOrg, m_segmentDest, v) != 0)
+        return false;
+    const double* pa = P(a);
+    const double* pb = P(b);
+    const double* pv = P(v);
+    const double along = (pv[0] - pa[0]) * (pb[0] - pa[0]) + (pv[1] - pa[1]) * (pb[1] - pa[1]);
+    const double length2 = (pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]);
+    return along > 0 && along <= length2;
+}
+
 // Follows the segment from a towards b as long as it runs along edges or
 // crosses subsegments; a ends on the last vertex reached. True when b is
 // reached.
@@ -148,6 +165,10 @@ bool TTriangulMesh::ScoutSegment(int& a, int b, int marker)
     for (;;) {
         int along = 0;
         const int h = FindDirection(a, b, along);
+        if (along == 0 && OnInputSegmentAhead(Dest(h), a, b))
+            along = 1;
+        else if (along == 0 && OnInputSegmentAhead(Apex(h), a, b))
+            along = 2;
         if (along != 0) {
             const int edge = along == 1 ? h : LPrev(h);
             const int v = along == 1 ? Dest(h) : Apex(h);
@@ -185,7 +206,7 @@ void TTriangulMesh::InsertSegment(int a, int b, int marker)
         const ForceResult result = ForceSegment(a, b, marker, stop);
         if (result == ForceDone)
             return;
-        if (result == ForceIntersection)
+        if (result == ForceThrough)
             InsertSegment(a, stop, marker);
         if (result != ForceRescout)
             a = stop;
@@ -196,12 +217,13 @@ void TTriangulMesh::InsertSegment(int a, int b, int marker)
 // crosses. At a vertex on the segment (or b) the crossed triangles are
 // replaced by a constrained Delaunay triangulation of both sides and the
 // piece becomes a subsegment. A crossed subsegment instead receives a vertex
-// where the segment meets it, and nothing else changes.
+// where the segment meets it, and nothing else changes; the caller then
+// inserts the piece up to that vertex and goes on from there.
 TTriangulMesh::ForceResult TTriangulMesh::ForceSegment(int a, int b, int marker, int& stop)
 {
     int along = 0;
     const int h = FindDirection(a, b, along);
-    if (along != 0)
+    if (along != 0 || OnInputSegmentAhead(Dest(h), a, b) || OnInputSegmentAhead(Apex(h), a, b))
         return ForceRescout;
     std::vector<int>& removed = m_removed;
     std::vector<int>& left = m_leftChain;
@@ -213,7 +235,7 @@ TTriangulMesh::ForceResult TTriangulMesh::ForceSegment(int a, int b, int marker,
     for (;;) {
         if (SubOf(crossing) >= 0) {
             stop = InsertIntersection(crossing, a, b);
-            return ForceIntersection;
+            return ForceThrough;
         }
         const int n = Sym(crossing);
         if (IsOuter(n) || n == kUnbound) {
@@ -225,6 +247,12 @@ TTriangulMesh::ForceResult TTriangulMesh::ForceSegment(int a, int b, int marker,
         removed.push_back(Tri(n));
         const int f = Apex(n);
         const double o = Orient(a, b, f);
+        if (f != b && o != 0 && OnInputSegmentAhead(f, a, b)) {
+            // f lies on the input segment but off the line from a rounded
+            // crossing vertex: the piece up to f is inserted on its own.
+            stop = f;
+            return ForceThrough;
+        }
         if (f == b || o == 0) {
             std::vector<int>& corners = m_corners;
             corners.clear();
@@ -313,9 +341,9 @@ void TTriangulMesh::Retriangulate(const std::vector<int>& removed, const std::ve
 }
 
 // Splits the subsegment of edge h (A -> B) where the segment from p to q
-// crosses it. The new vertex lies at A + t (B - A), t kept inside
-// [1e-8, 0.99999999] so that it never lands on A or B; it takes the
-// subsegment's marker and interpolated attributes.
+// crosses it and answers the vertex there. The new vertex lies at
+// A + t (B - A), t kept inside [1e-8, 0.99999999] so that it never lands on A
+// or B; it takes the subsegment's marker and interpolated attributes.
 int TTriangulMesh::InsertIntersection(int h, int p, int q)
 {
     const int A = Org(h), B = Dest(h);
@@ -338,8 +366,28 @@ int TTriangulMesh::InsertIntersection(int h, int p, int q)
     const int seg = SubOf(h);
     const int x = static_cast<int>(m_marker.size());
     const double ax = pa[0], ay = pa[1], bx = pb[0], by = pb[1];
-    m_xy.push_back(ax + t * (bx - ax));
-    m_xy.push_back(ay + t * (by - ay));
+    const double nx = ax + t * (bx - ax);
+    const double ny = ay + t * (by - ay);
+    // Rounded, the position can fall on an end of a very short subsegment or
+    // on the wrong side of a corner next to it; a vertex there would leave
+    // triangles without area or turned over, so the segment runs through the
+    // nearer end of the subsegment instead.
+    const double np[2] = {nx, ny};
+    const int s = Sym(h);
+    const bool hasOtherSide = !IsOuter(s);
+    const int c1 = Apex(h);
+    bool usable = m_pred.Orient(pa, np, P(c1)) > 0 && m_pred.Orient(np, pb, P(c1)) > 0;
+    if (usable && hasOtherSide) {
+        const int c2 = Apex(s);
+        usable = m_pred.Orient(pb, np, P(c2)) > 0 && m_pred.Orient(np, pa, P(c2)) > 0;
+    }
+    if (!usable) {
+        const double da = (nx - ax) * (nx - ax) + (ny - ay) * (ny - ay);
+        const double db = (nx - bx) * (nx - bx) + (ny - by) * (ny - by);
+        return da <= db ? A : B;
+    }
+    m_xy.push_back(nx);
+    m_xy.push_back(ny);
     for (int i = 0; i < m_attrCount; ++i) {
         const double va = m_attr[static_cast<std::size_t>(A) * m_attrCount + i];
         const double vb = m_attr[static_cast<std::size_t>(B) * m_attrCount + i];
@@ -353,11 +401,9 @@ int TTriangulMesh::InsertIntersection(int h, int p, int q)
         --m_steinerLeft;
 
     // Split both triangles of the edge at x.
-    const int s = Sym(h);
-    const int c1 = Apex(h);
     const int nBC1 = Sym(LNext(h)), nC1A = Sym(LPrev(h));
     const int sBC1 = SubOf(LNext(h)), sC1A = SubOf(LPrev(h));
-    const bool hasOther = !IsOuter(s);
+    const bool hasOther = hasOtherSide;
     int c2 = -1, nAC2 = kOuter, nC2B = kOuter, sAC2 = -1, sC2B = -1;
     if (hasOther) {
         c2 = Apex(s);
