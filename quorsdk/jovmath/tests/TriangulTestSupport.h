@@ -222,7 +222,8 @@ inline void ExpectLocallyDelaunay(const Records& r)
             if (ExactInCircle(ExactOf(r.OutPoint(c[0])), ExactOf(r.OutPoint(c[1])), ExactOf(r.OutPoint(c[2])),
                               ExactOf(r.OutPoint(opposite)))
                 > 0) {
-                ADD_FAILURE() << "triangle " << t << " has vertex " << opposite << " in its circumcircle";
+                ADD_FAILURE() << "triangle " << t << " (" << c[0] << ", " << c[1] << ", " << c[2] << ") has vertex "
+                              << opposite << " in its circumcircle";
                 ++failures;
             }
         }
