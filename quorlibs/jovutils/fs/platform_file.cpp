@@ -99,14 +99,17 @@ void platform_file::close()
     }
 }
 
+// Opening again closes the handle held so far rather than losing it.
 bool platform_file::openForRead(const jov_text::CJovStringW& path)
 {
+    close();
     m_handle = openHandle(path, openExisting | accessRead);
     return isOpen();
 }
 
 bool platform_file::openForWrite(const jov_text::CJovStringW& path, int* error)
 {
+    close();
     m_handle = openHandle(path, createAlways | accessWrite, nullptr, error);
     return isOpen();
 }

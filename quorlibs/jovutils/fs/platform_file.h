@@ -17,6 +17,17 @@ namespace jov::fs {
 using file_handle = std::intptr_t;
 inline constexpr file_handle invalid_handle_value = -1;
 
+// The Windows names of the handle and seek constants, where the system
+// headers do not define them already.
+#ifndef INVALID_HANDLE_VALUE
+inline constexpr file_handle INVALID_HANDLE_VALUE = invalid_handle_value;
+#endif
+#ifndef FILE_BEGIN
+inline constexpr int FILE_BEGIN = 0;
+inline constexpr int FILE_CURRENT = 1;
+inline constexpr int FILE_END = 2;
+#endif
+
 // Open error codes.
 inline constexpr int openOk = 0;
 inline constexpr int openFailed = -1;

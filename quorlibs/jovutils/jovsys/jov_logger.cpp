@@ -209,12 +209,7 @@ CJovLogger::~CJovLogger()
         Write(levelMessage, int(std::size(finished) - 1), finished);
     }
     std::lock_guard guard(m_lock);
-    if (m_fileOpen) {
-        WriteBuffered();
-        jov::fs::platform_file::closeHandle(m_file);
-        m_file = jov::fs::invalid_handle_value;
-        m_fileOpen = false;
-    }
+    CloseFile();
 }
 
 std::shared_ptr<CJovLogger> CJovLogger::TryInstance()
@@ -332,12 +327,7 @@ void CJovLogger::WriteFormatW(std::uint32_t level, const char16_t* format, va_li
 bool CJovLogger::Open(const CJovStringW& path)
 {
     std::lock_guard guard(m_lock);
-    if (m_fileOpen) {
-        WriteBuffered();
-        jov::fs::platform_file::closeHandle(m_file);
-        m_file = jov::fs::invalid_handle_value;
-        m_fileOpen = false;
-    }
+    CloseFile();
     bool created = false;
     m_file = jov::fs::platform_file::openHandle(path, jov::fs::platform_file::createAlways |
                                                           jov::fs::platform_file::accessWrite,
@@ -414,6 +404,16 @@ void CJovLogger::AppendBytes(const char* bytes, std::size_t count)
     // A line after a pause reaches the disk at once, with all before it.
     if (std::uint32_t(m_lastTick - m_previousTick) > 5000) {
         WriteBuffered();
+    }
+}
+
+void CJovLogger::CloseFile()
+{
+    if (m_fileOpen) {
+        WriteBuffered();
+        jov::fs::platform_file::closeHandle(m_file);
+        m_file = jov::fs::invalid_handle_value;
+        m_fileOpen = false;
     }
 }
 

@@ -67,6 +67,7 @@ public:
 private:
     void AppendBytes(const char* bytes, std::size_t count);
     void WriteBuffered();
+    void CloseFile();
 
     jov::fs::file_handle m_file = jov::fs::invalid_handle_value;
     jov_text::CJovStringW m_path;

@@ -4,6 +4,7 @@
 #include "jovtext/JovString.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <stdexcept>
 
 namespace jov_logging {
@@ -25,45 +26,51 @@ void ThrowError(const char* file, int line, const char* text)
     throw std::runtime_error(jov_text::Format("Error %s\n%s\n@%d", text, file, line).GetString());
 }
 
-void LogMessage(const char* format, ...)
+namespace {
+
+void WriteAt(std::uint32_t level, const char* format, va_list args)
 {
     if (auto logger = CJovLogger::TryInstance()) {
-        va_list args;
-        va_start(args, format);
-        logger->WriteFormat(CJovLogger::levelMessage, format, args);
-        va_end(args);
+        logger->WriteFormat(level, format, args);
     }
+}
+
+void WriteAt(std::uint32_t level, const char16_t* format, va_list args)
+{
+    if (auto logger = CJovLogger::TryInstance()) {
+        logger->WriteFormatW(level, format, args);
+    }
+}
+
+} // namespace
+
+#define JOV_LOG_AT(level)                                                                                             \
+    va_list args;                                                                                                      \
+    va_start(args, format);                                                                                            \
+    WriteAt(level, format, args);                                                                                      \
+    va_end(args)
+
+void LogMessage(const char* format, ...)
+{
+    JOV_LOG_AT(CJovLogger::levelMessage);
 }
 
 void LogMessageW(const char16_t* format, ...)
 {
-    if (auto logger = CJovLogger::TryInstance()) {
-        va_list args;
-        va_start(args, format);
-        logger->WriteFormatW(CJovLogger::levelMessage, format, args);
-        va_end(args);
-    }
+    JOV_LOG_AT(CJovLogger::levelMessage);
 }
 
 void LogDetail(const char* format, ...)
 {
-    if (auto logger = CJovLogger::TryInstance()) {
-        va_list args;
-        va_start(args, format);
-        logger->WriteFormat(CJovLogger::levelDetail, format, args);
-        va_end(args);
-    }
+    JOV_LOG_AT(CJovLogger::levelDetail);
 }
 
 void LogDetailW(const char16_t* format, ...)
 {
-    if (auto logger = CJovLogger::TryInstance()) {
-        va_list args;
-        va_start(args, format);
-        logger->WriteFormatW(CJovLogger::levelDetail, format, args);
-        va_end(args);
-    }
+    JOV_LOG_AT(CJovLogger::levelDetail);
 }
+
+#undef JOV_LOG_AT
 
 void LogBytes(const char* prefix, const void* bytes, std::size_t count)
 {

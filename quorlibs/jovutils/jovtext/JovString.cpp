@@ -268,8 +268,7 @@ void CJovStringT<T>::AssignCopy(int count, const T* chars)
         return; // count is 0 here, and the empty block is never written
     }
     std::memmove(m_pchData, chars, std::size_t(count) * sizeof(T));
-    GetData()->nDataLength = count;
-    m_pchData[count] = 0;
+    SetEditedLength(count);
 }
 
 template <class T>
@@ -298,6 +297,19 @@ void CJovStringT<T>::SetAt(int index, T ch)
     }
     CopyBeforeWrite();
     m_pchData[index] = ch;
+}
+
+// Edits that leave no character give the block up: every empty string is
+// the shared empty one.
+template <class T>
+void CJovStringT<T>::SetEditedLength(int length)
+{
+    if (length == 0) {
+        Empty();
+        return;
+    }
+    GetData()->nDataLength = length;
+    m_pchData[length] = 0;
 }
 
 // ---- direct writing ----
@@ -355,8 +367,7 @@ void CJovStringT<T>::ReleaseBuffer(int newLength)
     }
     // Never beyond the block, whatever the caller claims to have written.
     newLength = std::min(newLength, capacity);
-    GetData()->nDataLength = newLength;
-    m_pchData[newLength] = 0;
+    SetEditedLength(newLength);
 }
 
 template <class T>
@@ -485,7 +496,7 @@ int CJovStringT<T>::Delete(int index, int count)
     }
     CopyBeforeWrite();
     std::copy(m_pchData + index + count, m_pchData + length + 1, m_pchData + index);
-    GetData()->nDataLength = length - count;
+    SetEditedLength(length - count);
     return length - count;
 }
 
@@ -500,9 +511,8 @@ int CJovStringT<T>::Remove(T ch)
     const std::ptrdiff_t offset = first - m_pchData;
     CopyBeforeWrite();
     T* end = std::remove(m_pchData + offset, m_pchData + length, ch);
-    const int newLength = int(end - m_pchData);
-    GetData()->nDataLength = newLength;
-    m_pchData[newLength] = 0;
+    SetEditedLength(int(end - m_pchData));
+    const int newLength = GetLength();
     return length - newLength;
 }
 
@@ -543,8 +553,7 @@ CJovStringT<T>& CJovStringT<T>::TrimRight()
     }
     if (runStart >= 0) {
         CopyBeforeWrite();
-        GetData()->nDataLength = runStart;
-        m_pchData[runStart] = 0;
+        SetEditedLength(runStart);
     }
     return *this;
 }
@@ -560,7 +569,7 @@ CJovStringT<T>& CJovStringT<T>::TrimLeft()
     if (first > 0) {
         CopyBeforeWrite();
         std::copy(m_pchData + first, m_pchData + length + 1, m_pchData);
-        GetData()->nDataLength = length - first;
+        SetEditedLength(length - first);
     }
     return *this;
 }
@@ -699,15 +708,6 @@ CJovStringT<T> CJovStringT<T>::Tokenize(const T* delimiters, int& position, bool
 
 // ---- formatting ----
 
-template <class T>
-void CJovStringT<T>::Format(const T* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    FormatV(format, args);
-    va_end(args);
-}
-
 // Measures in a local buffer first so that a short text costs one exact
 // allocation; longer texts are tried in the string's own buffer with growing
 // room, and a text beyond the last size is replaced by a marked stub.
@@ -799,24 +799,35 @@ CJovStringW ToWide(const CJovStringA& text, CodePageEnum codePage)
     return CJovStringW(text.GetString(), text.GetLength(), codePage);
 }
 
+#define JOV_FORMAT_INTO(result)                                                                                       \
+    va_list args;                                                                                                      \
+    va_start(args, format);                                                                                            \
+    result.FormatV(format, args);                                                                                      \
+    va_end(args)
+
 CJovStringA Format(const char* format, ...)
 {
     CJovStringA result;
-    va_list args;
-    va_start(args, format);
-    result.FormatV(format, args);
-    va_end(args);
+    JOV_FORMAT_INTO(result);
     return result;
 }
 
 CJovStringW Format(const char16_t* format, ...)
 {
     CJovStringW result;
-    va_list args;
-    va_start(args, format);
-    result.FormatV(format, args);
-    va_end(args);
+    JOV_FORMAT_INTO(result);
     return result;
 }
+
+template <class T>
+void CJovStringT<T>::Format(const T* format, ...)
+{
+    JOV_FORMAT_INTO((*this));
+}
+
+template void CJovStringT<char>::Format(const char*, ...);
+template void CJovStringT<char16_t>::Format(const char16_t*, ...);
+
+#undef JOV_FORMAT_INTO
 
 } // namespace jov_text

@@ -138,6 +138,7 @@ private:
     static T* AllocBuffer(int length);
     static void Release(T* chars) noexcept;
     void ConvertFrom(const YCHAR* text, int count, CodePageEnum codePage);
+    void SetEditedLength(int length);
 
     T* m_pchData;
 };

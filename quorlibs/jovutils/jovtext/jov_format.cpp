@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace jov_text {
 namespace {
@@ -230,6 +231,19 @@ void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
     PadAndWrite(sink, spec, prefix, prefixLength, digits, length, 0);
 }
 
+template <class C, class S>
+void WritePadded(Sink<C>& sink, const Spec& spec, const S* chars, int length)
+{
+    const int pad = std::max(0, spec.width - length);
+    if (!spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+    sink.Write(chars, length);
+    if (spec.left) {
+        sink.Fill(C(' '), pad);
+    }
+}
+
 // A text argument in the format's own width, or converted from the other.
 template <class C, class S>
 void WriteText(Sink<C>& sink, const Spec& spec, const S* text)
@@ -239,14 +253,14 @@ void WriteText(Sink<C>& sink, const Spec& spec, const S* text)
         WriteText<C, char>(sink, spec, nullText);
         return;
     }
-    const S* chars = text;
-    int length = 0;
     if constexpr (std::is_same_v<C, S>) {
+        int length = 0;
         while ((spec.precision < 0 || length < spec.precision) && text[length] != 0) {
             ++length;
         }
+        WritePadded(sink, spec, text, length);
     } else {
-        int sourceLength = int(std::char_traits<S>::length(text));
+        const int sourceLength = int(std::char_traits<S>::length(text));
         thread_local std::basic_string<C> converted;
         int size = jov::text_traits::getConvertedLengthImpl(text, sourceLength, jov::text_traits::cpUtf8);
         if (size < 0) {
@@ -258,27 +272,8 @@ void WriteText(Sink<C>& sink, const Spec& spec, const S* text)
                                                  jov::text_traits::cpUtf8);
             converted.resize(std::size_t(std::max(size, 0)));
         }
-        length = int(converted.size());
-        if (spec.precision >= 0) {
-            length = std::min(length, spec.precision);
-        }
-        const int pad = std::max(0, spec.width - length);
-        if (!spec.left) {
-            sink.Fill(C(' '), pad);
-        }
-        sink.Write(converted.data(), length);
-        if (spec.left) {
-            sink.Fill(C(' '), pad);
-        }
-        return;
-    }
-    const int pad = std::max(0, spec.width - length);
-    if (!spec.left) {
-        sink.Fill(C(' '), pad);
-    }
-    sink.Write(chars, length);
-    if (spec.left) {
-        sink.Fill(C(' '), pad);
+        const int length = spec.precision >= 0 ? std::min(int(converted.size()), spec.precision) : int(converted.size());
+        WritePadded(sink, spec, converted.data(), length);
     }
 }
 
@@ -292,21 +287,63 @@ void WriteChar(Sink<C>& sink, const Spec& spec, bool wideArgument, int value)
             return;
         }
     }
-    const int pad = std::max(0, spec.width - 1);
-    if (!spec.left) {
-        sink.Fill(C(' '), pad);
-    }
     // A narrow character in a wide format is taken as one byte (Latin-1).
-    sink.Put(wideArgument ? C(char16_t(value)) : C(static_cast<unsigned char>(value)));
-    if (spec.left) {
-        sink.Fill(C(' '), pad);
-    }
+    const C ch = wideArgument ? C(char16_t(value)) : C(static_cast<unsigned char>(value));
+    WritePadded(sink, spec, &ch, 1);
 }
 
 template <class C>
 bool IsDigit(C ch)
 {
     return ch >= C('0') && ch <= C('9');
+}
+
+// Reads the length modifier, if any, and moves past it.
+template <class C>
+Length ParseLength(const C*& p)
+{
+    if (*p == C('h') || *p == C('l')) {
+        const bool doubled = p[1] == *p;
+        const Length length = *p == C('h') ? (doubled ? Length::Char : Length::Short)
+                                           : (doubled ? Length::LongLong : Length::Long);
+        p += doubled ? 2 : 1;
+        return length;
+    }
+    if (*p == C('I')) {
+        ++p;
+        if (p[0] == C('6') && p[1] == C('4')) {
+            p += 2;
+            return Length::LongLong;
+        }
+        if (p[0] == C('3') && p[1] == C('2')) {
+            p += 2;
+            return Length::Int32;
+        }
+        return Length::Size;
+    }
+    static constexpr std::pair<char, Length> single[] = {{'q', Length::LongLong}, {'L', Length::LongDouble},
+                                                         {'j', Length::IntMax},   {'z', Length::Size},
+                                                         {'t', Length::PtrDiff},  {'w', Length::Wide}};
+    for (const auto& [letter, length] : single) {
+        if (*p == C(letter)) {
+            ++p;
+            return length;
+        }
+    }
+    return Length::None;
+}
+
+// Whether a "c"/"s" conversion takes a wide argument: the format's own width
+// unless "h", "l" or "w" say otherwise; the capital letters take the other width.
+bool TakesWideArgument(bool upper, Length length, bool wideFormat)
+{
+    if (length == Length::Long || length == Length::Wide) {
+        return true;
+    }
+    if (length == Length::Short) {
+        return false;
+    }
+    return upper ? !wideFormat : wideFormat;
 }
 
 template <class C>
@@ -370,51 +407,7 @@ int FormatImpl(C* out, int capacity, const C* format, va_list args)
                 }
             }
         }
-        Length length = Length::None;
-        if (*p == C('h')) {
-            ++p;
-            length = Length::Short;
-            if (*p == C('h')) {
-                ++p;
-                length = Length::Char;
-            }
-        } else if (*p == C('l')) {
-            ++p;
-            length = Length::Long;
-            if (*p == C('l')) {
-                ++p;
-                length = Length::LongLong;
-            }
-        } else if (*p == C('q')) {
-            ++p;
-            length = Length::LongLong;
-        } else if (*p == C('L')) {
-            ++p;
-            length = Length::LongDouble;
-        } else if (*p == C('j')) {
-            ++p;
-            length = Length::IntMax;
-        } else if (*p == C('z')) {
-            ++p;
-            length = Length::Size;
-        } else if (*p == C('t')) {
-            ++p;
-            length = Length::PtrDiff;
-        } else if (*p == C('w')) {
-            ++p;
-            length = Length::Wide;
-        } else if (*p == C('I')) {
-            ++p;
-            if (p[0] == C('6') && p[1] == C('4')) {
-                p += 2;
-                length = Length::LongLong;
-            } else if (p[0] == C('3') && p[1] == C('2')) {
-                p += 2;
-                length = Length::Int32;
-            } else {
-                length = Length::Size;
-            }
-        }
+        const Length length = ParseLength(p);
 
         const C conversion = *p;
         if (conversion == 0) {
@@ -478,29 +471,17 @@ int FormatImpl(C* out, int capacity, const C* format, va_list args)
             break;
         }
         case C('c'):
-        case C('C'): {
-            bool wide = length == Length::Long || length == Length::Wide ||
-                        (length != Length::Short && wideFormat);
-            if (conversion == C('C') && length == Length::None) {
-                wide = !wideFormat;
-            }
-            WriteChar(sink, spec, wide, va_arg(args, int));
+        case C('C'):
+            WriteChar(sink, spec, TakesWideArgument(conversion == C('C'), length, wideFormat), va_arg(args, int));
             break;
-        }
         case C('s'):
-        case C('S'): {
-            bool wide = length == Length::Long || length == Length::Wide ||
-                        (length != Length::Short && wideFormat);
-            if (conversion == C('S') && length == Length::None) {
-                wide = !wideFormat;
-            }
-            if (wide) {
+        case C('S'):
+            if (TakesWideArgument(conversion == C('S'), length, wideFormat)) {
                 WriteText<C, char16_t>(sink, spec, va_arg(args, const char16_t*));
             } else {
                 WriteText<C, char>(sink, spec, va_arg(args, const char*));
             }
             break;
-        }
         case C('n'):
             // Writing through an argument pointer is never wanted in a log text.
             (void)va_arg(args, void*);

@@ -27,6 +27,21 @@ int NarrowLength(const char* text, int count)
     return zero != nullptr ? int(static_cast<const char*>(zero) - text) : count;
 }
 
+// Copies at most the capacity, stopping after the first zero; the result is
+// the number of characters before it.
+template <class C>
+int CopyUpToZero(C* destination, int capacity, const C* source, int count)
+{
+    const int n = std::min(count, capacity);
+    for (int i = 0; i < n; ++i) {
+        destination[i] = source[i];
+        if (source[i] == 0) {
+            return i;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 int getConvertedLengthImpl(const char* text, int count, CodePageEnum codePage)
@@ -74,15 +89,7 @@ int convertImpl(char16_t* destination, int capacity, const char* text, int count
         return 0;
     }
     const QString units = codec->toUnicode(text, count < 0 ? int(std::strlen(text)) : count);
-    const int n = std::min(int(units.size()), capacity);
-    int i = 0;
-    for (; i < n; ++i) {
-        destination[i] = units[i].unicode();
-        if (destination[i] == 0) {
-            return i;
-        }
-    }
-    return i;
+    return CopyUpToZero(destination, capacity, reinterpret_cast<const char16_t*>(units.utf16()), int(units.size()));
 }
 
 int convertImpl(char* destination, int capacity, const char16_t* text, int count, CodePageEnum codePage)
@@ -98,15 +105,7 @@ int convertImpl(char* destination, int capacity, const char16_t* text, int count
         count = int(std::char_traits<char16_t>::length(text));
     }
     const QByteArray bytes = codec->fromUnicode(reinterpret_cast<const QChar*>(text), count);
-    const int n = std::min(int(bytes.size()), capacity);
-    int i = 0;
-    for (; i < n; ++i) {
-        destination[i] = bytes[i];
-        if (destination[i] == 0) {
-            return i;
-        }
-    }
-    return i;
+    return CopyUpToZero(destination, capacity, bytes.constData(), int(bytes.size()));
 }
 
 // The given characters must equal the start of a table name; the first such

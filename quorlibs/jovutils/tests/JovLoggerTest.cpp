@@ -238,6 +238,16 @@ TEST_F(JovLoggingTest, MessagesDetailsAndBytes)
     EXPECT_NE(after.find(" ; bytes: a\\0\\\\b\r\n"), std::string::npos);
 }
 
+TEST_F(JovLoggingTest, FailedMeasuringOfNarrowTextIsLogged)
+{
+    const std::string before = Content();
+    // No codec for UTF-16 as a narrow code page: the text counts as empty.
+    EXPECT_TRUE(CJovStringW("abc", jov::text_traits::cpUtf16).IsEmpty());
+    const std::string after = Content().substr(before.size());
+    EXPECT_NE(after.find("getConvertedLengthImpl"), std::string::npos) << after;
+    EXPECT_NE(after.find(" err code: 87\r\n"), std::string::npos) << after;
+}
+
 TEST_F(JovLoggingTest, LinesOfManyThreadsNeverInterleave)
 {
     const std::string before = Content();

@@ -50,6 +50,20 @@ TEST(JovStringTest, EveryEmptyStringIsTheSharedEmptyBlock)
     }
     // The narrow instance uses the same block.
     EXPECT_EQ(static_cast<const void*>(CJovStringA().GetString()), static_cast<const void*>(CJovStringW().GetString()));
+    // Edits that leave no character give their block up too.
+    void (*const emptyingEdits[])(CJovStringW&) = {
+        [](CJovStringW& s) { s.Remove(u'a'); },
+        [](CJovStringW& s) { s.Delete(0, 10); },
+        [](CJovStringW& s) { s.Replace(u'a', u' '); s.Trim(); },
+        [](CJovStringW& s) { s.ReleaseBuffer(0); },
+        [](CJovStringW& s) { s = u""; },
+        [](CJovStringW& s) { s.Format(u"%s", u""); },
+    };
+    for (auto edit : emptyingEdits) {
+        CJovStringW s(u"aaa");
+        edit(s);
+        EXPECT_TRUE(IsSharedEmpty(s));
+    }
     CJovStringW copy(cases[0]);
     copy = cases[1];
     EXPECT_TRUE(IsSharedEmpty(copy));

@@ -48,7 +48,7 @@ TEST_F(PlatformFileTest, WriteReadSeekAndSize)
         EXPECT_EQ(error, 0);
         EXPECT_EQ(file.getSize(), 0u);
         EXPECT_EQ(file.write("hello world", 11), 11u);
-        EXPECT_EQ(file.seek(0, platform_file::seekEnd), 11);
+        EXPECT_EQ(file.seek(0, jov::fs::FILE_END), 11);
         EXPECT_EQ(file.getSize(), 11u);
     }
     platform_file file;
@@ -170,7 +170,7 @@ TEST_F(PlatformFileTest, DenyFlagsGiveSharingViolations)
 
 TEST_F(PlatformFileTest, InvalidHandlesAndFailuresThrowWithTheSystemError)
 {
-    EXPECT_EQ(platform_file::writeHandle(jov::fs::invalid_handle_value, "x", 1), -1);
+    EXPECT_EQ(platform_file::writeHandle(jov::fs::INVALID_HANDLE_VALUE, "x", 1), -1);
     EXPECT_FALSE(platform_file::flushHandle(jov::fs::invalid_handle_value));
     EXPECT_FALSE(platform_file::closeHandle(jov::fs::invalid_handle_value));
 
