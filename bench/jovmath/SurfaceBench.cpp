@@ -26,51 +26,36 @@ std::vector<TCoords3> UniformPoints(int count, double size)
     return points;
 }
 
-// Peak resident memory of the process in bytes; the peak is reset first
-// where the system allows it (Linux), otherwise 0.
-long long ResetPeakMemory()
+// Starts a new peak of the resident memory where the system allows it.
+void ResetPeakMemory()
 {
 #ifdef __linux__
     std::ofstream("/proc/self/clear_refs") << "5";
 #endif
-    return 0;
 }
 
-long long PeakMemory()
+// A memory figure of /proc/self/status ("VmHWM:" peak, "VmRSS:" current) in
+// bytes; 0 where the system has none.
+long long StatusMemory(const char* field)
 {
 #ifdef __linux__
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             long long kb = 0;
             status >> kb;
             return kb * 1024;
         }
     }
+#else
+    (void)field;
 #endif
     return 0;
 }
 
-long long CurrentMemory()
+void AddAllPoints(benchmark::State& state, const std::vector<TCoords3>& points)
 {
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long long kb = 0;
-            status >> kb;
-            return kb * 1024;
-        }
-    }
-#endif
-    return 0;
-}
-
-void BM_SurfaceAddPoint(benchmark::State& state)
-{
-    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
     for (auto _ : state) {
         Surface surface;
         for (const TCoords3& p : points)
@@ -78,6 +63,11 @@ void BM_SurfaceAddPoint(benchmark::State& state)
     }
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_SurfaceAddPoint(benchmark::State& state)
+{
+    AddAllPoints(state, UniformPoints(static_cast<int>(state.range(0)), 10000));
 }
 BENCHMARK(BM_SurfaceAddPoint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -90,13 +80,7 @@ void BM_SurfaceAddPointInRows(benchmark::State& state)
         const int ra = static_cast<int>(a.y / 10), rb = static_cast<int>(b.y / 10);
         return ra != rb ? ra < rb : a.x < b.x;
     });
-    for (auto _ : state) {
-        Surface surface;
-        for (const TCoords3& p : points)
-            benchmark::DoNotOptimize(surface.AddPoint(p));
-    }
-    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
-                                                    benchmark::Counter::kIsRate);
+    AddAllPoints(state, points);
 }
 BENCHMARK(BM_SurfaceAddPointInRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -128,7 +112,7 @@ void BM_SurfaceAddPointAndBuild(benchmark::State& state)
     double peakPerPoint = 0;
     for (auto _ : state) {
         ResetPeakMemory();
-        const long long before = CurrentMemory();
+        const long long before = StatusMemory("VmRSS:");
         {
             Surface surface;
             for (const TCoords3& p : points)
@@ -136,7 +120,7 @@ void BM_SurfaceAddPointAndBuild(benchmark::State& state)
             if (!surface.Build(nullptr))
                 state.SkipWithError("build failed");
         }
-        const long long peak = PeakMemory();
+        const long long peak = StatusMemory("VmHWM:");
         if (peak > before)
             peakPerPoint = static_cast<double>(peak - before) / static_cast<double>(points.size());
     }

@@ -26,6 +26,18 @@ struct PointList
     }
 };
 
+// Adds count random points in [lo, hi)^3 to the owner and inserts each.
+template <class Tree>
+void InsertRandomPoints(PointList& owner, Tree& tree, int count, unsigned seed, double lo, double hi)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coord(lo, hi);
+    for (int i = 0; i < count; ++i) {
+        const double x = coord(random), y = coord(random), z = coord(random);
+        ASSERT_TRUE(tree.Insert(owner.Add(x, y, z)));
+    }
+}
+
 void ExpectBox(const Octree<PointList>& tree, std::array<double, 3> lo, std::array<double, 3> hi)
 {
     for (int a = 0; a < 3; ++a) {
@@ -54,10 +66,7 @@ TEST(OctreeTests, FindsEveryInsertedPointExactlyAndNothingElse)
 {
     PointList owner;
     Octree<PointList> tree(&owner);
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> coord(-1000, 1000);
-    for (int i = 0; i < 5000; ++i)
-        ASSERT_TRUE(tree.Insert(owner.Add(coord(random), coord(random), coord(random))));
+    InsertRandomPoints(owner, tree, 5000, 7, -1000, 1000);
     for (int i = 0; i < 5000; ++i)
         ASSERT_EQ(tree.FindPoint(owner.points[i]), i);
     for (int i = 0; i < 200; ++i) {
@@ -129,10 +138,7 @@ TEST(OctreeTests, RemoveAndRekeyKeepTheOthersFindable)
 {
     PointList owner;
     Octree<PointList> tree(&owner);
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> coord(0, 100);
-    for (int i = 0; i < 2000; ++i)
-        tree.Insert(owner.Add(coord(random), coord(random), coord(random)));
+    InsertRandomPoints(owner, tree, 2000, 3, 0, 100);
     for (int i = 0; i < 2000; i += 2)
         ASSERT_TRUE(tree.Remove(i, -1)) << i;
     EXPECT_FALSE(tree.Remove(0, -1));
@@ -252,10 +258,7 @@ TEST(OctreeTests, NodesComeFromFewBlocks)
 {
     PointList owner;
     Octree<PointList> tree(&owner);
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> coord(0, 1000);
-    for (int i = 0; i < 20000; ++i)
-        tree.Insert(owner.Add(coord(random), coord(random), coord(random)));
+    InsertRandomPoints(owner, tree, 20000, 11, 0, 1000);
     EXPECT_EQ(tree.GetEntryPool().GetInUseCount(), 20000);
     EXPECT_LE(tree.GetEntryPool().GetBlockCount(), 20000 / 255 + 1);
 }

@@ -120,12 +120,7 @@ TEST(TriangulMeshTests, ExactPredicatesDecideNearlyDegenerateCases)
 // lie on the line through a and b, and every piece is a triangle edge.
 void ExpectChainOfEdges(const Records& r, int marker, const double* a, const double* b)
 {
-    std::set<std::pair<int, int>> triangleEdges;
-    for (int t = 0; t < r.out.triangleCount; ++t) {
-        const auto c = r.Triangle(t);
-        for (int i = 0; i < 3; ++i)
-            triangleEdges.insert(EdgeKey(c[i], c[(i + 1) % 3]));
-    }
+    const auto triangleEdges = jov_math::test::TriangleEdges(r);
     std::map<int, std::vector<int>> links;
     for (int s = 0; s < r.out.segmentCount; ++s) {
         if (r.out.segmentMarkers[s] != marker)
@@ -186,10 +181,7 @@ TEST(TriangulMeshTests, CrossingBreaklinesMeetInOneNewVertex)
 TEST(TriangulMeshTests, SegmentThroughAnExistingVertexIsSplitThere)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(4, 0);
-    r.AddPoint(4, 4);
-    r.AddPoint(0, 4);
+    r.AddSquare(4);
     r.AddPoint(2, 2);
     r.AddPoint(3, 1);
     r.AddSegment(0, 2, 7);
@@ -279,12 +271,7 @@ TEST(TriangulMeshTests, SegmentsOnAGridThroughVerticesAlongAndAcrossEachOther)
         ExpectTilesConvexHull(r);
         if (delaunay)
             ExpectLocallyDelaunay(r);
-        std::set<std::pair<int, int>> triangleEdges;
-        for (int t = 0; t < r.out.triangleCount; ++t) {
-            const auto c = r.Triangle(t);
-            for (int i = 0; i < 3; ++i)
-                triangleEdges.insert(EdgeKey(c[i], c[(i + 1) % 3]));
-        }
+        const auto triangleEdges = jov_math::test::TriangleEdges(r);
         for (int s = 0; s < r.out.segmentCount; ++s)
             EXPECT_TRUE(triangleEdges.count(EdgeKey(r.out.segments[2 * s], r.out.segments[2 * s + 1])));
     }
@@ -293,10 +280,7 @@ TEST(TriangulMeshTests, SegmentsOnAGridThroughVerticesAlongAndAcrossEachOther)
 TEST(TriangulMeshTests, RepeatedSegmentKeepsItsFirstNonZeroMarker)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(4, 0);
-    r.AddPoint(4, 4);
-    r.AddPoint(0, 4);
+    r.AddSquare(4);
     r.AddSegment(0, 2, 5);
     r.AddSegment(2, 0, 7);
     r.AddSegment(1, 3, 0);
@@ -316,10 +300,7 @@ TEST(TriangulMeshTests, RepeatedSegmentKeepsItsFirstNonZeroMarker)
 TEST(TriangulMeshTests, InvalidSegmentsAreSkippedAndStillCounted)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(4, 0);
-    r.AddPoint(4, 4);
-    r.AddPoint(0, 4);
+    r.AddSquare(4);
     r.AddPoint(4, 0); // same position as point 1
     r.AddSegment(0, 9, 3);
     r.AddSegment(-1, 2, 3);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,14 @@ struct Records
         attributes.push_back(z);
         markers.push_back(marker);
     }
+    // The corners (0, 0), (size, 0), (size, size), (0, size), counterclockwise.
+    void AddSquare(double size)
+    {
+        AddPoint(0, 0);
+        AddPoint(size, 0);
+        AddPoint(size, size);
+        AddPoint(0, size);
+    }
     void AddSegment(int a, int b, int marker = 0)
     {
         segments.push_back(a);
@@ -133,6 +142,18 @@ struct Records
 inline std::pair<int, int> EdgeKey(int a, int b)
 {
     return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+// The edges of the output triangles, each as EdgeKey.
+inline std::set<std::pair<int, int>> TriangleEdges(const Records& r)
+{
+    std::set<std::pair<int, int>> edges;
+    for (int t = 0; t < r.out.triangleCount; ++t) {
+        const auto c = r.Triangle(t);
+        for (int i = 0; i < 3; ++i)
+            edges.insert(EdgeKey(c[i], c[(i + 1) % 3]));
+    }
+    return edges;
 }
 
 // Every triangle counterclockwise, every edge shared by at most two

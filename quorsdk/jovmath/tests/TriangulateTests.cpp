@@ -48,10 +48,7 @@ TEST(TriangulateTests, CollinearPointsGiveNoTriangleAndKeepEveryPoint)
 TEST(TriangulateTests, SquareReportsConstructionProgress)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(1, 0);
-    r.AddPoint(1, 1);
-    r.AddPoint(0, 1);
+    r.AddSquare(1);
     ProgressRecorder progress;
     ASSERT_EQ(r.Run(kSurfaceSwitchesConvex, &progress), 0);
     EXPECT_EQ(progress.reports, (std::vector<int>{24, 47, 94}));
@@ -61,10 +58,7 @@ TEST(TriangulateTests, SquareReportsConstructionProgress)
 TEST(TriangulateTests, CancellingAtTheFirstQuestionGivesCode13AndWritesNothing)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(1, 0);
-    r.AddPoint(1, 1);
-    r.AddPoint(0, 1);
+    r.AddSquare(1);
     ProgressRecorder progress(1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(r.Run(kSurfaceSwitchesConvex, &progress), 13);
@@ -124,10 +118,7 @@ TEST(TriangulateTests, WithoutSegmentsNothingIsReportedAfterTheConstruction)
 {
     Records withSegments, without;
     for (Records* r : {&withSegments, &without}) {
-        r->AddPoint(0, 0);
-        r->AddPoint(4, 0);
-        r->AddPoint(4, 4);
-        r->AddPoint(0, 4);
+        r->AddSquare(4);
         r->AddPoint(1, 2);
     }
     withSegments.AddSegment(0, 2);
@@ -200,10 +191,7 @@ TEST(TriangulateTests, NumbersStartAtOneWithoutSwitchZ)
 TEST(TriangulateTests, HolesAndRegionsOfTheOutputAreTheInputsOwnLists)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(10, 0);
-    r.AddPoint(10, 10);
-    r.AddPoint(0, 10);
+    r.AddSquare(10);
     r.holes = {50, 50};
     r.regions = {5, 5, 1, 0};
     ASSERT_EQ(r.Run(kSurfaceSwitchesConvex), 0);
@@ -232,10 +220,7 @@ TEST(TriangulateTests, OutputListsGivenByTheCallerAreWrittenInPlace)
 TEST(TriangulateTests, EdgeOutputListsEveryEdgeOnceWithHullMarkers)
 {
     Records r;
-    r.AddPoint(0, 0);
-    r.AddPoint(2, 0);
-    r.AddPoint(2, 2);
-    r.AddPoint(0, 2);
+    r.AddSquare(2);
     r.AddPoint(1, 1.2);
     ASSERT_EQ(r.Run(u"ezQ"), 0);
     ASSERT_EQ(r.out.triangleCount, 4);
