@@ -48,11 +48,11 @@ std::uint64_t SpreadBits(std::uint32_t v)
 }
 
 // For every point the index of the first point (in index order) with the same
-// x and y. The positions go through a quadtree in Morton order: consecutive
+// x and y; the points of [skipBegin, skipEnd) take no part (-1). The positions go through a quadtree in Morton order: consecutive
 // lookups then stay in one cell and in neighbouring memory. Equal positions
 // have equal codes and keep their index order, so the first one is found
 // first.
-std::vector<int> FirstPointAtEachPosition(const std::vector<TCoords3>& points)
+std::vector<int> FirstPointAtEachPosition(const std::vector<TCoords3>& points, int skipBegin, int skipEnd)
 {
     const int count = static_cast<int>(points.size());
     double xMin = points[0].x, xMax = xMin, yMin = points[0].y, yMax = yMin;
@@ -77,6 +77,11 @@ std::vector<int> FirstPointAtEachPosition(const std::vector<TCoords3>& points)
     Quadtree<PositionList, PlanePosition> tree(&positions, 10);
     for (int k = 0; k < count; ++k) {
         const int i = order[k].second;
+        if (i >= skipBegin && i < skipEnd) {
+            positions.Add(points[i]);
+            firstOf[i] = -1;
+            continue;
+        }
         const PlanePosition p{points[i].x, points[i].y};
         const int earlier = tree.FindPoint(p);
         positions.Add(points[i]);
@@ -170,10 +175,16 @@ void Surface::DropGeneratedPoints()
 
 bool Surface::Build(ITriangulProgress* progress)
 {
-    DropGeneratedPoints();
-    const int d = GetPointCount();
+    // The points of the previous build take no part; they are dropped (and
+    // the later points renumbered) only once this build has succeeded.
+    const int count = GetPointCount();
+    const bool rebuild = GeneratedBegin >= 0 && GeneratedBegin < GeneratedEnd && GeneratedEnd <= count;
+    const int skipBegin = rebuild ? GeneratedBegin : count;
+    const int skipEnd = rebuild ? GeneratedEnd : count;
+    const int d = count - (skipEnd - skipBegin);
     if (d == 0)
         return true;
+    auto numberAfterDrop = [&](int i) { return i < skipBegin ? i : i - (skipEnd - skipBegin); };
 
     const std::vector<std::shared_ptr<PolyLine>>* lists[3] = {&m_breaklines, &m_boundaries, &m_holes};
     const int markers[3] = {kBreaklineMarker, kBoundaryMarker, kHoleMarker};
@@ -192,10 +203,12 @@ bool Surface::Build(ITriangulProgress* progress)
     in.pointAttributeCount = 1;
 
     // Points in index order; a position passed before maps to that input point.
-    const std::vector<int> firstOf = FirstPointAtEachPosition(m_points);
-    std::vector<int> inputOf(d);
+    const std::vector<int> firstOf = FirstPointAtEachPosition(m_points, skipBegin, skipEnd);
+    std::vector<int> inputOf(count, -1);
     int passed = 0;
-    for (int i = 0; i < d; ++i) {
+    for (int i = 0; i < count; ++i) {
+        if (firstOf[i] < 0)
+            continue;
         if (firstOf[i] != i) {
             inputOf[i] = inputOf[firstOf[i]];
             continue;
@@ -204,7 +217,7 @@ bool Surface::Build(ITriangulProgress* progress)
         in.points[2 * passed] = p.x;
         in.points[2 * passed + 1] = p.y;
         in.pointAttributes[passed] = p.z;
-        in.pointMarkers[passed] = i + kSurfaceMarker;
+        in.pointMarkers[passed] = numberAfterDrop(i) + kSurfaceMarker;
         inputOf[i] = passed++;
     }
     in.pointCount = passed;
@@ -218,7 +231,7 @@ bool Surface::Build(ITriangulProgress* progress)
                 return false;
             }
             const std::vector<int>& vertices = line->GetVertices();
-            auto inputNumber = [&](int v) { return v >= 0 && v < d ? inputOf[v] : -1; };
+            auto inputNumber = [&](int v) { return v >= 0 && v < count ? inputOf[v] : -1; };
             const int first = inputNumber(vertices[0]);
             if (first < 0) {
                 jov_logging::DbgChk(__FILE__, __LINE__, "");
@@ -298,6 +311,7 @@ bool Surface::Build(ITriangulProgress* progress)
         }
     }
 
+    DropGeneratedPoints();
     m_triangles.clear();
     for (int k = 0; k < out.pointCount; ++k) {
         if (surfaceOf[k] < d)

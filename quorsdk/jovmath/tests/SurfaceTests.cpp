@@ -224,6 +224,22 @@ TEST(SurfaceTests, RebuildDropsTheCreatedPointsFirst)
     EXPECT_EQ(s.GeneratedBegin, 5);
     EXPECT_EQ(s.GetPoint(4).y, -1.0);
     EXPECT_DOUBLE_EQ(s.GetPoint(5).z, 10.0);
+
+    // A rebuild that fails keeps the points of the last one.
+    struct CancelAll : jov_math::ITriangulProgress
+    {
+        void OnProgress(std::int32_t) override {}
+        bool IsCancelled() override { return true; }
+    } cancel;
+    s.AddPoint({5, 11, 0});
+    EXPECT_FALSE(s.Build(&cancel));
+    EXPECT_EQ(s.GetPointCount(), 7);
+    EXPECT_EQ(s.GeneratedBegin, 5);
+    EXPECT_EQ(s.GetPoint(6).y, 11.0);
+    ASSERT_TRUE(s.Build(nullptr));
+    EXPECT_EQ(s.GetPointCount(), 7);
+    EXPECT_EQ(s.GetPoint(5).y, 11.0);
+    EXPECT_EQ(s.GeneratedBegin, 6);
 }
 
 TEST(SurfaceTests, CancelledBuildFailsAndKeepsThePreviousTriangles)
