@@ -277,6 +277,29 @@ TEST(TriangulMeshTests, SegmentsOnAGridThroughVerticesAlongAndAcrossEachOther)
     }
 }
 
+TEST(TriangulMeshTests, SegmentsGivenTwiceFollowTheirFirstCopyThroughCrossings)
+{
+    // Few points and many segments: most are given more than once, in
+    // either direction, after others have crossed them.
+    for (unsigned seed : {21u, 22u, 23u}) {
+        SCOPED_TRACE(seed);
+        Records r;
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                r.AddPoint(i + 0.37 * std::sin(7.1 * i + 3.3 * j), j + 0.41 * std::cos(5.3 * i - 2.9 * j));
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pick(0, 63);
+        for (int s = 0; s < 300; ++s) {
+            const int a = pick(random), b = pick(random);
+            if (a != b)
+                r.AddSegment(a, b, 1);
+        }
+        ASSERT_EQ(r.Run(kWithHull), 0);
+        ExpectTilesConvexHull(r);
+        ExpectLocallyDelaunay(r);
+    }
+}
+
 TEST(TriangulMeshTests, RepeatedSegmentKeepsItsFirstNonZeroMarker)
 {
     Records r;

@@ -100,9 +100,9 @@ int TTriangulMesh::MakeTriangle(int org, int dest, int apex)
     return t << 2;
 }
 
-int TTriangulMesh::NewSubsegment(int a, int b, int marker)
+int TTriangulMesh::NewSubsegment(int a, int b, int marker, int segmentOrg, int segmentDest)
 {
-    m_sub.push_back(Subsegment{{a, b}, marker, true});
+    m_sub.push_back(Subsegment{{a, b}, {segmentOrg, segmentDest}, marker, true});
     ++m_liveSubsegs;
     return static_cast<int>(m_sub.size()) - 1;
 }

@@ -59,6 +59,7 @@ private:
     struct Subsegment
     {
         int v[2];
+        int segment[2]; // end vertices of the input segment it belongs to
         int marker;
         bool alive;
     };
@@ -103,7 +104,7 @@ private:
     int NewTriangle();
     void KillTriangle(int t);
     int MakeTriangle(int org, int dest, int apex); // handle with that origin and destination
-    int NewSubsegment(int a, int b, int marker);
+    int NewSubsegment(int a, int b, int marker, int segmentOrg, int segmentDest);
     void SetVertexMap(int t);
 
     // Delaunay construction.
@@ -151,6 +152,7 @@ private:
     void InsertSegment(int a, int b, int marker);
     void MakeSubsegment(int h, int marker);
     bool OnInputSegmentAhead(int v, int a, int b) const;
+    bool OfInputSegmentAhead(int edge, int a, int b) const;
     int InsertIntersection(int h, int p, int q);
     void RestoreDelaunay(int vertex, std::vector<int>& stack);
     void Retriangulate(const std::vector<int>& removed, const std::vector<int>& corners);

@@ -58,6 +58,7 @@ void TTriangulMesh::InsertSegments(const TTriangulIO& in)
         }
         ReportTriangulProgress(1);
     }
+    m_segmentOrg = m_segmentDest = -1;
 }
 
 void TTriangulMesh::EncloseConvexHull()
@@ -135,7 +136,7 @@ void TTriangulMesh::MakeSubsegment(int h, int marker)
             m_sub[existing].marker = marker;
         return;
     }
-    const int s = NewSubsegment(a, b, marker);
+    const int s = NewSubsegment(a, b, marker, m_segmentOrg, m_segmentDest);
     SetSub(h, s);
     const int other = Sym(h);
     if (!IsOuter(other))
@@ -157,6 +158,28 @@ bool TTriangulMesh::OnInputSegmentAhead(int v, int a, int b) const
     return along > 0 && along <= length2;
 }
 
+// Whether the edge (with origin a) is a subsegment of the same input segment
+// and leads from a towards b: a segment given twice follows its first copy
+// through the crossing vertices that were rounded off its line.
+bool TTriangulMesh::OfInputSegmentAhead(int edge, int a, int b) const
+{
+    const int s = SubOf(edge);
+    if (s < 0 || m_segmentOrg < 0)
+        return false;
+    const int* ends = m_sub[s].segment;
+    const bool same = (ends[0] == m_segmentOrg && ends[1] == m_segmentDest)
+                      || (ends[0] == m_segmentDest && ends[1] == m_segmentOrg);
+    if (!same)
+        return false;
+    const int v = Org(edge) == a ? Dest(edge) : Org(edge);
+    const double* pa = P(a);
+    const double* pb = P(b);
+    const double* pv = P(v);
+    const double along = (pv[0] - pa[0]) * (pb[0] - pa[0]) + (pv[1] - pa[1]) * (pb[1] - pa[1]);
+    const double length2 = (pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]);
+    return along > 0 && along <= length2;
+}
+
 // Follows the segment from a towards b as long as it runs along edges or
 // crosses subsegments; a ends on the last vertex reached. True when b is
 // reached.
@@ -165,9 +188,9 @@ bool TTriangulMesh::ScoutSegment(int& a, int b, int marker)
     for (;;) {
         int along = 0;
         const int h = FindDirection(a, b, along);
-        if (along == 0 && OnInputSegmentAhead(Dest(h), a, b))
+        if (along == 0 && (OnInputSegmentAhead(Dest(h), a, b) || OfInputSegmentAhead(h, a, b)))
             along = 1;
-        else if (along == 0 && OnInputSegmentAhead(Apex(h), a, b))
+        else if (along == 0 && (OnInputSegmentAhead(Apex(h), a, b) || OfInputSegmentAhead(LPrev(h), a, b)))
             along = 2;
         if (along != 0) {
             const int edge = along == 1 ? h : LPrev(h);
@@ -223,7 +246,8 @@ TTriangulMesh::ForceResult TTriangulMesh::ForceSegment(int a, int b, int marker,
 {
     int along = 0;
     const int h = FindDirection(a, b, along);
-    if (along != 0 || OnInputSegmentAhead(Dest(h), a, b) || OnInputSegmentAhead(Apex(h), a, b))
+    if (along != 0 || OnInputSegmentAhead(Dest(h), a, b) || OnInputSegmentAhead(Apex(h), a, b)
+        || OfInputSegmentAhead(h, a, b) || OfInputSegmentAhead(LPrev(h), a, b))
         return ForceRescout;
     std::vector<int>& removed = m_removed;
     std::vector<int>& left = m_leftChain;
@@ -412,7 +436,7 @@ int TTriangulMesh::InsertIntersection(int h, int p, int q)
         sAC2 = SubOf(LNext(s));
         sC2B = SubOf(LPrev(s));
     }
-    const int seg2 = NewSubsegment(x, B, m_sub[seg].marker);
+    const int seg2 = NewSubsegment(x, B, m_sub[seg].marker, m_sub[seg].segment[0], m_sub[seg].segment[1]);
     m_sub[seg].v[0] = A;
     m_sub[seg].v[1] = x;
 
