@@ -6,8 +6,21 @@
 
 namespace jov_mem {
 
+namespace {
+
+// Elements are aligned to their size, so the size is a power of two.
+std::size_t ElementSizeFor(std::size_t requested)
+{
+    std::size_t size = sizeof(void*);
+    while (size < requested && size < FixedAlloc::BlockBytes)
+        size *= 2;
+    return size;
+}
+
+} // namespace
+
 FixedAlloc::FixedAlloc(std::size_t elementSize)
-    : m_elementSize(elementSize < sizeof(FreeElement) ? sizeof(FreeElement) : elementSize)
+    : m_elementSize(ElementSizeFor(elementSize))
 {
 }
 

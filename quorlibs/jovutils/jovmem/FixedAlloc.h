@@ -13,7 +13,8 @@ class FixedAlloc
 public:
     static constexpr std::size_t BlockBytes = 4096;
 
-    // elementSize: a power of two from 8 to 4096; elements are aligned to it.
+    // Elements are aligned to their size; a size that is no power of two
+    // is rounded up to the next one (at least the size of a pointer).
     explicit FixedAlloc(std::size_t elementSize);
     ~FixedAlloc();
 

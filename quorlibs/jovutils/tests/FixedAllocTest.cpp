@@ -49,6 +49,15 @@ TEST(FixedAllocTest, ElementsAreDistinctAlignedAndDoNotOverlap)
     }
 }
 
+TEST(FixedAllocTest, SizesRoundUpToAPowerOfTwo)
+{
+    FixedAlloc pool(24);
+    EXPECT_EQ(pool.GetElementSize(), 32u);
+    void* a = pool.Allocate();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 32, 0u);
+    pool.Free(a);
+}
+
 TEST(FixedAllocTest, FreedElementIsReusedFirst)
 {
     FixedAlloc pool(32);
