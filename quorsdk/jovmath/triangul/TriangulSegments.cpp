@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 
 namespace jov_math {
 
@@ -443,40 +444,34 @@ int TTriangulMesh::InsertIntersection(int h, int p, int q)
     KillTriangle(Tri(h));
     if (hasOther)
         KillTriangle(Tri(s));
-    const int h1 = MakeTriangle(A, x, c1);
-    const int h3 = MakeTriangle(x, B, c1);
-    Bond(LNext(h1), LPrev(h3));
-    Bond(LPrev(h1), nC1A);
-    SetSub(LPrev(h1), sC1A);
-    Bond(LNext(h3), nBC1);
-    SetSub(LNext(h3), sBC1);
-    SetSub(h1, seg);
-    SetSub(h3, seg2);
+    // One side of the edge: (p, x, c) and (x, q, c), whose outer edges keep
+    // their neighbours and subsegments.
     m_stack.clear();
-    m_stack.push_back(LPrev(h1));
-    m_stack.push_back(LNext(h3));
+    auto splitSide = [&](int p, int q, int c, int nCP, int sCP, int nQC, int sQC, int subPX, int subXQ) {
+        const int first = MakeTriangle(p, x, c);
+        const int second = MakeTriangle(x, q, c);
+        Bond(LNext(first), LPrev(second));
+        Bond(LPrev(first), nCP);
+        SetSub(LPrev(first), sCP);
+        Bond(LNext(second), nQC);
+        SetSub(LNext(second), sQC);
+        SetSub(first, subPX);
+        SetSub(second, subXQ);
+        SetVertexMap(Tri(first));
+        SetVertexMap(Tri(second));
+        m_stack.push_back(LPrev(first));
+        m_stack.push_back(LNext(second));
+        return std::pair<int, int>(first, second);
+    };
+    const auto [h1, h3] = splitSide(A, B, c1, nC1A, sC1A, nBC1, sBC1, seg, seg2);
     if (hasOther) {
-        const int h2 = MakeTriangle(B, x, c2);
-        const int h4 = MakeTriangle(x, A, c2);
+        const auto [h2, h4] = splitSide(B, A, c2, nC2B, sC2B, nAC2, sAC2, seg2, seg);
         Bond(h1, h4);
         Bond(h3, h2);
-        Bond(LNext(h2), LPrev(h4));
-        Bond(LPrev(h2), nC2B);
-        SetSub(LPrev(h2), sC2B);
-        Bond(LNext(h4), nAC2);
-        SetSub(LNext(h4), sAC2);
-        SetSub(h4, seg);
-        SetSub(h2, seg2);
-        SetVertexMap(Tri(h2));
-        SetVertexMap(Tri(h4));
-        m_stack.push_back(LPrev(h2));
-        m_stack.push_back(LNext(h4));
     } else {
         Bond(h1, kOuter);
         Bond(h3, kOuter);
     }
-    SetVertexMap(Tri(h1));
-    SetVertexMap(Tri(h3));
     RestoreDelaunay(x, m_stack);
     return x;
 }
