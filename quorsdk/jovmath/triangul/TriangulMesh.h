@@ -151,6 +151,7 @@ private:
     ForceResult ForceSegment(int a, int b, int marker, int& stop);
     void InsertSegment(int a, int b, int marker);
     void MakeSubsegment(int h, int marker);
+    bool Between(int v, int a, int b) const;
     bool OnInputSegmentAhead(int v, int a, int b) const;
     bool OfInputSegmentAhead(int edge, int a, int b) const;
     int InsertIntersection(int h, int p, int q);

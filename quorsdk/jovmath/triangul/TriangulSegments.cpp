@@ -144,6 +144,17 @@ void TTriangulMesh::MakeSubsegment(int h, int marker)
         SetSub(other, s);
 }
 
+// Whether v projects onto the piece from a to b (a excluded).
+bool TTriangulMesh::Between(int v, int a, int b) const
+{
+    const double* pa = P(a);
+    const double* pb = P(b);
+    const double* pv = P(v);
+    const double along = (pv[0] - pa[0]) * (pb[0] - pa[0]) + (pv[1] - pa[1]) * (pb[1] - pa[1]);
+    const double length2 = (pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]);
+    return along > 0 && along <= length2;
+}
+
 // Whether v lies exactly on the input segment being inserted, between a and b.
 // After a crossing vertex (rounded off the segment) the rest of the segment
 // still runs through the vertices that lie exactly on the input segment.
@@ -151,12 +162,7 @@ bool TTriangulMesh::OnInputSegmentAhead(int v, int a, int b) const
 {
     if (m_segmentOrg < 0 || v == a || Orient(m_segmentOrg, m_segmentDest, v) != 0)
         return false;
-    const double* pa = P(a);
-    const double* pb = P(b);
-    const double* pv = P(v);
-    const double along = (pv[0] - pa[0]) * (pb[0] - pa[0]) + (pv[1] - pa[1]) * (pb[1] - pa[1]);
-    const double length2 = (pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]);
-    return along > 0 && along <= length2;
+    return Between(v, a, b);
 }
 
 // Whether the edge (with origin a) is a subsegment of the same input segment
@@ -173,12 +179,7 @@ bool TTriangulMesh::OfInputSegmentAhead(int edge, int a, int b) const
     if (!same)
         return false;
     const int v = Org(edge) == a ? Dest(edge) : Org(edge);
-    const double* pa = P(a);
-    const double* pb = P(b);
-    const double* pv = P(v);
-    const double along = (pv[0] - pa[0]) * (pb[0] - pa[0]) + (pv[1] - pa[1]) * (pb[1] - pa[1]);
-    const double length2 = (pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]);
-    return along > 0 && along <= length2;
+    return Between(v, a, b);
 }
 
 // Follows the segment from a towards b as long as it runs along edges or
