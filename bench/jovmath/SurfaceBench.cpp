@@ -1,0 +1,166 @@
+#include "surface/Surface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using jov_math::Surface;
+using jov_math::TCoords3;
+
+std::vector<TCoords3> UniformPoints(int count, double size)
+{
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> coord(0, size);
+    std::uniform_real_distribution<double> height(100, 200);
+    std::vector<TCoords3> points(count);
+    for (TCoords3& p : points)
+        p = {500000 + coord(random), 4000000 + coord(random), height(random)};
+    return points;
+}
+
+// Starts a new peak of the resident memory where the system allows it.
+void ResetPeakMemory()
+{
+#ifdef __linux__
+    std::ofstream("/proc/self/clear_refs") << "5";
+#endif
+}
+
+// A memory figure of /proc/self/status ("VmHWM:" peak, "VmRSS:" current) in
+// bytes; 0 where the system has none.
+long long StatusMemory(const char* field)
+{
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            long long kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    }
+#else
+    (void)field;
+#endif
+    return 0;
+}
+
+void AddAllPoints(benchmark::State& state, const std::vector<TCoords3>& points)
+{
+    for (auto _ : state) {
+        Surface surface;
+        for (const TCoords3& p : points)
+            benchmark::DoNotOptimize(surface.AddPoint(p));
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void BM_SurfaceAddPoint(benchmark::State& state)
+{
+    AddAllPoints(state, UniformPoints(static_cast<int>(state.range(0)), 10000));
+}
+BENCHMARK(BM_SurfaceAddPoint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Points that arrive row by row, as from a scan or a grid: each lookup starts
+// in the cell of the one before.
+void BM_SurfaceAddPointInRows(benchmark::State& state)
+{
+    std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    std::sort(points.begin(), points.end(), [](const TCoords3& a, const TCoords3& b) {
+        const int ra = static_cast<int>(a.y / 10), rb = static_cast<int>(b.y / 10);
+        return ra != rb ? ra < rb : a.x < b.x;
+    });
+    AddAllPoints(state, points);
+}
+BENCHMARK(BM_SurfaceAddPointInRows)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceBuild(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto surface = std::make_unique<Surface>();
+        for (const TCoords3& p : points)
+            surface->AddPoint(p);
+        state.ResumeTiming();
+        if (!surface->Build(nullptr))
+            state.SkipWithError("build failed");
+        state.PauseTiming();
+        surface.reset();
+        state.ResumeTiming();
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SurfaceBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// AddPoint for every point and one Build, with the peak memory they need
+// above what the process held before.
+void BM_SurfaceAddPointAndBuild(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    double peakPerPoint = 0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        const long long before = StatusMemory("VmRSS:");
+        {
+            Surface surface;
+            for (const TCoords3& p : points)
+                surface.AddPoint(p);
+            if (!surface.Build(nullptr))
+                state.SkipWithError("build failed");
+        }
+        const long long peak = StatusMemory("VmHWM:");
+        if (peak > before)
+            peakPerPoint = static_cast<double>(peak - before) / static_cast<double>(points.size());
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["peak bytes/point"] = peakPerPoint;
+}
+BENCHMARK(BM_SurfaceAddPointAndBuild)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 100k points with 10,000 breakline segments that cross 1,000 times:
+// 20 lines running east and 50 running north, 143 segments each.
+void BM_SurfaceBreaklines(benchmark::State& state)
+{
+    const double size = 10000;
+    const std::vector<TCoords3> points = UniformPoints(100000, size);
+    std::vector<std::vector<TCoords3>> lines;
+    const int segments = 143;
+    for (int k = 0; k < 70; ++k) {
+        const bool east = k < 20;
+        const double across = east ? size * (k + 0.5) / 20 : size * (k - 20 + 0.5) / 50;
+        std::vector<TCoords3> line;
+        for (int i = 0; i <= segments; ++i) {
+            const double along = size * (0.001 + 0.998 * i / segments);
+            const double wobble = 3.0 * std::sin(0.7 * i + k);
+            line.push_back(east ? TCoords3{500000 + along, 4000000 + across + wobble, 150}
+                                : TCoords3{500000 + across + wobble, 4000000 + along, 160});
+        }
+        lines.push_back(line);
+    }
+    for (auto _ : state) {
+        Surface surface;
+        for (const TCoords3& p : points)
+            surface.AddPoint(p);
+        for (const auto& line : lines)
+            surface.AddBreakline(line, 0, false);
+        if (!surface.Build(nullptr))
+            state.SkipWithError("build failed");
+        state.counters["crossings"] = surface.GeneratedEnd - surface.GeneratedBegin;
+    }
+}
+BENCHMARK(BM_SurfaceBreaklines)->Unit(benchmark::kMillisecond);
+
+} // namespace
