@@ -64,8 +64,18 @@ std::unique_ptr<CAlntHe> CAlntH::CreateElement(const CAlntHe& element) const
     return element.Clone();
 }
 
+const std::vector<CElementReach>* CAlntH::GetElementReach() const
+{
+    if (!m_reachValid) {
+        CollectElementReach(*this, m_reach);
+        m_reachValid = true;
+    }
+    return &m_reach;
+}
+
 void CAlntH::Recompute(std::size_t from)
 {
+    ElementsChanged();
     if (m_updateSuspended)
         return;
     m_cachedLength = kUndefined;
@@ -132,6 +142,7 @@ bool CAlntH::ReplaceElement(std::size_t index, const CAlntHe& element)
 bool CAlntH::RemoveElement(std::size_t index)
 {
     m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(index));
+    ElementsChanged();
     if (m_elements.empty())
         m_cachedLength = kUndefined;
     else
@@ -142,12 +153,14 @@ bool CAlntH::RemoveElement(std::size_t index)
 void CAlntH::ClearElements()
 {
     m_elements.clear();
+    ElementsChanged();
     m_cachedLength = kUndefined;
 }
 
 void CAlntH::CopyFrom(const CAlntH& other)
 {
     m_elements.clear();
+    ElementsChanged();
     CopyImplFrom(other);
     m_startX = other.m_startX;
     m_startY = other.m_startY;

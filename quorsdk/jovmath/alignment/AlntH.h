@@ -2,6 +2,7 @@
 
 #include "alignment/AlntBaseImpl.h"
 #include "alignment/AlntHe.h"
+#include "alignment/AlntProjection.h"
 #include "alignment/HorzAlntBase.h"
 
 #include <cstdint>
@@ -67,10 +68,19 @@ public:
     // the last element.
     static bool IntersectGroupTangents(const CAlntHe& first, const CAlntHe& last, double* x, double* y);
 
+protected:
+    const std::vector<jov_math::CElementReach>* GetElementReach() const override;
+
 private:
+    // Every change of the list or of the elements' placement drops what the
+    // projection keeps of them.
+    void ElementsChanged() { m_reachValid = false; }
+
     std::vector<std::unique_ptr<CAlntHe>> m_elements;
     double m_startX = 0.0;
     double m_startY = 0.0;
     bool m_closed = false;
     std::int32_t m_intValue = 0;
+    mutable std::vector<jov_math::CElementReach> m_reach;
+    mutable bool m_reachValid = false;
 };

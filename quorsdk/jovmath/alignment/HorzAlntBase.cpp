@@ -1,5 +1,6 @@
 #include "alignment/HorzAlntBase.h"
 
+#include "alignment/AlntProjection.h"
 #include "alignment/AlntStationSearch.h"
 #include "alignment/CalcBoundary.h"
 #include "alignment/HorzAlntElemBase.h"
@@ -186,69 +187,21 @@ bool CHorzAlntBase::ProjectPoint(double x, double y, double* station, double* of
                                  bool* atJoint) const
 {
     std::lock_guard<std::recursive_mutex> lock(*m_projectMutex);
-    std::size_t best = kNoIndex;
-    double bestStation = 0.0;
-    double bestOffset = 0.0;
-    bool bestAtJoint = false;
-    const CHorzAlntElemBase* previous = nullptr;
-    const std::size_t n = GetElementCount();
-    for (std::size_t e = 0; e < n; ++e) {
-        const CHorzAlntElemBase* element = GetElement(e);
-        if (!element || IsDegenerate(*element))
-            continue;
-        const double limit = std::fabs(bestOffset) + kPositionTolerance;
-        double distance = 0.0;
-        double off = 0.0;
-        if (best != kNoIndex && element->GetDistanceToPoint(x, y, distance) && distance > limit) {
-            previous = element;
-            continue;
-        }
-        if (element->GetDistanceOffset(x, y, distance, off)) {
-            double st = 0.0;
-            if ((best == kNoIndex || std::fabs(off) <= limit) && element->StationFromDistance(distance, st)) {
-                best = e;
-                bestStation = st;
-                bestOffset = off;
-                bestAtJoint = false;
-            }
-        } else if (previous) {
-            // The wedge outside a kink between the two elements.
-            CAngle before;
-            CAngle after;
-            element->GetStartDirection(after);
-            if (previous->GetEndDirection(before)) {
-                const double turn = NormalizeToRange(after.ValueOrZero() - before.ValueOrZero(), -kPi, kPi);
-                double px = 0.0;
-                double py = 0.0;
-                if (std::fabs(turn) > kZeroTolerance && element->GetStartPoint(px, py)) {
-                    double a1 = 0.0;
-                    double a2 = 0.0;
-                    double across = 0.0;
-                    AlongAcross(before, px, py, x, y, a1, across);
-                    AlongAcross(after, px, py, x, y, a2, across);
-                    double start = 0.0;
-                    if (a1 > 0.0 && a2 < 0.0) {
-                        const double r = std::hypot(x - px, y - py);
-                        if ((best == kNoIndex || r < limit) && element->GetStartStation(start)) {
-                            best = e;
-                            bestStation = start;
-                            bestOffset = turn >= 0.0 ? -r : r;
-                            bestAtJoint = true;
-                        }
-                    }
-                }
-            }
-        }
-        previous = element;
+    std::vector<CElementReach> collected;
+    const std::vector<CElementReach>* reach = GetElementReach();
+    if (!reach) {
+        CollectElementReach(*this, collected);
+        reach = &collected;
     }
-    if (best == kNoIndex)
+    CAlntProjection projection;
+    if (!ProjectOntoElements(*this, *reach, x, y, projection))
         return false;
-    *station = bestStation;
-    *offset = bestOffset;
+    *station = projection.station;
+    *offset = projection.offset;
     if (index)
-        *index = best;
+        *index = projection.index;
     if (atJoint)
-        *atJoint = bestAtJoint;
+        *atJoint = projection.atJoint;
     return true;
 }
 

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CHorzAlntElemBase;
+namespace jov_math {
+struct CElementReach;
+}
 
 // A horizontal alignment: a chain of horizontal elements measured in
 // stations. Turns stations into plan points and directions and plan points
@@ -70,6 +74,12 @@ public:
     virtual std::int32_t GetIntValue() const = 0;
 
     bool UseJointBisector() const { return m_useJointBisector; }
+
+protected:
+    // An alignment that knows when its elements change may keep what the
+    // projection reads of them; null makes the projection read it afresh.
+    // Called under the projection mutex.
+    virtual const std::vector<jov_math::CElementReach>* GetElementReach() const { return nullptr; }
 
 private:
     // The first (or, searching backward, last) element from an index whose
