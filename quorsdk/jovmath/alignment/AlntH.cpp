@@ -64,10 +64,10 @@ std::unique_ptr<CAlntHe> CAlntH::CreateElement(const CAlntHe& element) const
     return element.Clone();
 }
 
-const std::vector<CElementReach>* CAlntH::GetElementReach() const
+const CAlntReachIndex* CAlntH::GetElementReach() const
 {
     if (!m_reachValid) {
-        CollectElementReach(*this, m_reach);
+        m_reach.Build(*this);
         m_reachValid = true;
     }
     return &m_reach;

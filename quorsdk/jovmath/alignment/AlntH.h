@@ -69,7 +69,7 @@ public:
     static bool IntersectGroupTangents(const CAlntHe& first, const CAlntHe& last, double* x, double* y);
 
 protected:
-    const std::vector<jov_math::CElementReach>* GetElementReach() const override;
+    const jov_math::CAlntReachIndex* GetElementReach() const override;
 
 private:
     // Every change of the list or of the elements' placement drops what the
@@ -81,6 +81,6 @@ private:
     double m_startY = 0.0;
     bool m_closed = false;
     std::int32_t m_intValue = 0;
-    mutable std::vector<jov_math::CElementReach> m_reach;
+    mutable jov_math::CAlntReachIndex m_reach;
     mutable bool m_reachValid = false;
 };

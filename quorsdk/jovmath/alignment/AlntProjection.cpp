@@ -73,116 +73,174 @@ bool Replaces(Claim claim, double value, double takenOffset)
     return claim == Claim::Projection ? value <= limit : claim == Claim::Joint && value < limit;
 }
 
-struct Candidate
-{
-    std::size_t index;
-    std::size_t previous;
-    // The squared distance from the start point and the length: a curve of
-    // length L stays within L of its start point, so no point of it lies
-    // nearer than the distance less L.
-    double squared;
-    double length;
+constexpr std::size_t kRunLength = 32;
 
-    bool IsFartherThan(double distance) const
-    {
-        const double reach = distance + length;
-        return squared > reach * reach;
-    }
-};
+double DistanceTo(double ax, double ay, double x, double y)
+{
+    return std::sqrt((x - ax) * (x - ax) + (y - ay) * (y - ay));
+}
+
+// No point of the element lies nearer: a point at arc length t lies within t
+// of the start and within L - t of the end, so its distance is at least
+// half of (distance to start + distance to end - L). Unknown positions give
+// minus infinity, so that such elements are always examined.
+double LowerBound(const CAlntReachIndex::Element& r, double x, double y)
+{
+    const double bound = (DistanceTo(r.startX, r.startY, x, y) + DistanceTo(r.endX, r.endY, x, y) - r.length) / 2.0;
+    return IsDefined(bound) ? bound : -std::numeric_limits<double>::infinity();
+}
+
+double LowerBound(const CAlntReachIndex::Run& run, double x, double y)
+{
+    const double bound = DistanceTo(run.centreX, run.centreY, x, y) - run.radius;
+    return IsDefined(bound) ? bound : -std::numeric_limits<double>::infinity();
+}
 
 } // namespace
 
-void CollectElementReach(const CHorzAlntBase& alignment, std::vector<CElementReach>& reach)
+void CAlntReachIndex::Build(const CHorzAlntBase& alignment)
 {
     const std::size_t n = alignment.GetElementCount();
-    reach.assign(n, CElementReach{});
+    m_elements.assign(n, Element{});
+    m_runs.clear();
+    std::size_t previous = static_cast<std::size_t>(-1);
     for (std::size_t e = 0; e < n; ++e) {
         const CHorzAlntElemBase* element = alignment.GetElement(e);
-        CElementReach& r = reach[e];
+        Element& r = m_elements[e];
+        r.previous = previous;
         if (!element || !element->GetLength(r.length) || std::fabs(r.length) <= kDegenerateLength)
             continue;
         r.usable = true;
         r.length = std::fabs(r.length);
         if (!element->GetStartPoint(r.startX, r.startY))
             r.startX = r.startY = kUndefined;
+        if (!element->GetEndPoint(r.endX, r.endY))
+            r.endX = r.endY = kUndefined;
+        previous = e;
+    }
+    for (std::size_t first = 0; first < n; first += kRunLength) {
+        Run run;
+        run.first = first;
+        run.end = std::min(n, first + kRunLength);
+        std::size_t count = 0;
+        for (std::size_t e = run.first; e < run.end; ++e) {
+            if (m_elements[e].usable) {
+                run.centreX += m_elements[e].startX;
+                run.centreY += m_elements[e].startY;
+                ++count;
+            }
+        }
+        if (count > 0) {
+            run.centreX /= static_cast<double>(count);
+            run.centreY /= static_cast<double>(count);
+        }
+        for (std::size_t e = run.first; e < run.end; ++e) {
+            const Element& r = m_elements[e];
+            if (r.usable)
+                run.radius = std::max(run.radius, std::hypot(r.startX - run.centreX, r.startY - run.centreY) + r.length);
+        }
+        // An unknown start point makes the whole run unknown (NaN): it is
+        // never passed over.
+        m_runs.push_back(run);
     }
 }
 
 // The element with the smallest claim is taken whatever was taken before
 // it, so the walk can start there: it is found first by a best-first
-// search over the elements' distance bounds, and the walk after it skips
-// every element whose bound already exceeds the taken offset. The answer is
-// that of walking all elements in order.
-bool ProjectOntoElements(const CHorzAlntBase& alignment, const std::vector<CElementReach>& reach, double x, double y,
+// search over the runs' distance bounds, and the walk after it passes over
+// every run and element whose bound already exceeds the taken offset. The
+// answer is that of walking all elements in order.
+bool ProjectOntoElements(const CHorzAlntBase& alignment, const CAlntReachIndex& reach, double x, double y,
                          CAlntProjection& result)
 {
     constexpr std::size_t none = static_cast<std::size_t>(-1);
-    std::vector<Candidate> candidates;
-    candidates.reserve(reach.size());
-    // Squared distances to the start points order the search; the bound
-    // itself needs a root and is taken only for the few elements examined.
-    std::vector<std::pair<double, std::size_t>> heap;
-    heap.reserve(reach.size());
-    double longest = 0.0;
-    std::size_t previous = none;
-    for (std::size_t e = 0; e < reach.size(); ++e) {
-        const CElementReach& r = reach[e];
-        if (!r.usable)
-            continue;
-        double d2 = (x - r.startX) * (x - r.startX) + (y - r.startY) * (y - r.startY);
-        if (!IsDefined(d2))
-            d2 = 0.0;
-        heap.emplace_back(d2, candidates.size());
-        candidates.push_back({e, previous, d2, r.length});
-        longest = std::max(longest, r.length);
-        previous = e;
-    }
-    auto previousOf = [&](const Candidate& c) { return c.previous == none ? nullptr : alignment.GetElement(c.previous); };
+    const auto& elements = reach.GetElements();
+    const auto& runs = reach.GetRuns();
+    auto previousOf = [&](std::size_t e) {
+        return elements[e].previous == none ? nullptr : alignment.GetElement(elements[e].previous);
+    };
+
+    // Best first over runs and, once a run is opened, its elements.
+    struct Entry
+    {
+        double bound;
+        bool isRun;
+        std::size_t index;
+    };
+    auto farther = [](const Entry& a, const Entry& b) { return a.bound > b.bound; };
+    std::vector<Entry> heap;
+    heap.reserve(runs.size() + 2 * kRunLength);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        heap.push_back({LowerBound(runs[i], x, y), true, i});
+    std::make_heap(heap.begin(), heap.end(), farther);
+
+    // Claims already asked for, so that no element is examined twice.
+    struct Asked
+    {
+        std::size_t index;
+        Claim claim;
+        double value;
+        CAlntProjection take;
+    };
+    std::vector<Asked> asked;
+    auto claimOf = [&](std::size_t e, double& value, CAlntProjection& take) {
+        for (const Asked& a : asked)
+            if (a.index == e) {
+                value = a.value;
+                take = a.take;
+                return a.claim;
+            }
+        const Claim claim = ClaimOf(*alignment.GetElement(e), previousOf(e), x, y, value, take);
+        take.index = e;
+        asked.push_back({e, claim, value, take});
+        return claim;
+    };
 
     // The smallest claim; among equal ones the earliest.
-    auto farther = [](const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) {
-        return a.first > b.first;
-    };
-    std::make_heap(heap.begin(), heap.end(), farther);
     std::size_t best = none;
     double bestValue = std::numeric_limits<double>::infinity();
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), farther);
-        const auto [d2, position] = heap.back();
+        const Entry entry = heap.back();
         heap.pop_back();
-        if (std::sqrt(d2) - longest > bestValue)
+        if (entry.bound > bestValue)
             break;
-        const Candidate& c = candidates[position];
-        if (c.IsFartherThan(bestValue))
+        if (entry.isRun) {
+            const CAlntReachIndex::Run& run = runs[entry.index];
+            for (std::size_t e = run.first; e < run.end; ++e) {
+                if (elements[e].usable) {
+                    heap.push_back({LowerBound(elements[e], x, y), false, e});
+                    std::push_heap(heap.begin(), heap.end(), farther);
+                }
+            }
             continue;
+        }
         double value = 0.0;
         CAlntProjection take;
-        const Claim claim = ClaimOf(*alignment.GetElement(c.index), previousOf(c), x, y, value, take);
-        if (claim == Claim::None || value > bestValue || (value == bestValue && position > best))
+        const Claim claim = claimOf(entry.index, value, take);
+        if (claim == Claim::None || value > bestValue || (value == bestValue && entry.index > best))
             continue;
-        best = position;
+        best = entry.index;
         bestValue = value;
         result = take;
-        result.index = c.index;
     }
     if (best == none)
         return false;
 
-    for (std::size_t i = best + 1; i < candidates.size(); ++i) {
-        const Candidate& c = candidates[i];
-        const double limit = std::fabs(result.offset) + kPositionTolerance;
-        if (c.IsFartherThan(limit))
+    // On from the smallest claim in order; a later claim within the
+    // tolerance replaces the taken one.
+    for (std::size_t runIndex = best / kRunLength; runIndex < runs.size(); ++runIndex) {
+        const CAlntReachIndex::Run& run = runs[runIndex];
+        if (LowerBound(run, x, y) > std::fabs(result.offset) + kPositionTolerance)
             continue;
-        const CHorzAlntElemBase& element = *alignment.GetElement(c.index);
-        double distance = 0.0;
-        if (element.GetDistanceToPoint(x, y, distance) && distance > limit)
-            continue;
-        double value = 0.0;
-        CAlntProjection take;
-        const Claim claim = ClaimOf(element, previousOf(c), x, y, value, take);
-        if (claim != Claim::None && Replaces(claim, value, result.offset)) {
-            result = take;
-            result.index = c.index;
+        for (std::size_t e = std::max(run.first, best + 1); e < run.end; ++e) {
+            if (!elements[e].usable || LowerBound(elements[e], x, y) > std::fabs(result.offset) + kPositionTolerance)
+                continue;
+            double value = 0.0;
+            CAlntProjection take;
+            const Claim claim = claimOf(e, value, take);
+            if (claim != Claim::None && Replaces(claim, value, result.offset))
+                result = take;
         }
     }
     return true;

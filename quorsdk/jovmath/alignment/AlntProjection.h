@@ -17,24 +17,49 @@ struct CAlntProjection
     bool atJoint = false;
 };
 
-// What the projection needs to know of an element before examining it.
-struct CElementReach
+// What the projection reads of the elements before examining any: every
+// element's start point and length, so that far elements are passed over
+// without being asked, grouped in runs of consecutive elements that are
+// passed over together.
+class CAlntReachIndex
 {
-    // Degenerate or unreadable elements take no points.
-    bool usable = false;
-    double startX = 0.0;
-    double startY = 0.0;
-    double length = 0.0;
-};
+public:
+    struct Element
+    {
+        // Degenerate or unreadable elements take no points.
+        bool usable = false;
+        double startX = 0.0;
+        double startY = 0.0;
+        double endX = 0.0;
+        double endY = 0.0;
+        double length = 0.0;
+        // The nearest usable element before this one.
+        std::size_t previous = static_cast<std::size_t>(-1);
+    };
+    struct Run
+    {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        // Every element of the run lies within the radius of the centre.
+        double centreX = 0.0;
+        double centreY = 0.0;
+        double radius = 0.0;
+    };
 
-void CollectElementReach(const CHorzAlntBase& alignment, std::vector<CElementReach>& reach);
+    void Build(const CHorzAlntBase& alignment);
+    const std::vector<Element>& GetElements() const { return m_elements; }
+    const std::vector<Run>& GetRuns() const { return m_runs; }
+
+private:
+    std::vector<Element> m_elements;
+    std::vector<Run> m_runs;
+};
 
 // Walks the non-degenerate elements in order: the first element the point
 // projects onto (or whose kink wedge holds it) is taken, and a later one
 // replaces it when it is no farther than the taken offset plus the position
 // tolerance. False when no element takes the point.
-// reach holds one entry per element.
-bool ProjectOntoElements(const CHorzAlntBase& alignment, const std::vector<CElementReach>& reach, double x, double y,
+bool ProjectOntoElements(const CHorzAlntBase& alignment, const CAlntReachIndex& reach, double x, double y,
                          CAlntProjection& result);
 
 } // namespace jov_math

@@ -187,10 +187,10 @@ bool CHorzAlntBase::ProjectPoint(double x, double y, double* station, double* of
                                  bool* atJoint) const
 {
     std::lock_guard<std::recursive_mutex> lock(*m_projectMutex);
-    std::vector<CElementReach> collected;
-    const std::vector<CElementReach>* reach = GetElementReach();
+    CAlntReachIndex collected;
+    const CAlntReachIndex* reach = GetElementReach();
     if (!reach) {
-        CollectElementReach(*this, collected);
+        collected.Build(*this);
         reach = &collected;
     }
     CAlntProjection projection;

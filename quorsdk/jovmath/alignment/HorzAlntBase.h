@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 class CHorzAlntElemBase;
 namespace jov_math {
-struct CElementReach;
+class CAlntReachIndex;
 }
 
 // A horizontal alignment: a chain of horizontal elements measured in
@@ -79,7 +78,7 @@ protected:
     // An alignment that knows when its elements change may keep what the
     // projection reads of them; null makes the projection read it afresh.
     // Called under the projection mutex.
-    virtual const std::vector<jov_math::CElementReach>* GetElementReach() const { return nullptr; }
+    virtual const jov_math::CAlntReachIndex* GetElementReach() const { return nullptr; }
 
 private:
     // The first (or, searching backward, last) element from an index whose

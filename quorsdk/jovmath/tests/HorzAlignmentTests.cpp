@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace jov_math;
@@ -417,6 +418,134 @@ TEST(HorzAlignment, LookupsInAnyOrderMatchALinearScan)
         EXPECT_EQ(index, expected) << s;
         EXPECT_NEAR(d, s - StartStationOf(*element), 1e-9);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The projection as a plain walk over every element in order.
+bool ProjectByWalking(const CHorzAlntBase& alignment, double x, double y, double& station, double& offset,
+                      std::size_t& index, bool& atJoint)
+{
+    bool found = false;
+    const CHorzAlntElemBase* previous = nullptr;
+    for (std::size_t e = 0; e < alignment.GetElementCount(); ++e) {
+        const CHorzAlntElemBase& element = *alignment.GetElement(e);
+        double length = 0.0;
+        if (!element.GetLength(length) || std::fabs(length) <= 1e-4)
+            continue;
+        const double limit = std::fabs(offset) + 0.001;
+        double distance = 0.0;
+        double off = 0.0;
+        if (found && element.GetDistanceToPoint(x, y, distance) && distance > limit) {
+            previous = &element;
+            continue;
+        }
+        if (element.GetDistanceOffset(x, y, distance, off)) {
+            double s = 0.0;
+            if ((!found || std::fabs(off) <= limit) && element.StationFromDistance(distance, s)) {
+                found = true;
+                station = s;
+                offset = off;
+                index = e;
+                atJoint = false;
+            }
+        } else if (previous) {
+            CAngle before;
+            CAngle after;
+            element.GetStartDirection(after);
+            double px = 0.0;
+            double py = 0.0;
+            if (previous->GetEndDirection(before) &&
+                std::fabs(NormalizeToRange(after.ValueOrZero() - before.ValueOrZero(), -kPi, kPi)) > 1e-12 &&
+                element.GetStartPoint(px, py)) {
+                double a1 = 0.0;
+                double a2 = 0.0;
+                double across = 0.0;
+                before.ToLocal(x - px, y - py, a1, across);
+                after.ToLocal(x - px, y - py, a2, across);
+                const double r = std::hypot(x - px, y - py);
+                double s = 0.0;
+                if (a1 > 0 && a2 < 0 && (!found || r < limit) && element.GetStartStation(s)) {
+                    const double t = NormalizeToRange(after.ValueOrZero() - before.ValueOrZero(), -kPi, kPi);
+                    found = true;
+                    station = s;
+                    offset = t >= 0 ? -r : r;
+                    index = e;
+                    atJoint = true;
+                }
+            }
+        }
+        previous = &element;
+    }
+    return found;
+}
+
+// The projection passes far elements over without asking them; it must
+// answer exactly as walking every element does.
+TEST(HorzAlignment, ProjectionMatchesAPlainWalk)
+{
+    CAlntH alignment;
+    for (int i = 0; i < 200; ++i) {
+        const bool left = (i / 5) % 2 == 0;
+        switch (i % 5) {
+        case 0:
+            alignment.AppendElement(Straight(20));
+            break;
+        case 1:
+            alignment.AppendElement(SpiralElement(15, left ? 80 : -80, true));
+            break;
+        case 2:
+            alignment.AppendElement(ArcElement(25, left ? 80 : -80));
+            break;
+        case 3:
+            alignment.AppendElement(SpiralElement(15, left ? 80 : -80, false));
+            break;
+        default:
+            // A kink: the next straight has its own direction.
+            alignment.AppendElement(Straight(30, i * 7.0));
+            break;
+        }
+    }
+    alignment.SetStartPoint(0, 0, 0);
+    CBoundingBox2D box;
+    alignment.CalcBoundary(box);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> xs(box.GetMinX() - 50, box.GetMaxX() + 50);
+    std::uniform_real_distribution<double> ys(box.GetMinY() - 50, box.GetMaxY() + 50);
+    int joints = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double x = xs(random);
+        const double y = ys(random);
+        double station = 0.0;
+        double offset = 0.0;
+        std::size_t index = 0;
+        bool atJoint = false;
+        double expectedStation = 0.0;
+        double expectedOffset = 0.0;
+        std::size_t expectedIndex = 0;
+        bool expectedAtJoint = false;
+        const bool expected =
+            ProjectByWalking(alignment, x, y, expectedStation, expectedOffset, expectedIndex, expectedAtJoint);
+        ASSERT_EQ(alignment.ProjectPoint(x, y, &station, &offset, &index, &atJoint), expected) << x << ", " << y;
+        if (!expected)
+            continue;
+        EXPECT_EQ(index, expectedIndex) << x << ", " << y;
+        EXPECT_EQ(atJoint, expectedAtJoint) << x << ", " << y;
+        EXPECT_DOUBLE_EQ(station, expectedStation) << x << ", " << y;
+        EXPECT_DOUBLE_EQ(offset, expectedOffset) << x << ", " << y;
+        joints += atJoint ? 1 : 0;
+    }
+    EXPECT_GT(joints, 0);
+
+    // After an edit the projection sees the new geometry.
+    ASSERT_TRUE(alignment.ReplaceElement(0, Straight(20, 90)));
+    double station = 0.0;
+    double offset = 0.0;
+    ASSERT_TRUE(alignment.ProjectPoint(-3, 10, &station, &offset));
+    EXPECT_NEAR(station, 10, 1e-9);
+    EXPECT_NEAR(offset, 3, 1e-9);
 }
 
 } // namespace
