@@ -514,10 +514,22 @@ TEST(HorzAlignment, ProjectionMatchesAPlainWalk)
     std::mt19937 random(3);
     std::uniform_real_distribution<double> xs(box.GetMinX() - 50, box.GetMaxX() + 50);
     std::uniform_real_distribution<double> ys(box.GetMinY() - 50, box.GetMaxY() + 50);
+    // Random points, and points square to every joint, where two elements
+    // claim nearly the same offset and the later one must win.
+    std::vector<CPoint2D> points;
+    for (int i = 0; i < 2000; ++i)
+        points.push_back({xs(random), ys(random)});
+    for (std::size_t e = 1; e < alignment.GetElementCount(); ++e) {
+        for (double side : {-5.0, 5.0, 0.0004}) {
+            CPoint2D p;
+            ASSERT_TRUE(alignment.GetPointAtStationOffset(StartStationOf(*alignment.GetElement(e)), side, &p.x, &p.y));
+            points.push_back(p);
+        }
+    }
     int joints = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const double x = xs(random);
-        const double y = ys(random);
+    for (const CPoint2D& point : points) {
+        const double x = point.x;
+        const double y = point.y;
         double station = 0.0;
         double offset = 0.0;
         std::size_t index = 0;
