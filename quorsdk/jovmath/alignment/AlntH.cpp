@@ -73,6 +73,11 @@ const CAlntReachIndex* CAlntH::GetElementReach() const
     return &m_reach;
 }
 
+std::unique_ptr<CAlntHe> CAlntH::ValidClone(const CAlntHe& element) const
+{
+    return element.IsValid() ? CreateElement(element) : nullptr;
+}
+
 void CAlntH::Recompute(std::size_t from)
 {
     ElementsChanged();
@@ -93,9 +98,7 @@ void CAlntH::Recompute(std::size_t from)
 
 bool CAlntH::AppendElement(const CAlntHe& element)
 {
-    if (!element.IsValid())
-        return false;
-    std::unique_ptr<CAlntHe> clone = CreateElement(element);
+    std::unique_ptr<CAlntHe> clone = ValidClone(element);
     if (!clone)
         return false;
     const double before = m_cachedLength;
@@ -117,9 +120,7 @@ bool CAlntH::AppendElement(const CAlntHe& element)
 
 bool CAlntH::InsertElement(std::size_t index, const CAlntHe& element)
 {
-    if (!element.IsValid())
-        return false;
-    std::unique_ptr<CAlntHe> clone = CreateElement(element);
+    std::unique_ptr<CAlntHe> clone = ValidClone(element);
     if (!clone)
         return false;
     m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(index), std::move(clone));
@@ -129,9 +130,7 @@ bool CAlntH::InsertElement(std::size_t index, const CAlntHe& element)
 
 bool CAlntH::ReplaceElement(std::size_t index, const CAlntHe& element)
 {
-    if (!element.IsValid())
-        return false;
-    std::unique_ptr<CAlntHe> clone = CreateElement(element);
+    std::unique_ptr<CAlntHe> clone = ValidClone(element);
     if (!clone)
         return false;
     m_elements[index] = std::move(clone);

@@ -75,6 +75,8 @@ private:
     // Every change of the list or of the elements' placement drops what the
     // projection keeps of them.
     void ElementsChanged() { m_reachValid = false; }
+    // Null for an element that is not valid.
+    std::unique_ptr<CAlntHe> ValidClone(const CAlntHe& element) const;
 
     std::vector<std::unique_ptr<CAlntHe>> m_elements;
     double m_startX = 0.0;

@@ -102,4 +102,24 @@ std::size_t FindElementIndexAtStation(std::size_t n, GetElement element, double 
     return candidate;
 }
 
+// FindElementIndexAtStation with the alignment's hint: a given index is
+// taken as the hint first, and a found index is written back to both.
+template <class GetElement>
+std::size_t FindElementWithHint(std::size_t& memberHint, std::size_t n, GetElement element, double s,
+                                double* distance, std::size_t* index)
+{
+    if (index)
+        memberHint = *index;
+    double d = 0.0;
+    const std::size_t found = FindElementIndexAtStation(n, element, s, memberHint, d);
+    if (found == static_cast<std::size_t>(-1))
+        return found;
+    memberHint = found;
+    if (index)
+        *index = found;
+    if (distance)
+        *distance = d;
+    return found;
+}
+
 } // namespace jov_math

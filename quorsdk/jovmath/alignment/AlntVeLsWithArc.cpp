@@ -14,15 +14,6 @@ void* CAlntVeLsWithArc::CastTo(const char* name)
     return CastToBases(name);
 }
 
-std::unique_ptr<CAlntVe> CAlntVeLsWithArc::Clone() const
-{
-    auto copy = std::make_unique<CAlntVeLsWithArc>(*this);
-    copy->SetName(std::nullopt);
-    copy->m_tangent.SetName(std::nullopt);
-    copy->m_arc.SetName(std::nullopt);
-    return copy;
-}
-
 bool CAlntVeLsWithArc::IsValid() const
 {
     return m_tangent.IsValid() && m_arc.IsValid() && IsDefined(m_pviStation) && IsDefined(m_pviElevation);

@@ -33,7 +33,7 @@ public:
     double GetApproximationStep(double station, double tolerance) const override;
     bool GetPvi(CVerticalPvi& pvi) const override;
 
-    std::unique_ptr<CAlntVe> Clone() const override;
+    std::unique_ptr<CAlntVe> Clone() const override { return CloneUnnamed(*this); }
     bool AcceptElementVisitor(CAlntVeElementVisitor& visitor) override { return visitor.Visit(*this); }
     bool AcceptElementVisitor(CAlntVeElementVisitor& visitor) const override { return visitor.Visit(*this); }
     bool SetStart(double elevation, double station) override { return m_tangent.SetStart(elevation, station); }

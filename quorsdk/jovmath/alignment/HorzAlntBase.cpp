@@ -96,19 +96,9 @@ CBoundingBox2D& CHorzAlntBase::CalcBoundary(CBoundingBox2D& box) const
 
 CHorzAlntElemBase* CHorzAlntBase::FindElementAtStation(double station, double* distance, std::size_t* index) const
 {
-    if (index)
-        m_searchHint = *index;
-    double d = 0.0;
-    const std::size_t found = FindElementIndexAtStation(
-        GetElementCount(), [this](std::size_t i) { return GetElement(i); }, station, m_searchHint, d);
-    if (found == kNoIndex)
-        return nullptr;
-    m_searchHint = found;
-    if (index)
-        *index = found;
-    if (distance)
-        *distance = d;
-    return GetElement(found);
+    const std::size_t found = FindElementWithHint(
+        m_searchHint, GetElementCount(), [this](std::size_t i) { return GetElement(i); }, station, distance, index);
+    return found == kNoIndex ? nullptr : GetElement(found);
 }
 
 bool CHorzAlntBase::GetPointAtStationInside(double station, double* x, double* y, std::size_t* hint) const
@@ -136,6 +126,33 @@ const CHorzAlntElemBase* CHorzAlntBase::NonDegenerate(std::size_t& index, bool f
     return nullptr;
 }
 
+const CHorzAlntElemBase* CHorzAlntBase::NeighbourWithLength(std::size_t index, bool forward, bool& readable) const
+{
+    const std::size_t n = GetElementCount();
+    for (std::size_t k = forward ? index + 1 : index - 1; k < n; forward ? ++k : --k) {
+        const CHorzAlntElemBase* element = GetElement(k);
+        double length = 0.0;
+        if (!element || !element->GetLength(length)) {
+            readable = false;
+            return nullptr;
+        }
+        if (!IsZero(length))
+            return element;
+    }
+    return nullptr;
+}
+
+bool CHorzAlntBase::JointBisector(const CHorzAlntElemBase& before, const CHorzAlntElemBase& after, double* degrees)
+{
+    CAngle end;
+    CAngle start;
+    if (!before.GetEndDirection(end))
+        return false;
+    after.GetStartDirection(start);
+    *degrees = BisectorDegrees(end, start);
+    return true;
+}
+
 bool CHorzAlntBase::GetDirectionAtStation(double station, bool /*useJointBisector*/, double* degrees) const
 {
     // The flag of the alignment decides; the argument is kept for callers.
@@ -146,38 +163,20 @@ bool CHorzAlntBase::GetDirectionAtStation(double station, bool /*useJointBisecto
         return false;
     if (m_useJointBisector) {
         double length = 0.0;
+        const CHorzAlntElemBase* neighbour = nullptr;
+        bool readable = true;
         if (IsZero(d) && i > 0) {
-            for (std::size_t k = i; k-- > 0;) {
-                const CHorzAlntElemBase* previous = GetElement(k);
-                double previousLength = 0.0;
-                if (!previous || !previous->GetLength(previousLength))
-                    return false;
-                if (IsZero(previousLength))
-                    continue;
-                CAngle before;
-                CAngle after;
-                if (!previous->GetEndDirection(before))
-                    return false;
-                element->GetStartDirection(after);
-                *degrees = BisectorDegrees(before, after);
-                return true;
-            }
+            neighbour = NeighbourWithLength(i, false, readable);
+            if (!readable)
+                return false;
+            if (neighbour)
+                return JointBisector(*neighbour, *element, degrees);
         } else if (element->GetLength(length) && IsZero(d - length)) {
-            for (std::size_t k = i + 1; k < GetElementCount(); ++k) {
-                const CHorzAlntElemBase* next = GetElement(k);
-                double nextLength = 0.0;
-                if (!next || !next->GetLength(nextLength))
-                    return false;
-                if (IsZero(nextLength))
-                    continue;
-                CAngle before;
-                CAngle after;
-                if (!element->GetEndDirection(before))
-                    return false;
-                next->GetStartDirection(after);
-                *degrees = BisectorDegrees(before, after);
-                return true;
-            }
+            neighbour = NeighbourWithLength(i, true, readable);
+            if (!readable)
+                return false;
+            if (neighbour)
+                return JointBisector(*element, *neighbour, degrees);
         }
     }
     return element->GetAzimuthAtDistance(d, *degrees);

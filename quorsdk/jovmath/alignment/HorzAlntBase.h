@@ -81,6 +81,11 @@ protected:
     virtual const jov_math::CAlntReachIndex* GetElementReach() const { return nullptr; }
 
 private:
+    // The nearest element after (or before) the index whose length is not
+    // zero; readable turns false when a length cannot be read.
+    const CHorzAlntElemBase* NeighbourWithLength(std::size_t index, bool forward, bool& readable) const;
+    // The direction halfway between one element's end and the next one's start.
+    static bool JointBisector(const CHorzAlntElemBase& before, const CHorzAlntElemBase& after, double* degrees);
     // The first (or, searching backward, last) element from an index whose
     // length is not below the degenerate limit; null when none.
     const CHorzAlntElemBase* NonDegenerate(std::size_t& index, bool forward) const;

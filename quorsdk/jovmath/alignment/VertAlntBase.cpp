@@ -34,19 +34,9 @@ bool CVertAlntBase::GetEndElevation(double* out) const
 
 CVertAlntElemBase* CVertAlntBase::FindElementAtStation(double station, double* distance, std::size_t* index) const
 {
-    if (index)
-        m_searchHint = *index;
-    double d = 0.0;
-    const std::size_t found = FindElementIndexAtStation(
-        GetElementCount(), [this](std::size_t i) { return GetElement(i); }, station, m_searchHint, d);
-    if (found == kNoIndex)
-        return nullptr;
-    m_searchHint = found;
-    if (index)
-        *index = found;
-    if (distance)
-        *distance = d;
-    return GetElement(found);
+    const std::size_t found = FindElementWithHint(
+        m_searchHint, GetElementCount(), [this](std::size_t i) { return GetElement(i); }, station, distance, index);
+    return found == kNoIndex ? nullptr : GetElement(found);
 }
 
 bool CVertAlntBase::GetElevationAtStationInside(double station, double* z) const
@@ -56,15 +46,21 @@ bool CVertAlntBase::GetElevationAtStationInside(double station, double* z) const
     return element && element->ElevationAtDistance(d, *z) == 0;
 }
 
-bool CVertAlntBase::GetElevationAtStation(double station, double* z, bool* extended) const
+int CVertAlntBase::InsideOrEndStation(double station, double* z, bool* extended, double& end) const
 {
     if (GetElevationAtStationInside(station, z)) {
         *extended = false;
-        return true;
+        return 1;
     }
+    return GetElementCount() > 0 && GetEndStation(&end) ? 0 : -1;
+}
+
+bool CVertAlntBase::GetElevationAtStation(double station, double* z, bool* extended) const
+{
     double end = 0.0;
-    if (GetElementCount() == 0 || !GetEndStation(&end))
-        return false;
+    const int inside = InsideOrEndStation(station, z, extended, end);
+    if (inside != 0)
+        return inside > 0;
     if (station < end) {
         const CVertAlntElemBase* first = GetFirstElement();
         if (!first)
@@ -89,13 +85,10 @@ bool CVertAlntBase::GetElevationAtStation(double station, double* z) const
 
 bool CVertAlntBase::GetElevationAtStationHeld(double station, double* z, bool* extended) const
 {
-    if (GetElevationAtStationInside(station, z)) {
-        *extended = false;
-        return true;
-    }
     double end = 0.0;
-    if (GetElementCount() == 0 || !GetEndStation(&end))
-        return false;
+    const int inside = InsideOrEndStation(station, z, extended, end);
+    if (inside != 0)
+        return inside > 0;
     if (station < end) {
         *z = 0.0;
     } else if (!GetEndElevation(z)) {

@@ -37,4 +37,9 @@ public:
 
     CVertAlntElemBase* GetFirstElement() const;
     CVertAlntElemBase* GetLastElement() const;
+
+private:
+    // 1 when the station lies inside (elevation written), 0 outside with
+    // the end station known, -1 when that cannot be said.
+    int InsideOrEndStation(double station, double* z, bool* extended, double& end) const;
 };

@@ -30,15 +30,6 @@ void* CVerticalLSElement::CastTo(const char* name)
     return CastToBases(name);
 }
 
-std::unique_ptr<CAlntVe> CVerticalLSElement::Clone() const
-{
-    auto copy = std::make_unique<CVerticalLSElement>(*this);
-    copy->SetName(std::nullopt);
-    copy->m_tangent.SetName(std::nullopt);
-    copy->m_curve.SetName(std::nullopt);
-    return copy;
-}
-
 bool CVerticalLSElement::GetStartStation(double& station) const
 {
     if (IsUndefined(m_start)) {
