@@ -14,9 +14,6 @@ namespace jov_math {
 
 namespace {
 
-// Elements shorter than this take no points.
-constexpr double kDegenerateLength = 1e-4;
-
 enum class Claim { None, Projection, Joint };
 
 // What an element claims of the point, independent of what was taken before:
@@ -108,7 +105,7 @@ void CAlntReachIndex::Build(const CHorzAlntBase& alignment)
         const CHorzAlntElemBase* element = alignment.GetElement(e);
         Element& r = m_elements[e];
         r.previous = previous;
-        if (!element || !element->GetLength(r.length) || std::fabs(r.length) <= kDegenerateLength)
+        if (!element || !element->GetLength(r.length) || std::fabs(r.length) <= kDegenerateElementLength)
             continue;
         r.usable = true;
         r.length = std::fabs(r.length);

@@ -7,6 +7,9 @@ class CHorzAlntBase;
 
 namespace jov_math {
 
+// Elements shorter than this are degenerate: no point projects onto them.
+inline constexpr double kDegenerateElementLength = 1e-4;
+
 // Where a point projects onto an alignment's elements.
 struct CAlntProjection
 {

@@ -13,13 +13,10 @@ using namespace jov_math;
 
 namespace {
 
-// Elements shorter than this are skipped by the projections.
-constexpr double kDegenerateLength = 1e-4;
-
 bool IsDegenerate(const CHorzAlntElemBase& element)
 {
     double length = 0.0;
-    return !element.GetLength(length) || std::fabs(length) <= kDegenerateLength;
+    return !element.GetLength(length) || std::fabs(length) <= kDegenerateElementLength;
 }
 
 double SnapZero(double v)

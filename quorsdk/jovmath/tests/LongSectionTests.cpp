@@ -97,6 +97,18 @@ TEST_F(ThreePvis, TangentsAndCurveFollowThePvis)
     EXPECT_NEAR(grade, 2, 1e-12);
 }
 
+TEST_F(ThreePvis, ApproximationStepsFollowTheParts)
+{
+    const CVerticalLSElement& second = Element(1);
+    // The tangent is one chord; on the curve the sagitta decides.
+    EXPECT_NEAR(second.GetApproximationStep(0, 0.01), 150, 1e-9);
+    EXPECT_NEAR(second.GetApproximationStep(100, 0.01), 50, 1e-9);
+    EXPECT_NEAR(second.GetApproximationStep(150, 0.01), 2 * std::sqrt(0.01 / (4 * 0.005 / 100)), 1e-9);
+    EXPECT_NEAR(second.GetApproximationStep(245, 0.01), 5, 1e-9);
+    EXPECT_EQ(second.GetApproximationStep(251, 0.01), 0);
+    EXPECT_NEAR(Element(2).GetApproximationStep(300, 0.01), 100, 1e-9);
+}
+
 TEST_F(ThreePvis, ExtensionsBeyondBothEnds)
 {
     bool extended = false;
