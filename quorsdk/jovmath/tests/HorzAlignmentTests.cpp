@@ -261,6 +261,34 @@ TEST(HorzAlignment, CachedLengthAndStartStation)
     EXPECT_EQ(alignment.GetElementCount(), 3u);
 }
 
+TEST(HorzAlignment, ClassNamesAndCasts)
+{
+    CHorzAndVertAlnt combined;
+    CAlntH& horizontal = combined;
+    EXPECT_STREQ(horizontal.GetClassName(), "CHorzAndVertAlnt");
+    EXPECT_EQ(RttiCast<CAlntH>(&horizontal), &horizontal);
+    EXPECT_NE(RttiCast<CHorzAlntBase>(&horizontal), nullptr);
+    EXPECT_NE(RttiCast<CAlntBase>(&horizontal), nullptr);
+    EXPECT_EQ(RttiCast<CAlntBaseImpl>(&horizontal), static_cast<CAlntBaseImpl*>(&horizontal));
+    EXPECT_EQ(RttiCast<CVertAlntBase>(&horizontal), nullptr);
+    CAlntV& vertical = combined.GetVertical();
+    EXPECT_NE(RttiCast<CVertAlntBase>(&vertical), nullptr);
+    EXPECT_NE(RttiCast<CAlntBaseImpl>(&vertical), nullptr);
+    EXPECT_EQ(RttiCast<CHorzAlntBase>(&vertical), nullptr);
+}
+
+TEST(HorzAlignment, SuspendedUpdatesChainOnResume)
+{
+    CAlntH alignment;
+    alignment.BeginUpdate();
+    alignment.AppendElement(Straight(10, 0));
+    alignment.AppendElement(Straight(10));
+    EXPECT_DOUBLE_EQ(StartStationOf(*alignment.GetElement(1)), 0);
+    alignment.EndUpdate();
+    EXPECT_DOUBLE_EQ(StartStationOf(*alignment.GetElement(1)), 10);
+    EXPECT_DOUBLE_EQ(Length(alignment), 20);
+}
+
 TEST(HorzAlignment, RemovingTheLastElementLeavesNoLength)
 {
     CAlntH alignment;
