@@ -35,6 +35,8 @@ public:
     }
     double GetStartX() const override { return 0.0; }
     double GetStartY() const override { return 0.0; }
+    bool IsClosed() const override { return false; }
+    std::int32_t GetIntValue() const override { return 0; }
 
     CAlntHeIp& Middle() { return *m_elements[1]; }
 

@@ -1,16 +1,28 @@
 #pragma once
 
-// Everything of the maths library: value types, segments, curves and horizontal elements.
+// Everything of the maths library: value types, segments, curves, elements and alignments.
 
+#include "alignment/AlntBase.h"
+#include "alignment/AlntBaseImpl.h"
 #include "alignment/AlntElBase.h"
+#include "alignment/AlntH.h"
 #include "alignment/AlntHe.h"
 #include "alignment/AlntHeArc.h"
 #include "alignment/AlntHeIp.h"
 #include "alignment/AlntHeSegment.h"
 #include "alignment/AlntHeSpiral.h"
 #include "alignment/AlntHeT.h"
+#include "alignment/AlntV.h"
+#include "alignment/AlntVeArc.h"
+#include "alignment/AlntVeLsWithArc.h"
+#include "alignment/CalcBoundary.h"
 #include "alignment/HorzAlntBase.h"
 #include "alignment/HorzAlntElemBase.h"
+#include "alignment/HorzAndVertAlnt.h"
+#include "alignment/VertAlntBase.h"
+#include "alignment/VertAlntElemBase.h"
+#include "alignment/VerticalElement.h"
+#include "alignment/VerticalLSElement.h"
 #include "base/Angle.h"
 #include "base/AngleConversions.h"
 #include "base/AngleGeometry.h"

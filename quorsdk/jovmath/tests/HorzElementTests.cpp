@@ -1,4 +1,5 @@
 #include "TestAlignment.h"
+#include "TestElements.h"
 
 #include "alignment/AlntHeArc.h"
 #include "alignment/AlntHeIp.h"
@@ -14,38 +15,9 @@
 #include <string>
 
 using namespace jov_math;
+using namespace test_elements;
 
 namespace {
-
-CAlntHeSegment Straight(double length, double fixedDegrees = kUndefined)
-{
-    CAlntHeSegment element;
-    element.GetCurve().GetData().SetLength(length);
-    if (IsDefined(fixedDegrees))
-        element.SetAzimuth(fixedDegrees);
-    return element;
-}
-
-CAlntHeArc ArcElement(double length, double radius)
-{
-    CAlntHeArc element;
-    element.GetCurve().GetData().SetLengthRadius(length, radius, radius >= 0);
-    return element;
-}
-
-CAlntHeSpiral SpiralElement(double length, double radius, bool increasing)
-{
-    CAlntHeSpiral element;
-    element.GetCurve().GetData().Set(length, std::fabs(radius), radius >= 0, increasing);
-    return element;
-}
-
-CAlntHeIp Pi(double x, double y, double entry = 0, double radius = 0, double exit = 0)
-{
-    CAlntHeIp element;
-    element.GetCurve().SetCurve(x, y, entry, radius, exit);
-    return element;
-}
 
 TEST(HorzElement, StraightStationsOffsetsAndExtensions)
 {

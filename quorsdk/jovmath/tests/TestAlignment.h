@@ -33,6 +33,8 @@ public:
     }
     double GetStartX() const override { return m_x; }
     double GetStartY() const override { return m_y; }
+    bool IsClosed() const override { return false; }
+    std::int32_t GetIntValue() const override { return 0; }
 
     CAlntHe& Add(const CAlntHe& element)
     {
