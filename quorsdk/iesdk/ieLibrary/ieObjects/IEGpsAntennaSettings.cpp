@@ -1,5 +1,7 @@
 #include "ieObjects/IEGpsAntennaSettings.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 namespace jov::ie {
 
 DexGpsAntennaSettings::~DexGpsAntennaSettings() = default;
@@ -15,16 +17,14 @@ std::unique_ptr<DexGpsAntennaSettings> DexGpsAntennaSettings::Clone() const
     return copy;
 }
 
-const jov_text::CJovStringW& DexGpsAntennaSettings::GetExtraText(int index) const
+jov_text::CJovStringW DexGpsAntennaSettings::GetExtraText(int index) const
 {
-    static const jov_text::CJovStringW empty;
-    return (index >= 0 && index < ExtraTextCount) ? m_extraTexts[index] : empty;
+    return GetInGroup(m_extraTexts, index);
 }
 
 void DexGpsAntennaSettings::SetExtraText(int index, const jov_text::CJovStringW& text)
 {
-    if (index >= 0 && index < ExtraTextCount)
-        m_extraTexts[index] = text;
+    SetInGroup(m_extraTexts, index, text);
 }
 
 } // namespace jov::ie

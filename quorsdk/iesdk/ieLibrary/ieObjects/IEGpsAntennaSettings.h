@@ -31,7 +31,7 @@ public:
     void SetSerialNumber(const jov_text::CJovStringW& text) { m_serialNumber = text; }
     const jov_text::CJovStringW& GetSerialNumber() const { return m_serialNumber; }
     // Two further texts; an index outside 0..1 reads empty and is not stored.
-    const jov_text::CJovStringW& GetExtraText(int index) const;
+    jov_text::CJovStringW GetExtraText(int index) const;
     void SetExtraText(int index, const jov_text::CJovStringW& text);
     void SetFlag(bool flag) { m_flag = flag; }
     bool GetFlag() const { return m_flag; }

@@ -1,5 +1,7 @@
 #include "ieObjects/IEJobHistory.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 namespace jov::ie {
 
 namespace {
@@ -16,62 +18,52 @@ void TakePart(std::unique_ptr<Part>& held, std::unique_ptr<Part> part)
     held = std::move(part);
 }
 
-bool InRange(int index, int count)
-{
-    return index >= 0 && index < count;
-}
-
 } // namespace
 
 DexCommonJobHistoryRecord::~DexCommonJobHistoryRecord() = default;
 
-const jov_text::CJovStringW& DexCommonJobHistoryRecord::GetText(int index) const
+jov_text::CJovStringW DexCommonJobHistoryRecord::GetText(int index) const
 {
-    static const jov_text::CJovStringW empty;
-    return InRange(index, TextCount) ? m_texts[index] : empty;
+    return GetInGroup(m_texts, index);
 }
 
 void DexCommonJobHistoryRecord::SetText(int index, const jov_text::CJovStringW& text)
 {
-    if (InRange(index, TextCount))
-        m_texts[index] = text;
+    SetInGroup(m_texts, index, text);
 }
 
 std::int64_t DexCommonJobHistoryRecord::GetValue(int index) const
 {
-    return InRange(index, ValueCount) ? m_values[index] : 0;
+    return GetInGroup(m_values, index);
 }
 
 void DexCommonJobHistoryRecord::SetValue(int index, std::int64_t value)
 {
-    if (InRange(index, ValueCount))
-        m_values[index] = value;
+    SetInGroup(m_values, index, value);
 }
 
 DexJobHistoryUnits::~DexJobHistoryUnits() = default;
 
 std::int32_t DexJobHistoryUnits::GetUnit(int index) const
 {
-    return InRange(index, UnitCount) ? m_units[index] : 0;
+    return GetInGroup(m_units, index);
 }
 
 void DexJobHistoryUnits::SetUnit(int index, std::int32_t unit)
 {
-    if (InRange(index, UnitCount))
-        m_units[index] = unit;
+    SetInGroup(m_units, index, unit);
 }
 
 DexBackSightJobHistoryRecord::~DexBackSightJobHistoryRecord() = default;
 
 std::int64_t DexBackSightJobHistoryRecord::GetValue(int index) const
 {
-    return InRange(index, ValueCount) ? m_values[index] : 0;
+    return GetInGroup(m_values, index);
 }
 
 void DexBackSightJobHistoryRecord::SetValue(int index, std::int64_t value)
 {
-    if (InRange(index, ValueCount))
-        m_values[index] = value;
+    SetInGroup(m_values, index, value);
 }
 
 DexJobHistoryInterface::~DexJobHistoryInterface() = default;

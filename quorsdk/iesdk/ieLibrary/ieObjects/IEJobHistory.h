@@ -25,7 +25,7 @@ public:
     virtual ~DexCommonJobHistoryRecord();
 
     // Indices outside the group read empty or 0 and are not stored.
-    const jov_text::CJovStringW& GetText(int index) const;
+    jov_text::CJovStringW GetText(int index) const;
     void SetText(int index, const jov_text::CJovStringW& text);
     std::int64_t GetValue(int index) const;
     void SetValue(int index, std::int64_t value);

@@ -5,9 +5,9 @@
 // and tilt. The carrying record owns one list of them or none.
 
 #include "ieObjects/IEExternalDataFile.h"
+#include "ieObjects/IEIndexedValues.h"
 
 #include <memory>
-#include <vector>
 
 namespace jov::ie {
 
@@ -40,16 +40,16 @@ public:
     virtual ~DexPhotoNotes();
 
     // Appends and owns the note; false for none.
-    bool AddPhotoNote(std::unique_ptr<DexPhotoNote> note);
-    int GetPhotoNoteCount() const { return int(m_notes.size()); }
+    bool AddPhotoNote(std::unique_ptr<DexPhotoNote> note) { return m_notes.Add(std::move(note)); }
+    int GetPhotoNoteCount() const { return m_notes.GetCount(); }
     // Null out of range.
-    DexPhotoNote* GetPhotoNote(int index) const;
+    DexPhotoNote* GetPhotoNote(int index) const { return m_notes.Get(index); }
 
     // An independent list with a copy of every note, in order.
     std::unique_ptr<DexPhotoNotes> Clone() const;
 
 private:
-    std::vector<std::unique_ptr<DexPhotoNote>> m_notes;
+    DexOwnedList<DexPhotoNote> m_notes;
 };
 
 } // namespace jov::ie

@@ -3,10 +3,10 @@
 // The raw-data list of a dataset: every raw-data record of every kind, in
 // the order added, owned by the list.
 
+#include "ieObjects/IEIndexedValues.h"
 #include "ieObjects/IETSRawData.h"
 
 #include <memory>
-#include <vector>
 
 namespace jov::ie {
 
@@ -19,13 +19,13 @@ public:
 
     // Appends and owns the record; false for none. Kinds and duplicates are
     // not checked.
-    bool AddRawData(std::unique_ptr<IDexRawDataInterface> record);
-    int GetRawDataCount() const { return int(m_records.size()); }
+    bool AddRawData(std::unique_ptr<IDexRawDataInterface> record) { return m_records.Add(std::move(record)); }
+    int GetRawDataCount() const { return m_records.GetCount(); }
     // Null out of range.
-    IDexRawDataInterface* GetRawData(int index) const;
+    IDexRawDataInterface* GetRawData(int index) const { return m_records.Get(index); }
 
 private:
-    std::vector<std::unique_ptr<IDexRawDataInterface>> m_records;
+    DexOwnedList<IDexRawDataInterface> m_records;
 };
 
 } // namespace jov::ie

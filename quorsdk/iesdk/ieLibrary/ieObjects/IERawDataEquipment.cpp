@@ -1,5 +1,7 @@
 #include "ieObjects/IERawDataEquipment.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 namespace jov::ie {
 
 DexRawDataEquipment::~DexRawDataEquipment() = default;
@@ -37,13 +39,12 @@ std::unique_ptr<DexRawDataEquipment> DexOpticalRawDataEquipment::Clone() const
 
 std::int64_t DexOpticalRawDataEquipment::GetValue(int index) const
 {
-    return (index >= 0 && index < ValueCount) ? m_values[index] : 0;
+    return GetInGroup(m_values, index);
 }
 
 void DexOpticalRawDataEquipment::SetValue(int index, std::int64_t value)
 {
-    if (index >= 0 && index < ValueCount)
-        m_values[index] = value;
+    SetInGroup(m_values, index, value);
 }
 
 std::unique_ptr<DexRawDataEquipment> CreateRawDataEquipment(int kind)
