@@ -195,7 +195,13 @@ void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
             // The exponent the value has when written with p significant digits.
             char probe[64];
             auto probeEnd = std::to_chars(probe, probe + sizeof probe, magnitude, std::chars_format::scientific, p - 1).ptr;
-            const int exponent = std::atoi(std::find(probe, probeEnd, 'e') + 1);
+            // The probe is not zero-terminated: read the exponent within its bounds.
+            int exponent = 0;
+            const char* exponentText = std::find(probe, probeEnd, 'e') + 1;
+            if (*exponentText == '+') {
+                ++exponentText;
+            }
+            std::from_chars(exponentText, probeEnd, exponent);
             if (p > exponent && exponent >= -4) {
                 length = int(std::to_chars(digits, end, magnitude, std::chars_format::fixed, p - 1 - exponent).ptr - digits);
             } else {
