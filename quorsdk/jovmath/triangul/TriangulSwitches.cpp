@@ -1,6 +1,6 @@
 #include "triangul/TriangulSwitches.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string>
 
 namespace jov_math {
@@ -19,7 +19,10 @@ double ReadNumber(const char16_t* s, int& i)
     std::string text;
     while (IsNumberChar(s[i + 1]))
         text.push_back(static_cast<char>(s[++i]));
-    return std::strtod(text.c_str(), nullptr);
+    // Locale-free: a decimal-comma LC_NUMERIC must not cut "20.5" to 20.
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 } // namespace
