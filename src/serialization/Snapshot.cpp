@@ -46,8 +46,7 @@ std::uint8_t* AllocateBytes(boost::pool<boost::default_user_allocator_new_delete
 } // namespace
 
 Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t libraryVersion)
-    : m_pool(std::make_unique<Pool>(1, firstBlockUnits))
-    , m_name(std::move(name))
+    : m_name(std::move(name))
     , m_libraryVersion(libraryVersion)
 {
     if (libraryVersion != 1) {
@@ -59,8 +58,7 @@ Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t library
 }
 
 Snapshot::Snapshot(const Snapshot& other)
-    : m_pool(std::make_unique<Pool>(1, firstBlockUnits))
-    , m_name(other.m_name)
+    : m_name(other.m_name)
     , m_libraryVersion(other.m_libraryVersion)
 {
     CopyObjects(other);
@@ -71,9 +69,38 @@ Snapshot::~Snapshot()
     if (m_parent != nullptr) {
         m_parent->RemoveChild(*this);
     }
-    // Each child leaves this list as it is destroyed.
-    while (!m_children.empty()) {
-        delete m_children.back();
+    // The subtree is taken apart with a list of its own rather than by each
+    // child destroying its children: a history of a day's edits is a chain
+    // deeper than any stack. Every snapshot is detached before it is deleted,
+    // so no destructor below reaches further.
+    std::vector<Snapshot*> pending;
+    pending.swap(m_children);
+    while (!pending.empty()) {
+        Snapshot* snapshot = pending.back();
+        pending.pop_back();
+        snapshot->m_parent = nullptr;
+        pending.insert(pending.end(), snapshot->m_children.begin(), snapshot->m_children.end());
+        snapshot->m_children.clear();
+        delete snapshot;
+    }
+}
+
+Snapshot::Pool& Snapshot::GetPool()
+{
+    if (!m_pool) {
+        m_pool = std::make_unique<Pool>(1, firstBlockUnits);
+    }
+    return *m_pool;
+}
+
+void Snapshot::UpdateLoose(const boost::uuids::uuid& id)
+{
+    const bool loose = m_objects.count(id) != 0
+        && (m_destroyed.count(id) != 0 || (m_created.count(id) == 0 && m_changed.count(id) == 0));
+    if (loose) {
+        m_loose.insert(id);
+    } else {
+        m_loose.erase(id);
     }
 }
 
@@ -116,7 +143,9 @@ SnapshotObject& Snapshot::AddObject(const boost::uuids::uuid& classId, const boo
         HL_THROW_MESSAGE("object already exists");
     }
     SnapshotObject object(classId, objectId, version, creationTime, modificationTime);
-    return m_objects.emplace(objectId, std::move(object)).first->second;
+    SnapshotObject& stored = m_objects.emplace(objectId, std::move(object)).first->second;
+    UpdateLoose(objectId);
+    return stored;
 }
 
 bool Snapshot::HasObject(const boost::uuids::uuid& objectId) const
@@ -137,6 +166,7 @@ SnapshotObject& Snapshot::GetObject(const boost::uuids::uuid& objectId)
 void Snapshot::RemoveObject(const boost::uuids::uuid& objectId)
 {
     m_objects.erase(objectId);
+    m_loose.erase(objectId);
 }
 
 void Snapshot::SetModificationTime(const boost::uuids::uuid& objectId, const boost::posix_time::ptime& time)
@@ -150,7 +180,7 @@ void Snapshot::SetField(SnapshotField& field, SnapshotField::Type type, const vo
 {
     if (data != nullptr && size != 0) {
         HL_ASSERT(type != SnapshotField::FT_NULL);
-        std::uint8_t* bytes = AllocateBytes(*m_pool, size);
+        std::uint8_t* bytes = AllocateBytes(GetPool(), size);
         std::memcpy(bytes, data, static_cast<std::size_t>(size));
         field.m_data = bytes;
     } else {
@@ -201,7 +231,7 @@ std::uint8_t* Snapshot::CopyFieldBytes(SnapshotObject& object, std::uint8_t* blo
 void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 {
     const std::uint64_t size = AddPooledSize(object, 0);
-    CopyFieldBytes(object, size != 0 ? AllocateBytes(*m_pool, size) : nullptr);
+    CopyFieldBytes(object, size != 0 ? AllocateBytes(GetPool(), size) : nullptr);
 }
 
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
@@ -221,6 +251,7 @@ void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objec
         copy.m_fields = otherObject.m_fields;
         AdoptFieldBytes(copy);
         m_objects.emplace(objectId, std::move(copy));
+        UpdateLoose(objectId);
         return;
     }
     SnapshotObject& o = it->second;
@@ -245,19 +276,24 @@ void Snapshot::MoveObject(Snapshot& other, const boost::uuids::uuid& objectId)
     if (to != m_objects.end() && IsSameObject(to->second, from->second)) {
         // Fields only this snapshot's object has must stay: merge.
         CopyObject(other, objectId);
-        other.m_objects.erase(from);
+        other.RemoveObject(objectId);
         return;
     }
     AdoptFieldBytes(from->second);
     if (to != m_objects.end()) {
         m_objects.erase(to);
+        m_loose.erase(objectId);
     }
     auto node = other.m_objects.extract(from);
     try {
         m_objects.insert(std::move(node));
+        other.m_loose.erase(objectId);
+        UpdateLoose(objectId);
     } catch (...) {
         // Rather kept where it was than lost; its bytes are in this pool now.
-        other.m_objects.insert(std::move(node));
+        if (node) {
+            other.m_objects.insert(std::move(node));
+        }
         throw;
     }
 }
@@ -279,6 +315,7 @@ void Snapshot::CopyObjects(const Snapshot& other)
                 // Created here and destroyed again: both records cancel.
                 HL_ASSERT(!m_parent->m_parent || !m_parent->m_parent->m_created.count(id));
                 m_parent->m_destroyed.erase(id);
+                m_parent->UpdateLoose(id);
                 m_created.erase(id);
                 RemoveObject(id);
                 continue;
@@ -298,11 +335,13 @@ void Snapshot::MarkCreated(const boost::uuids::uuid& id, bool propagate)
     m_created.insert(id);
     m_changed.erase(id);
     m_destroyed.erase(id);
+    m_loose.erase(id);
     if (propagate && m_parent != nullptr) {
         // Going back to the parent destroys the object.
         m_parent->m_created.erase(id);
         m_parent->m_changed.erase(id);
         m_parent->m_destroyed.insert(id);
+        m_parent->UpdateLoose(id);
     }
 }
 
@@ -314,6 +353,7 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
     }
     m_changed.insert(id);
     m_destroyed.erase(id);
+    m_loose.erase(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
         m_parent->MarkChanged(id, false);
@@ -325,6 +365,7 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
     m_created.erase(id);
     m_changed.erase(id);
     m_destroyed.insert(id);
+    UpdateLoose(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         // Going back to the parent re-creates the object from its stored state.
         m_parent->MarkCreated(id, false);
@@ -333,15 +374,10 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
 
 void Snapshot::Compact(bool dropUnchanged)
 {
-    std::vector<boost::uuids::uuid> ids;
-    ids.reserve(m_objects.size());
-    for (const auto& entry : m_objects) {
-        ids.push_back(entry.first);
-    }
+    // Only loose ids can go: the others are stored and created or changed here.
+    std::vector<boost::uuids::uuid> ids(m_loose.begin(), m_loose.end());
     for (const auto& id : ids) {
-        if (m_destroyed.count(id) != 0) {
-            RemoveObject(id);
-        } else if (dropUnchanged && m_changed.count(id) == 0 && m_created.count(id) == 0) {
+        if (dropUnchanged || m_destroyed.count(id) != 0) {
             RemoveObject(id);
         }
     }
@@ -425,7 +461,7 @@ void Snapshot::Repack()
     for (const auto& entry : m_objects) {
         size = AddPooledSize(entry.second, size);
     }
-    auto pool = std::make_unique<Pool>(1, firstBlockUnits);
+    auto pool = size != 0 ? std::make_unique<Pool>(1, firstBlockUnits) : nullptr;
     std::uint8_t* block = size != 0 ? AllocateBytes(*pool, size) : nullptr;
     for (auto& entry : m_objects) {
         block = CopyFieldBytes(entry.second, block);
@@ -441,6 +477,10 @@ void Snapshot::Repack()
         it = m_objects.count(*it) != 0 && m_created.count(*it) == 0 ? std::next(it) : m_changed.erase(it);
     }
     m_destroyed.clear();
+    m_loose.clear();
+    for (const auto& entry : m_objects) {
+        UpdateLoose(entry.first);
+    }
 }
 
 bool Snapshot::IsEmpty() const noexcept

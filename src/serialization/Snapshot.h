@@ -14,7 +14,6 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -139,6 +138,15 @@ public:
 private:
     using Pool = boost::pool<boost::default_user_allocator_new_delete>;
 
+    // The byte pool, made when the first bytes are stored: most history
+    // nodes of a long session hold few fields or none.
+    Pool& GetPool();
+    // Files the id under m_loose or takes it out, after its object or its
+    // marks changed.
+    void UpdateLoose(const boost::uuids::uuid& objectId);
+    // Releases the scratch state of a restore.
+    void ReleaseRestoreScratch() noexcept;
+
     // Points the object's fields at copies of their bytes in this pool, taken
     // as one block so that a failure leaves the fields as they were.
     void AdoptFieldBytes(SnapshotObject& object);
@@ -163,9 +171,15 @@ private:
     IdSet m_created;
     IdSet m_changed;
     IdSet m_destroyed;
-    // Scratch state of a restore: live objects waiting for their RESTORE step.
-    std::deque<StateObject*> m_restoreQueue;
+    // Scratch state of a restore: live objects waiting for their RESTORE step,
+    // taken from the front (m_restoreNext) and released when the restore ends.
+    std::vector<StateObject*> m_restoreQueue;
+    std::size_t m_restoreNext = 0;
     std::int32_t m_libraryVersion = 1;
+    // The stored ids that Compact removes: destroyed here, or neither created
+    // nor changed. Kept up to date by every change of the objects and marks,
+    // so that compacting costs in proportion to them, not to all objects.
+    IdSet m_loose;
 };
 
 // The modification time a live object is stored with: its creation time

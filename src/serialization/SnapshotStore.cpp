@@ -161,8 +161,7 @@ void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
 void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId)
 {
     utils::ProgressScope progress(2);
-    m_passSet.clear();
-    m_restoreQueue.clear();
+    ReleaseRestoreScratch();
     const ObjectFactory& factory = ObjectFactory::GetInstance();
 
     if (m_parent == nullptr) {
@@ -215,8 +214,7 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
 void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids)
 {
     utils::ProgressScope progress(2);
-    m_passSet.clear();
-    m_restoreQueue.clear();
+    ReleaseRestoreScratch();
     for (const auto& o : ids) {
         if (m_destroyed.count(o) != 0) {
             if (StateObject* object = objectManager.GetObject(o)) {
@@ -238,9 +236,8 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
     HistoryManager& history = objectManager.GetStateManager().GetHistoryManager();
     {
         utils::ProgressScope scope(m_objects.size());
-        while (!m_restoreQueue.empty()) {
-            StateObject* object = m_restoreQueue.front();
-            m_restoreQueue.pop_front();
+        while (m_restoreNext < m_restoreQueue.size()) {
+            StateObject* object = m_restoreQueue[m_restoreNext++];
             const auto it = m_objects.find(object->GetObjectId());
             if (it == m_objects.end()) {
                 continue;
@@ -254,7 +251,9 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
     }
 
     const std::vector<boost::uuids::uuid> order = GetValidationOrder(m_passSet, objectManager);
-    m_passSet.clear();
+    // Released rather than cleared: a set keeps the slots it grew to, and
+    // clearing or walking them would cost every later restore of this node.
+    ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
         for (const auto& id : order) {
@@ -264,7 +263,14 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
             scope.Advance(1);
         }
     }
-    m_passSet.clear();
+    ReleaseRestoreScratch();
+}
+
+void Snapshot::ReleaseRestoreScratch() noexcept
+{
+    IdSet().swap(m_passSet);
+    std::vector<StateObject*>().swap(m_restoreQueue);
+    m_restoreNext = 0;
 }
 
 bool Snapshot::IsComplete(const ObjectManager& objectManager) const

@@ -14,6 +14,7 @@
 #include <boost/multi_index_container.hpp>
 
 #include <functional>
+#include <memory>
 
 namespace hl::signals {
 
@@ -90,8 +91,21 @@ private:
     template <class Iterator>
     Iterator Erase(Iterator it) const;
 
-    mutable Container m_container;
-    typename Container::template nth_index<1>::type& m_observers = m_container.template get<1>();
+    using ObserverIndex = typename Container::template nth_index<1>::type;
+
+    // The connections by observer; only while there are any.
+    ObserverIndex& Observers() const { return m_container->template get<1>(); }
+    // Gives up the container once the last connection is gone.
+    void ReleaseIfEmpty() const noexcept
+    {
+        if (m_container && m_container->empty()) {
+            m_container.reset();
+        }
+    }
+
+    // Made with the first connection and released with the last: a program
+    // holds many signals that nobody observes, and those allocate nothing.
+    mutable std::unique_ptr<Container> m_container;
     mutable Emission* m_emission = nullptr;
     bool m_blocked = false;
 };
@@ -109,14 +123,20 @@ Signal<void(Args...)>::~Signal()
 template <class... Args>
 void Signal<void(Args...)>::Connect(const Observer& observer, const Function& function) const
 {
-    HL_ASSERT(m_observers.find(&observer) == m_observers.end());
+    if (m_container && Observers().find(&observer) != Observers().end()) {
+        HL_THROW_MESSAGE("m_observers.find(&observer) == m_observers.end()");
+    }
     ForEachEmission(observer, [](auto it) { HL_ASSERT(!it->function); });
 
-    m_container.push_back(Connection{&observer, function});
+    if (!m_container) {
+        m_container = std::make_unique<Container>();
+    }
+    m_container->push_back(Connection{&observer, function});
     try {
         observer.AddSignal(this);
     } catch (...) {
-        m_observers.erase(&observer);
+        Observers().erase(&observer);
+        ReleaseIfEmpty();
         throw;
     }
     // The observer left during a running emission and is back: its new handler
@@ -131,48 +151,62 @@ Iterator Signal<void(Args...)>::Erase(Iterator it) const
     const Observer& observer = *it->observer;
     ForEachEmission(observer, [](auto emitted) { emitted->function = nullptr; });
     observer.RemoveSignal(this);
-    return m_observers.erase(it);
+    return Observers().erase(it);
 }
 
 template <class... Args>
 void Signal<void(Args...)>::Disconnect(const Observer& observer) const
 {
-    auto it = m_observers.find(&observer);
-    if (it != m_observers.end()) {
+    if (!m_container) {
+        return;
+    }
+    auto it = Observers().find(&observer);
+    if (it != Observers().end()) {
         Erase(it);
+        ReleaseIfEmpty();
     }
 }
 
 template <class... Args>
 void Signal<void(Args...)>::DisconnectAll() const
 {
-    for (auto it = m_observers.begin(); it != m_observers.end();) {
+    if (!m_container) {
+        return;
+    }
+    for (auto it = Observers().begin(); it != Observers().end();) {
         it = Erase(it);
     }
-    HL_ASSERT(m_container.empty());
+    if (!m_container->empty()) {
+        HL_THROW_MESSAGE("m_container.empty()");
+    }
+    m_container.reset();
 }
 
 template <class... Args>
 template <class StateObjectType>
 void Signal<void(Args...)>::DisconnectStateObjects() const
 {
-    for (auto it = m_observers.begin(); it != m_observers.end();) {
+    if (!m_container) {
+        return;
+    }
+    for (auto it = Observers().begin(); it != Observers().end();) {
         if (dynamic_cast<const StateObjectType*>(it->observer) != nullptr) {
             it = Erase(it);
         } else {
             ++it;
         }
     }
+    ReleaseIfEmpty();
 }
 
 template <class... Args>
 void Signal<void(Args...)>::operator()(Args... args)
 {
-    if (m_blocked || m_container.empty()) {
+    if (m_blocked || !m_container || m_container->empty()) {
         return;
     }
 
-    Emission emission{m_container, m_emission};
+    Emission emission{*m_container, m_emission};
     m_emission = &emission;
     struct Pop {
         const Signal* signal;
