@@ -1,8 +1,8 @@
 #include "serialization/Snapshot.h"
 
+#include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
 
-#include <boost/pool/pool.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +13,6 @@
 namespace hl::serialization {
 
 namespace {
-
-// The pool's first block holds 32 allocation units; each further block is larger.
-constexpr std::size_t firstBlockUnits = 32;
 
 // Field bytes start at multiples of this within a block, as they do when
 // each field is allocated on its own.
@@ -29,18 +26,6 @@ std::uint64_t GetPooledSize(std::uint64_t size)
 bool HasBytes(const SnapshotField& field)
 {
     return field.GetData() != nullptr && field.GetSize() != 0;
-}
-
-std::uint8_t* AllocateBytes(boost::pool<boost::default_user_allocator_new_delete>& pool, std::uint64_t size)
-{
-    if (size > std::numeric_limits<std::size_t>::max()) {
-        throw std::bad_alloc();
-    }
-    void* bytes = pool.ordered_malloc(static_cast<std::size_t>(size));
-    if (bytes == nullptr) {
-        throw std::bad_alloc();
-    }
-    return static_cast<std::uint8_t*>(bytes);
 }
 
 } // namespace
@@ -85,10 +70,10 @@ Snapshot::~Snapshot()
     }
 }
 
-Snapshot::Pool& Snapshot::GetPool()
+ByteArena& Snapshot::GetPool()
 {
     if (!m_pool) {
-        m_pool = std::make_unique<Pool>(1, firstBlockUnits);
+        m_pool = std::make_unique<ByteArena>();
     }
     return *m_pool;
 }
@@ -180,7 +165,7 @@ void Snapshot::SetField(SnapshotField& field, SnapshotField::Type type, const vo
 {
     if (data != nullptr && size != 0) {
         HL_ASSERT(type != SnapshotField::FT_NULL);
-        std::uint8_t* bytes = AllocateBytes(GetPool(), size);
+        std::uint8_t* bytes = GetPool().Allocate(size);
         std::memcpy(bytes, data, static_cast<std::size_t>(size));
         field.m_data = bytes;
     } else {
@@ -231,7 +216,7 @@ std::uint8_t* Snapshot::CopyFieldBytes(SnapshotObject& object, std::uint8_t* blo
 void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 {
     const std::uint64_t size = AddPooledSize(object, 0);
-    CopyFieldBytes(object, size != 0 ? AllocateBytes(GetPool(), size) : nullptr);
+    CopyFieldBytes(object, size != 0 ? GetPool().Allocate(size) : nullptr);
 }
 
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
@@ -461,8 +446,8 @@ void Snapshot::Repack()
     for (const auto& entry : m_objects) {
         size = AddPooledSize(entry.second, size);
     }
-    auto pool = size != 0 ? std::make_unique<Pool>(1, firstBlockUnits) : nullptr;
-    std::uint8_t* block = size != 0 ? AllocateBytes(*pool, size) : nullptr;
+    auto pool = size != 0 ? std::make_unique<ByteArena>() : nullptr;
+    std::uint8_t* block = size != 0 ? pool->Allocate(size) : nullptr;
     for (auto& entry : m_objects) {
         block = CopyFieldBytes(entry.second, block);
     }

@@ -10,7 +10,6 @@
 
 #include <boost/container_hash/hash.hpp>
 #include <boost/date_time/posix_time/ptime.hpp>
-#include <boost/pool/poolfwd.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 
 namespace hl::serialization {
 
+class ByteArena;
 class Memento;
 class ObjectManager;
 class StateObject;
@@ -136,11 +136,9 @@ public:
     std::unique_ptr<Memento> MakeMemento(SnapshotObject& object);
 
 private:
-    using Pool = boost::pool<boost::default_user_allocator_new_delete>;
-
     // The byte pool, made when the first bytes are stored: most history
     // nodes of a long session hold few fields or none.
-    Pool& GetPool();
+    ByteArena& GetPool();
     // Files the id under m_loose or takes it out, after its object or its
     // marks changed.
     void UpdateLoose(const boost::uuids::uuid& objectId);
@@ -161,7 +159,7 @@ private:
 private:
     Objects m_objects;
     // Owns the bytes of every field of this snapshot.
-    std::unique_ptr<Pool> m_pool;
+    std::unique_ptr<ByteArena> m_pool;
     Snapshot* m_parent = nullptr;
     // Owned; each removes itself from this list when destroyed.
     std::vector<Snapshot*> m_children;
