@@ -390,6 +390,20 @@ bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
 void Snapshot::MergeChild(Snapshot& child)
 {
     HL_ASSERT(this == child.GetParent());
+    if (m_parent == nullptr && IsEmpty()) {
+        // Into an empty root, as when a loaded state becomes the first step:
+        // the child's objects and marks would be moved over one by one and
+        // come out the same, so they change hands at once, with their bytes.
+        m_objects.swap(child.m_objects);
+        m_pool.swap(child.m_pool);
+        m_created.swap(child.m_created);
+        m_changed.swap(child.m_changed);
+        m_destroyed.swap(child.m_destroyed);
+        m_loose.swap(child.m_loose);
+        Compact(true);
+        AdoptChildren(child);
+        return;
+    }
     // The child goes at the end, so its objects may move here rather than be
     // copied: the same objects result, with fewer allocations.
     if (m_parent != nullptr) {
@@ -432,6 +446,11 @@ void Snapshot::MergeChild(Snapshot& child)
         m_parent->Compact(true);
     }
     Compact(true);
+    AdoptChildren(child);
+}
+
+void Snapshot::AdoptChildren(Snapshot& child)
+{
     const std::vector<Snapshot*> grandchildren = child.m_children;
     for (Snapshot* grandchild : grandchildren) {
         child.RemoveChild(*grandchild);

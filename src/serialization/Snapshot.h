@@ -142,6 +142,9 @@ private:
     // Files the id under m_loose or takes it out, after its object or its
     // marks changed.
     void UpdateLoose(const boost::uuids::uuid& objectId);
+    // Last steps of MergeChild: the child's children become this node's,
+    // in their order, and the child is destroyed.
+    void AdoptChildren(Snapshot& child);
     // Releases the scratch state of a restore.
     void ReleaseRestoreScratch() noexcept;
 

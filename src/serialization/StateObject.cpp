@@ -114,7 +114,7 @@ void StateObject::CheckTransaction() const
 void StateObject::DeleteDynamicProperties()
 {
     for (const auto& entry : m_dynamicProperties) {
-        m_properties.erase(entry.first);
+        m_properties.Remove(entry.first);
     }
     m_dynamicProperties.clear();
 }
@@ -155,7 +155,7 @@ void StateObject::ManageState(Memento& memento)
     }
 
     for (const auto& [name, property] : m_properties) {
-        if (m_dynamicProperties.count(name) != 0) {
+        if (property->IsDynamic()) {
             continue;
         }
         switch (operation) {
@@ -308,24 +308,23 @@ void StateObject::AddStaticProperty(Property& property, const char* name)
     if (!IsValidFieldId(name)) {
         HL_THROW(Exception(ExceptionCode::InvalidFieldId));
     }
-    m_properties.emplace(name, &property);
+    m_properties.Add(name, property);
 }
 
 Property* StateObject::GetProperty(const std::string& path)
 {
-    const auto it = m_properties.find(path);
-    if (it != m_properties.end()) {
-        return it->second;
+    if (Property* property = m_properties.Find(path)) {
+        return property;
     }
     const auto dot = path.find('.');
     if (dot == std::string::npos) {
         return nullptr;
     }
-    const auto head = m_properties.find(path.substr(0, dot));
-    if (head == m_properties.end()) {
+    const Property* head = m_properties.Find(std::string_view(path).substr(0, dot));
+    if (head == nullptr) {
         return nullptr;
     }
-    const std::any value = head->second->GetValue();
+    const std::any value = head->GetValue();
     StateObject* const* object = std::any_cast<StateObject*>(&value);
     if (object == nullptr || *object == nullptr) {
         return nullptr;
@@ -351,8 +350,8 @@ bool StateObject::SetDynamicProperty(const std::string& name, const std::any& va
         NotifyChange();
         auto created = std::make_unique<DynamicProperty>(this, name);
         property = created.get();
-        m_dynamicProperties.emplace(name, std::move(created));
-        m_properties.emplace(name, property);
+        const auto entry = m_dynamicProperties.emplace(name, std::move(created)).first;
+        m_properties.Add(entry->first, *property);
     }
     if (!property->IsDynamic()) {
         HL_THROW_MESSAGE("p->IsDynamic()");
@@ -363,14 +362,13 @@ bool StateObject::SetDynamicProperty(const std::string& name, const std::any& va
 bool StateObject::RemoveDynamicProperty(const std::string& name)
 {
     NotifyChange();
-    const auto it = m_properties.find(name);
-    if (it == m_properties.end()) {
+    if (m_properties.Find(name) == nullptr) {
         return true;
     }
     if (m_dynamicProperties.count(name) == 0) {
         return false;
     }
-    m_properties.erase(it);
+    m_properties.Remove(name);
     m_dynamicProperties.erase(name);
     return true;
 }

@@ -7,6 +7,7 @@
 // A state object lives on the heap from its construction until its own
 // Destroy deletes it.
 
+#include "serialization/PropertyTable.h"
 #include "signals/Signal.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -43,7 +44,7 @@ void Announce(StateObject& object);
 
 class StateObject : public signals::Observer {
 public:
-    using PropertyTable = std::unordered_map<std::string, Property*>;
+    using PropertyTable = serialization::PropertyTable;
     using DestroyedSignal = signals::Signal<void()>;
     using DestroyWithSignal = signals::Signal<void(StateObjectSet&)>;
 
