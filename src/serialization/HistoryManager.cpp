@@ -132,6 +132,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 
     {
         utils::ProgressScope scope(m_createdSinceCommit.size());
+        // Many at once after an open or a bulk creation: room first.
+        m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
+        node.ReserveObjects(m_createdSinceCommit.size());
+        result.created.reserve(m_createdSinceCommit.size());
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             if (object == nullptr) {
@@ -314,6 +318,10 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
         return;
     }
     DestroyLiveObjectsFor(source);
+    if (source.GetParent() == nullptr) {
+        // A whole stored state, such as a file just read: room for all of it.
+        m_createdSinceCommit.reserve(m_createdSinceCommit.size() + source.GetObjects().size());
+    }
     source.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
 }
 

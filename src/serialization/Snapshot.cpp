@@ -390,16 +390,25 @@ bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
 void Snapshot::MergeChild(Snapshot& child)
 {
     HL_ASSERT(this == child.GetParent());
-    if (m_parent == nullptr && IsEmpty()) {
-        // Into an empty root, as when a loaded state becomes the first step:
-        // the child's objects and marks would be moved over one by one and
-        // come out the same, so they change hands at once, with their bytes.
+    if (m_parent == nullptr && m_objects.empty() && m_created.empty() && m_changed.empty()) {
+        // Into a root that holds nothing, as when a loaded state becomes the
+        // first step: the child's objects and marks would be moved over one
+        // by one and come out the same, so they change hands at once, with
+        // their bytes. Of this node's own marks, only the destructions of
+        // objects the child neither creates nor changes would have stayed.
+        IdSet destroyed;
+        destroyed.swap(m_destroyed);
         m_objects.swap(child.m_objects);
         m_pool.swap(child.m_pool);
         m_created.swap(child.m_created);
         m_changed.swap(child.m_changed);
         m_destroyed.swap(child.m_destroyed);
         m_loose.swap(child.m_loose);
+        for (const auto& id : destroyed) {
+            if (m_created.count(id) == 0 && m_changed.count(id) == 0 && m_destroyed.insert(id).second) {
+                UpdateLoose(id);
+            }
+        }
         Compact(true);
         AdoptChildren(child);
         return;
@@ -485,6 +494,11 @@ void Snapshot::Repack()
     for (const auto& entry : m_objects) {
         UpdateLoose(entry.first);
     }
+}
+
+void Snapshot::ReserveObjects(std::size_t count)
+{
+    m_objects.reserve(m_objects.size() + count);
 }
 
 bool Snapshot::IsEmpty() const noexcept

@@ -95,6 +95,8 @@ void Snapshot::StoreObject(StateObject& object)
     }
     SnapshotObject& stored = AddObject(object.GetClassId(), id, object.GetClassVersion(), object.GetCreationTime(),
         GetStoredModificationTime(object));
+    // Mostly one field per property: room for them at once.
+    stored.m_fields.reserve(object.GetProperties().size() + 1);
     try {
         Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
         object.ManageState(memento);
@@ -191,6 +193,8 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
             QueueRestoreObject(o, objectManager);
         }
     } else if (rootClassId.is_nil()) {
+        objectManager.Reserve(m_objects.size());
+        m_passSet.reserve(m_objects.size());
         for (const auto& entry : m_objects) {
             QueueRestoreObject(entry.first, objectManager);
         }
