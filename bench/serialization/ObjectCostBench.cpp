@@ -32,6 +32,7 @@
 #include <expat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -332,12 +333,45 @@ void BM_UndoRedo5000(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same at a million objects, run on request (--benchmark_filter=Million):
-// the document takes several gigabytes.
-void BM_MillionOpen(benchmark::State& state)
+// The first transaction after a bulk creation of count objects: one change.
+void BM_FirstEditAfterCreation(benchmark::State& state)
 {
-    BM_Open(state);
+    RegisterTask();
+    const auto count = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenDocument document;
+        document.manager = std::make_unique<StateManager>(boost::uuids::uuid {}, false);
+        {
+            Transaction transaction(document.manager->GetTransactionManager());
+            document.tasks = CreateTasks(*document.manager, count);
+            transaction.Commit("create");
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        ChangeInTransaction(document, 1, 1, -2);
+        state.SetIterationTime(SecondsSince(start));
+        state.PauseTiming();
+        document.manager.reset();
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_MillionOpen)->Name("Million/Open")->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstEditAfterCreation)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same at a million objects, only when HL_BENCH_MILLION is set: the
+// document and its file take several gigabytes.
+const bool g_millionRegistered = [] {
+    if (std::getenv("HL_BENCH_MILLION") == nullptr) {
+        return false;
+    }
+    constexpr std::int64_t million = 1000000;
+    benchmark::RegisterBenchmark("Million/Open", BM_Open)
+        ->Arg(million)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Million/FirstEdit", BM_FirstEdit)
+        ->Arg(million)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Million/CommitOne", BM_CommitOne)->Arg(million)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Million/UndoRedoOne", BM_UndoRedoOne)->Arg(million)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 } // namespace
