@@ -68,6 +68,8 @@ Snapshot::~Snapshot()
         snapshot->m_children.clear();
         delete snapshot;
     }
+    // The stored fields live in the pool: they go before it does.
+    m_objects.clear();
 }
 
 ByteArena& Snapshot::GetPool()
@@ -129,6 +131,7 @@ SnapshotObject& Snapshot::AddObject(const boost::uuids::uuid& classId, const boo
     }
     SnapshotObject object(classId, objectId, version, creationTime, modificationTime);
     SnapshotObject& stored = m_objects.emplace(objectId, std::move(object)).first->second;
+    stored.m_arena = &GetPool();
     UpdateLoose(objectId);
     return stored;
 }
@@ -185,38 +188,55 @@ SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fie
 
 std::uint64_t Snapshot::AddPooledSize(const SnapshotObject& object, std::uint64_t total)
 {
-    for (const auto& entry : object.m_fields) {
-        const SnapshotField& field = entry.second;
-        if (HasBytes(field)) {
-            HL_ASSERT(field.m_type != SnapshotField::FT_NULL);
-            if (field.m_size > std::numeric_limits<std::uint64_t>::max() / 2 - total) {
+    for (const SnapshotField* field : object.m_fields) {
+        if (total > std::numeric_limits<std::uint64_t>::max() / 2) {
+            throw std::bad_alloc();
+        }
+        total += sizeof(SnapshotField);
+        if (HasBytes(*field)) {
+            HL_ASSERT(field->m_type != SnapshotField::FT_NULL);
+            if (field->m_size > std::numeric_limits<std::uint64_t>::max() / 2 - total) {
                 throw std::bad_alloc();
             }
-            total += GetPooledSize(field.m_size);
+            total += GetPooledSize(field->m_size);
         }
     }
     return total;
 }
 
-std::uint8_t* Snapshot::CopyFieldBytes(SnapshotObject& object, std::uint8_t* block)
+std::uint8_t* Snapshot::PlaceBytes(SnapshotField& field, std::uint8_t* block) noexcept
 {
-    for (auto& entry : object.m_fields) {
-        SnapshotField& field = entry.second;
-        if (HasBytes(field)) {
-            std::memcpy(block, field.m_data, static_cast<std::size_t>(field.m_size));
-            field.m_data = block;
-            block += GetPooledSize(field.m_size);
-        } else {
-            field.m_data = nullptr;
-        }
+    if (!HasBytes(field)) {
+        field.m_data = nullptr;
+        return block;
     }
+    std::memcpy(block, field.m_data, static_cast<std::size_t>(field.m_size));
+    field.m_data = block;
+    return block + GetPooledSize(field.m_size);
+}
+
+std::uint8_t* Snapshot::MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept
+{
+    object.m_index.reset();
+    for (SnapshotField*& field : object.m_fields) {
+        SnapshotField* moved = new (block) SnapshotField(std::move(*field));
+        if (object.m_arena != nullptr) {
+            field->~SnapshotField();
+        } else {
+            delete field;
+        }
+        field = moved;
+        block = PlaceBytes(*moved, block + sizeof(SnapshotField));
+    }
+    object.m_arena = &arena;
     return block;
 }
 
 void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 {
     const std::uint64_t size = AddPooledSize(object, 0);
-    CopyFieldBytes(object, size != 0 ? GetPool().Allocate(size) : nullptr);
+    ByteArena& arena = GetPool();
+    MoveFieldsInto(object, size != 0 ? arena.Allocate(size) : nullptr, arena);
 }
 
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
@@ -233,8 +253,15 @@ void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objec
         // A whole copy: the fields at once, their bytes in one block.
         SnapshotObject copy(otherObject.GetClassId(), objectId, otherObject.GetVersion(),
             otherObject.GetCreationTime(), otherObject.GetModificationTime());
-        copy.m_fields = otherObject.m_fields;
-        AdoptFieldBytes(copy);
+        ByteArena& arena = GetPool();
+        copy.m_arena = &arena;
+        const std::uint64_t size = AddPooledSize(otherObject, 0);
+        std::uint8_t* block = size != 0 ? arena.Allocate(size) : nullptr;
+        copy.ReserveFields(otherObject.GetFieldCount());
+        for (const SnapshotField* field : otherObject.m_fields) {
+            SnapshotField& placed = copy.PlaceField(SnapshotField(*field), block);
+            block = PlaceBytes(placed, block + sizeof(SnapshotField));
+        }
         m_objects.emplace(objectId, std::move(copy));
         UpdateLoose(objectId);
         return;
@@ -474,10 +501,10 @@ void Snapshot::Repack()
     for (const auto& entry : m_objects) {
         size = AddPooledSize(entry.second, size);
     }
-    auto pool = size != 0 ? std::make_unique<ByteArena>() : nullptr;
+    auto pool = std::make_unique<ByteArena>();
     std::uint8_t* block = size != 0 ? pool->Allocate(size) : nullptr;
     for (auto& entry : m_objects) {
-        block = CopyFieldBytes(entry.second, block);
+        block = MoveFieldsInto(entry.second, block, *pool);
     }
     m_pool = std::move(pool);
 

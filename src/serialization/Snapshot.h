@@ -150,14 +150,18 @@ private:
     // Releases the scratch state of a restore.
     void ReleaseRestoreScratch() noexcept;
 
-    // Points the object's fields at copies of their bytes in this pool, taken
-    // as one block so that a failure leaves the fields as they were.
+    // Moves the object's fields and their bytes into this pool, taken as one
+    // block so that a failure leaves the fields as they were.
     void AdoptFieldBytes(SnapshotObject& object);
-    // The pool bytes the fields of the object take, added to total.
+    // The pool bytes the fields of the object take (their records and data),
+    // added to total.
     static std::uint64_t AddPooledSize(const SnapshotObject& object, std::uint64_t total);
-    // Copies the field bytes to consecutive places from block on and points
-    // the fields there; returns the place after the last.
-    static std::uint8_t* CopyFieldBytes(SnapshotObject& object, std::uint8_t* block);
+    // Moves the fields and copies their bytes to consecutive places from
+    // block on, which belongs to the arena; returns the place after the last.
+    // Copies the field's bytes to block and points the field there; returns
+    // the place after them.
+    static std::uint8_t* PlaceBytes(SnapshotField& field, std::uint8_t* block) noexcept;
+    static std::uint8_t* MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept;
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
     void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager);
 
