@@ -1,12 +1,15 @@
 #pragma once
 
 // The byte pool of a snapshot: hands out the bytes of stored fields and
-// frees them all at once when it is destroyed, never one by one.
+// frees them all at once when it is destroyed, never one by one; it also
+// keeps the ids those fields share.
 
 #include <boost/pool/pool.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 namespace hl::serialization {
 
@@ -20,6 +23,12 @@ public:
     // the memory is not there.
     std::uint8_t* Allocate(std::uint64_t size);
 
+    // The arena's one copy of a field id: the fields of a snapshot repeat a
+    // few dozen ids many times over.
+    const std::string& Intern(const std::string& id) { return *m_ids.insert(id).first; }
+    // Takes over the other's ids, which its fields keep naming.
+    void TakeIds(ByteArena& other) noexcept { m_ids.swap(other.m_ids); }
+
 private:
     // The pool owns the blocks. It only ever hands out whole blocks, so its
     // list of free units stays empty: searching or sorting that list for
@@ -30,6 +39,7 @@ private:
     std::uint8_t* m_end = nullptr;
     // Bytes of the next block.
     std::size_t m_blockSize;
+    std::unordered_set<std::string> m_ids;
 };
 
 } // namespace hl::serialization

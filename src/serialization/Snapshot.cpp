@@ -236,7 +236,17 @@ void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 {
     const std::uint64_t size = AddPooledSize(object, 0);
     ByteArena& arena = GetPool();
-    MoveFieldsInto(object, size != 0 ? arena.Allocate(size) : nullptr, arena);
+    // Everything that may fail comes first: the object stays as it was then.
+    std::vector<const std::string*> ids;
+    ids.reserve(object.m_fields.size());
+    for (const SnapshotField* field : object.m_fields) {
+        ids.push_back(&arena.Intern(field->GetId()));
+    }
+    std::uint8_t* block = size != 0 ? arena.Allocate(size) : nullptr;
+    MoveFieldsInto(object, block, arena);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        object.m_fields[i]->ShareId(*ids[i]);
+    }
 }
 
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
@@ -259,7 +269,9 @@ void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objec
         std::uint8_t* block = size != 0 ? arena.Allocate(size) : nullptr;
         copy.ReserveFields(otherObject.GetFieldCount());
         for (const SnapshotField* field : otherObject.m_fields) {
-            SnapshotField& placed = copy.PlaceField(SnapshotField(*field), block);
+            SnapshotField fieldCopy(*field);
+            fieldCopy.ShareId(arena.Intern(field->GetId()));
+            SnapshotField& placed = copy.PlaceField(std::move(fieldCopy), block);
             block = PlaceBytes(placed, block + sizeof(SnapshotField));
         }
         m_objects.emplace(objectId, std::move(copy));
@@ -503,6 +515,9 @@ void Snapshot::Repack()
     }
     auto pool = std::make_unique<ByteArena>();
     std::uint8_t* block = size != 0 ? pool->Allocate(size) : nullptr;
+    if (m_pool) {
+        pool->TakeIds(*m_pool);
+    }
     for (auto& entry : m_objects) {
         block = MoveFieldsInto(entry.second, block, *pool);
     }

@@ -46,7 +46,9 @@ SnapshotObject::SnapshotObject(const SnapshotObject& other)
     m_fields.reserve(other.m_fields.size());
     try {
         for (const SnapshotField* field : other.m_fields) {
-            PlaceField(SnapshotField(*field), nullptr);
+            SnapshotField copy(*field);
+            copy.OwnId();
+            PlaceField(std::move(copy), nullptr);
         }
     } catch (...) {
         DestroyFields();
@@ -146,7 +148,11 @@ SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
     if (FindField(field.GetId()) != nullptr) {
         HL_THROW_MESSAGE("field already exists");
     }
-    void* place = m_arena != nullptr ? m_arena->Allocate(sizeof(SnapshotField)) : nullptr;
+    void* place = nullptr;
+    if (m_arena != nullptr) {
+        field.ShareId(m_arena->Intern(field.GetId()));
+        place = m_arena->Allocate(sizeof(SnapshotField));
+    }
     return PlaceField(std::move(field), place);
 }
 
