@@ -181,7 +181,8 @@ void Snapshot::SetField(SnapshotField& field, SnapshotField::Type type, const vo
 SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
     std::uint64_t size, const void* data)
 {
-    SnapshotField field(fieldId, type, nullptr, 0);
+    // The object takes its snapshot's copy of the id: no copy of its own first.
+    SnapshotField field(SnapshotField::BorrowedId {}, fieldId, type, nullptr, 0);
     SetField(field, type, data, size);
     return object.AddField(std::move(field));
 }

@@ -71,6 +71,18 @@ SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data
     m_id = new std::string(std::move(id));
 }
 
+SnapshotField::SnapshotField(BorrowedId, const std::string& id, Type type, const std::uint8_t* data, std::uint64_t size)
+    : m_id(&id)
+    , m_type(type)
+    , m_ownsId(false)
+    , m_size(size)
+    , m_data(data)
+{
+    if (id.empty()) {
+        HL_THROW_MESSAGE("field id cannot be empty");
+    }
+}
+
 SnapshotField::SnapshotField(const SnapshotField& other)
     : m_id(other.m_ownsId ? new std::string(*other.m_id) : other.m_id)
     , m_type(other.m_type)

@@ -72,6 +72,12 @@ private:
     friend class Snapshot; // points fields at their pool copies
     friend class SnapshotObject;
 
+    // A field that names the id without a copy; the id must outlive it, or
+    // the field must take its own copy or a snapshot's before.
+    struct BorrowedId {
+    };
+    SnapshotField(BorrowedId, const std::string& id, Type type, const std::uint8_t* data, std::uint64_t size);
+
     // Takes the id from the list of ids of a snapshot, which keeps each id
     // once for all its fields, rather than a string of its own.
     void ShareId(const std::string& id) noexcept;

@@ -152,6 +152,8 @@ SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
     if (m_arena != nullptr) {
         field.ShareId(m_arena->Intern(field.GetId()));
         place = m_arena->Allocate(sizeof(SnapshotField));
+    } else {
+        field.OwnId();
     }
     return PlaceField(std::move(field), place);
 }
