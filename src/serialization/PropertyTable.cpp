@@ -27,8 +27,10 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (Find(name) != nullptr) {
         return false;
     }
-    if (m_entries.capacity() == 0) {
-        m_entries.reserve(initialCapacity);
+    if (m_entries.size() == m_entries.capacity()) {
+        // Growing by half rather than doubling: the list is made once and
+        // then lives as long as its object.
+        m_entries.reserve(std::max(initialCapacity, m_entries.size() + m_entries.size() / 2));
     }
     m_entries.emplace_back(name, &property);
     return true;

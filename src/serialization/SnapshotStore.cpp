@@ -16,6 +16,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/topological_sort.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,17 @@ std::vector<boost::uuids::uuid> GetValidationOrder(const Snapshot::IdSet& ids, c
     return result;
 }
 
+// How far the room made for an object's fields may exceed one per property.
+constexpr std::size_t maxFieldHintExcess = 32;
+
+// The number of fields the last object of each class was stored with;
+// objects of one class mostly store as many.
+std::size_t& GetFieldCountHint(const boost::uuids::uuid& classId)
+{
+    thread_local std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> hints;
+    return hints[classId];
+}
+
 } // namespace
 
 boost::posix_time::ptime GetStoredModificationTime(const StateObject& object)
@@ -95,11 +107,19 @@ void Snapshot::StoreObject(StateObject& object)
     }
     SnapshotObject& stored = AddObject(object.GetClassId(), id, object.GetClassVersion(), object.GetCreationTime(),
         GetStoredModificationTime(object));
-    // Mostly one field per property: room for them at once.
-    stored.m_fields.reserve(object.GetProperties().size() + 1);
+    // Room for the fields at once: as many as the last object of the class
+    // had, or one per property; an object far off that mark gives back the
+    // room it does not use.
+    std::size_t& hint = GetFieldCountHint(stored.GetClassId());
+    const std::size_t properties = object.GetProperties().size() + 1;
+    stored.ReserveFields(hint != 0 ? std::min(hint, properties + maxFieldHintExcess) : properties);
     try {
         Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
         object.ManageState(memento);
+        hint = stored.GetFieldCount();
+        if (stored.m_fields.capacity() > hint + maxFieldHintExcess) {
+            stored.m_fields.shrink_to_fit();
+        }
     } catch (...) {
         // No half-stored object stays behind.
         RemoveObject(id);

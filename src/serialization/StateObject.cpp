@@ -89,8 +89,10 @@ StateObject::StateObject(StateManager& manager, const boost::uuids::uuid& object
 StateObject::StateObject(const StateObject& other)
     : StateObject(other.m_manager, NewObjectId())
 {
-    for (const auto& [name, property] : other.m_dynamicProperties) {
-        SetDynamicProperty(name, property->GetValue());
+    if (other.m_dynamicProperties) {
+        for (const auto& [name, property] : *other.m_dynamicProperties) {
+            SetDynamicProperty(name, property->GetValue());
+        }
     }
 }
 
@@ -113,10 +115,13 @@ void StateObject::CheckTransaction() const
 
 void StateObject::DeleteDynamicProperties()
 {
-    for (const auto& entry : m_dynamicProperties) {
+    if (!m_dynamicProperties) {
+        return;
+    }
+    for (const auto& entry : *m_dynamicProperties) {
         m_properties.Remove(entry.first);
     }
-    m_dynamicProperties.clear();
+    m_dynamicProperties.reset();
 }
 
 void StateObject::CheckObject() const
@@ -169,8 +174,10 @@ void StateObject::ManageState(Memento& memento)
     switch (operation) {
     case Memento::STORE: {
         std::unordered_map<std::string, std::any> values;
-        for (const auto& [name, property] : m_dynamicProperties) {
-            values.emplace(name, property->GetValue());
+        if (m_dynamicProperties) {
+            for (const auto& [name, property] : *m_dynamicProperties) {
+                values.emplace(name, property->GetValue());
+            }
         }
         memento.Set("_dynamic", values);
         break;
@@ -350,7 +357,10 @@ bool StateObject::SetDynamicProperty(const std::string& name, const std::any& va
         NotifyChange();
         auto created = std::make_unique<DynamicProperty>(this, name);
         property = created.get();
-        const auto entry = m_dynamicProperties.emplace(name, std::move(created)).first;
+        if (!m_dynamicProperties) {
+            m_dynamicProperties = std::make_unique<DynamicProperties>();
+        }
+        const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
         m_properties.Add(entry->first, *property);
     }
     if (!property->IsDynamic()) {
@@ -365,11 +375,11 @@ bool StateObject::RemoveDynamicProperty(const std::string& name)
     if (m_properties.Find(name) == nullptr) {
         return true;
     }
-    if (m_dynamicProperties.count(name) == 0) {
+    if (!m_dynamicProperties || m_dynamicProperties->count(name) == 0) {
         return false;
     }
     m_properties.Remove(name);
-    m_dynamicProperties.erase(name);
+    m_dynamicProperties->erase(name);
     return true;
 }
 

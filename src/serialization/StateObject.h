@@ -157,7 +157,9 @@ private:
     boost::uuids::uuid m_objectId;
     PropertyTable m_properties;
     // The dynamic entries of m_properties; owned here.
-    std::unordered_map<std::string, std::unique_ptr<DynamicProperty>> m_dynamicProperties;
+    // Made with the first dynamic property: most objects have none.
+    using DynamicProperties = std::unordered_map<std::string, std::unique_ptr<DynamicProperty>>;
+    std::unique_ptr<DynamicProperties> m_dynamicProperties;
     bool m_created = false;
     bool m_destroying = false;
     bool m_restoringSubjects = false;

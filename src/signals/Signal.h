@@ -76,10 +76,22 @@ private:
         bool signalDestroyed = false;
     };
 
+    // The connections and the innermost running emission: made with the first
+    // connection and released once the last is gone and no emission runs. A
+    // program holds many signals that nobody observes, and those allocate
+    // nothing.
+    struct State {
+        Container connections;
+        Emission* emission = nullptr;
+    };
+
     template <class F>
     void ForEachEmission(const Observer& observer, F&& f) const
     {
-        for (Emission* emission = m_emission; emission != nullptr; emission = emission->outer) {
+        if (!m_state) {
+            return;
+        }
+        for (Emission* emission = m_state->emission; emission != nullptr; emission = emission->outer) {
             auto& byObserver = emission->connections.template get<1>();
             auto it = byObserver.find(&observer);
             if (it != byObserver.end()) {
@@ -94,19 +106,15 @@ private:
     using ObserverIndex = typename Container::template nth_index<1>::type;
 
     // The connections by observer; only while there are any.
-    ObserverIndex& Observers() const { return m_container->template get<1>(); }
-    // Gives up the container once the last connection is gone.
+    ObserverIndex& Observers() const { return m_state->connections.template get<1>(); }
     void ReleaseIfEmpty() const noexcept
     {
-        if (m_container && m_container->empty()) {
-            m_container.reset();
+        if (m_state && m_state->connections.empty() && m_state->emission == nullptr) {
+            m_state.reset();
         }
     }
 
-    // Made with the first connection and released with the last: a program
-    // holds many signals that nobody observes, and those allocate nothing.
-    mutable std::unique_ptr<Container> m_container;
-    mutable Emission* m_emission = nullptr;
+    mutable std::unique_ptr<State> m_state;
     bool m_blocked = false;
 };
 
@@ -115,23 +123,25 @@ Signal<void(Args...)>::~Signal()
 {
     DisconnectAll();
     // A handler destroyed this signal: the emissions still on the stack must not touch it.
-    for (Emission* emission = m_emission; emission != nullptr; emission = emission->outer) {
-        emission->signalDestroyed = true;
+    if (m_state) {
+        for (Emission* emission = m_state->emission; emission != nullptr; emission = emission->outer) {
+            emission->signalDestroyed = true;
+        }
     }
 }
 
 template <class... Args>
 void Signal<void(Args...)>::Connect(const Observer& observer, const Function& function) const
 {
-    if (m_container && Observers().find(&observer) != Observers().end()) {
+    if (m_state && Observers().find(&observer) != Observers().end()) {
         HL_THROW_MESSAGE("m_observers.find(&observer) == m_observers.end()");
     }
     ForEachEmission(observer, [](auto it) { HL_ASSERT(!it->function); });
 
-    if (!m_container) {
-        m_container = std::make_unique<Container>();
+    if (!m_state) {
+        m_state = std::make_unique<State>();
     }
-    m_container->push_back(Connection{&observer, function});
+    m_state->connections.push_back(Connection{&observer, function});
     try {
         observer.AddSignal(this);
     } catch (...) {
@@ -157,7 +167,7 @@ Iterator Signal<void(Args...)>::Erase(Iterator it) const
 template <class... Args>
 void Signal<void(Args...)>::Disconnect(const Observer& observer) const
 {
-    if (!m_container) {
+    if (!m_state) {
         return;
     }
     auto it = Observers().find(&observer);
@@ -170,23 +180,23 @@ void Signal<void(Args...)>::Disconnect(const Observer& observer) const
 template <class... Args>
 void Signal<void(Args...)>::DisconnectAll() const
 {
-    if (!m_container) {
+    if (!m_state) {
         return;
     }
     for (auto it = Observers().begin(); it != Observers().end();) {
         it = Erase(it);
     }
-    if (!m_container->empty()) {
+    if (!m_state->connections.empty()) {
         HL_THROW_MESSAGE("m_container.empty()");
     }
-    m_container.reset();
+    ReleaseIfEmpty();
 }
 
 template <class... Args>
 template <class StateObjectType>
 void Signal<void(Args...)>::DisconnectStateObjects() const
 {
-    if (!m_container) {
+    if (!m_state) {
         return;
     }
     for (auto it = Observers().begin(); it != Observers().end();) {
@@ -202,19 +212,21 @@ void Signal<void(Args...)>::DisconnectStateObjects() const
 template <class... Args>
 void Signal<void(Args...)>::operator()(Args... args)
 {
-    if (m_blocked || !m_container || m_container->empty()) {
+    if (m_blocked || !m_state || m_state->connections.empty()) {
         return;
     }
 
-    Emission emission{*m_container, m_emission};
-    m_emission = &emission;
+    Emission emission{m_state->connections, m_state->emission};
+    m_state->emission = &emission;
     struct Pop {
         const Signal* signal;
         Emission* emission;
         ~Pop()
         {
             if (!emission->signalDestroyed) {
-                signal->m_emission = emission->outer;
+                signal->m_state->emission = emission->outer;
+                // Observers that left during the emission may have been the last.
+                signal->ReleaseIfEmpty();
             }
         }
     } pop{this, &emission};
