@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <new>
 
 namespace hl::serialization {
@@ -15,7 +16,40 @@ constexpr std::size_t unitSize = 8;
 constexpr std::size_t firstBlockUnits = 32;
 constexpr std::size_t maxBlockSize = 64 * 1024;
 
+// Ids whose numbers (container indices) all have fewer digits than this
+// are kept once for the program: their number stays bounded.
+constexpr std::size_t maxSharedIndexDigits = 3;
+
+bool IsSharedId(const std::string& id) noexcept
+{
+    std::size_t digits = 0;
+    for (const char c : id) {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits >= maxSharedIndexDigits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string& InternShared(const std::string& id)
+{
+    // Never destroyed: snapshots that outlive static destruction still name these.
+    static auto* ids = new std::unordered_set<std::string>();
+    static auto* mutex = new std::mutex();
+    const std::lock_guard<std::mutex> lock(*mutex);
+    return *ids->insert(id).first;
+}
+
 } // namespace
+
+const std::string& ByteArena::Intern(const std::string& id)
+{
+    if (IsSharedId(id)) {
+        return InternShared(id);
+    }
+    return *m_ids.insert(id).first;
+}
 
 ByteArena::ByteArena()
     : m_pool(1, firstBlockUnits)

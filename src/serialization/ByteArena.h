@@ -23,9 +23,12 @@ public:
     // the memory is not there.
     std::uint8_t* Allocate(std::uint64_t size);
 
-    // The arena's one copy of a field id: the fields of a snapshot repeat a
-    // few dozen ids many times over.
-    const std::string& Intern(const std::string& id) { return *m_ids.insert(id).first; }
+    // One copy of a field id for all fields that name it: the fields of a
+    // snapshot repeat a few dozen ids many times over. Property names and
+    // the first elements of containers are kept once for the program, so
+    // that a new snapshot needs no copies of its own; the ids of further
+    // elements are kept by the arena and go with it.
+    const std::string& Intern(const std::string& id);
     // Takes over the other's ids, which its fields keep naming.
     void TakeIds(ByteArena& other) noexcept { m_ids.swap(other.m_ids); }
 
