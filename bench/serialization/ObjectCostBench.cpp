@@ -115,15 +115,20 @@ void RegisterTask()
 }
 
 // Each object's parent is one made before it, so the objects form a tree.
-std::vector<Task*> CreateTasks(StateManager& manager, std::size_t count)
+void CreateTasks(StateManager& manager, std::size_t count, std::vector<Task*>& tasks)
 {
-    std::vector<Task*> tasks;
-    tasks.reserve(count);
+    tasks.reserve(tasks.size() + count);
     for (std::size_t i = 0; i < count; ++i) {
         Task* task = Create<Task>(manager, MakeId(i + 1));
         task->Fill(i, i == 0 ? nullptr : tasks[(i - 1) / 8]);
         tasks.push_back(task);
     }
+}
+
+std::vector<Task*> CreateTasks(StateManager& manager, std::size_t count)
+{
+    std::vector<Task*> tasks;
+    CreateTasks(manager, count, tasks);
     return tasks;
 }
 
@@ -223,10 +228,13 @@ void BM_ObjectMemory(benchmark::State& state)
     RegisterTask();
     const std::string& text = DocumentText(count);
     for (auto _ : state) {
+        // The benchmark's own list of the objects is not counted.
+        std::vector<Task*> tasks;
+        tasks.reserve(count);
         const std::int64_t before = hl::bench::GetAllocatedBytes();
         {
             StateManager manager(boost::uuids::uuid {}, false);
-            CreateTasks(manager, count);
+            CreateTasks(manager, count, tasks);
             const std::int64_t live = hl::bench::GetAllocatedBytes();
             manager.GetHistoryManager().Commit("create");
             const std::int64_t committed = hl::bench::GetAllocatedBytes();

@@ -1,5 +1,7 @@
 #include "serialization/PropertyTable.h"
 
+#include "serialization/Property.h"
+
 #include <algorithm>
 
 namespace hl::serialization {
@@ -12,11 +14,16 @@ constexpr std::size_t initialCapacity = 8;
 
 } // namespace
 
+PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
+{
+    return {(*m_it)->GetName(), *m_it};
+}
+
 Property* PropertyTable::Find(std::string_view name) const noexcept
 {
-    for (const Entry& entry : m_entries) {
-        if (entry.first == name) {
-            return entry.second;
+    for (Property* property : m_properties) {
+        if (property->GetName() == name) {
+            return property;
         }
     }
     return nullptr;
@@ -27,20 +34,20 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (Find(name) != nullptr) {
         return false;
     }
-    if (m_entries.size() == m_entries.capacity()) {
+    if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
         // then lives as long as its object.
-        m_entries.reserve(std::max(initialCapacity, m_entries.size() + m_entries.size() / 2));
+        m_properties.reserve(std::max(initialCapacity, m_properties.size() + m_properties.size() / 2));
     }
-    m_entries.emplace_back(name, &property);
+    m_properties.push_back(&property);
     return true;
 }
 
-void PropertyTable::Remove(std::string_view name) noexcept
+void PropertyTable::Remove(const Property& property) noexcept
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [name](const Entry& entry) { return entry.first == name; });
-    if (it != m_entries.end()) {
-        m_entries.erase(it);
+    const auto it = std::find(m_properties.begin(), m_properties.end(), &property);
+    if (it != m_properties.end()) {
+        m_properties.erase(it);
     }
 }
 

@@ -4,6 +4,8 @@
 // A short list rather than a hash map: every live object holds one, objects
 // have a few dozen properties at most, and a name is found by a short scan.
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,26 +15,59 @@ namespace hl::serialization {
 class Property;
 
 class PropertyTable {
-public:
-    // The name stays valid as long as the property is listed: a static
-    // property's name is a constant, a dynamic one's is owned by its object.
-    using Entry = std::pair<std::string_view, Property*>;
-    using const_iterator = std::vector<Entry>::const_iterator;
+    using Properties = std::vector<Property*>;
 
-    const_iterator begin() const noexcept { return m_entries.begin(); }
-    const_iterator end() const noexcept { return m_entries.end(); }
-    std::size_t size() const noexcept { return m_entries.size(); }
-    bool empty() const noexcept { return m_entries.empty(); }
+public:
+    // Walks the properties as (name, property) pairs; a property's name is
+    // its GetName.
+    class Iterator {
+    public:
+        using value_type = std::pair<std::string_view, Property*>;
+        using reference = value_type;
+        using pointer = void;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::forward_iterator_tag;
+
+        Iterator() = default;
+        explicit Iterator(Properties::const_iterator it)
+            : m_it(it)
+        {
+        }
+        value_type operator*() const;
+        Iterator& operator++()
+        {
+            ++m_it;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++m_it;
+            return old;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_it == b.m_it; }
+
+    private:
+        Properties::const_iterator m_it;
+    };
+    using const_iterator = Iterator;
+
+    Iterator begin() const noexcept { return Iterator(m_properties.begin()); }
+    Iterator end() const noexcept { return Iterator(m_properties.end()); }
+    std::size_t size() const noexcept { return m_properties.size(); }
+    bool empty() const noexcept { return m_properties.empty(); }
 
     // The property of that name, or null.
     Property* Find(std::string_view name) const noexcept;
-    // Lists the property unless the name is taken; true when listed.
+    // Lists the property, whose name is the given one, unless the name is
+    // taken; true when listed.
     bool Add(std::string_view name, Property& property);
-    // Takes the name off the list; an unknown name is ignored.
-    void Remove(std::string_view name) noexcept;
+    // Takes the property off the list; one not listed is ignored. Names are
+    // not read, so the other properties may be gone already.
+    void Remove(const Property& property) noexcept;
 
 private:
-    std::vector<Entry> m_entries;
+    Properties m_properties;
 };
 
 } // namespace hl::serialization

@@ -119,7 +119,7 @@ void StateObject::DeleteDynamicProperties()
         return;
     }
     for (const auto& entry : *m_dynamicProperties) {
-        m_properties.Remove(entry.first);
+        m_properties.Remove(*entry.second);
     }
     m_dynamicProperties.reset();
 }
@@ -375,11 +375,12 @@ bool StateObject::RemoveDynamicProperty(const std::string& name)
     if (m_properties.Find(name) == nullptr) {
         return true;
     }
-    if (!m_dynamicProperties || m_dynamicProperties->count(name) == 0) {
+    const auto it = m_dynamicProperties ? m_dynamicProperties->find(name) : DynamicProperties::iterator();
+    if (!m_dynamicProperties || it == m_dynamicProperties->end()) {
         return false;
     }
-    m_properties.Remove(name);
-    m_dynamicProperties->erase(name);
+    m_properties.Remove(*it->second);
+    m_dynamicProperties->erase(it);
     return true;
 }
 
