@@ -135,6 +135,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         // Many at once after an open or a bulk creation: room first.
         m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
         node.ReserveObjects(m_createdSinceCommit.size());
+        m_head->ReserveDestroyed(m_createdSinceCommit.size());
         result.created.reserve(m_createdSinceCommit.size());
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);

@@ -3,6 +3,7 @@
 #include "serialization/Property.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace hl::serialization {
 
@@ -21,8 +22,14 @@ PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
 
 Property* PropertyTable::Find(std::string_view name) const noexcept
 {
+    if (std::memchr(name.data(), '\0', name.size()) != nullptr) {
+        return nullptr; // no property name holds a null character
+    }
     for (Property* property : m_properties) {
-        if (property->GetName() == name) {
+        // Compared up to the name's end only, without measuring each name
+        // first: most names differ early.
+        const char* own = property->GetName();
+        if (std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0') {
             return property;
         }
     }

@@ -57,6 +57,9 @@ public:
     std::size_t size() const noexcept { return m_properties.size(); }
     bool empty() const noexcept { return m_properties.empty(); }
 
+    // The properties alone, without looking up their names.
+    const std::vector<Property*>& GetList() const noexcept { return m_properties; }
+
     // The property of that name, or null.
     Property* Find(std::string_view name) const noexcept;
     // Lists the property, whose name is the given one, unless the name is

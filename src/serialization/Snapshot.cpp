@@ -542,6 +542,12 @@ void Snapshot::Repack()
 void Snapshot::ReserveObjects(std::size_t count)
 {
     m_objects.reserve(m_objects.size() + count);
+    m_created.reserve(m_created.size() + count);
+}
+
+void Snapshot::ReserveDestroyed(std::size_t count)
+{
+    m_destroyed.reserve(m_destroyed.size() + count);
 }
 
 bool Snapshot::IsEmpty() const noexcept

@@ -106,8 +106,10 @@ public:
     void MergeChild(Snapshot& child);
 
     bool IsEmpty() const noexcept;
-    // Room for count more stored objects, before many are added at once.
+    // Room for count more stored (and created) objects, before many are
+    // added at once.
     void ReserveObjects(std::size_t count);
+    void ReserveDestroyed(std::size_t count);
 
     // Copies the bytes of the stored fields into a fresh pool, freeing those
     // of removed and overwritten fields, and drops the marks of ids no longer

@@ -90,11 +90,10 @@ SnapshotObject::~SnapshotObject()
 void SnapshotObject::DestroyFields() noexcept
 {
     m_index.reset();
-    for (SnapshotField* field : m_fields) {
-        if (m_arena != nullptr) {
-            // The pool keeps the bytes until its snapshot goes.
-            field->~SnapshotField();
-        } else {
+    // Fields in a pool name their snapshot's ids and own nothing: the pool
+    // frees their bytes when its snapshot goes.
+    if (m_arena == nullptr) {
+        for (SnapshotField* field : m_fields) {
             delete field;
         }
     }

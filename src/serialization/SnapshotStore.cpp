@@ -38,6 +38,7 @@ std::vector<boost::uuids::uuid> GetValidationOrder(const Snapshot::IdSet& ids, c
     std::vector<const StateObject*> vertices;
     std::unordered_map<const StateObject*, std::size_t> indices;
     vertices.reserve(ids.size());
+    indices.reserve(ids.size());
     for (const auto& id : ids) {
         if (const StateObject* object = objectManager.GetObject(id)) {
             indices.emplace(object, vertices.size());

@@ -159,7 +159,7 @@ void StateObject::ManageState(Memento& memento)
         }
     }
 
-    for (const auto& [name, property] : m_properties) {
+    for (Property* property : m_properties.GetList()) {
         if (property->IsDynamic()) {
             continue;
         }
