@@ -453,6 +453,24 @@ void Snapshot::MergeChild(Snapshot& child)
         AdoptChildren(child);
         return;
     }
+    if (m_objects.empty() && m_created.empty() && m_changed.empty()) {
+        // This node holds nothing, as the step of a transaction that creates
+        // many objects: keeping the parent's states finds nothing here, and
+        // every object of the child would move over as it is. They change
+        // hands at once; the marks follow as they always do.
+        m_objects.swap(child.m_objects);
+        m_pool.swap(child.m_pool);
+        for (const auto& entry : m_objects) {
+            UpdateLoose(entry.first);
+        }
+        CopyObjects(child);
+        if (m_parent != nullptr) {
+            m_parent->Compact(true);
+        }
+        Compact(true);
+        AdoptChildren(child);
+        return;
+    }
     // The child goes at the end, so its objects may move here rather than be
     // copied: the same objects result, with fewer allocations.
     if (m_parent != nullptr) {
