@@ -279,18 +279,25 @@ void BM_Open(benchmark::State& state)
 }
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Times one transaction of one change, the first on the document, and
+// closes the document.
+void TimeFirstEdit(benchmark::State& state, OpenDocument& document)
+{
+    const auto start = Clock::now();
+    ChangeInTransaction(document, 1, 1, -2);
+    state.SetIterationTime(SecondsSince(start));
+    state.PauseTiming();
+    document.manager.reset();
+    state.ResumeTiming();
+}
+
 // The first transaction after an open: one change.
 void BM_FirstEdit(benchmark::State& state)
 {
     const std::string& text = DocumentText(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         OpenDocument document = Open(text);
-        const auto start = Clock::now();
-        ChangeInTransaction(document, 1, 1, -2);
-        state.SetIterationTime(SecondsSince(start));
-        state.PauseTiming();
-        document.manager.reset();
-        state.ResumeTiming();
+        TimeFirstEdit(state, document);
     }
 }
 BENCHMARK(BM_FirstEdit)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -356,12 +363,7 @@ void BM_FirstEditAfterCreation(benchmark::State& state)
             transaction.Commit("create");
         }
         state.ResumeTiming();
-        const auto start = Clock::now();
-        ChangeInTransaction(document, 1, 1, -2);
-        state.SetIterationTime(SecondsSince(start));
-        state.PauseTiming();
-        document.manager.reset();
-        state.ResumeTiming();
+        TimeFirstEdit(state, document);
     }
 }
 BENCHMARK(BM_FirstEditAfterCreation)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
