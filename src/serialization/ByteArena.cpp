@@ -12,9 +12,11 @@ namespace {
 // A pool unit, and the alignment of every field's bytes.
 constexpr std::size_t unitSize = 8;
 // The first block holds 32 units; each further block is twice as large, up
-// to the maximum. A field larger than a block gets a block of its own.
+// to the maximum. A field larger than a block gets a block of its own. The
+// pool keeps its blocks in address order and walks them to place a new one,
+// so blocks must not stay small in a pool of a whole document.
 constexpr std::size_t firstBlockUnits = 32;
-constexpr std::size_t maxBlockSize = 64 * 1024;
+constexpr std::size_t maxBlockSize = 1024 * 1024;
 
 // Ids whose numbers (container indices) all have fewer digits than this
 // are kept once for the program: their number stays bounded.
