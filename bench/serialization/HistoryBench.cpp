@@ -2,6 +2,7 @@
 // changes, undo and redo of those steps, and the memory the history keeps
 // after many commits.
 
+#include "AllocatedBytes.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/ObjectManager.h"
@@ -14,47 +15,9 @@
 #include <benchmark/benchmark.h>
 #include <boost/uuid/random_generator.hpp>
 
-#include <atomic>
-#include <cstdlib>
 #include <mutex>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Bytes currently allocated through operator new, to measure what the
-// history retains.
-std::atomic<std::int64_t> g_allocatedBytes {0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    // The size is kept in front of the block for the matching delete.
-    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    *block = size;
-    g_allocatedBytes += static_cast<std::int64_t>(size);
-    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
-}
-
-void operator delete(void* pointer) noexcept
-{
-    if (pointer == nullptr) {
-        return;
-    }
-    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
-    g_allocatedBytes -= static_cast<std::int64_t>(*block);
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept
-{
-    operator delete(pointer);
-}
 
 namespace {
 
@@ -153,15 +116,15 @@ BENCHMARK(UndoRedo)->Args({100000, 1})->Args({100000, 5000})->Unit(benchmark::kM
 void MemoryAfterCommits(benchmark::State& state)
 {
     for (auto _ : state) {
-        const std::int64_t before = g_allocatedBytes;
+        const std::int64_t before = hl::bench::GetAllocatedBytes();
         Document document(10000);
-        const std::int64_t afterCreate = g_allocatedBytes;
+        const std::int64_t afterCreate = hl::bench::GetAllocatedBytes();
         for (int commit = 1; commit <= 1000; ++commit) {
             Transaction transaction(document.manager.GetTransactionManager());
             document.Change(static_cast<std::size_t>(commit) * 100, 100, commit);
             transaction.Commit("change");
         }
-        const std::int64_t afterCommits = g_allocatedBytes;
+        const std::int64_t afterCommits = hl::bench::GetAllocatedBytes();
         state.counters["document_MB"] = static_cast<double>(afterCreate - before) / 1e6;
         state.counters["history_growth_MB"] = static_cast<double>(afterCommits - afterCreate) / 1e6;
         state.counters["bytes_per_change"] = static_cast<double>(afterCommits - afterCreate) / 100000.0;

@@ -29,6 +29,9 @@ Snapshot& AddChildNode(Snapshot& parent, const std::string& name)
 // rewritten into it since the last repacking.
 constexpr std::uint64_t MinimumRewritesBeforeRepack = 1024;
 
+// The since-commit sets keep their slots up to this many when emptied.
+constexpr std::size_t MaximumKeptBuckets = 256;
+
 // Before a node is merged into its parent: where both store an id for
 // different objects, the parent's copy is moved up to where going back
 // needs it and then dropped, so that the merge replaces rather than mixes.
@@ -129,6 +132,11 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 
     {
         utils::ProgressScope scope(m_createdSinceCommit.size());
+        // Many at once after an open or a bulk creation: room first.
+        m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
+        node.ReserveObjects(m_createdSinceCommit.size());
+        m_head->ReserveDestroyed(m_createdSinceCommit.size());
+        result.created.reserve(m_createdSinceCommit.size());
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             if (object == nullptr) {
@@ -274,16 +282,24 @@ void HistoryManager::Squash(Snapshot& ancestor, Snapshot& descendant)
 
 DiffStats HistoryManager::TakePendingChanges()
 {
-    DiffStats result(m_createdSinceCommit, m_destroyedSinceCommit, m_changedSinceCommit);
+    DiffStats result(
+        std::move(m_createdSinceCommit), std::move(m_destroyedSinceCommit), std::move(m_changedSinceCommit));
     ClearPendingChanges();
     return result;
 }
 
 void HistoryManager::ClearPendingChanges() noexcept
 {
-    m_createdSinceCommit.clear();
-    m_destroyedSinceCommit.clear();
-    m_changedSinceCommit.clear();
+    // A set keeps the slots it once grew to, and clearing or copying it
+    // walks all of them: after an open, every later commit would pay for
+    // the whole document. Large sets are given up instead.
+    for (DiffStats::IdSet* set : {&m_createdSinceCommit, &m_destroyedSinceCommit, &m_changedSinceCommit}) {
+        if (set->bucket_count() > MaximumKeptBuckets) {
+            DiffStats::IdSet().swap(*set);
+        } else {
+            set->clear();
+        }
+    }
 }
 
 void HistoryManager::DestroyLiveObjectsFor(const Snapshot& source)
@@ -303,6 +319,10 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
         return;
     }
     DestroyLiveObjectsFor(source);
+    if (source.GetParent() == nullptr) {
+        // A whole stored state, such as a file just read: room for all of it.
+        m_createdSinceCommit.reserve(m_createdSinceCommit.size() + source.GetObjects().size());
+    }
     source.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
 }
 

@@ -33,6 +33,8 @@ public:
     void Remove(const boost::uuids::uuid& objectId);
 
     StateObject* GetObject(const boost::uuids::uuid& objectId) const;
+    // Room for count more objects, before many are made at once.
+    void Reserve(std::size_t count) { m_objects.reserve(m_objects.size() + count); }
     const Objects& GetObjects() const noexcept { return m_objects; }
     StateManager& GetStateManager() const noexcept { return m_manager; }
 

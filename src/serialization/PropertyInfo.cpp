@@ -51,7 +51,7 @@ void Collect(const boost::uuids::uuid& classId, const std::string& prefix, const
             }
             for (const auto& [name, property] : entry.second->GetProperties()) {
                 if (property->IsDynamic()) {
-                    infos.push_back(MakeInfo(prefix + name, *property));
+                    infos.push_back(MakeInfo(prefix + std::string(name), *property));
                 }
             }
         }

@@ -1,8 +1,8 @@
 #include "serialization/Snapshot.h"
 
+#include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
 
-#include <boost/pool/pool.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +13,6 @@
 namespace hl::serialization {
 
 namespace {
-
-// The pool's first block holds 32 allocation units; each further block is larger.
-constexpr std::size_t firstBlockUnits = 32;
 
 // Field bytes start at multiples of this within a block, as they do when
 // each field is allocated on its own.
@@ -31,23 +28,10 @@ bool HasBytes(const SnapshotField& field)
     return field.GetData() != nullptr && field.GetSize() != 0;
 }
 
-std::uint8_t* AllocateBytes(boost::pool<boost::default_user_allocator_new_delete>& pool, std::uint64_t size)
-{
-    if (size > std::numeric_limits<std::size_t>::max()) {
-        throw std::bad_alloc();
-    }
-    void* bytes = pool.ordered_malloc(static_cast<std::size_t>(size));
-    if (bytes == nullptr) {
-        throw std::bad_alloc();
-    }
-    return static_cast<std::uint8_t*>(bytes);
-}
-
 } // namespace
 
 Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t libraryVersion)
-    : m_pool(std::make_unique<Pool>(1, firstBlockUnits))
-    , m_name(std::move(name))
+    : m_name(std::move(name))
     , m_libraryVersion(libraryVersion)
 {
     if (libraryVersion != 1) {
@@ -59,8 +43,7 @@ Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t library
 }
 
 Snapshot::Snapshot(const Snapshot& other)
-    : m_pool(std::make_unique<Pool>(1, firstBlockUnits))
-    , m_name(other.m_name)
+    : m_name(other.m_name)
     , m_libraryVersion(other.m_libraryVersion)
 {
     CopyObjects(other);
@@ -71,9 +54,40 @@ Snapshot::~Snapshot()
     if (m_parent != nullptr) {
         m_parent->RemoveChild(*this);
     }
-    // Each child leaves this list as it is destroyed.
-    while (!m_children.empty()) {
-        delete m_children.back();
+    // The subtree is taken apart with a list of its own rather than by each
+    // child destroying its children: a history of a day's edits is a chain
+    // deeper than any stack. Every snapshot is detached before it is deleted,
+    // so no destructor below reaches further.
+    std::vector<Snapshot*> pending;
+    pending.swap(m_children);
+    while (!pending.empty()) {
+        Snapshot* snapshot = pending.back();
+        pending.pop_back();
+        snapshot->m_parent = nullptr;
+        pending.insert(pending.end(), snapshot->m_children.begin(), snapshot->m_children.end());
+        snapshot->m_children.clear();
+        delete snapshot;
+    }
+    // The stored fields live in the pool: they go before it does.
+    m_objects.clear();
+}
+
+ByteArena& Snapshot::GetPool()
+{
+    if (!m_pool) {
+        m_pool = std::make_unique<ByteArena>();
+    }
+    return *m_pool;
+}
+
+void Snapshot::UpdateLoose(const boost::uuids::uuid& id)
+{
+    const bool loose = m_objects.count(id) != 0
+        && (m_destroyed.count(id) != 0 || (m_created.count(id) == 0 && m_changed.count(id) == 0));
+    if (loose) {
+        m_loose.insert(id);
+    } else {
+        m_loose.erase(id);
     }
 }
 
@@ -116,7 +130,10 @@ SnapshotObject& Snapshot::AddObject(const boost::uuids::uuid& classId, const boo
         HL_THROW_MESSAGE("object already exists");
     }
     SnapshotObject object(classId, objectId, version, creationTime, modificationTime);
-    return m_objects.emplace(objectId, std::move(object)).first->second;
+    SnapshotObject& stored = m_objects.emplace(objectId, std::move(object)).first->second;
+    stored.m_arena = &GetPool();
+    UpdateLoose(objectId);
+    return stored;
 }
 
 bool Snapshot::HasObject(const boost::uuids::uuid& objectId) const
@@ -137,6 +154,7 @@ SnapshotObject& Snapshot::GetObject(const boost::uuids::uuid& objectId)
 void Snapshot::RemoveObject(const boost::uuids::uuid& objectId)
 {
     m_objects.erase(objectId);
+    m_loose.erase(objectId);
 }
 
 void Snapshot::SetModificationTime(const boost::uuids::uuid& objectId, const boost::posix_time::ptime& time)
@@ -150,7 +168,7 @@ void Snapshot::SetField(SnapshotField& field, SnapshotField::Type type, const vo
 {
     if (data != nullptr && size != 0) {
         HL_ASSERT(type != SnapshotField::FT_NULL);
-        std::uint8_t* bytes = AllocateBytes(*m_pool, size);
+        std::uint8_t* bytes = GetPool().Allocate(size);
         std::memcpy(bytes, data, static_cast<std::size_t>(size));
         field.m_data = bytes;
     } else {
@@ -163,45 +181,73 @@ void Snapshot::SetField(SnapshotField& field, SnapshotField::Type type, const vo
 SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
     std::uint64_t size, const void* data)
 {
-    SnapshotField field(fieldId, type, nullptr, 0);
+    // The object takes its snapshot's copy of the id: no copy of its own first.
+    SnapshotField field(SnapshotField::BorrowedId {}, fieldId, type, nullptr, 0);
     SetField(field, type, data, size);
     return object.AddField(std::move(field));
 }
 
 std::uint64_t Snapshot::AddPooledSize(const SnapshotObject& object, std::uint64_t total)
 {
-    for (const auto& entry : object.m_fields) {
-        const SnapshotField& field = entry.second;
-        if (HasBytes(field)) {
-            HL_ASSERT(field.m_type != SnapshotField::FT_NULL);
-            if (field.m_size > std::numeric_limits<std::uint64_t>::max() / 2 - total) {
+    for (const SnapshotField* field : object.m_fields) {
+        if (total > std::numeric_limits<std::uint64_t>::max() / 2) {
+            throw std::bad_alloc();
+        }
+        total += sizeof(SnapshotField);
+        if (HasBytes(*field)) {
+            HL_ASSERT(field->m_type != SnapshotField::FT_NULL);
+            if (field->m_size > std::numeric_limits<std::uint64_t>::max() / 2 - total) {
                 throw std::bad_alloc();
             }
-            total += GetPooledSize(field.m_size);
+            total += GetPooledSize(field->m_size);
         }
     }
     return total;
 }
 
-std::uint8_t* Snapshot::CopyFieldBytes(SnapshotObject& object, std::uint8_t* block)
+std::uint8_t* Snapshot::PlaceBytes(SnapshotField& field, std::uint8_t* block) noexcept
 {
-    for (auto& entry : object.m_fields) {
-        SnapshotField& field = entry.second;
-        if (HasBytes(field)) {
-            std::memcpy(block, field.m_data, static_cast<std::size_t>(field.m_size));
-            field.m_data = block;
-            block += GetPooledSize(field.m_size);
-        } else {
-            field.m_data = nullptr;
-        }
+    if (!HasBytes(field)) {
+        field.m_data = nullptr;
+        return block;
     }
+    std::memcpy(block, field.m_data, static_cast<std::size_t>(field.m_size));
+    field.m_data = block;
+    return block + GetPooledSize(field.m_size);
+}
+
+std::uint8_t* Snapshot::MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept
+{
+    object.m_index.reset();
+    for (SnapshotField*& field : object.m_fields) {
+        SnapshotField* moved = new (block) SnapshotField(std::move(*field));
+        if (object.m_arena != nullptr) {
+            field->~SnapshotField();
+        } else {
+            delete field;
+        }
+        field = moved;
+        block = PlaceBytes(*moved, block + sizeof(SnapshotField));
+    }
+    object.m_arena = &arena;
     return block;
 }
 
 void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 {
     const std::uint64_t size = AddPooledSize(object, 0);
-    CopyFieldBytes(object, size != 0 ? AllocateBytes(*m_pool, size) : nullptr);
+    ByteArena& arena = GetPool();
+    // Everything that may fail comes first: the object stays as it was then.
+    std::vector<const std::string*> ids;
+    ids.reserve(object.m_fields.size());
+    for (const SnapshotField* field : object.m_fields) {
+        ids.push_back(&arena.Intern(field->GetId()));
+    }
+    std::uint8_t* block = size != 0 ? arena.Allocate(size) : nullptr;
+    MoveFieldsInto(object, block, arena);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        object.m_fields[i]->ShareId(*ids[i]);
+    }
 }
 
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
@@ -218,9 +264,19 @@ void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objec
         // A whole copy: the fields at once, their bytes in one block.
         SnapshotObject copy(otherObject.GetClassId(), objectId, otherObject.GetVersion(),
             otherObject.GetCreationTime(), otherObject.GetModificationTime());
-        copy.m_fields = otherObject.m_fields;
-        AdoptFieldBytes(copy);
+        ByteArena& arena = GetPool();
+        copy.m_arena = &arena;
+        const std::uint64_t size = AddPooledSize(otherObject, 0);
+        std::uint8_t* block = size != 0 ? arena.Allocate(size) : nullptr;
+        copy.ReserveFields(otherObject.GetFieldCount());
+        for (const SnapshotField* field : otherObject.m_fields) {
+            SnapshotField fieldCopy(*field);
+            fieldCopy.ShareId(arena.Intern(field->GetId()));
+            SnapshotField& placed = copy.PlaceField(std::move(fieldCopy), block);
+            block = PlaceBytes(placed, block + sizeof(SnapshotField));
+        }
         m_objects.emplace(objectId, std::move(copy));
+        UpdateLoose(objectId);
         return;
     }
     SnapshotObject& o = it->second;
@@ -245,19 +301,24 @@ void Snapshot::MoveObject(Snapshot& other, const boost::uuids::uuid& objectId)
     if (to != m_objects.end() && IsSameObject(to->second, from->second)) {
         // Fields only this snapshot's object has must stay: merge.
         CopyObject(other, objectId);
-        other.m_objects.erase(from);
+        other.RemoveObject(objectId);
         return;
     }
     AdoptFieldBytes(from->second);
     if (to != m_objects.end()) {
         m_objects.erase(to);
+        m_loose.erase(objectId);
     }
     auto node = other.m_objects.extract(from);
     try {
         m_objects.insert(std::move(node));
+        other.m_loose.erase(objectId);
+        UpdateLoose(objectId);
     } catch (...) {
         // Rather kept where it was than lost; its bytes are in this pool now.
-        other.m_objects.insert(std::move(node));
+        if (node) {
+            other.m_objects.insert(std::move(node));
+        }
         throw;
     }
 }
@@ -279,6 +340,7 @@ void Snapshot::CopyObjects(const Snapshot& other)
                 // Created here and destroyed again: both records cancel.
                 HL_ASSERT(!m_parent->m_parent || !m_parent->m_parent->m_created.count(id));
                 m_parent->m_destroyed.erase(id);
+                m_parent->UpdateLoose(id);
                 m_created.erase(id);
                 RemoveObject(id);
                 continue;
@@ -298,11 +360,13 @@ void Snapshot::MarkCreated(const boost::uuids::uuid& id, bool propagate)
     m_created.insert(id);
     m_changed.erase(id);
     m_destroyed.erase(id);
+    m_loose.erase(id);
     if (propagate && m_parent != nullptr) {
         // Going back to the parent destroys the object.
         m_parent->m_created.erase(id);
         m_parent->m_changed.erase(id);
         m_parent->m_destroyed.insert(id);
+        m_parent->UpdateLoose(id);
     }
 }
 
@@ -314,6 +378,7 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
     }
     m_changed.insert(id);
     m_destroyed.erase(id);
+    m_loose.erase(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
         m_parent->MarkChanged(id, false);
@@ -325,6 +390,7 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
     m_created.erase(id);
     m_changed.erase(id);
     m_destroyed.insert(id);
+    UpdateLoose(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         // Going back to the parent re-creates the object from its stored state.
         m_parent->MarkCreated(id, false);
@@ -333,15 +399,10 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
 
 void Snapshot::Compact(bool dropUnchanged)
 {
-    std::vector<boost::uuids::uuid> ids;
-    ids.reserve(m_objects.size());
-    for (const auto& entry : m_objects) {
-        ids.push_back(entry.first);
-    }
+    // Only loose ids can go: the others are stored and created or changed here.
+    std::vector<boost::uuids::uuid> ids(m_loose.begin(), m_loose.end());
     for (const auto& id : ids) {
-        if (m_destroyed.count(id) != 0) {
-            RemoveObject(id);
-        } else if (dropUnchanged && m_changed.count(id) == 0 && m_created.count(id) == 0) {
+        if (dropUnchanged || m_destroyed.count(id) != 0) {
             RemoveObject(id);
         }
     }
@@ -369,6 +430,47 @@ bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
 void Snapshot::MergeChild(Snapshot& child)
 {
     HL_ASSERT(this == child.GetParent());
+    if (m_parent == nullptr && m_objects.empty() && m_created.empty() && m_changed.empty()) {
+        // Into a root that holds nothing, as when a loaded state becomes the
+        // first step: the child's objects and marks would be moved over one
+        // by one and come out the same, so they change hands at once, with
+        // their bytes. Of this node's own marks, only the destructions of
+        // objects the child neither creates nor changes would have stayed.
+        IdSet destroyed;
+        destroyed.swap(m_destroyed);
+        m_objects.swap(child.m_objects);
+        m_pool.swap(child.m_pool);
+        m_created.swap(child.m_created);
+        m_changed.swap(child.m_changed);
+        m_destroyed.swap(child.m_destroyed);
+        m_loose.swap(child.m_loose);
+        for (const auto& id : destroyed) {
+            if (m_created.count(id) == 0 && m_changed.count(id) == 0 && m_destroyed.insert(id).second) {
+                UpdateLoose(id);
+            }
+        }
+        Compact(true);
+        AdoptChildren(child);
+        return;
+    }
+    if (m_objects.empty() && m_created.empty() && m_changed.empty()) {
+        // This node holds nothing, as the step of a transaction that creates
+        // many objects: keeping the parent's states finds nothing here, and
+        // every object of the child would move over as it is. They change
+        // hands at once; the marks follow as they always do.
+        m_objects.swap(child.m_objects);
+        m_pool.swap(child.m_pool);
+        for (const auto& entry : m_objects) {
+            UpdateLoose(entry.first);
+        }
+        CopyObjects(child);
+        if (m_parent != nullptr) {
+            m_parent->Compact(true);
+        }
+        Compact(true);
+        AdoptChildren(child);
+        return;
+    }
     // The child goes at the end, so its objects may move here rather than be
     // copied: the same objects result, with fewer allocations.
     if (m_parent != nullptr) {
@@ -411,6 +513,11 @@ void Snapshot::MergeChild(Snapshot& child)
         m_parent->Compact(true);
     }
     Compact(true);
+    AdoptChildren(child);
+}
+
+void Snapshot::AdoptChildren(Snapshot& child)
+{
     const std::vector<Snapshot*> grandchildren = child.m_children;
     for (Snapshot* grandchild : grandchildren) {
         child.RemoveChild(*grandchild);
@@ -425,10 +532,13 @@ void Snapshot::Repack()
     for (const auto& entry : m_objects) {
         size = AddPooledSize(entry.second, size);
     }
-    auto pool = std::make_unique<Pool>(1, firstBlockUnits);
-    std::uint8_t* block = size != 0 ? AllocateBytes(*pool, size) : nullptr;
+    auto pool = std::make_unique<ByteArena>();
+    std::uint8_t* block = size != 0 ? pool->Allocate(size) : nullptr;
+    if (m_pool) {
+        pool->TakeIds(*m_pool);
+    }
     for (auto& entry : m_objects) {
-        block = CopyFieldBytes(entry.second, block);
+        block = MoveFieldsInto(entry.second, block, *pool);
     }
     m_pool = std::move(pool);
 
@@ -441,6 +551,21 @@ void Snapshot::Repack()
         it = m_objects.count(*it) != 0 && m_created.count(*it) == 0 ? std::next(it) : m_changed.erase(it);
     }
     m_destroyed.clear();
+    m_loose.clear();
+    for (const auto& entry : m_objects) {
+        UpdateLoose(entry.first);
+    }
+}
+
+void Snapshot::ReserveObjects(std::size_t count)
+{
+    m_objects.reserve(m_objects.size() + count);
+    m_created.reserve(m_created.size() + count);
+}
+
+void Snapshot::ReserveDestroyed(std::size_t count)
+{
+    m_destroyed.reserve(m_destroyed.size() + count);
 }
 
 bool Snapshot::IsEmpty() const noexcept

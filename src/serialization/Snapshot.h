@@ -10,11 +10,9 @@
 
 #include <boost/container_hash/hash.hpp>
 #include <boost/date_time/posix_time/ptime.hpp>
-#include <boost/pool/poolfwd.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +21,7 @@
 
 namespace hl::serialization {
 
+class ByteArena;
 class Memento;
 class ObjectManager;
 class StateObject;
@@ -107,6 +106,10 @@ public:
     void MergeChild(Snapshot& child);
 
     bool IsEmpty() const noexcept;
+    // Room for count more stored (and created) objects, before many are
+    // added at once.
+    void ReserveObjects(std::size_t count);
+    void ReserveDestroyed(std::size_t count);
 
     // Copies the bytes of the stored fields into a fresh pool, freeing those
     // of removed and overwritten fields, and drops the marks of ids no longer
@@ -137,23 +140,37 @@ public:
     std::unique_ptr<Memento> MakeMemento(SnapshotObject& object);
 
 private:
-    using Pool = boost::pool<boost::default_user_allocator_new_delete>;
+    // The byte pool, made when the first bytes are stored: most history
+    // nodes of a long session hold few fields or none.
+    ByteArena& GetPool();
+    // Files the id under m_loose or takes it out, after its object or its
+    // marks changed.
+    void UpdateLoose(const boost::uuids::uuid& objectId);
+    // Last steps of MergeChild: the child's children become this node's,
+    // in their order, and the child is destroyed.
+    void AdoptChildren(Snapshot& child);
+    // Releases the scratch state of a restore.
+    void ReleaseRestoreScratch() noexcept;
 
-    // Points the object's fields at copies of their bytes in this pool, taken
-    // as one block so that a failure leaves the fields as they were.
+    // Moves the object's fields and their bytes into this pool, taken as one
+    // block so that a failure leaves the fields as they were.
     void AdoptFieldBytes(SnapshotObject& object);
-    // The pool bytes the fields of the object take, added to total.
+    // The pool bytes the fields of the object take (their records and data),
+    // added to total.
     static std::uint64_t AddPooledSize(const SnapshotObject& object, std::uint64_t total);
-    // Copies the field bytes to consecutive places from block on and points
-    // the fields there; returns the place after the last.
-    static std::uint8_t* CopyFieldBytes(SnapshotObject& object, std::uint8_t* block);
+    // Moves the fields and copies their bytes to consecutive places from
+    // block on, which belongs to the arena; returns the place after the last.
+    // Copies the field's bytes to block and points the field there; returns
+    // the place after them.
+    static std::uint8_t* PlaceBytes(SnapshotField& field, std::uint8_t* block) noexcept;
+    static std::uint8_t* MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept;
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
     void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager);
 
 private:
     Objects m_objects;
     // Owns the bytes of every field of this snapshot.
-    std::unique_ptr<Pool> m_pool;
+    std::unique_ptr<ByteArena> m_pool;
     Snapshot* m_parent = nullptr;
     // Owned; each removes itself from this list when destroyed.
     std::vector<Snapshot*> m_children;
@@ -163,9 +180,15 @@ private:
     IdSet m_created;
     IdSet m_changed;
     IdSet m_destroyed;
-    // Scratch state of a restore: live objects waiting for their RESTORE step.
-    std::deque<StateObject*> m_restoreQueue;
+    // Scratch state of a restore: live objects waiting for their RESTORE step,
+    // taken from the front (m_restoreNext) and released when the restore ends.
+    std::vector<StateObject*> m_restoreQueue;
+    std::size_t m_restoreNext = 0;
     std::int32_t m_libraryVersion = 1;
+    // The stored ids that Compact removes: destroyed here, or neither created
+    // nor changed. Kept up to date by every change of the objects and marks,
+    // so that compacting costs in proportion to them, not to all objects.
+    IdSet m_loose;
 };
 
 // The modification time a live object is stored with: its creation time

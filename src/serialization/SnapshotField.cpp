@@ -59,13 +59,81 @@ const TypeInfo& GetTypeInfo(SnapshotField::Type type)
 } // namespace
 
 SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data, std::uint64_t size)
-    : m_id(std::move(id))
+    : m_id(nullptr)
     , m_type(type)
+    , m_ownsId(true)
     , m_size(size)
     , m_data(data)
 {
-    if (m_id.empty()) {
+    if (id.empty()) {
         HL_THROW_MESSAGE("field id cannot be empty");
+    }
+    m_id = new std::string(std::move(id));
+}
+
+SnapshotField::SnapshotField(BorrowedId, const std::string& id, Type type, const std::uint8_t* data, std::uint64_t size)
+    : m_id(&id)
+    , m_type(type)
+    , m_ownsId(false)
+    , m_size(size)
+    , m_data(data)
+{
+    if (id.empty()) {
+        HL_THROW_MESSAGE("field id cannot be empty");
+    }
+}
+
+SnapshotField::SnapshotField(const SnapshotField& other)
+    : m_id(other.m_ownsId ? new std::string(*other.m_id) : other.m_id)
+    , m_type(other.m_type)
+    , m_ownsId(other.m_ownsId)
+    , m_size(other.m_size)
+    , m_data(other.m_data)
+{
+}
+
+SnapshotField::SnapshotField(SnapshotField&& other) noexcept
+    : m_id(other.m_id)
+    , m_type(other.m_type)
+    , m_ownsId(other.m_ownsId)
+    , m_size(other.m_size)
+    , m_data(other.m_data)
+{
+    // The moved-from field still names the id, without owning it.
+    other.m_ownsId = false;
+}
+
+SnapshotField& SnapshotField::operator=(SnapshotField other) noexcept
+{
+    std::swap(m_id, other.m_id);
+    std::swap(m_type, other.m_type);
+    std::swap(m_ownsId, other.m_ownsId);
+    std::swap(m_size, other.m_size);
+    std::swap(m_data, other.m_data);
+    return *this;
+}
+
+SnapshotField::~SnapshotField()
+{
+    if (m_ownsId) {
+        delete m_id;
+    }
+}
+
+void SnapshotField::ShareId(const std::string& id) noexcept
+{
+    if (m_ownsId) {
+        delete m_id;
+    }
+    m_id = &id;
+    m_ownsId = false;
+}
+
+void SnapshotField::OwnId()
+{
+    if (!m_ownsId) {
+        m_id = new std::string(*m_id);
+        m_ownsId = true;
     }
 }
 
@@ -120,7 +188,7 @@ bool SnapshotField::IsValidType(std::int32_t type) noexcept
 
 bool operator==(const SnapshotField& a, const SnapshotField& b)
 {
-    if (a.m_id != b.m_id || a.m_type != b.m_type || a.m_size != b.m_size) {
+    if ((a.m_id != b.m_id && *a.m_id != *b.m_id) || a.m_type != b.m_type || a.m_size != b.m_size) {
         return false;
     }
     if (a.m_data == nullptr || b.m_data == nullptr) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace hl::serialization {
 
@@ -37,8 +38,14 @@ public:
 
     // The data is not copied; an empty id fails "field id cannot be empty".
     SnapshotField(std::string id, Type type, const std::uint8_t* data, std::uint64_t size);
+    // A copy of a field of a snapshot shares its id (as it shares its bytes)
+    // with that snapshot.
+    SnapshotField(const SnapshotField& other);
+    SnapshotField(SnapshotField&& other) noexcept;
+    SnapshotField& operator=(SnapshotField other) noexcept;
+    ~SnapshotField();
 
-    const std::string& GetId() const noexcept { return m_id; }
+    const std::string& GetId() const noexcept { return *m_id; }
     Type GetType() const noexcept { return m_type; }
     // Data bytes, or the element count of a container.
     std::uint64_t GetSize() const noexcept { return m_size; }
@@ -63,9 +70,23 @@ public:
 
 private:
     friend class Snapshot; // points fields at their pool copies
+    friend class SnapshotObject;
 
-    std::string m_id;
+    // A field that names the id without a copy; the id must outlive it, or
+    // the field must take its own copy or a snapshot's before.
+    struct BorrowedId {
+    };
+    SnapshotField(BorrowedId, const std::string& id, Type type, const std::uint8_t* data, std::uint64_t size);
+
+    // Takes the id from the list of ids of a snapshot, which keeps each id
+    // once for all its fields, rather than a string of its own.
+    void ShareId(const std::string& id) noexcept;
+    // Takes a string of its own again.
+    void OwnId();
+
+    const std::string* m_id;
     Type m_type;
+    bool m_ownsId;
     std::uint64_t m_size;
     const std::uint8_t* m_data;
 };

@@ -1,7 +1,10 @@
 #include "serialization/SnapshotObject.h"
 
+#include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
 #include "serialization/FieldValue.h"
+
+#include <new>
 
 namespace hl::serialization {
 
@@ -26,25 +29,144 @@ SnapshotObject::SnapshotObject(const boost::uuids::uuid& classId, const boost::u
     }
 }
 
+namespace {
+
+// Up to this many fields an id is found by walking them; beyond, by an index.
+constexpr std::size_t maxUnindexedFields = 16;
+
+} // namespace
+
+SnapshotObject::SnapshotObject(const SnapshotObject& other)
+    : m_classId(other.m_classId)
+    , m_objectId(other.m_objectId)
+    , m_version(other.m_version)
+    , m_creationTime(other.m_creationTime)
+    , m_modificationTime(other.m_modificationTime)
+{
+    m_fields.reserve(other.m_fields.size());
+    try {
+        for (const SnapshotField* field : other.m_fields) {
+            SnapshotField copy(*field);
+            copy.OwnId();
+            PlaceField(std::move(copy), nullptr);
+        }
+    } catch (...) {
+        DestroyFields();
+        throw;
+    }
+}
+
+SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
+    : m_classId(other.m_classId)
+    , m_objectId(other.m_objectId)
+    , m_fields(std::move(other.m_fields))
+    , m_arena(other.m_arena)
+    , m_index(std::move(other.m_index))
+    , m_version(other.m_version)
+    , m_creationTime(other.m_creationTime)
+    , m_modificationTime(other.m_modificationTime)
+{
+    other.m_fields.clear();
+}
+
+SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
+{
+    std::swap(m_classId, other.m_classId);
+    std::swap(m_objectId, other.m_objectId);
+    m_fields.swap(other.m_fields);
+    std::swap(m_arena, other.m_arena);
+    m_index.swap(other.m_index);
+    std::swap(m_version, other.m_version);
+    std::swap(m_creationTime, other.m_creationTime);
+    std::swap(m_modificationTime, other.m_modificationTime);
+    return *this;
+}
+
+SnapshotObject::~SnapshotObject()
+{
+    DestroyFields();
+}
+
+void SnapshotObject::DestroyFields() noexcept
+{
+    m_index.reset();
+    // Fields in a pool name their snapshot's ids and own nothing: the pool
+    // frees their bytes when its snapshot goes.
+    if (m_arena == nullptr) {
+        for (SnapshotField* field : m_fields) {
+            delete field;
+        }
+    }
+    m_fields.clear();
+}
+
+SnapshotField* SnapshotObject::FindField(std::string_view id) const
+{
+    if (m_fields.size() <= maxUnindexedFields) {
+        for (SnapshotField* field : m_fields) {
+            if (field->GetId() == id) {
+                return field;
+            }
+        }
+        return nullptr;
+    }
+    if (!m_index) {
+        auto index = std::make_unique<std::unordered_map<std::string_view, SnapshotField*>>();
+        index->reserve(m_fields.size());
+        for (SnapshotField* field : m_fields) {
+            index->emplace(field->GetId(), field);
+        }
+        m_index = std::move(index);
+    }
+    const auto it = m_index->find(id);
+    return it != m_index->end() ? it->second : nullptr;
+}
+
+SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
+{
+    m_fields.reserve(m_fields.size() + 1);
+    if (m_index) {
+        m_index->reserve(m_fields.size() + 1);
+    }
+    // Nothing below throws once the field is made.
+    SnapshotField* placed = place != nullptr ? new (place) SnapshotField(std::move(field))
+                                             : new SnapshotField(std::move(field));
+    m_fields.push_back(placed);
+    if (m_index) {
+        try {
+            m_index->emplace(placed->GetId(), placed);
+        } catch (...) {
+            m_index.reset(); // made again when next needed
+        }
+    }
+    return *placed;
+}
+
 SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
 {
-    const auto [it, inserted] = m_fields.try_emplace(field.GetId(), std::move(field));
-    if (!inserted) {
+    if (FindField(field.GetId()) != nullptr) {
         HL_THROW_MESSAGE("field already exists");
     }
-    return it->second;
+    void* place = nullptr;
+    if (m_arena != nullptr) {
+        field.ShareId(m_arena->Intern(field.GetId()));
+        place = m_arena->Allocate(sizeof(SnapshotField));
+    } else {
+        field.OwnId();
+    }
+    return PlaceField(std::move(field), place);
 }
 
 const SnapshotField* SnapshotObject::GetField(const std::string& id) const
 {
-    const auto it = m_fields.find(id);
-    if (it == m_fields.end()) {
+    const SnapshotField* field = FindField(id);
+    if (field == nullptr) {
         return nullptr;
     }
-    if (!SnapshotField::IsValidType(it->second.GetType()) || !it->second.IsValid()) {
+    if (!SnapshotField::IsValidType(field->GetType()) || !field->IsValid()) {
         HL_THROW(Exception(ExceptionCode::InvalidFieldFormat));
     }
-    return &it->second;
+    return field;
 }
 
 SnapshotField* SnapshotObject::GetField(const std::string& id)
@@ -57,9 +179,9 @@ bool operator==(const SnapshotObject& a, const SnapshotObject& b)
     if (a.m_classId != b.m_classId || a.m_objectId != b.m_objectId || a.m_fields.size() != b.m_fields.size()) {
         return false;
     }
-    for (const auto& [id, field] : a.m_fields) {
-        const auto it = b.m_fields.find(id);
-        if (it == b.m_fields.end() || !(field == it->second)) {
+    for (const SnapshotField* field : a.m_fields) {
+        const SnapshotField* other = b.FindField(field->GetId());
+        if (other == nullptr || !(*field == *other)) {
             return false;
         }
     }

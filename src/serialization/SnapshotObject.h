@@ -8,20 +8,91 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace hl::serialization {
 
+class ByteArena;
+
 class SnapshotObject {
+    // Fields are kept apart and never move once added, so a reader may hold
+    // on to a field while it adds others. Inside a snapshot they live in its
+    // byte pool; a stored object costs a few allocations, not one per field.
+    using FieldPointers = std::vector<SnapshotField*>;
+
 public:
-    using Fields = std::unordered_map<std::string, SnapshotField>;
+    // Walks the fields as (id, field) pairs.
+    class FieldIterator {
+    public:
+        using value_type = std::pair<const std::string&, const SnapshotField&>;
+        using reference = value_type;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::forward_iterator_tag;
+
+        struct Arrow {
+            value_type entry;
+            const value_type* operator->() const noexcept { return &entry; }
+        };
+        using pointer = Arrow;
+
+        FieldIterator() = default;
+        explicit FieldIterator(FieldPointers::const_iterator it)
+            : m_it(it)
+        {
+        }
+        value_type operator*() const { return {(*m_it)->GetId(), **m_it}; }
+        Arrow operator->() const { return {**this}; }
+        FieldIterator& operator++()
+        {
+            ++m_it;
+            return *this;
+        }
+        FieldIterator operator++(int)
+        {
+            FieldIterator old = *this;
+            ++m_it;
+            return old;
+        }
+        friend bool operator==(const FieldIterator& a, const FieldIterator& b) { return a.m_it == b.m_it; }
+
+    private:
+        FieldPointers::const_iterator m_it;
+    };
+
+    // The fields of one object, by id.
+    class Fields {
+    public:
+        explicit Fields(const SnapshotObject& object)
+            : m_object(&object)
+        {
+        }
+        FieldIterator begin() const noexcept { return m_object->begin(); }
+        FieldIterator end() const noexcept { return m_object->end(); }
+        std::size_t size() const noexcept { return m_object->GetFieldCount(); }
+        bool empty() const noexcept { return size() == 0; }
+        std::size_t count(std::string_view id) const { return m_object->FindField(id) != nullptr ? 1 : 0; }
+
+    private:
+        const SnapshotObject* m_object;
+    };
 
     // Fails "class id cannot be null", "object id cannot be null" or
     // "mtime is before ctime", checked in that order.
     SnapshotObject(const boost::uuids::uuid& classId, const boost::uuids::uuid& objectId, std::int32_t version,
         const boost::posix_time::ptime& creationTime, const boost::posix_time::ptime& modificationTime);
+    // A copy keeps its fields on the heap; their bytes stay where they are.
+    SnapshotObject(const SnapshotObject& other);
+    SnapshotObject(SnapshotObject&& other) noexcept;
+    SnapshotObject& operator=(SnapshotObject other) noexcept;
+    ~SnapshotObject();
 
     const boost::uuids::uuid& GetClassId() const noexcept { return m_classId; }
     const boost::uuids::uuid& GetObjectId() const noexcept { return m_objectId; }
@@ -33,25 +104,37 @@ public:
 
     // Stores the field under its id; an existing id fails "field already exists".
     SnapshotField& AddField(SnapshotField&& field);
-
     // The field of that id or null; a field that is not valid raises
     // InvalidFieldFormat.
     const SnapshotField* GetField(const std::string& id) const;
     SnapshotField* GetField(const std::string& id);
 
     std::size_t GetFieldCount() const noexcept { return m_fields.size(); }
-    const Fields& GetFields() const noexcept { return m_fields; }
-    Fields::const_iterator begin() const noexcept { return m_fields.begin(); }
-    Fields::const_iterator end() const noexcept { return m_fields.end(); }
+    Fields GetFields() const noexcept { return Fields(*this); }
+    FieldIterator begin() const noexcept { return FieldIterator(m_fields.begin()); }
+    FieldIterator end() const noexcept { return FieldIterator(m_fields.end()); }
 
     friend bool operator==(const SnapshotObject& a, const SnapshotObject& b);
 
 private:
-    friend class Snapshot; // points fields at their pool copies
+    friend class Snapshot; // keeps the fields in its pool
+
+    // The field of that id or null, unchecked.
+    SnapshotField* FindField(std::string_view id) const;
+    // Makes room for count more fields.
+    void ReserveFields(std::size_t count) { m_fields.reserve(m_fields.size() + count); }
+    // Places a field at the given bytes (of the pool, or on the heap when
+    // null) and lists it; the bytes must stay as long as this object.
+    SnapshotField& PlaceField(SnapshotField&& field, void* place);
+    void DestroyFields() noexcept;
 
     boost::uuids::uuid m_classId;
     boost::uuids::uuid m_objectId;
-    Fields m_fields;
+    FieldPointers m_fields;
+    // The pool the fields live in, or null when each is on the heap.
+    ByteArena* m_arena = nullptr;
+    // Fields by id, made once an object has many (large containers).
+    mutable std::unique_ptr<std::unordered_map<std::string_view, SnapshotField*>> m_index;
     std::int32_t m_version;
     boost::posix_time::ptime m_creationTime;
     boost::posix_time::ptime m_modificationTime;

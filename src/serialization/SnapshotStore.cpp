@@ -16,6 +16,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/topological_sort.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@ std::vector<boost::uuids::uuid> GetValidationOrder(const Snapshot::IdSet& ids, c
     std::vector<const StateObject*> vertices;
     std::unordered_map<const StateObject*, std::size_t> indices;
     vertices.reserve(ids.size());
+    indices.reserve(ids.size());
     for (const auto& id : ids) {
         if (const StateObject* object = objectManager.GetObject(id)) {
             indices.emplace(object, vertices.size());
@@ -75,6 +77,17 @@ std::vector<boost::uuids::uuid> GetValidationOrder(const Snapshot::IdSet& ids, c
     return result;
 }
 
+// How far the room made for an object's fields may exceed one per property.
+constexpr std::size_t maxFieldHintExcess = 32;
+
+// The number of fields the last object of each class was stored with;
+// objects of one class mostly store as many.
+std::size_t& GetFieldCountHint(const boost::uuids::uuid& classId)
+{
+    thread_local std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> hints;
+    return hints[classId];
+}
+
 } // namespace
 
 boost::posix_time::ptime GetStoredModificationTime(const StateObject& object)
@@ -95,9 +108,19 @@ void Snapshot::StoreObject(StateObject& object)
     }
     SnapshotObject& stored = AddObject(object.GetClassId(), id, object.GetClassVersion(), object.GetCreationTime(),
         GetStoredModificationTime(object));
+    // Room for the fields at once: as many as the last object of the class
+    // had, or one per property; an object far off that mark gives back the
+    // room it does not use.
+    std::size_t& hint = GetFieldCountHint(stored.GetClassId());
+    const std::size_t properties = object.GetProperties().size() + 1;
+    stored.ReserveFields(hint != 0 ? std::min(hint, properties + maxFieldHintExcess) : properties);
     try {
         Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
         object.ManageState(memento);
+        hint = stored.GetFieldCount();
+        if (stored.m_fields.capacity() > hint + maxFieldHintExcess) {
+            stored.m_fields.shrink_to_fit();
+        }
     } catch (...) {
         // No half-stored object stays behind.
         RemoveObject(id);
@@ -161,8 +184,7 @@ void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
 void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId)
 {
     utils::ProgressScope progress(2);
-    m_passSet.clear();
-    m_restoreQueue.clear();
+    ReleaseRestoreScratch();
     const ObjectFactory& factory = ObjectFactory::GetInstance();
 
     if (m_parent == nullptr) {
@@ -192,6 +214,8 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
             QueueRestoreObject(o, objectManager);
         }
     } else if (rootClassId.is_nil()) {
+        objectManager.Reserve(m_objects.size());
+        m_passSet.reserve(m_objects.size());
         for (const auto& entry : m_objects) {
             QueueRestoreObject(entry.first, objectManager);
         }
@@ -215,8 +239,7 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
 void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids)
 {
     utils::ProgressScope progress(2);
-    m_passSet.clear();
-    m_restoreQueue.clear();
+    ReleaseRestoreScratch();
     for (const auto& o : ids) {
         if (m_destroyed.count(o) != 0) {
             if (StateObject* object = objectManager.GetObject(o)) {
@@ -238,9 +261,8 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
     HistoryManager& history = objectManager.GetStateManager().GetHistoryManager();
     {
         utils::ProgressScope scope(m_objects.size());
-        while (!m_restoreQueue.empty()) {
-            StateObject* object = m_restoreQueue.front();
-            m_restoreQueue.pop_front();
+        while (m_restoreNext < m_restoreQueue.size()) {
+            StateObject* object = m_restoreQueue[m_restoreNext++];
             const auto it = m_objects.find(object->GetObjectId());
             if (it == m_objects.end()) {
                 continue;
@@ -254,7 +276,9 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
     }
 
     const std::vector<boost::uuids::uuid> order = GetValidationOrder(m_passSet, objectManager);
-    m_passSet.clear();
+    // Released rather than cleared: a set keeps the slots it grew to, and
+    // clearing or walking them would cost every later restore of this node.
+    ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
         for (const auto& id : order) {
@@ -264,7 +288,14 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
             scope.Advance(1);
         }
     }
-    m_passSet.clear();
+    ReleaseRestoreScratch();
+}
+
+void Snapshot::ReleaseRestoreScratch() noexcept
+{
+    IdSet().swap(m_passSet);
+    std::vector<StateObject*>().swap(m_restoreQueue);
+    m_restoreNext = 0;
 }
 
 bool Snapshot::IsComplete(const ObjectManager& objectManager) const

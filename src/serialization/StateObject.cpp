@@ -89,8 +89,10 @@ StateObject::StateObject(StateManager& manager, const boost::uuids::uuid& object
 StateObject::StateObject(const StateObject& other)
     : StateObject(other.m_manager, NewObjectId())
 {
-    for (const auto& [name, property] : other.m_dynamicProperties) {
-        SetDynamicProperty(name, property->GetValue());
+    if (other.m_dynamicProperties) {
+        for (const auto& [name, property] : *other.m_dynamicProperties) {
+            SetDynamicProperty(name, property->GetValue());
+        }
     }
 }
 
@@ -113,10 +115,13 @@ void StateObject::CheckTransaction() const
 
 void StateObject::DeleteDynamicProperties()
 {
-    for (const auto& entry : m_dynamicProperties) {
-        m_properties.erase(entry.first);
+    if (!m_dynamicProperties) {
+        return;
     }
-    m_dynamicProperties.clear();
+    for (const auto& entry : *m_dynamicProperties) {
+        m_properties.Remove(*entry.second);
+    }
+    m_dynamicProperties.reset();
 }
 
 void StateObject::CheckObject() const
@@ -154,8 +159,8 @@ void StateObject::ManageState(Memento& memento)
         }
     }
 
-    for (const auto& [name, property] : m_properties) {
-        if (m_dynamicProperties.count(name) != 0) {
+    for (Property* property : m_properties.GetList()) {
+        if (property->IsDynamic()) {
             continue;
         }
         switch (operation) {
@@ -169,8 +174,10 @@ void StateObject::ManageState(Memento& memento)
     switch (operation) {
     case Memento::STORE: {
         std::unordered_map<std::string, std::any> values;
-        for (const auto& [name, property] : m_dynamicProperties) {
-            values.emplace(name, property->GetValue());
+        if (m_dynamicProperties) {
+            for (const auto& [name, property] : *m_dynamicProperties) {
+                values.emplace(name, property->GetValue());
+            }
         }
         memento.Set("_dynamic", values);
         break;
@@ -207,8 +214,8 @@ void StateObject::ManageState(Memento& memento)
             // By exact name: a dynamic property named like a path
             // ("parent.i32") must not reach through a reference restored
             // meanwhile into another object.
-            const auto it = m_properties.find(name);
-            Property& property = it != m_properties.end() ? *it->second : AddDynamicProperty(name);
+            Property* found = m_properties.Find(name);
+            Property& property = found != nullptr ? *found : AddDynamicProperty(name);
             property.SetValue(value);
         }
         break;
@@ -316,24 +323,23 @@ void StateObject::AddStaticProperty(Property& property, const char* name)
     if (!IsValidFieldId(name)) {
         HL_THROW(Exception(ExceptionCode::InvalidFieldId));
     }
-    m_properties.emplace(name, &property);
+    m_properties.Add(name, property);
 }
 
 Property* StateObject::GetProperty(const std::string& path)
 {
-    const auto it = m_properties.find(path);
-    if (it != m_properties.end()) {
-        return it->second;
+    if (Property* property = m_properties.Find(path)) {
+        return property;
     }
     const auto dot = path.find('.');
     if (dot == std::string::npos) {
         return nullptr;
     }
-    const auto head = m_properties.find(path.substr(0, dot));
-    if (head == m_properties.end()) {
+    const Property* head = m_properties.Find(std::string_view(path).substr(0, dot));
+    if (head == nullptr) {
         return nullptr;
     }
-    const std::any value = head->second->GetValue();
+    const std::any value = head->GetValue();
     StateObject* const* object = std::any_cast<StateObject*>(&value);
     if (object == nullptr || *object == nullptr) {
         return nullptr;
@@ -369,23 +375,26 @@ Property& StateObject::AddDynamicProperty(const std::string& name)
     NotifyChange();
     auto created = std::make_unique<DynamicProperty>(this, name);
     Property& property = *created;
-    m_dynamicProperties.emplace(name, std::move(created));
-    m_properties.emplace(name, &property);
+    if (!m_dynamicProperties) {
+        m_dynamicProperties = std::make_unique<DynamicProperties>();
+    }
+    const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
+    m_properties.Add(entry->first, property);
     return property;
 }
 
 bool StateObject::RemoveDynamicProperty(const std::string& name)
 {
     NotifyChange();
-    const auto it = m_properties.find(name);
-    if (it == m_properties.end()) {
+    if (m_properties.Find(name) == nullptr) {
         return true;
     }
-    if (m_dynamicProperties.count(name) == 0) {
+    const auto it = m_dynamicProperties ? m_dynamicProperties->find(name) : DynamicProperties::iterator();
+    if (!m_dynamicProperties || it == m_dynamicProperties->end()) {
         return false;
     }
-    m_properties.erase(it);
-    m_dynamicProperties.erase(name);
+    m_properties.Remove(*it->second);
+    m_dynamicProperties->erase(it);
     return true;
 }
 

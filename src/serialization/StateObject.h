@@ -7,6 +7,7 @@
 // A state object lives on the heap from its construction until its own
 // Destroy deletes it.
 
+#include "serialization/PropertyTable.h"
 #include "signals/Signal.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -43,7 +44,7 @@ void Announce(StateObject& object);
 
 class StateObject : public signals::Observer {
 public:
-    using PropertyTable = std::unordered_map<std::string, Property*>;
+    using PropertyTable = serialization::PropertyTable;
     using DestroyedSignal = signals::Signal<void()>;
     using DestroyWithSignal = signals::Signal<void(StateObjectSet&)>;
 
@@ -158,7 +159,9 @@ private:
     boost::uuids::uuid m_objectId;
     PropertyTable m_properties;
     // The dynamic entries of m_properties; owned here.
-    std::unordered_map<std::string, std::unique_ptr<DynamicProperty>> m_dynamicProperties;
+    // Made with the first dynamic property: most objects have none.
+    using DynamicProperties = std::unordered_map<std::string, std::unique_ptr<DynamicProperty>>;
+    std::unique_ptr<DynamicProperties> m_dynamicProperties;
     bool m_created = false;
     bool m_destroying = false;
     bool m_restoringSubjects = false;

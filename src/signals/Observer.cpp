@@ -21,21 +21,28 @@ Observer::~Observer()
 void Observer::DisconnectAll()
 {
     // Move the set out first: each Disconnect calls back into RemoveSignal.
-    const std::unordered_set<const SignalBase*> signals = std::move(m_signals);
-    m_signals.clear();
-    for (const SignalBase* signal : signals) {
+    const std::unique_ptr<Signals> signals = std::move(m_signals);
+    if (!signals) {
+        return;
+    }
+    for (const SignalBase* signal : *signals) {
         signal->Disconnect(*this);
     }
 }
 
 void Observer::AddSignal(const SignalBase* signal) const
 {
-    m_signals.insert(signal);
+    if (!m_signals) {
+        m_signals = std::make_unique<Signals>();
+    }
+    m_signals->insert(signal);
 }
 
 void Observer::RemoveSignal(const SignalBase* signal) const noexcept
 {
-    m_signals.erase(signal);
+    if (m_signals) {
+        m_signals->erase(signal);
+    }
 }
 
 } // namespace hl::signals

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 
 namespace hl::signals {
@@ -26,7 +27,10 @@ public:
     void RemoveSignal(const SignalBase* signal) const noexcept;
 
 private:
-    mutable std::unordered_set<const SignalBase*> m_signals;
+    using Signals = std::unordered_set<const SignalBase*>;
+
+    // Made with the first connection: most observers never connect.
+    mutable std::unique_ptr<Signals> m_signals;
 };
 
 } // namespace hl::signals

@@ -14,6 +14,7 @@
 #include <boost/multi_index_container.hpp>
 
 #include <functional>
+#include <memory>
 
 namespace hl::signals {
 
@@ -75,10 +76,22 @@ private:
         bool signalDestroyed = false;
     };
 
+    // The connections and the innermost running emission: made with the first
+    // connection and released once the last is gone and no emission runs. A
+    // program holds many signals that nobody observes, and those allocate
+    // nothing.
+    struct State {
+        Container connections;
+        Emission* emission = nullptr;
+    };
+
     template <class F>
     void ForEachEmission(const Observer& observer, F&& f) const
     {
-        for (Emission* emission = m_emission; emission != nullptr; emission = emission->outer) {
+        if (!m_state) {
+            return;
+        }
+        for (Emission* emission = m_state->emission; emission != nullptr; emission = emission->outer) {
             auto& byObserver = emission->connections.template get<1>();
             auto it = byObserver.find(&observer);
             if (it != byObserver.end()) {
@@ -90,9 +103,18 @@ private:
     template <class Iterator>
     Iterator Erase(Iterator it) const;
 
-    mutable Container m_container;
-    typename Container::template nth_index<1>::type& m_observers = m_container.template get<1>();
-    mutable Emission* m_emission = nullptr;
+    using ObserverIndex = typename Container::template nth_index<1>::type;
+
+    // The connections by observer; only while there are any.
+    ObserverIndex& Observers() const { return m_state->connections.template get<1>(); }
+    void ReleaseIfEmpty() const noexcept
+    {
+        if (m_state && m_state->connections.empty() && m_state->emission == nullptr) {
+            m_state.reset();
+        }
+    }
+
+    mutable std::unique_ptr<State> m_state;
     bool m_blocked = false;
 };
 
@@ -101,22 +123,30 @@ Signal<void(Args...)>::~Signal()
 {
     DisconnectAll();
     // A handler destroyed this signal: the emissions still on the stack must not touch it.
-    for (Emission* emission = m_emission; emission != nullptr; emission = emission->outer) {
-        emission->signalDestroyed = true;
+    if (m_state) {
+        for (Emission* emission = m_state->emission; emission != nullptr; emission = emission->outer) {
+            emission->signalDestroyed = true;
+        }
     }
 }
 
 template <class... Args>
 void Signal<void(Args...)>::Connect(const Observer& observer, const Function& function) const
 {
-    HL_ASSERT(m_observers.find(&observer) == m_observers.end());
+    if (m_state && Observers().find(&observer) != Observers().end()) {
+        HL_THROW_MESSAGE("m_observers.find(&observer) == m_observers.end()");
+    }
     ForEachEmission(observer, [](auto it) { HL_ASSERT(!it->function); });
 
-    m_container.push_back(Connection{&observer, function});
+    if (!m_state) {
+        m_state = std::make_unique<State>();
+    }
+    m_state->connections.push_back(Connection{&observer, function});
     try {
         observer.AddSignal(this);
     } catch (...) {
-        m_observers.erase(&observer);
+        Observers().erase(&observer);
+        ReleaseIfEmpty();
         throw;
     }
     // The observer left during a running emission and is back: its new handler
@@ -131,56 +161,72 @@ Iterator Signal<void(Args...)>::Erase(Iterator it) const
     const Observer& observer = *it->observer;
     ForEachEmission(observer, [](auto emitted) { emitted->function = nullptr; });
     observer.RemoveSignal(this);
-    return m_observers.erase(it);
+    return Observers().erase(it);
 }
 
 template <class... Args>
 void Signal<void(Args...)>::Disconnect(const Observer& observer) const
 {
-    auto it = m_observers.find(&observer);
-    if (it != m_observers.end()) {
+    if (!m_state) {
+        return;
+    }
+    auto it = Observers().find(&observer);
+    if (it != Observers().end()) {
         Erase(it);
+        ReleaseIfEmpty();
     }
 }
 
 template <class... Args>
 void Signal<void(Args...)>::DisconnectAll() const
 {
-    for (auto it = m_observers.begin(); it != m_observers.end();) {
+    if (!m_state) {
+        return;
+    }
+    for (auto it = Observers().begin(); it != Observers().end();) {
         it = Erase(it);
     }
-    HL_ASSERT(m_container.empty());
+    if (!m_state->connections.empty()) {
+        HL_THROW_MESSAGE("m_container.empty()");
+    }
+    ReleaseIfEmpty();
 }
 
 template <class... Args>
 template <class StateObjectType>
 void Signal<void(Args...)>::DisconnectStateObjects() const
 {
-    for (auto it = m_observers.begin(); it != m_observers.end();) {
+    if (!m_state) {
+        return;
+    }
+    for (auto it = Observers().begin(); it != Observers().end();) {
         if (dynamic_cast<const StateObjectType*>(it->observer) != nullptr) {
             it = Erase(it);
         } else {
             ++it;
         }
     }
+    ReleaseIfEmpty();
 }
 
 template <class... Args>
 void Signal<void(Args...)>::operator()(Args... args)
 {
-    if (m_blocked || m_container.empty()) {
+    if (m_blocked || !m_state || m_state->connections.empty()) {
         return;
     }
 
-    Emission emission{m_container, m_emission};
-    m_emission = &emission;
+    Emission emission{m_state->connections, m_state->emission};
+    m_state->emission = &emission;
     struct Pop {
         const Signal* signal;
         Emission* emission;
         ~Pop()
         {
             if (!emission->signalDestroyed) {
-                signal->m_emission = emission->outer;
+                signal->m_state->emission = emission->outer;
+                // Observers that left during the emission may have been the last.
+                signal->ReleaseIfEmpty();
             }
         }
     } pop{this, &emission};

@@ -1,0 +1,89 @@
+#include "serialization/ByteArena.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <new>
+
+namespace hl::serialization {
+
+namespace {
+
+// A pool unit, and the alignment of every field's bytes.
+constexpr std::size_t unitSize = 8;
+// The first block holds 32 units; each further block is twice as large, up
+// to the maximum. A field larger than a block gets a block of its own. The
+// pool keeps its blocks in address order and walks them to place a new one,
+// so blocks must not stay small in a pool of a whole document.
+constexpr std::size_t firstBlockUnits = 32;
+constexpr std::size_t maxBlockSize = 1024 * 1024;
+
+// Ids whose numbers (container indices) all have fewer digits than this
+// are kept once for the program: their number stays bounded.
+constexpr std::size_t maxSharedIndexDigits = 3;
+
+bool IsSharedId(const std::string& id) noexcept
+{
+    std::size_t digits = 0;
+    for (const char c : id) {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits >= maxSharedIndexDigits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string& InternShared(const std::string& id)
+{
+    // Never destroyed: snapshots that outlive static destruction still name these.
+    static auto* ids = new std::unordered_set<std::string>();
+    static auto* mutex = new std::mutex();
+    const std::lock_guard<std::mutex> lock(*mutex);
+    return *ids->insert(id).first;
+}
+
+} // namespace
+
+const std::string& ByteArena::Intern(const std::string& id)
+{
+    if (IsSharedId(id)) {
+        return InternShared(id);
+    }
+    return *m_ids.insert(id).first;
+}
+
+ByteArena::ByteArena()
+    : m_pool(1, firstBlockUnits)
+    , m_blockSize(firstBlockUnits * unitSize)
+{
+}
+
+std::uint8_t* ByteArena::Allocate(std::uint64_t size)
+{
+    if (size > std::numeric_limits<std::size_t>::max() - unitSize) {
+        throw std::bad_alloc();
+    }
+    const std::size_t rounded = (static_cast<std::size_t>(size) + unitSize - 1) / unitSize * unitSize;
+    if (static_cast<std::size_t>(m_end - m_next) < rounded) {
+        const std::size_t blockSize = std::max(rounded, m_blockSize);
+        // The pool makes a block of exactly this many units, all of them handed out.
+        m_pool.set_next_size(blockSize / unitSize);
+        void* block = m_pool.ordered_malloc(blockSize);
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        if (blockSize == rounded && m_end - m_next > 0) {
+            // A block of its own: the rest of the current one stays in use.
+            return static_cast<std::uint8_t*>(block);
+        }
+        m_next = static_cast<std::uint8_t*>(block);
+        m_end = m_next + blockSize;
+        m_blockSize = std::min(m_blockSize * 2, maxBlockSize);
+    }
+    std::uint8_t* bytes = m_next;
+    m_next += rounded;
+    return bytes;
+}
+
+} // namespace hl::serialization
