@@ -146,7 +146,15 @@ public:
     boost::shared_ptr<DexQuickCodesGroup> GetQuickCodesGroup(int index) const;
 
 private:
-    using EntryMap = std::map<jov_text::CJovStringW, std::unique_ptr<DexCodeDescription>, std::less<>>;
+    // By code units. Not std::less<>: it would see the texts' conversion to
+    // a pointer and order the entries by address.
+    struct CodeOrder {
+        bool operator()(const jov_text::CJovStringW& left, const jov_text::CJovStringW& right) const
+        {
+            return left.View() < right.View();
+        }
+    };
+    using EntryMap = std::map<jov_text::CJovStringW, std::unique_ptr<DexCodeDescription>, CodeOrder>;
 
     EntryMap m_entries;
     EntryMap::const_iterator m_cursor;
