@@ -120,8 +120,8 @@ DexCodeLibrary::~DexCodeLibrary() = default;
 
 DexCodeDescription* DexCodeLibrary::FindEntry(const jov_text::CJovStringW& code) const
 {
-    const auto found = m_entries.find(code);
-    return found != m_entries.end() ? found->second.get() : nullptr;
+    const auto found = m_index.find(code.View());
+    return found != m_index.end() ? found->second : nullptr;
 }
 
 std::unique_ptr<DexCodeDescription> DexCodeLibrary::InsertEntry(std::unique_ptr<DexCodeDescription> entry)
@@ -130,8 +130,10 @@ std::unique_ptr<DexCodeDescription> DexCodeLibrary::InsertEntry(std::unique_ptr<
         return entry;
     const jov_text::CJovStringW code = entry->GetName();
     const auto [position, inserted] = m_entries.try_emplace(code, std::move(entry));
-    (void)position;
-    return inserted ? nullptr : std::move(entry);
+    if (!inserted)
+        return entry;
+    m_index.emplace(position->first.View(), position->second.get());
+    return nullptr;
 }
 
 void DexCodeLibrary::ResetIteration() { m_cursor = m_entries.begin(); }

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -157,6 +159,9 @@ private:
     using EntryMap = std::map<jov_text::CJovStringW, std::unique_ptr<DexCodeDescription>, CodeOrder>;
 
     EntryMap m_entries;
+    // Lookups by hash; the views point into the map's own keys, which never
+    // change while the entry is stored.
+    std::unordered_map<std::u16string_view, DexCodeDescription*> m_index;
     EntryMap::const_iterator m_cursor;
     std::vector<boost::shared_ptr<DexQuickCodesGroup>> m_groups;
 };
