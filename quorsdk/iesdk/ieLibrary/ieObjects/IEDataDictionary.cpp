@@ -71,18 +71,11 @@ void DexCodeDescription::AddAttribute(std::unique_ptr<DexAttributeDescription> a
         m_attributes.push_back(std::move(attribute));
 }
 
-IDexDrawProperties* DexCodeDescription::GetDrawProperties(int kind) const
-{
-    return (kind >= 0 && kind < 3) ? m_drawProperties[std::size_t(kind)].get() : nullptr;
-}
+IDexDrawProperties* DexCodeDescription::GetDrawProperties(int kind) const { return m_drawProperties.Get(kind); }
 
-std::unique_ptr<IDexDrawProperties> DexCodeDescription::SetDrawProperties(int kind,
-                                                                          std::unique_ptr<IDexDrawProperties> properties)
+std::unique_ptr<IDexDrawProperties> DexCodeDescription::SetDrawProperties(int kind, std::unique_ptr<IDexDrawProperties> properties)
 {
-    if (kind < 0 || kind >= 3)
-        return properties;
-    m_drawProperties[std::size_t(kind)] = std::move(properties);
-    return nullptr;
+    return m_drawProperties.Set(kind, std::move(properties));
 }
 
 void DexCodeDescription::CopyFrom(const DexCodeDescription& other, DexDataCloner* cloner)
@@ -98,18 +91,10 @@ void DexCodeDescription::CopyFrom(const DexCodeDescription& other, DexDataCloner
     SetName(other.GetName());
     SetId(other.GetId());
 
-    if (cloner) {
-        m_layer = cloner->CloneLayer(other.m_layer);
-        for (std::size_t kind = 0; kind < m_drawProperties.size(); ++kind)
-            if (other.m_drawProperties[kind])
-                m_drawProperties[kind] = other.m_drawProperties[kind]->Clone(cloner);
-    } else {
-        m_layer = other.m_layer;
-        for (std::size_t kind = 0; kind < m_drawProperties.size(); ++kind) {
-            const auto& source = other.m_drawProperties[kind];
-            m_drawProperties[kind] = source ? source->Clone(nullptr) : nullptr;
-        }
-    }
+    // Copied into another document, a kind the source lacks keeps this
+    // entry's record; a plain copy mirrors the source.
+    m_layer = cloner ? cloner->CloneLayer(other.m_layer) : other.m_layer;
+    m_drawProperties.CloneFrom(other.m_drawProperties, cloner, cloner != nullptr);
 }
 
 // --- library --------------------------------------------------------------

@@ -12,7 +12,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <array>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -117,7 +116,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<DexAttributeDescription>> m_attributes;
-    std::array<std::unique_ptr<IDexDrawProperties>, 3> m_drawProperties;
+    DexDrawPropertiesByKind m_drawProperties;
     DexLayer* m_layer = nullptr;
     jov_text::CJovStringW m_description;
     int m_typeCode = TypeUndefined;

@@ -15,6 +15,23 @@ std::uint8_t ClampWidth(std::uint8_t width)
     return (width >= 1 && width <= 100) ? width : std::uint8_t(1);
 }
 
+// A sourced value reads only when it was set on the record itself.
+template <class T>
+bool GetExplicit(DexDrawSource source, const T& value, T& out)
+{
+    if (source != DexDrawSource::Explicit)
+        return false;
+    out = value;
+    return true;
+}
+
+template <class T>
+void SetExplicit(T& field, DexDrawSource& source, T value)
+{
+    field = value;
+    source = DexDrawSource::Explicit;
+}
+
 template <class T>
 std::unique_ptr<IDexDrawProperties> CloneAs(const T& self, DexDataCloner* cloner)
 {
@@ -39,16 +56,12 @@ IDexDrawProperties::~IDexDrawProperties() = default;
 
 bool DexDrawPropertiesBase::GetColor(DexColor& color) const
 {
-    if (m_colorSource != DexDrawSource::Explicit)
-        return false;
-    color = m_color;
-    return true;
+    return GetExplicit(m_colorSource, m_color, color);
 }
 
 void DexDrawPropertiesBase::SetColor(DexColor color)
 {
-    m_color = color;
-    m_colorSource = DexDrawSource::Explicit;
+    SetExplicit(m_color, m_colorSource, color);
 }
 
 void DexDrawPropertiesBase::CopyColorAndOption(const DexDrawPropertiesBase& other)
@@ -102,16 +115,12 @@ void DexDrawPointProperties::SetAllByBlock() { m_colorSource = DexDrawSource::By
 
 bool DexDrawPointProperties::GetMarkStyle(DexMarkStyle& style) const
 {
-    if (m_markStyleSource != DexDrawSource::Explicit)
-        return false;
-    style = m_markStyle;
-    return true;
+    return GetExplicit(m_markStyleSource, m_markStyle, style);
 }
 
 void DexDrawPointProperties::SetMarkStyle(DexMarkStyle style)
 {
-    m_markStyle = style;
-    m_markStyleSource = DexDrawSource::Explicit;
+    SetExplicit(m_markStyle, m_markStyleSource, style);
 }
 
 const DexCustomSymbolInfo* DexDrawPointProperties::GetCustomSymbol(int index) const
@@ -178,30 +187,22 @@ void DexDrawLineProperties::SetAllByBlock()
 
 bool DexDrawLineProperties::GetDashStyle(DexDashStyle& style) const
 {
-    if (m_dashStyleSource != DexDrawSource::Explicit)
-        return false;
-    style = m_dashStyle;
-    return true;
+    return GetExplicit(m_dashStyleSource, m_dashStyle, style);
 }
 
 void DexDrawLineProperties::SetDashStyle(DexDashStyle style)
 {
-    m_dashStyle = style;
-    m_dashStyleSource = DexDrawSource::Explicit;
+    SetExplicit(m_dashStyle, m_dashStyleSource, style);
 }
 
 bool DexDrawLineProperties::GetWidth(std::uint8_t& width) const
 {
-    if (m_widthSource != DexDrawSource::Explicit)
-        return false;
-    width = m_width;
-    return true;
+    return GetExplicit(m_widthSource, m_width, width);
 }
 
 void DexDrawLineProperties::SetWidth(std::uint8_t width)
 {
-    m_width = ClampWidth(width);
-    m_widthSource = DexDrawSource::Explicit;
+    SetExplicit(m_width, m_widthSource, ClampWidth(width));
 }
 
 bool DexDrawLineProperties::GetWidthInMm(double& width) const
@@ -214,8 +215,7 @@ bool DexDrawLineProperties::GetWidthInMm(double& width) const
 
 void DexDrawLineProperties::SetWidthInMm(double width)
 {
-    m_widthInMm = width;
-    m_widthSource = DexDrawSource::Explicit;
+    SetExplicit(m_widthInMm, m_widthSource, width);
 }
 
 void DexDrawLineProperties::CopyFrom(const IDexDrawProperties& otherBase, DexDataCloner* cloner)
@@ -267,30 +267,22 @@ void DexDrawAreaProperties::SetAllByBlock() { m_colorSource = DexDrawSource::ByB
 
 bool DexDrawAreaProperties::GetFillStyle(DexFillStyle& style) const
 {
-    if (m_fillStyleSource != DexDrawSource::Explicit)
-        return false;
-    style = m_fillStyle;
-    return true;
+    return GetExplicit(m_fillStyleSource, m_fillStyle, style);
 }
 
 void DexDrawAreaProperties::SetFillStyle(DexFillStyle style)
 {
-    m_fillStyle = style;
-    m_fillStyleSource = DexDrawSource::Explicit;
+    SetExplicit(m_fillStyle, m_fillStyleSource, style);
 }
 
 bool DexDrawAreaProperties::GetFillTransparency(std::int16_t& transparency) const
 {
-    if (m_fillTransparencySource != DexDrawSource::Explicit)
-        return false;
-    transparency = m_fillTransparency;
-    return true;
+    return GetExplicit(m_fillTransparencySource, m_fillTransparency, transparency);
 }
 
 void DexDrawAreaProperties::SetFillTransparency(std::int16_t transparency)
 {
-    m_fillTransparency = transparency;
-    m_fillTransparencySource = DexDrawSource::Explicit;
+    SetExplicit(m_fillTransparency, m_fillTransparencySource, transparency);
 }
 
 void DexDrawAreaProperties::CopyFrom(const IDexDrawProperties& otherBase, DexDataCloner* cloner)
@@ -312,6 +304,34 @@ void DexDrawAreaProperties::CopyFrom(const IDexDrawProperties& otherBase, DexDat
     m_customFillRotation = other->m_customFillRotation;
     m_customFillScale = other->m_customFillScale;
     m_customFillOrigin = other->m_customFillOrigin;
+}
+
+// --- by kind --------------------------------------------------------------
+
+IDexDrawProperties* DexDrawPropertiesByKind::Get(int kind) const
+{
+    return (kind >= 0 && std::size_t(kind) < m_records.size()) ? m_records[std::size_t(kind)].get() : nullptr;
+}
+
+std::unique_ptr<IDexDrawProperties> DexDrawPropertiesByKind::Set(int kind, std::unique_ptr<IDexDrawProperties> properties)
+{
+    if (kind < 0 || std::size_t(kind) >= m_records.size())
+        return properties;
+    m_records[std::size_t(kind)] = std::move(properties);
+    return nullptr;
+}
+
+void DexDrawPropertiesByKind::CloneFrom(const DexDrawPropertiesByKind& other, DexDataCloner* cloner, bool keepMissing)
+{
+    if (&other == this)
+        return;
+    for (std::size_t kind = 0; kind < m_records.size(); ++kind) {
+        const auto& source = other.m_records[kind];
+        if (source)
+            m_records[kind] = source->Clone(cloner);
+        else if (!keepMissing)
+            m_records[kind].reset();
+    }
 }
 
 } // namespace jov::ie

@@ -10,6 +10,7 @@
 
 #include "jovtext/JovString.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -225,6 +226,22 @@ private:
     double m_customFillRotation = 0;
     double m_customFillScale = 1.0;
     DexStation m_customFillOrigin;
+};
+
+// Up to one record of each kind, owned: what layers and code-library
+// entries hold.
+class DexDrawPropertiesByKind {
+public:
+    // Kind 0 point, 1 line, 2 area; another kind gives null.
+    IDexDrawProperties* Get(int kind) const;
+    // Destroys the record held before; another kind hands the record back.
+    std::unique_ptr<IDexDrawProperties> Set(int kind, std::unique_ptr<IDexDrawProperties> properties);
+    // Each kind the other holds is replaced by a clone of it; a kind the
+    // other lacks is dropped, or kept when keepMissing is set.
+    void CloneFrom(const DexDrawPropertiesByKind& other, DexDataCloner* cloner, bool keepMissing);
+
+private:
+    std::array<std::unique_ptr<IDexDrawProperties>, 3> m_records;
 };
 
 } // namespace jov::ie

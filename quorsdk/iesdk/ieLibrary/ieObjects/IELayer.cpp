@@ -18,18 +18,11 @@ void DexLayer::SetAvoidance(int mode, int surfaceMode, double proximity)
     m_avoidanceProximity = proximity;
 }
 
-IDexDrawProperties* DexLayer::GetDrawProperties(int kind) const
-{
-    return (kind >= 0 && kind < 3) ? m_drawProperties[std::size_t(kind)].get() : nullptr;
-}
+IDexDrawProperties* DexLayer::GetDrawProperties(int kind) const { return m_drawProperties.Get(kind); }
 
-std::unique_ptr<IDexDrawProperties> DexLayer::SetDrawProperties(int kind,
-                                                                std::unique_ptr<IDexDrawProperties> properties)
+std::unique_ptr<IDexDrawProperties> DexLayer::SetDrawProperties(int kind, std::unique_ptr<IDexDrawProperties> properties)
 {
-    if (kind < 0 || kind >= 3)
-        return properties;
-    m_drawProperties[std::size_t(kind)] = std::move(properties);
-    return nullptr;
+    return m_drawProperties.Set(kind, std::move(properties));
 }
 
 void DexLayer::CopyFrom(const DexLayer& other, DexDataCloner* cloner)
@@ -45,10 +38,7 @@ void DexLayer::CopyFrom(const DexLayer& other, DexDataCloner* cloner)
     m_avoidanceMode = other.m_avoidanceMode;
     m_surfaceAvoidanceMode = other.m_surfaceAvoidanceMode;
     // Each layer owns its own records, also when copied without a cloner.
-    for (std::size_t kind = 0; kind < m_drawProperties.size(); ++kind) {
-        const auto& source = other.m_drawProperties[kind];
-        m_drawProperties[kind] = source ? source->Clone(cloner) : nullptr;
-    }
+    m_drawProperties.CloneFrom(other.m_drawProperties, cloner, false);
 }
 
 DexDrawDictionary::~DexDrawDictionary() = default;

@@ -7,7 +7,6 @@
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IEInterfaces.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -45,7 +44,7 @@ public:
 private:
     bool m_active = true;
     bool m_plot = true;
-    std::array<std::unique_ptr<IDexDrawProperties>, 3> m_drawProperties;
+    DexDrawPropertiesByKind m_drawProperties;
     jov_text::CJovStringW m_notes;
     int m_avoidanceMode = 0;
     int m_surfaceAvoidanceMode = 0;
