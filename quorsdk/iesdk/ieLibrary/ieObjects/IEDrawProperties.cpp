@@ -241,7 +241,10 @@ void DexDrawLineProperties::CopyFrom(const IDexDrawProperties& otherBase, DexDat
 
 // --- areas ----------------------------------------------------------------
 
-DexDrawAreaProperties::DexDrawAreaProperties() : m_customFillOrigin(2, 5) {}
+DexDrawAreaProperties::DexDrawAreaProperties()
+    : m_customFillOrigin(DexStation::DefaultPointFlags, DexStation::DefaultCoordinateKind)
+{
+}
 
 std::unique_ptr<IDexDrawProperties> DexDrawAreaProperties::Clone(DexDataCloner* cloner) const
 {
