@@ -30,15 +30,8 @@ void DexCoordinateSystemInfo::CopyFrom(const DexCoordinateSystemInfo& other, Dex
     m_note = other.m_note;
     m_ogcWktCode = other.m_ogcWktCode;
 
-    if (other.m_datum) {
-        if (cloner) {
-            auto datum = boost::make_shared<DexDatum>();
-            datum->CopyFrom(*other.m_datum, cloner);
-            m_datum = datum;
-        } else {
-            m_datum = other.m_datum;
-        }
-    }
+    if (other.m_datum)
+        m_datum = DexDatum::ShareOrCopy(other.m_datum, cloner);
     if (other.m_grid)
         m_grid = cloner ? boost::make_shared<DexGrid>(*other.m_grid) : other.m_grid;
 

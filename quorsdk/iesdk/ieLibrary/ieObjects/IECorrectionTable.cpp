@@ -6,17 +6,10 @@ namespace jov::ie::cs_utils {
 
 namespace {
 
-// Values match unless one is less or greater than the other, so a NaN
-// matches anything.
-bool Same(double a, double b)
-{
-    return !(a < b) && !(a > b);
-}
-
 bool SameBounds(const Bounds& a, const Bounds& b)
 {
-    return Same(a.MinLatNorthing, b.MinLatNorthing) && Same(a.MinLonEasting, b.MinLonEasting)
-        && Same(a.MaxLatNorthing, b.MaxLatNorthing) && Same(a.MaxLonEasting, b.MaxLonEasting)
+    return ValuesMatch(a.MinLatNorthing, b.MinLatNorthing) && ValuesMatch(a.MinLonEasting, b.MinLonEasting)
+        && ValuesMatch(a.MaxLatNorthing, b.MaxLatNorthing) && ValuesMatch(a.MaxLonEasting, b.MaxLonEasting)
         && a.CoordinateKind == b.CoordinateKind;
 }
 
@@ -48,14 +41,14 @@ int CorrectionTable::GetNodesPerRow() const
 
 bool CorrectionTable::operator==(const CorrectionTable& other) const
 {
-    if (!Same(MeanLatNorthing, other.MeanLatNorthing) || !Same(MeanLonEasting, other.MeanLonEasting)
-        || !Same(MeanHeight, other.MeanHeight) || HorizontalInterpolation != other.HorizontalInterpolation
+    if (!ValuesMatch(MeanLatNorthing, other.MeanLatNorthing) || !ValuesMatch(MeanLonEasting, other.MeanLonEasting)
+        || !ValuesMatch(MeanHeight, other.MeanHeight) || HorizontalInterpolation != other.HorizontalInterpolation
         || VerticalInterpolation != other.VerticalInterpolation || HeightProcessMethod != other.HeightProcessMethod
-        || !Same(HorizontalTableQuality, other.HorizontalTableQuality)
-        || !Same(VerticalTableQuality, other.VerticalTableQuality) || ModifiedJulianDay != other.ModifiedJulianDay)
+        || !ValuesMatch(HorizontalTableQuality, other.HorizontalTableQuality)
+        || !ValuesMatch(VerticalTableQuality, other.VerticalTableQuality) || ModifiedJulianDay != other.ModifiedJulianDay)
         return false;
-    if (!SameBounds(Passport.Area, other.Passport.Area) || !Same(Passport.LatNorthingStep, other.Passport.LatNorthingStep)
-        || !Same(Passport.LonEastingStep, other.Passport.LonEastingStep)
+    if (!SameBounds(Passport.Area, other.Passport.Area) || !ValuesMatch(Passport.LatNorthingStep, other.Passport.LatNorthingStep)
+        || !ValuesMatch(Passport.LonEastingStep, other.Passport.LonEastingStep)
         || Passport.DataDimension != other.Passport.DataDimension
         || Passport.TraversalOrder != other.Passport.TraversalOrder)
         return false;
@@ -68,9 +61,16 @@ bool CorrectionTable::operator==(const CorrectionTable& other) const
     const double* a = m_values.get();
     const double* b = other.m_values.get();
     for (int i = 0; i < m_valueCount; ++i)
-        if (!Same(a[i], b[i]))
+        if (!ValuesMatch(a[i], b[i]))
             return false;
     return true;
+}
+
+const CorrectionTable* TableAt(const std::vector<CorrectionTable>& tables, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= tables.size())
+        return nullptr;
+    return &tables[static_cast<std::size_t>(index)];
 }
 
 } // namespace jov::ie::cs_utils

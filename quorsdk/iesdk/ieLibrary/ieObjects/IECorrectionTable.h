@@ -6,7 +6,16 @@
 
 #include <boost/shared_array.hpp>
 
+#include <vector>
+
 namespace jov::ie::cs_utils {
+
+// Values match unless one is less or greater than the other, so a NaN
+// matches anything.
+inline bool ValuesMatch(double a, double b)
+{
+    return !(a < b) && !(a > b);
+}
 
 // How limits and mean positions are read.
 enum CoordinateKind { ckGeographic = 1, ckGrid = 2 };
@@ -61,5 +70,8 @@ private:
     boost::shared_array<double> m_values;
     int m_valueCount = 0;
 };
+
+// The table at index of an owner's list; null for an index out of range.
+const CorrectionTable* TableAt(const std::vector<CorrectionTable>& tables, int index);
 
 } // namespace jov::ie::cs_utils

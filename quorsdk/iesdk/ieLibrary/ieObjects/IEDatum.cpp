@@ -99,9 +99,7 @@ void DexDatumTransformation::SetBoundaries(const Bounds& bounds)
 
 const CorrectionTable* DexDatumTransformation::GetCorrectionTable(int index) const
 {
-    if (index < 0 || index >= GetCorrectionTableCount())
-        return nullptr;
-    return &m_tables[static_cast<std::size_t>(index)];
+    return TableAt(m_tables, index);
 }
 
 DexDatum::DexDatum() : m_ellipsoid(boost::make_shared<DexEllipsoidDefinition>()) {}
@@ -128,6 +126,15 @@ void DexDatum::CopyFrom(const DexDatum& other, DexDataCloner* cloner)
         else
             m_transformations.push_back(transformation);
     }
+}
+
+boost::shared_ptr<DexDatum> DexDatum::ShareOrCopy(const boost::shared_ptr<DexDatum>& datum, DexDataCloner* cloner)
+{
+    if (!datum || !cloner)
+        return datum;
+    auto copy = boost::make_shared<DexDatum>();
+    copy->CopyFrom(*datum, cloner);
+    return copy;
 }
 
 void DexDatum::SetEllipsoidName(const jov_text::CJovStringW& name)

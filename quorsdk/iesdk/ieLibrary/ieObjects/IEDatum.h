@@ -182,6 +182,8 @@ public:
     // Without a cloner the ellipsoid and transformations are shared, with
     // one copied. The target's catalogue code stays.
     void CopyFrom(const DexDatum& other, DexDataCloner* cloner);
+    // The datum itself without a cloner, else a new datum filled by CopyFrom.
+    static boost::shared_ptr<DexDatum> ShareOrCopy(const boost::shared_ptr<DexDatum>& datum, DexDataCloner* cloner);
 
     void SetCTCode(const jov_text::CJovStringW& code) { m_ctCode = code; }
     const jov_text::CJovStringW& GetCTCode() const { return m_ctCode; }

@@ -22,15 +22,8 @@ void DexGeoid::CopyFrom(const DexGeoid& other, DexDataCloner* cloner)
     m_regionalGeoid = other.m_regionalGeoid;
     if (&other != this)
         m_tables.insert(m_tables.end(), other.m_tables.begin(), other.m_tables.end());
-    if (other.m_datum) {
-        if (cloner) {
-            auto datum = boost::make_shared<DexDatum>();
-            datum->CopyFrom(*other.m_datum, cloner);
-            m_datum = datum;
-        } else {
-            m_datum = other.m_datum;
-        }
-    }
+    if (other.m_datum)
+        m_datum = DexDatum::ShareOrCopy(other.m_datum, cloner);
 }
 
 void DexGeoid::SetRegionalGeoid(const DexExternalDataFile& file, const jov_text::CJovStringW& type)
@@ -48,9 +41,7 @@ void DexGeoid::AddCorrectionTable(const CorrectionTable& table)
 
 const CorrectionTable* DexGeoid::GetCorrectionTable(int index) const
 {
-    if (index < 0 || index >= GetCorrectionTableCount())
-        return nullptr;
-    return &m_tables[static_cast<std::size_t>(index)];
+    return TableAt(m_tables, index);
 }
 
 } // namespace jov::ie::cs_utils

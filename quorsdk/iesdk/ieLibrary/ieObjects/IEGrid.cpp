@@ -8,18 +8,12 @@ namespace {
 
 const char16_t kTableFolder[] = u"CSRefID\\TableProjection";
 
-// Values match unless one is less or greater than the other.
-bool Same(double a, double b)
-{
-    return !(a < b) && !(a > b);
-}
-
 bool SameParameters(const std::vector<ProjectionParameter>& a, const std::vector<ProjectionParameter>& b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!(a[i].Name == b[i].Name) || !Same(a[i].Value, b[i].Value) || a[i].UnitKind != b[i].UnitKind
+        if (!(a[i].Name == b[i].Name) || !ValuesMatch(a[i].Value, b[i].Value) || a[i].UnitKind != b[i].UnitKind
             || a[i].Precision != b[i].Precision)
             return false;
     }
@@ -57,9 +51,7 @@ void DexProjection::SetParameters(const std::vector<ProjectionParameter>& parame
 
 const CorrectionTable* DexProjection::GetCorrectionTable(int index) const
 {
-    if (index < 0 || index >= GetCorrectionTableCount())
-        return nullptr;
-    return &m_tables[static_cast<std::size_t>(index)];
+    return TableAt(m_tables, index);
 }
 
 boost::shared_ptr<DexDatum> DexProjection::GetDatum(int index) const
