@@ -33,6 +33,9 @@
 
 namespace hl::domain {
 
+class HaulResource;
+class Resource;
+
 class Project : public Object {
 public:
     using AutonameFunction = std::function<std::string(Object&)>;
@@ -130,6 +133,10 @@ public:
     // only marks the timings pending. A call from within a running update
     // does nothing.
     void UpdateTimings(bool force);
+
+    // The project's direct children of these classes, in child order.
+    std::vector<Resource*> GetResources() const;
+    std::vector<HaulResource*> GetHaulResources() const;
 
 private:
     std::vector<Task*> GetFirstLevelTasks() const;

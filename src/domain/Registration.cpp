@@ -7,6 +7,9 @@
 #include "domain/Object.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/HaulResource.h"
+#include "domain/Resource.h"
+#include "domain/ActualHaul.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -25,6 +28,9 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
+        factory.Register<HaulResource>(HaulResource::ClassId());
+        factory.Register<Resource>(Resource::ClassId());
+        factory.Register<ActualHaul>(ActualHaul::ClassId());
     });
 }
 
