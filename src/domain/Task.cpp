@@ -1,5 +1,6 @@
 #include "domain/Task.h"
 
+#include "domain/Haul.h"
 #include "domain/Project.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
@@ -127,6 +128,23 @@ void Task::RestoreSubjects()
     if (Location* current = location()) {
         current->GetDestroyedSignal().Connect(*this, [this] { m_location.SetValueImpl(nullptr); });
     }
+    for (Object* haul : incomingHauls()) {
+        haul->GetDestroyedSignal().Connect(*this, [this, haul] {
+            NotifyChange();
+            std::vector<Object*> hauls = incomingHauls();
+            std::erase(hauls, haul);
+            m_incomingHauls.SetValueDirect(hauls);
+        });
+    }
+}
+
+void Task::AddIncomingHaul(Haul& haul)
+{
+    NotifyChange();
+    std::vector<Object*> hauls = incomingHauls();
+    hauls.push_back(&haul);
+    m_incomingHauls.SetValueDirect(hauls);
+    RestoreSubjects();
 }
 
 void Task::RequestTimingUpdate() const

@@ -22,9 +22,11 @@
 #include <boost/icl/split_interval_map.hpp>
 
 #include <optional>
+#include <vector>
 
 namespace hl::domain {
 
+class Haul;
 class Project;
 
 class Task : public Object {
@@ -68,6 +70,9 @@ public:
     Location* location() const { return m_location.GetValueRef(); }
     const Intervals& intervals() const { return m_intervals.GetValueRef(); }
     TaskStatus status() const { return m_status.GetValueRef(); }
+    // Hauls whose destination is the task, in the order they were made.
+    const std::vector<Object*>& incomingHauls() const { return m_incomingHauls.GetValueRef(); }
+    void AddIncomingHaul(Haul& haul);
 
     // The sum of length times density over the intervals; none without them.
     std::optional<double> GetQuantity() const;
@@ -111,6 +116,7 @@ private:
         serialization::CustomSet<&Task::SetIntervals>>
         m_intervals {this};
     serialization::StaticReadValueProperty<TaskStatus, "status"> m_status {this, TaskStatus::Unknown};
+    serialization::StaticReadValueProperty<std::vector<Object*>, "incomingHauls"> m_incomingHauls {this};
 };
 
 } // namespace hl::domain
