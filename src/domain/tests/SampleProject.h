@@ -102,6 +102,10 @@ ExceptionCode CodeOf(const std::function<void()>& action);
 template <class T>
 std::vector<T*> FindObjects(serialization::StateManager& manager);
 
+// The live object of that class with that id; null when there is none.
+template <class T>
+T* FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
+
 } // namespace hl::domain::test
 
 #include "serialization/ObjectManager.h"
@@ -116,4 +120,15 @@ std::vector<T*> hl::domain::test::FindObjects(serialization::StateManager& manag
         }
     }
     return result;
+}
+
+template <class T>
+T* hl::domain::test::FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
+{
+    for (T* object : FindObjects<T>(manager)) {
+        if (object->GetObjectId() == objectId) {
+            return object;
+        }
+    }
+    return nullptr;
 }
