@@ -2,6 +2,7 @@
 
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
+#include "domain/Dependency.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -31,6 +32,7 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
+        factory.Register<Dependency>(Dependency::ClassId());
         factory.Register<Intersection>(Intersection::ClassId());
         factory.Register<UsageBreak>(UsageBreak::ClassId());
         factory.Register<HaulResource>(HaulResource::ClassId());
