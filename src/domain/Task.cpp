@@ -190,10 +190,19 @@ void Task::RestoreSubjects()
             }
         });
     }
-    for (Haul* haul : incomingHauls()) {
+    // Once for each haul, even when a damaged file lists one twice.
+    for (Haul* haul : std::unordered_set<Haul*>(incomingHauls().begin(), incomingHauls().end())) {
         haul->GetDestroyedSignal().Connect(*this, [this, haul] {
             NotifyChange();
             std::erase(m_incomingHauls.GetValueForChange(), haul);
+        });
+    }
+    for (Task* other : haulExceptions()) {
+        other->GetDestroyedSignal().Connect(*this, [this, other] {
+            NotifyChange();
+            Tasks left = haulExceptions();
+            left.erase(other);
+            m_haulExceptions.SetValueDirect(left);
         });
     }
 }
