@@ -1,9 +1,9 @@
+#include "jovtext/JovString.h"
 #include "jovtext/jov_compare.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,10 +28,14 @@ std::vector<std::u16string> Names(std::size_t count)
     return names;
 }
 
+// The SDK keeps its names in its own strings: one pointer each, the length
+// beside the characters.
 template <class Less>
 void SortMillionNames(benchmark::State& state, Less less)
 {
-    const auto names = Names(1'000'000);
+    std::vector<jov_text::CJovStringW> names;
+    for (const auto& name : Names(1'000'000))
+        names.emplace_back(name.data(), static_cast<int>(name.size()));
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = names;
@@ -43,9 +47,8 @@ void SortMillionNames(benchmark::State& state, Less less)
 
 void BM_SortMillionNamesNaturally(benchmark::State& state)
 {
-    SortMillionNames(state, [](const std::u16string& a, const std::u16string& b) {
-        return jov_text::CompareNatural(static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data()) <
-               0;
+    SortMillionNames(state, [](const jov_text::CJovStringW& a, const jov_text::CJovStringW& b) {
+        return jov_text::CompareNatural(a.GetLength(), a, b.GetLength(), b) < 0;
     });
 }
 BENCHMARK(BM_SortMillionNamesNaturally)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -53,7 +56,9 @@ BENCHMARK(BM_SortMillionNamesNaturally)->Unit(benchmark::kMillisecond)->Iteratio
 // The same sort by plain code-unit order, as a yardstick for the machine.
 void BM_SortMillionNamesByUnits(benchmark::State& state)
 {
-    SortMillionNames(state, std::less<std::u16string>());
+    SortMillionNames(state, [](const jov_text::CJovStringW& a, const jov_text::CJovStringW& b) {
+        return a.View() < b.View();
+    });
 }
 BENCHMARK(BM_SortMillionNamesByUnits)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,9 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
+#include "domain/HaulResource.h"
+#include "domain/Resource.h"
+#include "domain/ActualHaul.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -31,6 +34,9 @@ void RegisterDomainClasses()
         factory.Register<Intersection>(Intersection::ClassId());
         factory.Register<UsageBreak>(UsageBreak::ClassId());
         factory.Register<Dependency>(Dependency::ClassId());
+        factory.Register<HaulResource>(HaulResource::ClassId());
+        factory.Register<Resource>(Resource::ClassId());
+        factory.Register<ActualHaul>(ActualHaul::ClassId());
     });
 }
 

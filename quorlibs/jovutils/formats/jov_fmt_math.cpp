@@ -28,8 +28,12 @@ double RoundTo(double value, int decimals)
     }
     const double scale = decimals < kExactPowers ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
 
+    const double scaled = std::fabs(scale * value);
+    // A value too large to be scaled has no digits at that place to round.
+    if (!std::isfinite(scaled) && std::isfinite(value))
+        return value;
     double whole = 0.0;
-    const double fraction = std::modf(std::fabs(scale * value), &whole);
+    const double fraction = std::modf(scaled, &whole);
     double magnitude = whole;
     if (std::fabs(fraction - 0.5) >= kTieTolerance) {
         if (fraction > 0.5)

@@ -99,14 +99,16 @@ bool base64Decode(const char* text, std::vector<std::uint8_t>& bytes)
         const std::uint32_t c1 = kDecode[in[i + 1]];
         if (c0 == kInvalid || c1 == kInvalid)
             return finish(false);
-        if (in[i + 2] == '=') {
+        // "=" may only stand in the last two characters of the text.
+        const bool lastGroup = i + 4 == length;
+        if (lastGroup && in[i + 2] == '=') {
             *out++ = static_cast<std::uint8_t>((c0 << 2) | (c1 >> 4));
             return finish(true);
         }
         const std::uint32_t c2 = kDecode[in[i + 2]];
         if (c2 == kInvalid)
             return finish(false);
-        if (in[i + 3] == '=') {
+        if (lastGroup && in[i + 3] == '=') {
             *out++ = static_cast<std::uint8_t>((c0 << 2) | (c1 >> 4));
             *out++ = static_cast<std::uint8_t>((c1 << 4) | (c2 >> 2));
             return finish(true);

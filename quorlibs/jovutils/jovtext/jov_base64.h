@@ -22,8 +22,9 @@ constexpr std::size_t base64EncodedSize(std::size_t count)
 // Decodes a zero-terminated base64 text into `bytes` (cleared first). A null
 // text gives no bytes and true. False for a length that is not a multiple of
 // four, a character outside the alphabet (white space and line breaks
-// included) or a misplaced "="; bytes decoded before the fault stay in
-// `bytes`. A group with "=" ends the text.
+// included) or an "=" before the last two characters; bytes decoded before
+// the fault stay in `bytes`. With "=" next to last, the last character is
+// not looked at.
 bool base64Decode(const char* text, std::vector<std::uint8_t>& bytes);
 
 } // namespace jov

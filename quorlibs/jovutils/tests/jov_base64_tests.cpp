@@ -66,13 +66,15 @@ TEST(Base64, DecodeRefusesMalformedText)
     EXPECT_EQ(Decoded("YW-j", false), "");
 }
 
-TEST(Base64, PaddingEndsTheText)
+TEST(Base64, PaddingOnlyInTheLastTwoCharacters)
 {
     EXPECT_EQ(Decoded(nullptr), "");
     EXPECT_EQ(Decoded(""), "");
     EXPECT_EQ(Decoded("YQ=x"), "a"); // the last character is not examined
-    EXPECT_EQ(Decoded("YQ==YWJj"), "a");
-    EXPECT_EQ(Decoded("YWI=YWJj"), "ab");
+    EXPECT_EQ(Decoded("YQ==YWJj", false), "");
+    EXPECT_EQ(Decoded("YWJjYWI=YWJj", false), "abc");
+    EXPECT_EQ(Decoded("YWJjYQ=="), "abca");
+    EXPECT_EQ(Decoded("====", false), "");
 }
 
 } // namespace

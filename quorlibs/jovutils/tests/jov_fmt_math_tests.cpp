@@ -59,6 +59,14 @@ TEST(RoundTo, NegativeDecimalsAreAFailedCheckAndGiveZero)
         EXPECT_EQ(CountLogLines(" ; DBGCHK negative number of decimals "), before + 1);
 }
 
+TEST(RoundTo, ValuesTooLargeToScaleStayAsTheyAre)
+{
+    EXPECT_EQ(RoundTo(1e300, 20), 1e300);
+    EXPECT_EQ(RoundTo(-1e300, 10), -1e300);
+    EXPECT_EQ(RoundTo(0.0, 400), 0.0);
+    EXPECT_EQ(RoundTo(2.5, 400), 2.5);
+}
+
 TEST(RoundTo, NonFiniteValuesPassThrough)
 {
     EXPECT_TRUE(std::isnan(RoundTo(NAN, 2)));

@@ -14,6 +14,7 @@
 #include "domain/UsageBreak.h"
 #include "serialization/StateManager.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,6 +126,20 @@ SampleNetwork AddSampleNetwork(const SampleProject& sample);
 // The live objects of a class, in no order.
 template <class T>
 std::vector<T*> FindObjects(serialization::StateManager& manager);
+
+// Sets a property by name, as editors do; whether it took the value.
+template <class T>
+bool SetByName(Object& object, const std::string& property, const T& value)
+{
+    return object.GetProperty(property)->SetValue(std::any(value));
+}
+
+// A property's value by name, as editors read it.
+template <class T>
+T GetByName(const Object& object, const std::string& property)
+{
+    return std::any_cast<T>(object.GetPropertyValue(property));
+}
 
 } // namespace hl::domain::test
 
