@@ -52,7 +52,7 @@ Task::Task(Object* parent)
     m_calendar.SetValueDirect(project.defaultCalendar());
     m_material.SetValueDirect(project.nullMaterial());
     m_location.SetValueDirect(project.rootLocation());
-    UpdateMaterialBasedId();
+    AssignMaterialBasedId();
     RegisterWithLocation();
     RequestTimingUpdate();
 }
@@ -115,7 +115,7 @@ Task::Task(const Task& other)
     m_maximumHaulDistance.SetValueDirect(other.maximumHaulDistance());
     m_offset.SetValueDirect(other.offset());
     m_haulResources.SetValueDirect(other.haulResources());
-    UpdateMaterialBasedId();
+    AssignMaterialBasedId();
     RegisterWithLocation();
     UpdateStatus();
     RequestTimingUpdate();
@@ -167,8 +167,6 @@ bool Task::IsInvisible() const
 void Task::RestoreSubjects()
 {
     Object::RestoreSubjects();
-    // Follows the destruction of its calendar, material and location to the
-    // project's fixed ones, so that no reference dangles.
     if (Calendar* current = calendar()) {
         current->GetDestroyedSignal().Connect(*this, [this] {
             NotifyChange();
@@ -176,21 +174,24 @@ void Task::RestoreSubjects()
         });
         current->changed.Connect(*this, [this] { OnCalendarChanged(); });
     }
-    if (Material* current = m_material.GetValueRef()) {
-        current->GetDestroyedSignal().Connect(*this, [this] {
-            NotifyChange();
-            m_material.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullMaterial() : nullptr);
-        });
+    // A task cannot be without its material or its location: it goes with them.
+    if (Material* current = material()) {
+        WhenDestroyedDestroy(*current);
+    }
+    if (Location* current = location()) {
+        WhenDestroyedDestroy(*current);
     }
     for (const auto& entry : resourceUnits()) {
         const Resource* resource = entry.first;
         resource->GetDestroyedSignal().Connect(*this, [this, resource] {
             if (!IsDestroying()) {
-                NotifyChange();
-                ResourceUnits left = resourceUnits();
-                left.erase(resource);
-                m_resourceUnits.SetValueDirect(left);
+                SetResourceUnits(*resource, 0.0);
             }
+        });
+        resource->GetProperty("productionRates")->GetChangedSignal().Connect(*this, [this] { UpdateAutoDuration(); });
+        resource->GetProperty("resourceUnits")->GetChangedSignal().Connect(*this, [this] {
+            UpdateAutoDuration();
+            RequestTimingUpdate();
         });
     }
     for (const HaulResource* truck : haulResources()) {
@@ -200,16 +201,6 @@ void Task::RestoreSubjects()
                 HaulResources left = haulResources();
                 left.erase(truck);
                 m_haulResources.SetValueDirect(left);
-            }
-        });
-    }
-    if (Location* current = location()) {
-        current->GetDestroyedSignal().Connect(*this, [this] {
-            NotifyChange();
-            m_location.SetValueDirect(nullptr);
-            if (Project* project = FindProject(this); project != nullptr && !project->IsDestroying()) {
-                m_location.SetValueDirect(project->rootLocation());
-                RegisterWithLocation();
             }
         });
     }
@@ -391,7 +382,7 @@ void Task::ValidateRestored(serialization::Memento& memento)
     if (m_material.GetValueRef() == nullptr) {
         NotifyChange();
         m_material.SetValueDirect(project->nullMaterial());
-        UpdateMaterialBasedId();
+        AssignMaterialBasedId();
     }
     bool asap = false;
     if (memento.Get("ASAP", asap)) {

@@ -391,7 +391,7 @@ public:
     void UpdateActualTimingFromActuals();
     void UpdateStatus();
     // Gives the task the next running number among its material's tasks.
-    void UpdateMaterialBasedId();
+    void AssignMaterialBasedId();
 
     // --- Timing (TaskTiming.cpp) ---------------------------------------------
 
