@@ -205,6 +205,8 @@ public:
     // --- Getters of the properties (TaskProperties.cpp) --------------------
 
     Task* GetTaskParent() const;
+    // The children that are hauls, in child order.
+    Hauls GetOutgoingHauls() const;
     Order GetOrder() const;
     date::TimeDuration GetActualDuration() const;
     double GetCompletion() const;
@@ -459,6 +461,8 @@ private:
     DeferredReadValueProperty<Dependencies, "predecessors"> m_predecessors {this};
     DeferredReadValueProperty<Dependencies, "successors"> m_successors {this};
     DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
+    serialization::StaticReadProxyProperty<Hauls, "outgoingHauls", serialization::CustomGet<&Task::GetOutgoingHauls>>
+        m_outgoingHauls {this};
     CheckedProxyProperty<Task*, "taskParent", &Task::GetTaskParent, &Task::SetTaskParentValue> m_taskParent {this};
     CheckedValueProperty<bool, "milestone", &Task::SetMilestone, serialization::CustomEditable<&Task::IsNotSumTask>>
         m_milestone {this, false};

@@ -14,6 +14,17 @@ namespace hl::domain {
 
 template class DeferredReadValueProperty<Task::Hauls, "incomingHauls">;
 
+Task::Hauls Task::GetOutgoingHauls() const
+{
+    Hauls hauls;
+    for (Object* child : children()) {
+        if (child->IsKindOf(Haul::ClassId())) {
+            hauls.push_back(static_cast<Haul*>(child));
+        }
+    }
+    return hauls;
+}
+
 void Task::AddIncomingHaul(Haul& haul)
 {
     NotifyChange();
