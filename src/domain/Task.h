@@ -460,9 +460,6 @@ private:
         m_localStockPileAfter {this, date::TimeDuration::FromSeconds(0)};
     DeferredReadValueProperty<Dependencies, "predecessors"> m_predecessors {this};
     DeferredReadValueProperty<Dependencies, "successors"> m_successors {this};
-    DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
-    serialization::StaticReadProxyProperty<Hauls, "outgoingHauls", serialization::CustomGet<&Task::GetOutgoingHauls>>
-        m_outgoingHauls {this};
     CheckedProxyProperty<Task*, "taskParent", &Task::GetTaskParent, &Task::SetTaskParentValue> m_taskParent {this};
     CheckedValueProperty<bool, "milestone", &Task::SetMilestone, serialization::CustomEditable<&Task::IsNotSumTask>>
         m_milestone {this, false};
@@ -504,6 +501,9 @@ private:
         void PrintChangedValue(std::ostream& stream) const override;
     };
     IntervalsProperty m_intervals {this};
+    DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
+    serialization::StaticReadProxyProperty<Hauls, "outgoingHauls", serialization::CustomGet<&Task::GetOutgoingHauls>>
+        m_outgoingHauls {this};
     CheckedProxyProperty<std::optional<double>, "quantity", &Task::GetQuantity, &Task::SetQuantityValue,
         serialization::CustomEditable<&Task::IsNotSumTask>>
         m_quantity {this};
