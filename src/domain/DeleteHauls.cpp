@@ -14,11 +14,9 @@ void DeleteHauls(Task& task, DeleteHaulsFlags flags)
 {
     const bool manual = flags.IsSet(DeleteHaulsFlag::MANUAL);
     const bool calculated = flags.IsSet(DeleteHaulsFlag::CALCULATED);
-    std::vector<Haul*> hauls(task.incomingHauls().begin(), task.incomingHauls().end());
-    for (Object* child : task.children()) {
-        if (child->IsKindOf(Haul::ClassId())) {
-            hauls.push_back(static_cast<Haul*>(child));
-        }
+    std::vector<Haul*> hauls = task.incomingHauls();
+    for (Haul* haul : task.GetOutgoingHauls()) {
+        hauls.push_back(haul);
     }
     // A haul listed twice (incoming and outgoing) is destroyed once; ids
     // rather than pointers, so that nothing destroyed on the way is touched.

@@ -205,6 +205,8 @@ public:
     // --- Getters of the properties (TaskProperties.cpp) --------------------
 
     Task* GetTaskParent() const;
+    // The children that are hauls, in child order.
+    Hauls GetOutgoingHauls() const;
     Order GetOrder() const;
     date::TimeDuration GetActualDuration() const;
     double GetCompletion() const;
@@ -463,7 +465,6 @@ private:
         m_localStockPileAfter {this, date::TimeDuration::FromSeconds(0)};
     DeferredReadValueProperty<Dependencies, "predecessors"> m_predecessors {this};
     DeferredReadValueProperty<Dependencies, "successors"> m_successors {this};
-    DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
     CheckedProxyProperty<Task*, "taskParent", &Task::GetTaskParent, &Task::SetTaskParentValue> m_taskParent {this};
     CheckedValueProperty<bool, "milestone", &Task::SetMilestone, serialization::CustomEditable<&Task::IsNotSumTask>>
         m_milestone {this, false};
@@ -505,6 +506,9 @@ private:
         void PrintChangedValue(std::ostream& stream) const override;
     };
     IntervalsProperty m_intervals {this};
+    DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
+    serialization::StaticReadProxyProperty<Hauls, "outgoingHauls", serialization::CustomGet<&Task::GetOutgoingHauls>>
+        m_outgoingHauls {this};
     CheckedProxyProperty<std::optional<double>, "quantity", &Task::GetQuantity, &Task::SetQuantityValue,
         serialization::CustomEditable<&Task::IsNotSumTask>>
         m_quantity {this};

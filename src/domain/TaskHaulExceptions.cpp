@@ -1,22 +1,8 @@
-// The task's links to its hauls: those that arrive at it and the tasks it
-// must not haul with.
+// The tasks a task must not haul with.
 
 #include "domain/Task.h"
 
-#include "domain/DeferredReadValuePropertyImpl.h"
-#include "domain/Dependency.h"
-#include "domain/Haul.h"
-
 namespace hl::domain {
-
-template class DeferredReadValueProperty<Task::Hauls, "incomingHauls">;
-
-void Task::AddIncomingHaul(Haul& haul)
-{
-    NotifyChange();
-    m_incomingHauls.GetValueForChange().push_back(&haul);
-    RestoreSubjects();
-}
 
 bool Task::CanHaulWith(const Task& other) const
 {
