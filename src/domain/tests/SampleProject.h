@@ -127,6 +127,10 @@ SampleNetwork AddSampleNetwork(const SampleProject& sample);
 template <class T>
 std::vector<T*> FindObjects(serialization::StateManager& manager);
 
+// The live object of that class with that id; null when there is none.
+template <class T>
+T* FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
+
 // Sets a property by name, as editors do; whether it took the value.
 template <class T>
 bool SetByName(Object& object, const std::string& property, const T& value)
@@ -155,4 +159,15 @@ std::vector<T*> hl::domain::test::FindObjects(serialization::StateManager& manag
         }
     }
     return result;
+}
+
+template <class T>
+T* hl::domain::test::FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
+{
+    for (T* object : FindObjects<T>(manager)) {
+        if (object->GetObjectId() == objectId) {
+            return object;
+        }
+    }
+    return nullptr;
 }
