@@ -1,12 +1,14 @@
 #include "domain/Intersection.h"
 
 #include "domain/Exception.h"
+#include "domain/Haul.h"
 #include "domain/Project.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace hl::domain {
@@ -131,9 +133,14 @@ Object* Intersection::Clone() const
     return serialization::Create<Intersection>(*this);
 }
 
-bool Intersection::IsPresent(const Object&) const
+bool Intersection::IsPresent(const Object& other) const
 {
-    return false;
+    if (!other.IsKindOf(Haul::ClassId())) {
+        return false;
+    }
+    const Haul::Route& route = static_cast<const Haul&>(other).route();
+    return std::any_of(
+        route.begin(), route.end(), [this](const Haul::RouteEntry& entry) { return entry.first == this; });
 }
 
 void Intersection::SetParent(Object* newParent)

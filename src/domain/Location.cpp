@@ -2,6 +2,7 @@
 
 #include "domain/Dependency.h"
 #include "domain/Exception.h"
+#include "domain/Haul.h"
 #include "domain/Intersection.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -100,6 +101,16 @@ bool Location::IsPresent(const Object& other) const
 {
     if (other.IsKindOf(Task::ClassId())) {
         return ContainsTask(static_cast<const Task&>(other));
+    }
+    if (other.IsKindOf(Haul::ClassId())) {
+        const auto& haul = static_cast<const Haul&>(other);
+        if ((haul.source() != nullptr && ContainsTask(*haul.source()))
+            || (haul.destination() != nullptr && ContainsTask(*haul.destination()))) {
+            return true;
+        }
+        return std::any_of(haul.route().begin(), haul.route().end(), [this](const Haul::RouteEntry& entry) {
+            return entry.first != nullptr && (entry.first->GetLocationFrom() == this || entry.first->locationTo() == this);
+        });
     }
     if (other.IsKindOf(Dependency::ClassId())) {
         const auto& dependency = static_cast<const Dependency&>(other);
