@@ -120,15 +120,18 @@ TEST_F(TaskLinksFixture, ResourceChangesReachTheAutomaticDuration)
 
 TEST_F(TaskLinksFixture, TasksGoWithTheirMaterialAndLocation)
 {
-    const auto alive = [&](const Object* object) {
-        return FindObject<Task>(document->GetManager(), object->GetObjectId()) != nullptr;
+    // By id: a task brought back by an undo is a new object.
+    const boost::uuids::uuid fillTask = sample.fillTask->GetObjectId();
+    const boost::uuids::uuid cutTask = sample.cutTask->GetObjectId();
+    const auto alive = [&](const boost::uuids::uuid& id) {
+        return FindObject<Task>(document->GetManager(), id) != nullptr;
     };
     Edit([&] { sample.fill->Destroy(); });
-    EXPECT_FALSE(alive(sample.fillTask));
-    EXPECT_TRUE(alive(sample.cutTask));
+    EXPECT_FALSE(alive(fillTask));
+    EXPECT_TRUE(alive(cutTask));
     document->Undo();
     Edit([&] { FindObject<Location>(document->GetManager(), sample.sectionA->GetObjectId())->Destroy(); });
-    EXPECT_FALSE(alive(sample.cutTask));
-    EXPECT_TRUE(alive(sample.fillTask));
+    EXPECT_FALSE(alive(cutTask));
+    EXPECT_TRUE(alive(fillTask));
     ASSERT_NO_THROW(document->CheckObjects());
 }
