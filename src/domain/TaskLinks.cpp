@@ -40,10 +40,11 @@ void Task::SetMaterial(Material* const& newMaterial)
         return;
     }
     NotifyChange();
-    if (old != nullptr && old->lastTaskId() == materialBasedId()) {
+    if (old != nullptr && old->lastTaskId() > 0 && old->lastTaskId() == materialBasedId()) {
         old->GetProperty("lastTaskId")->SetValue(std::any(old->lastTaskId() - 1));
     }
     m_material.SetValueDirect(target);
+    UpdateMaterialBasedId();
 }
 
 void Task::UpdateMaterialBasedId()
