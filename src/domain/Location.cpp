@@ -1,11 +1,18 @@
 #include "domain/Location.h"
 
+#include "domain/Dependency.h"
 #include "domain/Exception.h"
+#include "domain/Haul.h"
+#include "domain/Intersection.h"
+#include "domain/LengthQuantity.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/UsageBreak.h"
+#include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl::domain {
@@ -47,7 +54,9 @@ Location::Location(const Location& other)
     : Object(other)
 {
     m_centerline.SetValueDirect(other.centerline());
+    m_polygon.SetValueDirect(other.polygon());
     m_width.SetValueDirect(other.width());
+    m_customPolygon.SetValueDirect(other.customPolygon());
     m_roadClass.SetValueDirect(other.roadClass());
     m_haulDirection.SetValueDirect(other.haulDirection());
     UpdateStatus();
@@ -66,6 +75,43 @@ Object* Location::Clone() const
 bool Location::IsInvisible() const
 {
     return IsRoot();
+}
+
+void Location::ManageState(serialization::Memento& memento)
+{
+    Object::ManageState(memento);
+    if (memento.GetOperation() == serialization::Memento::VALIDATE) {
+        UpdatePolygon();
+    }
+}
+
+bool Location::IsPresent(const Object& other) const
+{
+    if (other.IsKindOf(Task::ClassId())) {
+        return ContainsTask(static_cast<const Task&>(other));
+    }
+    if (other.IsKindOf(Haul::ClassId())) {
+        const auto& haul = static_cast<const Haul&>(other);
+        if ((haul.source() != nullptr && ContainsTask(*haul.source()))
+            || (haul.destination() != nullptr && ContainsTask(*haul.destination()))) {
+            return true;
+        }
+        return std::any_of(haul.route().begin(), haul.route().end(), [this](const Haul::RouteEntry& entry) {
+            return entry.first != nullptr && (entry.first->GetLocationFrom() == this || entry.first->locationTo() == this);
+        });
+    }
+    if (other.IsKindOf(Dependency::ClassId())) {
+        const auto& dependency = static_cast<const Dependency&>(other);
+        const Task* predecessor = dependency.GetPredecessor();
+        const Task* successor = dependency.successor();
+        return (predecessor != nullptr && ContainsTask(*predecessor))
+            || (successor != nullptr && ContainsTask(*successor));
+    }
+    if (other.IsKindOf(Intersection::ClassId())) {
+        const auto& intersection = static_cast<const Intersection&>(other);
+        return intersection.GetLocationFrom() == this || intersection.locationTo() == this;
+    }
+    return false;
 }
 
 Location* Location::GetLocationParent() const
@@ -111,6 +157,42 @@ void Location::SetWidth(const double& newWidth)
         HL_THROW(Exception(ExceptionCode::NEGATIVE));
     }
     m_width.SetValueDirect(newWidth);
+    UpdatePolygon();
+}
+
+void Location::SetCustomPolygon(const bool& custom)
+{
+    NotifyChange();
+    m_customPolygon.SetValueDirect(custom);
+    UpdatePolygon();
+}
+
+void Location::SetCenterlinePoints(const Centerline& points)
+{
+    // A station that is not a number would break the map's order.
+    if (std::any_of(points.begin(), points.end(), [](const auto& entry) { return std::isnan(entry.first); })) {
+        HL_THROW(Exception(ExceptionCode::INVALID_GEOMETRY));
+    }
+    NotifyChange();
+    m_centerline.SetValueDirect(points);
+    UpdatePolygon();
+}
+
+void Location::SetPolygonPoints(const Polygon& points)
+{
+    m_customPolygon.SetValueImpl(true);
+    NotifyChange();
+    m_polygon.SetValueDirect(points);
+}
+
+void Location::UpdatePolygon()
+{
+    if (customPolygon()) {
+        return;
+    }
+    NotifyChange();
+    m_polygon.SetValueDirect(MakePolygon(centerline()));
+    m_polygon.GetChangedSignal()();
 }
 
 void Location::AddTask(Task& task)
@@ -119,8 +201,7 @@ void Location::AddTask(Task& task)
     if (task.location() != this) {
         HL_THROW_MESSAGE("GetInternal(task.location) == this");
     }
-    NotifyChange();
-    const_cast<Objects&>(objects()).insert(&task);
+    MutableObjects().insert(&task);
     RestoreSubjects();
     UpdateStatus();
 }
@@ -131,10 +212,14 @@ void Location::RemoveTask(Task& task)
     if (task.location() != this) {
         HL_THROW_MESSAGE("GetInternal(task.location) == this");
     }
-    NotifyChange();
-    const_cast<Objects&>(objects()).erase(&task);
+    MutableObjects().erase(&task);
     RestoreSubjects();
     UpdateStatus();
+}
+
+bool Location::ContainsTask(const Task& task) const
+{
+    return IsRoot() || task.location() == this;
 }
 
 std::vector<Task*> Location::GetTasks() const
@@ -148,14 +233,110 @@ std::vector<Task*> Location::GetTasks() const
     return tasks;
 }
 
-std::optional<double> Location::GetStartStation() const
+void Location::AddIntersection(Intersection& intersection)
 {
-    return centerline().empty() ? std::nullopt : std::optional<double>(centerline().begin()->first);
+    if (intersection.locationTo() != this) {
+        HL_THROW_MESSAGE("intersection.locationTo() == this");
+    }
+    NotifyChange();
+    MutableObjects().insert(&intersection);
+    RestoreSubjects();
 }
 
-std::optional<double> Location::GetEndStation() const
+void Location::RemoveIntersection(Intersection& intersection)
 {
-    return centerline().empty() ? std::nullopt : std::optional<double>(centerline().rbegin()->first);
+    if (intersection.locationTo() != this) {
+        HL_THROW_MESSAGE("intersection.locationTo() == this");
+    }
+    NotifyChange();
+    MutableObjects().erase(&intersection);
+    RestoreSubjects();
+}
+
+std::vector<Intersection*> Location::GetIntersections(bool owned, bool referencing) const
+{
+    std::vector<Intersection*> result;
+    if (owned) {
+        for (Object* child : children()) {
+            if (child->IsKindOf(Intersection::ClassId())) {
+                result.push_back(static_cast<Intersection*>(child));
+            }
+        }
+    }
+    if (referencing) {
+        for (Object* object : objects()) {
+            if (!object->IsKindOf(Intersection::ClassId())) {
+                continue;
+            }
+            auto* p = static_cast<Intersection*>(object);
+            if (p->locationTo() != this) {
+                HL_THROW_MESSAGE("p->locationTo() == this");
+            }
+            if (owned && p->GetLocationFrom() == this) {
+                continue;
+            }
+            result.push_back(p);
+        }
+    }
+    return result;
+}
+
+std::vector<UsageBreak*> Location::GetUsageBreaks() const
+{
+    std::vector<UsageBreak*> result;
+    for (Object* child : children()) {
+        if (child->IsKindOf(UsageBreak::ClassId())) {
+            result.push_back(static_cast<UsageBreak*>(child));
+        }
+    }
+    return result;
+}
+
+std::optional<double> Location::GetStartStation(bool includeCenterline) const
+{
+    return GetRangeEnd(includeCenterline, false);
+}
+
+std::optional<double> Location::GetEndStation(bool includeCenterline) const
+{
+    return GetRangeEnd(includeCenterline, true);
+}
+
+std::optional<double> Location::GetRangeEnd(bool includeCenterline, bool upper) const
+{
+    // A present value replaces an empty result, else the start keeps the
+    // lower and the end the higher of the two.
+    std::optional<double> result;
+    const auto fold = [&result, upper](const std::optional<double>& station) {
+        if (station && (!result || (upper ? *station > *result : *station < *result))) {
+            result = station;
+        }
+    };
+    if (includeCenterline && !centerline().empty()) {
+        fold(upper ? centerline().rbegin()->first : centerline().begin()->first);
+    }
+    for (const Task* task : GetTasks()) {
+        fold(upper ? task->GetEndStation() : task->GetStartStation());
+        fold(upper ? task->GetActualEndStation() : task->GetActualStartStation());
+    }
+    for (const Intersection* intersection : GetIntersections(true, true)) {
+        if (intersection->GetLocationFrom() == this) {
+            fold(intersection->stationFrom());
+        }
+        if (intersection->locationTo() == this) {
+            fold(intersection->stationTo());
+        }
+    }
+    for (const UsageBreak* usageBreak : GetUsageBreaks()) {
+        fold(usageBreak->startStation());
+        fold(usageBreak->endStation());
+    }
+    return result;
+}
+
+double Location::GetDistance(double station1, double station2) const
+{
+    return std::abs(station1 - station2);
 }
 
 void Location::UpdateStatus()
@@ -168,14 +349,50 @@ void Location::UpdateStatus()
     m_status.SetValueDirect(GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
 }
 
+Quantity Location::get_width_u() const
+{
+    return ToLengthQuantity(*this, width());
+}
+
+void Location::set_width_u(const Quantity& quantity)
+{
+    SetFromLengthQuantity(*this, m_width, quantity);
+}
+
+bool Location::is_editable_width_u() const
+{
+    return m_width.IsEditable();
+}
+
+Quantity Location::get_startStation_u() const
+{
+    const std::optional<double> station = GetStartStation();
+    return station ? ToLengthQuantity(*this, *station) : Quantity();
+}
+
+Quantity Location::get_endStation_u() const
+{
+    const std::optional<double> station = GetEndStation();
+    return station ? ToLengthQuantity(*this, *station) : Quantity();
+}
+
 void Location::CheckObject() const
 {
     Object::CheckObject();
+    if (!customPolygon() && centerline().empty()) {
+        HL_ASSERT(polygon().empty());
+    }
+    if (!customPolygon() && !centerline().empty()) {
+        HL_ASSERT(!polygon().empty());
+    }
     const std::vector<Task*> tasks = GetTasks();
     for (const Task* task : tasks) {
         if (task->location() != this) {
             HL_THROW_MESSAGE("GetInternal(task->location) == this");
         }
+    }
+    for (const Intersection* intersection : GetIntersections(true, true)) {
+        HL_ASSERT(intersection->locationTo() == this || intersection->locationFrom() == this);
     }
     HL_ASSERT(!(width() < 0.0));
     if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {

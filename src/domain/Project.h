@@ -27,11 +27,19 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace hl::domain {
+
+class Intersection;
+class UsageBreak;
+class Dependency;
+class HaulResource;
+class Resource;
 
 class Project : public Object {
 public:
@@ -126,10 +134,48 @@ public:
     // Fresh with every construction, so also with every load.
     const boost::uuids::uuid& GetIdNamespace() const { return m_idNamespace; }
 
+    // The baseline property as stored, without the fallback to the first baseline.
+    Baseline* GetStoredBaseline() const { return m_baseline.GetValueRef(); }
+
+    // Lookups over the plan; every call walks the tree anew.
+    // The tasks under the root task: the first level, or the whole tree in
+    // pre-order; the root task itself never.
+    std::vector<Task*> GetTasks(bool allLevels = false) const;
+    // The predecessors of every task, task after task in pre-order.
+    std::vector<Dependency*> GetDependencies(bool hardOnly = false) const;
+    std::vector<Material*> GetMaterials() const;
+    std::vector<Calendar*> GetCalendars() const;
+    std::vector<Baseline*> GetBaselines() const;
+    // The root location for locations, the root task for tasks, else the project.
+    Object* GetRootObject(const boost::uuids::uuid& classId) const;
+    // The live objects of exactly that class that lie in any of the objects.
+    std::vector<Object*> GetObjectsPresentIn(
+        const std::unordered_set<Object*>& objects, const boost::uuids::uuid& classId) const;
+    std::vector<Object*> GetObjectsPresentIn(
+        const std::set<Object*, Object::Less>& objects, const boost::uuids::uuid& classId) const;
+
     // Runs the scheduler now when forced or outside a transaction; inside one
     // only marks the timings pending. A call from within a running update
     // does nothing.
     void UpdateTimings(bool force);
+
+    // The location network. The first-level locations, or the whole tree in
+    // pre-order; the root location is never listed.
+    std::vector<Location*> GetLocations(bool allLevels = false) const;
+    // Each intersection once, under its from-location, in location order.
+    std::vector<Intersection*> GetIntersections() const;
+    // Each usage break once, in no defined order.
+    std::vector<UsageBreak*> GetUsageBreaks() const;
+    // The road classes of the locations and the haul resources' exceptions.
+    std::set<std::string> GetRoadClasses() const;
+    // The object itself when it is no root; else the last first-level object
+    // of its kind, made when there is none.
+    template <class T>
+    T* EnsureNonRoot(T* object);
+
+    // The project's direct children of these classes, in child order.
+    std::vector<Resource*> GetResources() const;
+    std::vector<HaulResource*> GetHaulResources() const;
 
 private:
     std::vector<Task*> GetFirstLevelTasks() const;
@@ -199,6 +245,9 @@ private:
         serialization::CustomSet<&Project::SetDependencyCalendar>>
         m_dependencyCalendar {this, DependencyCalendar::Successor};
 };
+
+template <>
+Location* Project::EnsureNonRoot<Location>(Location* location);
 
 // The status-date window as an ordered pair (first, second): the finish is
 // the start when it is not valid, and two valid dates come in order.
