@@ -111,6 +111,21 @@ class CheckedProxyProperty : public serialization::StaticProxyProperty<T, Name, 
 public:
     using Base::Base;
 
+    // An object pointer also takes a state object of its class, or null.
+    bool SetValue(const std::any& value) override
+    {
+        if constexpr (serialization::detail::IsObjectPointer<T>()) {
+            if (const auto* object = std::any_cast<serialization::StateObject*>(&value)) {
+                if (*object == nullptr) {
+                    return SetValueImpl(nullptr);
+                }
+                auto* typed = dynamic_cast<T>(*object);
+                return typed != nullptr && SetValueImpl(typed);
+            }
+        }
+        return Base::SetValue(value);
+    }
+
     bool SetValueImpl(const T& value) override
     {
         const T before = this->GetValueRef();
