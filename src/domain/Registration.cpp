@@ -2,11 +2,13 @@
 
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
+#include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/UsageBreak.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -25,6 +27,8 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
+        factory.Register<Intersection>(Intersection::ClassId());
+        factory.Register<UsageBreak>(UsageBreak::ClassId());
     });
 }
 
