@@ -2,6 +2,7 @@
 
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
+#include "domain/Dependency.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -29,6 +30,7 @@ void RegisterDomainClasses()
         factory.Register<Baseline>(Baseline::ClassId());
         factory.Register<Intersection>(Intersection::ClassId());
         factory.Register<UsageBreak>(UsageBreak::ClassId());
+        factory.Register<Dependency>(Dependency::ClassId());
     });
 }
 

@@ -62,6 +62,13 @@ using Interval = Router::Intervals::interval_type;
 } // namespace
 
 struct Router::Graph {
+    Graph(Edges edges, const std::vector<EdgeData>& data, std::size_t vertices)
+        : adjacency(edges.first.begin(), edges.first.end(), data.begin(), vertices)
+        , ends(std::move(edges.first))
+        , weights(std::move(edges.second))
+    {
+    }
+
     AdjacencyList adjacency;
     // By edge number: the two vertices and the weight.
     std::vector<std::pair<int, int>> ends;
@@ -207,8 +214,16 @@ double Router::GetDistance(const Location& location, double a, double b) const
     if (free == m_freeIntervals.end()) {
         return distance;
     }
-    const Intervals freeParts = free->second & Interval::right_open(std::min(a, b), std::max(a, b));
-    return distance - boost::icl::length(freeParts);
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    double freeLength = 0.0;
+    for (const Interval& interval : free->second) {
+        if (interval.lower() >= high) {
+            break;
+        }
+        freeLength += std::max(0.0, std::min(interval.upper(), high) - std::max(interval.lower(), low));
+    }
+    return distance - freeLength;
 }
 
 bool Router::IsDirectWayAllowed(const Location& location, double a, double b, double distance) const
@@ -323,17 +338,13 @@ void Router::BuildGraph()
         m_locationRCsMade = true;
     }
     MakeLocationSpans();
-    auto [ends, weights] = GetEdges();
-    std::vector<EdgeData> data(weights.size());
+    Edges edges = GetEdges();
+    std::vector<EdgeData> data(edges.second.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
-        data[i] = {weights[i], static_cast<std::int32_t>(i)};
+        data[i] = {edges.second[i], static_cast<std::int32_t>(i)};
     }
-    auto graph = std::make_unique<Graph>();
-    graph->adjacency = AdjacencyList(ends.begin(), ends.end(), data.begin(), m_rcs.size());
-    graph->ends = std::move(ends);
-    graph->weights = std::move(weights);
     ClearResults();
-    m_graph = std::move(graph);
+    m_graph = std::make_unique<Graph>(std::move(edges), data, m_rcs.size());
 }
 
 void Router::EnsureGraph()
