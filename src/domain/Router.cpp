@@ -9,7 +9,7 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
-#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/property_map/property_map.hpp>
 
@@ -34,8 +34,9 @@ struct EdgeData {
     std::int32_t number = 0;
 };
 
-using AdjacencyList =
-    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property, EdgeData>;
+// Built once from the edge list and only read afterwards: the compact
+// row-major form keeps the search's memory traffic low.
+using SearchGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, EdgeData>;
 
 // Notes for every vertex the edge of its last improvement: the search only
 // improves on a strictly shorter way, so this is the edge of the shortest
@@ -63,13 +64,13 @@ using Interval = Router::Intervals::interval_type;
 
 struct Router::Graph {
     Graph(Edges edges, const std::vector<EdgeData>& data, std::size_t vertices)
-        : adjacency(edges.first.begin(), edges.first.end(), data.begin(), vertices)
+        : adjacency(boost::edges_are_unsorted_multi_pass, edges.first.begin(), edges.first.end(), data.begin(), vertices)
         , ends(std::move(edges.first))
         , weights(std::move(edges.second))
     {
     }
 
-    AdjacencyList adjacency;
+    SearchGraph adjacency;
     // By edge number: the two vertices and the weight.
     std::vector<std::pair<int, int>> ends;
     std::vector<double> weights;
@@ -363,7 +364,7 @@ void Router::Calculate(const RC& source)
 
     std::vector<std::int32_t> edges(vertices, -1);
     std::vector<double> distances(vertices);
-    const AdjacencyList& adjacency = m_graph->adjacency;
+    const SearchGraph& adjacency = m_graph->adjacency;
     // Throws the graph library's error on a negative weight; nothing is kept then.
     boost::dijkstra_shortest_paths(adjacency, static_cast<std::size_t>(*start),
         boost::weight_map(boost::get(&EdgeData::weight, adjacency))
