@@ -28,6 +28,10 @@
 #include <map>
 #include <optional>
 #include <set>
+<<<<<<< HEAD
+=======
+#include <unordered_set>
+>>>>>>> domain12
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -38,6 +42,11 @@ namespace hl::domain {
 class Dependency;
 class Intersection;
 class UsageBreak;
+<<<<<<< HEAD
+=======
+class HaulResource;
+class Resource;
+>>>>>>> domain12
 
 class Project : public Object {
 public:
@@ -170,6 +179,10 @@ public:
     // of its kind, made when there is none.
     template <class T>
     T* EnsureNonRoot(T* object);
+
+    // The project's direct children of these classes, in child order.
+    std::vector<Resource*> GetResources() const;
+    std::vector<HaulResource*> GetHaulResources() const;
 
 private:
     std::vector<Task*> GetFirstLevelTasks() const;

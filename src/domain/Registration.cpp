@@ -10,6 +10,10 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
+#include "domain/HaulResource.h"
+#include "domain/Resource.h"
+#include "domain/ActualHaul.h"
+#include "domain/Haul.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -28,9 +32,13 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
+        factory.Register<Dependency>(Dependency::ClassId());
         factory.Register<Intersection>(Intersection::ClassId());
         factory.Register<UsageBreak>(UsageBreak::ClassId());
-        factory.Register<Dependency>(Dependency::ClassId());
+        factory.Register<HaulResource>(HaulResource::ClassId());
+        factory.Register<Resource>(Resource::ClassId());
+        factory.Register<ActualHaul>(ActualHaul::ClassId());
+        factory.Register<Haul>(Haul::ClassId());
     });
 }
 

@@ -50,6 +50,7 @@ bool RestoreCustomField(const Memento& memento, const std::string& id, TaskInter
 namespace hl::domain {
 
 class Dependency;
+class Haul;
 class Project;
 
 class Task : public Object {
@@ -60,6 +61,7 @@ public:
     using Interval = Intervals::interval_type;
     using MapValue = Intervals::value_type;
     using Dependencies = std::vector<Dependency*>;
+    using Hauls = std::vector<Haul*>;
     // Start station, end station (in either order), amount, start time, finish time.
     using Actual = std::tuple<double, double, double, date::Date, date::Date>;
     using Actuals = std::vector<Actual>;
@@ -150,6 +152,8 @@ public:
     const date::TimeDuration& localStockPileAfter() const { return m_localStockPileAfter.GetValueRef(); }
     const Dependencies& predecessors() const { return m_predecessors.GetValueRef(); }
     const Dependencies& successors() const { return m_successors.GetValueRef(); }
+    // Hauls whose destination is the task, in the order they were made.
+    const Hauls& incomingHauls() const { return m_incomingHauls.GetValueRef(); }
     bool milestone() const { return m_milestone.GetValueRef(); }
     Order order() const { return GetOrder(); }
     const date::Date& actualStartTime() const { return m_actualStartTime.GetValueRef(); }
@@ -399,6 +403,8 @@ public:
     // Appends a record as it is and recomputes the actual timing.
     void AddActual(double startStation, double endStation, double amount, const date::Date& start,
         const date::Date& finish);
+    // Called by a new haul with this task as its destination.
+    void AddIncomingHaul(Haul& haul);
 
 private:
     void RequestTimingUpdate() const;
@@ -434,6 +440,7 @@ private:
         m_localStockPileAfter {this, date::TimeDuration::FromSeconds(0)};
     DeferredReadValueProperty<Dependencies, "predecessors"> m_predecessors {this};
     DeferredReadValueProperty<Dependencies, "successors"> m_successors {this};
+    DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
     CheckedProxyProperty<Task*, "taskParent", &Task::GetTaskParent, &Task::SetTaskParentValue> m_taskParent {this};
     CheckedValueProperty<bool, "milestone", &Task::SetMilestone, serialization::CustomEditable<&Task::IsNotSumTask>>
         m_milestone {this, false};
