@@ -28,12 +28,8 @@
 #include <map>
 #include <optional>
 #include <set>
-<<<<<<< HEAD
-=======
 #include <unordered_set>
->>>>>>> domain12
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,11 +38,8 @@ namespace hl::domain {
 class Dependency;
 class Intersection;
 class UsageBreak;
-<<<<<<< HEAD
-=======
 class HaulResource;
 class Resource;
->>>>>>> domain12
 
 class Project : public Object {
 public:
