@@ -85,6 +85,11 @@ public:
     static const Location& GetLocation(const RC& rc);
     static double GetStation(const RC& rc);
 
+    // The sides of a path that are entered or left through an intersection,
+    // in order; sides passed along a location are dropped. Usage breaks and
+    // free intervals count as of the last graph built.
+    std::vector<RC> MakeRoute(const std::vector<RC>& path) const;
+
     // The memory the kept shortest-path trees may take; 128 MiB by default.
     void SetCacheLimit(std::size_t bytes);
     // The memory the kept trees take now.
@@ -123,7 +128,6 @@ private:
     double GetLength(const std::vector<std::int32_t>& way) const;
     // The sides passed on the way, reduced to its crossings.
     std::vector<RC> GetSides(const RC& from, const std::vector<std::int32_t>& way) const;
-    std::vector<RC> MakeRoute(const std::vector<RC>& path) const;
     bool IsIntersectionStep(const RC& a, const RC& b) const;
 
     const Project& m_project;

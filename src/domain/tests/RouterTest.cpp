@@ -332,3 +332,96 @@ TEST_F(Routing, KeptTreesStayWithinTheCacheLimit)
     EXPECT_GT(unlimited.GetCacheBytes(), limited.GetCacheBytes());
     EXPECT_LE(unlimited.GetCacheBytes(), 6 * 6 * sizeof(std::int32_t));
 }
+
+TEST_F(Routing, TasksOnJoinedLocationsRouteBetweenTheirCentresWithinLimits)
+{
+    Location& a = A();
+    Location& b = A();
+    const Intersection& join = m_network.Join(a, 150.0, b, 50.0, 10.0);
+    Task& source = m_network.AddTask(a, 0.0, 200.0);
+    Task& destination = m_network.AddTask(b, 300.0, 500.0);
+    Material& limited = m_network.AddMaterial();
+    m_network.Set(limited, "maximumHaulDistance", std::optional<double>(250.0));
+
+    Router router(m_network.GetProject(), true);
+    // Free inside the source's range up to the join; from 50 to the
+    // destination's centre 400 only the part below 300 counts.
+    ExpectRoute(router.GetRouteBetween(source, destination, nullptr, false), 10.0 + 250.0, {From(join), To(join)});
+    EXPECT_FALSE(router.GetRouteBetween(source, destination, &limited, false));
+    ExpectRoute(router.GetRouteBetween(source, destination, &limited, true), 260.0, {From(join), To(join)});
+    ExpectRoute(router.GetHaulRoute(a, 100.0, b, 400.0, nullptr, nullptr, nullptr, false), 10.0 + 250.0,
+        {From(join), To(join)});
+
+    m_network.Set(*destination.material(), "maximumHaulDistance", std::optional<double>(200.0));
+    EXPECT_FALSE(router.GetRouteBetween(source, destination, nullptr, false));
+    EXPECT_FALSE(router.GetHaulRoute(a, 100.0, b, 400.0, nullptr, &destination, nullptr, false));
+    EXPECT_TRUE(router.GetHaulRoute(a, 100.0, b, 400.0, &source, nullptr, nullptr, false));
+}
+
+TEST_F(Routing, RoutingObjectsAreIntersectionsThenBreaksThenLocations)
+{
+    Location& a = A();
+    Location& b = A();
+    Location* sub = nullptr;
+    m_network.GetDocument().Edit("Sub-location", [&] { sub = serialization::Create<Location>(&a); });
+    const Intersection& ab = m_network.Join(a, 0.0, b, 0.0, 1.0);
+    const Intersection& bSub = m_network.Join(b, 10.0, *sub, 0.0, 1.0);
+    const UsageBreak& closed = m_network.Break(*sub, 20.0, 30.0);
+
+    const std::vector<const Object*> withBreaks = GetRoutingObjects(m_network.GetProject(), true);
+    ASSERT_EQ(withBreaks.size(), 6u);
+    EXPECT_EQ(std::vector<const Object*>(withBreaks.begin(), withBreaks.begin() + 3),
+        (std::vector<const Object*> {&ab, &bSub, &closed}));
+    EXPECT_EQ(std::vector<const Object*>(withBreaks.begin() + 3, withBreaks.end()),
+        (std::vector<const Object*> {&a, sub, &b}));
+    const std::vector<const Object*> withoutBreaks = GetRoutingObjects(m_network.GetProject(), false);
+    EXPECT_EQ(withoutBreaks.size(), 5u);
+    EXPECT_EQ(std::count(withoutBreaks.begin(), withoutBreaks.end(), &closed), 0);
+
+    // Sub-locations are part of the network of their own.
+    Router router(m_network.GetProject(), true);
+    ExpectRoute(router.GetRouteBetweenPoints(a, 0.0, *sub, 10.0), 1.0 + 10.0 + 1.0 + 10.0,
+        {From(ab), To(ab), From(bSub), To(bSub)});
+    EXPECT_FALSE(router.GetRouteBetweenPoints(a, 0.0, *sub, 25.0));
+    EXPECT_FALSE(router.GetRouteBetweenPoints(a, 0.0, *sub, 35.0));
+}
+
+TEST_F(Routing, HaulDirectionAllowsTravelByStationOrder)
+{
+    struct Case {
+        Direction direction;
+        double from;
+        double to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {Direction::TWO_WAY, 10.0, 5.0, true},
+        {Direction::TWO_WAY, 5.0, 10.0, true},
+        {Direction::LOW_TO_HIGH, 5.0, 10.0, true},
+        {Direction::LOW_TO_HIGH, 10.0, 5.0, false},
+        {Direction::LOW_TO_HIGH, 10.0, 10.0 - 1e-10, true},
+        {Direction::HIGH_TO_LOW, 10.0, 5.0, true},
+        {Direction::HIGH_TO_LOW, 5.0, 10.0, false},
+        {Direction::HIGH_TO_LOW, 5.0, 5.0 + 1e-10, true},
+    };
+    Location& location = A();
+    for (const Case& c : cases) {
+        m_network.Set(location, "haulDirection", c.direction);
+        EXPECT_EQ(IsHaulDirectionAllowed(location, c.from, c.to), c.allowed)
+            << static_cast<int>(c.direction) << ": " << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(Routing, MakeRouteKeepsOnlyTheCrossings)
+{
+    Location& a = A();
+    Location& b = A();
+    const Intersection& first = m_network.Join(a, 10.0, b, 0.0, 1.0);
+    const Intersection& second = m_network.Join(a, 20.0, b, 30.0, 1.0);
+    const Intersection& third = m_network.Join(a, 40.0, b, 60.0, 1.0);
+    Router router(m_network.GetProject(), false);
+    EXPECT_EQ(router.MakeRoute({From(first), From(second), From(third)}), std::vector<RC> {});
+    EXPECT_EQ(router.MakeRoute({From(first), To(first), To(second), To(third), From(third)}),
+        (std::vector<RC> {From(first), To(first), To(third), From(third)}));
+    EXPECT_EQ(router.MakeRoute({}), std::vector<RC> {});
+}
