@@ -35,9 +35,9 @@
 
 namespace hl::domain {
 
-class Dependency;
 class Intersection;
 class UsageBreak;
+class Dependency;
 class HaulResource;
 class Resource;
 

@@ -2,8 +2,8 @@
 
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
-#include "domain/Dependency.h"
 #include "domain/Intersection.h"
+#include "domain/Dependency.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
@@ -32,9 +32,9 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
-        factory.Register<Dependency>(Dependency::ClassId());
         factory.Register<Intersection>(Intersection::ClassId());
         factory.Register<UsageBreak>(UsageBreak::ClassId());
+        factory.Register<Dependency>(Dependency::ClassId());
         factory.Register<HaulResource>(HaulResource::ClassId());
         factory.Register<Resource>(Resource::ClassId());
         factory.Register<ActualHaul>(ActualHaul::ClassId());
