@@ -27,11 +27,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace hl::domain {
+
+class Dependency;
 
 class Project : public Object {
 public:
@@ -125,6 +129,26 @@ public:
     const AutonameFunction& GetAutonameFunction() const { return m_autonameFunction; }
     // Fresh with every construction, so also with every load.
     const boost::uuids::uuid& GetIdNamespace() const { return m_idNamespace; }
+
+    // The baseline property as stored, without the fallback to the first baseline.
+    Baseline* GetStoredBaseline() const { return m_baseline.GetValueRef(); }
+
+    // Lookups over the plan; every call walks the tree anew.
+    // The tasks under the root task: the first level, or the whole tree in
+    // pre-order; the root task itself never.
+    std::vector<Task*> GetTasks(bool allLevels = false) const;
+    // The predecessors of every task, task after task in pre-order.
+    std::vector<Dependency*> GetDependencies(bool hardOnly = false) const;
+    std::vector<Material*> GetMaterials() const;
+    std::vector<Calendar*> GetCalendars() const;
+    std::vector<Baseline*> GetBaselines() const;
+    // The root location for locations, the root task for tasks, else the project.
+    Object* GetRootObject(const boost::uuids::uuid& classId) const;
+    // The live objects of exactly that class that lie in any of the objects.
+    std::vector<Object*> GetObjectsPresentIn(
+        const std::unordered_set<Object*>& objects, const boost::uuids::uuid& classId) const;
+    std::vector<Object*> GetObjectsPresentIn(
+        const std::set<Object*, Object::Less>& objects, const boost::uuids::uuid& classId) const;
 
     // Runs the scheduler now when forced or outside a transaction; inside one
     // only marks the timings pending. A call from within a running update

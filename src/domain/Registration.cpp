@@ -2,6 +2,7 @@
 
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
+#include "domain/Dependency.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
@@ -25,6 +26,7 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
+        factory.Register<Dependency>(Dependency::ClassId());
     });
 }
 

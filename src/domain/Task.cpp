@@ -1,11 +1,17 @@
 #include "domain/Task.h"
 
+#include "domain/DeferredReadValuePropertyImpl.h"
+#include "domain/Dependency.h"
+#include "domain/Exception.h"
 #include "domain/Project.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
 namespace hl::domain {
+
+template class DeferredReadValueProperty<Task::Dependencies, "predecessors">;
+template class DeferredReadValueProperty<Task::Dependencies, "successors">;
 
 namespace {
 
@@ -45,19 +51,27 @@ Task::Task(Object* parent)
     m_calendar.SetValueDirect(project.defaultCalendar());
     m_material.SetValueDirect(project.nullMaterial());
     m_location.SetValueDirect(project.rootLocation());
-    if (location() != nullptr) {
-        location()->AddTask(*this);
-    }
+    UpdateMaterialBasedId();
+    RegisterWithLocation();
     RequestTimingUpdate();
+}
+
+Task::Task(Task& parent)
+    : Task(static_cast<Object*>(&parent))
+{
+    parent.OnBecameSumTask();
 }
 
 Task::Task(Project& project)
     : Task(PlaceInProject(project))
 {
+    if (Task* root = project.rootTask()) {
+        root->OnBecameSumTask();
+    }
 }
 
 Task::Task(Task& parent, Material* material, Location* location, const Intervals& intervals)
-    : Task(&parent)
+    : Task(parent)
 {
     Project& project = GetProject();
     m_material.SetValueImpl(material != nullptr ? material : project.nullMaterial());
@@ -66,6 +80,7 @@ Task::Task(Task& parent, Material* material, Location* location, const Intervals
     }
     m_location.SetValueImpl(location);
     m_intervals.SetValueImpl(intervals);
+    CheckIntervals(GetStoredIntervals());
 }
 
 Task::Task(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
@@ -80,12 +95,26 @@ Task::Task(const Task& other)
     m_startTime.SetValueDirect(other.startTime());
     m_duration.SetValueDirect(other.duration());
     m_finishTime.SetValueDirect(other.finishTime());
-    m_material.SetValueDirect(other.material());
+    m_localStockPileBefore.SetValueDirect(other.localStockPileBefore());
+    m_localStockPileAfter.SetValueDirect(other.localStockPileAfter());
+    m_milestone.SetValueDirect(other.milestone());
+    m_order.SetValueDirect(other.m_order.GetValueRef());
+    m_completion.SetValueDirect(other.m_completion.GetValueRef());
+    m_haulConstraint.SetValueDirect(other.m_haulConstraint.GetValueRef());
+    m_material.SetValueDirect(other.m_material.GetValueRef());
     m_location.SetValueDirect(other.location());
-    m_intervals.SetValueDirect(other.intervals());
-    if (location() != nullptr) {
-        location()->AddTask(*this);
-    }
+    m_mustHaul.SetValueDirect(other.m_mustHaul.GetValueRef());
+    m_intervals.SetValueDirect(other.GetStoredIntervals());
+    m_autoDuration.SetValueDirect(other.m_autoDuration.GetValueRef());
+    m_constraintType.SetValueDirect(other.constraintType());
+    m_constraintDate.SetValueDirect(other.constraintDate());
+    m_priority.SetValueDirect(other.priority());
+    m_haulExceptions.SetValueDirect(other.haulExceptions());
+    m_maximumHaulDistance.SetValueDirect(other.maximumHaulDistance());
+    m_offset.SetValueDirect(other.offset());
+    UpdateMaterialBasedId();
+    RegisterWithLocation();
+    UpdateStatus();
     RequestTimingUpdate();
 }
 
@@ -96,6 +125,18 @@ Task::~Task()
         location()->RemoveTask(*this);
     }
     if (!IsRoot()) {
+        // Each destruction takes the dependency out of the list.
+        while (!predecessors().empty()) {
+            predecessors().front()->Destroy();
+        }
+        m_duration.SetValueDirect(date::TimeDuration());
+        m_startTime.SetValueDirect(date::Date());
+        m_finishTime.SetValueDirect(date::Date());
+        if (Task* parentTask = GetTaskParent(); parentTask != nullptr && !parentTask->IsDestroying()
+            && parentTask->IsSumTask()) {
+            parentTask->UpdateTimingFromChildren();
+        }
+        UpdateStatus();
         RequestTimingUpdate();
     }
 }
@@ -110,6 +151,11 @@ Object* Task::Clone() const
     return serialization::Create<Task>(*this);
 }
 
+bool Task::IsPresent(const Object& other) const
+{
+    return IsSelfOrAncestorOf(other);
+}
+
 bool Task::IsInvisible() const
 {
     return IsRoot();
@@ -118,14 +164,30 @@ bool Task::IsInvisible() const
 void Task::RestoreSubjects()
 {
     Object::RestoreSubjects();
+    // Follows the destruction of its calendar, material and location to the
+    // project's fixed ones, so that no reference dangles.
     if (Calendar* current = calendar()) {
-        current->GetDestroyedSignal().Connect(*this, [this] { m_calendar.SetValueImpl(nullptr); });
+        current->GetDestroyedSignal().Connect(*this, [this] {
+            NotifyChange();
+            m_calendar.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullCalendar() : nullptr);
+        });
+        current->changed.Connect(*this, [this] { OnCalendarChanged(); });
     }
-    if (Material* current = material()) {
-        current->GetDestroyedSignal().Connect(*this, [this] { m_material.SetValueImpl(nullptr); });
+    if (Material* current = m_material.GetValueRef()) {
+        current->GetDestroyedSignal().Connect(*this, [this] {
+            NotifyChange();
+            m_material.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullMaterial() : nullptr);
+        });
     }
     if (Location* current = location()) {
-        current->GetDestroyedSignal().Connect(*this, [this] { m_location.SetValueImpl(nullptr); });
+        current->GetDestroyedSignal().Connect(*this, [this] {
+            NotifyChange();
+            m_location.SetValueDirect(nullptr);
+            if (Project* project = FindProject(this); project != nullptr && !project->IsDestroying()) {
+                m_location.SetValueDirect(project->rootLocation());
+                RegisterWithLocation();
+            }
+        });
     }
 }
 
@@ -136,102 +198,179 @@ void Task::RequestTimingUpdate() const
     }
 }
 
-std::optional<double> Task::GetQuantity() const
+void Task::RequestTimingUpdateForMaterial() const
 {
-    if (intervals().empty()) {
-        return std::nullopt;
+    const Material* current = m_material.GetValueRef();
+    if (current != nullptr && current->HasPredecessorsOrSuccessors()) {
+        RequestTimingUpdate();
     }
-    double total = 0.0;
-    for (const auto& [interval, density] : intervals()) {
-        total += (interval.upper() - interval.lower()) * density;
+}
+
+void Task::RegisterWithLocation()
+{
+    if (location() != nullptr && location()->objects().count(this) == 0) {
+        location()->AddTask(*this);
     }
-    return total;
 }
 
-std::optional<double> Task::GetStartStation() const
+void Task::AddChild(Object& child)
 {
-    return intervals().empty() ? std::nullopt : std::optional<double>(intervals().begin()->first.lower());
-}
-
-std::optional<double> Task::GetEndStation() const
-{
-    return intervals().empty() ? std::nullopt : std::optional<double>(intervals().rbegin()->first.upper());
-}
-
-void Task::SetCalendar(Calendar* const& newCalendar)
-{
-    NotifyChange();
-    m_calendar.SetValueDirect(newCalendar != nullptr ? newCalendar : GetProject().nullCalendar());
-    RequestTimingUpdate();
-}
-
-void Task::SetStartTime(const date::Date& time)
-{
-    NotifyChange();
-    m_startTime.SetValueDirect(time);
-    RequestTimingUpdate();
-}
-
-void Task::SetDuration(const date::TimeDuration& newDuration)
-{
-    NotifyChange();
-    m_duration.SetValueDirect(newDuration);
-    RequestTimingUpdate();
-}
-
-void Task::SetFinishTime(const date::Date& time)
-{
-    NotifyChange();
-    m_finishTime.SetValueDirect(time);
-    RequestTimingUpdate();
-}
-
-void Task::SetMaterial(Material* const& newMaterial)
-{
-    NotifyChange();
-    m_material.SetValueDirect(newMaterial != nullptr ? newMaterial : GetProject().nullMaterial());
-}
-
-void Task::SetLocation(Location* const& newLocation)
-{
-    Location* target = newLocation != nullptr ? newLocation : GetProject().rootLocation();
-    NotifyChange();
-    if (location() != nullptr) {
-        location()->RemoveTask(*this);
+    const bool wasSumTask = IsSumTask();
+    Object::AddChild(child);
+    if (child.GetClassId() != ClassId()) {
+        return;
     }
-    m_location.SetValueDirect(target);
-    target->AddTask(*this);
+    if (wasSumTask) {
+        RunSumTaskRollUps();
+    } else {
+        OnBecameSumTask();
+    }
 }
 
-void Task::SetIntervals(const Intervals& newIntervals)
+void Task::RunSumTaskRollUps()
+{
+    UpdateCalendarFromChildren();
+    UpdateTimingFromChildren();
+    UpdateLocationFromChildren();
+    UpdateActualTimingFromChildren();
+    UpdateFloatFromChildren();
+    UpdateStatus();
+}
+
+void Task::RemoveChild(Children::iterator position)
+{
+    const bool wasTask = (*position)->GetClassId() == ClassId();
+    Object::RemoveChild(position);
+    if (wasTask && IsSumTask() && !IsDestroying()) {
+        RunSumTaskRollUps();
+    }
+}
+
+void Task::SetParent(Object* newParent)
+{
+    if (m_settingTaskParent) {
+        Object::SetParent(newParent);
+        return;
+    }
+    SetTaskParent(newParent != nullptr && newParent->IsKindOf(ClassId()) ? static_cast<Task*>(newParent) : nullptr);
+}
+
+void Task::AddPredecessor(Dependency& dependency)
 {
     NotifyChange();
-    m_intervals.SetValueDirect(newIntervals);
-    RequestTimingUpdate();
+    m_predecessors.GetValueForChange().push_back(&dependency);
+    if (dependency.hard()) {
+        RequestTimingUpdate();
+    }
+}
+
+void Task::AddSuccessor(Dependency& dependency)
+{
+    NotifyChange();
+    m_successors.GetValueForChange().push_back(&dependency);
+    if (dependency.hard()) {
+        RequestTimingUpdate();
+    }
+}
+
+void Task::RemovePredecessor(Dependency& dependency)
+{
+    NotifyChange();
+    std::erase(m_predecessors.GetValueForChange(), &dependency);
+    RestoreSubjects();
+    if (dependency.hard()) {
+        RequestTimingUpdate();
+    }
+}
+
+void Task::RemoveSuccessor(Dependency& dependency)
+{
+    NotifyChange();
+    std::erase(m_successors.GetValueForChange(), &dependency);
+    RestoreSubjects();
+    if (dependency.hard()) {
+        RequestTimingUpdate();
+    }
+}
+
+void Task::AddActual(
+    double startStation, double endStation, double amount, const date::Date& start, const date::Date& finish)
+{
+    NotifyChange();
+    Actuals list = m_actuals.GetValueRef();
+    list.emplace_back(startStation, endStation, amount, start, finish);
+    m_actuals.SetValueDirect(list);
+    UpdateActualTimingFromActuals();
 }
 
 void Task::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);
-    if (memento.GetOperation() != serialization::Memento::VALIDATE) {
-        return;
+    switch (memento.GetOperation()) {
+    case serialization::Memento::RESTORE: {
+        // Fields of older files, read past the setters.
+        m_material.Restore(memento, "quantityType");
+        m_material.Restore(memento, "materialType");
+        m_materialBasedId.Restore(memento, "materialTypeBasedId");
+        m_priority.Restore(memento, "resourcePriority");
+        m_mustHaul.Restore(memento, "maximizeUsage");
+        m_autoDuration.Restore(memento, "isDurationCalculated");
+        m_haulConstraint.Restore(memento, "haulPriority");
+        m_localStockPileBefore.Restore(memento, "LSP1");
+        m_localStockPileAfter.Restore(memento, "LSP2");
+        break;
     }
+    case serialization::Memento::VALIDATE: ValidateRestored(memento); break;
+    case serialization::Memento::STORE:
+    case serialization::Memento::CLEAR: break;
+    }
+}
+
+void Task::ValidateRestored(serialization::Memento& memento)
+{
     Project* project = FindProject(this);
     if (project == nullptr) {
         return;
     }
     if (calendar() == nullptr) {
-        m_calendar.SetValueImpl(project->nullCalendar());
+        NotifyChange();
+        m_calendar.SetValueDirect(project->nullCalendar());
     }
-    if (material() == nullptr) {
+    if (startTime().IsValid() && finishTime().IsValid() && !duration().IsValid()) {
+        // Derives the duration from start and finish.
+        const date::Date finish = finishTime();
+        NotifyChange();
+        m_finishTime.SetValueDirect(date::Date());
+        SetFinishTime(finish);
+    } else if (startTime().IsValid() != finishTime().IsValid() && duration().IsValid()) {
+        const date::TimeDuration stored = duration();
+        NotifyChange();
+        m_duration.SetValueDirect(date::TimeDuration());
+        SetDuration(stored);
+    }
+    if (m_material.GetValueRef() == nullptr) {
         NotifyChange();
         m_material.SetValueDirect(project->nullMaterial());
+        UpdateMaterialBasedId();
+    }
+    bool asap = false;
+    if (memento.Get("ASAP", asap)) {
+        NotifyChange();
+        m_constraintType.SetValueDirect(asap ? ConstraintType::AS_SOON_AS_POSSIBLE : ConstraintType::NO_CONSTRAINT);
     }
     if (location() == nullptr) {
-        m_location.SetValueImpl(project->rootLocation());
+        NotifyChange();
+        m_location.SetValueDirect(project->rootLocation());
     }
-    if (location()->objects().count(this) == 0) {
-        location()->AddTask(*this);
+    RegisterWithLocation();
+    if (IsSumTask()) {
+        RunSumTaskRollUps();
+    }
+    if (CanUseAutoDuration() && m_autoDuration.GetValueRef()) {
+        const date::TimeDuration automatic = MakeDurationFromResources();
+        if (automatic != duration()) {
+            SetDuration(automatic);
+        }
     }
 }
 
@@ -239,9 +378,13 @@ void Task::CheckObject() const
 {
     Object::CheckObject();
     HL_ASSERT(calendar());
-    HL_ASSERT(material());
+    HL_ASSERT(m_material.GetValueRef());
     HL_ASSERT(location());
     HL_ASSERT(location()->objects().count(const_cast<Task*>(this)) != 0);
+    for (const auto& [interval, density] : GetStoredIntervals()) {
+        HL_ASSERT(interval.lower() < interval.upper());
+        HL_ASSERT(density >= 0);
+    }
 }
 
 } // namespace hl::domain

@@ -56,11 +56,12 @@ TEST(TimingUpdate, ChangesInOneTransactionAreScheduledOnceInTheSameStep)
     // Like the scheduler, derives timings from the plan and writes them
     // through the setters, which request updates of their own.
     scheduler.work = [&](Project&) {
-        const date::Date finish = sample.cutTask->startTime() + date::TimeDuration::FromHours(30 * 24.0);
+        // A finish in non-working time moves back to the end of work before it.
+        const date::Date finish = sample.cutTask->startTime() + date::TimeDuration::FromHours(30 * 24.0 + 1);
         sample.fillTask->GetProperty("finishTime")->SetValue(std::any(finish));
     };
     document->Edit("Calculate timings", [&] { project.UpdateTimings(true); });
-    ASSERT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 5, 7));
+    ASSERT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 5, 8));
     const std::string before = document->Save();
     scheduler.runs = 0;
 
@@ -74,17 +75,17 @@ TEST(TimingUpdate, ChangesInOneTransactionAreScheduledOnceInTheSameStep)
     });
     EXPECT_EQ(scheduler.runs, 1);
     EXPECT_FALSE(project.timingsDirty());
-    EXPECT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 15, 7));
+    EXPECT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 14, 15));
     EXPECT_FALSE(document->GetManager().GetHistoryManager().IsChangesPending());
 
     // One undo takes the edit and its scheduling results back together.
     const std::string after = document->Save();
     document->Undo();
     EXPECT_TRUE(document->Save() == before);
-    EXPECT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 5, 7));
+    EXPECT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 5, 8));
     document->Redo();
     EXPECT_TRUE(document->Save() == after);
-    EXPECT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 15, 7));
+    EXPECT_EQ(sample.fillTask->finishTime(), date::Date(2024, 6, 14, 15));
 }
 
 TEST(TimingUpdate, RunsAtOnceOutsideATransactionOrWhenForced)

@@ -1,0 +1,130 @@
+#pragma once
+
+// Properties whose owner's setter decides whether anything changes: the
+// setter records the change itself (NotifyChange) when it stores something,
+// and may correct or ignore the value it is given. The change log line, the
+// owner's reconnection and the changed signal follow only when the value as
+// read afterwards differs from the value before, so a set that the setter
+// turns into nothing leaves no trace.
+
+#include "serialization/StaticProperty.h"
+#include "utils/EnumNames.h"
+
+#include <any>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <ostream>
+
+namespace hl::domain {
+
+// Getter, when given, is the owner's const member that computes the value
+// as read (the effective value) from the stored one; the set is compared
+// with that value, and storing and restoring work on the stored one.
+template <class T, serialization::PropertyName Name, auto Setter, class Editable = serialization::DefaultEditable,
+    auto Getter = nullptr>
+class CheckedValueProperty
+    : public serialization::StaticValueProperty<T, Name, serialization::DefaultGet, serialization::CustomSet<Setter>,
+          Editable> {
+    using Base = serialization::StaticValueProperty<T, Name, serialization::DefaultGet,
+        serialization::CustomSet<Setter>, Editable>;
+
+public:
+    using Base::Base;
+
+    std::any GetValue() const override { return serialization::detail::ToAny<T>(Read()); }
+
+    // Beyond a T: an enumeration also takes an int that names one of its
+    // enumerators, an object pointer also a state object of its class (or
+    // null) as GetValue hands it out.
+    bool SetValue(const std::any& value) override
+    {
+        if constexpr (std::is_enum_v<T>) {
+            if (const int* number = std::any_cast<int>(&value)) {
+                const T converted = static_cast<T>(*number);
+                return !utils::GetEnumName(converted).empty() && SetValueImpl(converted);
+            }
+        }
+        if constexpr (serialization::detail::IsObjectPointer<T>()) {
+            if (const auto* object = std::any_cast<serialization::StateObject*>(&value)) {
+                if (*object == nullptr) {
+                    return SetValueImpl(nullptr);
+                }
+                auto* typed = dynamic_cast<T>(*object);
+                return typed != nullptr && SetValueImpl(typed);
+            }
+        }
+        return Base::SetValue(value);
+    }
+
+    // The value as read through the property.
+    T Read() const
+    {
+        if constexpr (std::is_same_v<decltype(Getter), std::nullptr_t>) {
+            return this->GetValueRef();
+        } else {
+            return this->CallGetter(serialization::CustomGet<Getter> {});
+        }
+    }
+
+    bool SetValueImpl(const T& value) override
+    {
+        const T before = Read();
+        if (before == value) {
+            return true;
+        }
+        const T storedBefore = this->GetValueRef();
+        this->CallSetter(serialization::CustomSet<Setter> {}, value);
+        if (this->GetValueRef() == storedBefore && Read() == before) {
+            return true;
+        }
+        this->FinishChange([this](std::ostream& stream) { PrintChangedValue(stream); });
+        return true;
+    }
+
+protected:
+    virtual void PrintChangedValue(std::ostream& stream) const
+    {
+        if constexpr (std::is_enum_v<T>) {
+            const std::string_view name = utils::GetEnumName(this->GetValueRef());
+            if (name.empty()) {
+                stream << static_cast<std::underlying_type_t<T>>(this->GetValueRef());
+            } else {
+                stream << name;
+            }
+        } else {
+            serialization::detail::PrintValue(stream, this->GetValueRef());
+        }
+    }
+};
+
+// The same for a value computed by the owner's getter and written through
+// its setter, with nothing stored in the property.
+template <class T, serialization::PropertyName Name, auto Getter, auto Setter,
+    class Editable = serialization::DefaultEditable>
+class CheckedProxyProperty : public serialization::StaticProxyProperty<T, Name, serialization::CustomGet<Getter>,
+                                 serialization::CustomSet<Setter>, Editable> {
+    using Base = serialization::StaticProxyProperty<T, Name, serialization::CustomGet<Getter>,
+        serialization::CustomSet<Setter>, Editable>;
+
+public:
+    using Base::Base;
+
+    bool SetValueImpl(const T& value) override
+    {
+        const T before = this->GetValueRef();
+        if (before == value) {
+            return true;
+        }
+        this->CallSetter(serialization::CustomSet<Setter> {}, value);
+        const T after = this->GetValueRef();
+        if (after == before) {
+            return true;
+        }
+        this->FinishChange([&after](std::ostream& stream) { serialization::detail::PrintValue<T>(stream, after); });
+        return true;
+    }
+};
+
+} // namespace hl::domain

@@ -1,0 +1,299 @@
+// The task tree: sum tasks, re-parenting and the roll-ups that carry the
+// children's calendar, location, timing, actual timing, floats and status up
+// to their sum task.
+
+#include "domain/Exception.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/TaskGraph.h"
+#include "utils/Exception.h"
+
+#include <algorithm>
+
+namespace hl::domain {
+
+namespace {
+
+// Puts a flag back as it was on every way out of a scope.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag)
+        : m_flag(flag)
+        , m_previous(flag)
+    {
+        m_flag = true;
+    }
+    ~FlagGuard() { m_flag = m_previous; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+void Widen(std::pair<date::Date, date::Date>& span, const date::Date& date)
+{
+    if (!date.IsValid()) {
+        return;
+    }
+    if (!span.first.IsValid() || date < span.first) {
+        span.first = date;
+    }
+    if (!span.second.IsValid() || span.second < date) {
+        span.second = date;
+    }
+}
+
+} // namespace
+
+bool Task::IsSumTask() const
+{
+    return std::any_of(children().begin(), children().end(),
+        [](const Object* child) { return child->GetClassId() == Task::ClassId(); });
+}
+
+std::vector<Task*> Task::GetTasks(bool allLevels) const
+{
+    std::vector<Task*> result;
+    for (Object* child : children()) {
+        if (child->GetClassId() == ClassId()) {
+            auto* task = static_cast<Task*>(child);
+            result.push_back(task);
+            if (allLevels) {
+                const std::vector<Task*> below = task->GetTasks(true);
+                result.insert(result.end(), below.begin(), below.end());
+            }
+        }
+    }
+    return result;
+}
+
+Task* Task::GetTaskParent() const
+{
+    Object* owner = parent();
+    return owner != nullptr && owner->IsKindOf(ClassId()) ? static_cast<Task*>(owner) : nullptr;
+}
+
+void Task::SetTaskParentValue(Task* const& newParent)
+{
+    SetTaskParent(newParent);
+}
+
+void Task::SetTaskParent(Task* newParent)
+{
+    FlagGuard guard(m_settingTaskParent);
+    if (newParent != nullptr && !CanAddDependency(GetProject(), *newParent, *this)) {
+        HL_THROW(Exception(ExceptionCode::CIRCULAR_DEPENDENCY));
+    }
+    if (newParent == GetTaskParent()) {
+        return;
+    }
+    Object::SetParent(newParent != nullptr ? newParent : GetProject().rootTask());
+    RequestTimingUpdate();
+}
+
+void Task::OnBecameSumTask()
+{
+    HL_ASSERT(IsSumTask());
+    m_material.SetValueImpl(nullptr);
+    m_location.SetValueImpl(nullptr);
+    RunSumTaskRollUps();
+}
+
+void Task::UpdateTimingFromChildren()
+{
+    HL_ASSERT(IsSumTask());
+    const auto [low, high] = GetTimeSpan(GetTasks());
+    const date::TimeDuration span = calendar()->GetWorkTimeBetween(low, high);
+    if (low == startTime() && high == finishTime() && span == duration()) {
+        return;
+    }
+    NotifyChange();
+    m_startTime.SetValueDirect(low);
+    m_finishTime.SetValueDirect(high);
+    m_duration.SetValueDirect(span);
+    if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
+        parentTask->UpdateTimingFromChildren();
+    }
+    UpdateStatus();
+    RequestTimingUpdate();
+}
+
+void Task::UpdateCalendarFromChildren()
+{
+    HL_ASSERT(IsSumTask());
+    const std::vector<Task*> tasks = GetTasks();
+    Calendar* common = tasks.front()->calendar();
+    for (const Task* task : tasks) {
+        if (task->calendar() != common) {
+            common = nullptr;
+            break;
+        }
+    }
+    m_calendar.SetValueImpl(common);
+}
+
+void Task::UpdateLocationFromChildren()
+{
+    HL_ASSERT(IsSumTask());
+    const std::vector<Task*> tasks = GetTasks();
+    Location* common = tasks.front()->location();
+    for (const Task* task : tasks) {
+        if (task->location() != common) {
+            common = nullptr;
+            break;
+        }
+    }
+    m_location.SetValueImpl(common);
+}
+
+void Task::UpdateActualTimingFromChildren()
+{
+    HL_ASSERT(IsSumTask());
+    const auto [low, high] = GetActualTimeSpan(GetTasks());
+    if (low == actualStartTime() && high == actualFinishTime()) {
+        return;
+    }
+    NotifyChange();
+    m_actualStartTime.SetValueDirect(low);
+    m_actualFinishTime.SetValueDirect(high);
+    if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
+        parentTask->UpdateActualTimingFromChildren();
+    }
+}
+
+void Task::UpdateActualTimingFromActuals()
+{
+    const Actuals& list = m_actuals.GetValueRef();
+    if (list.empty()) {
+        return;
+    }
+    std::pair<date::Date, date::Date> span;
+    for (const Actual& actual : list) {
+        Widen(span, std::get<3>(actual));
+        Widen(span, std::get<4>(actual));
+    }
+    NotifyChange();
+    m_actualStartTime.SetValueDirect(span.first);
+    m_actualFinishTime.SetValueDirect(span.second);
+    if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
+        parentTask->UpdateActualTimingFromChildren();
+    }
+}
+
+void Task::UpdateFloatFromChildren()
+{
+    HL_ASSERT(IsSumTask());
+    date::Date early;
+    date::Date late;
+    for (const Task* task : GetTasks()) {
+        date::TimeDuration offset = date::TimeDuration::FromSeconds(0);
+        if (startTime().IsValid() && task->startTime().IsValid()) {
+            offset = calendar()->GetWorkTimeBetween(startTime(), task->startTime());
+        }
+        const auto shifted = [&offset](const date::Date& date) {
+            const std::int64_t seconds = date.GetAbsoluteSeconds() - offset.GetTotalSeconds();
+            return seconds < date::Date::Min().GetAbsoluteSeconds() ? date::Date::Min()
+                                                                    : date::Date::FromAbsoluteSeconds(seconds);
+        };
+        if (task->earlyStart().IsValid()) {
+            const date::Date e = shifted(task->earlyStart());
+            if (!early.IsValid() || early < e) {
+                early = e;
+            }
+        }
+        if (task->lateStart().IsValid()) {
+            const date::Date l = shifted(task->lateStart());
+            if (!late.IsValid() || l < late) {
+                late = l;
+            }
+        }
+    }
+    early = calendar()->GetNextBeginOfWorkIfHoliday(early);
+    late = calendar()->GetNextBeginOfWorkIfHoliday(late);
+    if (early == earlyStart() && late == lateStart() && !earliestFreeStart().IsValid()
+        && !latestFreeStart().IsValid()) {
+        return;
+    }
+    NotifyChange();
+    m_earlyStart.SetValueDirect(early);
+    m_lateStart.SetValueDirect(late);
+    m_earliestFreeStart.SetValueDirect(date::Date());
+    m_latestFreeStart.SetValueDirect(date::Date());
+    if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
+        parentTask->UpdateFloatFromChildren();
+    }
+}
+
+void Task::UpdateStatus()
+{
+    TaskStatus next = TaskStatus::Unknown;
+    if (IsSumTask()) {
+        if (!IsDestroying()) {
+            const std::vector<Task*> tasks = GetTasks();
+            next = GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()));
+        }
+    } else if (Project* project = FindProject(this)) {
+        const auto [from, to] = GetStatusPeriod(*project);
+        if (from.IsValid() && startTime().IsValid() && finishTime().IsValid()) {
+            if (to < startTime()) {
+                next = TaskStatus::NotStarted;
+            } else if (from < finishTime()) {
+                next = TaskStatus::InProgress;
+            } else {
+                next = TaskStatus::Finished;
+            }
+        }
+    }
+    NotifyChange();
+    m_status.SetValueDirect(next);
+    Task* parentTask = GetTaskParent();
+    if (parentTask == nullptr) {
+        if (IsSumTask() || IsRoot()) {
+            if (Project* project = FindProject(this); project != nullptr && !project->IsDestroying()) {
+                project->UpdateStatus();
+            }
+        }
+    } else if (!parentTask->IsDestroying()) {
+        parentTask->UpdateStatus();
+    }
+    if (location() != nullptr && !location()->IsDestroying()) {
+        location()->UpdateStatus();
+    }
+}
+
+void Task::UpdateMaterialBasedId()
+{
+    NotifyChange();
+    Material* current = m_material.GetValueRef();
+    if (GetTaskParent() == nullptr || current == nullptr) {
+        m_materialBasedId.SetValueDirect(0);
+        return;
+    }
+    const int next = current->lastTaskId() + 1;
+    current->GetProperty("lastTaskId")->SetValue(std::any(next));
+    m_materialBasedId.SetValueDirect(current->lastTaskId());
+}
+
+std::pair<date::Date, date::Date> GetTimeSpan(const std::vector<Task*>& tasks)
+{
+    std::pair<date::Date, date::Date> span;
+    for (const Task* task : tasks) {
+        Widen(span, task->startTime());
+        Widen(span, task->finishTime());
+    }
+    return span;
+}
+
+std::pair<date::Date, date::Date> GetActualTimeSpan(const std::vector<Task*>& tasks)
+{
+    std::pair<date::Date, date::Date> span;
+    for (const Task* task : tasks) {
+        Widen(span, task->actualStartTime());
+        Widen(span, task->actualFinishTime());
+    }
+    return span;
+}
+
+} // namespace hl::domain
