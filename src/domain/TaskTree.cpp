@@ -83,7 +83,7 @@ void Task::SetTaskParentValue(Task* const& newParent)
 void Task::SetTaskParent(Task* newParent)
 {
     FlagGuard guard(m_settingTaskParent);
-    if (newParent != nullptr && !CanAddDependency(GetProject(), *newParent, *this)) {
+    if (newParent != nullptr && !CanSetTaskParent(GetProject(), newParent, this)) {
         HL_THROW(Exception(ExceptionCode::CIRCULAR_DEPENDENCY));
     }
     if (newParent == GetTaskParent()) {
