@@ -1,11 +1,15 @@
 #include "domain/Location.h"
 
 #include "domain/Exception.h"
+#include "domain/Intersection.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/UsageBreak.h"
+#include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl::domain {
@@ -18,6 +22,37 @@ Object* PlaceInProject(Project& project)
         return project.rootLocation();
     }
     return &project;
+}
+
+// Folds one contributing station into a range end: a present value replaces
+// an empty result, otherwise the better of the two is kept.
+template <class Better>
+void Fold(std::optional<double>& result, const std::optional<double>& station, Better better)
+{
+    if (!station) {
+        return;
+    }
+    if (!result || better(*station, *result)) {
+        result = station;
+    }
+}
+
+// A station the task reports through a property of that name; none when it
+// has no such property or no value.
+std::optional<double> GetTaskStation(const Task& task, const char* name)
+{
+    const serialization::Property* property = task.GetProperty(name);
+    if (property == nullptr) {
+        return std::nullopt;
+    }
+    const std::any value = property->GetValue();
+    if (const auto* station = std::any_cast<std::optional<double>>(&value)) {
+        return *station;
+    }
+    if (const auto* station = std::any_cast<double>(&value)) {
+        return *station;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -47,7 +82,9 @@ Location::Location(const Location& other)
     : Object(other)
 {
     m_centerline.SetValueDirect(other.centerline());
+    m_polygon.SetValueDirect(other.polygon());
     m_width.SetValueDirect(other.width());
+    m_customPolygon.SetValueDirect(other.customPolygon());
     m_roadClass.SetValueDirect(other.roadClass());
     m_haulDirection.SetValueDirect(other.haulDirection());
     UpdateStatus();
@@ -66,6 +103,26 @@ Object* Location::Clone() const
 bool Location::IsInvisible() const
 {
     return IsRoot();
+}
+
+void Location::ManageState(serialization::Memento& memento)
+{
+    Object::ManageState(memento);
+    if (memento.GetOperation() == serialization::Memento::VALIDATE) {
+        UpdatePolygon();
+    }
+}
+
+bool Location::IsPresent(const Object& other) const
+{
+    if (other.IsKindOf(Task::ClassId())) {
+        return ContainsTask(static_cast<const Task&>(other));
+    }
+    if (other.IsKindOf(Intersection::ClassId())) {
+        const auto& intersection = static_cast<const Intersection&>(other);
+        return intersection.GetLocationFrom() == this || intersection.locationTo() == this;
+    }
+    return false;
 }
 
 Location* Location::GetLocationParent() const
@@ -111,6 +168,42 @@ void Location::SetWidth(const double& newWidth)
         HL_THROW(Exception(ExceptionCode::NEGATIVE));
     }
     m_width.SetValueDirect(newWidth);
+    UpdatePolygon();
+}
+
+void Location::SetCustomPolygon(const bool& custom)
+{
+    NotifyChange();
+    m_customPolygon.SetValueDirect(custom);
+    UpdatePolygon();
+}
+
+void Location::SetCenterlinePoints(const Centerline& points)
+{
+    // A station that is not a number would break the map's order.
+    if (std::any_of(points.begin(), points.end(), [](const auto& entry) { return std::isnan(entry.first); })) {
+        HL_THROW(Exception(ExceptionCode::INVALID_GEOMETRY));
+    }
+    NotifyChange();
+    m_centerline.SetValueDirect(points);
+    UpdatePolygon();
+}
+
+void Location::SetPolygonPoints(const Polygon& points)
+{
+    m_customPolygon.SetValueImpl(true);
+    NotifyChange();
+    m_polygon.SetValueDirect(points);
+}
+
+void Location::UpdatePolygon()
+{
+    if (customPolygon()) {
+        return;
+    }
+    NotifyChange();
+    m_polygon.SetValueDirect(MakePolygon(centerline()));
+    m_polygon.GetChangedSignal()();
 }
 
 void Location::AddTask(Task& task)
@@ -119,8 +212,7 @@ void Location::AddTask(Task& task)
     if (task.location() != this) {
         HL_THROW_MESSAGE("GetInternal(task.location) == this");
     }
-    NotifyChange();
-    const_cast<Objects&>(objects()).insert(&task);
+    MutableObjects().insert(&task);
     RestoreSubjects();
     UpdateStatus();
 }
@@ -131,10 +223,14 @@ void Location::RemoveTask(Task& task)
     if (task.location() != this) {
         HL_THROW_MESSAGE("GetInternal(task.location) == this");
     }
-    NotifyChange();
-    const_cast<Objects&>(objects()).erase(&task);
+    MutableObjects().erase(&task);
     RestoreSubjects();
     UpdateStatus();
+}
+
+bool Location::ContainsTask(const Task& task) const
+{
+    return IsRoot() || task.location() == this;
 }
 
 std::vector<Task*> Location::GetTasks() const
@@ -148,14 +244,120 @@ std::vector<Task*> Location::GetTasks() const
     return tasks;
 }
 
-std::optional<double> Location::GetStartStation() const
+void Location::AddIntersection(Intersection& intersection)
 {
-    return centerline().empty() ? std::nullopt : std::optional<double>(centerline().begin()->first);
+    if (intersection.locationTo() != this) {
+        HL_THROW_MESSAGE("intersection.locationTo() == this");
+    }
+    NotifyChange();
+    MutableObjects().insert(&intersection);
+    RestoreSubjects();
 }
 
-std::optional<double> Location::GetEndStation() const
+void Location::RemoveIntersection(Intersection& intersection)
 {
-    return centerline().empty() ? std::nullopt : std::optional<double>(centerline().rbegin()->first);
+    if (intersection.locationTo() != this) {
+        HL_THROW_MESSAGE("intersection.locationTo() == this");
+    }
+    NotifyChange();
+    MutableObjects().erase(&intersection);
+    RestoreSubjects();
+}
+
+std::vector<Intersection*> Location::GetIntersections(bool owned, bool referencing) const
+{
+    std::vector<Intersection*> result;
+    if (owned) {
+        for (Object* child : children()) {
+            if (child->IsKindOf(Intersection::ClassId())) {
+                result.push_back(static_cast<Intersection*>(child));
+            }
+        }
+    }
+    if (referencing) {
+        for (Object* object : objects()) {
+            if (!object->IsKindOf(Intersection::ClassId())) {
+                continue;
+            }
+            auto* p = static_cast<Intersection*>(object);
+            if (p->locationTo() != this) {
+                HL_THROW_MESSAGE("p->locationTo() == this");
+            }
+            if (owned && p->GetLocationFrom() == this) {
+                continue;
+            }
+            result.push_back(p);
+        }
+    }
+    return result;
+}
+
+std::vector<UsageBreak*> Location::GetUsageBreaks() const
+{
+    std::vector<UsageBreak*> result;
+    for (Object* child : children()) {
+        if (child->IsKindOf(UsageBreak::ClassId())) {
+            result.push_back(static_cast<UsageBreak*>(child));
+        }
+    }
+    return result;
+}
+
+std::optional<double> Location::GetStartStation(bool includeCenterline) const
+{
+    const auto lower = [](double a, double b) { return a < b; };
+    std::optional<double> result;
+    if (includeCenterline && !centerline().empty()) {
+        result = centerline().begin()->first;
+    }
+    for (const Task* task : GetTasks()) {
+        Fold(result, task->GetStartStation(), lower);
+        Fold(result, GetTaskStation(*task, "actualStartStation"), lower);
+    }
+    for (const Intersection* intersection : GetIntersections(true, true)) {
+        if (intersection->GetLocationFrom() == this) {
+            Fold(result, intersection->stationFrom(), lower);
+        }
+        if (intersection->locationTo() == this) {
+            Fold(result, intersection->stationTo(), lower);
+        }
+    }
+    for (const UsageBreak* usageBreak : GetUsageBreaks()) {
+        Fold(result, usageBreak->startStation(), lower);
+        Fold(result, usageBreak->endStation(), lower);
+    }
+    return result;
+}
+
+std::optional<double> Location::GetEndStation(bool includeCenterline) const
+{
+    const auto higher = [](double a, double b) { return a > b; };
+    std::optional<double> result;
+    if (includeCenterline && !centerline().empty()) {
+        result = centerline().rbegin()->first;
+    }
+    for (const Task* task : GetTasks()) {
+        Fold(result, task->GetEndStation(), higher);
+        Fold(result, GetTaskStation(*task, "actualEndStation"), higher);
+    }
+    for (const Intersection* intersection : GetIntersections(true, true)) {
+        if (intersection->GetLocationFrom() == this) {
+            Fold(result, intersection->stationFrom(), higher);
+        }
+        if (intersection->locationTo() == this) {
+            Fold(result, intersection->stationTo(), higher);
+        }
+    }
+    for (const UsageBreak* usageBreak : GetUsageBreaks()) {
+        Fold(result, usageBreak->startStation(), higher);
+        Fold(result, usageBreak->endStation(), higher);
+    }
+    return result;
+}
+
+double Location::GetDistance(double station1, double station2) const
+{
+    return std::abs(station1 - station2);
 }
 
 void Location::UpdateStatus()
@@ -168,14 +370,54 @@ void Location::UpdateStatus()
     m_status.SetValueDirect(GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
 }
 
+Quantity Location::get_width_u() const
+{
+    return Quantity(width(), GetLengthUnit(this));
+}
+
+void Location::set_width_u(const Quantity& quantity)
+{
+    // A unit that does not convert to the length unit leaves the width alone.
+    const Quantity converted = quantity.ConvertTo(GetLengthUnit(this));
+    if (converted.IsValid()) {
+        m_width.SetValueImpl(converted.GetAmount());
+    }
+}
+
+bool Location::is_editable_width_u() const
+{
+    return m_width.IsEditable();
+}
+
+Quantity Location::get_startStation_u() const
+{
+    const std::optional<double> station = GetStartStation();
+    return station ? Quantity(*station, GetLengthUnit(this)) : Quantity();
+}
+
+Quantity Location::get_endStation_u() const
+{
+    const std::optional<double> station = GetEndStation();
+    return station ? Quantity(*station, GetLengthUnit(this)) : Quantity();
+}
+
 void Location::CheckObject() const
 {
     Object::CheckObject();
+    if (!customPolygon() && centerline().empty()) {
+        HL_ASSERT(polygon().empty());
+    }
+    if (!customPolygon() && !centerline().empty()) {
+        HL_ASSERT(!polygon().empty());
+    }
     const std::vector<Task*> tasks = GetTasks();
     for (const Task* task : tasks) {
         if (task->location() != this) {
             HL_THROW_MESSAGE("GetInternal(task->location) == this");
         }
+    }
+    for (const Intersection* intersection : GetIntersections(true, true)) {
+        HL_ASSERT(intersection->locationTo() == this || intersection->locationFrom() == this);
     }
     HL_ASSERT(!(width() < 0.0));
     if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {

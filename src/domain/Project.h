@@ -36,6 +36,8 @@
 namespace hl::domain {
 
 class Dependency;
+class Intersection;
+class UsageBreak;
 
 class Project : public Object {
 public:
@@ -155,6 +157,20 @@ public:
     // does nothing.
     void UpdateTimings(bool force);
 
+    // The location network. The first-level locations, or the whole tree in
+    // pre-order; the root location is never listed.
+    std::vector<Location*> GetLocations(bool allLevels = false) const;
+    // Each intersection once, under its from-location, in location order.
+    std::vector<Intersection*> GetIntersections() const;
+    // Each usage break once, in no defined order.
+    std::vector<UsageBreak*> GetUsageBreaks() const;
+    // The road classes of the locations and the haul resources' exceptions.
+    std::set<std::string> GetRoadClasses() const;
+    // The object itself when it is no root; else the last first-level object
+    // of its kind, made when there is none.
+    template <class T>
+    T* EnsureNonRoot(T* object);
+
 private:
     std::vector<Task*> GetFirstLevelTasks() const;
     void OnCommitting();
@@ -223,6 +239,9 @@ private:
         serialization::CustomSet<&Project::SetDependencyCalendar>>
         m_dependencyCalendar {this, DependencyCalendar::Successor};
 };
+
+template <>
+Location* Project::EnsureNonRoot<Location>(Location* location);
 
 // The status-date window as an ordered pair (first, second): the finish is
 // the start when it is not valid, and two valid dates come in order.

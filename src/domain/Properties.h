@@ -3,10 +3,12 @@
 // Property kinds of the domain beyond the framework's own.
 
 #include "serialization/StaticProperty.h"
+#include "utils/EnumNames.h"
 
 #include <any>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace hl::domain {
 
@@ -40,6 +42,55 @@ public:
     void Store(serialization::Memento& memento) override
     {
         memento.Set(Name.m_text, static_cast<std::uint8_t>(this->GetValueRef()));
+    }
+};
+
+// A property of an enumeration that, through the generic interface, also
+// takes the number of one of its enumerators (as editors and stored values
+// hand enumerations over); any other number is refused.
+template <class Base>
+class EnumNumberProperty : public Base {
+    using E = std::remove_cvref_t<decltype(std::declval<const Base&>().GetValueRef())>;
+    static_assert(std::is_enum_v<E>);
+
+public:
+    using Base::Base;
+
+    bool SetValue(const std::any& value) override
+    {
+        if (const auto* number = std::any_cast<int>(&value)) {
+            for (const auto& entry : utils::EnumNameTable<E>) {
+                if (static_cast<int>(entry.value) == *number) {
+                    return this->SetValueImpl(entry.value);
+                }
+            }
+            return false;
+        }
+        return Base::SetValue(value);
+    }
+};
+
+// A property of an object pointer that, through the generic interface, also
+// takes the state object its getter hands out: null, or an object of the
+// pointer's class; an object of another class is refused.
+template <class Base>
+class ObjectReferenceProperty : public Base {
+    using T = std::remove_cvref_t<decltype(std::declval<const Base&>().GetValueRef())>;
+    static_assert(std::is_pointer_v<T>);
+
+public:
+    using Base::Base;
+
+    bool SetValue(const std::any& value) override
+    {
+        if (const auto* object = std::any_cast<serialization::StateObject*>(&value)) {
+            if (*object == nullptr) {
+                return this->SetValueImpl(nullptr);
+            }
+            const T typed = dynamic_cast<T>(*object);
+            return typed != nullptr && this->SetValueImpl(typed);
+        }
+        return Base::SetValue(value);
     }
 };
 

@@ -3,11 +3,13 @@
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/UsageBreak.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -27,6 +29,8 @@ void RegisterDomainClasses()
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
         factory.Register<Dependency>(Dependency::ClassId());
+        factory.Register<Intersection>(Intersection::ClassId());
+        factory.Register<UsageBreak>(UsageBreak::ClassId());
     });
 }
 

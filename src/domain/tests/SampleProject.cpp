@@ -224,4 +224,27 @@ std::unique_ptr<Document> MakeSampleDocument(SampleProject* sample)
     return document;
 }
 
+Task* AddSampleTask(Project& project, Material& material, Location& location, double from, double to, double density)
+{
+    Task::Intervals intervals;
+    intervals.add({boost::icl::interval<double>::right_open(from, to), density});
+    return serialization::Create<Task>(*project.rootTask(), &material, &location, intervals);
+}
+
+SampleNetwork AddSampleNetwork(const SampleProject& sample)
+{
+    SampleNetwork network;
+    Project& project = sample.road->GetProject();
+    network.sideRoad = MakeLocation(*project.rootLocation(), "Side road", {{0.0, {400.0, 0.0}}, {300.0, {400.0, 300.0}}});
+    network.sideRoad->GetProperty("roadClass")->SetValue(std::any(std::string("gravel")));
+    network.sideRoad->GetProperty("haulDirection")->SetValue(std::any(Location::Direction::LOW_TO_HIGH));
+    network.roadToSideRoad = serialization::Create<Intersection>(*sample.road, 400.0, *network.sideRoad, 0.0, 5.0, true);
+    network.sectionAToB = serialization::Create<Intersection>(*sample.sectionA, 500.0, *sample.sectionB, 0.0, 0.0, false);
+    network.roadBreak = serialization::Create<UsageBreak>(*sample.road);
+    network.roadBreak->GetProperty("startStation")->SetValue(std::any(600.0));
+    network.roadBreak->GetProperty("endStation")->SetValue(std::any(700.0));
+    network.roadBreak->GetProperty("timingTask")->SetValue(std::any(static_cast<const Task*>(sample.fillTask)));
+    return network;
+}
+
 } // namespace hl::domain::test

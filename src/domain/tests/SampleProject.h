@@ -6,10 +6,12 @@
 
 #include "domain/Calendar.h"
 #include "domain/Exception.h"
+#include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/UsageBreak.h"
 #include "serialization/StateManager.h"
 
 #include <functional>
@@ -98,9 +100,35 @@ std::string ReplaceField(const std::string& element, const std::string& fieldId,
 // it throws none.
 ExceptionCode CodeOf(const std::function<void()>& action);
 
+// A task of the sample's kind under the root task: the material, the
+// location and one interval of amounts from one station to the other.
+Task* AddSampleTask(Project& project, Material& material, Location& location, double from, double to,
+    double density = 1.0);
+
+// What AddSampleNetwork made on the sample plan.
+struct SampleNetwork {
+    // A first-level gravel road, stations 0 to 300, hauls towards higher
+    // stations only.
+    Location* sideRoad = nullptr;
+    // Road station 400 to side road station 0, 5 m long, two-way.
+    Intersection* roadToSideRoad = nullptr;
+    // Section A station 500 to Section B station 0, one-way.
+    Intersection* sectionAToB = nullptr;
+    // Road stations 600 to 700, closed while the fill task runs.
+    UsageBreak* roadBreak = nullptr;
+};
+
+// Adds a small location network to the sample plan, inside the caller's
+// transaction.
+SampleNetwork AddSampleNetwork(const SampleProject& sample);
+
 // The live objects of a class, in no order.
 template <class T>
 std::vector<T*> FindObjects(serialization::StateManager& manager);
+
+// The live object of that class with that id; null when there is none.
+template <class T>
+T* FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
 
 } // namespace hl::domain::test
 
@@ -116,4 +144,15 @@ std::vector<T*> hl::domain::test::FindObjects(serialization::StateManager& manag
         }
     }
     return result;
+}
+
+template <class T>
+T* hl::domain::test::FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
+{
+    for (T* object : FindObjects<T>(manager)) {
+        if (object->GetObjectId() == objectId) {
+            return object;
+        }
+    }
+    return nullptr;
 }
