@@ -10,6 +10,8 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace hl::domain {
@@ -85,6 +87,57 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
         }
     }
     return moved;
+}
+
+struct Placement {
+    Task* task;
+    date::Date start;
+    date::Date finish;
+};
+
+// Pushes the leaf tasks that follow the task by hard links, in scheduling
+// order, and records where each was.
+void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& order,
+    const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo)
+{
+    std::unordered_set<const Task*> reached;
+    std::vector<const Task*> pending {&from};
+    while (!pending.empty()) {
+        const Task* task = pending.back();
+        pending.pop_back();
+        for (const Dependency* dep : graph.GetSuccessorDependencies(task)) {
+            for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
+                if (reached.insert(origin).second) {
+                    pending.push_back(origin);
+                }
+            }
+        }
+    }
+    std::vector<std::size_t> indexes;
+    indexes.reserve(reached.size());
+    for (const Task* task : reached) {
+        if (const auto found = positions.find(task); found != positions.end()) {
+            indexes.push_back(found->second);
+        }
+    }
+    std::sort(indexes.begin(), indexes.end());
+    for (const std::size_t index : indexes) {
+        auto& task = const_cast<Task&>(*order[index]);
+        undo.push_back({&task, task.startTime(), task.finishTime()});
+        Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+    }
+}
+
+// Puts the tasks back where they were, the last moved first.
+void Restore(const std::vector<Placement>& undo)
+{
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->start.IsValid()) {
+            it->task->MoveStartTime(it->start);
+        } else if (it->finish.IsValid()) {
+            it->task->MoveFinishTime(it->finish);
+        }
+    }
 }
 
 } // namespace
@@ -437,6 +490,11 @@ void Scheduler::CalculateTimings(Project& project)
     }
 
     const date::Date projectFinishTime = project.finishTime();
+    std::unordered_map<const Task*, std::size_t> positions;
+    positions.reserve(order.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        positions.emplace(order[index], index);
+    }
     bool moved = false;
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
@@ -447,13 +505,25 @@ void Scheduler::CalculateTimings(Project& project)
         date::Date target = Later(task.GetLateFinish(),
             task.calendar()->AddWorkTime(project.startTime(), DurationOrZero(task), WorkTimeType::EndOfWork));
         // Late starts snap to the next begin of work, which may lie after
-        // the project's finish; moving a task there would change the finish
-        // this pass promises to keep.
+        // the project's finish; no move may change the finish.
         target = Earlier(target, projectFinishTime);
-        if (target.IsValid() && target != task.finishTime()) {
-            task.InitFinishTime();
-            task.MoveFinishTime(target);
-            moved = true;
+        if (!target.IsValid() || target == task.finishTime()) {
+            continue;
+        }
+        std::vector<Placement> undo {{&task, task.startTime(), task.finishTime()}};
+        task.InitFinishTime();
+        task.MoveFinishTime(target);
+        moved = true;
+        // What the move pushes is tried at once: a task of no length at the
+        // end of work, or a successor on another calendar, may snap on to
+        // the next work after the finish. Such a move is taken back.
+        if (project.finishTime() == projectFinishTime) {
+            // A late finish below the predecessors' limit pushes the task back.
+            Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+            PushSuccessors(graph, project, order, positions, task, undo);
+        }
+        if (project.finishTime() != projectFinishTime) {
+            Restore(undo);
         }
     }
     if (moved) {

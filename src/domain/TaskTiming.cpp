@@ -87,6 +87,10 @@ void Task::SetFinishTime(const date::Date& time)
     } else if (startTime().IsValid()) {
         if (finish < startTime()) {
             SetStartTime(finish);
+            if (finish < startTime()) {
+                // The start snapped on to the next work: the task is a point there.
+                m_finishTime.SetValueDirect(startTime());
+            }
             SetDuration(date::TimeDuration::FromSeconds(0));
         } else {
             SetDuration(calendar()->GetWorkTimeBetween(startTime(), finish));
