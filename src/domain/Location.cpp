@@ -1,5 +1,6 @@
 #include "domain/Location.h"
 
+#include "domain/Dependency.h"
 #include "domain/Exception.h"
 #include "domain/Intersection.h"
 #include "domain/Project.h"
@@ -35,24 +36,6 @@ void Fold(std::optional<double>& result, const std::optional<double>& station, B
     if (!result || better(*station, *result)) {
         result = station;
     }
-}
-
-// A station the task reports through a property of that name; none when it
-// has no such property or no value.
-std::optional<double> GetTaskStation(const Task& task, const char* name)
-{
-    const serialization::Property* property = task.GetProperty(name);
-    if (property == nullptr) {
-        return std::nullopt;
-    }
-    const std::any value = property->GetValue();
-    if (const auto* station = std::any_cast<std::optional<double>>(&value)) {
-        return *station;
-    }
-    if (const auto* station = std::any_cast<double>(&value)) {
-        return *station;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -117,6 +100,13 @@ bool Location::IsPresent(const Object& other) const
 {
     if (other.IsKindOf(Task::ClassId())) {
         return ContainsTask(static_cast<const Task&>(other));
+    }
+    if (other.IsKindOf(Dependency::ClassId())) {
+        const auto& dependency = static_cast<const Dependency&>(other);
+        const Task* predecessor = dependency.GetPredecessor();
+        const Task* successor = dependency.successor();
+        return (predecessor != nullptr && ContainsTask(*predecessor))
+            || (successor != nullptr && ContainsTask(*successor));
     }
     if (other.IsKindOf(Intersection::ClassId())) {
         const auto& intersection = static_cast<const Intersection&>(other);
@@ -312,7 +302,7 @@ std::optional<double> Location::GetStartStation(bool includeCenterline) const
     }
     for (const Task* task : GetTasks()) {
         Fold(result, task->GetStartStation(), lower);
-        Fold(result, GetTaskStation(*task, "actualStartStation"), lower);
+        Fold(result, task->GetActualStartStation(), lower);
     }
     for (const Intersection* intersection : GetIntersections(true, true)) {
         if (intersection->GetLocationFrom() == this) {
@@ -338,7 +328,7 @@ std::optional<double> Location::GetEndStation(bool includeCenterline) const
     }
     for (const Task* task : GetTasks()) {
         Fold(result, task->GetEndStation(), higher);
-        Fold(result, GetTaskStation(*task, "actualEndStation"), higher);
+        Fold(result, task->GetActualEndStation(), higher);
     }
     for (const Intersection* intersection : GetIntersections(true, true)) {
         if (intersection->GetLocationFrom() == this) {

@@ -12,6 +12,7 @@
 // coordinates and back, polygons of station ranges, point edits,
 // re-stationing) is in LocationGeometry.cpp.
 
+#include "domain/CheckedValueProperty.h"
 #include "domain/Object.h"
 #include "domain/Properties.h"
 #include "domain/Quantity.h"
@@ -184,9 +185,8 @@ private:
     serialization::StaticValueProperty<Polygon, "polygon", serialization::DefaultGet,
         serialization::CustomSet<&Location::SetPolygonPoints>>
         m_polygon {this};
-    serialization::StaticValueProperty<double, "width", serialization::DefaultGet,
-        serialization::CustomSet<&Location::SetWidth>>
-        m_width {this, 10.0};
+    // Not-a-number leaves no trace: the setter ignores it.
+    CheckedValueProperty<double, "width", &Location::SetWidth> m_width {this, 10.0};
     serialization::StaticValueProperty<bool, "customPolygon", serialization::DefaultGet,
         serialization::CustomSet<&Location::SetCustomPolygon>>
         m_customPolygon {this, false};

@@ -1,5 +1,7 @@
 #include "domain/Project.h"
 
+#include "domain/HaulResource.h"
+#include "domain/Resource.h"
 #include "domain/Scheduler.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/Memento.h"
@@ -445,6 +447,30 @@ std::pair<date::Date, date::Date> GetStatusPeriod(const Project& project)
         std::swap(first, second);
     }
     return {first, second};
+}
+
+namespace {
+
+template <class T>
+std::vector<T*> GetChildrenOf(const Object& parent)
+{
+    std::vector<T*> result;
+    for (Object* child : parent.GetChildrenOfClass(T::ClassId())) {
+        result.push_back(static_cast<T*>(child));
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<Resource*> Project::GetResources() const
+{
+    return GetChildrenOf<Resource>(*this);
+}
+
+std::vector<HaulResource*> Project::GetHaulResources() const
+{
+    return GetChildrenOf<HaulResource>(*this);
 }
 
 } // namespace hl::domain

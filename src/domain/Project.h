@@ -35,9 +35,11 @@
 
 namespace hl::domain {
 
-class Dependency;
 class Intersection;
 class UsageBreak;
+class Dependency;
+class HaulResource;
+class Resource;
 
 class Project : public Object {
 public:
@@ -170,6 +172,10 @@ public:
     // of its kind, made when there is none.
     template <class T>
     T* EnsureNonRoot(T* object);
+
+    // The project's direct children of these classes, in child order.
+    std::vector<Resource*> GetResources() const;
+    std::vector<HaulResource*> GetHaulResources() const;
 
 private:
     std::vector<Task*> GetFirstLevelTasks() const;

@@ -1,5 +1,6 @@
 // The project's lookups over the location network.
 
+#include "domain/HaulResource.h"
 #include "domain/Intersection.h"
 #include "domain/Project.h"
 #include "domain/UsageBreak.h"
@@ -62,6 +63,9 @@ std::set<std::string> Project::GetRoadClasses() const
         if (!location->roadClass().empty()) {
             result.insert(location->roadClass());
         }
+    }
+    for (const HaulResource* truck : GetHaulResources()) {
+        result.insert(truck->exceptions().begin(), truck->exceptions().end());
     }
     return result;
 }

@@ -2,14 +2,17 @@
 
 #include "domain/Baseline.h"
 #include "domain/Calendar.h"
-#include "domain/Dependency.h"
 #include "domain/Intersection.h"
+#include "domain/Dependency.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
+#include "domain/HaulResource.h"
+#include "domain/Resource.h"
+#include "domain/ActualHaul.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -28,9 +31,12 @@ void RegisterDomainClasses()
         factory.Register<Location>(Location::ClassId());
         factory.Register<Task>(Task::ClassId());
         factory.Register<Baseline>(Baseline::ClassId());
-        factory.Register<Dependency>(Dependency::ClassId());
         factory.Register<Intersection>(Intersection::ClassId());
         factory.Register<UsageBreak>(UsageBreak::ClassId());
+        factory.Register<Dependency>(Dependency::ClassId());
+        factory.Register<HaulResource>(HaulResource::ClassId());
+        factory.Register<Resource>(Resource::ClassId());
+        factory.Register<ActualHaul>(ActualHaul::ClassId());
     });
 }
 

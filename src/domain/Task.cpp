@@ -105,6 +105,7 @@ Task::Task(const Task& other)
     m_location.SetValueDirect(other.location());
     m_mustHaul.SetValueDirect(other.m_mustHaul.GetValueRef());
     m_intervals.SetValueDirect(other.GetStoredIntervals());
+    m_resourceUnits.SetValueDirect(other.resourceUnits());
     m_autoDuration.SetValueDirect(other.m_autoDuration.GetValueRef());
     m_constraintType.SetValueDirect(other.constraintType());
     m_constraintDate.SetValueDirect(other.constraintDate());
@@ -112,6 +113,7 @@ Task::Task(const Task& other)
     m_haulExceptions.SetValueDirect(other.haulExceptions());
     m_maximumHaulDistance.SetValueDirect(other.maximumHaulDistance());
     m_offset.SetValueDirect(other.offset());
+    m_haulResources.SetValueDirect(other.haulResources());
     UpdateMaterialBasedId();
     RegisterWithLocation();
     UpdateStatus();
@@ -177,6 +179,27 @@ void Task::RestoreSubjects()
         current->GetDestroyedSignal().Connect(*this, [this] {
             NotifyChange();
             m_material.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullMaterial() : nullptr);
+        });
+    }
+    for (const auto& entry : resourceUnits()) {
+        const Resource* resource = entry.first;
+        resource->GetDestroyedSignal().Connect(*this, [this, resource] {
+            if (!IsDestroying()) {
+                NotifyChange();
+                ResourceUnits left = resourceUnits();
+                left.erase(resource);
+                m_resourceUnits.SetValueDirect(left);
+            }
+        });
+    }
+    for (const HaulResource* truck : haulResources()) {
+        truck->GetDestroyedSignal().Connect(*this, [this, truck] {
+            if (!IsDestroying()) {
+                NotifyChange();
+                HaulResources left = haulResources();
+                left.erase(truck);
+                m_haulResources.SetValueDirect(left);
+            }
         });
     }
     if (Location* current = location()) {
@@ -312,6 +335,7 @@ void Task::ManageState(serialization::Memento& memento)
         m_material.Restore(memento, "quantityType");
         m_material.Restore(memento, "materialType");
         m_materialBasedId.Restore(memento, "materialTypeBasedId");
+        m_resourceUnits.Restore(memento, "resourceTypes");
         m_priority.Restore(memento, "resourcePriority");
         m_mustHaul.Restore(memento, "maximizeUsage");
         m_autoDuration.Restore(memento, "isDurationCalculated");
@@ -363,6 +387,16 @@ void Task::ValidateRestored(serialization::Memento& memento)
         m_location.SetValueDirect(project->rootLocation());
     }
     RegisterWithLocation();
+    // Older files kept resources under their tasks.
+    std::vector<Object*> resources;
+    for (Object* child : children()) {
+        if (child->IsKindOf(Resource::ClassId())) {
+            resources.push_back(child);
+        }
+    }
+    for (Object* resource : resources) {
+        resource->Destroy();
+    }
     if (IsSumTask()) {
         RunSumTaskRollUps();
     }

@@ -20,6 +20,7 @@
 #include "domain/Material.h"
 #include "domain/Object.h"
 #include "domain/Quantity.h"
+#include "domain/Resource.h"
 #include "domain/TaskHaulConstraint.h"
 #include "domain/TaskStatus.h"
 #include "utils/EnumNames.h"
@@ -59,7 +60,7 @@ enum class DependencyHardness : int {
     Hard = 2,
 };
 
-class Task : public Object {
+class Task : public Object, public HasResourceUnits {
 public:
     // Right-open station intervals to a density (amount per unit of station
     // length). Densities of 0 are kept; overlapping adds sum up and split.
@@ -182,10 +183,27 @@ public:
     ConstraintType constraintType() const { return m_constraintType.GetValueRef(); }
     const date::Date& constraintDate() const { return m_constraintDate.GetValueRef(); }
     int priority() const { return m_priority.GetValueRef(); }
+    const ResourceUnits& resourceUnits() const { return m_resourceUnits.GetValueRef(); }
+    const HaulResources& haulResources() const { return m_haulResources.GetValueRef(); }
     const Tasks& haulExceptions() const { return m_haulExceptions.GetValueRef(); }
     const std::optional<double>& maximumHaulDistance() const { return m_maximumHaulDistance.GetValueRef(); }
     double offset() const { return m_offset.GetValueRef(); }
     TaskStatus status() const { return m_status.GetValueRef(); }
+
+    // --- Resources (TaskLinks.cpp) ---------------------------------------------
+
+    std::optional<double> GetResourceUnits(const Resource& resource) const override;
+    ResourceUnits GetAllResourceUnits(bool expand) const override;
+    void SetResourceUnits(const Resource& resource, double units) override;
+    bool HasResource(const Resource& resource, bool expand) const override;
+    HaulResources GetHaulResources(bool expand) const override;
+    void AddHaulResource(const HaulResource& haulResource) override;
+    void RemoveHaulResource(const HaulResource& haulResource) override;
+    bool HasHaulResource(const HaulResource& haulResource, bool expand) const override;
+    // The setter of resourceUnits: NEGATIVE_OR_ZERO for units of 0 or less,
+    // before anything changes.
+    void SetResourceUnitsImpl(const ResourceUnits& units);
+    void SetHaulResources(const HaulResources& haulResources);
 
     // --- Getters of the properties (TaskProperties.cpp) --------------------
 
@@ -347,7 +365,7 @@ public:
     void UpdateAutoDuration();
     // Amount per second of the task's resources for the material.
     double GetResourceProductionRate(const Material* material) const;
-    std::map<const Material*, double> GetProductionRates() const;
+    ProductionRates GetProductionRates() const;
 
     // No value empties the map; NEGATIVE for a negative one; otherwise scales
     // the map to the total (a task without amounts first gets an interval of
@@ -525,6 +543,7 @@ private:
     serialization::StaticReadProxyProperty<std::optional<double>, "remainingQuantity",
         serialization::CustomGet<&Task::GetRemainingQuantity>>
         m_remainingQuantity {this};
+    CheckedValueProperty<ResourceUnits, "resourceUnits", &Task::SetResourceUnitsImpl> m_resourceUnits {this};
     CheckedValueProperty<bool, "autoDuration", &Task::SetAutoDuration,
         serialization::CustomEditable<&Task::IsAutoDurationEditable>, &Task::IsAutomaticDuration>
         m_autoDuration {this, true};
@@ -626,6 +645,7 @@ private:
         &Task::set_productionPerHour_u, serialization::CustomEditable<&Task::is_editable_productionPerHour_u>>
         m_productionPerHour_u {this};
     serialization::StaticReadValueProperty<TaskStatus, "status"> m_status {this, TaskStatus::Unknown};
+    CheckedValueProperty<HaulResources, "haulResources", &Task::SetHaulResources> m_haulResources {this};
     serialization::StaticReadProxyProperty<Materials, "predecessorMaterials",
         serialization::CustomGet<&Task::GetPredecessorMaterials>>
         m_predecessorMaterials {this};

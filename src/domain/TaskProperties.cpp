@@ -498,20 +498,6 @@ void Task::SetHaulConstraint(const TaskHaulConstraint& value)
     m_haulConstraint.SetValueDirect(value);
 }
 
-void Task::SetMaterial(Material* const& newMaterial)
-{
-    Material* target = newMaterial != nullptr ? newMaterial : GetProject().nullMaterial();
-    Material* old = m_material.GetValueRef();
-    if (target == old) {
-        return;
-    }
-    NotifyChange();
-    if (old != nullptr && old->lastTaskId() == materialBasedId()) {
-        old->GetProperty("lastTaskId")->SetValue(std::any(old->lastTaskId() - 1));
-    }
-    m_material.SetValueDirect(target);
-}
-
 void Task::SetLocation(Location* const& newLocation)
 {
     Project& project = GetProject();

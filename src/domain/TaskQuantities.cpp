@@ -199,15 +199,21 @@ void Task::UpdateAutoDuration()
     }
 }
 
-double Task::GetResourceProductionRate(const Material*) const
+double Task::GetResourceProductionRate(const Material* material) const
 {
-    // Resources join the model with their production rates.
-    return 0.0;
+    if (material == nullptr) {
+        return 0.0;
+    }
+    double rate = 0.0;
+    for (const auto& [resource, units] : resourceUnits()) {
+        rate += units * resource->GetProductionRate(*material);
+    }
+    return rate;
 }
 
-std::map<const Material*, double> Task::GetProductionRates() const
+ProductionRates Task::GetProductionRates() const
 {
-    return {};
+    return SumProductionRates(resourceUnits());
 }
 
 double GetAmountStation(const Task::Intervals& intervals, double amount)

@@ -263,19 +263,6 @@ void Task::UpdateStatus()
     }
 }
 
-void Task::UpdateMaterialBasedId()
-{
-    NotifyChange();
-    Material* current = m_material.GetValueRef();
-    if (GetTaskParent() == nullptr || current == nullptr) {
-        m_materialBasedId.SetValueDirect(0);
-        return;
-    }
-    const int next = current->lastTaskId() + 1;
-    current->GetProperty("lastTaskId")->SetValue(std::any(next));
-    m_materialBasedId.SetValueDirect(current->lastTaskId());
-}
-
 std::pair<date::Date, date::Date> GetTimeSpan(const std::vector<Task*>& tasks)
 {
     std::pair<date::Date, date::Date> span;

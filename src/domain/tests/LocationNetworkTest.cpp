@@ -1,5 +1,6 @@
 #include "SampleProject.h"
 
+#include "domain/HaulResource.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/UsageBreak.h"
@@ -56,6 +57,13 @@ TEST(LocationLookups, TreeOrderAndTheOwnedIntersections)
     EXPECT_EQ(project.GetIntersections(), (std::vector<Intersection*> {network.roadToSideRoad, network.sectionAToB}));
     EXPECT_EQ(project.GetUsageBreaks(), std::vector<UsageBreak*> {network.roadBreak});
     EXPECT_EQ(project.GetRoadClasses(), (std::set<std::string> {"asphalt", "gravel"}));
+
+    // The trucks' exceptions count too, empty ones included.
+    document->Edit("Truck", [&] {
+        auto* truck = serialization::Create<HaulResource>(static_cast<Object*>(&project));
+        truck->GetProperty("exceptions")->SetValue(std::any(HaulResource::Exceptions {"", "gravel", "forest"}));
+    });
+    EXPECT_EQ(project.GetRoadClasses(), (std::set<std::string> {"", "asphalt", "forest", "gravel"}));
 }
 
 TEST(LocationLookups, EnsureNonRoot)

@@ -74,8 +74,12 @@ TEST_F(LocationFixture, WidthAndItsCompanion)
     EXPECT_EQ(road.width(), 10.0);
     EXPECT_EQ(road.polygon(), before);
 
+    int signals = 0;
+    hl::signals::Observer observer;
+    road.GetProperty("width")->GetChangedSignal().Connect(observer, [&] { ++signals; });
     Edit([&] { road.GetProperty("width")->SetValue(std::any(std::nan(""))); });
     EXPECT_EQ(road.width(), 10.0);
+    EXPECT_EQ(signals, 0);
 
     EXPECT_EQ(road.get_width_u(), Quantity(10.0, "m"));
     struct Case {

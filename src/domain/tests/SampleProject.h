@@ -14,6 +14,7 @@
 #include "domain/UsageBreak.h"
 #include "serialization/StateManager.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,20 @@ std::vector<T*> FindObjects(serialization::StateManager& manager);
 // The live object of that class with that id; null when there is none.
 template <class T>
 T* FindObject(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
+
+// Sets a property by name, as editors do; whether it took the value.
+template <class T>
+bool SetByName(Object& object, const std::string& property, const T& value)
+{
+    return object.GetProperty(property)->SetValue(std::any(value));
+}
+
+// A property's value by name, as editors read it.
+template <class T>
+T GetByName(const Object& object, const std::string& property)
+{
+    return std::any_cast<T>(object.GetPropertyValue(property));
+}
 
 } // namespace hl::domain::test
 

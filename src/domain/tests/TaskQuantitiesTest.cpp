@@ -1,6 +1,7 @@
 #include "SampleProject.h"
 
 #include "domain/Exception.h"
+#include "domain/Resource.h"
 #include "serialization/Exception.h"
 #include "utils/tests/ThrownText.h"
 
@@ -250,4 +251,99 @@ TEST_F(TaskQuantities, StoredMapsReadBackAndBadElementsAreHandled)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(Entries(read->intervals()), (std::vector<Entry> {{0, 2, 4}}));
     EXPECT_NO_THROW(skipped->CheckObjects());
+}
+
+namespace {
+
+// The quantity fixture with a digger that moves 10 m3 of rock an hour.
+class AutomaticDuration : public TaskQuantities {
+protected:
+    AutomaticDuration()
+    {
+        Edit([&] {
+            digger = serialization::Create<Resource>(static_cast<Object*>(&document->GetProject()));
+            digger->SetProductionRate(*sample.rock, 10.0 / 3600);
+        });
+    }
+
+    Resource* digger = nullptr;
+};
+
+} // namespace
+
+TEST_F(AutomaticDuration, QuantityAndResourcesGiveWholeSecondsRoundedUp)
+{
+    Edit([&] { task->Add(0, 10, 0.0102 * 10.0 / 3600 * 1000, false); }); // 10.2 seconds of digging
+    EXPECT_FALSE(task->CanUseAutoDuration()) << "no resources yet";
+    EXPECT_FALSE(task->autoDuration());
+    EXPECT_FALSE(task->GetProperty("autoDuration")->IsEditable());
+
+    Edit([&] { task->SetResourceUnits(*digger, 1.0); });
+    EXPECT_TRUE(task->CanUseAutoDuration());
+    EXPECT_TRUE(task->autoDuration());
+    EXPECT_EQ(task->MakeDurationFromResources(), date::TimeDuration::FromSeconds(11));
+    EXPECT_EQ(task->duration(), date::TimeDuration::FromSeconds(11));
+
+    // More of the amount, or fewer units, and the duration follows.
+    Edit([&] { task->Add(10, 20, 100, false); });
+    Edit([&] { task->SetResourceUnits(*digger, 2.0); });
+    EXPECT_EQ(task->duration(), date::TimeDuration::FromSeconds(std::ceil((100 + 0.0283333333) / (20.0 / 3600))));
+
+    // A typed duration ends the automatic one.
+    Edit([&] { task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0))); });
+    EXPECT_FALSE(task->autoDuration());
+    Edit([&] { task->Add(20, 30, 100, false); });
+    EXPECT_EQ(task->duration(), date::TimeDuration::FromHours(1.0));
+    Edit([&] { task->GetProperty("autoDuration")->SetValue(std::any(true)); });
+    EXPECT_EQ(task->duration(), task->MakeDurationFromResources());
+}
+
+TEST_F(AutomaticDuration, UnitsOfZeroOrLessAreRefused)
+{
+    const std::string before = document->Save();
+    for (double units : {0.0, -1.0, 1e-12, std::nan("")}) {
+        EXPECT_EQ(CodeOf([&] {
+            Edit([&] { task->GetProperty("resourceUnits")->SetValue(std::any(ResourceUnits {{digger, units}})); });
+        }),
+            ExceptionCode::NEGATIVE_OR_ZERO)
+            << units;
+    }
+    EXPECT_EQ(document->Save(), before);
+}
+
+TEST_F(AutomaticDuration, FacilitiesAndSumTasksHaveNone)
+{
+    Edit([&] {
+        task->Add(0, 10, 100, false);
+        task->SetResourceUnits(*digger, 1.0);
+    });
+    ASSERT_TRUE(task->CanUseAutoDuration());
+    Edit([&] { task->GetProperty("mustHaul")->SetValue(std::any(false)); });
+    EXPECT_FALSE(task->CanUseAutoDuration());
+    EXPECT_EQ(task->GetProductionRate(), 10.0 / 3600) << "taken from the resources";
+    Edit([&] { task->GetProperty("mustHaul")->SetValue(std::any(true)); });
+    Edit([&] { serialization::Create<Task>(*task); });
+    EXPECT_FALSE(task->CanUseAutoDuration());
+}
+
+TEST_F(AutomaticDuration, GroupsExpandIntoTheirMembers)
+{
+    Resource* crew = nullptr;
+    Edit([&] {
+        crew = serialization::Create<Resource>(static_cast<Object*>(&document->GetProject()), ResourceUnits {{digger, 2.0}});
+        task->SetResourceUnits(*crew, 1.0);
+    });
+    EXPECT_TRUE(task->HasResource(*crew, false));
+    EXPECT_FALSE(task->HasResource(*digger, false));
+    EXPECT_TRUE(task->HasResource(*digger, true));
+    EXPECT_EQ(task->GetAllResourceUnits(false).size(), 1u);
+    const ResourceUnits all = task->GetAllResourceUnits(true);
+    EXPECT_EQ(all.size(), 2u);
+    EXPECT_EQ(all.at(digger), 2.0);
+    EXPECT_EQ(task->GetResourceUnits(*crew), 1.0);
+    EXPECT_FALSE(task->GetResourceUnits(*digger).has_value());
+
+    Edit([&] { crew->Destroy(); });
+    EXPECT_TRUE(task->resourceUnits().empty()) << "a destroyed resource leaves the task";
+    EXPECT_NO_THROW(document->CheckObjects());
 }

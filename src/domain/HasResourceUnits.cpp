@@ -1,0 +1,74 @@
+#include "domain/HasResourceUnits.h"
+
+#include "domain/Resource.h"
+
+namespace hl::domain {
+
+ResourceUnits ExpandResourceUnits(const ResourceUnits& units, bool expand)
+{
+    ResourceUnits result = units;
+    if (expand) {
+        for (const auto& entry : units) {
+            for (const auto& [member, count] : entry.first->GetAllResourceUnits(true)) {
+                result[member] = count;
+            }
+        }
+    }
+    return result;
+}
+
+bool ContainsResource(const ResourceUnits& units, const Resource& resource, bool recursive)
+{
+    if (units.count(&resource) != 0) {
+        return true;
+    }
+    if (recursive) {
+        for (const auto& entry : units) {
+            if (entry.first->HasResource(resource, true)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+HaulResources CollectHaulResources(const HaulResources& haulResources, const ResourceUnits& units, bool recursive)
+{
+    HaulResources result = haulResources;
+    if (recursive) {
+        for (const auto& entry : units) {
+            const HaulResources members = entry.first->GetHaulResources(true);
+            result.insert(members.begin(), members.end());
+        }
+    }
+    return result;
+}
+
+bool ContainsHaulResource(
+    const HaulResources& haulResources, const ResourceUnits& units, const HaulResource& haulResource, bool recursive)
+{
+    if (haulResources.count(&haulResource) != 0) {
+        return true;
+    }
+    if (recursive) {
+        for (const auto& entry : units) {
+            if (entry.first->HasHaulResource(haulResource, true)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+ProductionRates SumProductionRates(const ResourceUnits& units)
+{
+    ProductionRates result;
+    for (const auto& [member, count] : units) {
+        for (const auto& [material, rate] : member->GetProductionRates()) {
+            result[material] += rate * count;
+        }
+    }
+    return result;
+}
+
+} // namespace hl::domain

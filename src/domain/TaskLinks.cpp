@@ -1,0 +1,114 @@
+// The links of a task to its material, resources and trucks.
+
+#include "domain/Exception.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+namespace hl::domain {
+
+void Task::SetMaterial(Material* const& newMaterial)
+{
+    Material* target = newMaterial != nullptr ? newMaterial : GetProject().nullMaterial();
+    Material* old = m_material.GetValueRef();
+    if (target == old) {
+        return;
+    }
+    NotifyChange();
+    if (old != nullptr && old->lastTaskId() == materialBasedId()) {
+        old->GetProperty("lastTaskId")->SetValue(std::any(old->lastTaskId() - 1));
+    }
+    m_material.SetValueDirect(target);
+}
+
+void Task::UpdateMaterialBasedId()
+{
+    NotifyChange();
+    Material* current = m_material.GetValueRef();
+    if (GetTaskParent() == nullptr || current == nullptr) {
+        m_materialBasedId.SetValueDirect(0);
+        return;
+    }
+    const int next = current->lastTaskId() + 1;
+    current->GetProperty("lastTaskId")->SetValue(std::any(next));
+    m_materialBasedId.SetValueDirect(current->lastTaskId());
+}
+
+std::optional<double> Task::GetResourceUnits(const Resource& resource) const
+{
+    const auto found = resourceUnits().find(&resource);
+    return found != resourceUnits().end() ? std::optional<double>(found->second) : std::nullopt;
+}
+
+ResourceUnits Task::GetAllResourceUnits(bool expand) const
+{
+    return ExpandResourceUnits(resourceUnits(), expand);
+}
+
+void Task::SetResourceUnits(const Resource& resource, double units)
+{
+    ResourceUnits changed = resourceUnits();
+    if (utils::AreEqual(units, 0.0)) {
+        changed.erase(&resource);
+    } else {
+        changed[&resource] = units;
+    }
+    m_resourceUnits.SetValueImpl(changed);
+}
+
+bool Task::HasResource(const Resource& resource, bool expand) const
+{
+    return ContainsResource(resourceUnits(), resource, expand);
+}
+
+HaulResources Task::GetHaulResources(bool expand) const
+{
+    return CollectHaulResources(haulResources(), resourceUnits(), expand);
+}
+
+void Task::AddHaulResource(const HaulResource& haulResource)
+{
+    if (haulResources().count(&haulResource) != 0) {
+        return;
+    }
+    HaulResources changed = haulResources();
+    changed.insert(&haulResource);
+    m_haulResources.SetValueImpl(changed);
+}
+
+void Task::RemoveHaulResource(const HaulResource& haulResource)
+{
+    HaulResources changed = haulResources();
+    if (changed.erase(&haulResource) != 0) {
+        m_haulResources.SetValueImpl(changed);
+    }
+}
+
+bool Task::HasHaulResource(const HaulResource& haulResource, bool expand) const
+{
+    return ContainsHaulResource(haulResources(), resourceUnits(), haulResource, expand);
+}
+
+void Task::SetResourceUnitsImpl(const ResourceUnits& units)
+{
+    for (const auto& entry : units) {
+        if (utils::IsLessOrEqual(entry.second, 0.0) || !(entry.second > 0)) {
+            HL_THROW(Exception(ExceptionCode::NEGATIVE_OR_ZERO));
+        }
+    }
+    NotifyChange();
+    m_resourceUnits.SetValueDirect(units);
+    if (IsAutomaticDuration()) {
+        m_duration.SetValueImpl(MakeDurationFromResources());
+    }
+    RequestTimingUpdate();
+}
+
+void Task::SetHaulResources(const HaulResources& trucks)
+{
+    NotifyChange();
+    m_haulResources.SetValueDirect(trucks);
+}
+
+} // namespace hl::domain
