@@ -4,6 +4,8 @@
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
+#include "domain/Resource.h"
+#include "domain/ResourceUsage.h"
 #include "domain/Task.h"
 #include "domain/TaskGraph.h"
 #include "domain/TaskSegment.h"
@@ -50,11 +52,23 @@ const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fa
     return calendar != nullptr ? *calendar : *fallback.calendar();
 }
 
-// Whether some task that resource levelling may move asks for a resource
-// that can be levelled. Tasks hold no resource units yet, so none does.
+// Whether some task that levelling may move asks for a resource that can be levelled.
 bool IsLevellingNeeded(const Project& project)
 {
-    return project.autoLevelResources() && false;
+    if (!project.autoLevelResources()) {
+        return false;
+    }
+    for (const Task* task : project.GetTasks(true)) {
+        if (task->IsDoNotLevel()) {
+            continue;
+        }
+        for (const auto& [resource, units] : task->resourceUnits()) {
+            if (resource->IsCanLevel()) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // A task read from an older file may hold a finish and a duration without a
@@ -349,12 +363,26 @@ void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& ta
 void ScheduleForward(
     const TaskGraph& graph, Project& project, const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded)
 {
-    for (const Task* task : order) {
-        Scheduler::ProcessTask(project, const_cast<Task&>(*task), graph, flags);
-        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(task) != 0 || task->IsSumTask()) {
+    ResourceUsage usage(true);
+    for (const Task* entry : order) {
+        auto& task = const_cast<Task&>(*entry);
+        Scheduler::ProcessTask(project, task, graph, flags);
+        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(entry) != 0 || task.IsSumTask()) {
             continue;
         }
-        // Levelling: tasks hold no resource units yet, so there is nothing to level.
+        // Greedy in scheduling order: each task against the usage of those placed before it.
+        if (!task.IsDoNotLevel()) {
+            date::Date start = usage.GetEarliestAvailableStart(task);
+            if (start.IsValid() && project.levelWithinFloat()) {
+                start = Earlier(start, task.lateStart());
+            }
+            // The late start may lie before where the predecessors put the
+            // task (a broken constraint); levelling never moves it earlier.
+            if (start.IsValid() && task.startTime() < start) {
+                task.MoveStartTime(start);
+            }
+        }
+        usage.AddTask(task);
     }
 }
 
