@@ -6,6 +6,7 @@
 #include "domain/Project.h"
 #include "domain/Resource.h"
 #include "domain/ResourceUsage.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Task.h"
 #include "domain/TaskGraph.h"
 #include "domain/TaskSegment.h"
@@ -483,6 +484,10 @@ void Scheduler::CalculateTimings(Project& project)
     if (project.rootTask() == nullptr) {
         return;
     }
+    // Sum tasks, locations and the project add up their children once per
+    // flush, not once per moved task; the project's finish is read only
+    // after a flush.
+    RollUpBatch batch;
     const TaskGraph graph(project);
     const TaskOrder order = graph.GetSchedulingOrder();
     const TaskOrder reverseOrder(order.rbegin(), order.rend());
@@ -498,6 +503,7 @@ void Scheduler::CalculateTimings(Project& project)
     }
     ScheduleForward(graph, project, order, flags, excluded);
     if (levelling && project.levelWithinFloat()) {
+        batch.Flush();
         for (const Task* task : reverseOrder) {
             CalculateLateDates(graph, project, const_cast<Task&>(*task));
         }
@@ -517,6 +523,7 @@ void Scheduler::CalculateTimings(Project& project)
         ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
     }
 
+    batch.Flush();
     const date::Date projectFinishTime = project.finishTime();
     std::unordered_map<const Task*, std::size_t> positions;
     positions.reserve(order.size());
@@ -545,24 +552,30 @@ void Scheduler::CalculateTimings(Project& project)
         // What the move pushes is tried at once: a task of no length at the
         // end of work, or a successor on another calendar, may snap on to
         // the next work after the finish. Such a move is taken back.
+        batch.Flush();
         if (project.finishTime() == projectFinishTime) {
             // A late finish below the predecessors' limit pushes the task back.
             Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
             PushSuccessors(graph, project, order, positions, task, undo);
+            batch.Flush();
         }
         if (project.finishTime() != projectFinishTime) {
             Restore(undo);
+            batch.Flush();
         }
     }
     if (moved) {
         HL_ASSERT(projectFinishTime == project.finishTime());
         ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
+        batch.Flush();
         HL_ASSERT(projectFinishTime == project.finishTime());
         for (const Task* task : reverseOrder) {
             CalculateLateDates(graph, project, const_cast<Task&>(*task));
         }
+        batch.Flush();
         HL_ASSERT(project.finishTime() == projectFinishTime);
     }
+    batch.Flush();
 }
 
 } // namespace hl::domain

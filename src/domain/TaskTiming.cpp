@@ -4,6 +4,7 @@
 // that they may call one another.
 
 #include "domain/Project.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Task.h"
 #include "domain/Exception.h"
 #include "utils/Exception.h"
@@ -16,7 +17,7 @@ namespace hl::domain {
 void Task::FinishTimingChange()
 {
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateTimingFromChildren();
+        RollUpBatch::Timing(*parentTask);
     }
     UpdateStatus();
     RequestTimingUpdate();
@@ -157,7 +158,7 @@ void Task::SetSchedulerDate(P& property, const date::Date& time)
     NotifyChange();
     property.SetValueDirect(value);
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateFloatFromChildren();
+        RollUpBatch::Floats(*parentTask);
     }
 }
 
