@@ -13,6 +13,7 @@
 #include "domain/HaulResource.h"
 #include "domain/Resource.h"
 #include "domain/ActualHaul.h"
+#include "domain/Haul.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -37,6 +38,7 @@ void RegisterDomainClasses()
         factory.Register<HaulResource>(HaulResource::ClassId());
         factory.Register<Resource>(Resource::ClassId());
         factory.Register<ActualHaul>(ActualHaul::ClassId());
+        factory.Register<Haul>(Haul::ClassId());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "domain/DeferredReadValuePropertyImpl.h"
 #include "domain/Dependency.h"
 #include "domain/Exception.h"
+#include "domain/Haul.h"
 #include "domain/Project.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
@@ -210,6 +211,12 @@ void Task::RestoreSubjects()
                 m_location.SetValueDirect(project->rootLocation());
                 RegisterWithLocation();
             }
+        });
+    }
+    for (Haul* haul : incomingHauls()) {
+        haul->GetDestroyedSignal().Connect(*this, [this, haul] {
+            NotifyChange();
+            std::erase(m_incomingHauls.GetValueForChange(), haul);
         });
     }
 }

@@ -51,6 +51,7 @@ bool RestoreCustomField(const Memento& memento, const std::string& id, TaskInter
 namespace hl::domain {
 
 class Dependency;
+class Haul;
 class Project;
 
 // The kind of precedence that Task::HasPredecessor asks about.
@@ -68,6 +69,7 @@ public:
     using Interval = Intervals::interval_type;
     using MapValue = Intervals::value_type;
     using Dependencies = std::vector<Dependency*>;
+    using Hauls = std::vector<Haul*>;
     // Start station, end station (in either order), amount, start time, finish time.
     using Actual = std::tuple<double, double, double, date::Date, date::Date>;
     using Actuals = std::vector<Actual>;
@@ -158,6 +160,8 @@ public:
     const date::TimeDuration& localStockPileAfter() const { return m_localStockPileAfter.GetValueRef(); }
     const Dependencies& predecessors() const { return m_predecessors.GetValueRef(); }
     const Dependencies& successors() const { return m_successors.GetValueRef(); }
+    // Hauls whose destination is the task, in the order they were made.
+    const Hauls& incomingHauls() const { return m_incomingHauls.GetValueRef(); }
     bool milestone() const { return m_milestone.GetValueRef(); }
     Order order() const { return GetOrder(); }
     const date::Date& actualStartTime() const { return m_actualStartTime.GetValueRef(); }
@@ -208,6 +212,8 @@ public:
     // --- Getters of the properties (TaskProperties.cpp) --------------------
 
     Task* GetTaskParent() const;
+    // The children that are hauls, in child order.
+    Hauls GetOutgoingHauls() const;
     Order GetOrder() const;
     date::TimeDuration GetActualDuration() const;
     double GetCompletion() const;
@@ -441,6 +447,8 @@ public:
     // Appends a record as it is and recomputes the actual timing.
     void AddActual(double startStation, double endStation, double amount, const date::Date& start,
         const date::Date& finish);
+    // Called by a new haul with this task as its destination.
+    void AddIncomingHaul(Haul& haul);
 
 private:
     void RequestTimingUpdate() const;
@@ -517,6 +525,9 @@ private:
         void PrintChangedValue(std::ostream& stream) const override;
     };
     IntervalsProperty m_intervals {this};
+    DeferredReadValueProperty<Hauls, "incomingHauls"> m_incomingHauls {this};
+    serialization::StaticReadProxyProperty<Hauls, "outgoingHauls", serialization::CustomGet<&Task::GetOutgoingHauls>>
+        m_outgoingHauls {this};
     CheckedProxyProperty<std::optional<double>, "quantity", &Task::GetQuantity, &Task::SetQuantityValue,
         serialization::CustomEditable<&Task::IsNotSumTask>>
         m_quantity {this};

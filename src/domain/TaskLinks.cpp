@@ -1,12 +1,36 @@
-// The links of a task to its material, resources and trucks.
+// The links of a task to its material, resources and trucks, and the
+// hauls that arrive at it.
 
+#include "domain/DeferredReadValuePropertyImpl.h"
+#include "domain/Dependency.h"
 #include "domain/Exception.h"
+#include "domain/Haul.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
 namespace hl::domain {
+
+template class DeferredReadValueProperty<Task::Hauls, "incomingHauls">;
+
+Task::Hauls Task::GetOutgoingHauls() const
+{
+    Hauls hauls;
+    for (Object* child : children()) {
+        if (child->IsKindOf(Haul::ClassId())) {
+            hauls.push_back(static_cast<Haul*>(child));
+        }
+    }
+    return hauls;
+}
+
+void Task::AddIncomingHaul(Haul& haul)
+{
+    NotifyChange();
+    m_incomingHauls.GetValueForChange().push_back(&haul);
+    RestoreSubjects();
+}
 
 void Task::SetMaterial(Material* const& newMaterial)
 {

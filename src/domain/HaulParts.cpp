@@ -1,0 +1,117 @@
+// Cutting a haul where one of its tasks was split, and the trucks a haul needs.
+
+#include "domain/Haul.h"
+
+#include "domain/Calendar.h"
+#include "domain/HaulResource.h"
+#include "domain/Project.h"
+#include "utils/Numeric.h"
+
+#include <cmath>
+
+namespace hl::domain {
+
+std::pair<double, double> GetAmountAndCenterOfMass(const Task::Intervals& intervals)
+{
+    if (intervals.empty()) {
+        return {0.0, 0.0};
+    }
+    double amount = 0.0;
+    double moment = 0.0;
+    for (const auto& [interval, density] : intervals) {
+        const double part = (interval.upper() - interval.lower()) * density;
+        amount += part;
+        moment += (interval.upper() + interval.lower()) * 0.5 * part;
+    }
+    if (utils::AreEqual(amount, 0.0)) {
+        return {amount, (intervals.begin()->first.lower() + intervals.rbegin()->first.upper()) * 0.5};
+    }
+    return {amount, moment / amount};
+}
+
+Haul* Haul::MakePart(double sourceStart, double sourceCenter, double sourceEnd, double destinationStart,
+    double destinationCenter, double destinationEnd, double factor, Task& from, Task& to) const
+{
+    return serialization::Create<Haul>(from, sourceStart, sourceCenter, sourceEnd, to, destinationStart,
+        destinationCenter, destinationEnd, quantity() * factor, *sourceMaterial(), refined(), distance(), route(),
+        startTime(), finishTime(), calculated());
+}
+
+void Haul::SplitAtStation(double station, bool sourceSide, Task& part)
+{
+    Task& from = *source();
+    Task& to = *destination();
+    Task& split = sourceSide ? from : to;
+    const double start = sourceSide ? sourceStartStation() : destinationStartStation();
+    const double end = sourceSide ? sourceEndStation() : destinationEndStation();
+    if (utils::IsGreaterOrEqual(station, end)) {
+        return;
+    }
+    // The parts are made with the values of this haul, on the side that was
+    // not split unchanged.
+    const auto make = [&](double sideStart, double sideCenter, double sideEnd, double factor, Task& sideTask) {
+        if (sourceSide) {
+            MakePart(sideStart, sideCenter, sideEnd, destinationStartStation(), destinationCenterStation(),
+                destinationEndStation(), factor, sideTask, to);
+        } else {
+            MakePart(sourceStartStation(), sourceCenterStation(), sourceEndStation(), sideStart, sideCenter, sideEnd,
+                factor, from, sideTask);
+        }
+    };
+    if (utils::IsLessOrEqual(station, start)) {
+        const double center = sourceSide ? sourceCenterStation() : destinationCenterStation();
+        make(start, center, end, 1.0, part);
+        Destroy();
+        return;
+    }
+    using Interval = boost::icl::interval<double>;
+    const auto [a1, c1] = GetAmountAndCenterOfMass(split.intervals() & Interval::right_open(start, station));
+    const auto [a2, c2] = GetAmountAndCenterOfMass(part.intervals() & Interval::right_open(station, end));
+    const double t
+        = utils::AreEqual(a1 + a2, 0.0) ? (station - start) / (end - start) : a1 / (a1 + a2);
+    make(start, c1, station, t, split);
+    make(station, c2, end, 1.0 - t, part);
+    Destroy();
+}
+
+double Haul::GetHaulResourceUnits(const HaulResource& truck) const
+{
+    if (!startTime().IsValid() || !finishTime().IsValid()) {
+        return 0.0;
+    }
+    if (sourceMaterial() == nullptr || !truck.HasCapacity(*sourceMaterial())) {
+        return 0.0;
+    }
+    if (truck.maxDistance() && !(*truck.maxDistance() >= distance())) {
+        return 0.0;
+    }
+    if (!truck.IsSuitable(*source()->location()) || !truck.IsSuitable(*destination()->location())) {
+        return 0.0;
+    }
+    for (const RouteEntry& entry : route()) {
+        if (!truck.IsSuitable(*entry.first->locationFrom()) || !truck.IsSuitable(*entry.first->locationTo())) {
+            return 0.0;
+        }
+    }
+    // A trip of unknown or endless length is one the truck cannot make.
+    if (!truck.extraDuration().IsValid()) {
+        return 0.0;
+    }
+    const Calendar* calendar = source()->calendar();
+    const double work = static_cast<double>(
+        (calendar != nullptr ? calendar->GetWorkTimeBetween(startTime(), finishTime()) : finishTime() - startTime())
+            .GetTotalSeconds());
+    if (work == 0.0) {
+        return 1.0;
+    }
+    const double cycle
+        = 2.0 * distance() / truck.speed() + static_cast<double>(truck.extraDuration().GetTotalSeconds());
+    // Trips that take no time: one truck moves any amount.
+    if (!(cycle > 0.0)) {
+        return 1.0;
+    }
+    const double load = work / cycle * truck.GetCapacity(*sourceMaterial());
+    return std::ceil(quantity() / load);
+}
+
+} // namespace hl::domain
