@@ -27,6 +27,12 @@ using namespace hl;
 namespace {
 
 struct Network {
+    Network() = default;
+    Network(Network&&) = default;
+    // Taking a large plan down is slow and not what is measured here: the
+    // state is left to the end of the program.
+    ~Network() { static_cast<void>(manager.release()); }
+
     std::unique_ptr<serialization::StateManager> manager;
     domain::Project* project = nullptr;
     std::vector<domain::Task*> leaves;
