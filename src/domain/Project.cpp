@@ -404,7 +404,13 @@ void Project::ManageState(serialization::Memento& memento)
                 }
             }
         }
-        UpdateTimings(true);
+        try {
+            UpdateTimings(true);
+        } catch (const std::exception& error) {
+            // A damaged plan still loads; the update stays pending.
+            HL_LOG(error) << "Project: scheduling failed: " << error.what();
+            m_timingsDirty.SetValueImpl(true);
+        }
         break;
     }
     case serialization::Memento::STORE:

@@ -1,8 +1,464 @@
 #include "domain/Scheduler.h"
 
+#include "domain/Calendar.h"
+#include "domain/Dependency.h"
+#include "domain/MaterialDependency.h"
+#include "domain/Project.h"
+#include "domain/Resource.h"
+#include "domain/ResourceUsage.h"
+#include "domain/RollUpBatch.h"
+#include "domain/Task.h"
+#include "domain/TaskGraph.h"
+#include "domain/TaskSegment.h"
+#include "utils/Exception.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace hl::domain {
+
+namespace {
+
+using Constraint = Task::ConstraintType;
+using date::WorkTimeType;
+
+date::TimeDuration DurationOrZero(const Task& task)
+{
+    return task.duration().IsValid() ? task.duration() : date::TimeDuration::FromSeconds(0);
+}
+
+date::Date Later(const date::Date& a, const date::Date& b)
+{
+    return a < b ? b : a;
+}
+
+date::Date Earlier(const date::Date& a, const date::Date& b)
+{
+    return b < a ? b : a;
+}
+
+// The root task and sum tasks are not placed: the root task sits directly
+// under the project, and sum tasks follow their children.
+bool IsPlaced(const Task& task)
+{
+    const Object* parent = task.parent();
+    return parent != nullptr && parent->parent() != nullptr && !task.IsSumTask();
+}
+
+const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fallback)
+{
+    const Calendar* calendar = dependency.GetCalendar();
+    return calendar != nullptr ? *calendar : *fallback.calendar();
+}
+
+// Whether some task that levelling may move asks for a resource that can be levelled.
+bool IsLevellingNeeded(const Project& project)
+{
+    if (!project.autoLevelResources()) {
+        return false;
+    }
+    for (const Task* task : project.GetTasks(true)) {
+        if (task->IsDoNotLevel()) {
+            continue;
+        }
+        for (const auto& [resource, units] : task->resourceUnits()) {
+            if (resource->IsCanLevel()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A task read from an older file may hold a finish and a duration without a
+// start; the start follows from the two.
+void CompleteStart(Task& task)
+{
+    if (task.startTime().IsValid() || !task.finishTime().IsValid() || !task.duration().IsValid()) {
+        return;
+    }
+    const date::Date start
+        = task.calendar()->AddWorkTime(task.finishTime(), -task.duration(), WorkTimeType::BeginOfWork);
+    if (start.IsValid()) {
+        task.SetStartTime(start);
+    }
+}
+
+// Shifts the successors of material pairs behind their predecessors' work.
+// Returns whether a task moved.
+bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependencies)
+{
+    bool moved = false;
+    for (const MaterialDependency& dependency : dependencies) {
+        const date::Date start
+            = GetMaterialDependencyStart(*dependency.predecessor, *dependency.successor, dependency.delay);
+        auto& successor = const_cast<Task&>(*dependency.successor);
+        if (start.IsValid() && successor.startTime().IsValid() && successor.startTime() < start) {
+            const date::Date before = successor.startTime();
+            successor.SetStartTime(start);
+            moved = moved || successor.startTime() != before;
+        }
+    }
+    return moved;
+}
+
+struct Placement {
+    Task* task;
+    date::Date start;
+    date::Date finish;
+};
+
+// Pushes the leaf tasks that follow the task by hard links, in scheduling
+// order, and records where each was.
+void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& order,
+    const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo)
+{
+    std::unordered_set<const Task*> reached;
+    std::vector<const Task*> pending {&from};
+    while (!pending.empty()) {
+        const Task* task = pending.back();
+        pending.pop_back();
+        for (const Dependency* dep : graph.GetSuccessorDependencies(task)) {
+            for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
+                if (reached.insert(origin).second) {
+                    pending.push_back(origin);
+                }
+            }
+        }
+    }
+    std::vector<std::size_t> indexes;
+    indexes.reserve(reached.size());
+    for (const Task* task : reached) {
+        if (const auto found = positions.find(task); found != positions.end()) {
+            indexes.push_back(found->second);
+        }
+    }
+    std::sort(indexes.begin(), indexes.end());
+    for (const std::size_t index : indexes) {
+        auto& task = const_cast<Task&>(*order[index]);
+        undo.push_back({&task, task.startTime(), task.finishTime()});
+        Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+    }
+}
+
+// Puts the tasks back where they were, the last moved first.
+void Restore(const std::vector<Placement>& undo)
+{
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->start.IsValid()) {
+            it->task->MoveStartTime(it->start);
+        } else if (it->finish.IsValid()) {
+            it->task->MoveFinishTime(it->finish);
+        }
+    }
+}
+
+} // namespace
+
+date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
+{
+    const date::TimeDuration duration = DurationOrZero(task);
+    date::Date result = date::Date::Min();
+    for (const Dependency* dep : graph.GetPredecessorDependencies(&task)) {
+        HL_ASSERT(dep->hard());
+        const DependencyType type = dep->type();
+        const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+        const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
+        for (const Task* origin : graph.GetTimingOrigins(dep->GetPredecessor())) {
+            const date::Date start = useEarlyDates ? origin->earlyStart() : origin->startTime();
+            const date::Date finish = useEarlyDates ? origin->GetEarlyFinish() : origin->finishTime();
+            date::Date base = fromStart ? start : finish;
+            if (!base.IsValid()) {
+                base = start.IsValid() ? start : finish;
+                if (!base.IsValid()) {
+                    continue;
+                }
+            }
+            base = DelayCalendar(*dep, task).AddWorkTime(base, dep->delay(), WorkTimeType::EndOfWork);
+            if (toFinish) {
+                base = task.calendar()->AddWorkTime(base, -duration, WorkTimeType::BeginOfWork);
+            }
+            if (base.IsValid()) {
+                result = Later(result, base);
+            }
+        }
+    }
+    HL_ASSERT(result.IsValid());
+    return result;
+}
+
+date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useLateDates)
+{
+    const date::TimeDuration duration = DurationOrZero(task);
+    date::Date result = task.calendar()->AddWorkTime(date::Date::Max(), -duration, WorkTimeType::BeginOfWork);
+    if (!result.IsValid()) {
+        result = date::Date::Max();
+    }
+    for (const Dependency* dep : graph.GetSuccessorDependencies(&task)) {
+        HL_ASSERT(dep->hard());
+        const DependencyType type = dep->type();
+        const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
+        const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
+        for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
+            const date::Date start = useLateDates ? origin->lateStart() : origin->startTime();
+            const date::Date finish = useLateDates ? origin->GetLateFinish() : origin->finishTime();
+            date::Date base = toStart ? start : finish;
+            if (!base.IsValid()) {
+                base = start.IsValid() ? start : finish;
+                if (!base.IsValid()) {
+                    continue;
+                }
+            }
+            base = DelayCalendar(*dep, task).AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
+            if (fromFinish) {
+                base = task.calendar()->AddWorkTime(base, -duration, WorkTimeType::BeginOfWork);
+            }
+            if (base.IsValid()) {
+                result = Earlier(result, base);
+            }
+        }
+    }
+    HL_ASSERT(result.IsValid());
+    return result;
+}
+
+void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags)
+{
+    if (!IsPlaced(task)) {
+        return;
+    }
+    CompleteStart(task);
+    date::Date e = EarliestStartFromDependencies(graph, task, false);
+    date::Date ee = EarliestStartFromDependencies(graph, task, true);
+    const date::Date projectStart = project.startTime();
+    const date::Calendar& calendar = *task.calendar();
+    const date::TimeDuration duration = DurationOrZero(task);
+
+    if (task.HasActiveConstraint() && !flags.IsSet(SchedulerFlag::PushOnly)) {
+        e = Later(e, projectStart);
+        ee = Later(ee, projectStart);
+        const date::Date cd = task.constraintDate();
+        const date::Date cs = calendar.AddWorkTime(cd, -duration, WorkTimeType::BeginOfWork);
+        const auto raise = [&](const date::Date& floor) {
+            if (floor.IsValid()) {
+                e = Later(e, floor);
+                ee = Later(ee, floor);
+            }
+        };
+        const auto earlyFinish = [&] { return calendar.AddWorkTime(e, duration, WorkTimeType::EndOfWork); };
+        const auto currentStart = [&] { return task.startTime().IsValid() ? task.startTime() : e; };
+        const auto currentFinish
+            = [&](const date::Date& f) { return task.finishTime().IsValid() ? task.finishTime() : f; };
+        switch (task.constraintType()) {
+        case Constraint::AS_SOON_AS_POSSIBLE:
+            task.InitStartTime();
+            task.MoveStartTime(e);
+            break;
+        case Constraint::AS_LATE_AS_POSSIBLE:
+            if (flags.IsSet(SchedulerFlag::InitialPass)) {
+                task.InitFinishTime();
+                task.MoveFinishTime(earlyFinish());
+            }
+            break;
+        case Constraint::MUST_START_ON:
+            raise(cd);
+            task.InitStartTime();
+            task.MoveStartTime(e);
+            break;
+        case Constraint::MUST_FINISH_ON:
+            raise(cs);
+            task.InitFinishTime();
+            task.MoveFinishTime(earlyFinish());
+            break;
+        case Constraint::START_NO_EARLIER_THAN: {
+            raise(cd);
+            task.InitStartTime();
+            task.MoveStartTime(Later(currentStart(), e));
+            break;
+        }
+        case Constraint::START_NO_LATER_THAN: {
+            task.InitStartTime();
+            const date::Date x = currentStart();
+            const date::Date m = Later(e, cd);
+            task.MoveStartTime(m < x ? m : Later(x, e));
+            break;
+        }
+        case Constraint::FINISH_NO_EARLIER_THAN: {
+            raise(cs);
+            const date::Date f = earlyFinish();
+            task.InitFinishTime();
+            task.MoveFinishTime(Later(currentFinish(f), f));
+            break;
+        }
+        case Constraint::FINISH_NO_LATER_THAN: {
+            const date::Date f = earlyFinish();
+            task.InitFinishTime();
+            const date::Date y = currentFinish(f);
+            const date::Date m = Later(f, cd);
+            task.MoveFinishTime(m < y ? m : Later(y, f));
+            break;
+        }
+        case Constraint::NO_CONSTRAINT:
+            break;
+        }
+    } else if (task.startTime().IsValid()) {
+        if (task.startTime() < e) {
+            task.MoveStartTime(e);
+        }
+        e = Earlier(task.startTime(), Later(e, projectStart));
+        ee = Earlier(task.startTime(), Later(ee, projectStart));
+    } else if (task.finishTime().IsValid()) {
+        if (task.finishTime() < e) {
+            task.MoveFinishTime(e);
+        }
+        e = Earlier(task.finishTime(), Later(e, projectStart));
+        ee = Earlier(task.finishTime(), Later(ee, projectStart));
+    } else {
+        e = Later(e, projectStart);
+        ee = Later(ee, projectStart);
+    }
+    task.SetEarliestFreeStart(e);
+    task.SetEarlyStart(ee);
+}
+
+void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task)
+{
+    if (!IsPlaced(task)) {
+        return;
+    }
+    date::Date l1 = LatestStartFromDependencies(graph, task, false);
+    date::Date l2 = LatestStartFromDependencies(graph, task, true);
+    const date::Calendar& calendar = *task.calendar();
+    const date::TimeDuration duration = DurationOrZero(task);
+    date::Date p = calendar.AddWorkTime(project.finishTime(), -duration, WorkTimeType::BeginOfWork);
+    p = p.IsValid() ? Later(p, project.startTime()) : project.startTime();
+    l1 = Earlier(Earlier(l1, p), l2);
+    l2 = Earlier(l2, p);
+    l1 = Earlier(l1, l2);
+    if (task.HasActiveConstraint()) {
+        const date::Date cd = task.constraintDate();
+        const date::Date cs = calendar.AddWorkTime(cd, -duration, WorkTimeType::BeginOfWork);
+        switch (task.constraintType()) {
+        case Constraint::MUST_START_ON:
+        case Constraint::START_NO_LATER_THAN:
+            l1 = Earlier(l1, cd);
+            l2 = Earlier(l2, cd);
+            break;
+        case Constraint::MUST_FINISH_ON:
+        case Constraint::FINISH_NO_LATER_THAN:
+            if (cs.IsValid()) {
+                l1 = Earlier(l1, cs);
+                l2 = Earlier(l2, cs);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    task.SetLatestFreeStart(l1);
+    task.SetLateStart(l2);
+}
+
+void ScheduleForward(
+    const TaskGraph& graph, Project& project, const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded)
+{
+    ResourceUsage usage(true);
+    for (const Task* entry : order) {
+        auto& task = const_cast<Task&>(*entry);
+        Scheduler::ProcessTask(project, task, graph, flags);
+        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(entry) != 0 || task.IsSumTask()) {
+            continue;
+        }
+        // Greedy in scheduling order: each task against the usage of those placed before it.
+        if (!task.IsDoNotLevel()) {
+            date::Date start = usage.GetEarliestAvailableStart(task);
+            if (start.IsValid() && project.levelWithinFloat()) {
+                start = Earlier(start, task.lateStart());
+            }
+            // The late start may lie before where the predecessors put the
+            // task (a broken constraint); levelling never moves it earlier.
+            if (start.IsValid() && task.startTime() < start) {
+                task.MoveStartTime(start);
+            }
+        }
+        usage.AddTask(task);
+    }
+}
+
+ExcludedTasks CollectAlapSuccessors(const TaskGraph& graph, const TaskOrder& order)
+{
+    ExcludedTasks result;
+    for (const Task* task : order) {
+        if (task->constraintType() == Constraint::AS_LATE_AS_POSSIBLE) {
+            result.insert(task);
+        }
+        if (result.count(task) == 0) {
+            continue;
+        }
+        for (const Dependency* dep : graph.GetSuccessorDependencies(task)) {
+            const TaskGraph::TaskSet& origins = graph.GetTimingOrigins(dep->successor());
+            result.insert(origins.begin(), origins.end());
+        }
+    }
+    return result;
+}
+
+date::Date GetMaterialDependencyStart(const Task& predecessor, const Task& successor, const date::TimeDuration& delay)
+{
+    const auto hasSpan = [](const Task& task) {
+        return task.startTime().IsValid() && task.finishTime().IsValid() && task.startTime() != task.finishTime();
+    };
+    if (!hasSpan(predecessor) || !hasSpan(successor)) {
+        return date::Date();
+    }
+    if (predecessor.order() == Task::Order::NON_LINEAR && successor.order() == Task::Order::NON_LINEAR) {
+        return predecessor.finishTime();
+    }
+    if (!GetCommonStationRange(predecessor, successor)) {
+        return date::Date();
+    }
+    const std::vector<TaskSegment> before = GetTaskSegments(predecessor, TaskSegmentMode::AtFinish);
+    const std::vector<TaskSegment> after = GetTaskSegments(successor, TaskSegmentMode::AtStart);
+    const Calendar* dependencyCalendar = GetDependencyCalendar(predecessor, successor);
+    const date::Calendar& delayCalendar
+        = dependencyCalendar != nullptr ? *dependencyCalendar : *successor.calendar();
+    const date::Calendar& successorCalendar = *successor.calendar();
+    bool hasLag = false;
+    std::int64_t lag = 0;
+    for (const TaskSegment& a : before) {
+        const double aLow = std::min(a.start.station, a.finish.station);
+        const double aHigh = std::max(a.start.station, a.finish.station);
+        for (const TaskSegment& b : after) {
+            const double low = std::max(aLow, std::min(b.start.station, b.finish.station));
+            const double high = std::min(aHigh, std::max(b.start.station, b.finish.station));
+            if (!(low < high)) {
+                continue;
+            }
+            for (const double station : {low, high}) {
+                const date::Date ready
+                    = delayCalendar.AddWorkTime(GetTimeAtStation(a, station), delay, WorkTimeType::EndOfWork);
+                const date::Date reached = GetTimeAtStation(b, station);
+                if (!ready.IsValid() || !reached.IsValid()) {
+                    continue;
+                }
+                const std::int64_t gap = reached <= ready
+                    ? successorCalendar.GetWorkTimeBetween(reached, ready).GetTotalSeconds()
+                    : -successorCalendar.GetWorkTimeBetween(ready, reached).GetTotalSeconds();
+                if (!hasLag || lag < gap) {
+                    lag = gap;
+                    hasLag = true;
+                }
+            }
+        }
+    }
+    if (!hasLag) {
+        return date::Date();
+    }
+    return successorCalendar.AddWorkTime(
+        successor.startTime(), date::TimeDuration::FromSeconds(lag), WorkTimeType::BeginOfWork);
+}
 
 namespace {
 
@@ -14,18 +470,112 @@ Scheduler::Hook& GetHook()
 
 } // namespace
 
-void Scheduler::CalculateTimings(Project& project)
-{
-    // A copy: the hook may install another one while it runs.
-    const Hook hook = GetHook();
-    if (hook) {
-        hook(project);
-    }
-}
-
 Scheduler::Hook Scheduler::SetHook(Hook hook)
 {
     return std::exchange(GetHook(), std::move(hook));
+}
+
+void Scheduler::CalculateTimings(Project& project)
+{
+    // A copy: the hook may install another one while it runs.
+    if (const Hook hook = GetHook()) {
+        hook(project);
+    }
+    if (project.rootTask() == nullptr) {
+        return;
+    }
+    // Sum tasks, locations and the project add up their children once per
+    // flush, not once per moved task; the project's finish is read only
+    // after a flush.
+    RollUpBatch batch;
+    const TaskGraph graph(project);
+    const TaskOrder order = graph.GetSchedulingOrder();
+    const TaskOrder reverseOrder(order.rbegin(), order.rend());
+
+    const bool levelling = IsLevellingNeeded(project);
+    ExcludedTasks excluded;
+    SchedulerFlags flags = SchedulerFlag::InitialPass;
+    if (levelling) {
+        excluded = CollectAlapSuccessors(graph, order);
+        if (!project.levelWithinFloat()) {
+            flags |= SchedulerFlag::LevelResources;
+        }
+    }
+    ScheduleForward(graph, project, order, flags, excluded);
+    if (levelling && project.levelWithinFloat()) {
+        batch.Flush();
+        for (const Task* task : reverseOrder) {
+            CalculateLateDates(graph, project, const_cast<Task&>(*task));
+        }
+        ScheduleForward(graph, project, order, SchedulerFlags(SchedulerFlag::PushOnly) | SchedulerFlag::LevelResources,
+            excluded);
+    }
+
+    // A shifted task passes the shift on to its hard successors, whose own
+    // material successors may shift in turn; every round only moves tasks
+    // later, and the rounds are bounded should the pairs form a loop with
+    // hard dependencies.
+    const std::vector<MaterialDependency> materialDependencies = GetMaterialDependencies(project);
+    for (std::size_t round = 0; round <= materialDependencies.size(); ++round) {
+        if (!ApplyMaterialDependencies(materialDependencies)) {
+            break;
+        }
+        ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
+    }
+
+    batch.Flush();
+    const date::Date projectFinishTime = project.finishTime();
+    std::unordered_map<const Task*, std::size_t> positions;
+    positions.reserve(order.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        positions.emplace(order[index], index);
+    }
+    bool moved = false;
+    for (const Task* entry : reverseOrder) {
+        auto& task = const_cast<Task&>(*entry);
+        CalculateLateDates(graph, project, task);
+        if (!IsPlaced(task) || task.constraintType() != Constraint::AS_LATE_AS_POSSIBLE) {
+            continue;
+        }
+        date::Date target = Later(task.GetLateFinish(),
+            task.calendar()->AddWorkTime(project.startTime(), DurationOrZero(task), WorkTimeType::EndOfWork));
+        // Late starts snap to the next begin of work, which may lie after
+        // the project's finish; no move may change the finish.
+        target = Earlier(target, projectFinishTime);
+        if (!target.IsValid() || target == task.finishTime()) {
+            continue;
+        }
+        std::vector<Placement> undo {{&task, task.startTime(), task.finishTime()}};
+        task.InitFinishTime();
+        task.MoveFinishTime(target);
+        moved = true;
+        // What the move pushes is tried at once: a task of no length at the
+        // end of work, or a successor on another calendar, may snap on to
+        // the next work after the finish. Such a move is taken back.
+        batch.Flush();
+        if (project.finishTime() == projectFinishTime) {
+            // A late finish below the predecessors' limit pushes the task back.
+            Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+            PushSuccessors(graph, project, order, positions, task, undo);
+            batch.Flush();
+        }
+        if (project.finishTime() != projectFinishTime) {
+            Restore(undo);
+            batch.Flush();
+        }
+    }
+    if (moved) {
+        HL_ASSERT(projectFinishTime == project.finishTime());
+        ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
+        batch.Flush();
+        HL_ASSERT(projectFinishTime == project.finishTime());
+        for (const Task* task : reverseOrder) {
+            CalculateLateDates(graph, project, const_cast<Task&>(*task));
+        }
+        batch.Flush();
+        HL_ASSERT(project.finishTime() == projectFinishTime);
+    }
+    batch.Flush();
 }
 
 } // namespace hl::domain

@@ -54,6 +54,13 @@ class Dependency;
 class Haul;
 class Project;
 
+// The kind of precedence that Task::HasPredecessor asks about.
+enum class DependencyHardness : int {
+    Soft = 0,
+    Material = 1,
+    Hard = 2,
+};
+
 class Task : public Object, public HasResourceUnits {
 public:
     // Right-open station intervals to a density (amount per unit of station
@@ -413,6 +420,23 @@ public:
     // start itself when either is not valid.
     date::Date GetFinishFromStart(const date::Date& start) const;
 
+    // --- Scheduling (TaskScheduling.cpp) ---------------------------------------
+
+    // Moves the task so that it starts (finishes) at the date, keeping the
+    // duration.
+    void MoveStartTime(const date::Date& time);
+    void MoveFinishTime(const date::Date& time);
+    // Moves every leaf task below a sum task by the same absolute time.
+    void MoveSumTaskStart(const date::Date& time);
+    // An unset start (finish) becomes the finish (start), or the project's
+    // start when that is unset too.
+    void InitStartTime();
+    void InitFinishTime();
+    // Whether the scheduler places the task by its constraint.
+    bool HasActiveConstraint() const;
+    // Whether the other task precedes this one by the kind of relation.
+    bool HasPredecessor(const Task& other, DependencyHardness hardness, bool recursive) const;
+
     // --- Links ----------------------------------------------------------------
 
     // Called by the dependencies: the lists at both ends.
@@ -659,6 +683,9 @@ std::pair<double, double> GetTotalAndCenter(const Task::Intervals& intervals);
 std::pair<double, double> GetDefaultStationRange(const Location& location);
 // The map re-stationed linearly onto [start, end), amounts kept.
 Task::Intervals Transform(const Task::Intervals& intervals, double start, double end);
+// The stations both tasks cover on one location other than the root
+// location: (larger start, smaller end); none without a real overlap.
+std::optional<std::pair<double, double>> GetCommonStationRange(const Task& a, const Task& b);
 // Earliest and latest valid dates of the tasks' timing (actual timing);
 // both not-a-date-time when there is none.
 std::pair<date::Date, date::Date> GetTimeSpan(const std::vector<Task*>& tasks);

@@ -2,59 +2,267 @@
 
 #include "domain/Dependency.h"
 #include "domain/Project.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
 
-#include <unordered_set>
-#include <vector>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/topological_sort.hpp>
+#include <boost/numeric/conversion/cast.hpp>
+
+#include <iterator>
+#include <set>
 
 namespace hl::domain {
 
+struct TaskGraph::Graph {
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS> adjacency;
+};
+
 namespace {
 
-// The tasks a link to the task constrains: the task itself and its subtree.
-void AddSubtree(const Task& task, std::vector<const Task*>& pending)
+const TaskGraph::TaskSet& EmptyTasks()
 {
-    pending.push_back(&task);
-    for (const Task* child : task.GetTasks(true)) {
-        pending.push_back(child);
+    static const TaskGraph::TaskSet empty;
+    return empty;
+}
+
+const TaskGraph::DependencySet& EmptyDependencies()
+{
+    static const TaskGraph::DependencySet empty;
+    return empty;
+}
+
+// The vertices in reverse topological order (each after those its edges
+// lead to); false when the graph has a loop.
+template <class G>
+bool SortVertices(const G& graph, std::vector<std::size_t>& sorted)
+{
+    try {
+        boost::topological_sort(graph, std::back_inserter(sorted));
+        return true;
+    } catch (const boost::not_a_dag&) {
+        return false;
     }
 }
 
 } // namespace
 
-bool CanAddDependency(const Project&, const Task& predecessor, const Task& successor)
+TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task* extraChild,
+    const Task* extraPredecessor, const Task* extraSuccessor)
+    : m_project(project)
+    , m_graph(std::make_unique<Graph>())
 {
-    if (&predecessor == &successor || predecessor.IsSelfOrAncestorOf(successor)
-        || successor.IsSelfOrAncestorOf(predecessor)) {
-        return false;
+    HL_ASSERT((extraParent ? true : false) == (extraChild ? true : false));
+    HL_ASSERT((extraPredecessor ? true : false) == (extraSuccessor ? true : false));
+
+    const std::vector<Task*> tasks = project.GetTasks(true);
+    m_tasks.reserve(tasks.size() + 1);
+    m_tasks.assign(tasks.begin(), tasks.end());
+    if (const Task* root = project.rootTask()) {
+        m_tasks.push_back(root);
     }
-    // A loop exists when the predecessor (or a task below it) is reachable
-    // from the successor over hard links and from sub-tasks up to their sum tasks.
-    std::unordered_set<const Task*> targets {&predecessor};
-    for (const Task* task : predecessor.GetTasks(true)) {
-        targets.insert(task);
+    m_ids.reserve(m_tasks.size());
+    for (std::uint64_t id = 0; id < m_tasks.size(); ++id) {
+        m_ids.emplace(m_tasks[id], id);
     }
-    std::unordered_set<const Task*> visited;
-    std::vector<const Task*> pending;
-    AddSubtree(successor, pending);
-    while (!pending.empty()) {
-        const Task* task = pending.back();
-        pending.pop_back();
-        if (!visited.insert(task).second) {
-            continue;
-        }
-        if (targets.count(task) != 0) {
-            return false;
-        }
-        for (const Dependency* dependency : task->successors()) {
-            if (dependency->hard() && dependency->min() && dependency->successor() != nullptr) {
-                AddSubtree(*dependency->successor(), pending);
+    m_graph->adjacency = decltype(m_graph->adjacency)(m_tasks.size());
+
+    for (const Task* task : tasks) {
+        for (const Task* child : task->GetTasks(false)) {
+            if (child != extraChild) {
+                AddEdge(GetId(*child), GetId(*task));
             }
         }
-        if (const Task* parent = task->GetTaskParent(); parent != nullptr && !parent->IsRoot()) {
-            pending.push_back(parent);
+    }
+    if (extraParent != nullptr) {
+        AddEdge(GetId(*extraChild), GetId(*extraParent));
+    }
+    if (HasCycles()) {
+        // Only the moved child can close a loop of the tree; the graph keeps
+        // the tree edges so that the caller learns of the loop.
+        HL_ASSERT(extraParent);
+        return;
+    }
+    AddTimingOrigins(extraParent, extraChild);
+    AddDependencyEdges();
+    if (extraPredecessor != nullptr) {
+        const std::uint64_t from = GetId(*extraPredecessor);
+        for (const Task* origin : GetTimingOrigins(extraSuccessor)) {
+            AddEdge(from, GetId(*origin));
         }
     }
-    return true;
+}
+
+TaskGraph::~TaskGraph() = default;
+
+void TaskGraph::AddEdge(std::uint64_t from, std::uint64_t to)
+{
+    boost::add_edge(from, to, m_graph->adjacency);
+}
+
+void TaskGraph::AddTimingOrigins(const Task* extraParent, const Task* extraChild)
+{
+    for (const Task* task : GetTopologicalOrder(false)) {
+        const Object* parent = task->parent();
+        if (parent == nullptr || parent->parent() == nullptr) {
+            continue;
+        }
+        TaskSet& origins = m_timingOrigins[task];
+        bool added = false;
+        for (const Task* child : task->GetTasks(false)) {
+            if (child == extraChild) {
+                continue;
+            }
+            const auto found = m_timingOrigins.find(child);
+            HL_ASSERT(found != m_timingOrigins.end());
+            origins.insert(found->second.begin(), found->second.end());
+            added = true;
+        }
+        if (task == extraParent) {
+            const auto found = m_timingOrigins.find(extraChild);
+            HL_ASSERT(found != m_timingOrigins.end());
+            origins.insert(found->second.begin(), found->second.end());
+        } else if (!added) {
+            origins.insert(task);
+        }
+    }
+}
+
+void TaskGraph::AddDependencyEdges()
+{
+    for (const Task* task : m_tasks) {
+        for (const Dependency* dependency : task->successors()) {
+            if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
+                continue;
+            }
+            const std::uint64_t from = GetId(*task);
+            for (const Task* origin : GetTimingOrigins(dependency->successor())) {
+                AddEdge(from, GetId(*origin));
+                m_incoming[origin].insert(dependency);
+            }
+            for (const Task* origin : GetTimingOrigins(task)) {
+                m_outgoing[origin].insert(dependency);
+            }
+        }
+    }
+}
+
+std::uint64_t TaskGraph::GetId(const Task& task) const
+{
+    const auto found = m_ids.find(&task);
+    if (found == m_ids.end()) {
+        HL_THROW_MESSAGE("TaskGraph::GetId: Task not found");
+    }
+    return found->second;
+}
+
+const Task& TaskGraph::GetTask(std::uint64_t id) const
+{
+    if (id >= m_tasks.size()) {
+        HL_THROW_MESSAGE("TaskGraph::GetTask: Invalid task ID");
+    }
+    return *m_tasks[id];
+}
+
+std::vector<const Task*> TaskGraph::GetTopologicalOrder(bool reverse) const
+{
+    std::vector<std::size_t> sorted;
+    sorted.reserve(m_tasks.size());
+    if (!SortVertices(m_graph->adjacency, sorted)) {
+        HL_THROW_MESSAGE("TaskGraph::GetTopologicalOrder: task graph has cycles");
+    }
+    std::vector<const Task*> result;
+    result.reserve(sorted.size());
+    if (reverse) {
+        for (const std::size_t id : sorted) {
+            result.push_back(&GetTask(id));
+        }
+    } else {
+        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+            result.push_back(&GetTask(*it));
+        }
+    }
+    return result;
+}
+
+bool TaskGraph::HasCycles() const
+{
+    std::vector<std::size_t> sorted;
+    sorted.reserve(m_tasks.size());
+    return !SortVertices(m_graph->adjacency, sorted);
+}
+
+const TaskGraph::TaskSet& TaskGraph::GetTimingOrigins(const Task* task) const
+{
+    const auto found = m_timingOrigins.find(task);
+    return found == m_timingOrigins.end() ? EmptyTasks() : found->second;
+}
+
+const TaskGraph::DependencySet& TaskGraph::GetPredecessorDependencies(const Task* task) const
+{
+    const auto found = m_incoming.find(task);
+    return found == m_incoming.end() ? EmptyDependencies() : found->second;
+}
+
+const TaskGraph::DependencySet& TaskGraph::GetSuccessorDependencies(const Task* task) const
+{
+    const auto found = m_outgoing.find(task);
+    return found == m_outgoing.end() ? EmptyDependencies() : found->second;
+}
+
+std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
+{
+    // Ready tasks: the highest priority first, then the usual object order.
+    const auto before = [](const Task* a, const Task* b) {
+        if (a->priority() != b->priority()) {
+            return a->priority() > b->priority();
+        }
+        return Object::Less()(a, b);
+    };
+    std::set<const Task*, decltype(before)> ready(before);
+    std::unordered_map<const Task*, int> counts;
+    for (const Task* task : m_project.GetTasks(true)) {
+        if (task->IsSumTask()) {
+            continue;
+        }
+        int count = 0;
+        for (const Dependency* dependency : GetPredecessorDependencies(task)) {
+            count += boost::numeric_cast<int>(GetTimingOrigins(dependency->GetPredecessor()).size());
+        }
+        counts.emplace(task, count);
+        if (count == 0) {
+            ready.insert(task);
+        }
+    }
+    std::vector<const Task*> result;
+    result.reserve(counts.size());
+    while (!ready.empty()) {
+        const Task* task = *ready.begin();
+        ready.erase(ready.begin());
+        result.push_back(task);
+        for (const Dependency* dependency : GetSuccessorDependencies(task)) {
+            for (const Task* origin : GetTimingOrigins(dependency->successor())) {
+                const auto found = counts.find(origin);
+                if (found != counts.end() && --found->second == 0) {
+                    ready.insert(origin);
+                }
+            }
+        }
+    }
+    return result;
+}
+
+bool CanAddDependency(const Project& project, const Task* predecessor, const Task* successor)
+{
+    if (predecessor == successor) {
+        return false;
+    }
+    return !TaskGraph(project, nullptr, nullptr, predecessor, successor).HasCycles();
+}
+
+bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child)
+{
+    return !TaskGraph(project, parent, child, nullptr, nullptr).HasCycles();
 }
 
 } // namespace hl::domain

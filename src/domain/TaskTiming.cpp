@@ -4,6 +4,7 @@
 // that they may call one another.
 
 #include "domain/Project.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Task.h"
 #include "domain/Exception.h"
 #include "utils/Exception.h"
@@ -16,7 +17,7 @@ namespace hl::domain {
 void Task::FinishTimingChange()
 {
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateTimingFromChildren();
+        RollUpBatch::Timing(*parentTask);
     }
     UpdateStatus();
     RequestTimingUpdate();
@@ -87,6 +88,10 @@ void Task::SetFinishTime(const date::Date& time)
     } else if (startTime().IsValid()) {
         if (finish < startTime()) {
             SetStartTime(finish);
+            if (finish < startTime()) {
+                // The start snapped on to the next work: the task is a point there.
+                m_finishTime.SetValueDirect(startTime());
+            }
             SetDuration(date::TimeDuration::FromSeconds(0));
         } else {
             SetDuration(calendar()->GetWorkTimeBetween(startTime(), finish));
@@ -153,7 +158,7 @@ void Task::SetSchedulerDate(P& property, const date::Date& time)
     NotifyChange();
     property.SetValueDirect(value);
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateFloatFromChildren();
+        RollUpBatch::Floats(*parentTask);
     }
 }
 

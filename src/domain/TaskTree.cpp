@@ -4,6 +4,7 @@
 
 #include "domain/Exception.h"
 #include "domain/Project.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Task.h"
 #include "domain/TaskGraph.h"
 #include "utils/Exception.h"
@@ -83,7 +84,7 @@ void Task::SetTaskParentValue(Task* const& newParent)
 void Task::SetTaskParent(Task* newParent)
 {
     FlagGuard guard(m_settingTaskParent);
-    if (newParent != nullptr && !CanAddDependency(GetProject(), *newParent, *this)) {
+    if (newParent != nullptr && !CanSetTaskParent(GetProject(), newParent, this)) {
         HL_THROW(Exception(ExceptionCode::CIRCULAR_DEPENDENCY));
     }
     if (newParent == GetTaskParent()) {
@@ -114,7 +115,7 @@ void Task::UpdateTimingFromChildren()
     m_finishTime.SetValueDirect(high);
     m_duration.SetValueDirect(span);
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateTimingFromChildren();
+        RollUpBatch::Timing(*parentTask);
     }
     UpdateStatus();
     RequestTimingUpdate();
@@ -222,7 +223,7 @@ void Task::UpdateFloatFromChildren()
     m_earliestFreeStart.SetValueDirect(date::Date());
     m_latestFreeStart.SetValueDirect(date::Date());
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateFloatFromChildren();
+        RollUpBatch::Floats(*parentTask);
     }
 }
 
@@ -252,14 +253,14 @@ void Task::UpdateStatus()
     if (parentTask == nullptr) {
         if (IsSumTask() || IsRoot()) {
             if (Project* project = FindProject(this); project != nullptr && !project->IsDestroying()) {
-                project->UpdateStatus();
+                RollUpBatch::Status(*project);
             }
         }
     } else if (!parentTask->IsDestroying()) {
-        parentTask->UpdateStatus();
+        RollUpBatch::Status(*parentTask);
     }
     if (location() != nullptr && !location()->IsDestroying()) {
-        location()->UpdateStatus();
+        RollUpBatch::Status(*location());
     }
 }
 

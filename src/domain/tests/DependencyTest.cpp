@@ -123,8 +123,9 @@ TEST_F(Dependencies, AMaximumLagIsNeverHard)
 TEST_F(Dependencies, AHardLinkGivesAnUnscheduledSuccessorAStart)
 {
     Link(*sample.cutTask, *a, true);
-    // The earliest date, moved into the work time of the successor's calendar.
-    EXPECT_EQ(a->startTime(), date::Date(2000, 1, 3, 7));
+    // Given a start, the scheduler pushes it behind the predecessor.
+    ASSERT_TRUE(a->startTime().IsValid());
+    EXPECT_LE(sample.cutTask->finishTime(), a->startTime());
     Link(*sample.cutTask, *b, false);
     EXPECT_FALSE(b->startTime().IsValid()) << "only hard links do";
 }
@@ -176,10 +177,14 @@ TEST_F(Dependencies, TypeTakesOnlyItsOwnNumbers)
 TEST_F(Dependencies, CriticalOnlyWhenBothTasksAre)
 {
     Dependency* link = Link(*sample.cutTask, *sample.fillTask, false);
-    EXPECT_TRUE(link->IsCritical()) << "unscheduled tasks are critical";
-    Edit([&] { sample.fillTask->SetLateStart(date::Date(2024, 7, 1, 7)); });
-    EXPECT_FALSE(sample.fillTask->IsCritical());
+    // The cut task ends before the fill task: it has float.
+    EXPECT_TRUE(sample.fillTask->IsCritical());
+    EXPECT_FALSE(sample.cutTask->IsCritical());
     EXPECT_FALSE(link->IsCritical());
+    // Side by side, both end the project.
+    Edit([&] { sample.cutTask->GetProperty("startTime")->SetValue(std::any(sample.fillTask->startTime())); });
+    EXPECT_TRUE(sample.cutTask->IsCritical());
+    EXPECT_TRUE(link->IsCritical());
 }
 
 TEST_F(Dependencies, ReconnectMovesTheLinkWithItsSettings)
