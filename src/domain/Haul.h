@@ -18,7 +18,6 @@
 
 #include <string>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 namespace hl::domain {
@@ -171,10 +170,5 @@ private:
 // The location and the station of one side of an intersection.
 const Location* GetLocation(const Intersection& intersection, bool side);
 double GetStation(const Intersection& intersection, bool side);
-
-// The amount of a quantity map (length times density, summed) and its
-// centre of mass; (0, 0) for an empty map, the middle of the map's range
-// when the amount is zero.
-std::pair<double, double> GetAmountAndCenterOfMass(const Task::Intervals& intervals);
 
 } // namespace hl::domain

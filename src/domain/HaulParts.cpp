@@ -11,24 +11,6 @@
 
 namespace hl::domain {
 
-std::pair<double, double> GetAmountAndCenterOfMass(const Task::Intervals& intervals)
-{
-    if (intervals.empty()) {
-        return {0.0, 0.0};
-    }
-    double amount = 0.0;
-    double moment = 0.0;
-    for (const auto& [interval, density] : intervals) {
-        const double part = (interval.upper() - interval.lower()) * density;
-        amount += part;
-        moment += (interval.upper() + interval.lower()) * 0.5 * part;
-    }
-    if (utils::AreEqual(amount, 0.0)) {
-        return {amount, (intervals.begin()->first.lower() + intervals.rbegin()->first.upper()) * 0.5};
-    }
-    return {amount, moment / amount};
-}
-
 Haul* Haul::MakePart(double sourceStart, double sourceCenter, double sourceEnd, double destinationStart,
     double destinationCenter, double destinationEnd, double factor, Task& from, Task& to) const
 {
@@ -65,8 +47,8 @@ void Haul::SplitAtStation(double station, bool sourceSide, Task& part)
         return;
     }
     using Interval = boost::icl::interval<double>;
-    const auto [a1, c1] = GetAmountAndCenterOfMass(split.intervals() & Interval::right_open(start, station));
-    const auto [a2, c2] = GetAmountAndCenterOfMass(part.intervals() & Interval::right_open(station, end));
+    const auto [a1, c1] = GetTotalAndCenter(split.intervals() & Interval::right_open(start, station));
+    const auto [a2, c2] = GetTotalAndCenter(part.intervals() & Interval::right_open(station, end));
     const double t
         = utils::AreEqual(a1 + a2, 0.0) ? (station - start) / (end - start) : a1 / (a1 + a2);
     make(start, c1, station, t, split);

@@ -1,12 +1,15 @@
 #include "domain/Intersection.h"
 
 #include "domain/Exception.h"
+#include "domain/Haul.h"
+#include "domain/LengthQuantity.h"
 #include "domain/Project.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace hl::domain {
@@ -131,9 +134,14 @@ Object* Intersection::Clone() const
     return serialization::Create<Intersection>(*this);
 }
 
-bool Intersection::IsPresent(const Object&) const
+bool Intersection::IsPresent(const Object& other) const
 {
-    return false;
+    if (!other.IsKindOf(Haul::ClassId())) {
+        return false;
+    }
+    const Haul::Route& route = static_cast<const Haul&>(other).route();
+    return std::any_of(
+        route.begin(), route.end(), [this](const Haul::RouteEntry& entry) { return entry.first == this; });
 }
 
 void Intersection::SetParent(Object* newParent)
@@ -175,14 +183,12 @@ Location* Intersection::GetOtherLocation(const Location* location) const
 
 Quantity Intersection::get_stationFrom_u() const
 {
-    return Quantity(stationFrom(), GetLengthUnit(this));
+    return ToLengthQuantity(*this, stationFrom());
 }
 
 void Intersection::set_stationFrom_u(const Quantity& quantity)
 {
-    if (const std::optional<double> value = ToLengthUnit(*this, quantity)) {
-        m_stationFrom.SetValueImpl(*value);
-    }
+    SetFromLengthQuantity(*this, m_stationFrom, quantity);
 }
 
 bool Intersection::is_editable_stationFrom_u() const
@@ -192,14 +198,12 @@ bool Intersection::is_editable_stationFrom_u() const
 
 Quantity Intersection::get_stationTo_u() const
 {
-    return Quantity(stationTo(), GetLengthUnit(this));
+    return ToLengthQuantity(*this, stationTo());
 }
 
 void Intersection::set_stationTo_u(const Quantity& quantity)
 {
-    if (const std::optional<double> value = ToLengthUnit(*this, quantity)) {
-        m_stationTo.SetValueImpl(*value);
-    }
+    SetFromLengthQuantity(*this, m_stationTo, quantity);
 }
 
 bool Intersection::is_editable_stationTo_u() const
@@ -209,14 +213,12 @@ bool Intersection::is_editable_stationTo_u() const
 
 Quantity Intersection::get_length_u() const
 {
-    return Quantity(length(), GetLengthUnit(this));
+    return ToLengthQuantity(*this, length());
 }
 
 void Intersection::set_length_u(const Quantity& quantity)
 {
-    if (const std::optional<double> value = ToLengthUnit(*this, quantity)) {
-        m_length.SetValueImpl(*value);
-    }
+    SetFromLengthQuantity(*this, m_length, quantity);
 }
 
 bool Intersection::is_editable_length_u() const
@@ -268,15 +270,6 @@ void SetNonRootLocationParent(Object& object, Object* parent)
         HL_THROW(Exception(ExceptionCode::IS_NULL));
     }
     object.Object::SetParent(project->EnsureNonRoot(AsLocation(parent)));
-}
-
-std::optional<double> ToLengthUnit(const Object& object, const Quantity& quantity)
-{
-    const Quantity converted = quantity.ConvertTo(GetLengthUnit(&object));
-    if (!converted.IsValid()) {
-        return std::nullopt;
-    }
-    return converted.GetAmount();
 }
 
 } // namespace hl::domain

@@ -125,8 +125,4 @@ private:
 // or the root location, stands for the project's last first-level location.
 void SetNonRootLocationParent(Object& object, Object* parent);
 
-// The quantity in the object's length unit; no value when it does not
-// convert (the caller then leaves its value alone).
-std::optional<double> ToLengthUnit(const Object& object, const Quantity& quantity);
-
 } // namespace hl::domain

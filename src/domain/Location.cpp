@@ -2,7 +2,9 @@
 
 #include "domain/Dependency.h"
 #include "domain/Exception.h"
+#include "domain/Haul.h"
 #include "domain/Intersection.h"
+#include "domain/LengthQuantity.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
@@ -23,19 +25,6 @@ Object* PlaceInProject(Project& project)
         return project.rootLocation();
     }
     return &project;
-}
-
-// Folds one contributing station into a range end: a present value replaces
-// an empty result, otherwise the better of the two is kept.
-template <class Better>
-void Fold(std::optional<double>& result, const std::optional<double>& station, Better better)
-{
-    if (!station) {
-        return;
-    }
-    if (!result || better(*station, *result)) {
-        result = station;
-    }
 }
 
 } // namespace
@@ -100,6 +89,16 @@ bool Location::IsPresent(const Object& other) const
 {
     if (other.IsKindOf(Task::ClassId())) {
         return ContainsTask(static_cast<const Task&>(other));
+    }
+    if (other.IsKindOf(Haul::ClassId())) {
+        const auto& haul = static_cast<const Haul&>(other);
+        if ((haul.source() != nullptr && ContainsTask(*haul.source()))
+            || (haul.destination() != nullptr && ContainsTask(*haul.destination()))) {
+            return true;
+        }
+        return std::any_of(haul.route().begin(), haul.route().end(), [this](const Haul::RouteEntry& entry) {
+            return entry.first != nullptr && (entry.first->GetLocationFrom() == this || entry.first->locationTo() == this);
+        });
     }
     if (other.IsKindOf(Dependency::ClassId())) {
         const auto& dependency = static_cast<const Dependency&>(other);
@@ -295,52 +294,42 @@ std::vector<UsageBreak*> Location::GetUsageBreaks() const
 
 std::optional<double> Location::GetStartStation(bool includeCenterline) const
 {
-    const auto lower = [](double a, double b) { return a < b; };
-    std::optional<double> result;
-    if (includeCenterline && !centerline().empty()) {
-        result = centerline().begin()->first;
-    }
-    for (const Task* task : GetTasks()) {
-        Fold(result, task->GetStartStation(), lower);
-        Fold(result, task->GetActualStartStation(), lower);
-    }
-    for (const Intersection* intersection : GetIntersections(true, true)) {
-        if (intersection->GetLocationFrom() == this) {
-            Fold(result, intersection->stationFrom(), lower);
-        }
-        if (intersection->locationTo() == this) {
-            Fold(result, intersection->stationTo(), lower);
-        }
-    }
-    for (const UsageBreak* usageBreak : GetUsageBreaks()) {
-        Fold(result, usageBreak->startStation(), lower);
-        Fold(result, usageBreak->endStation(), lower);
-    }
-    return result;
+    return GetRangeEnd(includeCenterline, false);
 }
 
 std::optional<double> Location::GetEndStation(bool includeCenterline) const
 {
-    const auto higher = [](double a, double b) { return a > b; };
+    return GetRangeEnd(includeCenterline, true);
+}
+
+std::optional<double> Location::GetRangeEnd(bool includeCenterline, bool upper) const
+{
+    // A present value replaces an empty result, else the start keeps the
+    // lower and the end the higher of the two.
     std::optional<double> result;
+    const auto fold = [&result, upper](const std::optional<double>& station) {
+        if (station && (!result || (upper ? *station > *result : *station < *result))) {
+            result = station;
+        }
+    };
     if (includeCenterline && !centerline().empty()) {
-        result = centerline().rbegin()->first;
+        fold(upper ? centerline().rbegin()->first : centerline().begin()->first);
     }
     for (const Task* task : GetTasks()) {
-        Fold(result, task->GetEndStation(), higher);
-        Fold(result, task->GetActualEndStation(), higher);
+        fold(upper ? task->GetEndStation() : task->GetStartStation());
+        fold(upper ? task->GetActualEndStation() : task->GetActualStartStation());
     }
     for (const Intersection* intersection : GetIntersections(true, true)) {
         if (intersection->GetLocationFrom() == this) {
-            Fold(result, intersection->stationFrom(), higher);
+            fold(intersection->stationFrom());
         }
         if (intersection->locationTo() == this) {
-            Fold(result, intersection->stationTo(), higher);
+            fold(intersection->stationTo());
         }
     }
     for (const UsageBreak* usageBreak : GetUsageBreaks()) {
-        Fold(result, usageBreak->startStation(), higher);
-        Fold(result, usageBreak->endStation(), higher);
+        fold(usageBreak->startStation());
+        fold(usageBreak->endStation());
     }
     return result;
 }
@@ -362,16 +351,12 @@ void Location::UpdateStatus()
 
 Quantity Location::get_width_u() const
 {
-    return Quantity(width(), GetLengthUnit(this));
+    return ToLengthQuantity(*this, width());
 }
 
 void Location::set_width_u(const Quantity& quantity)
 {
-    // A unit that does not convert to the length unit leaves the width alone.
-    const Quantity converted = quantity.ConvertTo(GetLengthUnit(this));
-    if (converted.IsValid()) {
-        m_width.SetValueImpl(converted.GetAmount());
-    }
+    SetFromLengthQuantity(*this, m_width, quantity);
 }
 
 bool Location::is_editable_width_u() const
@@ -382,13 +367,13 @@ bool Location::is_editable_width_u() const
 Quantity Location::get_startStation_u() const
 {
     const std::optional<double> station = GetStartStation();
-    return station ? Quantity(*station, GetLengthUnit(this)) : Quantity();
+    return station ? ToLengthQuantity(*this, *station) : Quantity();
 }
 
 Quantity Location::get_endStation_u() const
 {
     const std::optional<double> station = GetEndStation();
-    return station ? Quantity(*station, GetLengthUnit(this)) : Quantity();
+    return station ? ToLengthQuantity(*this, *station) : Quantity();
 }
 
 void Location::CheckObject() const

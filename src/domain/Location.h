@@ -173,6 +173,8 @@ private:
     std::optional<double> GetStartStationValue() const { return GetStartStation(true); }
     std::optional<double> GetEndStationValue() const { return GetEndStation(true); }
     Objects& MutableObjects() { return const_cast<Objects&>(objects()); }
+    // The start (lower) or end of the station range.
+    std::optional<double> GetRangeEnd(bool includeCenterline, bool upper) const;
 
     bool m_settingParent = false;
     ObjectReferenceProperty<serialization::StaticProxyProperty<Location*, "locationParent",

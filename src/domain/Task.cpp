@@ -52,7 +52,7 @@ Task::Task(Object* parent)
     m_calendar.SetValueDirect(project.defaultCalendar());
     m_material.SetValueDirect(project.nullMaterial());
     m_location.SetValueDirect(project.rootLocation());
-    UpdateMaterialBasedId();
+    AssignMaterialBasedId();
     RegisterWithLocation();
     RequestTimingUpdate();
 }
@@ -115,7 +115,7 @@ Task::Task(const Task& other)
     m_maximumHaulDistance.SetValueDirect(other.maximumHaulDistance());
     m_offset.SetValueDirect(other.offset());
     m_haulResources.SetValueDirect(other.haulResources());
-    UpdateMaterialBasedId();
+    AssignMaterialBasedId();
     RegisterWithLocation();
     UpdateStatus();
     RequestTimingUpdate();
@@ -167,8 +167,6 @@ bool Task::IsInvisible() const
 void Task::RestoreSubjects()
 {
     Object::RestoreSubjects();
-    // Follows the destruction of its calendar, material and location to the
-    // project's fixed ones, so that no reference dangles.
     if (Calendar* current = calendar()) {
         current->GetDestroyedSignal().Connect(*this, [this] {
             NotifyChange();
@@ -176,21 +174,24 @@ void Task::RestoreSubjects()
         });
         current->changed.Connect(*this, [this] { OnCalendarChanged(); });
     }
-    if (Material* current = m_material.GetValueRef()) {
-        current->GetDestroyedSignal().Connect(*this, [this] {
-            NotifyChange();
-            m_material.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullMaterial() : nullptr);
-        });
+    // A task cannot be without its material or its location: it goes with them.
+    if (Material* current = material()) {
+        WhenDestroyedDestroy(*current);
+    }
+    if (Location* current = location()) {
+        WhenDestroyedDestroy(*current);
     }
     for (const auto& entry : resourceUnits()) {
         const Resource* resource = entry.first;
         resource->GetDestroyedSignal().Connect(*this, [this, resource] {
             if (!IsDestroying()) {
-                NotifyChange();
-                ResourceUnits left = resourceUnits();
-                left.erase(resource);
-                m_resourceUnits.SetValueDirect(left);
+                SetResourceUnits(*resource, 0.0);
             }
+        });
+        resource->GetProperty("productionRates")->GetChangedSignal().Connect(*this, [this] { UpdateAutoDuration(); });
+        resource->GetProperty("resourceUnits")->GetChangedSignal().Connect(*this, [this] {
+            UpdateAutoDuration();
+            RequestTimingUpdate();
         });
     }
     for (const HaulResource* truck : haulResources()) {
@@ -203,20 +204,19 @@ void Task::RestoreSubjects()
             }
         });
     }
-    if (Location* current = location()) {
-        current->GetDestroyedSignal().Connect(*this, [this] {
-            NotifyChange();
-            m_location.SetValueDirect(nullptr);
-            if (Project* project = FindProject(this); project != nullptr && !project->IsDestroying()) {
-                m_location.SetValueDirect(project->rootLocation());
-                RegisterWithLocation();
-            }
-        });
-    }
-    for (Haul* haul : incomingHauls()) {
+    // Once for each haul, even when a damaged file lists one twice.
+    for (Haul* haul : std::unordered_set<Haul*>(incomingHauls().begin(), incomingHauls().end())) {
         haul->GetDestroyedSignal().Connect(*this, [this, haul] {
             NotifyChange();
             std::erase(m_incomingHauls.GetValueForChange(), haul);
+        });
+    }
+    for (Task* other : haulExceptions()) {
+        other->GetDestroyedSignal().Connect(*this, [this, other] {
+            NotifyChange();
+            Tasks left = haulExceptions();
+            left.erase(other);
+            m_haulExceptions.SetValueDirect(left);
         });
     }
 }
@@ -382,7 +382,7 @@ void Task::ValidateRestored(serialization::Memento& memento)
     if (m_material.GetValueRef() == nullptr) {
         NotifyChange();
         m_material.SetValueDirect(project->nullMaterial());
-        UpdateMaterialBasedId();
+        AssignMaterialBasedId();
     }
     bool asap = false;
     if (memento.Get("ASAP", asap)) {

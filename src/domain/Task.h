@@ -393,7 +393,7 @@ public:
     void UpdateActualTimingFromActuals();
     void UpdateStatus();
     // Gives the task the next running number among its material's tasks.
-    void UpdateMaterialBasedId();
+    void AssignMaterialBasedId();
 
     // --- Timing (TaskTiming.cpp) ---------------------------------------------
 
@@ -425,6 +425,11 @@ public:
         const date::Date& finish);
     // Called by a new haul with this task as its destination.
     void AddIncomingHaul(Haul& haul);
+    // False when the other task is among this task's haul exceptions.
+    bool CanHaulWith(const Task& other) const;
+    // Takes the other task out of this task's haul exceptions, or puts it in;
+    // the other task's exceptions stay as they are.
+    void SetCanHaulWith(const Task& other, bool allowed);
 
 private:
     void RequestTimingUpdate() const;

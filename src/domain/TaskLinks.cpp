@@ -6,6 +6,7 @@
 #include "domain/Exception.h"
 #include "domain/Haul.h"
 #include "domain/Project.h"
+#include "domain/Resource.h"
 #include "domain/Task.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
@@ -40,14 +41,30 @@ void Task::SetMaterial(Material* const& newMaterial)
         return;
     }
     NotifyChange();
+    // The number of the material's most recent task is handed back.
     if (old != nullptr && old->lastTaskId() > 0 && old->lastTaskId() == materialBasedId()) {
         old->GetProperty("lastTaskId")->SetValue(std::any(old->lastTaskId() - 1));
     }
     m_material.SetValueDirect(target);
-    UpdateMaterialBasedId();
+    // Resources that cannot work the new material leave the task; a task left
+    // without any gets one unit of the first resource of the project that can.
+    const ResourceUnits current = resourceUnits();
+    for (const auto& entry : current) {
+        if (entry.first->GetProductionRate(*target) == 0.0) {
+            SetResourceUnits(*entry.first, 0.0);
+        }
+    }
+    for (const Resource* resource : GetProject().GetResources()) {
+        if (resource->GetProductionRate(*target) > 0.0 && GetResourceProductionRate(target) == 0.0) {
+            SetResourceUnits(*resource, 1.0);
+        }
+    }
+    RestoreSubjects();
+    UpdateAutoDuration();
+    AssignMaterialBasedId();
 }
 
-void Task::UpdateMaterialBasedId()
+void Task::AssignMaterialBasedId()
 {
     NotifyChange();
     Material* current = m_material.GetValueRef();

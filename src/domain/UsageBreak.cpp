@@ -1,6 +1,7 @@
 #include "domain/UsageBreak.h"
 
 #include "domain/Intersection.h"
+#include "domain/LengthQuantity.h"
 #include "domain/Project.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
@@ -60,14 +61,12 @@ void UsageBreak::SetLocation(Location* location)
 
 Quantity UsageBreak::get_startStation_u() const
 {
-    return Quantity(startStation(), GetLengthUnit(this));
+    return ToLengthQuantity(*this, startStation());
 }
 
 void UsageBreak::set_startStation_u(const Quantity& quantity)
 {
-    if (const std::optional<double> value = ToLengthUnit(*this, quantity)) {
-        m_startStation.SetValueImpl(*value);
-    }
+    SetFromLengthQuantity(*this, m_startStation, quantity);
 }
 
 bool UsageBreak::is_editable_startStation_u() const
@@ -77,14 +76,12 @@ bool UsageBreak::is_editable_startStation_u() const
 
 Quantity UsageBreak::get_endStation_u() const
 {
-    return Quantity(endStation(), GetLengthUnit(this));
+    return ToLengthQuantity(*this, endStation());
 }
 
 void UsageBreak::set_endStation_u(const Quantity& quantity)
 {
-    if (const std::optional<double> value = ToLengthUnit(*this, quantity)) {
-        m_endStation.SetValueImpl(*value);
-    }
+    SetFromLengthQuantity(*this, m_endStation, quantity);
 }
 
 bool UsageBreak::is_editable_endStation_u() const

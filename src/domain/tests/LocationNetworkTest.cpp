@@ -4,6 +4,7 @@
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/UsageBreak.h"
+#include "serialization/Exception.h"
 #include "utils/tests/ThrownText.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,37 @@ TEST(LocationNetwork, AnIntersectionReadWithoutToLocationIsAttached)
     ASSERT_NE(link->locationTo(), nullptr);
     EXPECT_FALSE(link->locationTo()->IsRoot());
     EXPECT_EQ(link->locationTo()->objects().count(link), 1u);
+}
+
+TEST(LocationNetwork, CenterlineEntriesInTheFile)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    const boost::uuids::uuid id = sample.sectionA->GetObjectId();
+    const auto withCenterline = [&](const std::string& entries) {
+        return EditObject(document->Save(), id, [&](const std::string& element) {
+            return ReplaceField(element, "centerline", "<centerline type=\"container\">\n" + entries + "    </centerline>");
+        });
+    };
+    const auto entry = [](const std::string& station, const std::string& x, const std::string& extra = "") {
+        return "      <centerline type=\"container\">\n        <centerline type=\"double\">" + station
+            + "</centerline>\n        <centerline type=\"container\">\n          <centerline type=\"double\">" + x
+            + "</centerline>\n          <centerline type=\"double\">0</centerline>\n        </centerline>\n" + extra
+            + "      </centerline>\n";
+    };
+
+    // Of two entries at one station the first one read wins; the generated
+    // polygon follows what was read.
+    const auto reloaded = Document::Open(withCenterline(entry("0", "7") + entry("0", "9") + entry("40", "47")));
+    const Location* section = Find<Location>(*reloaded, id);
+    EXPECT_EQ(section->centerline(), (Location::Centerline {{0.0, {7, 0}}, {40.0, {47, 0}}}));
+    EXPECT_EQ(section->polygon().size(), 4u);
+    EXPECT_NO_THROW(reloaded->CheckObjects());
+
+    try {
+        Document::Open(withCenterline(entry("0", "7", "        <centerline type=\"double\">1</centerline>\n")));
+        ADD_FAILURE() << "an entry of three parts was read";
+    } catch (const serialization::Exception& error) {
+        EXPECT_EQ(error.GetCode(), serialization::ExceptionCode::InvalidFieldFormat);
+    }
 }

@@ -28,19 +28,26 @@ TEST(LocationAndTaskSkeletons, RegistryFollowsTheTasks)
     EXPECT_TRUE(sample.sectionA->GetTasks().empty());
     EXPECT_EQ(sample.sectionB->GetTasks().size(), 2u);
 
-    document->Edit("Delete section", [&] { sample.sectionB->Destroy(); });
-    EXPECT_EQ(sample.cutTask->location(), project.rootLocation());
-    EXPECT_EQ(sample.fillTask->location(), project.rootLocation());
-    document->Edit("Delete material", [&] { sample.rock->Destroy(); });
-    EXPECT_EQ(sample.cutTask->material(), project.nullMaterial());
     document->Edit("Delete calendar", [&] { sample.workCalendar->Destroy(); });
     EXPECT_EQ(sample.cutTask->calendar(), project.nullCalendar());
     EXPECT_EQ(project.defaultCalendar(), project.nullCalendar());
     ASSERT_NO_THROW(document->CheckObjects());
 
-    document->Edit("Delete task", [&] { sample.cutTask->Destroy(); });
-    EXPECT_EQ(project.rootLocation()->objects().count(sample.fillTask), 1u);
-    EXPECT_EQ(project.rootLocation()->GetTasks().size(), 2u) << "the root task and the fill";
+    // A task goes with its material or its location, and comes back with them.
+    const boost::uuids::uuid cutId = sample.cutTask->GetObjectId();
+    const boost::uuids::uuid fillId = sample.fillTask->GetObjectId();
+    const auto alive = [&](const boost::uuids::uuid& id) { return FindObject<Task>(document->GetManager(), id) != nullptr; };
+    document->Edit("Delete material", [&] { sample.rock->Destroy(); });
+    EXPECT_FALSE(alive(cutId));
+    EXPECT_TRUE(alive(fillId));
+    document->Undo();
+    EXPECT_TRUE(alive(cutId));
+    document->Edit("Delete section", [&] {
+        FindObject<Location>(document->GetManager(), sample.sectionB->GetObjectId())->Destroy();
+    });
+    EXPECT_FALSE(alive(cutId));
+    EXPECT_FALSE(alive(fillId));
+    EXPECT_EQ(project.rootLocation()->GetTasks().size(), 1u) << "the root task";
     ASSERT_NO_THROW(document->CheckObjects());
 }
 
