@@ -1,8 +1,26 @@
 #include "domain/HasResourceUnits.h"
 
 #include "domain/Resource.h"
+#include "utils/Numeric.h"
 
 namespace hl::domain {
+
+std::optional<double> FindResourceUnits(const ResourceUnits& units, const Resource& resource)
+{
+    const auto it = units.find(&resource);
+    return it != units.end() ? std::optional<double>(it->second) : std::nullopt;
+}
+
+ResourceUnits WithResourceUnits(const ResourceUnits& units, const Resource& resource, double count)
+{
+    ResourceUnits changed = units;
+    if (utils::AreEqual(count, 0.0)) {
+        changed.erase(&resource);
+    } else {
+        changed[&resource] = count;
+    }
+    return changed;
+}
 
 ResourceUnits ExpandResourceUnits(const ResourceUnits& units, bool expand)
 {

@@ -38,6 +38,11 @@ public:
     virtual bool HasHaulResource(const HaulResource& haulResource, bool recursive) const = 0;
 };
 
+// The units of that resource in the map; none when it is not a key.
+std::optional<double> FindResourceUnits(const ResourceUnits& units, const Resource& resource);
+// A copy of the map with the resource's units set, or removed for units of 0.
+ResourceUnits WithResourceUnits(const ResourceUnits& units, const Resource& resource, double count);
+
 // A copy of the map; when expanding, every member's expanded units are
 // written over it (a member's own counts, not multiplied by its units here).
 ResourceUnits ExpandResourceUnits(const ResourceUnits& units, bool expand);

@@ -190,8 +190,7 @@ void Resource::RequestTimingUpdate() const
 
 std::optional<double> Resource::GetResourceUnits(const Resource& resource) const
 {
-    const auto it = resourceUnits().find(&resource);
-    return it != resourceUnits().end() ? std::optional<double>(it->second) : std::nullopt;
+    return FindResourceUnits(resourceUnits(), resource);
 }
 
 ResourceUnits Resource::GetAllResourceUnits(bool expand) const
@@ -202,13 +201,7 @@ ResourceUnits Resource::GetAllResourceUnits(bool expand) const
 void Resource::SetResourceUnits(const Resource& resource, double units)
 {
     NotifyChange();
-    ResourceUnits changed = resourceUnits();
-    if (utils::AreEqual(units, 0.0)) {
-        changed.erase(&resource);
-    } else {
-        changed[&resource] = units;
-    }
-    m_resourceUnits.SetValueImpl(changed);
+    m_resourceUnits.SetValueImpl(WithResourceUnits(resourceUnits(), resource, units));
 }
 
 bool Resource::HasResource(const Resource& resource, bool recursive) const

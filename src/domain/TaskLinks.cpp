@@ -79,8 +79,7 @@ void Task::AssignMaterialBasedId()
 
 std::optional<double> Task::GetResourceUnits(const Resource& resource) const
 {
-    const auto found = resourceUnits().find(&resource);
-    return found != resourceUnits().end() ? std::optional<double>(found->second) : std::nullopt;
+    return FindResourceUnits(resourceUnits(), resource);
 }
 
 ResourceUnits Task::GetAllResourceUnits(bool expand) const
@@ -90,13 +89,7 @@ ResourceUnits Task::GetAllResourceUnits(bool expand) const
 
 void Task::SetResourceUnits(const Resource& resource, double units)
 {
-    ResourceUnits changed = resourceUnits();
-    if (utils::AreEqual(units, 0.0)) {
-        changed.erase(&resource);
-    } else {
-        changed[&resource] = units;
-    }
-    m_resourceUnits.SetValueImpl(changed);
+    m_resourceUnits.SetValueImpl(WithResourceUnits(resourceUnits(), resource, units));
 }
 
 bool Task::HasResource(const Resource& resource, bool expand) const

@@ -120,18 +120,17 @@ TEST_F(TaskLinksFixture, ResourceChangesReachTheAutomaticDuration)
 
 TEST_F(TaskLinksFixture, TasksGoWithTheirMaterialAndLocation)
 {
-    // By id: a task brought back by an undo is a new object.
-    const boost::uuids::uuid fillTask = sample.fillTask->GetObjectId();
-    const boost::uuids::uuid cutTask = sample.cutTask->GetObjectId();
-    const auto alive = [&](const boost::uuids::uuid& id) {
-        return FindObject<Task>(document->GetManager(), id) != nullptr;
-    };
+    // Ids, as undo brings objects back as new instances.
+    const boost::uuids::uuid cut = sample.cutTask->GetObjectId();
+    const boost::uuids::uuid fill = sample.fillTask->GetObjectId();
+    const boost::uuids::uuid sectionA = sample.sectionA->GetObjectId();
+    const auto alive = [&](const boost::uuids::uuid& id) { return FindObject<Task>(document->GetManager(), id) != nullptr; };
     Edit([&] { sample.fill->Destroy(); });
-    EXPECT_FALSE(alive(fillTask));
-    EXPECT_TRUE(alive(cutTask));
+    EXPECT_FALSE(alive(fill));
+    EXPECT_TRUE(alive(cut));
     document->Undo();
-    Edit([&] { FindObject<Location>(document->GetManager(), sample.sectionA->GetObjectId())->Destroy(); });
-    EXPECT_FALSE(alive(cutTask));
-    EXPECT_TRUE(alive(fillTask));
+    Edit([&] { FindObject<Location>(document->GetManager(), sectionA)->Destroy(); });
+    EXPECT_FALSE(alive(cut));
+    EXPECT_TRUE(alive(fill));
     ASSERT_NO_THROW(document->CheckObjects());
 }
