@@ -24,7 +24,8 @@ struct TaskPlan {
     std::vector<domain::Task*> tasks;
 };
 
-// Tasks in groups of 20 under the root task, each with a start and a duration.
+// Tasks in groups of 20 under the root task, 100 to a location, each with a
+// start and a duration.
 TaskPlan MakeTaskPlan(int taskCount)
 {
     domain::RegisterDomainClasses();
@@ -34,11 +35,15 @@ TaskPlan MakeTaskPlan(int taskCount)
     serialization::Transaction transaction(plan.manager->GetTransactionManager());
     plan.project = serialization::Create<domain::Project>(*plan.manager);
     domain::Task* group = nullptr;
+    domain::Location* location = nullptr;
     for (int i = 0; i < taskCount; ++i) {
         if (i % 20 == 0) {
             group = serialization::Create<domain::Task>(*plan.project->rootTask());
         }
-        domain::Task* task = serialization::Create<domain::Task>(*group);
+        if (i % 100 == 0) {
+            location = serialization::Create<domain::Location>(*plan.project);
+        }
+        domain::Task* task = serialization::Create<domain::Task>(*group, nullptr, location);
         task->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6, 7)));
         task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
         plan.tasks.push_back(task);
