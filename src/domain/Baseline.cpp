@@ -74,6 +74,13 @@ date::TimeDuration Baseline::GetDuration(const Task& task) const
 
 void Baseline::SetTiming(const Task& task, const date::Date& start, const date::Date& finish)
 {
+    if (StoreTiming(task, start, finish)) {
+        RestoreSubjects();
+    }
+}
+
+bool Baseline::StoreTiming(const Task& task, const date::Date& start, const date::Date& finish)
+{
     // Not-a-date-time sorts after every valid date, so an invalid start
     // makes the finish invalid as well.
     const date::Date raisedFinish = finish < start ? start : finish;
@@ -87,10 +94,10 @@ void Baseline::SetTiming(const Task& task, const date::Date& start, const date::
     auto& map = const_cast<TaskTimings&>(tasks());
     const auto found = map.find(&task);
     if (found != map.end() && found->second == timing) {
-        return;
+        return false;
     }
     map[&task] = timing;
-    RestoreSubjects();
+    return true;
 }
 
 void Baseline::SetStart(const Task& task, const date::Date& start)
@@ -115,9 +122,9 @@ void Baseline::SetDuration(const Task& task, const date::TimeDuration& duration)
     SetTiming(task, start, finish);
 }
 
-void Baseline::SetTimingFromTask(const Task& task)
+bool Baseline::StoreTimingFromTask(const Task& task)
 {
-    SetTiming(task, task.startTime(), task.finishTime());
+    return StoreTiming(task, task.startTime(), task.finishTime());
 }
 
 void Baseline::SetAllTimings()
@@ -126,8 +133,12 @@ void Baseline::SetAllTimings()
     if (project == nullptr) {
         return;
     }
+    bool changed = false;
     for (const Task* task : project->GetTasks(true)) {
-        SetTimingFromTask(*task);
+        changed = StoreTimingFromTask(*task) || changed;
+    }
+    if (changed) {
+        RestoreSubjects();
     }
 }
 

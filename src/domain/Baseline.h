@@ -62,8 +62,13 @@ public:
     template <class Range>
     void SetTimings(const Range& tasks)
     {
+        bool changed = false;
         for (const Task* task : tasks) {
-            SetTimingFromTask(*task);
+            changed = StoreTimingFromTask(*task) || changed;
+        }
+        // One reconnection for the whole set, not one per task.
+        if (changed) {
+            RestoreSubjects();
         }
     }
     // Every task of the project; entries of other tasks stay.
@@ -72,7 +77,9 @@ public:
     void Clear();
 
 private:
-    void SetTimingFromTask(const Task& task);
+    // Stores the entry; whether it changed. The caller reconnects.
+    bool StoreTiming(const Task& task, const date::Date& start, const date::Date& finish);
+    bool StoreTimingFromTask(const Task& task);
 
     // Entries whose task reference does not resolve are dropped on restore.
     class TasksProperty : public serialization::StaticReadValueProperty<TaskTimings, "tasks"> {
