@@ -12,10 +12,10 @@ using namespace hl::domain;
 using namespace hl::domain::test;
 using hl::utils::test::ThrownText;
 
-// What the skeleton location and task already keep true: the location's
+// What locations and tasks keep true together: the location's
 // registry follows each task's location, and no task refers to a
 // destroyed object.
-TEST(LocationAndTaskSkeletons, RegistryFollowsTheTasks)
+TEST(LocationAndTaskLinks, RegistryFollowsTheTasks)
 {
     SampleProject sample;
     auto document = MakeSampleDocument(&sample);
@@ -51,7 +51,7 @@ TEST(LocationAndTaskSkeletons, RegistryFollowsTheTasks)
     ASSERT_NO_THROW(document->CheckObjects());
 }
 
-TEST(LocationAndTaskSkeletons, WidthIsNeverNegative)
+TEST(LocationAndTaskLinks, WidthIsNeverNegative)
 {
     SampleProject sample;
     auto document = MakeSampleDocument(&sample);
