@@ -1,8 +1,12 @@
 #include "domain/ResourceUsage.h"
 
 #include "date/Calendar.h"
+#include "domain/Haul.h"
+#include "domain/HaulResource.h"
+#include "domain/Material.h"
 #include "domain/Resource.h"
 #include "domain/Task.h"
+#include "utils/Numeric.h"
 
 #include <algorithm>
 
@@ -24,9 +28,9 @@ ResourceUsage::ResourceUsage(bool levelOnly)
 {
 }
 
-ResourceUsage::Usage& ResourceUsage::GetOrCreate(const Object& owner)
+ResourceUsage::Usage& ResourceUsage::GetOrCreate(Usages& usages, const Object& owner)
 {
-    const auto [found, added] = m_usage.try_emplace(&owner);
+    const auto [found, added] = usages.try_emplace(&owner);
     if (added) {
         found->second.add({Interval::right_open(Seconds(date::Date::Min()), Seconds(date::Date::Max()) + 1), 0.0});
     }
@@ -40,11 +44,26 @@ void ResourceUsage::AddTask(const Task& task)
     if (!start.IsValid() || !finish.IsValid() || start == finish) {
         return;
     }
-    // A task that is not hauled throughout works only while its hauls run;
-    // planned hauls are not part of this usage.
+    // A task that is not hauled throughout works only while its hauls run:
+    // the outgoing ones of a source material, the incoming ones of a
+    // destination material.
     BusyTime busy;
     if (task.mustHaul()) {
         busy.add(Interval::right_open(Seconds(start), Seconds(finish)));
+    } else if (const Material* material = task.material()) {
+        const auto addSpans = [&busy](const Task::Hauls& hauls) {
+            for (const Haul* haul : hauls) {
+                if (haul->startTime().IsValid() && haul->finishTime().IsValid()) {
+                    busy.add(Interval::right_open(Seconds(haul->startTime()), Seconds(haul->finishTime())));
+                }
+            }
+        };
+        if (material->IsSource()) {
+            addSpans(task.GetOutgoingHauls());
+        }
+        if (material->IsDestination()) {
+            addSpans(task.incomingHauls());
+        }
     }
     for (const auto& [resource, units] : task.resourceUnits()) {
         AddResourceUnits(*resource, units, busy);
@@ -56,7 +75,7 @@ void ResourceUsage::AddResourceUnits(const Resource& resource, double units, con
     if (m_levelOnly && !resource.IsCanLevel()) {
         return;
     }
-    Usage& usage = GetOrCreate(resource);
+    Usage& usage = GetOrCreate(m_usage, resource);
     for (const auto& interval : busy) {
         usage.add({interval, units});
     }
@@ -127,6 +146,26 @@ date::Date ResourceUsage::GetEarliestStartForResource(const Resource& resource, 
         }
     }
     return from;
+}
+
+void AddHaulResourceUsage(ResourceUsage::Usages& usages, const Haul& haul)
+{
+    const date::Date& start = haul.startTime();
+    const date::Date& finish = haul.finishTime();
+    if (!start.IsValid() || !finish.IsValid()) {
+        return;
+    }
+    const Task* source = haul.source();
+    if (source == nullptr) {
+        return;
+    }
+    for (const HaulResource* truck : source->GetHaulResources(true)) {
+        const double trucks = haul.GetHaulResourceUnits(*truck);
+        if (utils::AreEqual(trucks, 0.0, 1e-9, 1e-9)) {
+            continue;
+        }
+        ResourceUsage::GetOrCreate(usages, *truck).add({Interval::right_open(Seconds(start), Seconds(finish)), trucks});
+    }
 }
 
 } // namespace hl::domain

@@ -20,6 +20,7 @@ class Calendar;
 
 namespace hl::domain {
 
+class Haul;
 class Object;
 class Resource;
 class Task;
@@ -48,11 +49,17 @@ public:
     const Usages& GetUsages() const { return m_usage; }
     void Clear() { m_usage.clear(); }
 
-private:
-    Usage& GetOrCreate(const Object& owner);
+    // The entry of the owner, made with zero units over the whole date range
+    // when it is missing.
+    static Usage& GetOrCreate(Usages& usages, const Object& owner);
 
+private:
     Usages m_usage;
     bool m_levelOnly;
 };
+
+// The trucks of each type that the haul needs, over the haul's time span;
+// nothing for a haul without times.
+void AddHaulResourceUsage(ResourceUsage::Usages& usages, const Haul& haul);
 
 } // namespace hl::domain

@@ -1,6 +1,8 @@
 #include "HaulFixture.h"
 
 #include "domain/HaulResource.h"
+#include "domain/Resource.h"
+#include "domain/ResourceUsage.h"
 
 #include <cmath>
 
@@ -231,4 +233,43 @@ TEST_F(TruckFixture, TrucksThatCannotServeTheHaulCountZero)
     }
     Edit([&] { SetByName(*truck, "maxDistance", std::optional<double>(5000.0)); });
     EXPECT_EQ(haul->GetHaulResourceUnits(*truck), 5.0) << "a limit equal to the distance";
+}
+
+// The trucks a haul needs count against their type over the haul's span; a
+// task that is not hauled throughout uses its resources only while its
+// hauls run.
+TEST_F(TruckFixture, HaulsAddTheirTrucksAndTheTimeTheirTasksWork)
+{
+    Resource* crew = nullptr;
+    Edit([&] {
+        sample.cutTask->AddHaulResource(*truck);
+        crew = serialization::Create<Resource>(static_cast<Object*>(&project));
+        sample.cutTask->SetResourceUnits(*crew, 2.0);
+        sample.cutTask->GetProperty("mustHaul")->SetValue(std::any(false));
+    });
+    ASSERT_TRUE(sample.rock->IsSource());
+    const Haul* untimed = MakeHaul();
+    const Haul* haul = MakeTimedHaul(5000.0);
+    const auto at = [](const ResourceUsage::Usages& usages, const Object* owner, const date::Date& date) {
+        const auto entry = usages.find(owner);
+        if (entry == usages.end()) {
+            return -1.0;
+        }
+        const auto found = entry->second.find(date.GetAbsoluteSeconds());
+        return found == entry->second.end() ? -1.0 : found->second;
+    };
+
+    ResourceUsage::Usages trucks;
+    AddHaulResourceUsage(trucks, *untimed);
+    EXPECT_TRUE(trucks.empty()) << "a haul without times adds nothing";
+    AddHaulResourceUsage(trucks, *haul);
+    AddHaulResourceUsage(trucks, *haul);
+    EXPECT_DOUBLE_EQ(at(trucks, truck, date::Date(2024, 5, 6, 8)), 10.0) << "five trucks for each of the two";
+    EXPECT_DOUBLE_EQ(at(trucks, truck, date::Date(2024, 5, 7, 9)), 0.0) << "right-open; the entry covers all time";
+
+    ResourceUsage usage(false);
+    usage.AddTask(*sample.cutTask);
+    ASSERT_TRUE(sample.cutTask->startTime().IsValid());
+    EXPECT_DOUBLE_EQ(at(usage.GetUsages(), crew, date::Date(2024, 5, 6, 8)), 2.0) << "during the haul";
+    EXPECT_DOUBLE_EQ(at(usage.GetUsages(), crew, date::Date(2024, 5, 7, 10)), 0.0) << "after it";
 }
