@@ -50,7 +50,8 @@ private:
     int m_count = 0;
 };
 
-struct Spec {
+// The flags, width and precision of one conversion of a format text.
+struct Directive {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -63,13 +64,13 @@ struct Spec {
 enum class Length { None, Char, Short, Long, LongLong, LongDouble, Size, IntMax, PtrDiff, Int32, Wide };
 
 template <class C>
-void PadAndWrite(Sink<C>& sink, const Spec& spec, const char* prefix, int prefixLength, const char* digits,
+void PadAndWrite(Sink<C>& sink, const Directive& directive, const char* prefix, int prefixLength, const char* digits,
                  int digitLength, int zeroCount)
 {
     const int body = prefixLength + zeroCount + digitLength;
-    const int pad = std::max(0, spec.width - body);
-    if (!spec.left) {
-        if (spec.zero && spec.precision < 0) {
+    const int pad = std::max(0, directive.width - body);
+    if (!directive.left) {
+        if (directive.zero && directive.precision < 0) {
             zeroCount += pad;
         } else {
             sink.Fill(C(' '), pad);
@@ -78,13 +79,13 @@ void PadAndWrite(Sink<C>& sink, const Spec& spec, const char* prefix, int prefix
     sink.Write(prefix, prefixLength);
     sink.Fill(C('0'), zeroCount);
     sink.Write(digits, digitLength);
-    if (spec.left) {
+    if (directive.left) {
         sink.Fill(C(' '), pad);
     }
 }
 
 template <class C>
-void WriteInteger(Sink<C>& sink, Spec spec, char conversion, std::uint64_t magnitude, bool negative)
+void WriteInteger(Sink<C>& sink, Directive directive, char conversion, std::uint64_t magnitude, bool negative)
 {
     int base = 10;
     if (conversion == 'o') {
@@ -94,7 +95,7 @@ void WriteInteger(Sink<C>& sink, Spec spec, char conversion, std::uint64_t magni
     }
     char digits[32];
     int digitLength = 0;
-    if (!(magnitude == 0 && spec.precision == 0)) {
+    if (!(magnitude == 0 && directive.precision == 0)) {
         auto result = std::to_chars(digits, digits + sizeof digits, magnitude, base);
         digitLength = int(result.ptr - digits);
     }
@@ -106,23 +107,23 @@ void WriteInteger(Sink<C>& sink, Spec spec, char conversion, std::uint64_t magni
     const bool isSigned = conversion == 'd' || conversion == 'i';
     if (negative) {
         prefix[prefixLength++] = '-';
-    } else if (isSigned && spec.plus) {
+    } else if (isSigned && directive.plus) {
         prefix[prefixLength++] = '+';
-    } else if (isSigned && spec.space) {
+    } else if (isSigned && directive.space) {
         prefix[prefixLength++] = ' ';
     }
-    if ((spec.alt && magnitude != 0 && (conversion == 'x' || conversion == 'X')) || conversion == 'p') {
+    if ((directive.alt && magnitude != 0 && (conversion == 'x' || conversion == 'X')) || conversion == 'p') {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = conversion == 'X' ? 'X' : 'x';
     }
-    int zeroCount = std::max(0, spec.precision - digitLength);
-    if (spec.alt && conversion == 'o' && zeroCount == 0 && (digitLength == 0 || digits[0] != '0')) {
+    int zeroCount = std::max(0, directive.precision - digitLength);
+    if (directive.alt && conversion == 'o' && zeroCount == 0 && (digitLength == 0 || digits[0] != '0')) {
         zeroCount = 1;
     }
-    if (spec.left) {
-        spec.zero = false;
+    if (directive.left) {
+        directive.zero = false;
     }
-    PadAndWrite(sink, spec, prefix, prefixLength, digits, digitLength, zeroCount);
+    PadAndWrite(sink, directive, prefix, prefixLength, digits, digitLength, zeroCount);
 }
 
 // Removes trailing zeros of the fraction (and a bare point) before any exponent.
@@ -157,7 +158,7 @@ int EnsurePoint(char* text, int length)
 }
 
 template <class C>
-void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
+void WriteFloat(Sink<C>& sink, Directive directive, char conversion, double value)
 {
     const bool upper = conversion == 'F' || conversion == 'E' || conversion == 'G' || conversion == 'A';
     const char lower = char(upper ? conversion + 32 : conversion);
@@ -168,9 +169,9 @@ void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
     int prefixLength = 0;
     if (negative) {
         prefix[prefixLength++] = '-';
-    } else if (spec.plus) {
+    } else if (directive.plus) {
         prefix[prefixLength++] = '+';
-    } else if (spec.space) {
+    } else if (directive.space) {
         prefix[prefixLength++] = ' ';
     }
 
@@ -183,9 +184,9 @@ void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
         const char* text = std::isnan(value) ? "nan" : "inf";
         std::memcpy(digits, text, 3);
         length = 3;
-        spec.zero = false;
+        directive.zero = false;
     } else {
-        int precision = std::min(spec.precision < 0 ? 6 : spec.precision, maxPrecision);
+        int precision = std::min(directive.precision < 0 ? 6 : directive.precision, maxPrecision);
         if (lower == 'f') {
             length = int(std::to_chars(digits, end, magnitude, std::chars_format::fixed, precision).ptr - digits);
         } else if (lower == 'e') {
@@ -207,18 +208,18 @@ void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
             } else {
                 length = int(std::to_chars(digits, end, magnitude, std::chars_format::scientific, p - 1).ptr - digits);
             }
-            if (!spec.alt) {
+            if (!directive.alt) {
                 length = StripFractionZeros(digits, length);
             }
         } else { // 'a'
             prefix[prefixLength++] = '0';
             prefix[prefixLength++] = 'x';
-            auto result = spec.precision < 0
+            auto result = directive.precision < 0
                               ? std::to_chars(digits, end, magnitude, std::chars_format::hex)
                               : std::to_chars(digits, end, magnitude, std::chars_format::hex, precision);
             length = int(result.ptr - digits);
         }
-        if (spec.alt) {
+        if (directive.alt) {
             length = EnsurePoint(digits, length);
         }
     }
@@ -230,41 +231,41 @@ void WriteFloat(Sink<C>& sink, Spec spec, char conversion, double value)
             }
         }
     }
-    if (spec.left) {
-        spec.zero = false;
+    if (directive.left) {
+        directive.zero = false;
     }
-    spec.precision = -1; // the precision is in the digits; padding may use zeros
-    PadAndWrite(sink, spec, prefix, prefixLength, digits, length, 0);
+    directive.precision = -1; // the precision is in the digits; padding may use zeros
+    PadAndWrite(sink, directive, prefix, prefixLength, digits, length, 0);
 }
 
 template <class C, class S>
-void WritePadded(Sink<C>& sink, const Spec& spec, const S* chars, int length)
+void WritePadded(Sink<C>& sink, const Directive& directive, const S* chars, int length)
 {
-    const int pad = std::max(0, spec.width - length);
-    if (!spec.left) {
+    const int pad = std::max(0, directive.width - length);
+    if (!directive.left) {
         sink.Fill(C(' '), pad);
     }
     sink.Write(chars, length);
-    if (spec.left) {
+    if (directive.left) {
         sink.Fill(C(' '), pad);
     }
 }
 
 // A text argument in the format's own width, or converted from the other.
 template <class C, class S>
-void WriteText(Sink<C>& sink, const Spec& spec, const S* text)
+void WriteText(Sink<C>& sink, const Directive& directive, const S* text)
 {
     if (text == nullptr) {
         static const char nullText[] = "(null)";
-        WriteText<C, char>(sink, spec, nullText);
+        WriteText<C, char>(sink, directive, nullText);
         return;
     }
     if constexpr (std::is_same_v<C, S>) {
         int length = 0;
-        while ((spec.precision < 0 || length < spec.precision) && text[length] != 0) {
+        while ((directive.precision < 0 || length < directive.precision) && text[length] != 0) {
             ++length;
         }
-        WritePadded(sink, spec, text, length);
+        WritePadded(sink, directive, text, length);
     } else {
         const int sourceLength = int(std::char_traits<S>::length(text));
         thread_local std::basic_string<C> converted;
@@ -278,24 +279,24 @@ void WriteText(Sink<C>& sink, const Spec& spec, const S* text)
                                                  jov::text_traits::cpUtf8);
             converted.resize(std::size_t(std::max(size, 0)));
         }
-        const int length = spec.precision >= 0 ? std::min(int(converted.size()), spec.precision) : int(converted.size());
-        WritePadded(sink, spec, converted.data(), length);
+        const int length = directive.precision >= 0 ? std::min(int(converted.size()), directive.precision) : int(converted.size());
+        WritePadded(sink, directive, converted.data(), length);
     }
 }
 
 template <class C>
-void WriteChar(Sink<C>& sink, const Spec& spec, bool wideArgument, int value)
+void WriteChar(Sink<C>& sink, const Directive& directive, bool wideArgument, int value)
 {
     if constexpr (std::is_same_v<C, char>) {
         if (wideArgument) {
             const char16_t text[2] = {char16_t(value), 0};
-            WriteText<C, char16_t>(sink, spec, text);
+            WriteText<C, char16_t>(sink, directive, text);
             return;
         }
     }
     // A narrow character in a wide format is taken as one byte (Latin-1).
     const C ch = wideArgument ? C(char16_t(value)) : C(static_cast<unsigned char>(value));
-    WritePadded(sink, spec, &ch, 1);
+    WritePadded(sink, directive, &ch, 1);
 }
 
 template <class C>
@@ -370,46 +371,46 @@ int FormatImpl(C* out, int capacity, const C* format, va_list args)
             sink.Put(*p++);
             continue;
         }
-        Spec spec;
+        Directive directive;
         for (;; ++p) {
             if (*p == C('-')) {
-                spec.left = true;
+                directive.left = true;
             } else if (*p == C('+')) {
-                spec.plus = true;
+                directive.plus = true;
             } else if (*p == C(' ')) {
-                spec.space = true;
+                directive.space = true;
             } else if (*p == C('#')) {
-                spec.alt = true;
+                directive.alt = true;
             } else if (*p == C('0')) {
-                spec.zero = true;
+                directive.zero = true;
             } else {
                 break;
             }
         }
         if (*p == C('*')) {
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
+            directive.width = va_arg(args, int);
+            if (directive.width < 0) {
+                directive.left = true;
+                directive.width = -directive.width;
             }
             ++p;
         } else {
             while (IsDigit(*p)) {
-                spec.width = std::min(spec.width * 10 + int(*p++ - C('0')), 1 << 20);
+                directive.width = std::min(directive.width * 10 + int(*p++ - C('0')), 1 << 20);
             }
         }
         if (*p == C('.')) {
             ++p;
-            spec.precision = 0;
+            directive.precision = 0;
             if (*p == C('*')) {
-                spec.precision = va_arg(args, int);
-                if (spec.precision < 0) {
-                    spec.precision = -1;
+                directive.precision = va_arg(args, int);
+                if (directive.precision < 0) {
+                    directive.precision = -1;
                 }
                 ++p;
             } else {
                 while (IsDigit(*p)) {
-                    spec.precision = std::min(spec.precision * 10 + int(*p++ - C('0')), 1 << 20);
+                    directive.precision = std::min(directive.precision * 10 + int(*p++ - C('0')), 1 << 20);
                 }
             }
         }
@@ -439,7 +440,7 @@ int FormatImpl(C* out, int capacity, const C* format, va_list args)
             }
             const bool negative = value < 0;
             const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : std::uint64_t(value);
-            WriteInteger(sink, spec, 'd', magnitude, negative);
+            WriteInteger(sink, directive, 'd', magnitude, negative);
             break;
         }
         case C('u'):
@@ -458,11 +459,11 @@ int FormatImpl(C* out, int capacity, const C* format, va_list args)
             case Length::PtrDiff: value = va_arg(args, std::size_t); break;
             default: value = va_arg(args, unsigned); break;
             }
-            WriteInteger(sink, spec, char(conversion), value, false);
+            WriteInteger(sink, directive, char(conversion), value, false);
             break;
         }
         case C('p'):
-            WriteInteger(sink, spec, 'p', reinterpret_cast<std::uintptr_t>(va_arg(args, void*)), false);
+            WriteInteger(sink, directive, 'p', reinterpret_cast<std::uintptr_t>(va_arg(args, void*)), false);
             break;
         case C('e'):
         case C('E'):
@@ -473,19 +474,19 @@ int FormatImpl(C* out, int capacity, const C* format, va_list args)
         case C('a'):
         case C('A'): {
             const double value = length == Length::LongDouble ? double(va_arg(args, long double)) : va_arg(args, double);
-            WriteFloat(sink, spec, char(conversion), value);
+            WriteFloat(sink, directive, char(conversion), value);
             break;
         }
         case C('c'):
         case C('C'):
-            WriteChar(sink, spec, TakesWideArgument(conversion == C('C'), length, wideFormat), va_arg(args, int));
+            WriteChar(sink, directive, TakesWideArgument(conversion == C('C'), length, wideFormat), va_arg(args, int));
             break;
         case C('s'):
         case C('S'):
             if (TakesWideArgument(conversion == C('S'), length, wideFormat)) {
-                WriteText<C, char16_t>(sink, spec, va_arg(args, const char16_t*));
+                WriteText<C, char16_t>(sink, directive, va_arg(args, const char16_t*));
             } else {
-                WriteText<C, char>(sink, spec, va_arg(args, const char*));
+                WriteText<C, char>(sink, directive, va_arg(args, const char*));
             }
             break;
         case C('n'):
