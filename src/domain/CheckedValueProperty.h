@@ -7,6 +7,7 @@
 // read afterwards differs from the value before, so a set that the setter
 // turns into nothing leaves no trace.
 
+#include "domain/GenericValueForms.h"
 #include "serialization/StaticProperty.h"
 #include "utils/EnumNames.h"
 
@@ -41,18 +42,13 @@ public:
     bool SetValue(const std::any& value) override
     {
         if constexpr (std::is_enum_v<T>) {
-            if (const int* number = std::any_cast<int>(&value)) {
-                const T converted = static_cast<T>(*number);
-                return !utils::GetEnumName(converted).empty() && SetValueImpl(converted);
+            if (const auto form = FromEnumNumber<T>(value); form.given) {
+                return form.value && SetValueImpl(*form.value);
             }
         }
         if constexpr (serialization::detail::IsObjectPointer<T>()) {
-            if (const auto* object = std::any_cast<serialization::StateObject*>(&value)) {
-                if (*object == nullptr) {
-                    return SetValueImpl(nullptr);
-                }
-                auto* typed = dynamic_cast<T>(*object);
-                return typed != nullptr && SetValueImpl(typed);
+            if (const auto form = FromStateObject<T>(value); form.given) {
+                return form.value && SetValueImpl(*form.value);
             }
         }
         return Base::SetValue(value);
@@ -115,12 +111,8 @@ public:
     bool SetValue(const std::any& value) override
     {
         if constexpr (serialization::detail::IsObjectPointer<T>()) {
-            if (const auto* object = std::any_cast<serialization::StateObject*>(&value)) {
-                if (*object == nullptr) {
-                    return SetValueImpl(nullptr);
-                }
-                auto* typed = dynamic_cast<T>(*object);
-                return typed != nullptr && SetValueImpl(typed);
+            if (const auto form = FromStateObject<T>(value); form.given) {
+                return form.value && SetValueImpl(*form.value);
             }
         }
         return Base::SetValue(value);

@@ -2,6 +2,7 @@
 
 // Property kinds of the domain beyond the framework's own.
 
+#include "domain/GenericValueForms.h"
 #include "serialization/StaticProperty.h"
 #include "utils/EnumNames.h"
 
@@ -58,13 +59,8 @@ public:
 
     bool SetValue(const std::any& value) override
     {
-        if (const auto* number = std::any_cast<int>(&value)) {
-            for (const auto& entry : utils::EnumNameTable<E>) {
-                if (static_cast<int>(entry.value) == *number) {
-                    return this->SetValueImpl(entry.value);
-                }
-            }
-            return false;
+        if (const auto form = FromEnumNumber<E>(value); form.given) {
+            return form.value && this->SetValueImpl(*form.value);
         }
         return Base::SetValue(value);
     }
@@ -83,12 +79,8 @@ public:
 
     bool SetValue(const std::any& value) override
     {
-        if (const auto* object = std::any_cast<serialization::StateObject*>(&value)) {
-            if (*object == nullptr) {
-                return this->SetValueImpl(nullptr);
-            }
-            const T typed = dynamic_cast<T>(*object);
-            return typed != nullptr && this->SetValueImpl(typed);
+        if (const auto form = FromStateObject<T>(value); form.given) {
+            return form.value && this->SetValueImpl(*form.value);
         }
         return Base::SetValue(value);
     }
