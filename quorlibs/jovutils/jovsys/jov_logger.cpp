@@ -1,7 +1,8 @@
 #include "jovsys/jov_logger.h"
 
+#include "fs/jov_file_system.h"
 #include "fs/jov_folders.h"
-#include "fs/os_path.h"
+#include "fs/jov_path.h"
 #include "jovsys/jov_logging.h"
 #include "jovsys/jov_platform.h"
 #include "jovsys/utc_clock.h"
@@ -10,77 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace jov_logging {
 namespace {
 
 using jov_text::CJovStringW;
-
-// ---- path helpers of the log folder ----
-
-bool IsSeparator(char16_t ch)
-{
-    return ch == u'/' || ch == u'\\';
-}
-
-int LastSeparator(const CJovStringW& path)
-{
-    for (int i = path.GetLength() - 1; i >= 0; --i) {
-        if (IsSeparator(path[i])) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// The file name without folder and extension.
-CJovStringW FileTitle(const CJovStringW& path)
-{
-    const int start = LastSeparator(path) + 1;
-    const int dot = path.ReverseFind(u'.');
-    return dot >= start ? path.Mid(start, dot - start) : path.Mid(start);
-}
-
-std::filesystem::path FsPath(const CJovStringW& path)
-{
-    return std::filesystem::path(jov::fs::OsPath(path));
-}
-
-bool IsFolder(const CJovStringW& path)
-{
-    std::error_code error;
-    return !path.IsEmpty() && std::filesystem::is_directory(FsPath(path), error);
-}
-
-void CreateFolders(const CJovStringW& path)
-{
-    std::error_code error;
-    std::filesystem::create_directories(FsPath(path), error);
-}
-
-CJovStringW TempFolder()
-{
-    CJovStringW folder;
-    try {
-        jov::fs::platform_file::getTempPath(folder);
-    } catch (const std::exception&) {
-        return {};
-    }
-    if (!folder.IsEmpty() && IsSeparator(folder[folder.GetLength() - 1])) {
-        folder.Delete(folder.GetLength() - 1);
-    }
-    return folder;
-}
-
-// Every "/" becomes "\", the SDK's own separator.
-CJovStringW NormalizePath(CJovStringW path)
-{
-    path.Replace(u'/', u'\\');
-    return path;
-}
 
 // The first decimal integer of the sequence file; 0 when there is none.
 int ReadSequenceNumber(const CJovStringW& path)
@@ -341,17 +277,17 @@ bool CJovLogger::OpenDefault(const char16_t* title)
 {
     const CJovStringW programPath = jov::sys::getProgramPath();
     CJovStringW folder = jov::folders::GetUserFolder();
-    if (!IsFolder(folder)) {
-        CreateFolders(folder);
+    if (!jov::fs::isFolderExists(folder)) {
+        jov::fs::createFolders(folder);
     }
-    if (!IsFolder(folder)) {
-        folder = TempFolder();
+    if (!jov::fs::isFolderExists(folder)) {
+        folder = jov::fs::getTempFolder();
     }
-    CJovStringW name = (title != nullptr && title[0] != 0) ? CJovStringW(title) : FileTitle(programPath);
+    CJovStringW name = (title != nullptr && title[0] != 0) ? CJovStringW(title) : jov::fs::getFileTitle(programPath);
     if (name.IsEmpty()) {
         name = u"jov";
     }
-    const CJovStringW sequencePath = NormalizePath(folder + u"/" + name + u".seq.ini");
+    const CJovStringW sequencePath = jov::fs::normalizePath(folder + u"/" + name + u".seq.ini");
     const int previous = ReadSequenceNumber(sequencePath);
     const unsigned next = previous < 10 ? unsigned(previous + 1) : 1u;
     WriteSequenceNumber(sequencePath, next);

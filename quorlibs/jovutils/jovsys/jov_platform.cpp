@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -23,20 +22,6 @@ jov_text::CJovStringW getProgramPath()
         return {};
     }
     return jov_text::CJovStringW(path.native().c_str(), jov::text_traits::cpUtf8);
-}
-
-jov_text::CJovStringW getRoamingAppDataFolder()
-{
-    // The XDG data folder is where per-user application data lives on Linux.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return jov_text::CJovStringW(data, jov::text_traits::cpUtf8);
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0) {
-        jov_text::CJovStringW folder(home, jov::text_traits::cpUtf8);
-        folder += u"/.local/share";
-        return folder;
-    }
-    return {};
 }
 
 std::uint32_t getTickCount()

@@ -11,8 +11,6 @@ namespace jov::sys {
 
 // The full path of the running executable; empty when the system cannot say.
 jov_text::CJovStringW getProgramPath();
-// The user's roaming application-data folder, without a trailing separator.
-jov_text::CJovStringW getRoamingAppDataFolder();
 // Milliseconds of a monotonic tick counter; wraps around like a 32-bit value.
 std::uint32_t getTickCount();
 // The calling thread's system id.
