@@ -1,16 +1,16 @@
 #include "jovtext/JovString.h"
 
-#include "TempFolder.h"
+#include "CommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+using jov::test::CommaLocale;
 using jov_text::CJovStringA;
 using jov_text::CJovStringW;
 
@@ -64,39 +64,10 @@ TEST(JovFormatTest, WideFormatsTakeWideTexts)
     EXPECT_EQ(Text(jov_text::Format(u"%08x|%u", 0xBEEFu, 3u)), u"0000beef|3");
 }
 
-TEST(JovFormatTest, NumbersIgnoreTheLocale)
+TEST_F(CommaLocale, FormattedNumbersKeepThePoint)
 {
-    // A locale of our own whose decimal point is a comma, built in a
-    // temporary folder so that no installed locale is needed.
-    jov::test::TempFolder folder;
-    jov::test::WriteAll(folder.Path() / "comma.src",
-                        "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n");
-    const std::string command = "localedef -c -i '" + (folder.Path() / "comma.src").string() +
-                                "' -f ANSI_X3.4-1968 '" + (folder.Path() / "comma_TEST").string() +
-                                "' >/dev/null 2>&1";
-    [[maybe_unused]] const int built = std::system(command.c_str());
-    const char* oldPath = std::getenv("LOCPATH");
-    const std::string savedPath = oldPath != nullptr ? oldPath : "";
-    ::setenv("LOCPATH", folder.Path().c_str(), 1);
-    const std::string savedLocale = std::setlocale(LC_NUMERIC, nullptr);
-    const bool switched = std::setlocale(LC_NUMERIC, "comma_TEST") != nullptr;
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-
-    const CJovStringA text = jov_text::Format("%.2f %g %e", 1.5, 2.25, 3.0);
-    const CJovStringW wide = jov_text::Format(u"%.1f", 0.5);
-
-    std::setlocale(LC_NUMERIC, savedLocale.c_str());
-    if (savedPath.empty()) {
-        ::unsetenv("LOCPATH");
-    } else {
-        ::setenv("LOCPATH", savedPath.c_str(), 1);
-    }
-    if (!switched || std::string(probe) != "1,5") {
-        GTEST_SKIP() << "no locale with a decimal comma could be made";
-    }
-    EXPECT_STREQ(text.GetString(), "1.50 2.25 3.000000e+00");
-    EXPECT_EQ(Text(wide), u"0.5");
+    EXPECT_STREQ(jov_text::Format("%.2f %g %e", 1.5, 2.25, 3.0).GetString(), "1.50 2.25 3.000000e+00");
+    EXPECT_EQ(Text(jov_text::Format(u"%.1f", 0.5)), u"0.5");
 }
 
 TEST(JovFormatTest, BufferSizesFollowTheTextLength)
