@@ -252,12 +252,63 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
     return result;
 }
 
+namespace {
+
+// The leaf tasks whose timing stands for the task, as the graph defines them.
+void CollectTimingOrigins(const Project& project, const Task* task, std::vector<const Task*>& origins)
+{
+    if (task == project.rootTask()) {
+        return;
+    }
+    const std::vector<Task*> children = task->GetTasks(false);
+    if (children.empty()) {
+        origins.push_back(task);
+        return;
+    }
+    for (const Task* child : children) {
+        CollectTimingOrigins(project, child, origins);
+    }
+}
+
+} // namespace
+
 bool CanAddDependency(const Project& project, const Task* predecessor, const Task* successor)
 {
     if (predecessor == successor) {
         return false;
     }
-    return !TaskGraph(project, nullptr, nullptr, predecessor, successor).HasCycles();
+    // The new link leads from the predecessor to the successor's leaves: it
+    // closes a loop exactly when the predecessor is already reachable from
+    // one of them along the graph's edges (child to parent, hard link to the
+    // leaves of its successor). Walking only what is reachable keeps adding
+    // links to a large plan from costing a whole graph each.
+    std::vector<const Task*> pending;
+    CollectTimingOrigins(project, successor, pending);
+    std::unordered_set<const Task*> visited(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        const Task* task = pending.back();
+        pending.pop_back();
+        if (task == predecessor) {
+            return false;
+        }
+        const auto* parent = dynamic_cast<const Task*>(task->parent());
+        if (parent != nullptr && parent != project.rootTask() && visited.insert(parent).second) {
+            pending.push_back(parent);
+        }
+        for (const Dependency* dependency : task->successors()) {
+            if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
+                continue;
+            }
+            std::vector<const Task*> origins;
+            CollectTimingOrigins(project, dependency->successor(), origins);
+            for (const Task* origin : origins) {
+                if (visited.insert(origin).second) {
+                    pending.push_back(origin);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child)

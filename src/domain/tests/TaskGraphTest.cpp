@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 using namespace hl;
 using namespace hl::domain;
 using namespace hl::domain::test;
@@ -115,4 +118,44 @@ TEST_F(TaskGraphFixture, HardPredecessorWalksVisitEachTaskOnce)
     EXPECT_FALSE(layer[0]->HasPredecessor(*c, DependencyHardness::Hard, false));
     EXPECT_FALSE(layer[0]->HasPredecessor(*a, DependencyHardness::Hard, true));
     EXPECT_FALSE(layer[0]->HasPredecessor(*c, DependencyHardness::Soft, true));
+}
+
+// The reachability walk that answers CanAddDependency must agree with the
+// whole graph's loop check on plans with sum tasks and hard and soft links.
+TEST(TaskGraphRandomPlans, AddingALinkAgreesWithTheWholeGraph)
+{
+    std::mt19937 random(11);
+    for (int plan = 0; plan < 20; ++plan) {
+        Document document;
+        Project& project = document.GetProject();
+        std::vector<Task*> tasks;
+        document.Edit("Plan", [&] {
+            std::vector<Task*> sums {nullptr};
+            for (int i = 0; i < 30; ++i) {
+                Task* parent = sums[std::uniform_int_distribution<std::size_t>(0, sums.size() - 1)(random)];
+                if (i % 7 == 0) {
+                    sums.push_back(AddTimedTask(project, 0, Task::ConstraintType::NO_CONSTRAINT, parent));
+                    tasks.push_back(sums.back());
+                } else {
+                    tasks.push_back(AddTimedTask(project, 8, Task::ConstraintType::AS_SOON_AS_POSSIBLE, parent));
+                }
+            }
+            std::uniform_int_distribution<std::size_t> pick(0, tasks.size() - 1);
+            for (int k = 0; k < 25; ++k) {
+                Task* from = tasks[pick(random)];
+                Task* to = tasks[pick(random)];
+                const bool hard = k % 5 != 0;
+                if (from != to && (!hard || CanAddDependency(project, from, to))) {
+                    Link(*from, *to, static_cast<DependencyType>(k % 4), 0.0, hard);
+                }
+            }
+        });
+        ASSERT_FALSE(TaskGraph(project).HasCycles());
+        for (Task* from : tasks) {
+            for (Task* to : tasks) {
+                const bool whole = from != to && !TaskGraph(project, nullptr, nullptr, from, to).HasCycles();
+                ASSERT_EQ(CanAddDependency(project, from, to), whole) << "plan " << plan;
+            }
+        }
+    }
 }
