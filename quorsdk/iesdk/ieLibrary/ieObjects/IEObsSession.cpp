@@ -24,6 +24,16 @@ bool SortsBelow(const jov_text::CJovStringW& a, const jov_text::CJovStringW& b)
     return jov_text::CompareNatural(a.GetLength(), a.GetString(), b.GetLength(), b.GetString()) < 0;
 }
 
+// The record held copied into `out`; false when there is none.
+template <class T>
+bool CopyHeld(const std::unique_ptr<T>& held, T& out)
+{
+    if (!held)
+        return false;
+    out = *held;
+    return true;
+}
+
 } // namespace
 
 IDexGnssObsSessionDataInterface& IDexGnssObsSessionDataInterface::operator=(const IDexGnssObsSessionDataInterface& other)
@@ -77,32 +87,22 @@ bool IDexObsSessionInterface::SetGnssData(const IDexGnssObsSessionDataInterface&
 
 bool IDexObsSessionInterface::GetWeatherInfo(DexTSWeatherInfo& out) const
 {
-    if (!m_weatherInfo)
-        return false;
-    out = *m_weatherInfo;
-    return true;
+    return CopyHeld(m_weatherInfo, out);
 }
 
 bool IDexObsSessionInterface::GetSurveyorInfo(DexTSSurveyorInfo& out) const
 {
-    if (!m_surveyorInfo)
-        return false;
-    out = *m_surveyorInfo;
-    return true;
+    return CopyHeld(m_surveyorInfo, out);
 }
 
 void IDexObsSessionInterface::SetWeatherInfo(const DexTSWeatherInfo& info)
 {
-    if (!m_weatherInfo)
-        m_weatherInfo = std::make_unique<DexTSWeatherInfo>();
-    *m_weatherInfo = info;
+    AssignValueRecord(m_weatherInfo, info);
 }
 
 void IDexObsSessionInterface::SetSurveyorInfo(const DexTSSurveyorInfo& info)
 {
-    if (!m_surveyorInfo)
-        m_surveyorInfo = std::make_unique<DexTSSurveyorInfo>();
-    *m_surveyorInfo = info;
+    AssignValueRecord(m_surveyorInfo, info);
 }
 
 void IDexObsSessionInterface::CopyFrom(const IDexObsSessionInterface& other, DexDataCloner* cloner)
@@ -160,17 +160,12 @@ bool DexGnssObsSession::GetSessionValue(int& out) const
 
 bool DexGnssObsSession::GetGnssData(IDexGnssObsSessionDataInterface& out) const
 {
-    if (!m_gnssData)
-        return false;
-    out = *m_gnssData;
-    return true;
+    return CopyHeld(m_gnssData, out);
 }
 
 bool DexGnssObsSession::SetGnssData(const IDexGnssObsSessionDataInterface& in)
 {
-    if (!m_gnssData)
-        m_gnssData = std::make_unique<IDexGnssObsSessionDataInterface>();
-    *m_gnssData = in;
+    AssignValueRecord(m_gnssData, in);
     return true;
 }
 

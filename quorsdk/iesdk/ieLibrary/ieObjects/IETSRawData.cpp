@@ -213,9 +213,7 @@ bool IDexTSRawDataInterface::GetWeatherInfo(DexTSWeatherInfo& out) const
 
 void IDexTSRawDataInterface::SetSurveyorInfo(const DexTSSurveyorInfo& info)
 {
-    if (!m_surveyorInfo)
-        m_surveyorInfo = std::make_unique<DexTSSurveyorInfo>();
-    *m_surveyorInfo = info;
+    AssignValueRecord(m_surveyorInfo, info);
 }
 
 bool IDexTSRawDataInterface::GetSurveyorInfo(DexTSSurveyorInfo& out) const
@@ -231,9 +229,7 @@ bool IDexTSRawDataInterface::GetSurveyorInfo(DexTSSurveyorInfo& out) const
 
 void IDexTSRawDataInterface::SetSessionPattern(const DexTSSessionPattern& pattern)
 {
-    if (!m_sessionPattern)
-        m_sessionPattern = std::make_unique<DexTSSessionPattern>();
-    *m_sessionPattern = pattern;
+    AssignValueRecord(m_sessionPattern, pattern);
 }
 
 bool IDexTSRawDataInterface::GetSessionPattern(DexTSSessionPattern& out) const

@@ -35,6 +35,15 @@ protected:
     IDexRawDataInterface& operator=(const IDexRawDataInterface&) = default;
 };
 
+// Copies a value record into the one held, made first when there is none.
+template <class T>
+void AssignValueRecord(std::unique_ptr<T>& held, const T& value)
+{
+    if (!held)
+        held = std::make_unique<T>();
+    *held = value;
+}
+
 // No temperature measured.
 inline constexpr double kNoTemperature = -273.0;
 
