@@ -14,19 +14,11 @@ bool NamesMatch(const jov_text::CJovStringW& left, const jov_text::CJovStringW& 
 
 DexBlockDefinition::~DexBlockDefinition() = default;
 
-bool DexBlockDefinition::AddObject(std::unique_ptr<DexObject> object)
+bool DexBlockDefinition::AddObject(boost::shared_ptr<DexObject> object)
 {
     if (!object)
         return false;
-    m_objects.emplace_back(object.release());
-    return true;
-}
-
-bool DexBlockDefinition::AddObject(const boost::shared_ptr<DexObject>& object)
-{
-    if (!object)
-        return false;
-    m_objects.push_back(object);
+    m_objects.push_back(std::move(object));
     return true;
 }
 

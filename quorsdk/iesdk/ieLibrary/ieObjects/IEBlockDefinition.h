@@ -28,10 +28,9 @@ public:
     DexBlockDefinition& operator=(const DexBlockDefinition&) = delete;
     ~DexBlockDefinition() override;
 
-    // Takes ownership and appends; false for none.
-    bool AddObject(std::unique_ptr<DexObject> object);
-    // Appends a share; false for an empty reference.
-    bool AddObject(const boost::shared_ptr<DexObject>& object);
+    // Appends a share (an object handed over alone becomes the definition's);
+    // false for none.
+    bool AddObject(boost::shared_ptr<DexObject> object);
     int GetObjectCount() const { return int(m_objects.size()); }
     // Empty when the index is out of range.
     boost::shared_ptr<DexObject> GetObject(unsigned index) const;
