@@ -224,10 +224,23 @@ std::unique_ptr<DexPolyLine> DexPolyLine::GetSubPolyline(int first, int last) co
 
 bool DexPolyLine::ReturnsToStart(int index) const
 {
+    return SamePoint(index, 0);
+}
+
+bool DexPolyLine::SamePoint(int index, int start) const
+{
     if (m_referenceMode)
-        return m_references[std::size_t(index)].GetObject() == m_references.front().GetObject();
-    const DexStation& start = m_vertices.front();
-    return m_vertices[std::size_t(index)].IsEqual(start, VertexTolerance(start));
+        return m_references[std::size_t(index)].GetObject() == m_references[std::size_t(start)].GetObject();
+    const DexStation& first = m_vertices[std::size_t(start)];
+    return m_vertices[std::size_t(index)].IsEqual(first, VertexTolerance(first));
+}
+
+bool DexPolyLine::MergesInto(int index, int last) const
+{
+    if (m_referenceMode)
+        return m_references[std::size_t(index)].GetObject() == m_references[std::size_t(last)].GetObject();
+    const DexStation& station = m_vertices[std::size_t(index)];
+    return station.IsEqual(m_vertices[std::size_t(last)], VertexTolerance(station));
 }
 
 std::vector<std::unique_ptr<DexPolyLine>> DexPolyLine::SplitAtReturns(std::vector<DexPolyLine*>& pieces)
@@ -248,43 +261,44 @@ std::vector<std::unique_ptr<DexPolyLine>> DexPolyLine::SplitAtReturns(std::vecto
         return created;
     }
 
-    // Each later piece is filled point by point from this line and checked
-    // as it grows, so no piece copies the rest of the line more than once.
-    const auto startPiece = [&](const DexPolyLine& cutFrom) -> DexPolyLine& {
-        created.push_back(cutFrom.CreateEmptyCopy());
-        pieces.push_back(created.back().get());
-        return *created.back();
+    // The later pieces are found on this line's own points first (a point
+    // equal to the piece's last one would be merged into it), then each is
+    // filled once with room for exactly its points.
+    struct Range {
+        int first;
+        int last;
+        bool closed;
     };
-    // Whether every point from index on would be merged into the last one of
-    // the piece, leaving the return as the piece's last point.
-    const auto mergesIntoLast = [this, count](const DexPolyLine& piece, int index) {
-        for (int i = index; i < count; ++i) {
-            const bool merged = m_referenceMode
-                ? m_references[std::size_t(i)].GetObject() == piece.m_references.back().GetObject()
-                : m_vertices[std::size_t(i)].IsEqual(piece.m_vertices.back(),
-                                                     VertexTolerance(m_vertices[std::size_t(i)]));
-            if (!merged)
-                return false;
-        }
-        return true;
-    };
-
-    DexPolyLine* piece = &startPiece(*this);
-    for (int i = cut; i < count; ++i) {
-        const int before = piece->GetPointCount();
-        piece->AppendPoint(*this, i);
-        const int size = piece->GetPointCount();
-        if (size == before || size < 2 || !piece->ReturnsToStart(size - 1))
+    std::vector<Range> ranges;
+    int start = cut;
+    int lastKept = cut;
+    bool dropRest = false;
+    for (int i = cut + 1; i < count && !dropRest; ++i) {
+        if (MergesInto(i, lastKept))
             continue;
-        piece->m_closed = true;
-        if (mergesIntoLast(*piece, i + 1)) {
-            piece->Truncate(size - 1);
-            break;
-        }
-        DexPolyLine& next = startPiece(*piece);
-        next.AppendPoint(*this, i);
-        piece->Truncate(size - 1);
-        piece = &next;
+        lastKept = i;
+        if (!SamePoint(i, start))
+            continue;
+        ranges.push_back({start, i - 1, true});
+        int rest = i + 1;
+        while (rest < count && MergesInto(rest, i))
+            ++rest;
+        dropRest = rest == count;
+        start = i;
+    }
+    if (!dropRest)
+        ranges.push_back({start, count - 1, false});
+
+    const DexPolyLine* cutFrom = this;
+    for (const Range& range : ranges) {
+        created.push_back(cutFrom->CreateEmptyCopy());
+        DexPolyLine& piece = *created.back();
+        pieces.push_back(&piece);
+        piece.ReserveVertices(std::size_t(range.last - range.first + 1));
+        for (int i = range.first; i <= range.last; ++i)
+            piece.AppendPoint(*this, i);
+        piece.m_closed = piece.m_closed || range.closed;
+        cutFrom = &piece;
     }
     Truncate(cut);
     return created;

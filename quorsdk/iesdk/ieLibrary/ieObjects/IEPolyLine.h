@@ -100,6 +100,10 @@ protected:
 
 private:
     bool ReturnsToStart(int index) const;
+    // Point index is the point start again (the start's tolerance).
+    bool SamePoint(int index, int start) const;
+    // Adding point index after point last would merge the two.
+    bool MergesInto(int index, int last) const;
     void CopyRange(int first, int last, DexPolyLine& target) const;
     void AppendPoint(const DexPolyLine& source, int index);
 
