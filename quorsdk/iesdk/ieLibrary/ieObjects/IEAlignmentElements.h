@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <memory>
 
+class CCurveArc;
+class CCurveSegment;
+class CCurveSpiral;
+
 namespace jov::ie {
 
 // Named plane points, each with a bit saying it was given. An index past
@@ -80,6 +84,10 @@ public:
     void SetAzToPrevEl() { m_azToPrevEl = true; }
     bool GetAzToPrevEl() const { return m_azToPrevEl; }
 
+    // The record of a positioned maths segment: its points, direction and
+    // length, starting at the station; `length` is kept as handed over.
+    static std::unique_ptr<DexLine2D> CreateFromSegment(const CCurveSegment& segment, double station, double length);
+
 private:
     DexElementPoints<2> m_points;
     double m_values[ValueCount] = {0.0, 0.0, 0.0, 0.0};
@@ -121,6 +129,11 @@ public:
     bool GetAzToPrevEl() const { return m_azToPrevEl; }
     void SetClockwise(bool clockwise) { m_clockwise = clockwise; }
     bool IsClockwise() const { return m_clockwise; }
+
+    // Fills in the PI from the start, centre and end points unless one was
+    // given; parallel tangents leave it unset (but marked given).
+    void CompletePI();
+    static std::unique_ptr<DexCurve> CreateFromArc(const CCurveArc& arc, double station, double length);
 
 private:
     DexElementPoints<4> m_points;
@@ -166,6 +179,11 @@ public:
     bool IsClockwise() const { return m_clockwise; }
     void SetSpiralType(std::int32_t type) { m_spiralType = type; }
     std::int32_t GetSpiralType() const { return m_spiralType; }
+
+    // Fills in the PI from the start point, direction, length and radii
+    // unless one was given; both radii 0 is reported and changes nothing.
+    void CompletePI();
+    static std::unique_ptr<DexSpiral> CreateFromSpiral(const CCurveSpiral& spiral, double station, double length);
 
 private:
     DexElementPoints<3> m_points;

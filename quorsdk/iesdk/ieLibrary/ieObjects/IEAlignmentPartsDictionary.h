@@ -344,6 +344,20 @@ public:
     // The first part of the kind with exactly that name.
     IDexAlignmentPart* FindPart(int kind, const jov_text::CJovStringW& name) const;
 
+    // Completion after an import, in the order the import calls them.
+    // Points, directions and lengths of every line, curve and spiral from
+    // what each gives, each element starting where the one before ended;
+    // false when one could not be completed (the others are).
+    bool ComputeElementGeometry();
+    // The missing tangents, spirals and curves of intersection points.
+    void ExpandIntersectionPoints();
+    // The PIs of curves and spirals that have none.
+    void CompletePIs();
+    // The lengths of alignments that have none.
+    void ComputeLengths();
+    // Negative vertical-curve lengths made positive.
+    void MakeCurveLengthsPositive();
+
 private:
     const std::vector<std::unique_ptr<IDexAlignmentPart>>* List(int kind) const;
 

@@ -7,6 +7,8 @@
 #include <memory>
 
 class CAlntHe;
+class CCurveArc;
+class CCurveSpiral;
 class CAlntHeArc;
 class CAlntVe;
 class CAlntVeArc;
@@ -16,7 +18,9 @@ class CVerticalLSElement;
 
 namespace jov::ie {
 
+class DexIntersectionPoint;
 class DexLongSection;
+class DexPosition2D;
 class DexVerticalElement;
 class IDexAlignmentObjInterface;
 
@@ -77,5 +81,18 @@ std::unique_ptr<CAlntHe> ConvertHorizontalElement(const IDexAlignmentObjInterfac
 std::unique_ptr<CAlntHe> MakeHorizontalElement(const IDexAlignmentObjInterface* record, bool chained, int& status);
 std::unique_ptr<CAlntVe> ConvertLongSection(const DexLongSection* record);
 std::unique_ptr<CAlntVe> ConvertVerticalElement(const DexVerticalElement* record);
+
+// Completes a line, curve or spiral from what it gives, starting at
+// `previousEnd` when it has no start point of its own. Other elements are
+// left alone (true); false when the element cannot be converted.
+bool CompleteElementGeometry(const DexPosition2D& previousEnd, IDexAlignmentObjInterface* element);
+// Adds the parts an intersection point lacks (tangent from `previous`,
+// spirals and curve toward `next`), stationed from `station`.
+void ExpandIntersectionPoint(const DexPosition2D& previous, const DexPosition2D& next, double station,
+                             DexIntersectionPoint* point);
+// Where the start and end tangents of a placed arc or spiral meet; false
+// for parallel tangents or a curve that is not placed.
+bool TangentIntersection(const CCurveArc& arc, DexPosition2D& out);
+bool TangentIntersection(const CCurveSpiral& spiral, DexPosition2D& out);
 
 } // namespace jov::ie
