@@ -115,10 +115,10 @@ TEST(AlignmentCompletionTest, CurveGetsItsMissingCentreAndKeepsAGivenOne)
         }
         EXPECT_NEAR(kept->GetValue(DexCurve::Length), 50, kEps);
         EXPECT_TRUE(kept->HasValue(DexCurve::EndDirection));
-        EXPECT_NEAR(kept->GetValue(DexCurve::Delta), 360 - 50 / 100.0 * 180 / M_PI, 1e-3 + 360)
-            << "folded into 0..360";
-        EXPECT_GE(kept->GetValue(DexCurve::Delta), 0.0);
-        EXPECT_LE(kept->GetValue(DexCurve::Delta), 360.0);
+        // The curve turns by 50 / 100 rad; the difference is folded into 0..360.
+        const double turn = 50 / 100.0 * 180 / M_PI;
+        const double delta = kept->GetValue(DexCurve::Delta);
+        EXPECT_TRUE(std::abs(delta - turn) < 1e-6 || std::abs(delta - (360 - turn)) < 1e-6) << delta;
     }
 }
 
