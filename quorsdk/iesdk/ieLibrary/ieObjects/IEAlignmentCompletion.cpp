@@ -195,7 +195,7 @@ std::unique_ptr<DexSpiral> DexSpiral::CreateFromSpiral(const CCurveSpiral& curve
 
 void DexCurve::CompletePI()
 {
-    if (m_points.IsSet(PointPI))
+    if (IsPointSet(PointPI))
         return;
     const DexPosition2D start = GetStartPoint();
     const DexPosition2D centre = GetPoint(PointCenter);
@@ -209,7 +209,7 @@ void DexCurve::CompletePI()
 
 void DexSpiral::CompletePI()
 {
-    if (m_points.IsSet(PointPI))
+    if (IsPointSet(PointPI))
         return;
     const double startRadius = std::abs(ZeroIfUndefined(GetValue(RadiusStart)));
     const double endRadius = std::abs(ZeroIfUndefined(GetValue(RadiusEnd)));

@@ -14,9 +14,6 @@ namespace {
 // The alignment records report under the name of the unit that holds the
 // parts, at the lines the SDK log readers know.
 constexpr const char* SourceFile = "IEAlignmentPartsDictionary";
-constexpr int LinePointLine = 224;
-constexpr int CurvePointLine = 433;
-constexpr int SpiralPointLine = 696;
 constexpr int GradeLineEndGradeLine = 996;
 
 // The curve's "not given": NaN with every bit set.
@@ -83,16 +80,6 @@ IDexAlignmentObjInterface::~IDexAlignmentObjInterface() = default;
 
 DexLine2D::~DexLine2D() = default;
 
-void DexLine2D::SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name)
-{
-    m_points.Set(index, position, name);
-}
-
-const DexNamedPosition2D& DexLine2D::GetPoint(int index) const
-{
-    return m_points.Get(index, LinePointLine);
-}
-
 double DexLine2D::GetValue(int index) const
 {
     return GetIn(m_values, index);
@@ -107,10 +94,9 @@ void DexLine2D::SetValue(int index, double value)
 std::unique_ptr<IDexAlignmentObjInterface> DexLine2D::Clone() const
 {
     auto copy = std::make_unique<DexLine2D>();
-    copy->m_points.CopyGiven(m_points);
+    copy->CopyPointsFrom(*this);
     for (int i = 0; i < ValueCount; ++i)
         copy->SetValue(i, m_values[i]);
-    copy->m_azToPrevEl = m_azToPrevEl;
     return copy;
 }
 
@@ -123,16 +109,6 @@ DexCurve::DexCurve()
 }
 
 DexCurve::~DexCurve() = default;
-
-void DexCurve::SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name)
-{
-    m_points.Set(index, position, name);
-}
-
-const DexNamedPosition2D& DexCurve::GetPoint(int index) const
-{
-    return m_points.Get(index, CurvePointLine);
-}
 
 double DexCurve::GetValue(int index) const
 {
@@ -152,11 +128,10 @@ void DexCurve::SetValue(int index, double value)
 std::unique_ptr<IDexAlignmentObjInterface> DexCurve::Clone() const
 {
     auto copy = std::make_unique<DexCurve>();
-    copy->m_points.CopyGiven(m_points);
+    copy->CopyPointsFrom(*this);
     for (int i = 0; i < ValueCount; ++i)
         if (HasValue(i))
             copy->SetValue(i, m_values[i]);
-    copy->m_azToPrevEl = m_azToPrevEl;
     copy->m_clockwise = m_clockwise;
     return copy;
 }
@@ -164,16 +139,6 @@ std::unique_ptr<IDexAlignmentObjInterface> DexCurve::Clone() const
 // --- spiral ---------------------------------------------------------------
 
 DexSpiral::~DexSpiral() = default;
-
-void DexSpiral::SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name)
-{
-    m_points.Set(index, position, name);
-}
-
-const DexNamedPosition2D& DexSpiral::GetPoint(int index) const
-{
-    return m_points.Get(index, SpiralPointLine);
-}
 
 double DexSpiral::GetValue(int index) const
 {
@@ -188,10 +153,9 @@ void DexSpiral::SetValue(int index, double value)
 std::unique_ptr<IDexAlignmentObjInterface> DexSpiral::Clone() const
 {
     auto copy = std::make_unique<DexSpiral>();
-    copy->m_points.CopyGiven(m_points);
+    copy->CopyPointsFrom(*this);
     for (int i = 0; i < ValueCount; ++i)
         copy->m_values[i] = m_values[i];
-    copy->m_azToPrevEl = m_azToPrevEl;
     copy->m_spiralType = m_spiralType;
     copy->m_clockwise = m_clockwise;
     return copy;

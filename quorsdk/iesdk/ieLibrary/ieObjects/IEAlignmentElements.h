@@ -56,7 +56,38 @@ protected:
     IDexAlignmentObjInterface() = default;
 };
 
-class DexLine2D : public IDexAlignmentObjInterface {
+// What lines, curves and spirals share: their named points (a point past
+// the last is reported at `ReportLine`) and the flag that the direction is
+// taken from the element before.
+template <int N, int ReportLine, int StartIndex, int EndIndex>
+class DexPointedElement : public IDexAlignmentObjInterface {
+public:
+    DexPosition2D GetStartPoint() const override { return GetPoint(StartIndex); }
+    DexPosition2D GetEndPoint() const override { return GetPoint(EndIndex); }
+
+    void SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name = {})
+    {
+        m_points.Set(index, position, name);
+    }
+    const DexNamedPosition2D& GetPoint(int index) const { return m_points.Get(index, ReportLine); }
+    bool IsPointSet(int index) const { return m_points.IsSet(index); }
+    void SetAzToPrevEl() { m_azToPrevEl = true; }
+    bool GetAzToPrevEl() const { return m_azToPrevEl; }
+
+protected:
+    // The given points and the flag of another element.
+    void CopyPointsFrom(const DexPointedElement& other)
+    {
+        m_points.CopyGiven(other.m_points);
+        m_azToPrevEl = other.m_azToPrevEl;
+    }
+
+private:
+    DexElementPoints<N> m_points;
+    bool m_azToPrevEl = false;
+};
+
+class DexLine2D : public DexPointedElement<2, 224, 0, 1> {
 public:
     static constexpr int PointStart = 0;
     static constexpr int PointEnd = 1;
@@ -70,32 +101,23 @@ public:
     ~DexLine2D() override;
 
     int GetElementType() const override { return TypeLine; }
-    DexPosition2D GetStartPoint() const override { return GetPoint(PointStart); }
-    DexPosition2D GetEndPoint() const override { return GetPoint(PointEnd); }
     std::unique_ptr<IDexAlignmentObjInterface> Clone() const override;
 
-    void SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name = {});
-    const DexNamedPosition2D& GetPoint(int index) const;
-    bool IsPointSet(int index) const { return m_points.IsSet(index); }
     // 0 past the end; setting the direction marks it given.
     double GetValue(int index) const;
     void SetValue(int index, double value);
     bool IsDirectionGiven() const { return m_directionGiven; }
-    void SetAzToPrevEl() { m_azToPrevEl = true; }
-    bool GetAzToPrevEl() const { return m_azToPrevEl; }
 
     // The record of a positioned maths segment: its points, direction and
     // length, starting at the station; `length` is kept as handed over.
     static std::unique_ptr<DexLine2D> CreateFromSegment(const CCurveSegment& segment, double station, double length);
 
 private:
-    DexElementPoints<2> m_points;
     double m_values[ValueCount] = {0.0, 0.0, 0.0, 0.0};
-    bool m_azToPrevEl = false;
     bool m_directionGiven = false;
 };
 
-class DexCurve : public IDexAlignmentObjInterface {
+class DexCurve : public DexPointedElement<4, 433, 0, 2> {
 public:
     static constexpr int PointStart = 0;
     static constexpr int PointCenter = 1;
@@ -114,19 +136,12 @@ public:
     ~DexCurve() override;
 
     int GetElementType() const override { return TypeCurve; }
-    DexPosition2D GetStartPoint() const override { return GetPoint(PointStart); }
-    DexPosition2D GetEndPoint() const override { return GetPoint(PointEnd); }
     std::unique_ptr<IDexAlignmentObjInterface> Clone() const override;
 
-    void SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name = {});
-    const DexNamedPosition2D& GetPoint(int index) const;
-    bool IsPointSet(int index) const { return m_points.IsSet(index); }
     // Values start undefined, which reads 0.
     double GetValue(int index) const;
     bool HasValue(int index) const;
     void SetValue(int index, double value);
-    void SetAzToPrevEl() { m_azToPrevEl = true; }
-    bool GetAzToPrevEl() const { return m_azToPrevEl; }
     void SetClockwise(bool clockwise) { m_clockwise = clockwise; }
     bool IsClockwise() const { return m_clockwise; }
 
@@ -136,13 +151,11 @@ public:
     static std::unique_ptr<DexCurve> CreateFromArc(const CCurveArc& arc, double station, double length);
 
 private:
-    DexElementPoints<4> m_points;
     double m_values[ValueCount];
-    bool m_azToPrevEl = false;
     bool m_clockwise = true;
 };
 
-class DexSpiral : public IDexAlignmentObjInterface {
+class DexSpiral : public DexPointedElement<3, 696, 0, 1> {
 public:
     static constexpr int PointStart = 0;
     static constexpr int PointEnd = 1;
@@ -164,17 +177,10 @@ public:
     ~DexSpiral() override;
 
     int GetElementType() const override { return TypeSpiral; }
-    DexPosition2D GetStartPoint() const override { return GetPoint(PointStart); }
-    DexPosition2D GetEndPoint() const override { return GetPoint(PointEnd); }
     std::unique_ptr<IDexAlignmentObjInterface> Clone() const override;
 
-    void SetPoint(int index, const DexPosition2D& position, const jov_text::CJovStringW& name = {});
-    const DexNamedPosition2D& GetPoint(int index) const;
-    bool IsPointSet(int index) const { return m_points.IsSet(index); }
     double GetValue(int index) const;
     void SetValue(int index, double value);
-    void SetAzToPrevEl() { m_azToPrevEl = true; }
-    bool GetAzToPrevEl() const { return m_azToPrevEl; }
     void SetClockwise(bool clockwise) { m_clockwise = clockwise; }
     bool IsClockwise() const { return m_clockwise; }
     void SetSpiralType(std::int32_t type) { m_spiralType = type; }
@@ -186,10 +192,8 @@ public:
     static std::unique_ptr<DexSpiral> CreateFromSpiral(const CCurveSpiral& spiral, double station, double length);
 
 private:
-    DexElementPoints<3> m_points;
     double m_values[ValueCount] = {0, 0, 0, 0, 0, 0, 0, 0};
     std::int32_t m_spiralType = TypeClothoid;
-    bool m_azToPrevEl = false;
     bool m_clockwise = true;
 };
 
