@@ -1,6 +1,7 @@
 #include "ieObjects/IEAlignmentPartsDictionary.h"
 
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEIndexedValues.h"
 #include "ieObjects/IERoadTemplate.h"
 #include "ieUtils/IEGeometryUtils.h"
 
@@ -20,12 +21,6 @@ constexpr int NoPairLine = 2270;
 constexpr int NoRoadStringLine = 2345;
 constexpr int WrongKindLine = 2422;
 constexpr int NoPartLine = 2431;
-
-template <class T>
-T* At(const std::vector<std::unique_ptr<T>>& list, int index)
-{
-    return (index >= 0 && index < int(list.size())) ? list[std::size_t(index)].get() : nullptr;
-}
 
 } // namespace
 
@@ -222,7 +217,7 @@ void DexHorizontalAlignment::AddElement(std::unique_ptr<IDexAlignmentObjInterfac
 
 IDexAlignmentObjInterface* DexHorizontalAlignment::GetElement(int index) const
 {
-    return At(m_elements, index);
+    return GetOwnedAt(m_elements, index);
 }
 
 void DexHorizontalAlignment::CopyFrom(const IDexAlignmentPart& other, DexDataCloner* cloner)
@@ -259,7 +254,7 @@ void DexVerticalAlignment::AddLongSection(std::unique_ptr<DexLongSection> sectio
 
 DexLongSection* DexVerticalAlignment::GetElement(int index) const
 {
-    return At(m_longSections, index);
+    return GetOwnedAt(m_longSections, index);
 }
 
 void DexVerticalAlignment::AddVerticalElement(std::unique_ptr<DexVerticalElement> element)
@@ -270,7 +265,7 @@ void DexVerticalAlignment::AddVerticalElement(std::unique_ptr<DexVerticalElement
 
 DexVerticalElement* DexVerticalAlignment::GetVerticalElement(int index) const
 {
-    return At(m_verticalElements, index);
+    return GetOwnedAt(m_verticalElements, index);
 }
 
 void DexVerticalAlignment::CopyFrom(const IDexAlignmentPart& other, DexDataCloner* cloner)
@@ -347,7 +342,7 @@ bool DexCrossSectionSet::AddCrossSection(std::unique_ptr<DexCrossSection> sectio
 
 DexCrossSection* DexCrossSectionSet::GetCrossSection(int index) const
 {
-    return At(m_sections, index);
+    return GetOwnedAt(m_sections, index);
 }
 
 void DexCrossSectionSet::CopyFrom(const IDexAlignmentPart& other, DexDataCloner* cloner)
@@ -400,7 +395,7 @@ void DexRoadString::AddPair(std::unique_ptr<DexRoadStringPair> pair)
 
 DexRoadStringPair* DexRoadString::GetPair(int index) const
 {
-    return At(m_pairs, index);
+    return GetOwnedAt(m_pairs, index);
 }
 
 DexRoadStringSet::~DexRoadStringSet() = default;
@@ -416,7 +411,7 @@ void DexRoadStringSet::AddRoadString(std::unique_ptr<DexRoadString> roadString)
 
 DexRoadString* DexRoadStringSet::GetRoadString(int index) const
 {
-    return At(m_strings, index);
+    return GetOwnedAt(m_strings, index);
 }
 
 void DexRoadStringSet::CopyFrom(const IDexAlignmentPart& other, DexDataCloner* cloner)
@@ -465,7 +460,7 @@ int DexAlignmentPartsDictionary::GetPartCount(int kind) const
 IDexAlignmentPart* DexAlignmentPartsDictionary::GetPart(int kind, int index) const
 {
     const auto* list = List(kind);
-    return list ? At(*list, index) : nullptr;
+    return list ? GetOwnedAt(*list, index) : nullptr;
 }
 
 IDexAlignmentPart* DexAlignmentPartsDictionary::FindPart(int kind, const jov_text::CJovStringW& name) const

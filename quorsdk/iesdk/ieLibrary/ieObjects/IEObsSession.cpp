@@ -1,6 +1,7 @@
 #include "ieObjects/IEObsSession.h"
 
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEIndexedValues.h"
 
 #include "jovsys/jov_logging.h"
 #include "jovtext/jov_compare.h"
@@ -237,7 +238,7 @@ IDexObsSessionInterface* DexObsSessionData::FindSession(int kind, const jov_text
 
 IDexObsSessionInterface* DexObsSessionData::GetSession(int index) const
 {
-    return (index >= 0 && index < GetSessionCount()) ? m_sessions[std::size_t(index)].get() : nullptr;
+    return GetOwnedAt(m_sessions, index);
 }
 
 } // namespace jov::ie

@@ -1,5 +1,7 @@
 #include "ieObjects/IERoadTemplate.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 #include <cmath>
 
 namespace jov::ie {
@@ -50,7 +52,7 @@ void DexRoadTemplate::AddSegment(std::unique_ptr<DexTemplateSegment> segment)
 
 DexTemplateSegment* DexRoadTemplate::GetSegment(int index) const
 {
-    return (index >= 0 && index < GetSegmentCount()) ? m_segments[std::size_t(index)].get() : nullptr;
+    return GetOwnedAt(m_segments, index);
 }
 
 double DexRoadTemplate::Step(int index, int position) const

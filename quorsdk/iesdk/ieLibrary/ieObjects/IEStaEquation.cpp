@@ -1,5 +1,7 @@
 #include "ieObjects/IEStaEquation.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 #include "jovtext/jov_numbers.h"
 
 #include <algorithm>
@@ -65,7 +67,7 @@ bool DexStaEquationSet::AddEquation(const DexStaEquation* equation)
 
 DexStaEquation* DexStaEquationSet::GetEquation(int index) const
 {
-    return (index >= 0 && index < GetEquationCount()) ? m_equations[std::size_t(index)].get() : nullptr;
+    return GetOwnedAt(m_equations, index);
 }
 
 void DexStaEquationSet::CopyFrom(const DexStaEquationSet& other)
@@ -158,7 +160,7 @@ DexStaEquationSet* DexStaEquationSetDictionary::FindByName(const jov_text::CJovS
 
 DexStaEquationSet* DexStaEquationSetDictionary::GetSet(int index) const
 {
-    return (index >= 0 && index < GetCount()) ? m_sets[std::size_t(index)].get() : nullptr;
+    return GetOwnedAt(m_sets, index);
 }
 
 } // namespace jov::ie

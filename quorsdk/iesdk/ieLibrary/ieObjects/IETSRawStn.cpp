@@ -1,6 +1,7 @@
 #include "ieObjects/IETSRawStn.h"
 
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEIndexedValues.h"
 #include "ieObjects/IETSRawSights.h"
 
 #include "jovsys/jov_logging.h"
@@ -78,7 +79,7 @@ void DexTSRawShotList<Shot>::AddShot(std::unique_ptr<Shot> shot)
 template <class Shot>
 Shot* DexTSRawShotList<Shot>::GetShot(int index) const
 {
-    return (index >= 0 && index < GetShotCount()) ? m_shots[std::size_t(index)].get() : nullptr;
+    return GetOwnedAt(m_shots, index);
 }
 
 template <class Shot>
@@ -125,7 +126,7 @@ bool DexTSRawStn::SetStation(IDexTSRawDataInterface*)
 
 DexTSRawResection* DexTSRawStn::GetResection(int index) const
 {
-    return (index >= 0 && index < GetResectionCount()) ? m_resections[std::size_t(index)].get() : nullptr;
+    return GetOwnedAt(m_resections, index);
 }
 
 void DexTSRawStn::CopyFrom(const IDexTSRawDataInterface& other, DexDataCloner* cloner)
