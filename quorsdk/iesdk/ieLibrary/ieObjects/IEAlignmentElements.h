@@ -69,7 +69,18 @@ public:
     {
         m_points.Set(index, position, name);
     }
+    // The start and end points by their own setters.
+    void SetStartPoint(const DexPosition2D& position, const jov_text::CJovStringW& name = {})
+    {
+        SetPoint(StartIndex, position, name);
+    }
+    void SetEndPoint(const DexPosition2D& position, const jov_text::CJovStringW& name = {})
+    {
+        SetPoint(EndIndex, position, name);
+    }
     const DexNamedPosition2D& GetPoint(int index) const { return m_points.Get(index, ReportLine); }
+    // Empty past the last point.
+    jov_text::CJovStringW GetPointName(int index) const { return m_points.GetName(index); }
     bool IsPointSet(int index) const { return m_points.IsSet(index); }
     void SetAzToPrevEl() { m_azToPrevEl = true; }
     bool GetAzToPrevEl() const { return m_azToPrevEl; }

@@ -121,8 +121,18 @@ TEST(AlignmentElementsTest, PointsPastTheEndAreReportedAndReadPointZero)
         EXPECT_EQ(Checks(c.line), before + 1) << c.line;
     }
     EXPECT_EQ(line.GetPoint(0).GetName(), CJovStringW(u"A"));
+    EXPECT_EQ(line.GetPointName(0), CJovStringW(u"A"));
+    EXPECT_TRUE(line.GetPointName(2).IsEmpty());
     EXPECT_TRUE(line.IsPointSet(0));
     EXPECT_FALSE(line.IsPointSet(1));
+
+    // The end of a curve is its point 2.
+    curve.SetEndPoint(DexPosition2D(3, 4), CJovStringW(u"E"));
+    EXPECT_TRUE(curve.IsPointSet(DexCurve::PointEnd));
+    EXPECT_FALSE(curve.IsPointSet(1));
+    EXPECT_EQ(curve.GetEndPoint().Y, 4);
+    spiral.SetStartPoint(DexPosition2D(5, 6));
+    EXPECT_TRUE(spiral.IsPointSet(DexSpiral::PointStart));
 }
 
 TEST(AlignmentElementsTest, ClonesTakeGivenPointsAndValuesButNoName)
