@@ -3,6 +3,7 @@
 #include "ieObjects/IEArcs.h"
 #include "ieObjects/IEBlockInsert.h"
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IEPoints.h"
 #include "ieObjects/IEPolyLine.h"
 #include "ieObjects/IETextLabel.h"
@@ -91,6 +92,10 @@ std::unique_ptr<DexObject> CreateEmptyObject(const IDexObjInterface& model)
         return std::make_unique<DexDesignPoint>();
     case otPtlPoint:
         return std::make_unique<DexPtlPoint>();
+    case otGnssPoint:
+        if (const auto* record = dynamic_cast<const IDexGpsRawDataInterface*>(&model))
+            return CreateEmptyGpsRawData(*record);
+        return nullptr;
     case otSheetPoint:
         return std::make_unique<DexSheetPoint>();
     case otPolyLine:
