@@ -6,6 +6,7 @@
 #include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IEPoints.h"
 #include "ieObjects/IEPolyLine.h"
+#include "ieObjects/IESurface.h"
 #include "ieObjects/IETextLabel.h"
 
 namespace jov::ie {
@@ -102,6 +103,8 @@ std::unique_ptr<DexObject> CreateEmptyObject(const IDexObjInterface& model)
         return std::make_unique<DexPolyLine>(false);
     case otArea:
         return std::make_unique<DexArea>(false);
+    case otBreakline:
+        return std::make_unique<DexBreakline>(jov_text::CJovStringW(), false);
     case otArc:
         return std::make_unique<DexArc>();
     case otTextLabel:

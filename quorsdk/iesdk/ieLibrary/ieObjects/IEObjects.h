@@ -143,8 +143,8 @@ private:
 };
 
 // A new, empty object of the model's class (a GNSS point of the model's
-// record kind), or null for a type without one: alignments, regions, planes,
-// and for now breaklines.
+// record kind, a breakline of no surface), or null for a type without one:
+// alignments, regions, planes.
 std::unique_ptr<DexObject> CreateEmptyObject(const IDexObjInterface& model);
 
 } // namespace jov::ie
