@@ -1,5 +1,7 @@
 #include "ieObjects/IEOrientationJob.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 #include "jovsys/jov_logging.h"
 
 #include <stdexcept>
@@ -17,13 +19,6 @@ T GroupValue(const T (&values)[N], int index, int line)
         return values[index];
     jov_logging::DbgChk(SourceFile, line);
     return T();
-}
-
-template <class T, std::size_t N>
-void SetGroupValue(T (&values)[N], int index, const T& value)
-{
-    if (index >= 0 && std::size_t(index) < N)
-        values[index] = value;
 }
 
 template <class T>
@@ -55,7 +50,7 @@ double DexExternalOrientation::GetValue(int index) const
 
 void DexExternalOrientation::SetValue(int index, double value)
 {
-    SetGroupValue(m_values, index, value);
+    SetInGroup(m_values, index, value);
 }
 
 DexOrientationPoint::~DexOrientationPoint() = default;
@@ -82,7 +77,7 @@ double DexOrientationPoint::GetAngle(int index) const
 
 void DexOrientationPoint::SetAngle(int index, double degrees)
 {
-    SetGroupValue(m_angles, index, degrees);
+    SetInGroup(m_angles, index, degrees);
 }
 
 DexTSCameraCalibration::~DexTSCameraCalibration() = default;
@@ -106,7 +101,7 @@ double DexTSCameraCalibration::GetCCDValue(int index) const
 
 void DexTSCameraCalibration::SetCCDValue(int index, double value)
 {
-    SetGroupValue(m_ccd, index, value);
+    SetInGroup(m_ccd, index, value);
 }
 
 DexStereoPair::~DexStereoPair() = default;
@@ -118,7 +113,7 @@ jov_text::CJovStringW DexStereoPair::GetText(int index) const
 
 void DexStereoPair::SetText(int index, const jov_text::CJovStringW& text)
 {
-    SetGroupValue(m_texts, index, text);
+    SetInGroup(m_texts, index, text);
 }
 
 DexOrientationSession::~DexOrientationSession() = default;

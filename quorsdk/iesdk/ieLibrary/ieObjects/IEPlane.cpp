@@ -1,6 +1,7 @@
 #include "ieObjects/IEPlane.h"
 
 #include "ieObjects/IEDrawProperties.h"
+#include "ieObjects/IEOwnedRecord.h"
 #include "ieObjects/IEPolyLine.h"
 
 namespace jov::ie {
@@ -44,26 +45,17 @@ void DexPlane::GetFall(double& direction, double& mainfall, double& crossfall) c
 
 void DexPlane::SetGridDrawProperties(std::unique_ptr<DexDrawAreaProperties> properties)
 {
-    if (properties.get() != m_gridDrawProperties.get())
-        m_gridDrawProperties = std::move(properties);
-    else
-        (void)properties.release(); // the same record again: it stays ours
+    ReplaceOwned(m_gridDrawProperties, std::move(properties));
 }
 
 void DexPlane::SetMainfallGridLineStyle(std::unique_ptr<DexDrawLineProperties> properties)
 {
-    if (properties.get() != m_mainfallGridLineStyle.get())
-        m_mainfallGridLineStyle = std::move(properties);
-    else
-        (void)properties.release(); // the same record again: it stays ours
+    ReplaceOwned(m_mainfallGridLineStyle, std::move(properties));
 }
 
 void DexPlane::SetCrossfallGridLineStyle(std::unique_ptr<DexDrawLineProperties> properties)
 {
-    if (properties.get() != m_crossfallGridLineStyle.get())
-        m_crossfallGridLineStyle = std::move(properties);
-    else
-        (void)properties.release(); // the same record again: it stays ours
+    ReplaceOwned(m_crossfallGridLineStyle, std::move(properties));
 }
 
 } // namespace jov::ie

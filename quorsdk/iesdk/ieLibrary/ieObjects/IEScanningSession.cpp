@@ -1,5 +1,7 @@
 #include "ieObjects/IEScanningSession.h"
 
+#include "ieObjects/IEIndexedValues.h"
+
 #include "jovsys/jov_logging.h"
 
 #include <stdexcept>
@@ -18,13 +20,6 @@ const T& GroupElement(const T (&values)[N], int index, int line)
         return values[index];
     jov_logging::DbgChk(SourceFile, line);
     return values[0];
-}
-
-template <class T, std::size_t N>
-void SetGroupElement(T (&values)[N], int index, const T& value)
-{
-    if (index >= 0 && std::size_t(index) < N)
-        values[index] = value;
 }
 
 // An entry of a list that callers keep within; past the end reported, then
@@ -67,7 +62,7 @@ const jov_text::CJovStringW& DexScanningPoint::GetText(int index) const
 
 void DexScanningPoint::SetText(int index, const jov_text::CJovStringW& text)
 {
-    SetGroupElement(m_texts, index, text);
+    SetInGroup(m_texts, index, text);
 }
 
 DexCameraCalibration::~DexCameraCalibration() = default;
@@ -111,7 +106,7 @@ const DexPosition2D& DexCameraCalibration::GetPlanePosition(int index) const
 
 void DexCameraCalibration::SetPlanePosition(int index, const DexPosition2D& position)
 {
-    SetGroupElement(m_positions, index, position);
+    SetInGroup(m_positions, index, position);
 }
 
 DexImageOrientation::~DexImageOrientation() = default;
@@ -142,7 +137,7 @@ const DexPosition2D& DexOrientationCalculationResults::GetValue(int index) const
 
 void DexOrientationCalculationResults::SetValue(int index, const DexPosition2D& value)
 {
-    SetGroupElement(m_values, index, value);
+    SetInGroup(m_values, index, value);
 }
 
 const DexNamedPosition2D& DexOrientationCalculationResults::GetDiscrepancy(int index) const
@@ -166,7 +161,7 @@ const DexStation& DexTSSettingInformation::GetStation(int index) const
 
 void DexTSSettingInformation::SetStation(int index, const DexStation& station)
 {
-    SetGroupElement(m_stations, index, station);
+    SetInGroup(m_stations, index, station);
 }
 
 DexScanningSession::~DexScanningSession() = default;

@@ -2,6 +2,7 @@
 
 #include "ieObjects/IEDataCloner.h"
 #include "ieObjects/IEDrawProperties.h"
+#include "ieObjects/IEOwnedRecord.h"
 
 #include "jovsys/jov_logging.h"
 
@@ -16,17 +17,6 @@ namespace {
 
 constexpr const char* SourceFile = "IESurface";
 constexpr int LeafCapacity = 16;
-
-template <class Properties>
-std::unique_ptr<Properties> CloneAs(const Properties& properties, DexDataCloner* cloner)
-{
-    std::unique_ptr<IDexDrawProperties> copy = properties.Clone(cloner);
-    auto* typed = dynamic_cast<Properties*>(copy.get());
-    if (!typed)
-        return nullptr;
-    (void)copy.release();
-    return std::unique_ptr<Properties>(typed);
-}
 
 bool IsSpace(char16_t c)
 {
@@ -71,11 +61,7 @@ void DexBreakline::SetKind(int kind)
 
 void DexBreakline::SetAreaDrawProperties(std::unique_ptr<DexDrawAreaProperties> properties)
 {
-    if (properties.get() == m_areaDrawProperties.get()) {
-        (void)properties.release(); // the same record again: it stays ours
-        return;
-    }
-    m_areaDrawProperties = std::move(properties);
+    ReplaceOwned(m_areaDrawProperties, std::move(properties));
 }
 
 std::unique_ptr<DexPolyLine> DexBreakline::MakeEmpty(bool referenceMode) const
@@ -187,20 +173,12 @@ void DexSurface::DropHiddenTriangles()
 
 void DexSurface::SetDrawLineProperties(std::unique_ptr<DexDrawLineProperties> properties)
 {
-    if (properties.get() == m_drawLineProperties.get()) {
-        (void)properties.release(); // the same record again: it stays ours
-        return;
-    }
-    m_drawLineProperties = std::move(properties);
+    ReplaceOwned(m_drawLineProperties, std::move(properties));
 }
 
 void DexSurface::SetDrawAreaProperties(std::unique_ptr<DexDrawAreaProperties> properties)
 {
-    if (properties.get() == m_drawAreaProperties.get()) {
-        (void)properties.release(); // the same record again: it stays ours
-        return;
-    }
-    m_drawAreaProperties = std::move(properties);
+    ReplaceOwned(m_drawAreaProperties, std::move(properties));
 }
 
 void DexSurface::CopyFrom(const DexSurface& other, DexDataCloner* cloner)
@@ -227,9 +205,9 @@ void DexSurface::CopyFrom(const DexSurface& other, DexDataCloner* cloner)
     if (other.m_layer)
         m_layer = cloner ? cloner->CloneLayer(other.m_layer) : other.m_layer;
     if (other.m_drawLineProperties)
-        m_drawLineProperties = CloneAs(*other.m_drawLineProperties, cloner);
+        m_drawLineProperties = CloneDrawPropertiesAs(*other.m_drawLineProperties, cloner);
     if (other.m_drawAreaProperties)
-        m_drawAreaProperties = CloneAs(*other.m_drawAreaProperties, cloner);
+        m_drawAreaProperties = CloneDrawPropertiesAs(*other.m_drawAreaProperties, cloner);
 }
 
 } // namespace jov::ie
