@@ -3,8 +3,10 @@
 #include "ieObjects/IEArcs.h"
 #include "ieObjects/IEBlockInsert.h"
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IEPoints.h"
 #include "ieObjects/IEPolyLine.h"
+#include "ieObjects/IESurface.h"
 #include "ieObjects/IETextLabel.h"
 
 namespace jov::ie {
@@ -91,12 +93,18 @@ std::unique_ptr<DexObject> CreateEmptyObject(const IDexObjInterface& model)
         return std::make_unique<DexDesignPoint>();
     case otPtlPoint:
         return std::make_unique<DexPtlPoint>();
+    case otGnssPoint:
+        if (const auto* record = dynamic_cast<const IDexGpsRawDataInterface*>(&model))
+            return CreateEmptyGpsRawData(*record);
+        return nullptr;
     case otSheetPoint:
         return std::make_unique<DexSheetPoint>();
     case otPolyLine:
         return std::make_unique<DexPolyLine>(false);
     case otArea:
         return std::make_unique<DexArea>(false);
+    case otBreakline:
+        return std::make_unique<DexBreakline>(jov_text::CJovStringW(), false);
     case otArc:
         return std::make_unique<DexArc>();
     case otTextLabel:

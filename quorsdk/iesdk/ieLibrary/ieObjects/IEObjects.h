@@ -142,9 +142,9 @@ private:
     DexStation m_station;
 };
 
-// A new, empty object of the model's class, or null for a type without one
-// (alignments, regions, planes). GNSS points and breaklines are made by their
-// own libraries' factories.
+// A new, empty object of the model's class (a GNSS point of the model's
+// record kind, a breakline of no surface), or null for a type without one:
+// alignments, regions, planes.
 std::unique_ptr<DexObject> CreateEmptyObject(const IDexObjInterface& model);
 
 } // namespace jov::ie

@@ -1,6 +1,7 @@
 #include "ieObjects/IEPolyLine.h"
 
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEOwnedRecord.h"
 
 #include "jovsys/jov_logging.h"
 
@@ -108,23 +109,22 @@ void DexPolyLine::AddVertex(const DexStation& station, bool gap)
 
 void DexPolyLine::AddReference(DexObject* object, double bulge, bool gap)
 {
-    if (!m_references.empty() && m_references.back().GetObject() == object) {
-        if (!m_gaps.empty())
-            m_gaps.back() = gap;
-        return;
-    }
-    m_references.push_back(DexVertexReference{object, nullptr, bulge});
-    m_gaps.push_back(gap);
+    AppendReference(DexVertexReference{object, nullptr, bulge}, gap);
 }
 
 void DexPolyLine::AddReference(const boost::shared_ptr<DexObject>& object, double bulge, bool gap)
 {
-    if (!m_references.empty() && m_references.back().GetObject() == object.get()) {
+    AppendReference(DexVertexReference{object.get(), object, bulge}, gap);
+}
+
+void DexPolyLine::AppendReference(DexVertexReference reference, bool gap)
+{
+    if (!m_references.empty() && m_references.back().GetObject() == reference.GetObject()) {
         if (!m_gaps.empty())
             m_gaps.back() = gap;
         return;
     }
-    m_references.push_back(DexVertexReference{object.get(), object, bulge});
+    m_references.push_back(std::move(reference));
     m_gaps.push_back(gap);
 }
 
@@ -329,11 +329,7 @@ std::unique_ptr<DexPolyLine> DexArea::CreateEmptyCopy() const
 
 void DexArea::SetAreaDrawProperties(std::unique_ptr<IDexDrawProperties> properties)
 {
-    if (properties.get() == m_areaDrawProperties.get()) {
-        (void)properties.release(); // the same record again: it stays ours
-        return;
-    }
-    m_areaDrawProperties = std::move(properties);
+    ReplaceOwned(m_areaDrawProperties, std::move(properties));
 }
 
 std::unique_ptr<DexPolyLine> DexArea::MakeEmpty(bool referenceMode) const

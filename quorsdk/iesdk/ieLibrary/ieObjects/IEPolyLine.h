@@ -106,6 +106,7 @@ private:
     bool MergesInto(int index, int last) const;
     void CopyRange(int first, int last, DexPolyLine& target) const;
     void AppendPoint(const DexPolyLine& source, int index);
+    void AppendReference(DexVertexReference reference, bool gap);
 
     std::vector<DexStation> m_vertices;
     std::vector<DexVertexReference> m_references;

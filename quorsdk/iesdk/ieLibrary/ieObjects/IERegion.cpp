@@ -2,25 +2,11 @@
 
 #include "ieObjects/IEDataCloner.h"
 #include "ieObjects/IEDrawProperties.h"
+#include "ieObjects/IEOwnedRecord.h"
 
 #include "jovsys/jov_logging.h"
 
 namespace jov::ie {
-
-namespace {
-
-std::unique_ptr<DexDrawAreaProperties> CloneAreaProperties(const DexDrawAreaProperties& properties,
-                                                           DexDataCloner* cloner)
-{
-    std::unique_ptr<IDexDrawProperties> copy = properties.Clone(cloner);
-    auto* area = dynamic_cast<DexDrawAreaProperties*>(copy.get());
-    if (!area)
-        return nullptr;
-    (void)copy.release();
-    return std::unique_ptr<DexDrawAreaProperties>(area);
-}
-
-} // namespace
 
 DexRegion::~DexRegion() = default;
 
@@ -35,11 +21,7 @@ const DexPositionWithBulge& DexRegion::GetVertex(int index) const
 
 void DexRegion::SetDrawProperties(std::unique_ptr<DexDrawAreaProperties> properties)
 {
-    if (properties.get() == m_drawProperties.get()) {
-        (void)properties.release(); // the same record again: it stays ours
-        return;
-    }
-    m_drawProperties = std::move(properties);
+    ReplaceOwned(m_drawProperties, std::move(properties));
 }
 
 void DexRegion::SetBound(bool start, const DexRegionBound& bound)
@@ -67,13 +49,13 @@ void DexRegion::CopyFrom(const DexRegion& source, DexDataCloner* cloner)
         m_alignment = source.m_alignment;
         m_upperSurface = source.m_upperSurface;
         m_lowerSurface = source.m_lowerSurface;
-        m_drawProperties = source.m_drawProperties ? CloneAreaProperties(*source.m_drawProperties, nullptr) : nullptr;
+        m_drawProperties = source.m_drawProperties ? CloneDrawPropertiesAs(*source.m_drawProperties, nullptr) : nullptr;
         return;
     }
     if (source.m_layer)
         m_layer = cloner->CloneLayer(source.m_layer);
     if (source.m_drawProperties)
-        m_drawProperties = CloneAreaProperties(*source.m_drawProperties, cloner);
+        m_drawProperties = CloneDrawPropertiesAs(*source.m_drawProperties, cloner);
     DexDataset* dataset = cloner->GetSourceDataset();
     if (source.m_alignment)
         m_alignment = cloner->CloneAlignment(source.m_alignment, dataset);

@@ -1,367 +1,389 @@
 #include "ieUtils/IEGeometryUtils.h"
 
-#include "ieObjects/IEAlignmentElements.h"
+#include "ieObjects/IEArcs.h"
+#include "ieObjects/IECoordinateSystem.h"
+#include "ieObjects/IEPolyLine.h"
+#include "ieObjects/IESurface.h"
 
-#include "alignment/AlntHeArc.h"
-#include "alignment/AlntHeIp.h"
-#include "alignment/AlntHeSegment.h"
-#include "alignment/AlntHeSpiral.h"
-#include "alignment/AlntVeArc.h"
-#include "alignment/AlntVeLsWithArc.h"
-#include "alignment/VerticalElement.h"
-#include "alignment/VerticalLSElement.h"
-#include "curves/ArcDefinition.h"
-#include "curves/CurveArc.h"
-#include "curves/StartAzimuth.h"
 #include "jovsys/jov_logging.h"
+#include "surface/Surface.h"
 
-#include <algorithm>
+#include <boost/make_shared.hpp>
+
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace jov::ie {
 
 namespace {
 
 constexpr const char* SourceFile = "IEGeometryUtils";
-constexpr double kTiny = 1e-12;
-// Start and end closer than this in both coordinates coincide.
-constexpr double kCoincident = 0.001;
-// Spiral kinds of the start-direction search.
-constexpr int kClothoidKind = 1;
-constexpr int kCubicParabolaKind = 2;
+constexpr double TwoPi = 2.0 * std::numbers::pi;
+constexpr int GeodeticKind = 1;
 
-bool IsDefined(const DexPosition2D& point)
+void Cross(const double a[3], const double b[3], double out[3])
 {
-    return point.IsValid();
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-CPoint2D ToPoint(const DexPosition2D& point)
+void Normalise(double v[3])
 {
-    return CPoint2D(point.X, point.Y);
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0.0)
+        for (int i = 0; i < 3; ++i)
+            v[i] /= length;
 }
 
-bool StartAzimuth(double& degrees, const DexPosition2D& start, const DexPosition2D& end, double startRadius,
-                  double endRadius, double length, int kind)
+double ToRadians(double degrees)
 {
-    CAngle angle;
-    if (!jov_math::ComputeStartAzimuth(angle, ToPoint(start), ToPoint(end), startRadius, endRadius, length, kind))
-        return false;
-    degrees = angle.Degrees();
-    return true;
-}
-
-std::unique_ptr<CAlntHe> ConvertLine(const DexLine2D& line, bool chained, const IHAlElmFactory& factory)
-{
-    auto element = factory.CreateSegment();
-    auto* segment = dynamic_cast<CAlntHeSegment*>(element.get());
-    if (!segment)
-        return nullptr;
-    const DexPosition2D start = line.GetPoint(DexLine2D::PointStart);
-    const DexPosition2D end = line.GetPoint(DexLine2D::PointEnd);
-    const bool hasStart = IsDefined(start);
-    const bool hasEnd = IsDefined(end);
-    const double length = line.GetValue(DexLine2D::Length);
-    const double direction = line.GetValue(DexLine2D::Direction);
-    const bool followPrevious = line.GetAzToPrevEl() && chained;
-
-    if ((!hasStart && !hasEnd) || (hasStart != hasEnd && line.IsDirectionGiven())) {
-        if (followPrevious)
-            segment->SetFixedDirection(false);
-        else
-            segment->SetAzimuth(direction);
-        segment->GetCurve().GetData().SetLength(std::abs(length));
-        return element;
-    }
-
-    segment->SetFromTwoPoints(ToPoint(start), ToPoint(end));
-    double distance = length;
-    if (distance == 0.0)
-        segment->GetLength(distance);
-    if (followPrevious) {
-        segment->SetFixedDirection(false);
-        return element;
-    }
-    double azimuth = 0.0;
-    if (distance != 0.0 && !StartAzimuth(azimuth, start, end, 0.0, 0.0, std::abs(distance), 0))
-        azimuth = direction;
-    segment->SetAzimuth(azimuth);
-    segment->GetCurve().GetData().SetLength(std::abs(distance));
-    return element;
-}
-
-std::unique_ptr<CAlntHe> ConvertCurve(const DexCurve& curve, bool chained, const IHAlElmFactory& factory)
-{
-    auto element = factory.CreateArc();
-    auto* arc = dynamic_cast<CAlntHeArc*>(element.get());
-    if (!arc)
-        return nullptr;
-    const DexPosition2D start = curve.GetPoint(DexCurve::PointStart);
-    const DexPosition2D centre = curve.GetPoint(DexCurve::PointCenter);
-    const DexPosition2D end = curve.GetPoint(DexCurve::PointEnd);
-    const bool hasStart = IsDefined(start);
-    const bool hasCentre = IsDefined(centre);
-    const bool hasEnd = IsDefined(end);
-    const bool hasDirection = curve.HasValue(DexCurve::StartDirection);
-    const bool hasRadius = curve.HasValue(DexCurve::Radius);
-    const bool hasLength = curve.HasValue(DexCurve::Length);
-    const double radius = std::abs(curve.GetValue(DexCurve::Radius));
-    const double length = std::abs(curve.GetValue(DexCurve::Length));
-    // The maths library takes the exchange file's clockwise flag as its
-    // counter-clockwise one: its positive radius turns the same way.
-    const bool cw = curve.IsClockwise();
-    const bool followPrevious = curve.GetAzToPrevEl() && chained;
-
-    const bool byRadius = hasRadius && hasLength && (followPrevious || hasDirection || (hasStart && hasEnd));
-    const bool byPoints = hasStart && hasEnd && (hasRadius || hasCentre);
-
-    if (!byRadius && byPoints) {
-        CArcDefinition definition;
-        bool defined = hasRadius && definition.SetByTwoPointsRadius(radius, ToPoint(start), ToPoint(end), cw);
-        if (!defined) {
-            if (std::abs(start.X - end.X) <= kTiny && std::abs(start.Y - end.Y) <= kTiny)
-                definition.SetByStartCentreSweep(ToPoint(start), ToPoint(centre), CAngle(0.0), cw);
-            else if (!definition.SetByStartCentreEnd(ToPoint(start), ToPoint(centre), ToPoint(end), cw))
-                jov_logging::DbgChk(SourceFile, 322);
-        }
-        arc->SetFromArcGeometry(definition);
-        if (followPrevious)
-            arc->SetFixedDirection(false);
-        return element;
-    }
-    if (!byRadius && !byPoints)
-        jov_logging::DbgChk(SourceFile, 275);
-
-    if (followPrevious) {
-        arc->SetFixedDirection(false);
-    } else {
-        double direction = jov_math::kUndefined;
-        const bool coincident =
-            std::abs(start.X - end.X) <= kCoincident && std::abs(start.Y - end.Y) <= kCoincident;
-        const double signedRadius = cw ? radius : -radius;
-        bool found = hasStart && hasEnd && !coincident && hasRadius && hasLength
-                     && StartAzimuth(direction, start, end, signedRadius, signedRadius, length, 0);
-        if (!found) {
-            if (hasDirection) {
-                direction = curve.GetValue(DexCurve::StartDirection);
-            } else if (!(hasStart && hasEnd) && hasStart && hasCentre) {
-                CCurveArc circle;
-                circle.SetFullCircle(ToPoint(start), ToPoint(centre), cw);
-                direction = circle.GetDirectionDegreesAt(0.0);
-            }
-        }
-        if (std::isnan(direction))
-            jov_logging::DbgChk(SourceFile, 304);
-        arc->SetAzimuth(direction);
-    }
-    arc->GetCurve().GetData().SetLengthRadius(hasLength ? length : jov_math::kUndefined,
-                                              hasRadius ? radius : jov_math::kUndefined, cw);
-    return element;
-}
-
-std::unique_ptr<CAlntHe> ConvertSpiral(const DexSpiral& spiral, bool chained, int& status,
-                                       const IHAlElmFactory& factory)
-{
-    auto element = factory.CreateSpiral();
-    auto* maths = dynamic_cast<CAlntHeSpiral*>(element.get());
-    if (!maths)
-        return nullptr;
-    int kind = kClothoidKind;
-    if (spiral.GetSpiralType() == DexSpiral::TypeCubicParabola) {
-        maths->GetCurve().GetData() = CCurveDataSpiral(kCubicParabolaKind);
-        kind = kCubicParabolaKind;
-    } else if (spiral.GetSpiralType() != DexSpiral::TypeClothoid) {
-        status = kConvertSpiralTypeUnsupported;
-        return nullptr;
-    }
-
-    const auto zeroIfUndefined = [](double value) { return std::isnan(value) ? 0.0 : value; };
-    const double startRadius = zeroIfUndefined(spiral.GetValue(DexSpiral::RadiusStart));
-    const double endRadius = zeroIfUndefined(spiral.GetValue(DexSpiral::RadiusEnd));
-    double length = zeroIfUndefined(std::abs(spiral.GetValue(DexSpiral::Length)));
-    const double constant = std::abs(spiral.GetValue(DexSpiral::Constant));
-    const bool cw = spiral.IsClockwise();
-
-    if (length == 0.0 && constant > kTiny) {
-        const double rmin = std::min(startRadius, endRadius);
-        const double rmax = std::max(startRadius, endRadius);
-        if (rmin == rmax)
-            jov_logging::DbgChk(SourceFile, 524);
-        else if (std::abs(rmin * rmax) > kTiny)
-            length = (rmax - rmin) * constant * constant / (rmin * rmax);
-        else
-            length = constant * constant / rmax;
-    }
-
-    const double startDirection = spiral.GetValue(DexSpiral::StartDirection);
-    if (spiral.GetAzToPrevEl() && chained) {
-        maths->SetFixedDirection(false);
-    } else {
-        const DexPosition2D start = spiral.GetPoint(DexSpiral::PointStart);
-        const DexPosition2D end = spiral.GetPoint(DexSpiral::PointEnd);
-        const double sense = cw ? 1.0 : -1.0;
-        double direction = 0.0;
-        if (IsDefined(start) && IsDefined(end) && std::abs(length) > kTiny
-            && StartAzimuth(direction, start, end, std::abs(startRadius) * sense, std::abs(endRadius) * sense,
-                            length, kind))
-            maths->SetAzimuth(std::isnan(direction) ? 0.0 : direction);
-        else
-            maths->SetAzimuth(startDirection);
-    }
-
-    CCurveDataSpiral& data = maths->GetCurve().GetData();
-    const bool straightStart = std::abs(startRadius) <= kTiny;
-    const bool straightEnd = std::abs(endRadius) <= kTiny;
-    if (std::abs(length) > kTiny) {
-        if (straightStart && straightEnd) {
-            jov_logging::DbgChk(SourceFile, 560);
-            return nullptr;
-        }
-        if (straightStart) {
-            data.Reset();
-            data.Set(length, std::abs(endRadius), cw, true);
-        } else if (straightEnd) {
-            data.Reset();
-            data.Set(length, std::abs(startRadius), cw, false);
-        } else {
-            data.SetPartial(length, std::abs(startRadius), std::abs(endRadius), cw);
-        }
-    } else {
-        data.SetFromDeflection(std::abs(startRadius), std::abs(endRadius), startDirection,
-                               spiral.GetValue(DexSpiral::EndDirection), cw);
-    }
-    return element;
-}
-
-std::unique_ptr<CAlntHe> ConvertIntersectionPoint(const DexIntersectionPoint& point, const IHAlElmFactory& factory)
-{
-    auto element = factory.CreateIntersectionPoint();
-    auto* ip = dynamic_cast<CAlntHeIp*>(element.get());
-    if (!ip)
-        return nullptr;
-    ip->GetCurve().SetCurve(point.GetPosition().X, point.GetPosition().Y,
-                            std::abs(point.GetValue(DexIntersectionPoint::FirstSpiralLength)),
-                            std::abs(point.GetValue(DexIntersectionPoint::Radius)),
-                            std::abs(point.GetValue(DexIntersectionPoint::SecondSpiralLength)));
-    return element;
+    return degrees * std::numbers::pi / 180.0;
 }
 
 } // namespace
 
-IHAlElmFactory::~IHAlElmFactory() = default;
+DexCircle3d::DexCircle3d() : m_center(DexStation::DefaultPointFlags, DexStation::DefaultCoordinateKind) {}
 
-std::unique_ptr<CAlntHe> HAlFactoryJovMath::CreateSegment() const { return std::make_unique<CAlntHeSegment>(); }
-std::unique_ptr<CAlntHe> HAlFactoryJovMath::CreateSpiral() const { return std::make_unique<CAlntHeSpiral>(); }
-std::unique_ptr<CAlntHe> HAlFactoryJovMath::CreateArc() const { return std::make_unique<CAlntHeArc>(); }
-std::unique_ptr<CAlntHe> HAlFactoryJovMath::CreateIntersectionPoint() const { return std::make_unique<CAlntHeIp>(); }
+DexCircle3d::~DexCircle3d() = default;
 
-IVAlElmFactory::~IVAlElmFactory() = default;
-
-std::unique_ptr<CAlntVe> VAlElmFactoryJovMath::CreateParabola(double startElevation, double startStation,
-                                                              double length, double startGrade, double endGrade) const
+void DexCircle3d::SetCenter(const DexStation& center)
 {
-    return std::make_unique<CVerticalElement>(startElevation, startStation, length, startGrade, endGrade);
+    if (&center == &m_center)
+        return;
+    const jov_text::CJovStringW name = m_center.GetName();
+    m_center = center;
+    if (name.GetLength() != 0 && center.GetName().GetLength() == 0)
+        m_center.SetName(name);
 }
 
-std::unique_ptr<CAlntVe> VAlElmFactoryJovMath::CreateGradeLine(double startElevation, double startStation,
-                                                               double length, double grade) const
+void DexCircle3d::SetNormal(const DexPosition3D& normal)
 {
-    return std::make_unique<CVerticalElement>(startElevation, startStation, length, grade);
+    double n[3] = {normal.X, normal.Y, normal.Z};
+    Normalise(n);
+    m_normal = DexPosition3D(n[0], n[1], n[2]);
+    const double limit = 1.0 / 64.0;
+    const double w[3] = {0.0, (std::fabs(n[0]) < limit && std::fabs(n[1]) < limit) ? 1.0 : 0.0,
+                         (std::fabs(n[0]) < limit && std::fabs(n[1]) < limit) ? 0.0 : 1.0};
+    Cross(w, n, m_firstAxis);
+    Normalise(m_firstAxis);
+    Cross(n, m_firstAxis, m_secondAxis);
+    Normalise(m_secondAxis);
+    for (int i = 0; i < 3; ++i)
+        m_normalAxis[i] = n[i];
 }
 
-std::unique_ptr<CVerticalElement> VAlElmFactoryJovMath::CreateElement() const { return std::make_unique<CVerticalElement>(); }
-std::unique_ptr<CAlntVeArc> VAlElmFactoryJovMath::CreateArc() const { return std::make_unique<CAlntVeArc>(); }
-std::unique_ptr<CAlntVeLsWithArc> VAlElmFactoryJovMath::CreateLongSectionWithArc() const
+void DexCircle3d::ComputePoint(double angle, DexPosition3D& point) const
 {
-    return std::make_unique<CAlntVeLsWithArc>();
-}
-std::unique_ptr<CVerticalLSElement> VAlElmFactoryJovMath::CreateLongSection() const
-{
-    return std::make_unique<CVerticalLSElement>();
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    point.X = m_center.X + m_radius * (c * m_firstAxis[0] + s * m_secondAxis[0]);
+    point.Y = m_center.Y + m_radius * (c * m_firstAxis[1] + s * m_secondAxis[1]);
+    point.Z = m_center.Z + m_radius * (c * m_firstAxis[2] + s * m_secondAxis[2]);
 }
 
-std::unique_ptr<CAlntHe> ConvertHorizontalElement(const IDexAlignmentObjInterface* record, bool chained, int& status,
-                                                  const IHAlElmFactory* factory)
+bool DexCircle3d::PointAt(double angle, DexPosition3D& point) const
 {
-    status = kConvertNothing;
-    if (!record || !factory)
-        return nullptr;
-    std::unique_ptr<CAlntHe> element;
-    switch (record->GetElementType()) {
-    case IDexAlignmentObjInterface::TypeLine:
-        element = ConvertLine(static_cast<const DexLine2D&>(*record), chained, *factory);
-        break;
-    case IDexAlignmentObjInterface::TypeCurve:
-        element = ConvertCurve(static_cast<const DexCurve&>(*record), chained, *factory);
-        break;
-    case IDexAlignmentObjInterface::TypeSpiral:
-        element = ConvertSpiral(static_cast<const DexSpiral&>(*record), chained, status, *factory);
-        if (status == kConvertSpiralTypeUnsupported)
-            return nullptr;
-        break;
-    case IDexAlignmentObjInterface::TypeIntersectionPoint:
-        element = ConvertIntersectionPoint(static_cast<const DexIntersectionPoint&>(*record), *factory);
-        break;
+    ComputePoint(angle, point);
+    return true;
+}
+
+DexArc3d::~DexArc3d() = default;
+
+void DexArc3d::SetAngles(double start, double end)
+{
+    m_startAngle = start;
+    m_endAngle = end;
+}
+
+double DexArc3d::GetSweep() const
+{
+    const double span = std::fmod(std::fabs(m_endAngle - m_startAngle), TwoPi);
+    return m_endAngle > m_startAngle ? span : TwoPi - span;
+}
+
+bool DexArc3d::PointAt(double angle, DexPosition3D& point) const
+{
+    if (std::fmod(angle - m_startAngle, TwoPi) > GetSweep())
+        return false;
+    ComputePoint(angle, point);
+    return true;
+}
+
+IDexPointNameProvider::~IDexPointNameProvider() = default;
+
+void IDexPointNameProvider::GetName(jov_text::CJovStringW& name)
+{
+    name = jov_text::CJovStringW();
+}
+
+IDexLineApproximation::~IDexLineApproximation() = default;
+
+ApproximationWithNameProvider::ApproximationWithNameProvider(boost::shared_ptr<IDexPointNameProvider> provider)
+    : m_provider(provider ? std::move(provider) : boost::make_shared<IDexPointNameProvider>())
+{
+}
+
+ApproximationWithNameProvider::~ApproximationWithNameProvider() = default;
+
+Arc3DApproxBase::Arc3DApproxBase(const DexCircle3d& circle, double sweep,
+                                 boost::shared_ptr<IDexPointNameProvider> provider, int coordinateKind)
+    : ApproximationWithNameProvider(std::move(provider)), m_circle(circle),
+      m_point(DexStation::DefaultPointFlags, coordinateKind), m_radius(circle.GetRadius()), m_sweep(sweep)
+{
+}
+
+Arc3DApproxBase::~Arc3DApproxBase() = default;
+
+void Arc3DApproxBase::Reset()
+{
+    m_angleReached = 0.0;
+    m_lastTolerance = 0.0;
+    m_angleStep = 0.0;
+    m_state = StateFirst;
+}
+
+bool Arc3DApproxBase::StepByLength(double length)
+{
+    m_mode = 0;
+    m_angleStep = length / m_radius;
+    return Advance();
+}
+
+bool Arc3DApproxBase::StepByTolerance(double tolerance)
+{
+    if (m_mode != 1 || m_lastTolerance != tolerance) {
+        m_angleStep = tolerance < m_radius ? 2.0 * std::acos(1.0 - tolerance / m_radius) : std::numbers::pi;
+        m_mode = 1;
+        m_lastTolerance = tolerance;
+    }
+    return Advance();
+}
+
+bool Arc3DApproxBase::Advance()
+{
+    if (m_state == StateLast)
+        return false;
+    m_angleReached += m_angleStep;
+    if (m_angleReached >= m_sweep) {
+        m_angleReached = m_sweep;
+        m_state = StateLast;
+    } else {
+        m_state = StateInner;
+    }
+    return true;
+}
+
+int Arc3DApproxBase::GetDistance(double& length) const
+{
+    length = m_radius * m_angleReached;
+    return m_state;
+}
+
+const DexStation& Arc3DApproxBase::PlacePoint(double angle, bool onCurve)
+{
+    DexPosition3D position;
+    if (onCurve)
+        m_circle.PointAt(angle, position);
+    else
+        m_circle.ComputePoint(angle, position);
+    m_point.X = position.X;
+    m_point.Y = position.Y;
+    m_point.Z = position.Z;
+    jov_text::CJovStringW name;
+    GetNameProvider().GetName(name);
+    m_point.SetName(name);
+    return m_point;
+}
+
+Arc3dApproximation::Arc3dApproximation(const DexArc3d& arc, boost::shared_ptr<IDexPointNameProvider> provider,
+                                       int coordinateKind)
+    : Arc3DApproxBase(arc, arc.GetSweep(), std::move(provider), coordinateKind), m_arc(arc)
+{
+}
+
+Arc3dApproximation::~Arc3dApproximation() = default;
+
+const DexStation& Arc3dApproximation::GetPoint()
+{
+    switch (GetState()) {
+    case StateFirst:
+        return PlacePoint(m_arc.GetStartAngle(), false);
+    case StateLast:
+        return PlacePoint(m_arc.GetEndAngle(), false);
+    case StateInner: {
+        const double angle = m_arc.GetStartAngle() + GetAngleReached();
+        DexPosition3D probe;
+        if (!m_arc.PointAt(angle, probe))
+            jov_logging::DbgChk(SourceFile, 1697);
+        return PlacePoint(angle, false);
+    }
     default:
-        jov_logging::DbgChk(SourceFile, 584);
-        status = kConvertDone;
-        return nullptr;
+        jov_logging::DbgChk(SourceFile, 1701);
+        return CurrentPoint();
     }
-    if (element && !record->GetName().IsEmpty())
-        element->SetName(record->GetName());
-    status = kConvertDone;
-    return element;
 }
 
-std::unique_ptr<CAlntHe> MakeHorizontalElement(const IDexAlignmentObjInterface* record, bool chained, int& status)
+Circle3dApproximation::Circle3dApproximation(const DexCircle3d& circle,
+                                             boost::shared_ptr<IDexPointNameProvider> provider, int coordinateKind)
+    : Arc3DApproxBase(circle, TwoPi, std::move(provider), coordinateKind)
 {
-    const HAlFactoryJovMath factory;
-    return ConvertHorizontalElement(record, chained, status, &factory);
 }
 
-std::unique_ptr<CAlntVe> ConvertLongSection(const DexLongSection* record)
-{
-    if (!record)
-        return nullptr;
-    const VAlElmFactoryJovMath factory;
-    const double station = record->GetValue(DexLongSection::Station);
-    const double elevation = record->GetValue(DexLongSection::Elevation);
-    const double radius = record->GetValue(DexLongSection::Radius);
-    if (record->GetKind() == DexLongSection::KindCircular) {
-        auto element = factory.CreateLongSectionWithArc();
-        element->SetPvi(station, elevation, radius);
-        return element;
-    }
-    auto element = factory.CreateLongSection();
-    const double curveLength = record->GetValue(DexLongSection::CurveLength);
-    element->SetPvi(CVerticalPvi{station, elevation, curveLength, station - curveLength * 0.5, 0.0}, false);
-    if (std::abs(radius) > kTiny)
-        element->SetRadius(radius);
-    return element;
-}
+Circle3dApproximation::~Circle3dApproximation() = default;
 
-std::unique_ptr<CAlntVe> ConvertVerticalElement(const DexVerticalElement* record)
+const DexStation& Circle3dApproximation::GetPoint()
 {
-    if (!record)
-        return nullptr;
-    const VAlElmFactoryJovMath factory;
-    const auto value = [&](int index) { return record->GetValue(index); };
-    switch (record->GetKind()) {
-    case DexVerticalElement::KindGradeLine:
-        return factory.CreateGradeLine(value(DexVerticalElement::StartElevation), value(DexVerticalElement::StartStation),
-                                       value(DexVerticalElement::Length), value(DexVerticalElement::StartGrade));
-    case DexVerticalElement::KindParabola:
-        return factory.CreateParabola(value(DexVerticalElement::StartElevation), value(DexVerticalElement::StartStation),
-                                      value(DexVerticalElement::Length), value(DexVerticalElement::StartGrade),
-                                      value(DexVerticalElement::EndGrade));
-    case DexVerticalElement::KindArc: {
-        auto arc = factory.CreateArc();
-        arc->SetFromGradesAndLength(value(DexVerticalElement::StartGrade), value(DexVerticalElement::EndGrade),
-                                    value(DexVerticalElement::Length));
-        return arc;
-    }
+    switch (GetState()) {
+    case StateFirst:
+    case StateLast:
+        return PlacePoint(0.0, false);
+    case StateInner:
+        return PlacePoint(GetAngleReached(), false);
     default:
-        return nullptr;
+        jov_logging::DbgChk(SourceFile, 1664);
+        return CurrentPoint();
     }
+}
+
+namespace {
+
+double ToleranceFor(const cs_utils::DexCoordinateSystemInfo& cs)
+{
+    return cs.IsGeographic() ? 1e-8 : 0.001;
+}
+
+void TakeLayerAndDrawing(const DexObject& source, DexPolyLine& target)
+{
+    target.SetLayer(source.GetLayer(), false);
+    if (const IDexDrawProperties* properties = source.GetDrawProperties())
+        target.SetDrawProperties(properties->Clone(nullptr));
+}
+
+void Walk(IDexLineApproximation& approximation, double tolerance, DexPolyLine& target)
+{
+    do {
+        target.AddVertex(approximation.GetPoint(), false);
+    } while (approximation.StepByTolerance(tolerance));
+}
+
+} // namespace
+
+void ApproximateArc(const DexArc& arc, const DexPosition3D& normal, const cs_utils::DexCoordinateSystemInfo& cs,
+                    DexPolyLine& target)
+{
+    DexArc3d arc3d;
+    arc3d.SetCenter(arc.GetStation());
+    arc3d.SetAngles(ToRadians(arc.GetValue(DexArc::StartAngle)), ToRadians(arc.GetValue(DexArc::EndAngle)));
+    arc3d.SetRadius(arc.GetValue(DexArc::Radius));
+    arc3d.SetNormal(normal);
+    TakeLayerAndDrawing(arc, target);
+    Arc3dApproximation approximation(arc3d, nullptr, arc.GetStation().GetCoordinateKind());
+    Walk(approximation, ToleranceFor(cs), target);
+}
+
+void ApproximateCircle(const DexCircle& circle, const DexPosition3D& normal,
+                       const cs_utils::DexCoordinateSystemInfo& cs, DexPolyLine& target)
+{
+    DexCircle3d circle3d;
+    circle3d.SetCenter(circle.GetStation());
+    circle3d.SetRadius(circle.GetValue(0));
+    circle3d.SetNormal(normal);
+    TakeLayerAndDrawing(circle, target);
+    Circle3dApproximation approximation(circle3d, nullptr, circle.GetStation().GetCoordinateKind());
+    Walk(approximation, ToleranceFor(cs), target);
+}
+
+namespace {
+
+// The triangulator's line kind of a breakline kind.
+int LineKind(int breaklineKind)
+{
+    switch (breaklineKind) {
+    case DexBreakline::KindStandard:
+    case DexBreakline::KindNonDestructive:
+        return 0;
+    case DexBreakline::KindBorder:
+        return 1;
+    case DexBreakline::KindHole:
+        return 2;
+    default:
+        jov_logging::DbgChk(SourceFile, 746);
+        return 0;
+    }
+}
+
+// The breakline's vertices as plane position and effective height; false
+// when a vertex or a referenced point is missing.
+bool CollectVertices(const DexBreakline& breakline, std::vector<jov_math::TCoords3>& vertices)
+{
+    vertices.clear();
+    const auto add = [&](const DexStation& station) {
+        vertices.push_back({station.X, station.Y, station.GetEffectiveHeight()});
+    };
+    if (breakline.IsReferenceMode()) {
+        for (int i = 0; i < breakline.GetReferenceCount(); ++i) {
+            const auto* point = dynamic_cast<const DexSingleStationObject*>(breakline.GetReferencedObject(i));
+            if (!point)
+                return false;
+            add(point->GetStation());
+        }
+        return true;
+    }
+    for (int i = 0; i < breakline.GetVertexCount(); ++i)
+        add(breakline.GetVertex(i));
+    return true;
+}
+
+} // namespace
+
+bool TriangulateSurface(DexSurface& surface)
+{
+    jov_math::Surface triangulator;
+    for (std::int32_t i = 0; i < surface.GetPointCount(); ++i) {
+        const DexPosition3D& point = surface.GetPoint(i);
+        // A point without plane coordinates has no place in the network.
+        if (!IsValueSet(point.X) || !IsValueSet(point.Y))
+            continue;
+        if (triangulator.AddPoint({point.X, point.Y, point.Z}) < 0)
+            return false;
+    }
+
+    bool failed = false;
+    std::vector<jov_math::TCoords3> vertices;
+    for (std::int32_t i = 0; i < surface.GetBreaklineCount(); ++i) {
+        const boost::shared_ptr<DexBreakline> breakline = surface.GetBreakline(i);
+        if (!breakline)
+            return false;
+        if (breakline->GetKind() == DexBreakline::KindContour || failed)
+            continue;
+        if (!CollectVertices(*breakline, vertices)) {
+            failed = true;
+            continue;
+        }
+        if (vertices.size() < 2)
+            continue;
+        if (!triangulator.AddBreakline(vertices, LineKind(breakline->GetKind()), breakline->IsClosed(), nullptr))
+            failed = true;
+    }
+    if (failed || !triangulator.Build(nullptr))
+        return false;
+
+    surface.ResizePoints(0);
+    surface.ResizeTriangles(0);
+    surface.ReservePoints(triangulator.GetPointCount());
+    for (const jov_math::TCoords3& point : triangulator.GetPoints())
+        surface.AddPoint(DexPosition3D(point.x, point.y, point.z));
+    surface.ReserveTriangles(std::int32_t(triangulator.GetTriangles().size()));
+    for (const jov_math::SurfaceTriangle& triangle : triangulator.GetTriangles()) {
+        DexTriangle record;
+        record.Vertices[0] = triangle.a;
+        record.Vertices[1] = triangle.b;
+        record.Vertices[2] = triangle.c;
+        surface.AddTriangle(record);
+    }
+    return true;
 }
 
 } // namespace jov::ie

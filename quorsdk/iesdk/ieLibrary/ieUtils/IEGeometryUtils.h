@@ -1,8 +1,16 @@
 #pragma once
 
-// The bridge from the exchange alignment records to the maths library:
-// factories of maths elements and the conversion of each element record
-// into a maths element.
+// Geometry on exchange records: circles and arcs in space walked as
+// polylines within a chord tolerance (used where a block insert with unequal
+// axis scales is exploded), the triangulation of a surface record from its
+// points and breaklines through the maths library, and the bridge from the
+// alignment records to the maths library: factories of maths elements, the
+// conversion of each element record into a maths element and the
+// completion of element records from them.
+
+#include "ieObjects/IECoords.h"
+
+#include <boost/shared_ptr.hpp>
 
 #include <memory>
 
@@ -18,9 +26,173 @@ class CVerticalLSElement;
 
 namespace jov::ie {
 
+class DexArc;
+class DexCircle;
+class DexPolyLine;
+class DexSurface;
+
+namespace cs_utils {
+class DexCoordinateSystemInfo;
+}
+
+class DexCircle3d {
+public:
+    DexCircle3d();
+    DexCircle3d(const DexCircle3d&) = default;
+    DexCircle3d& operator=(const DexCircle3d&) = default;
+    virtual ~DexCircle3d();
+
+    virtual void SetRadius(double radius) { m_radius = radius; }
+    virtual double GetRadius() const { return m_radius; }
+    // A nameless station keeps the centre's name.
+    virtual void SetCenter(const DexStation& center);
+    virtual const DexStation& GetCenter() const { return m_center; }
+    // Stored as a unit vector; the plane's axes follow the arbitrary-axis
+    // rule of drawing exchange files.
+    virtual void SetNormal(const DexPosition3D& normal);
+    virtual const DexPosition3D& GetNormal() const { return m_normal; }
+    // The point at that angle (radians) from the first axis; false when it
+    // is not on the curve.
+    virtual bool PointAt(double angle, DexPosition3D& point) const;
+
+    void ComputePoint(double angle, DexPosition3D& point) const;
+
+private:
+    DexStation m_center;
+    DexPosition3D m_normal;
+    double m_firstAxis[3] = {0.0, 0.0, 0.0};
+    double m_secondAxis[3] = {0.0, 0.0, 0.0};
+    double m_normalAxis[3] = {0.0, 0.0, 0.0};
+    double m_radius = 0.0;
+};
+
+class DexArc3d : public DexCircle3d {
+public:
+    DexArc3d() = default;
+    ~DexArc3d() override;
+
+    // Radians.
+    void SetAngles(double start, double end);
+    double GetStartAngle() const { return m_startAngle; }
+    double GetEndAngle() const { return m_endAngle; }
+    // From the start towards increasing angles; equal angles are a full
+    // circle.
+    double GetSweep() const;
+
+    bool PointAt(double angle, DexPosition3D& point) const override;
+
+private:
+    double m_startAngle = 0.0;
+    double m_endAngle = 0.0;
+};
+
+// Names the points an approximation makes; this one leaves them nameless.
+class IDexPointNameProvider {
+public:
+    virtual ~IDexPointNameProvider();
+    virtual void GetName(jov_text::CJovStringW& name);
+};
+
+class IDexLineApproximation {
+public:
+    // Where the walk stands.
+    static constexpr int StateFirst = 0;
+    static constexpr int StateInner = 1;
+    static constexpr int StateLast = 2;
+
+    virtual ~IDexLineApproximation();
+    virtual void Reset() = 0;
+    // False once the last point was reached.
+    virtual bool StepByLength(double length) = 0;
+    virtual bool StepByTolerance(double tolerance) = 0;
+    // The length walked; answers the state.
+    virtual int GetDistance(double& length) const = 0;
+    virtual const DexStation& GetPoint() = 0;
+};
+
+class ApproximationWithNameProvider : public IDexLineApproximation {
+public:
+    // An empty provider leaves the points nameless.
+    explicit ApproximationWithNameProvider(boost::shared_ptr<IDexPointNameProvider> provider);
+    ~ApproximationWithNameProvider() override;
+
+protected:
+    IDexPointNameProvider& GetNameProvider() const { return *m_provider; }
+
+private:
+    boost::shared_ptr<IDexPointNameProvider> m_provider;
+};
+
+class Arc3DApproxBase : public ApproximationWithNameProvider {
+public:
+    ~Arc3DApproxBase() override;
+
+    void Reset() override;
+    bool StepByLength(double length) override;
+    bool StepByTolerance(double tolerance) override;
+    int GetDistance(double& length) const override;
+
+protected:
+    Arc3DApproxBase(const DexCircle3d& circle, double sweep, boost::shared_ptr<IDexPointNameProvider> provider,
+                    int coordinateKind);
+
+    // Sets the current point at the angle and names it.
+    const DexStation& PlacePoint(double angle, bool onCurve);
+    const DexCircle3d& GetCircle() const { return m_circle; }
+    double GetAngleReached() const { return m_angleReached; }
+    int GetState() const { return m_state; }
+    DexStation& CurrentPoint() { return m_point; }
+
+private:
+    bool Advance();
+
+    const DexCircle3d& m_circle;
+    DexStation m_point;
+    double m_lastTolerance = 0.0;
+    double m_angleStep = 0.0;
+    double m_angleReached = 0.0;
+    double m_radius;
+    double m_sweep;
+    int m_mode = 0; // 0 by length, 1 by tolerance
+    int m_state = StateFirst;
+};
+
+class Arc3dApproximation : public Arc3DApproxBase {
+public:
+    Arc3dApproximation(const DexArc3d& arc, boost::shared_ptr<IDexPointNameProvider> provider, int coordinateKind);
+    ~Arc3dApproximation() override;
+
+    const DexStation& GetPoint() override;
+
+private:
+    const DexArc3d& m_arc;
+};
+
+class Circle3dApproximation : public Arc3DApproxBase {
+public:
+    Circle3dApproximation(const DexCircle3d& circle, boost::shared_ptr<IDexPointNameProvider> provider,
+                          int coordinateKind);
+    ~Circle3dApproximation() override;
+
+    const DexStation& GetPoint() override;
+};
+
+// Fills the empty target with the arc's points from its start angle towards
+// increasing angles, within 0.001 (1e-8 for geographic coordinates); the
+// target takes the arc's layer and a copy of its drawing.
+void ApproximateArc(const DexArc& arc, const DexPosition3D& normal, const cs_utils::DexCoordinateSystemInfo& cs,
+                    DexPolyLine& target);
+// The same for a circle, closing on its first point.
+void ApproximateCircle(const DexCircle& circle, const DexPosition3D& normal,
+                       const cs_utils::DexCoordinateSystemInfo& cs, DexPolyLine& target);
+
+// Replaces the surface's points and triangles by a triangulation of its
+// points and breaklines; false, the surface unchanged, when it cannot be
+// triangulated. Points without plane coordinates take no part.
+bool TriangulateSurface(DexSurface& surface);
+
 class DexIntersectionPoint;
 class DexLongSection;
-class DexPosition2D;
 class DexVerticalElement;
 class IDexAlignmentObjInterface;
 
