@@ -3,7 +3,7 @@
 // Observation sessions: what one instrument set-up recorded. Total-station,
 // GNSS and digital-level records point at their session and borrow its
 // weather and surveyor information. A session carries its id, the two
-// pieces of equipment it was measured with and a data block of its own
+// instruments it was measured with and a data block of its own
 // kind. The document keeps every session in one store, sorted by id and
 // found by the session text of its surveyor information.
 
