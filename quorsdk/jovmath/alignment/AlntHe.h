@@ -57,6 +57,8 @@ public:
     virtual bool IsEqual(const CHorzAlntElemBase* other) const = 0;
 
     bool HasFixedDirection() const { return m_fixedDirection; }
+    // Cleared, the element takes its start direction from its predecessor.
+    void SetFixedDirection(bool fixed) { m_fixedDirection = fixed; }
     void SetStartStation(double station) { m_startStation = station; }
 
 protected:

@@ -172,6 +172,14 @@ DexStation::DexStation(const DexStation& other)
     Assign(other);
 }
 
+DexStation::DexStation(DexStation&& other) noexcept
+    : DexPosition3D(other), IDexNameInterface(other), IDexIdInterface(other), ICoordInfo(),
+      m_pointFlags(other.m_pointFlags), m_coordinateKind(other.m_coordinateKind), m_notes(std::move(other.m_notes)),
+      m_timeStamp(other.m_timeStamp), m_hasGeoidHeight(other.m_hasGeoidHeight), m_geoidHeight(other.m_geoidHeight),
+      m_primaryHeight(other.m_primaryHeight), m_bulge(other.m_bulge), m_factor(other.m_factor)
+{
+}
+
 DexStation& DexStation::operator=(const DexStation& other)
 {
     if (this != &other)

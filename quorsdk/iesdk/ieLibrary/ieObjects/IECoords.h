@@ -116,6 +116,8 @@ public:
     DexStation(int pointFlags, int coordinateKind);
     DexStation(const DexStation& other);
     DexStation& operator=(const DexStation& other);
+    // Lets lists of stations grow without copying every station again.
+    DexStation(DexStation&& other) noexcept;
     ~DexStation() override;
 
     void ClearHeight() override;

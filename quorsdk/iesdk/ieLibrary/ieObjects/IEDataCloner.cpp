@@ -1,5 +1,9 @@
 #include "ieObjects/IEDataCloner.h"
 
+#include "ieObjects/IETSRawData.h"
+
+#include <memory>
+
 namespace jov::ie {
 
 DexDataCloner::~DexDataCloner() = default;
@@ -20,7 +24,15 @@ IDexRawDataInterface* DexDataCloner::CloneRawDataRecord(IDexRawDataInterface*, D
 IDexAlignmentPart* DexDataCloner::CloneAlignmentPart(IDexAlignmentPart*) { return nullptr; }
 DexRoadTemplate* DexDataCloner::CloneRoadTemplate(DexRoadTemplate*) { return nullptr; }
 DexStaEquationSet* DexDataCloner::CloneStaEquationSet(DexStaEquationSet*) { return nullptr; }
-DexTSRawData* DexDataCloner::CloneTSRawData(DexTSRawData*) { return nullptr; }
+// Never looked up: every measurement has one holder, which owns the copy.
+DexTSRawData* DexDataCloner::CloneTSRawData(DexTSRawData* data)
+{
+    if (!data)
+        return nullptr;
+    auto copy = std::make_unique<DexTSRawData>(0);
+    copy->CopyFrom(*data, this);
+    return copy.release();
+}
 IDexObsSessionInterface* DexDataCloner::CloneObsSession(IDexObsSessionInterface*) { return nullptr; }
 DexRawDataEquipment* DexDataCloner::CloneRawDataEquipment(DexRawDataEquipment*) { return nullptr; }
 DexGpsAntennaSettings* DexDataCloner::CloneGpsAntennaSettings(DexGpsAntennaSettings*) { return nullptr; }

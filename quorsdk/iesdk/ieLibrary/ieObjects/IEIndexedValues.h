@@ -29,6 +29,13 @@ void SetInGroup(T (&values)[N], int index, const T& value)
         values[index] = value;
 }
 
+// The record at the index of a list of owned records; null outside the list.
+template <class T>
+T* GetOwnedAt(const std::vector<std::unique_ptr<T>>& list, int index)
+{
+    return (index >= 0 && std::size_t(index) < list.size()) ? list[std::size_t(index)].get() : nullptr;
+}
+
 // An ordered list that owns its records; none is refused, and an index
 // outside the list gives null.
 template <class T>

@@ -1,10 +1,23 @@
 #include "ieObjects/IELocalization.h"
 
+#include "ieObjects/IEGpsRawData.h"
+
 #include <boost/make_shared.hpp>
 
 #include <cmath>
 
 namespace jov::ie {
+
+DexLocalizationPoint::DexLocalizationPoint() = default;
+DexLocalizationPoint::~DexLocalizationPoint() = default;
+
+std::unique_ptr<DexGpsPosition> DexLocalizationPoint::SetPositionData(std::unique_ptr<DexGpsPosition> position)
+{
+    if (m_positionData || !position)
+        return position;
+    m_positionData = std::move(position);
+    return nullptr;
+}
 
 std::unique_ptr<DexPosition3D> DexLocalizationPoint::SetResiduals(std::unique_ptr<DexPosition3D> residuals)
 {
@@ -89,7 +102,7 @@ void DexLocalization::SetGeoid(const cs_utils::DexGeoid& geoid)
     m_geoid = geoid.GetName().IsEmpty() ? nullptr : boost::make_shared<cs_utils::DexGeoid>(geoid);
 }
 
-void DexLocalization::CopyFrom(const DexLocalization& other, DexDataCloner* /*cloner*/)
+void DexLocalization::CopyFrom(const DexLocalization& other, DexDataCloner* cloner)
 {
     SetName(other.GetName());
     m_geoidName = other.m_geoidName;
@@ -108,6 +121,11 @@ void DexLocalization::CopyFrom(const DexLocalization& other, DexDataCloner* /*cl
         point->SetFlags(rotationOnly, useHorizontal, useVertical);
         if (source.GetResiduals())
             point->SetResiduals(std::make_unique<DexPosition3D>(*source.GetResiduals()));
+        if (source.GetPositionData()) {
+            auto position = std::make_unique<DexGpsPosition>();
+            position->CopyFrom(*source.GetPositionData(), cloner);
+            point->SetPositionData(std::move(position));
+        }
         m_points.push_back(std::move(point));
     }
     m_grid = other.m_grid;

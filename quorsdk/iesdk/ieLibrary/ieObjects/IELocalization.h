@@ -21,12 +21,18 @@
 namespace jov::ie {
 
 class DexDataCloner;
+class DexGpsPosition;
 
-// One point pair. The measured position joins the point once the GNSS
-// position record exists in this library.
+// One point pair: the measured GNSS position and its residuals after the
+// fit.
 class DexLocalizationPoint : public IDexNameInterface {
 public:
-    DexLocalizationPoint() = default;
+    DexLocalizationPoint();
+    ~DexLocalizationPoint() override;
+
+    DexGpsPosition* GetPositionData() const { return m_positionData.get(); }
+    // Set once, on a point without position; a refused record is handed back.
+    std::unique_ptr<DexGpsPosition> SetPositionData(std::unique_ptr<DexGpsPosition> position);
 
     const DexPosition3D* GetResiduals() const { return m_residuals.get(); }
     // Set once, on a point without residuals; a refused record is handed back.
@@ -36,6 +42,7 @@ public:
     void SetFlags(bool rotationOnly, bool useHorizontal, bool useVertical);
 
 private:
+    std::unique_ptr<DexGpsPosition> m_positionData;
     std::unique_ptr<DexPosition3D> m_residuals;
     bool m_useHorizontal = false;
     bool m_useVertical = false;
@@ -86,8 +93,8 @@ public:
     const jov_text::CJovStringW& GetGeoidName() const { return m_geoidName; }
     void SetGeoidName(const jov_text::CJovStringW& name) { m_geoidName = name; }
 
-    // Appends copies of the other's points; the datum, grid and geoid are
-    // shared, also with a cloner.
+    // Appends copies of the other's points (their positions copied with the
+    // cloner); the datum, grid and geoid are shared, also with a cloner.
     void CopyFrom(const DexLocalization& other, DexDataCloner* cloner);
     boost::shared_ptr<DexLocalization> Clone(DexDataCloner* cloner) const;
 

@@ -1,0 +1,44 @@
+#include "ieObjects/IEObjectList.h"
+
+#include "ieObjects/IEDataCloner.h"
+
+namespace jov::ie {
+
+DexObjectList::~DexObjectList() = default;
+
+void DexObjectList::AddObject(IDexObjInterface* object)
+{
+    if (object)
+        m_entries.insert_or_assign(object->GetId(), object);
+}
+
+void DexObjectList::ResetIteration()
+{
+    m_cursor = m_entries.begin();
+}
+
+IDexObjInterface* DexObjectList::NextObject()
+{
+    if (m_cursor == m_entries.end())
+        return nullptr;
+    return (m_cursor++)->second;
+}
+
+void DexObjectList::CopyFrom(DexObjectList& source, DexDataCloner* cloner)
+{
+    SetName(source.GetName());
+    SetId(source.GetId());
+    if (cloner) {
+        source.ResetIteration();
+        while (IDexObjInterface* object = source.NextObject()) {
+            auto* planObject = dynamic_cast<DexObject*>(object);
+            AddObject(planObject ? cloner->CloneObjectInDataset(planObject, cloner->GetSourceDataset()) : nullptr);
+        }
+    } else if (&source != this) {
+        m_entries = source.m_entries;
+        // The old cursor pointed into the replaced entries.
+        m_cursor = m_entries.end();
+    }
+}
+
+} // namespace jov::ie
