@@ -167,6 +167,11 @@ void Project::UpdateTimings(bool force)
     if (rootTask() == nullptr || m_updatingTimings || IsDestroying()) {
         return;
     }
+    // While a file is read the plan is only half validated: the forced
+    // update at the end of the project's own validation schedules it once.
+    if (!force && !IsCreated()) {
+        return;
+    }
     if (GetStateManager().GetTransactionManager().GetDepth() >= 1 && !force) {
         m_timingsDirty.SetValueImpl(true);
         return;

@@ -1,105 +1,86 @@
-// Merging tasks of one location and material into one: the first of each
-// group by name survives and takes over the others.
-
-#include "domain/TaskSplit.h"
+// Completing a half-given timing, and folding one task into another.
 
 #include "domain/Dependency.h"
 #include "domain/Haul.h"
-
-#include <algorithm>
-#include <map>
-#include <utility>
+#include "domain/Task.h"
+#include "serialization/ObjectFactory.h"
 
 namespace hl::domain {
 
+void Task::EnsureFinishTime()
+{
+    InitFinishTime();
+}
+
+void Task::EnsureStartTime()
+{
+    InitStartTime();
+}
+
 namespace {
 
-// Stand-in for the task's own merge until Task::Merge is on this branch:
-// the survivor takes the other's amounts, hauls, actuals, dependencies and
-// work, and the other goes.
-void MergeInto(Task& survivor, Task& other)
+Haul* CopyHaul(const Haul& haul, Task& source, Task& destination)
 {
-    if (&other == &survivor || other.location() != survivor.location() || other.material() != survivor.material()) {
-        return;
-    }
-    Task::Intervals sum = survivor.GetStoredIntervals();
-    for (const auto& value : other.GetStoredIntervals()) {
-        sum.add(value);
-    }
-    survivor.SetIntervals(sum);
-
-    // A haul between the two would now run from the survivor to itself: it
-    // goes with the other task instead of failing the merge.
-    for (const Haul* haul : other.GetOutgoingHauls()) {
-        if (haul->destination() != &survivor) {
-            haul->MakePart(haul->sourceStartStation(), haul->sourceCenterStation(), haul->sourceEndStation(),
-                haul->destinationStartStation(), haul->destinationCenterStation(), haul->destinationEndStation(), 1.0,
-                survivor, *haul->destination());
-        }
-    }
-    const Task::Hauls incoming = other.incomingHauls();
-    for (const Haul* haul : incoming) {
-        if (haul->source() != &survivor) {
-            haul->MakePart(haul->sourceStartStation(), haul->sourceCenterStation(), haul->sourceEndStation(),
-                haul->destinationStartStation(), haul->destinationCenterStation(), haul->destinationEndStation(), 1.0,
-                *haul->source(), survivor);
-        }
-    }
-
-    const Task::Actuals added = other.actuals();
-    if (!added.empty()) {
-        Task::Actuals actuals = survivor.actuals();
-        actuals.insert(actuals.end(), added.begin(), added.end());
-        survivor.SetActuals(actuals);
-    }
-
-    // A link between the two ends on one task and disappears.
-    const Task::Dependencies outgoing = other.successors();
-    for (Dependency* dependency : outgoing) {
-        dependency->Reconnect(&survivor, nullptr);
-    }
-    const Task::Dependencies incomingLinks = other.predecessors();
-    for (Dependency* dependency : incomingLinks) {
-        dependency->Reconnect(nullptr, &survivor);
-    }
-
-    if (survivor.autoDuration()) {
-        const std::optional<double> own = survivor.GetProductionRate();
-        const std::optional<double> theirs = other.GetProductionRate();
-        if (own && theirs && *own > *theirs) {
-            survivor.SetResourceUnitsImpl(other.resourceUnits());
-        }
-    } else if (other.duration().IsValid()) {
-        survivor.SetDuration(survivor.duration().IsValid() ? survivor.duration() + other.duration() : other.duration());
-    }
-    other.Destroy();
+    return serialization::Create<Haul>(source, haul.sourceStartStation(), haul.sourceCenterStation(),
+        haul.sourceEndStation(), destination, haul.destinationStartStation(), haul.destinationCenterStation(),
+        haul.destinationEndStation(), haul.quantity(), *haul.sourceMaterial(), haul.refined(), haul.distance(),
+        haul.route(), haul.startTime(), haul.finishTime(), haul.calculated());
 }
 
 } // namespace
 
-Task::Tasks MergeTasks(const Task::Tasks& tasks)
+void Task::Merge(Task& other)
 {
-    // Keyed by object ids, so that the groups merge in the same order each time.
-    std::map<std::pair<boost::uuids::uuid, boost::uuids::uuid>, std::vector<Task*>> groups;
-    Task::Tasks result;
-    for (Task* task : tasks) {
-        // A sum task holds no amounts of its own; merging it would take its
-        // children with it.
-        if (task->IsSumTask()) {
-            result.insert(task);
-            continue;
-        }
-        groups[{task->location()->GetObjectId(), task->material()->GetObjectId()}].push_back(task);
+    if (&other == this || other.location() != location() || other.material() != material()) {
+        return;
     }
-    for (auto& [key, group] : groups) {
-        std::sort(group.begin(), group.end(), Object::NameLess());
-        Task& survivor = *group.front();
-        for (Task* other : group) {
-            MergeInto(survivor, *other);
+    Intervals sum = GetStoredIntervals();
+    sum += other.GetStoredIntervals();
+    GetProperty("intervals")->SetValue(std::any(sum));
+
+    // The lists change while hauls and links move: walk copies. A haul
+    // between the two tasks would join this task to itself and goes with
+    // the other task.
+    for (const Haul* haul : other.GetOutgoingHauls()) {
+        if (haul->destination() != nullptr && haul->destination() != this) {
+            CopyHaul(*haul, *this, *haul->destination());
         }
-        result.insert(&survivor);
     }
-    return result;
+    const Hauls incoming = other.incomingHauls();
+    for (const Haul* haul : incoming) {
+        if (haul->source() != nullptr && haul->source() != this) {
+            CopyHaul(*haul, *haul->source(), *this);
+        }
+    }
+
+    NotifyChange();
+    Actuals merged = m_actuals.GetValueRef();
+    const Actuals& added = other.m_actuals.GetValueRef();
+    merged.insert(merged.end(), added.begin(), added.end());
+    m_actuals.SetValueDirect(merged);
+    UpdateActualTimingFromActuals();
+
+    const Dependencies successorLinks = other.successors();
+    for (Dependency* dependency : successorLinks) {
+        dependency->Reconnect(this, nullptr);
+    }
+    const Dependencies predecessorLinks = other.predecessors();
+    for (Dependency* dependency : predecessorLinks) {
+        dependency->Reconnect(nullptr, this);
+    }
+
+    if (IsAutomaticDuration()) {
+        const std::optional<double> ownRate = GetProductionRate();
+        const std::optional<double> otherRate = other.GetProductionRate();
+        if (ownRate && otherRate && *ownRate > *otherRate) {
+            SetResourceUnitsImpl(other.resourceUnits());
+        }
+    } else if (duration().IsValid() && other.duration().IsValid()) {
+        SetDuration(duration() + other.duration());
+    } else if (other.duration().IsValid()) {
+        SetDuration(other.duration());
+    }
+    other.Destroy();
 }
 
 } // namespace hl::domain
