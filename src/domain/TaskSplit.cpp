@@ -70,6 +70,13 @@ double GetNextMultiple(double station, double length)
     return (count + 1.0) * length;
 }
 
+void CheckPositive(double value)
+{
+    if (!(value > 0.0) || utils::IsLessOrEqual(value, 0.0)) {
+        HL_THROW(Exception(ExceptionCode::NEGATIVE_OR_ZERO));
+    }
+}
+
 } // namespace
 
 Task* Task::SplitByStation(double station)
@@ -177,9 +184,7 @@ Task* Task::SplitByPercentage(double fraction)
 
 std::vector<Task*> SplitByStations(Task& task, double length)
 {
-    if (!(length > 0.0) || utils::IsLessOrEqual(length, 0.0)) {
-        HL_THROW(Exception(ExceptionCode::NEGATIVE_OR_ZERO));
-    }
+    CheckPositive(length);
     std::vector<Task*> result;
     for (Task* current = &task; current != nullptr;) {
         result.push_back(current);
@@ -191,9 +196,7 @@ std::vector<Task*> SplitByStations(Task& task, double length)
 
 std::vector<Task*> SplitByAmounts(Task& task, double amount)
 {
-    if (!(amount > 0.0) || utils::IsLessOrEqual(amount, 0.0)) {
-        HL_THROW(Exception(ExceptionCode::NEGATIVE_OR_ZERO));
-    }
+    CheckPositive(amount);
     std::vector<Task*> result;
     for (Task* current = &task; current != nullptr;) {
         result.push_back(current);

@@ -324,31 +324,43 @@ TEST_F(TaskSplit, EverySplitIsOneUndoStep)
     }
 }
 
-TEST_F(TaskSplit, SplitByStationsCutsAtMultiplesOfTheLength)
+// Pieces by station length lie between multiples of the length counted from
+// station 0; pieces by amount end where the running amount reaches it.
+TEST_F(TaskSplit, PiecesByLengthOrByAmount)
 {
     struct Case {
         const char* name;
         std::vector<Entry> entries;
-        double length;
+        bool byAmount;
+        double size;
         std::vector<std::pair<double, double>> ranges;
     };
     const std::vector<Case> cases {
-        {"multiples counted from station 0", {{120, 480, 1.0}}, 100, {{120, 200}, {200, 300}, {300, 400}, {400, 480}}},
-        {"a fractional length", {{0, 50, 1.0}}, 7.7,
+        {"multiples counted from station 0", {{120, 480, 1.0}}, false, 100,
+            {{120, 200}, {200, 300}, {300, 400}, {400, 480}}},
+        {"a fractional length", {{0, 50, 1.0}}, false, 7.7,
             {{0, 7.7}, {7.7, 15.4}, {15.4, 23.1}, {23.1, 30.8}, {30.8, 38.5}, {38.5, 46.2}, {46.2, 50}}},
-        {"3 x 0.7 falls short of the third multiple", {{0, 3.5, 1.0}}, 0.7,
+        {"3 x 0.7 falls short of the third multiple", {{0, 3.5, 1.0}}, false, 0.7,
             {{0, 0.7}, {0.7, 1.4}, {1.4, 2.1}, {2.1, 2.8}, {2.8, 3.5}}},
-        {"ends on multiples", {{100, 300, 1.0}}, 100, {{100, 200}, {200, 300}}},
-        {"shorter than the length", {{10, 20, 1.0}}, 100, {{10, 20}}},
-        {"a gap between intervals", {{0, 10, 1.0}, {30, 40, 1.0}}, 15, {{0, 10}, {30, 40}}},
-        {"below station 0", {{-25, 25, 1.0}}, 10, {{-25, -20}, {-20, -10}, {-10, 0}, {0, 10}, {10, 20}, {20, 25}}},
+        {"ends on multiples", {{100, 300, 1.0}}, false, 100, {{100, 200}, {200, 300}}},
+        {"shorter than the length", {{10, 20, 1.0}}, false, 100, {{10, 20}}},
+        {"a gap between intervals", {{0, 10, 1.0}, {30, 40, 1.0}}, false, 15, {{0, 10}, {30, 40}}},
+        {"below station 0", {{-25, 25, 1.0}}, false, 10,
+            {{-25, -20}, {-20, -10}, {-10, 0}, {0, 10}, {10, 20}, {20, 25}}},
+        {"two halves", {{0, 100, 5.0}}, true, 250, {{0, 50}, {50, 100}}},
+        {"more than the task holds", {{0, 100, 5.0}}, true, 600, {{0, 100}}},
+        {"exactly what the task holds", {{0, 100, 5.0}}, true, 500, {{0, 100}}},
+        {"the rest in the last piece", {{0, 100, 1.0}}, true, 30, {{0, 30}, {30, 60}, {60, 90}, {90, 100}}},
+        {"over uneven intervals", {{0, 50, 3.0}, {50, 100, 1.0}}, true, 100, {{0, 100 / 3.0}, {100 / 3.0, 100}}},
+        {"fractional amounts", {{0, 2.1, 1.0}}, true, 0.7, {{0, 0.7}, {0.7, 1.4}, {1.4, 2.1}}},
+        {"nothing to divide", {{0, 10, 0.0}}, true, 5, {{0, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Task* task = MakeTask(c.entries);
         const double total = *task->GetQuantity();
         std::vector<Task*> pieces;
-        Edit([&] { pieces = SplitByStations(*task, c.length); });
+        Edit([&] { pieces = c.byAmount ? SplitByAmounts(*task, c.size) : SplitByStations(*task, c.size); });
         ASSERT_FALSE(pieces.empty());
         EXPECT_EQ(pieces.front(), task);
         ExpectRanges(pieces, c.ranges);
@@ -358,35 +370,6 @@ TEST_F(TaskSplit, SplitByStationsCutsAtMultiplesOfTheLength)
         }
         EXPECT_NEAR(sum, total, 1e-9);
     }
-}
-
-TEST_F(TaskSplit, SplitByAmountsCutsWhereTheRunningAmountReachesIt)
-{
-    struct Case {
-        const char* name;
-        std::vector<Entry> entries;
-        double amount;
-        std::vector<std::pair<double, double>> ranges;
-    };
-    const std::vector<Case> cases {
-        {"two halves", {{0, 100, 5.0}}, 250, {{0, 50}, {50, 100}}},
-        {"more than the task holds", {{0, 100, 5.0}}, 600, {{0, 100}}},
-        {"exactly what the task holds", {{0, 100, 5.0}}, 500, {{0, 100}}},
-        {"the rest in the last piece", {{0, 100, 1.0}}, 30, {{0, 30}, {30, 60}, {60, 90}, {90, 100}}},
-        {"over uneven intervals", {{0, 50, 3.0}, {50, 100, 1.0}}, 100, {{0, 100 / 3.0}, {100 / 3.0, 100}}},
-        {"fractions", {{0, 2.1, 1.0}}, 0.7, {{0, 0.7}, {0.7, 1.4}, {1.4, 2.1}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Task* task = MakeTask(c.entries);
-        std::vector<Task*> pieces;
-        Edit([&] { pieces = SplitByAmounts(*task, c.amount); });
-        ExpectRanges(pieces, c.ranges);
-    }
-    Task* empty = MakeTask({{0, 10, 0.0}});
-    std::vector<Task*> pieces;
-    Edit([&] { pieces = SplitByAmounts(*empty, 5); });
-    EXPECT_EQ(pieces, std::vector<Task*> {empty}) << "nothing to divide";
 }
 
 TEST_F(TaskSplit, LengthsAndAmountsOfZeroOrLessAreRefused)
