@@ -22,22 +22,6 @@ using hl::utils::test::ThrownText;
 
 namespace {
 
-// Keeps the scheduler from repairing what a file states, so that the
-// stored timing reaches the rules as written.
-class SchedulerOff {
-public:
-    SchedulerOff()
-        : m_previous(Scheduler::SetHook([](Project&) { throw std::runtime_error("scheduler off"); }))
-    {
-    }
-    ~SchedulerOff() { Scheduler::SetHook(m_previous); }
-    SchedulerOff(const SchedulerOff&) = delete;
-    SchedulerOff& operator=(const SchedulerOff&) = delete;
-
-private:
-    Scheduler::Hook m_previous;
-};
-
 std::string Id(const Object& object)
 {
     return boost::uuids::to_string(object.GetObjectId());
