@@ -319,14 +319,29 @@ void Project::SetLevelWithinFloat(const bool& on)
     UpdateTimings(false);
 }
 
+namespace {
+
+// Every task is judged against the new window, parents after their children
+// climb to the project.
+void UpdateTaskStatuses(const Project& project)
+{
+    for (Task* task : project.GetTasks(true)) {
+        task->UpdateStatus();
+    }
+}
+
+} // namespace
+
 void Project::SetStatusStartTime(const date::Date& time)
 {
     m_statusStartTime.SetValueDirect(time);
+    UpdateTaskStatuses(*this);
 }
 
 void Project::SetStatusFinishTime(const date::Date& time)
 {
     m_statusFinishTime.SetValueDirect(time);
+    UpdateTaskStatuses(*this);
 }
 
 void Project::SetDependencyCalendar(const DependencyCalendar& calendar)
