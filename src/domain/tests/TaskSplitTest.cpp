@@ -418,3 +418,24 @@ TEST_F(TaskSplit, SplitByPercentageLeavesTheHaulsWithTheTask)
     EXPECT_EQ(cut->GetOutgoingHauls().size(), 1u);
     EXPECT_TRUE(part->GetOutgoingHauls().empty());
 }
+
+TEST_F(TaskSplit, PiecesStayUnderTheSameSumTask)
+{
+    Task* group = MakeTask({}, "Group");
+    Task* task = nullptr;
+    Edit([&] {
+        task = serialization::Create<Task>(*group, sample.rock, sample.sectionA, MakeIntervals({{0, 100, 1.0}}));
+        SetByName(*task, "startTime", date::Date(2024, 5, 6, 7));
+        SetByName(*task, "duration", Days(10));
+    });
+    const date::Date finish = task->finishTime();
+    Task* part = SplitAt(*task, 50);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetTaskParent(), group);
+    EXPECT_EQ(group->GetTasks(), (std::vector<Task*> {task, part}));
+    EXPECT_EQ(group->startTime(), task->startTime());
+    EXPECT_EQ(group->finishTime(), part->finishTime()) << "the sum covers both pieces";
+    EXPECT_EQ(part->finishTime(), finish) << "two halves take the time of the whole";
+    EXPECT_NE(part->materialBasedId(), task->materialBasedId());
+    Edit([&] { EXPECT_EQ(group->SplitByPercentage(0.5), nullptr) << "a sum task holds no amounts of its own"; });
+}
