@@ -9,6 +9,8 @@
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
+#include <algorithm>
+
 namespace hl::domain {
 
 template class DeferredReadValueProperty<Task::Dependencies, "predecessors">;
@@ -156,7 +158,21 @@ Object* Task::Clone() const
 
 bool Task::IsPresent(const Object& other) const
 {
-    return IsSelfOrAncestorOf(other);
+    if (other.IsKindOf(ClassId())) {
+        return IsSelfOrAncestorOf(other);
+    }
+    // A task's own hauls and links, at either end; not those of the tasks below.
+    if (other.IsKindOf(Haul::ClassId())) {
+        const Hauls outgoing = GetOutgoingHauls();
+        const Hauls& incoming = incomingHauls();
+        return std::find(outgoing.begin(), outgoing.end(), &other) != outgoing.end()
+            || std::find(incoming.begin(), incoming.end(), &other) != incoming.end();
+    }
+    if (other.IsKindOf(Dependency::ClassId())) {
+        return std::find(predecessors().begin(), predecessors().end(), &other) != predecessors().end()
+            || std::find(successors().begin(), successors().end(), &other) != successors().end();
+    }
+    return false;
 }
 
 bool Task::IsInvisible() const
@@ -170,7 +186,12 @@ void Task::RestoreSubjects()
     if (Calendar* current = calendar()) {
         current->GetDestroyedSignal().Connect(*this, [this] {
             NotifyChange();
-            m_calendar.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullCalendar() : nullptr);
+            const Project* project = FindProject(this);
+            m_calendar.SetValueDirect(project != nullptr ? project->nullCalendar() : nullptr);
+            // The timing was worked out on the lost calendar: derive it again.
+            if (project != nullptr && !project->IsDestroying() && !IsDestroying() && calendar() != nullptr) {
+                OnCalendarChanged();
+            }
         });
         current->changed.Connect(*this, [this] { OnCalendarChanged(); });
     }
@@ -366,6 +387,8 @@ void Task::ValidateRestored(serialization::Memento& memento)
     if (calendar() == nullptr) {
         NotifyChange();
         m_calendar.SetValueDirect(project->nullCalendar());
+        // Stored timing belongs to the calendar that is missing now.
+        OnCalendarChanged();
     }
     if (startTime().IsValid() && finishTime().IsValid() && !duration().IsValid()) {
         // Derives the duration from start and finish.
@@ -412,19 +435,6 @@ void Task::ValidateRestored(serialization::Memento& memento)
         if (automatic != duration()) {
             SetDuration(automatic);
         }
-    }
-}
-
-void Task::CheckObject() const
-{
-    Object::CheckObject();
-    HL_ASSERT(calendar());
-    HL_ASSERT(m_material.GetValueRef());
-    HL_ASSERT(location());
-    HL_ASSERT(location()->objects().count(const_cast<Task*>(this)) != 0);
-    for (const auto& [interval, density] : GetStoredIntervals()) {
-        HL_ASSERT(interval.lower() < interval.upper());
-        HL_ASSERT(density >= 0);
     }
 }
 

@@ -53,6 +53,8 @@ namespace hl::domain {
 class Dependency;
 class Haul;
 class Project;
+struct Chunk;
+class Message;
 
 // The kind of precedence that Task::HasPredecessor asks about.
 enum class DependencyHardness : int {
@@ -454,6 +456,51 @@ public:
     // Takes the other task out of this task's haul exceptions, or puts it in;
     // the other task's exceptions stay as they are.
     void SetCanHaulWith(const Task& other, bool allowed);
+
+    // Quantity interval edits, splitting and merging (TaskQuantityEdits.cpp, TaskSplit.cpp, MergeTasks.cpp)
+
+    // Replaces the amounts over [oldStart, oldEnd) by the amount over
+    // [newStart, newEnd). NEGATIVE for an amount that is not at least 0,
+    // BEGIN_STATION_GREATER_THAN_OR_EQUAL_TO_END_STATION for a range that is
+    // not proper, and without overlap allowed QUANTITIES_INTERSECT when other
+    // amounts lie over the new range; a refused edit changes nothing.
+    void Replace(double oldStart, double oldEnd, double newStart, double newEnd, double amount, bool allowOverlap);
+    // Cuts the task at the station: it keeps the amounts below it, a copy
+    // under the same parent takes those from it on, with the hauls, actuals,
+    // duration and dependencies that belong to that part. Null, with nothing
+    // changed, for a sum task, a task without amounts, or a station not
+    // strictly inside the task's stations.
+    Task* SplitByStation(double station);
+    // Divides every interval's amount: the copy takes the fraction, this task
+    // the rest; both keep the stations, the dates, and this task the hauls
+    // and dependencies. Null for a fraction not strictly between 0 and 1.
+    Task* SplitByPercentage(double fraction);
+    // After a split by station: the dependencies that constrain the end of
+    // the work which the part now does move to the part.
+    void MoveDependenciesToSplitPart(Task& part);
+
+    // --- Validation and status, chunks, derived values, analysis --------------
+
+    // The intervals value is not empty.
+    bool HasIntervals() const;
+    // Not for a sum task; a date constraint needs its date.
+    bool HasValidConstraint() const;
+    // Not the root task; valid start and finish, the finish not before the start.
+    bool HasValidTiming() const;
+    // The amounts that the task's hauls take (outgoing for a cut material,
+    // else incoming), summed where they overlap; only positive entries.
+    Intervals GetHauledIntervals() const;
+    // Spreads the work from start to finish over the chunks at the task's
+    // average rate, in the task's order (the list is reversed unless LOW).
+    void ScheduleChunks(std::vector<Chunk>& chunks, const date::Date& start, const date::Date& finish) const;
+    // An unset finish (start) becomes the start (finish), or the project's start.
+    void EnsureFinishTime();
+    void EnsureStartTime();
+    // Moves the other task's amounts, hauls, actuals and links into this one
+    // and destroys it; nothing for itself or another location or material.
+    void Merge(Task& other);
+    // The task's own findings for the project analysis, in check order.
+    void AddMessages(std::vector<Message>& messages) const;
 
 private:
     void RequestTimingUpdate() const;
