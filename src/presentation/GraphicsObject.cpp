@@ -57,7 +57,7 @@ GraphicsObject::~GraphicsObject()
         return;
     }
     try {
-        if (GetStateManager().GetTransactionManager().IsTransactionMissing()) {
+        if (settings->IsDestroying() || GetStateManager().GetTransactionManager().IsTransactionMissing()) {
             settings->ForgetGraphicsObject(*this);
         } else {
             settings->RemoveGraphicsObject(*this);
