@@ -137,7 +137,28 @@ void ViewSettings::SetGraphicsObjectsValue(const GraphicsObjects& objects)
 void ViewSettings::RebuildIndex()
 {
     m_entries.clear();
-    m_entries.insert(graphicsObjects().begin(), graphicsObjects().end());
+    m_imageCount = 0;
+    m_locationCount = 0;
+    m_shapeCount = 0;
+    for (const domain::Object* entry : graphicsObjects()) {
+        if (m_entries.insert(entry).second) {
+            CountEntry(entry, 1);
+        }
+    }
+}
+
+void ViewSettings::CountEntry(const domain::Object* entry, int step)
+{
+    if (entry == nullptr || entry->IsKindOf(Map::ClassId())) {
+        return;
+    }
+    if (entry->IsKindOf(Image::ClassId())) {
+        m_imageCount += step;
+    } else if (entry->IsKindOf(domain::Location::ClassId())) {
+        m_locationCount += step;
+    } else {
+        m_shapeCount += step;
+    }
 }
 
 void ViewSettings::EmitOrderChanged()
@@ -167,6 +188,7 @@ void ViewSettings::AddGraphicsObject(domain::Object& object)
     NotifyChange();
     MutableObjects().push_back(&object);
     m_entries.insert(&object);
+    CountEntry(&object, 1);
     EmitOrderChanged();
     // Only the new entry joins the watched objects: following every entry
     // anew would cost the whole list per added entry.
@@ -183,6 +205,7 @@ void ViewSettings::RemoveGraphicsObject(domain::Object& object)
     NotifyChange();
     std::erase(objects, &object);
     m_entries.erase(&object);
+    CountEntry(&object, -1);
     EmitOrderChanged();
     if (!IsWatchedOtherwise(object) && m_watched.erase(&object) > 0) {
         object.GetDestroyedSignal().Disconnect(*this);
@@ -195,6 +218,7 @@ void ViewSettings::ForgetGraphicsObject(const domain::Object& object) noexcept
         return;
     }
     std::erase(MutableObjects(), &object);
+    CountEntry(&object, -1);
     if (!IsWatchedOtherwise(object) && m_watched.erase(&object) > 0) {
         object.GetDestroyedSignal().Disconnect(*this);
     }
@@ -277,17 +301,29 @@ void ViewSettings::SendToBack(const domain::Object* object)
 
 void ViewSettings::MoveUnder(const domain::Object& object, bool images, bool locations)
 {
-    const int currentIndex = GetGraphicsObjectIndex(&object);
-    HL_ASSERT(currentIndex >= 0);
     const GraphicsObjects& objects = graphicsObjects();
+    // Callers move what they have just appended: look from the end.
+    const auto found = std::find(objects.rbegin(), objects.rend(), &object);
+    const int currentIndex = found == objects.rend() ? -1 : boost::numeric_cast<int>(objects.rend() - found) - 1;
+    HL_ASSERT(currentIndex >= 0);
+    // Without an entry that could stop the scan nothing moves; a long list
+    // of locations in the map view then costs nothing per new entry.
+    const bool isImage = object.IsKindOf(Image::ClassId());
+    const bool isLocation = !isImage && object.IsKindOf(domain::Location::ClassId());
+    const bool isMap = object.IsKindOf(Map::ClassId());
+    const int stoppers = m_shapeCount - (!isMap && !isImage && !isLocation ? 1 : 0)
+        + (images ? m_imageCount - (isImage ? 1 : 0) : 0) + (locations ? m_locationCount - (isLocation ? 1 : 0) : 0);
+    if (stoppers <= 0) {
+        return;
+    }
     for (std::size_t index = 0; index < objects.size(); ++index) {
         const domain::Object* entry = objects[index];
         if (entry == nullptr || entry->IsKindOf(Map::ClassId())) {
             continue;
         }
-        const bool isImage = entry->IsKindOf(Image::ClassId());
-        const bool isLocation = entry->IsKindOf(domain::Location::ClassId());
-        const bool stops = (isImage && images) || (isLocation && locations) || (!isImage && !isLocation);
+        const bool entryIsImage = entry->IsKindOf(Image::ClassId());
+        const bool entryIsLocation = entry->IsKindOf(domain::Location::ClassId());
+        const bool stops = (entryIsImage && images) || (entryIsLocation && locations) || (!entryIsImage && !entryIsLocation);
         if (stops) {
             MoveGraphicsObject(currentIndex, boost::numeric_cast<int>(index));
             return;

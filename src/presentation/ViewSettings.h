@@ -92,6 +92,8 @@ private:
     FilterRef* GetDefaultFilter() const;
     GraphicsObjects& MutableObjects() { return const_cast<GraphicsObjects&>(graphicsObjects()); }
     void RebuildIndex();
+    // Index bookkeeping of one entry joining (+1) or leaving (-1) the list.
+    void CountEntry(const domain::Object* entry, int step);
     void EmitOrderChanged();
     // Follows the end of one watched object; once per object.
     void Watch(domain::Object& object);
@@ -112,6 +114,11 @@ private:
 
     // The entries of the drawing order, for lookups that do not walk it.
     std::unordered_set<const domain::Object*> m_entries;
+    // How many entries of each kind MoveUnder may stop at: images,
+    // locations and the drawing shapes (everything else but map layers).
+    int m_imageCount = 0;
+    int m_locationCount = 0;
+    int m_shapeCount = 0;
     // The objects whose end this object follows now.
     std::unordered_set<const domain::Object*> m_watched;
 };

@@ -175,6 +175,27 @@ TEST_F(ViewSettingsTest, MoveUnderWithNothingToPassChangesNothing)
     EXPECT_EQ(CountSignals([&] { view->MoveUnder(*second, true, true); }), 0);
 }
 
+TEST_F(ViewSettingsTest, MoveUnderFollowsTheEntriesLeftAfterDeletesAndReopening)
+{
+    Line* line = nullptr;
+    Edit([&] { line = AddLine(); });
+    document->Edit("Delete", [&] { line->Destroy(); });
+    const std::uint8_t bytes[] = {1};
+    Image* image = nullptr;
+    Edit([&] {
+        view->AddGraphicsObject(*sample.road);
+        image = serialization::Create<Image>(bytes, 1, *view);
+    });
+    EXPECT_EQ(view->graphicsObjects(), (Objects {nullptr, image, sample.road}));
+
+    auto reopened = OpenDocument(document->Save());
+    auto* restored = Find(*reopened, *view);
+    Image* second = nullptr;
+    reopened->Edit("Image", [&] { second = serialization::Create<Image>(bytes, 1, *restored); });
+    EXPECT_EQ(restored->GetGraphicsObjectIndex(second), 2);
+    EXPECT_EQ(restored->graphicsObjects().size(), 4u);
+}
+
 TEST_F(ViewSettingsTest, DestroyedReferencesFallBackAndUndoBringsThemBack)
 {
     domain::Object* location = sample.sectionA;
