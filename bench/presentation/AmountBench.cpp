@@ -3,6 +3,8 @@
 // time location layouts need to find the side locations of a main location
 // joined to 50 others in a network of 1,000 locations.
 
+#include "BenchPlan.h"
+
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -29,24 +31,11 @@ using namespace hl;
 
 namespace {
 
-struct Plan {
-    std::unique_ptr<serialization::StateManager> manager;
-    domain::Project* project = nullptr;
-    presentation::Settings* settings = nullptr;
-};
+using Plan = bench::BenchPlan;
 
 Plan MakePlan()
 {
-    domain::RegisterDomainClasses();
-    presentation::RegisterPresentationClasses();
-    Plan plan;
-    plan.manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
-    serialization::Transaction transaction(plan.manager->GetTransactionManager());
-    plan.project = serialization::Create<domain::Project>(*plan.manager);
-    plan.project->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
-    plan.settings = serialization::Create<presentation::Settings>(plan.project);
-    transaction.Commit("New project");
-    return plan;
+    return bench::MakeBenchPlan();
 }
 
 void BM_AmountsAgainstRegions(benchmark::State& state)

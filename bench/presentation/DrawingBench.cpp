@@ -3,6 +3,8 @@
 // with the list), and opacity edits of a large image, with the bytes the
 // history keeps per edit.
 
+#include "BenchPlan.h"
+
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "domain/Registration.h"
@@ -29,23 +31,20 @@ namespace {
 std::atomic<long long> allocatedBytes {0};
 
 struct Plan {
-    std::unique_ptr<serialization::StateManager> manager;
+    bench::BenchPlan base;
     domain::Project* project = nullptr;
+    serialization::StateManager* manager = nullptr;
     presentation::ViewSettings* view = nullptr;
 };
 
 Plan MakePlan()
 {
-    domain::RegisterDomainClasses();
-    presentation::RegisterPresentationClasses();
-    Plan plan;
-    plan.manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
-    plan.manager->SetTransactionRequired(true);
+    Plan plan {bench::MakeBenchPlan()};
+    plan.project = plan.base.project;
+    plan.manager = plan.base.manager.get();
     serialization::Transaction transaction(plan.manager->GetTransactionManager());
-    plan.project = serialization::Create<domain::Project>(*plan.manager);
-    auto* settings = serialization::Create<presentation::Settings>(plan.project);
-    plan.view = serialization::Create<presentation::ViewSettings>(settings);
-    transaction.Commit("New project");
+    plan.view = serialization::Create<presentation::ViewSettings>(plan.base.settings);
+    transaction.Commit("View");
     return plan;
 }
 

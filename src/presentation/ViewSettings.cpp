@@ -243,60 +243,45 @@ void ViewSettings::MoveGraphicsObject(int from, int to)
     EmitOrderChanged();
 }
 
-void ViewSettings::BringForward(const domain::Object* object)
+void ViewSettings::MoveEntry(const domain::Object* object, bool forward, bool all)
 {
     NotifyChange();
     GraphicsObjects& objects = MutableObjects();
     const auto it = std::find(objects.begin(), objects.end(), object);
     HL_ASSERT(it != objects.end());
-    if (it + 1 == objects.end()) {
+    // At the end it moves towards, the entry stays and nothing is emitted.
+    if (forward ? it + 1 == objects.end() : it == objects.begin()) {
         return;
     }
     NotifyChange();
-    std::iter_swap(it, it + 1);
+    if (!all) {
+        std::iter_swap(it, forward ? it + 1 : it - 1);
+    } else if (forward) {
+        std::rotate(it, it + 1, objects.end());
+    } else {
+        std::rotate(objects.begin(), it, it + 1);
+    }
     EmitOrderChanged();
+}
+
+void ViewSettings::BringForward(const domain::Object* object)
+{
+    MoveEntry(object, true, false);
 }
 
 void ViewSettings::BringToFront(const domain::Object* object)
 {
-    NotifyChange();
-    GraphicsObjects& objects = MutableObjects();
-    const auto it = std::find(objects.begin(), objects.end(), object);
-    HL_ASSERT(it != objects.end());
-    if (it + 1 == objects.end()) {
-        return;
-    }
-    NotifyChange();
-    std::rotate(it, it + 1, objects.end());
-    EmitOrderChanged();
+    MoveEntry(object, true, true);
 }
 
 void ViewSettings::SendBackward(const domain::Object* object)
 {
-    NotifyChange();
-    GraphicsObjects& objects = MutableObjects();
-    const auto it = std::find(objects.begin(), objects.end(), object);
-    HL_ASSERT(it != objects.end());
-    if (it == objects.begin()) {
-        return;
-    }
-    NotifyChange();
-    std::iter_swap(it, it - 1);
-    EmitOrderChanged();
+    MoveEntry(object, false, false);
 }
 
 void ViewSettings::SendToBack(const domain::Object* object)
 {
-    NotifyChange();
-    GraphicsObjects& objects = MutableObjects();
-    const auto it = std::find(objects.begin(), objects.end(), object);
-    HL_ASSERT(it != objects.end());
-    if (it == objects.begin()) {
-        return;
-    }
-    NotifyChange();
-    std::rotate(objects.begin(), it, it + 1);
-    EmitOrderChanged();
+    MoveEntry(object, false, true);
 }
 
 void ViewSettings::MoveUnder(const domain::Object& object, bool images, bool locations)

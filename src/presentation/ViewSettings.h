@@ -92,6 +92,9 @@ private:
     FilterRef* GetDefaultFilter() const;
     GraphicsObjects& MutableObjects() { return const_cast<GraphicsObjects&>(graphicsObjects()); }
     void RebuildIndex();
+    // Moves the entry one place or all the way towards the front (forward)
+    // or the back.
+    void MoveEntry(const domain::Object* object, bool forward, bool all);
     // Index bookkeeping of one entry joining (+1) or leaving (-1) the list.
     void CountEntry(const domain::Object* entry, int step);
     void EmitOrderChanged();

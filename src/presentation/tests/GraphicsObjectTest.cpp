@@ -129,16 +129,7 @@ TEST_F(GraphicsObjectTest, DrawingMissingFromTheStoredOrderIsAppendedOnOpen)
     });
     std::string xml = document->Save();
     // The stored order lists only the null entry and the rectangle.
-    xml = domain::test::EditObject(xml, view->GetObjectId(), [&](const std::string& element) {
-        std::string result = element;
-        const std::string id = boost::uuids::to_string(b->GetObjectId());
-        const auto at = result.find(id, result.find("graphicsObjects"));
-        EXPECT_NE(at, std::string::npos);
-        const auto lineStart = result.rfind('\n', at);
-        const auto lineEnd = result.find('\n', at);
-        result.erase(lineStart, lineEnd - lineStart);
-        return result;
-    });
+    xml = RemoveEntry(xml, view->GetObjectId(), "graphicsObjects", boost::uuids::to_string(b->GetObjectId()));
     auto reopened = OpenDocument(xml);
     auto* restored = Find(*reopened, *view);
     EXPECT_EQ(restored->graphicsObjects(), (Objects {nullptr, Find(*reopened, *a), Find(*reopened, *b)}));

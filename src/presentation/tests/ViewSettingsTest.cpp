@@ -246,16 +246,7 @@ TEST_F(ViewSettingsTest, StoredOrderWithoutNullEntryLoadsWithItFirst)
     });
     std::string xml = document->Save();
     // Take the null entry (the nil uuid) out of the stored order.
-    xml = domain::test::EditObject(xml, view->GetObjectId(), [&](const std::string& element) {
-        std::string result = element;
-        const std::string nil = "00000000-0000-0000-0000-000000000000";
-        const auto at = result.find(nil, result.find("graphicsObjects"));
-        EXPECT_NE(at, std::string::npos);
-        const auto lineStart = result.rfind('\n', at);
-        const auto lineEnd = result.find('\n', at);
-        result.erase(lineStart, lineEnd - lineStart);
-        return result;
-    });
+    xml = RemoveEntry(xml, view->GetObjectId(), "graphicsObjects", "00000000-0000-0000-0000-000000000000");
     // The container still says three entries; the reader drops what it lacks.
     auto reopened = OpenDocument(xml);
     auto* restored = Find(*reopened, *view);
