@@ -399,7 +399,7 @@ TEST_F(CriterionTest, AnEmptyValueIsStoredWithoutItsSecondElement)
     });
     const auto start = element.find("<value type=\"container\">");
     ASSERT_NE(start, std::string::npos) << element;
-    const std::string field = element.substr(start, element.find("</value>\n    </value>", start) - start);
+    const std::string field = element.substr(start, element.find("\n    </value>", start) - start);
     EXPECT_NE(field.find("<value type=\"uint64\">0</value>"), std::string::npos) << element;
     EXPECT_EQ(field.find("<value type=\"bool\">"), std::string::npos) << "no second element: " << element;
 }
