@@ -1,5 +1,9 @@
 #include "presentation/Registration.h"
 
+#include "presentation/Criterion.h"
+#include "presentation/Filter.h"
+#include "presentation/ObjectFilter.h"
+#include "presentation/RouteCriterion.h"
 #include "presentation/Settings.h"
 #include "presentation/ViewSettings.h"
 #include "presentation/GraphicsObject.h"
@@ -25,6 +29,10 @@ void RegisterPresentationClasses()
     std::call_once(once, [] {
         auto& factory = serialization::ObjectFactory::GetInstance();
         factory.Register<Settings>(Settings::ClassId());
+        factory.Register<Criterion>(Criterion::ClassId());
+        factory.Register<ObjectFilter>(ObjectFilter::ClassId());
+        factory.Register<Filter>(Filter::ClassId());
+        factory.Register<RouteCriterion>(RouteCriterion::ClassId());
         factory.Register<ViewSettings>(ViewSettings::ClassId());
         factory.Register<GraphicsObject>(GraphicsObject::ClassId());
         factory.Register<Line>(Line::ClassId());

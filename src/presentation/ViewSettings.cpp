@@ -71,18 +71,14 @@ domain::Object* ViewSettings::GetDefaultActiveLocation() const
     return root;
 }
 
-FilterRef* ViewSettings::GetDefaultFilter() const
+Filter* ViewSettings::GetDefaultFilter() const
 {
     const domain::Project* project = FindProject(this);
     if (project == nullptr) {
         return nullptr;
     }
-    for (domain::Object* child : project->children()) {
-        if (child->IsKindOf(Settings::ClassId())) {
-            return GetDefaultFilterOf(*static_cast<Settings*>(child));
-        }
-    }
-    return nullptr;
+    const Settings* settings = FindSettings(*project);
+    return settings != nullptr ? settings->defaultFilter() : nullptr;
 }
 
 domain::Object* ViewSettings::GetActiveLocationOrRoot() const
@@ -113,17 +109,17 @@ void ViewSettings::SetActiveLocationValue(domain::Object* const& location)
     m_activeLocation.SetValueDirect(project != nullptr ? project->rootLocation() : nullptr);
 }
 
-void ViewSettings::SetActiveFilter(FilterRef* filter)
+void ViewSettings::SetActiveFilter(Filter* filter)
 {
     m_activeFilter.SetValueImpl(filter != nullptr ? filter : GetDefaultFilter());
 }
 
-void ViewSettings::SetActiveFilterValue(FilterRef* const& filter)
+void ViewSettings::SetActiveFilterValue(Filter* const& filter)
 {
     m_activeFilter.SetValueDirect(filter != nullptr ? filter : GetDefaultFilter());
 }
 
-void ViewSettings::SetActiveHighlight(FilterRef* filter)
+void ViewSettings::SetActiveHighlight(Filter* filter)
 {
     m_activeHighlight.SetValueImpl(filter);
 }

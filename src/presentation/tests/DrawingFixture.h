@@ -55,14 +55,7 @@ struct DrawingFixture : PresentationFixture {
     }
 
     // A filter to refer to, under the settings root.
-    FilterRef* MakeFilter()
-    {
-#if __has_include("presentation/Filter.h")
-        return serialization::Create<Filter>(&settings);
-#else
-        return serialization::Create<domain::Object>(&settings);
-#endif
-    }
+    Filter* MakeFilter() { return serialization::Create<Filter>(&settings); }
 
     // Runs the action in a transaction that is rolled back.
     void Try(const std::function<void()>& action)

@@ -34,7 +34,7 @@ TEST_F(ViewSettingsTest, NewObjectHoldsTheNullEntryTheFirstLocationAndTheDefault
     EXPECT_EQ(view->graphicsObjects(), Objects {nullptr});
     ASSERT_FALSE(project.rootLocation()->children().empty());
     EXPECT_EQ(view->activeLocation(), project.rootLocation()->children().front());
-    EXPECT_EQ(view->activeFilter(), GetDefaultFilterOf(settings));
+    EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     EXPECT_EQ(view->activeHighlight(), nullptr);
     EXPECT_EQ(view->id(), 0);
     EXPECT_TRUE(view->IsInvisible());
@@ -58,7 +58,7 @@ TEST_F(ViewSettingsTest, NullReferencesFallBackToRootLocationAndDefaultFilter)
         view->SetActiveFilter(nullptr);
     });
     EXPECT_EQ(view->activeLocation(), project.rootLocation());
-    EXPECT_EQ(view->activeFilter(), GetDefaultFilterOf(settings));
+    EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     Edit([&] { EXPECT_TRUE(view->GetProperty("activeLocation")->SetValue(std::any(static_cast<serialization::StateObject*>(nullptr)))); });
     EXPECT_EQ(view->activeLocation(), project.rootLocation());
 }
@@ -199,8 +199,8 @@ TEST_F(ViewSettingsTest, MoveUnderFollowsTheEntriesLeftAfterDeletesAndReopening)
 TEST_F(ViewSettingsTest, DestroyedReferencesFallBackAndUndoBringsThemBack)
 {
     domain::Object* location = sample.sectionA;
-    FilterRef* filter = nullptr;
-    FilterRef* highlight = nullptr;
+    Filter* filter = nullptr;
+    Filter* highlight = nullptr;
     Edit([&] {
         filter = MakeFilter();
         highlight = MakeFilter();
@@ -219,7 +219,7 @@ TEST_F(ViewSettingsTest, DestroyedReferencesFallBackAndUndoBringsThemBack)
         highlight->Destroy();
     });
     EXPECT_EQ(view->activeLocation(), project.rootLocation());
-    EXPECT_EQ(view->activeFilter(), GetDefaultFilterOf(settings));
+    EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     EXPECT_EQ(view->activeHighlight(), nullptr);
     EXPECT_EQ(view->graphicsObjects(), Objects {nullptr});
     document->CheckObjects();
