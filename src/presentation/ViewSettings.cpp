@@ -382,6 +382,10 @@ void ViewSettings::ManageState(serialization::Memento& memento)
 {
     domain::Object::ManageState(memento);
     RebuildIndex();
+    if (memento.GetOperation() == serialization::Memento::RESTORE) {
+        // Restoring dropped every subscription of this object.
+        m_watched.clear();
+    }
     if (memento.GetOperation() != serialization::Memento::VALIDATE) {
         return;
     }

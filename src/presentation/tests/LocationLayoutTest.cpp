@@ -360,6 +360,12 @@ TEST_F(LocationLayoutTest, PresenceFollowsTheLocationsOfTheTree)
     EXPECT_FALSE(layout->IsPresent(*sample.rock));
     EXPECT_TRUE(layout->ContainsLocation(*sample.sectionA));
     EXPECT_FALSE(layout->ContainsLocation(*sample.road));
+
+    domain::test::SampleNetwork network;
+    sampleDocument->Edit("Network", [&] { network = domain::test::AddSampleNetwork(sample); });
+    EXPECT_TRUE(layout->IsPresent(*network.sectionAToB));
+    EXPECT_FALSE(layout->IsPresent(*network.roadToSideRoad));
+    EXPECT_FALSE(layout->IsPresent(*network.sideRoad));
 }
 
 TEST_F(LocationLayoutTest, StoredLayoutsKeepTheirValuesRepairTheScaleAndSkipLostLocations)
