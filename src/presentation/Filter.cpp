@@ -221,10 +221,21 @@ void Filter::Update(bool force) const
     if (!force && !m_stale) {
         return;
     }
+    // A rule that asks this filter itself (IS_IN it) would recompute for ever.
+    if (m_updating) {
+        HL_THROW_MESSAGE("a rule of the filter asks the filter itself");
+    }
     // Stale until a complete pass: a failing object filter leaves no half
     // filled cache behind.
     m_stale = true;
-    Recompute();
+    m_updating = true;
+    try {
+        Recompute();
+    } catch (...) {
+        m_updating = false;
+        throw;
+    }
+    m_updating = false;
     m_stale = false;
 }
 

@@ -109,6 +109,7 @@ private:
 
     // The cache: never stored.
     mutable bool m_stale = true;
+    mutable bool m_updating = false;
     mutable ObjectSet m_tasks;
     mutable ObjectSet m_locations;
     mutable ObjectSet m_materials;

@@ -6,6 +6,7 @@
 #include "PresentationFixture.h"
 
 #include "domain/Haul.h"
+#include "domain/Intersection.h"
 #include "presentation/Criterion.h"
 #include "presentation/Filter.h"
 #include "presentation/ObjectFilter.h"
@@ -18,10 +19,16 @@ namespace hl::presentation::test {
 
 struct FilterFixture : PresentationFixture {
     Filter* filter = nullptr;
+    // Section A at 500 to Section B at 0, one-way.
+    domain::Intersection* crossing = nullptr;
 
     FilterFixture()
     {
-        Edit([&] { filter = serialization::Create<Filter>(&settings); });
+        Edit([&] {
+            filter = serialization::Create<Filter>(&settings);
+            crossing = serialization::Create<domain::Intersection>(
+                *sample.sectionA, 500.0, *sample.sectionB, 0.0, 0.0, false);
+        });
     }
 
     // A new object filter of the user filter for the class.
@@ -60,17 +67,34 @@ struct FilterFixture : PresentationFixture {
         return task;
     }
 
-    // A haul between two tasks over the route, made inside an edit.
+    // A haul between two tasks, made inside an edit: over the crossing from
+    // Section A to Section B, else along one location.
     domain::Haul* MakeHaul(domain::Task& source, double sourceCenter, domain::Task& destination,
-        double destinationCenter, const domain::Haul::Route& route = {})
+        double destinationCenter)
+    {
+        const bool crosses = source.location() == sample.sectionA && destination.location() == sample.sectionB;
+        return MakeHaul(source, sourceCenter, destination, destinationCenter,
+            crosses ? domain::Haul::Route {{crossing, true}, {crossing, false}} : domain::Haul::Route {});
+    }
+
+    domain::Haul* MakeHaul(domain::Task& source, double sourceCenter, domain::Task& destination,
+        double destinationCenter, const domain::Haul::Route& route, const date::Date& start = {},
+        const date::Date& finish = {})
     {
         domain::Haul* haul = nullptr;
         Edit([&] {
             haul = serialization::Create<domain::Haul>(source, sourceCenter - 1.0, sourceCenter, sourceCenter + 1.0,
                 destination, destinationCenter - 1.0, destinationCenter, destinationCenter + 1.0, 10.0,
-                *sample.rock, nullptr, 100.0, route, date::Date(), date::Date(), false);
+                *sample.rock, nullptr, 100.0, route, start, finish, false);
         });
         return haul;
+    }
+
+    // The live object of that class with the id, or null.
+    template <class T>
+    T* FindObject(const boost::uuids::uuid& objectId)
+    {
+        return dynamic_cast<T*>(document->GetManager().GetObjectManager().GetObject(objectId));
     }
 
     bool IsAlive(const boost::uuids::uuid& objectId)
