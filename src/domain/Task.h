@@ -16,6 +16,7 @@
 #include "domain/Calendar.h"
 #include "domain/CheckedValueProperty.h"
 #include "domain/DeferredReadValueProperty.h"
+#include "domain/HaulProblem.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
@@ -454,6 +455,11 @@ public:
     // Takes the other task out of this task's haul exceptions, or puts it in;
     // the other task's exceptions stay as they are.
     void SetCanHaulWith(const Task& other, bool allowed);
+
+    // Haul checks (TaskHaulProblem.cpp)
+    // The first reason that keeps the task itself out of hauling, OK when
+    // there is none; the timing checks only when asked.
+    HaulProblem GetHaulProblem(bool checkTiming) const;
 
 private:
     void RequestTimingUpdate() const;
