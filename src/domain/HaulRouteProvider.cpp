@@ -85,7 +85,9 @@ std::set<date::Date> HaulRouteProvider::GetDates() const
 Router& HaulRouteProvider::GetRouter(const date::Date& date)
 {
     std::vector<const Object*> objects;
-    if (date.IsValid()) {
+    // Without the schedule no window was collected: the whole network is in
+    // effect at every date.
+    if (m_useSchedule && date.IsValid()) {
         objects = m_locations;
         if (const auto segment = m_objectsByTime.find(date); segment != m_objectsByTime.end()) {
             objects.insert(objects.end(), segment->second.begin(), segment->second.end());
