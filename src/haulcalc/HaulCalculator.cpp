@@ -381,29 +381,34 @@ std::pair<double, int> HaulCalculator::Calculate(const std::atomic<bool>& cancel
     m_cancel = &cancel;
     // Everything below is one change: a failure or a cancel rolls it all back.
     serialization::Transaction transaction(m_project.GetStateManager().GetTransactionManager());
-    domain::DeleteHauls(m_rootTask, domain::DeleteHaulsFlag::CALCULATED | domain::DeleteHaulsFlag::RECURSIVE);
-    if (m_useSchedule) {
-        CreateScheduleModelTasks();
-    } else {
-        CreatePlanModelTasks();
-    }
-    const std::vector<domain::Task*> closures = GetHaulClosureTasks(m_rootTask);
-    utils::ProgressScope progress(3 * closures.size() + 1);
-    progress.Advance(1);
     double totalCost = 0;
     int haulCount = 0;
-    for (domain::Task* closure : closures) {
-        CheckCancel();
-        CreateHauls(*closure);
+    {
+        // Ends before the commit, which reports progress of its own.
+        utils::ProgressScope progress(2);
+        domain::DeleteHauls(m_rootTask, domain::DeleteHaulsFlag::CALCULATED | domain::DeleteHaulsFlag::RECURSIVE);
+        if (m_useSchedule) {
+            CreateScheduleModelTasks();
+        } else {
+            CreatePlanModelTasks();
+        }
         progress.Advance(1);
-        const std::vector<Haul*> solved = m_model->Solve(m_cancel);
-        const double cost = m_model->GetTotalCost();
-        progress.Advance(1);
-        CheckCancel();
-        haulCount += ApplyResults(solved);
-        m_model->Reset();
-        totalCost += cost;
-        progress.Advance(1);
+        const std::vector<domain::Task*> closures = GetHaulClosureTasks(m_rootTask);
+        // Each pass subdivides the remaining steps: candidates, solving, applying.
+        utils::ProgressScope passes(3 * closures.size());
+        for (domain::Task* closure : closures) {
+            CheckCancel();
+            CreateHauls(*closure);
+            passes.Advance(1);
+            const std::vector<Haul*> solved = m_model->Solve(m_cancel);
+            const double cost = m_model->GetTotalCost();
+            passes.Advance(1);
+            CheckCancel();
+            haulCount += ApplyResults(solved);
+            m_model->Reset();
+            totalCost += cost;
+            passes.Advance(1);
+        }
     }
     transaction.Commit("Calculate Hauls");
     return {totalCost, haulCount};

@@ -7,6 +7,7 @@
 
 #include "domain/Haul.h"
 #include "haulcalc/HaulCalculator.h"
+#include "haulcalc/SimpleMaterial.h"
 #include "utils/Exception.h"
 #include "utils/ProgressObserver.h"
 #include "utils/tests/ThrownText.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
+#include <functional>
+#include <optional>
 #include <atomic>
 #include <set>
 #include <string>
@@ -214,5 +218,232 @@ TEST_F(RoadPlan, TasksThatTakeNoPartGetNoHauls)
     }
 }
 
+
+// Sets the cancel flag at the nth progress report of the calculation.
+class CancelAtReport : public utils::ProgressObserver {
+public:
+    CancelAtReport(std::atomic<bool>& flag, int report)
+        : m_flag(flag)
+        , m_report(report)
+    {
+    }
+
+    void OnProgress(double fraction) override
+    {
+        m_fractions.push_back(fraction);
+        if (static_cast<int>(m_fractions.size()) == m_report) {
+            m_flag = true;
+        }
+    }
+
+    const std::vector<double>& GetFractions() const { return m_fractions; }
+
+private:
+    std::atomic<bool>& m_flag;
+    int m_report;
+    std::vector<double> m_fractions;
+};
+
+TEST_F(RoadPlan, CancelAtAnyPassLeavesTheProjectAsItWas)
+{
+    Calculate();
+    AddManualHaul(cutB, fillA, 10, 800);
+    const std::vector<HaulRow> before = Rows();
+    // Reports: opening, model tasks, candidates, solved, applied.
+    for (int report = 1; report <= 4; ++report) {
+        SCOPED_TRACE(report);
+        std::atomic<bool> cancel(false);
+        CancelAtReport observer(cancel, report);
+        // Without a transaction of the caller's the calculation's own is the only one.
+        HaulCalculator calculator(m_plan.GetProject(), *m_plan.GetProject().rootTask());
+        EXPECT_THROW(calculator.Calculate(cancel), utils::UserCancelledException);
+        ExpectHauls(Rows(), before);
+        m_plan.GetDocument().CheckObjects();
+    }
+}
+
+TEST_F(RoadPlan, ReportsProgressAndMakesOneHistoryStepOfItsOwn)
+{
+    std::atomic<bool> cancel(false);
+    CancelAtReport observer(cancel, -1);
+    HaulCalculator calculator(m_plan.GetProject(), *m_plan.GetProject().rootTask());
+    EXPECT_EQ(calculator.Calculate(cancel).second, 3);
+    // The calculation's own reports come first, up to the whole; the
+    // history's commit reports after them.
+    const std::vector<double>& fractions = observer.GetFractions();
+    const auto whole = std::find(fractions.begin(), fractions.end(), 1.0);
+    ASSERT_NE(whole, fractions.end());
+    EXPECT_GE(whole - fractions.begin(), 3);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), whole + 1));
+    EXPECT_DOUBLE_EQ(fractions.front(), 0.0);
+    ExpectHauls(Rows(), CheapestPlan);
+    m_plan.GetDocument().Undo();
+    EXPECT_TRUE(Hauls().empty());
+}
+
+TEST(HaulCalculation, NothingToHaulGivesNoHauls)
+{
+    HaulPlan plan;
+    // A cut alone has nowhere to go; a task of no amount is no candidate.
+    plan.AddTask(plan.rock, 0, 100, 0);
+    for (bool useSchedule : {false, true}) {
+        plan.Set(plan.GetProject(), "useSchedule", useSchedule);
+        std::pair<double, int> result {-1, -1};
+        plan.GetDocument().Edit("Calculate Hauls", [&] {
+            HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+            std::atomic<bool> cancel(false);
+            result = calculator.Calculate(cancel);
+        });
+        EXPECT_EQ(result, (std::pair<double, int>(0.0, 0))) << useSchedule;
+        EXPECT_TRUE(FindObjects<Haul>(plan.GetDocument().GetManager()).empty());
+    }
+}
+
+// Cut G would rather go to the nearby outside fill and cut O to fill G; with
+// the group preferring internal hauls, fill G is served from cut G first.
+TEST(HaulCalculation, PreferInternalGroupIsServedFirst)
+{
+    struct Case {
+        TaskHaulConstraint constraint;
+        double internal;
+        double cost;
+    };
+    for (const Case& test : {Case {TaskHaulConstraint::None, 200, 400 * 200 + 200 * 1500 + 800 * 200},
+             Case {TaskHaulConstraint::PreferInternal, 600, 600 * 1500 + 400 * 200 + 400 * 1500}}) {
+        SCOPED_TRACE(static_cast<int>(test.constraint));
+        HaulPlan plan;
+        plan.Set(plan.GetProject(), "stationResolution", 0.0);
+        Task& cutG = plan.AddTask(plan.rock, 0, 100, 1000);
+        Task& fillG = plan.AddTask(plan.fill, 1500, 1600, 600);
+        plan.AddTask(plan.fill, 200, 300, 800);
+        plan.AddTask(plan.rock, 1700, 1800, 400);
+        plan.AddGroup(test.constraint, {&cutG, &fillG});
+        std::pair<double, int> result;
+        plan.GetDocument().Edit("Calculate Hauls", [&] {
+            HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+            std::atomic<bool> cancel(false);
+            result = calculator.Calculate(cancel);
+        });
+        EXPECT_NEAR(result.first, test.cost, 1e-3);
+        double internal = 0;
+        for (const Haul* haul : cutG.GetOutgoingHauls()) {
+            if (haul->destination() == &fillG) {
+                internal += haul->quantity();
+            }
+        }
+        EXPECT_NEAR(internal, test.internal, 1e-6);
+    }
+}
+
+// Rock cut Monday 08:00 to Wednesday 08:00 fills the fill over the same
+// time; with day resolution both are hauled in [Monday, Thursday).
+TEST(HaulCalculation, ScheduleHaulsCarryTheirTimeSlotBounds)
+{
+    HaulPlan plan;
+    const date::Date monday(2024, 5, 6);
+    const date::Date start = monday + date::TimeDuration::FromSeconds(8 * 3600);
+    const date::Date finish = start + date::TimeDuration::FromSeconds(48 * 3600);
+    Task& cut = plan.AddTask(plan.rock, 0, 100, 1000);
+    Task& fill = plan.AddTask(plan.fill, 200, 300, 1000);
+    for (Task* task : {&cut, &fill}) {
+        plan.Set(*task, "calendar", plan.GetProject().nullCalendar());
+        plan.Set(*task, "startTime", start);
+        plan.Set(*task, "finishTime", finish);
+    }
+    plan.Set(plan.GetProject(), "stationResolution", 0.0);
+    plan.Set(plan.GetProject(), "useSchedule", true);
+    plan.Set(plan.GetProject(), "timeResolution", date::Interval::Day);
+    int slots = 0;
+    plan.GetDocument().Edit("Calculate Hauls", [&] {
+        HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+        std::atomic<bool> cancel(false);
+        EXPECT_EQ(calculator.Calculate(cancel).second, 1);
+        slots = calculator.GetTimeSlotCount();
+        EXPECT_EQ(calculator.GetTimeSlotBegin(1), monday);
+    });
+    EXPECT_EQ(slots, 3);
+    const auto hauls = FindObjects<Haul>(plan.GetDocument().GetManager());
+    ASSERT_EQ(hauls.size(), 1u);
+    EXPECT_EQ(hauls.front()->startTime(), monday);
+    EXPECT_EQ(hauls.front()->finishTime(), monday + date::TimeDuration::FromSeconds(3 * 24 * 3600));
+    EXPECT_NEAR(hauls.front()->quantity(), 1000, 1e-6);
+}
+
+// A stockpile passes rock on as rock, so it could feed itself or another
+// stockpile; a haul from a task to itself is never made.
+TEST(HaulCalculation, NeverHaulsFromATaskToItself)
+{
+    HaulPlan plan;
+    Material& stockpile = plan.GetNetwork().AddMaterial();
+    plan.GetDocument().Edit("Stockpile", [&] { stockpile.AddOrUpdateRefining(plan.rock, plan.rock, 1.0); });
+    plan.Set(plan.GetProject(), "stationResolution", 0.0);
+    plan.AddTask(plan.rock, 0, 100, 1000);
+    plan.AddTask(stockpile, 400, 500, 0);
+    plan.AddTask(stockpile, 800, 900, 0);
+    Task& fill = plan.AddTask(plan.fill, 1500, 1600, 1000);
+    plan.GetDocument().Edit("Calculate Hauls", [&] {
+        HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+        std::atomic<bool> cancel(false);
+        EXPECT_GT(calculator.Calculate(cancel).second, 0);
+    });
+    double filled = 0;
+    for (const Haul* haul : FindObjects<Haul>(plan.GetDocument().GetManager())) {
+        EXPECT_NE(haul->source(), haul->destination());
+        if (haul->destination() == &fill) {
+            filled += haul->quantity();
+        }
+    }
+    EXPECT_NEAR(filled, 1000, 1e-6);
+}
+
+TEST(HaulCalculation, ErrorsNameTheirCause)
+{
+    HaulPlan plan;
+    const auto contains = [](const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    };
+    HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+    EXPECT_PRED2(contains, ThrownText([&] { calculator.GetTimeSlotBegin(0); }), "Invalid timeslot");
+    EXPECT_PRED2(contains, ThrownText([&] { calculator.GetTimeSlotEnd(-1); }), "Invalid timeslot");
+    EXPECT_PRED2(contains,
+        ThrownText([] { haulcalc::GetTimeSlot(date::Date(2024, 1, 1), {date::Date::Min(), date::Date::Max()}); }),
+        "Unknown timeslot");
+    EXPECT_EQ(haulcalc::GetTimeSlot(date::Date::Max(), {date::Date::Min(), date::Date(2024, 1, 1), date::Date::Max()}), 2);
+
+    haulcalc::Model model;
+    haulcalc::SimpleMaterial cutMaterial;
+    haulcalc::SimpleMaterial material;
+    material.AddSource(cutMaterial, 1.0);
+    haulcalc::Task& foreign = model.AddFill(material, 1, 0, 1);
+    EXPECT_PRED2(contains, ThrownText([&] { calculator.GetChunk(foreign, 0); }), "HaulCalculator::GetChunk: task not found");
+    EXPECT_PRED2(contains, ThrownText([&] { calculator.GetDomainTask(foreign); }), "HaulCalculator::GetChunk: task not found");
+
+    plan.GetDocument().Edit("Resolution", [&] {
+        plan.GetProject().GetProperty("stationResolution")->SetValue(std::any(-1.0));
+    });
+    if (plan.GetProject().stationResolution() < 0) {
+        EXPECT_PRED2(contains, ThrownText([&] { HaulCalculator(plan.GetProject(), *plan.GetProject().rootTask()); }),
+            "HaulCalculator: negative precision");
+    }
+}
+
+// A station resolution of 12.5 cuts must-haul tasks every 13 stations.
+TEST(HaulCalculation, StationResolutionIsRoundedToWholeStations)
+{
+    HaulPlan plan;
+    plan.Set(plan.GetProject(), "stationResolution", 12.5);
+    plan.AddTask(plan.rock, 0, 26, 260);
+    Task& fill = plan.AddTask(plan.fill, 26, 52, 260);
+    plan.GetDocument().Edit("Calculate Hauls", [&] {
+        HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+        std::atomic<bool> cancel(false);
+        calculator.Calculate(cancel);
+    });
+    std::set<std::pair<double, double>> pieces;
+    for (const Haul* haul : fill.incomingHauls()) {
+        pieces.insert({haul->sourceStartStation(), haul->sourceEndStation()});
+    }
+    EXPECT_EQ(pieces, (std::set<std::pair<double, double>> {{0, 13}, {13, 26}}));
+}
 
 } // namespace
