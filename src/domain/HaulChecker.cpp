@@ -144,4 +144,13 @@ std::vector<HaulProblem> HaulChecker::GetProblems(const Haul& haul)
     return GetProblems(*haul.source(), *haul.destination(), haul.sourceMaterial(), true, haul.distance(), true);
 }
 
+std::vector<int> HaulChecker::GetProblemCodes(const Haul& haul)
+{
+    std::vector<int> codes;
+    for (const HaulProblem problem : GetProblems(haul)) {
+        codes.push_back(static_cast<int>(problem));
+    }
+    return codes;
+}
+
 } // namespace hl::domain

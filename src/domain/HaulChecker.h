@@ -44,6 +44,8 @@ public:
         bool checkExceptions, const std::optional<double>& distance, bool checkDistance);
     // The problems of an existing haul, its limits compared with its stored distance.
     std::vector<HaulProblem> GetProblems(const Haul& haul);
+    // The same as numbers, as the project analysis takes them.
+    std::vector<int> GetProblemCodes(const Haul& haul);
 
     // Builds the router (without usage breaks) and the closure numbering of
     // the project's task tree when they are missing.

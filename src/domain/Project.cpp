@@ -167,6 +167,11 @@ void Project::UpdateTimings(bool force)
     if (rootTask() == nullptr || m_updatingTimings || IsDestroying()) {
         return;
     }
+    // While a file is read the plan is only half validated: the forced
+    // update at the end of the project's own validation schedules it once.
+    if (!force && !IsCreated()) {
+        return;
+    }
     if (GetStateManager().GetTransactionManager().GetDepth() >= 1 && !force) {
         m_timingsDirty.SetValueImpl(true);
         return;
@@ -314,14 +319,29 @@ void Project::SetLevelWithinFloat(const bool& on)
     UpdateTimings(false);
 }
 
+namespace {
+
+// Every task is judged against the new window, parents after their children
+// climb to the project.
+void UpdateTaskStatuses(const Project& project)
+{
+    for (Task* task : project.GetTasks(true)) {
+        task->UpdateStatus();
+    }
+}
+
+} // namespace
+
 void Project::SetStatusStartTime(const date::Date& time)
 {
     m_statusStartTime.SetValueDirect(time);
+    UpdateTaskStatuses(*this);
 }
 
 void Project::SetStatusFinishTime(const date::Date& time)
 {
     m_statusFinishTime.SetValueDirect(time);
+    UpdateTaskStatuses(*this);
 }
 
 void Project::SetDependencyCalendar(const DependencyCalendar& calendar)

@@ -170,7 +170,12 @@ void Task::RestoreSubjects()
     if (Calendar* current = calendar()) {
         current->GetDestroyedSignal().Connect(*this, [this] {
             NotifyChange();
-            m_calendar.SetValueDirect(FindProject(this) != nullptr ? GetProject().nullCalendar() : nullptr);
+            const Project* project = FindProject(this);
+            m_calendar.SetValueDirect(project != nullptr ? project->nullCalendar() : nullptr);
+            // The timing was worked out on the lost calendar: derive it again.
+            if (project != nullptr && !project->IsDestroying() && !IsDestroying() && calendar() != nullptr) {
+                OnCalendarChanged();
+            }
         });
         current->changed.Connect(*this, [this] { OnCalendarChanged(); });
     }
@@ -366,6 +371,8 @@ void Task::ValidateRestored(serialization::Memento& memento)
     if (calendar() == nullptr) {
         NotifyChange();
         m_calendar.SetValueDirect(project->nullCalendar());
+        // Stored timing belongs to the calendar that is missing now.
+        OnCalendarChanged();
     }
     if (startTime().IsValid() && finishTime().IsValid() && !duration().IsValid()) {
         // Derives the duration from start and finish.
@@ -412,19 +419,6 @@ void Task::ValidateRestored(serialization::Memento& memento)
         if (automatic != duration()) {
             SetDuration(automatic);
         }
-    }
-}
-
-void Task::CheckObject() const
-{
-    Object::CheckObject();
-    HL_ASSERT(calendar());
-    HL_ASSERT(m_material.GetValueRef());
-    HL_ASSERT(location());
-    HL_ASSERT(location()->objects().count(const_cast<Task*>(this)) != 0);
-    for (const auto& [interval, density] : GetStoredIntervals()) {
-        HL_ASSERT(interval.lower() < interval.upper());
-        HL_ASSERT(density >= 0);
     }
 }
 

@@ -54,6 +54,8 @@ namespace hl::domain {
 class Dependency;
 class Haul;
 class Project;
+struct Chunk;
+class Message;
 
 // The kind of precedence that Task::HasPredecessor asks about.
 enum class DependencyHardness : int {
@@ -460,6 +462,29 @@ public:
     // The first reason that keeps the task itself out of hauling, OK when
     // there is none; the timing checks only when asked.
     HaulProblem GetHaulProblem(bool checkTiming) const;
+
+    // --- Validation and status, chunks, derived values, analysis --------------
+
+    // The intervals value is not empty.
+    bool HasIntervals() const;
+    // Not for a sum task; a date constraint needs its date.
+    bool HasValidConstraint() const;
+    // Not the root task; valid start and finish, the finish not before the start.
+    bool HasValidTiming() const;
+    // The amounts that the task's hauls take (outgoing for a cut material,
+    // else incoming), summed where they overlap; only positive entries.
+    Intervals GetHauledIntervals() const;
+    // Spreads the work from start to finish over the chunks at the task's
+    // average rate, in the task's order (the list is reversed unless LOW).
+    void ScheduleChunks(std::vector<Chunk>& chunks, const date::Date& start, const date::Date& finish) const;
+    // An unset finish (start) becomes the start (finish), or the project's start.
+    void EnsureFinishTime();
+    void EnsureStartTime();
+    // Moves the other task's amounts, hauls, actuals and links into this one
+    // and destroys it; nothing for itself or another location or material.
+    void Merge(Task& other);
+    // The task's own findings for the project analysis, in check order.
+    void AddMessages(std::vector<Message>& messages) const;
 
 private:
     void RequestTimingUpdate() const;

@@ -7,21 +7,6 @@
 
 namespace hl::domain {
 
-namespace {
-
-// A task under another task with a valid start and a finish not before it.
-bool HasHaulTiming(const Task& task)
-{
-    if (task.IsRoot() || !task.parent()) {
-        return false;
-    }
-    const date::Date& start = task.startTime();
-    const date::Date& finish = task.finishTime();
-    return start.IsValid() && finish.IsValid() && !(finish < start);
-}
-
-} // namespace
-
 HaulProblem Task::GetHaulProblem(bool checkTiming) const
 {
     if (IsSumTask()) {
@@ -48,7 +33,7 @@ HaulProblem Task::GetHaulProblem(bool checkTiming) const
     if (!checkTiming) {
         return HaulProblem::OK;
     }
-    if (!HasHaulTiming(*this)) {
+    if (!HasValidTiming()) {
         return HaulProblem::TASK_HAS_NO_TIMING;
     }
     if (!duration().IsValid() || duration().GetTotalSeconds() == 0) {

@@ -3,6 +3,7 @@
 
 #include "domain/Baseline.h"
 #include "domain/Exception.h"
+#include "domain/Haul.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "utils/Exception.h"
@@ -131,11 +132,21 @@ Task::Actuals Task::GetActuals() const
 
 std::optional<double> Task::GetHauledQuantity() const
 {
-    // Hauls arrive with the haul model; until then nothing counts as hauled.
-    if (IsSumTask() || !GetQuantity()) {
+    const Material* own = GetMaterial();
+    if (IsSumTask() || !GetQuantity() || own == nullptr || own->massUsage() == MassUsage::None) {
         return std::nullopt;
     }
-    return 0.0;
+    double total = 0.0;
+    if (own->massUsage() == MassUsage::Cut) {
+        for (const Haul* haul : GetOutgoingHauls()) {
+            total += haul->quantity();
+        }
+    } else {
+        for (const Haul* haul : incomingHauls()) {
+            total += haul->destinationQuantity();
+        }
+    }
+    return total;
 }
 
 std::optional<double> Task::GetUnhauledQuantity() const
@@ -228,7 +239,9 @@ std::string Task::GetWBS() const
     const std::string prefix = parentTask->GetTaskParent() == nullptr
         ? format.substr(0, std::min(prefixLength, format.size()))
         : parentTask->GetWBS() + separator;
-    const int number = childIndex() + 1;
+    // Hauls and dependencies are children of a task too; only tasks count.
+    const std::vector<Task*> siblings = parentTask->GetTasks();
+    const int number = static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin()) + 1;
     if (std::isupper(static_cast<unsigned char>(code)) != 0) {
         return prefix + utils::ToColumnLetters(number, true);
     }

@@ -2,6 +2,9 @@
 
 #include "utils/EnumNames.h"
 
+#include <boost/icl/interval_map.hpp>
+#include <boost/icl/right_open_interval.hpp>
+
 #include <array>
 #include <unordered_set>
 
@@ -39,5 +42,15 @@ TaskStatus& operator+=(TaskStatus& a, TaskStatus b);
 
 // The combined status of the tasks, whatever their order; Unknown for none.
 TaskStatus GetStatusFromTasks(const TaskSet& tasks);
+
+// The status along a task's stations: whole-station right-open intervals;
+// overlapping additions combine by +=, equal neighbours join.
+using StationStatusMap = boost::icl::interval_map<int, TaskStatus, boost::icl::partial_enricher, std::less,
+    boost::icl::inplace_plus, boost::icl::inter_section, boost::icl::right_open_interval<int>>;
+
+// Empty for a task without start or end station. A task in progress is cut
+// along its work segments by the project's status window; any other status
+// covers every quantity entry, widened to whole stations.
+StationStatusMap GetStationStatusMap(const Task& task);
 
 } // namespace hl::domain

@@ -221,8 +221,26 @@ void Task::OnCalendarChanged()
     }
     SetEarlyStart(earlyStart());
     SetLateStart(lateStart());
+    // The scheduler dates move to the next begin of work on their own.
     SetEarliestFreeStart(earliestFreeStart());
     SetLatestFreeStart(latestFreeStart());
+    const Calendar& own = *calendar();
+    // A start on a day the calendar no longer works is dropped: the task
+    // keeps only its duration, for the scheduler to place again.
+    if (startTime().IsValid() && !own.IsWorkDay(startTime())) {
+        const date::TimeDuration length = duration();
+        NotifyChange();
+        m_startTime.SetValueDirect(date::Date());
+        m_finishTime.SetValueDirect(date::Date());
+        m_duration.SetValueDirect(length);
+        FinishTimingChange();
+    }
+    if (earlyStart().IsValid() && !own.IsWorkDay(earlyStart())) {
+        SetEarlyStart(date::Date());
+    }
+    if (lateStart().IsValid() && !own.IsWorkDay(lateStart())) {
+        SetLateStart(date::Date());
+    }
 }
 
 date::Date Task::GetFinishFromStart(const date::Date& start) const

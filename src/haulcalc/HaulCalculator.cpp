@@ -99,7 +99,7 @@ date::Date HaulCalculator::GetTimeSlotEnd(int slot) const
     return m_timeSlotDates[slot + 1];
 }
 
-Chunk& HaulCalculator::GetChunk(const Task& task, int row)
+domain::Chunk& HaulCalculator::GetChunk(const Task& task, int row)
 {
     const auto it = m_chunks.find(&task);
     if (it == m_chunks.end()) {
@@ -117,7 +117,8 @@ domain::Task& HaulCalculator::GetDomainTask(const Task& task) const
     if (it == m_chunks.end() || it->second.empty()) {
         HL_THROW_MESSAGE("HaulCalculator::GetChunk: task not found");
     }
-    return *it->second.front().task;
+    // The calculator was given the project to change; chunks only look at their tasks.
+    return const_cast<domain::Task&>(*it->second.front().task);
 }
 
 Task& HaulCalculator::AddModelTask(domain::Task& task, int rows, int firstSlot, int slotCount)
@@ -149,14 +150,14 @@ void HaulCalculator::CreatePlanModelTasks()
     }
     for (domain::Task* domainTask : candidates) {
         CheckCancel();
-        std::vector<Chunk> chunks = RemoveHauledChunks(GetChunks(*domainTask, m_precision, true));
+        domain::Chunks chunks = domain::GetUnhauledChunks(domain::GetChunks(*domainTask, m_precision, true));
         if (chunks.empty()) {
             continue;
         }
         Task& task = AddModelTask(*domainTask, static_cast<int>(chunks.size()), 0, 1);
         const domain::MassUsage usage = domainTask->material()->massUsage();
         for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
-            const Chunk& chunk = chunks[j];
+            const domain::Chunk& chunk = chunks[j];
             if (utils::AreEqual(chunk.amount, 0.0)) {
                 HL_ASSERT(usage == domain::MassUsage::Facility);
             } else {
@@ -171,7 +172,7 @@ void HaulCalculator::CreatePlanModelTasks()
 void HaulCalculator::CreateScheduleModelTasks()
 {
     const date::WeekDay firstDay = m_project.firstDayOfWeek();
-    std::vector<std::pair<domain::Task*, std::vector<Chunk>>> taskChunks;
+    std::vector<std::pair<domain::Task*, domain::Chunks>> taskChunks;
     std::vector<domain::Task*> candidates {&m_rootTask};
     const auto below = m_rootTask.GetTasks(true);
     candidates.insert(candidates.end(), below.begin(), below.end());
@@ -179,10 +180,10 @@ void HaulCalculator::CreateScheduleModelTasks()
         if (task->GetHaulProblem(true) != domain::HaulProblem::OK) {
             continue;
         }
-        std::vector<Chunk> chunks = RemoveHauledChunks(GetScheduledChunks(*task, m_precision, true));
-        for (Chunk& chunk : chunks) {
-            chunk.haulBegin = date::RoundDown(chunk.haulBegin, m_timeResolution, firstDay);
-            chunk.haulEnd = date::RoundUp(chunk.haulEnd, m_timeResolution, firstDay, true);
+        domain::Chunks chunks = domain::GetUnhauledChunks(domain::GetTimedChunks(*task, m_precision, true));
+        for (domain::Chunk& chunk : chunks) {
+            chunk.windowStart = date::RoundDown(chunk.windowStart, m_timeResolution, firstDay);
+            chunk.windowFinish = date::RoundUp(chunk.windowFinish, m_timeResolution, firstDay, true);
         }
         if (!chunks.empty()) {
             taskChunks.emplace_back(task, std::move(chunks));
@@ -193,9 +194,9 @@ void HaulCalculator::CreateScheduleModelTasks()
     boundaries.insert(date::Date::Min());
     boundaries.insert(date::Date::Max());
     for (const auto& entry : taskChunks) {
-        for (const Chunk& chunk : entry.second) {
-            boundaries.insert(chunk.haulBegin);
-            boundaries.insert(chunk.haulEnd);
+        for (const domain::Chunk& chunk : entry.second) {
+            boundaries.insert(chunk.windowStart);
+            boundaries.insert(chunk.windowFinish);
         }
     }
     m_timeSlots = static_cast<int>(boundaries.size()) - 1;
@@ -210,9 +211,9 @@ void HaulCalculator::CreateScheduleModelTasks()
         }
         date::Date spanBegin = date::Date::Max();
         date::Date spanEnd = date::Date::Min();
-        for (const Chunk& chunk : chunks) {
-            spanBegin = std::min(spanBegin, chunk.haulBegin);
-            spanEnd = std::max(spanEnd, chunk.haulEnd);
+        for (const domain::Chunk& chunk : chunks) {
+            spanBegin = std::min(spanBegin, chunk.windowStart);
+            spanEnd = std::max(spanEnd, chunk.windowFinish);
         }
         const int first = GetTimeSlot(spanBegin, boundaries);
         const int last = GetTimeSlot(spanEnd, boundaries);
@@ -221,14 +222,14 @@ void HaulCalculator::CreateScheduleModelTasks()
         const domain::Material& ownMaterial = *domainTask->material();
         const bool isFacility = ownMaterial.massUsage() == domain::MassUsage::Facility;
         for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
-            const Chunk& chunk = chunks[j];
+            const domain::Chunk& chunk = chunks[j];
             const double rowMaximum = chunk.amount;
             HL_ASSERT(!utils::AreEqual(rowMaximum, 0) || isFacility);
             if (!utils::AreEqual(rowMaximum, 0)) {
                 task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
             }
-            task.SetRowFirstTimeSlot(j, GetTimeSlot(chunk.haulBegin, boundaries));
-            task.SetRowLastTimeSlot(j, GetTimeSlot(chunk.haulEnd, boundaries) - 1);
+            task.SetRowFirstTimeSlot(j, GetTimeSlot(chunk.windowStart, boundaries));
+            task.SetRowLastTimeSlot(j, GetTimeSlot(chunk.windowFinish, boundaries) - 1);
         }
         const domain::Calendar& calendar = GetTaskCalendar(*domainTask, m_project);
         const auto rates = isFacility ? domainTask->GetProductionRates() : domain::ProductionRates();
@@ -311,7 +312,7 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
         if (!source.IsRowInTimeSlot(i, slot) || !source.HasRowCapacity(i)) {
             continue;
         }
-        const Chunk& from = GetChunk(source, i);
+        const domain::Chunk& from = GetChunk(source, i);
         if (!closureTask.IsSelfOrAncestorOf(*from.task)) {
             continue;
         }
@@ -320,12 +321,12 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
             if (!destination.IsRowInTimeSlot(j, slot) || !destination.HasRowCapacity(j)) {
                 continue;
             }
-            const Chunk& to = GetChunk(destination, j);
+            const domain::Chunk& to = GetChunk(destination, j);
             if (!closureTask.IsSelfOrAncestorOf(*to.task) || external.IsHaulExternalBetween(*from.task, *to.task)) {
                 continue;
             }
-            const auto route = m_routeProvider->GetRoute(*from.task->location(), from.centerStation,
-                *to.task->location(), to.centerStation, routeDate, from.task, to.task, &a);
+            const auto route = m_routeProvider->GetRoute(*from.task->location(), from.center,
+                *to.task->location(), to.center, routeDate, from.task, to.task, &a);
             if (!route) {
                 continue;
             }
@@ -359,8 +360,8 @@ int HaulCalculator::ApplyResults(const std::vector<Haul*>& hauls)
     int made = 0;
     for (const Haul* haul : hauls) {
         CheckCancel();
-        const Chunk& from = GetChunk(haul->GetSource(), haul->GetSourceRow());
-        const Chunk& to = GetChunk(haul->GetDestination(), haul->GetDestinationRow());
+        const domain::Chunk& from = GetChunk(haul->GetSource(), haul->GetSourceRow());
+        const domain::Chunk& to = GetChunk(haul->GetDestination(), haul->GetDestinationRow());
         if (from.task == to.task) {
             continue;
         }
@@ -368,8 +369,8 @@ int HaulCalculator::ApplyResults(const std::vector<Haul*>& hauls)
         const date::Date finish = m_useSchedule ? GetTimeSlotEnd(haul->GetTimeSlot()) : date::Date();
         domain::Material* refined
             = haul->GetOutputMaterial() ? &ToDomain(*haul->GetOutputMaterial()) : nullptr;
-        serialization::Create<domain::Haul>(*from.task, from.startStation, from.centerStation, from.endStation,
-            *to.task, to.startStation, to.centerStation, to.endStation, haul->GetAmount(),
+        serialization::Create<domain::Haul>(GetDomainTask(haul->GetSource()), from.begin, from.center, from.end,
+            GetDomainTask(haul->GetDestination()), to.begin, to.center, to.end, haul->GetAmount(),
             ToDomain(*haul->GetMaterial()), refined, haul->GetDistance(), haul->GetRoute(), start, finish, true);
         ++made;
     }
@@ -393,7 +394,7 @@ std::pair<double, int> HaulCalculator::Calculate(const std::atomic<bool>& cancel
             CreatePlanModelTasks();
         }
         progress.Advance(1);
-        const std::vector<domain::Task*> closures = GetHaulClosureTasks(m_rootTask);
+        const std::vector<domain::Task*> closures = domain::GetHaulGroupTasks(m_rootTask);
         // Each pass subdivides the remaining steps: candidates, solving, applying.
         utils::ProgressScope passes(3 * closures.size());
         for (domain::Task* closure : closures) {

@@ -17,7 +17,7 @@
 
 #include "date/Date.h"
 #include "date/Interval.h"
-#include "haulcalc/DomainChunks.h"
+#include "domain/Chunk.h"
 #include "haulcalc/DomainMaterial.h"
 #include "haulcalc/Model.h"
 
@@ -59,7 +59,8 @@ public:
     date::Date GetTimeSlotBegin(int slot) const;
     date::Date GetTimeSlotEnd(int slot) const;
     int GetTimeSlotCount() const { return m_timeSlots; }
-    Chunk& GetChunk(const Task& task, int row);
+    Model& GetModel() { return *m_model; }
+    domain::Chunk& GetChunk(const Task& task, int row);
     domain::Task& GetDomainTask(const Task& task) const;
     void CheckCancel() const;
 
@@ -84,7 +85,7 @@ private:
     DomainMaterials m_materials;
     std::unique_ptr<Model> m_model;
     std::map<int, std::vector<Task*>> m_tasksByTimeSlot;
-    std::unordered_map<const Task*, std::vector<Chunk>> m_chunks;
+    std::unordered_map<const Task*, domain::Chunks> m_chunks;
     std::unique_ptr<domain::HaulRouteProvider> m_routeProvider;
     std::vector<date::Date> m_timeSlotDates;
     int m_timeSlots = 0;

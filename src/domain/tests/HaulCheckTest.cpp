@@ -6,6 +6,7 @@
 #include "domain/ExternalHaulChecker.h"
 #include "domain/Haul.h"
 #include "domain/HaulChecker.h"
+#include "domain/ProjectAnalysis.h"
 #include "serialization/ObjectFactory.h"
 #include "utils/tests/ThrownText.h"
 
@@ -320,6 +321,36 @@ TEST(HaulProblemCodes, PairWithTheirMessageCodesAndTexts)
     EXPECT_EQ(GetHaulProblemText(HaulProblem::OK), "OK");
     EXPECT_EQ(GetHaulProblemText(HaulProblem::INVALID_SUITABILITIES), "Not suitable");
     EXPECT_EQ(GetHaulProblemText(HaulProblem::PROJECT_LIMIT_EXCEEDED), "Distance exceeds project maximum haul distance");
+}
+
+} // namespace
+
+namespace {
+
+// The project analysis reports each problem of a planned haul with the
+// message code of the same position.
+TEST_F(HaulChecks, AnalysisReportsTheProblemsOfPlannedHauls)
+{
+    Haul* haul = nullptr;
+    m_plan.GetDocument().Edit("Haul", [&] {
+        haul = serialization::Create<Haul>(source, 0.0, 50.0, 100.0, destination, 750.0, 800.0, 850.0, 100.0,
+            m_plan.rock, nullptr, 650.0, Haul::Route(), date::Date(), date::Date(), false);
+    });
+    const auto haulMessages = [&] {
+        std::vector<Code> codes;
+        for (const Message& message : AnalyzeProject(m_plan.GetProject())) {
+            if (&message.GetObject() == haul) {
+                codes.push_back(message.GetCode());
+            }
+        }
+        return codes;
+    };
+    EXPECT_EQ(haulMessages(), std::vector<Code> {});
+
+    m_plan.Set(m_plan.GetProject(), "maximumHaulDistance", std::optional<double>(500.0));
+    m_plan.Set(source, "haulExceptions", Task::Tasks {&destination});
+    EXPECT_EQ(haulMessages(),
+        (std::vector<Code> {Code::WARNING_HAUL_PROJECT_LIMIT_EXCEEDED, Code::WARNING_HAUL_MANUALLY_BLOCKED_HAUL}));
 }
 
 } // namespace
