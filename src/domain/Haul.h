@@ -106,6 +106,8 @@ public:
     // part is the task that took the quantities from the station on. The
     // haul stays when the station is at or beyond its end on that side;
     // otherwise it is replaced by hauls made with MakePart and destroyed.
+    // When only one side of the station holds amounts, that side takes the
+    // whole haul.
     void SplitAtStation(double station, bool sourceSide, Task& part);
     // A new haul between the tasks with these stations, the quantity times
     // the factor, and this haul's materials, distance, route, times and kind.

@@ -47,12 +47,27 @@ void Haul::SplitAtStation(double station, bool sourceSide, Task& part)
         return;
     }
     using Interval = boost::icl::interval<double>;
-    const auto [a1, c1] = GetTotalAndCenter(split.intervals() & Interval::right_open(start, station));
-    const auto [a2, c2] = GetTotalAndCenter(part.intervals() & Interval::right_open(station, end));
-    const double t
-        = utils::AreEqual(a1 + a2, 0.0) ? (station - start) / (end - start) : a1 / (a1 + a2);
-    make(start, c1, station, t, split);
-    make(station, c2, end, 1.0 - t, part);
+    // A side without any interval has its centre in the middle of its range.
+    const auto amountAndCenter = [](const Task::Intervals& intervals, double from, double to) {
+        return intervals.empty() ? std::pair {0.0, (from + to) * 0.5} : GetTotalAndCenter(intervals);
+    };
+    const auto [a1, c1] = amountAndCenter(split.intervals() & Interval::right_open(start, station), start, station);
+    const auto [a2, c2] = amountAndCenter(part.intervals() & Interval::right_open(station, end), station, end);
+    if (utils::AreEqual(a1 + a2, 0.0)) {
+        const double t = (station - start) / (end - start);
+        make(start, c1, station, t, split);
+        make(station, c2, end, 1.0 - t, part);
+    } else if (utils::AreEqual(a1, 0.0)) {
+        // All of the amount lies beyond the station: the haul goes whole to
+        // the part instead of leaving a haul of nothing behind.
+        make(station, c2, end, 1.0, part);
+    } else if (utils::AreEqual(a2, 0.0)) {
+        make(start, c1, station, 1.0, split);
+    } else {
+        const double t = a1 / (a1 + a2);
+        make(start, c1, station, t, split);
+        make(station, c2, end, 1.0 - t, part);
+    }
     Destroy();
 }
 

@@ -9,6 +9,8 @@
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
+#include <algorithm>
+
 namespace hl::domain {
 
 template class DeferredReadValueProperty<Task::Dependencies, "predecessors">;
@@ -156,7 +158,21 @@ Object* Task::Clone() const
 
 bool Task::IsPresent(const Object& other) const
 {
-    return IsSelfOrAncestorOf(other);
+    if (other.IsKindOf(ClassId())) {
+        return IsSelfOrAncestorOf(other);
+    }
+    // A task's own hauls and links, at either end; not those of the tasks below.
+    if (other.IsKindOf(Haul::ClassId())) {
+        const Hauls outgoing = GetOutgoingHauls();
+        const Hauls& incoming = incomingHauls();
+        return std::find(outgoing.begin(), outgoing.end(), &other) != outgoing.end()
+            || std::find(incoming.begin(), incoming.end(), &other) != incoming.end();
+    }
+    if (other.IsKindOf(Dependency::ClassId())) {
+        return std::find(predecessors().begin(), predecessors().end(), &other) != predecessors().end()
+            || std::find(successors().begin(), successors().end(), &other) != successors().end();
+    }
+    return false;
 }
 
 bool Task::IsInvisible() const

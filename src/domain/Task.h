@@ -463,6 +463,28 @@ public:
     // there is none; the timing checks only when asked.
     HaulProblem GetHaulProblem(bool checkTiming) const;
 
+    // Quantity interval edits, splitting and merging (TaskQuantityEdits.cpp, TaskSplit.cpp, MergeTasks.cpp)
+
+    // Replaces the amounts over [oldStart, oldEnd) by the amount over
+    // [newStart, newEnd). NEGATIVE for an amount that is not at least 0,
+    // BEGIN_STATION_GREATER_THAN_OR_EQUAL_TO_END_STATION for a range that is
+    // not proper, and without overlap allowed QUANTITIES_INTERSECT when other
+    // amounts lie over the new range; a refused edit changes nothing.
+    void Replace(double oldStart, double oldEnd, double newStart, double newEnd, double amount, bool allowOverlap);
+    // Cuts the task at the station: it keeps the amounts below it, a copy
+    // under the same parent takes those from it on, with the hauls, actuals,
+    // duration and dependencies that belong to that part. Null, with nothing
+    // changed, for a sum task, a task without amounts, or a station not
+    // strictly inside the task's stations.
+    Task* SplitByStation(double station);
+    // Divides every interval's amount: the copy takes the fraction, this task
+    // the rest; both keep the stations, the dates, and this task the hauls
+    // and dependencies. Null for a fraction not strictly between 0 and 1.
+    Task* SplitByPercentage(double fraction);
+    // After a split by station: the dependencies that constrain the end of
+    // the work which the part now does move to the part.
+    void MoveDependenciesToSplitPart(Task& part);
+
     // --- Validation and status, chunks, derived values, analysis --------------
 
     // The intervals value is not empty.

@@ -303,25 +303,6 @@ std::pair<double, double> GetDefaultStationRange(const Location& location)
     return {0.0, 1.0};
 }
 
-Task::Intervals Transform(const Task::Intervals& intervals, double start, double end)
-{
-    Task::Intervals result;
-    if (intervals.empty()) {
-        return result;
-    }
-    const double oldStart = intervals.begin()->first.lower();
-    const double oldEnd = intervals.rbegin()->first.upper();
-    const double scale = (end - start) / (oldEnd - oldStart);
-    for (const auto& [interval, density] : intervals) {
-        const double lower = start + (interval.lower() - oldStart) * scale;
-        const double upper = start + (interval.upper() - oldStart) * scale;
-        if (lower < upper) {
-            result.add(Task::MakeMapValue(lower, upper, GetAmount(interval, density)));
-        }
-    }
-    return result;
-}
-
 void Task::SetIntervals(const Intervals& newIntervals)
 {
     CheckIntervals(newIntervals);
@@ -331,69 +312,6 @@ void Task::SetIntervals(const Intervals& newIntervals)
         m_duration.SetValueImpl(MakeDurationFromResources());
     }
     RequestTimingUpdateForMaterial();
-}
-
-void Task::SetQuantity(std::optional<double> quantity)
-{
-    if (!quantity) {
-        m_intervals.SetValueImpl(Intervals());
-        return;
-    }
-    if (*quantity < 0) {
-        HL_THROW(Exception(ExceptionCode::NEGATIVE));
-    }
-    Intervals map = GetStoredIntervals();
-    if (map.empty()) {
-        const auto [start, end] = GetDefaultStationRange(*location());
-        map.add(MakeMapValue(start, end, 0.0));
-    }
-    const double total = GetTotalAndCenter(map).first;
-    Intervals scaled;
-    for (const auto& [interval, density] : map) {
-        // Spread evenly when there is nothing to scale.
-        const double amount = utils::AreEqual(total, 0.0)
-            ? *quantity * (interval.upper() - interval.lower())
-                / (map.rbegin()->first.upper() - map.begin()->first.lower())
-            : GetAmount(interval, density) * (*quantity / total);
-        scaled.add(MakeMapValue(interval.lower(), interval.upper(), amount));
-    }
-    m_intervals.SetValueImpl(scaled);
-}
-
-void Task::SetStartStation(std::optional<double> station)
-{
-    if (!station) {
-        m_intervals.SetValueImpl(Intervals());
-        return;
-    }
-    const Intervals& map = GetStoredIntervals();
-    if (map.empty()) {
-        Intervals created;
-        created.add(MakeMapValue(*station, *station + 10.0, 0.0));
-        m_intervals.SetValueImpl(created);
-        return;
-    }
-    const double end = *GetEndStation();
-    const double newEnd = *station >= end ? *station + (end - *GetStartStation()) : end;
-    m_intervals.SetValueImpl(Transform(map, *station, newEnd));
-}
-
-void Task::SetEndStation(std::optional<double> station)
-{
-    if (!station) {
-        m_intervals.SetValueImpl(Intervals());
-        return;
-    }
-    const Intervals& map = GetStoredIntervals();
-    if (map.empty()) {
-        Intervals created;
-        created.add(MakeMapValue(*station - 10.0, *station, 0.0));
-        m_intervals.SetValueImpl(created);
-        return;
-    }
-    const double start = *GetStartStation();
-    const double newStart = *station <= start ? *station - (*GetEndStation() - start) : start;
-    m_intervals.SetValueImpl(Transform(map, newStart, *station));
 }
 
 void Task::IntervalsProperty::PrintChangedValue(std::ostream& stream) const

@@ -5,6 +5,8 @@
 #include "domain/ResourceUsage.h"
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 using namespace hl;
 using namespace hl::domain;
@@ -146,17 +148,63 @@ TEST_F(HaulSplitFixture, DestinationSideSplit)
     EXPECT_TRUE(Lists(fillPart->incomingHauls(), pieces[1]));
 }
 
-TEST_F(HaulSplitFixture, PartWithoutAmountFailsTheSplit)
+// A side of the station without amounts gets no haul of nothing: the other
+// side takes the haul whole, within its own part of the range. A side
+// without any interval has its centre in the middle of its part.
+TEST_F(HaulSplitFixture, ASideWithoutAmountLeavesTheWholeHaulToTheOther)
 {
-    Haul* haul = MakeSourceHaul(0.0, 50.0, 100.0, 1000.0);
-    Edit([&] {
-        Task::Intervals after;
-        after.add({Interval::right_open(40.0, 500.0), 0.0});
-        part = serialization::Create<Task>(*project.rootTask(), sample.rock, sample.sectionA, after);
-    });
-    const std::string before = document->Save();
-    EXPECT_EQ(CodeOf([&] { Edit([&] { haul->SplitAtStation(40.0, true, *part); }); }), ExceptionCode::NEGATIVE_OR_ZERO);
-    EXPECT_EQ(document->Save(), before) << "the split is rolled back";
+    struct Case {
+        const char* name;
+        double haulStart, haulCenter, haulEnd;
+        Task::Intervals cutKeeps;
+        Task::Intervals partTakes;
+        // Per remaining haul: on the part, stations, quantity.
+        std::vector<std::tuple<bool, double, double, double, double>> expected;
+    };
+    const auto map = [](std::initializer_list<std::tuple<double, double, double>> entries) {
+        Task::Intervals result;
+        for (const auto& [lower, upper, density] : entries) {
+            result.add({Interval::right_open(lower, upper), density});
+        }
+        return result;
+    };
+    const std::vector<Case> cases {
+        {"nothing beyond the station", 0.0, 50.0, 100.0, map({{0.0, 40.0, 10.0}}), map({{40.0, 500.0, 0.0}}),
+            {{false, 0.0, 20.0, 40.0, 1000.0}}},
+        {"nothing before the station", 0.0, 50.0, 100.0, map({{0.0, 40.0, 0.0}}), map({{40.0, 500.0, 10.0}}),
+            {{true, 40.0, 70.0, 100.0, 1000.0}}},
+        {"no interval before the station", 10.0, 55.0, 100.0, map({{0.0, 5.0, 0.0}}), map({{40.0, 500.0, 0.0}}),
+            {{false, 10.0, 25.0, 40.0, 1000.0 / 3.0}, {true, 40.0, 70.0, 100.0, 2000.0 / 3.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Haul* haul = MakeSourceHaul(c.haulStart, c.haulCenter, c.haulEnd, 1000.0);
+        Edit([&] {
+            SetByName(*sample.cutTask, "intervals", c.cutKeeps);
+            part = serialization::Create<Task>(*project.rootTask(), sample.rock, sample.sectionA, c.partTakes);
+        });
+        ASSERT_NO_THROW(Edit([&] { haul->SplitAtStation(40.0, true, *part); }));
+        std::vector<Haul*> pieces = HaulsFrom(*sample.cutTask);
+        const std::vector<Haul*> moved = HaulsFrom(*part);
+        pieces.insert(pieces.end(), moved.begin(), moved.end());
+        ASSERT_EQ(pieces.size(), c.expected.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto& [onPart, start, center, end, quantity] = c.expected[i];
+            EXPECT_EQ(pieces[i]->source(), onPart ? part : sample.cutTask) << i;
+            EXPECT_DOUBLE_EQ(pieces[i]->sourceStartStation(), start) << i;
+            EXPECT_DOUBLE_EQ(pieces[i]->sourceCenterStation(), center) << i;
+            EXPECT_DOUBLE_EQ(pieces[i]->sourceEndStation(), end) << i;
+            EXPECT_DOUBLE_EQ(pieces[i]->quantity(), quantity) << i;
+            EXPECT_EQ(pieces[i]->destination(), sample.fillTask) << i;
+        }
+        ASSERT_NO_THROW(document->CheckObjects());
+        Edit([&] {
+            for (Haul* piece : pieces) {
+                piece->Destroy();
+            }
+            part->Destroy();
+        });
+    }
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "SchedulingPlan.h"
 
+#include <stdexcept>
+
 #include "date/WorkWeekGenerator.h"
 #include "serialization/ObjectFactory.h"
 
@@ -36,6 +38,16 @@ Dependency* Link(Task& predecessor, Task& successor, DependencyType type, double
 {
     return serialization::Create<Dependency>(
         predecessor, successor, type, date::TimeDuration::FromHours(delayHours), true, hard);
+}
+
+SchedulerOff::SchedulerOff()
+    : m_previous(Scheduler::SetHook([](Project&) { throw std::runtime_error("scheduler off"); }))
+{
+}
+
+SchedulerOff::~SchedulerOff()
+{
+    Scheduler::SetHook(m_previous);
 }
 
 } // namespace hl::domain::test

@@ -7,6 +7,7 @@
 #include "SampleProject.h"
 
 #include "domain/Dependency.h"
+#include "domain/Scheduler.h"
 
 #include <string>
 
@@ -19,5 +20,18 @@ Task* AddTimedTask(Project& project, double hours, Task::ConstraintType constrai
     Task* parent = nullptr);
 Dependency* Link(Task& predecessor, Task& successor, DependencyType type = DependencyType::FinishStart,
     double delayHours = 0.0, bool hard = true);
+
+// While it lives the scheduler fails at once, so that timings stay as set
+// or as a file states them.
+class SchedulerOff {
+public:
+    SchedulerOff();
+    ~SchedulerOff();
+    SchedulerOff(const SchedulerOff&) = delete;
+    SchedulerOff& operator=(const SchedulerOff&) = delete;
+
+private:
+    Scheduler::Hook m_previous;
+};
 
 } // namespace hl::domain::test

@@ -1,3 +1,4 @@
+#include "IntervalEntries.h"
 #include "SampleProject.h"
 
 #include "domain/Exception.h"
@@ -18,26 +19,6 @@ using namespace hl::domain::test;
 using hl::utils::test::ThrownText;
 
 namespace {
-
-using Entry = std::tuple<double, double, double>;
-
-std::vector<Entry> Entries(const Task::Intervals& intervals)
-{
-    std::vector<Entry> entries;
-    for (const auto& [interval, density] : intervals) {
-        entries.emplace_back(interval.lower(), interval.upper(), density);
-    }
-    return entries;
-}
-
-Task::Intervals MakeIntervals(const std::vector<Entry>& entries)
-{
-    Task::Intervals intervals;
-    for (const auto& [lower, upper, density] : entries) {
-        intervals.add({Task::Interval::right_open(lower, upper), density});
-    }
-    return intervals;
-}
 
 // A sample plan with one more task on Section A that holds no amounts yet.
 class TaskQuantities : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The rules a consistent task keeps, each broken once through a project
 // file, and the structural queries about tasks.
 
+#include "HaulFixture.h"
 #include "SampleProject.h"
 #include "SchedulingPlan.h"
 
@@ -21,22 +22,6 @@ using namespace hl::domain::test;
 using hl::utils::test::ThrownText;
 
 namespace {
-
-// Keeps the scheduler from repairing what a file states, so that the
-// stored timing reaches the rules as written.
-class SchedulerOff {
-public:
-    SchedulerOff()
-        : m_previous(Scheduler::SetHook([](Project&) { throw std::runtime_error("scheduler off"); }))
-    {
-    }
-    ~SchedulerOff() { Scheduler::SetHook(m_previous); }
-    SchedulerOff(const SchedulerOff&) = delete;
-    SchedulerOff& operator=(const SchedulerOff&) = delete;
-
-private:
-    Scheduler::Hook m_previous;
-};
 
 std::string Id(const Object& object)
 {
@@ -234,4 +219,35 @@ TEST_F(TaskRules, TimingAndPresenceOverTasks)
     EXPECT_EQ(inRoot.count(sample.fillTask), 1u);
     const TaskSet inCut = GetTasksPresentIn(std::unordered_set<Object*> {sample.cutTask});
     EXPECT_EQ(inCut, TaskSet({sample.cutTask}));
+}
+
+// A task holds the tasks below it, and its own hauls and links at either end.
+TEST_F(HaulFixture, WhatATaskHolds)
+{
+    Haul* haul = MakeHaul();
+    Dependency* link = nullptr;
+    Edit([&] { link = Link(*sample.cutTask, *sample.fillTask); });
+    const Task* root = project.rootTask();
+    struct Case {
+        const Task* task;
+        const Object* object;
+        bool present;
+    };
+    const Case cases[] = {
+        {sample.cutTask, sample.cutTask, true},
+        {root, sample.cutTask, true},
+        {sample.cutTask, root, false},
+        {sample.cutTask, haul, true},
+        {sample.fillTask, haul, true},
+        {root, haul, false},
+        {sample.cutTask, link, true},
+        {sample.fillTask, link, true},
+        {root, link, false},
+        {sample.cutTask, sample.rock, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.task->IsPresent(*c.object), c.present) << c.task->GetName() << " / " << c.object->GetName();
+    }
+    EXPECT_EQ(GetTasksPresentIn(std::vector<Object*> {sample.sectionA, haul}), TaskSet({sample.cutTask}))
+        << "the tasks on a location; a haul holds no task";
 }

@@ -1,0 +1,212 @@
+// Values a task computes on every read (outline level, work-breakdown code,
+// completion, total float) and folding one task into another.
+
+#include "HaulFixture.h"
+#include "SchedulingPlan.h"
+
+#include "domain/Dependency.h"
+
+#include <gtest/gtest.h>
+
+using namespace hl;
+using namespace hl::domain;
+using namespace hl::domain::test;
+
+namespace {
+
+date::TimeDuration Hours(double hours)
+{
+    return date::TimeDuration::FromHours(hours);
+}
+
+class Derived : public ::testing::Test {
+protected:
+    Derived() { RegisterClasses(); }
+
+    void Edit(const std::function<void()>& edit) { document.Edit("Edit", edit); }
+
+    template <class T>
+    void Set(Object& object, const std::string& property, const T& value)
+    {
+        Edit([&] { object.GetProperty(property)->SetValue(std::any(value)); });
+    }
+
+    Task* Add(Task* parent = nullptr, double hours = 8.0)
+    {
+        Task* task = nullptr;
+        Edit([&] { task = AddTimedTask(project, hours, Task::ConstraintType::AS_SOON_AS_POSSIBLE, parent); });
+        return task;
+    }
+
+    Document document;
+    Project& project = document.GetProject();
+};
+
+} // namespace
+
+TEST_F(Derived, WorkBreakdownCodesFollowTheFormat)
+{
+    Set(project, "WBSformat", std::string("1.a.A"));
+    Add();
+    Add();
+    Task* third = Add();
+    Add(third);
+    Task* second = Add(third);
+    Task* deep = Add(second);
+    EXPECT_EQ(std::make_tuple(third->GetOutlineLevel(), second->GetOutlineLevel(), deep->GetOutlineLevel()),
+        std::make_tuple(1, 2, 3));
+    EXPECT_EQ(project.rootTask()->GetOutlineLevel(), 0);
+    EXPECT_EQ(third->WBS(), "3");
+    EXPECT_EQ(second->WBS(), "3.b");
+    EXPECT_EQ(deep->WBS(), "3.b.A");
+    EXPECT_EQ(project.rootTask()->WBS(), "");
+
+    Set(project, "WBSformat", std::string("1-1"));
+    EXPECT_EQ(second->WBS(), "3-2");
+    EXPECT_EQ(deep->WBS(), "3-2-1") << "deeper than the format: the last separator, decimal numbers";
+
+    Set(project, "WBSformat", std::string("A.1"));
+    Task* last = nullptr;
+    for (int i = 3; i < 28; ++i) {
+        last = Add();
+    }
+    EXPECT_EQ(last->WBS(), "AB");
+
+    Set(project, "generateWBS", false);
+    Set(*second, "WBS", std::string("custom"));
+    EXPECT_EQ(second->WBS(), "custom");
+}
+
+// Links from a sum task and hauls from a task are its children as well;
+// they take no number of the tasks beside them.
+TEST_F(Derived, LinksAndHaulsDoNotCountAsChildTasks)
+{
+    Set(project, "WBSformat", std::string("1.1"));
+    Task* sum = Add();
+    Task* other = Add();
+    Task* first = Add(sum);
+    Edit([&] { Link(*sum, *other); });
+    Task* second = Add(sum);
+    ASSERT_EQ(second->childIndex(), 2) << "the link sits between the two";
+    EXPECT_EQ(first->WBS(), "1.1");
+    EXPECT_EQ(second->WBS(), "1.2");
+}
+
+TEST_F(Derived, CompletionIsWeightedByDuration)
+{
+    Task* sum = Add();
+    Task* done = Add(sum, 10.0);
+    Add(sum, 30.0);
+    Set(*done, "completion", 1.0);
+    EXPECT_DOUBLE_EQ(sum->completion(), 0.25);
+
+    Task* even = Add();
+    Task* a = Add(even, 0.0);
+    Add(even, 0.0);
+    Set(*a, "completion", 1.0);
+    EXPECT_DOUBLE_EQ(even->completion(), 0.5) << "no weights: all count alike";
+
+    Task* mixed = Add();
+    Task* zero = Add(mixed, 0.0);
+    Add(mixed, 10.0);
+    Add(mixed, 30.0);
+    Set(*zero, "completion", 1.0);
+    EXPECT_DOUBLE_EQ(mixed->completion(), 20.0 / 60.0) << "a zero weight takes the mean of the others";
+}
+
+TEST_F(Derived, TotalFloatIsTheSlackBeforeTheLateStart)
+{
+    Task* sum = Add();
+    Task* shortTask = Add(sum, 8.0);
+    Task* longTask = Add(sum, 24.0);
+    Task* after = Add();
+    Edit([&] {
+        Link(*shortTask, *after);
+        Link(*longTask, *after);
+    });
+    EXPECT_EQ(shortTask->GetTotalFloat(), Hours(16.0));
+    EXPECT_EQ(longTask->GetTotalFloat(), Hours(0.0));
+    EXPECT_EQ(sum->GetTotalFloat(), Hours(0.0)) << "the shortest of the children";
+}
+
+TEST_F(Derived, MissingEndOfATimingIsCompleted)
+{
+    Edit([&] {
+        project.GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
+        Task* task = serialization::Create<Task>(*project.rootTask());
+        task->EnsureFinishTime();
+        EXPECT_EQ(task->finishTime(), date::Date(2024, 5, 6)) << "the project's start without any timing";
+        Task* other = serialization::Create<Task>(*project.rootTask());
+        other->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 8)));
+        other->EnsureFinishTime();
+        EXPECT_EQ(other->finishTime(), date::Date(2024, 5, 8));
+        other->EnsureStartTime();
+        EXPECT_EQ(other->startTime(), date::Date(2024, 5, 8)) << "a valid start stays";
+    });
+}
+
+namespace {
+
+class Merging : public HaulFixture {
+protected:
+    Task* AddCut(double from, double to)
+    {
+        Task* task = nullptr;
+        Edit([&] { task = AddSampleTask(project, *sample.rock, *sample.sectionA, from, to, 10.0); });
+        return task;
+    }
+};
+
+} // namespace
+
+TEST_F(Merging, TheOtherTasksWorkMovesOverAndItGoes)
+{
+    Task* keep = AddCut(0.0, 100.0);
+    Task* other = AddCut(50.0, 200.0);
+    Dependency* link = nullptr;
+    Edit([&] {
+        keep->GetProperty("autoDuration")->SetValue(std::any(false));
+        keep->GetProperty("duration")->SetValue(std::any(Hours(8.0)));
+        other->GetProperty("duration")->SetValue(std::any(Hours(16.0)));
+        serialization::Create<Haul>(*other, 100.0, 150.0, 200.0, *sample.fillTask, 0.0, 50.0, 100.0, 500.0,
+            *sample.rock, nullptr, 400.0, route, date::Date(), date::Date(), false);
+        link = Link(*other, *sample.fillTask);
+        Link(*sample.cutTask, *other);
+        other->AddActual(50.0, 60.0, 100.0, date::Date(2024, 5, 6, 7), date::Date(2024, 5, 6, 15));
+    });
+    const boost::uuids::uuid otherId = other->GetObjectId();
+    Edit([&] { keep->Merge(*other); });
+
+    EXPECT_EQ(FindObject<Task>(document->GetManager(), otherId), nullptr);
+    Task::Intervals expected;
+    expected.add({Task::Interval::right_open(0.0, 50.0), 10.0});
+    expected.add({Task::Interval::right_open(50.0, 100.0), 20.0});
+    expected.add({Task::Interval::right_open(100.0, 200.0), 10.0});
+    EXPECT_EQ(keep->intervals(), expected);
+    ASSERT_EQ(keep->GetOutgoingHauls().size(), 1u);
+    EXPECT_EQ(keep->GetOutgoingHauls()[0]->quantity(), 500.0);
+    EXPECT_EQ(keep->GetOutgoingHauls()[0]->destination(), sample.fillTask);
+    EXPECT_EQ(keep->actuals().size(), 1u);
+    EXPECT_EQ(keep->actualStartTime(), date::Date(2024, 5, 6, 7));
+    EXPECT_TRUE(keep->HasPredecessor(*sample.cutTask, DependencyHardness::Hard, false));
+    EXPECT_TRUE(sample.fillTask->HasPredecessor(*keep, DependencyHardness::Hard, false));
+    EXPECT_EQ(keep->duration(), Hours(24.0)) << "both durations, without an automatic one";
+    EXPECT_NO_THROW(document->CheckObjects());
+    (void)link;
+}
+
+TEST_F(Merging, OnlyTasksOfOneLocationAndMaterialMerge)
+{
+    Task* keep = AddCut(0.0, 100.0);
+    Task* elsewhere = nullptr;
+    Edit([&] { elsewhere = AddSampleTask(project, *sample.rock, *sample.sectionB, 0.0, 100.0); });
+    const Task::Intervals before = keep->intervals();
+    Edit([&] {
+        keep->Merge(*elsewhere);
+        keep->Merge(*sample.fillTask);
+        keep->Merge(*keep);
+    });
+    EXPECT_EQ(keep->intervals(), before);
+    EXPECT_NE(FindObject<Task>(document->GetManager(), elsewhere->GetObjectId()), nullptr);
+    EXPECT_NE(FindObject<Task>(document->GetManager(), sample.fillTask->GetObjectId()), nullptr);
+}
