@@ -122,6 +122,18 @@ TEST_F(TimedNetwork, TimedUsageBreakBlocksOnlyInsideItsWindow)
     EXPECT_TRUE(RouteToSpur(provider, Monday + Hours(4 * 24)).has_value());
 }
 
+// A timing task that never runs leaves its object out at every date.
+TEST_F(TimedNetwork, TimingTaskWithoutTimingKeepsItsObjectOutOfEffect)
+{
+    TimeJunction();
+    m_plan.Set(works, "startTime", date::Date());
+    ASSERT_FALSE(works.startTime().IsValid());
+    HaulRouteProvider provider(m_plan.GetProject(), true, false, date::Interval::Day);
+    EXPECT_TRUE(provider.GetDates().empty());
+    EXPECT_FALSE(RouteToSpur(provider, Monday).has_value());
+    EXPECT_TRUE(RouteToSpur(provider, date::Date()).has_value());
+}
+
 TEST_F(TimedNetwork, DistanceLimitsApplyUnlessIgnored)
 {
     m_plan.Set(m_plan.GetProject(), "maximumHaulDistance", std::optional<double>(100.0));

@@ -369,6 +369,46 @@ TEST(HaulCalculation, ScheduleHaulsCarryTheirTimeSlotBounds)
     EXPECT_NEAR(hauls.front()->quantity(), 1000, 1e-6);
 }
 
+// The only road to the fill is open on Wednesday: hauls move in Wednesday's
+// time slot only, routed over the junction, and the cut's production rate
+// (its amount over its five days) caps them at one day's work.
+TEST(HaulCalculation, ScheduleRoutesOverTheNetworkOfEachTimeSlot)
+{
+    HaulPlan plan;
+    const date::Date monday(2024, 5, 6);
+    const auto day = [&](int n) { return monday + date::TimeDuration::FromSeconds(24 * 3600 * n); };
+    Location& spur = plan.GetNetwork().AddLocation();
+    Intersection& junction = plan.GetNetwork().Join(plan.road, 1000.0, spur, 0.0, 0.0);
+    Task& works = plan.AddTask(plan.GetNetwork().AddMaterial(), 0, 10, 1);
+    Task& cut = plan.AddTask(plan.rock, 900, 1000, 1000);
+    Task& fill = plan.AddTask(plan.fill, 0, 100, 1000, &spur);
+    const auto time = [&](Task& task, int from, int to) {
+        plan.Set(task, "calendar", plan.GetProject().nullCalendar());
+        plan.Set(task, "startTime", day(from));
+        plan.Set(task, "finishTime", day(to));
+    };
+    time(works, 2, 3);
+    time(cut, 0, 5);
+    time(fill, 0, 5);
+    plan.Set(junction, "timingTask", static_cast<const Task*>(&works));
+    plan.Set(plan.GetProject(), "stationResolution", 0.0);
+    plan.Set(plan.GetProject(), "useSchedule", true);
+    plan.Set(plan.GetProject(), "timeResolution", date::Interval::Day);
+    plan.GetDocument().Edit("Calculate Hauls", [&] {
+        HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+        std::atomic<bool> cancel(false);
+        EXPECT_EQ(calculator.Calculate(cancel).second, 1);
+    });
+    ASSERT_EQ(cut.GetOutgoingHauls().size(), 1u);
+    const Haul& haul = *cut.GetOutgoingHauls().front();
+    EXPECT_EQ(haul.destination(), &fill);
+    EXPECT_EQ(haul.startTime(), day(2));
+    EXPECT_EQ(haul.finishTime(), day(3));
+    EXPECT_NEAR(haul.quantity(), 200, 1e-6);
+    EXPECT_NEAR(haul.distance(), 100, 1e-9);
+    EXPECT_EQ(haul.route(), (Haul::Route {{&junction, true}, {&junction, false}}));
+}
+
 // A stockpile passes rock on as rock, so it could feed itself or another
 // stockpile; a haul from a task to itself is never made.
 TEST(HaulCalculation, NeverHaulsFromATaskToItself)
