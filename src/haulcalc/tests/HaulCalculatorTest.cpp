@@ -162,6 +162,29 @@ TEST_F(RoadPlan, GetsTheHandComputedCheapestPlanAndOneUndoRemovesIt)
     ExpectHauls(Rows(), CheapestPlan);
 }
 
+// All tasks run Monday to Saturday: one time slot holds the whole work, so
+// the schedule model finds the plan model's hauls, dated with that slot.
+TEST_F(RoadPlan, ScheduleModelWithOneSlotFindsTheSamePlan)
+{
+    const date::Date monday(2024, 5, 6);
+    const date::Date saturday = monday + date::TimeDuration::FromSeconds(5 * 24 * 3600);
+    for (Task* task : {&cutA, &cutB, &fillA, &crusher, &baseB}) {
+        m_plan.Set(*task, "calendar", m_plan.GetProject().nullCalendar());
+        m_plan.Set(*task, "startTime", monday);
+        m_plan.Set(*task, "finishTime", saturday);
+    }
+    m_plan.Set(m_plan.GetProject(), "useSchedule", true);
+    m_plan.Set(m_plan.GetProject(), "timeResolution", date::Interval::Day);
+    const auto [cost, count] = Calculate();
+    EXPECT_EQ(count, 3);
+    EXPECT_NEAR(cost, 1000 * 200 + 1000 * 400 + 1000 * 1200, 1e-3);
+    ExpectHauls(Rows(), CheapestPlan);
+    for (const Haul* haul : Hauls()) {
+        EXPECT_EQ(haul->startTime(), monday);
+        EXPECT_EQ(haul->finishTime(), saturday);
+    }
+}
+
 TEST_F(RoadPlan, ManualHaulsStayAndReduceWhatIsLeft)
 {
     AddManualHaul(cutA, fillA, 400, 200);
