@@ -458,11 +458,6 @@ public:
     // the other task's exceptions stay as they are.
     void SetCanHaulWith(const Task& other, bool allowed);
 
-    // Haul checks (TaskHaulProblem.cpp)
-    // The first reason that keeps the task itself out of hauling, OK when
-    // there is none; the timing checks only when asked.
-    HaulProblem GetHaulProblem(bool checkTiming) const;
-
     // Quantity interval edits, splitting and merging (TaskQuantityEdits.cpp, TaskSplit.cpp, MergeTasks.cpp)
 
     // Replaces the amounts over [oldStart, oldEnd) by the amount over
@@ -507,6 +502,11 @@ public:
     void Merge(Task& other);
     // The task's own findings for the project analysis, in check order.
     void AddMessages(std::vector<Message>& messages) const;
+
+    // Haul checks (TaskHaulProblem.cpp)
+    // The first reason that keeps the task itself out of hauling, OK when
+    // there is none; the timing checks only when asked.
+    HaulProblem GetHaulProblem(bool checkTiming) const;
 
 private:
     void RequestTimingUpdate() const;
