@@ -256,6 +256,12 @@ TEST_F(HaulChecks, CheckReportsEachPairProblem)
                 return Pair(&s, &d);
             },
             HaulProblem::MATERIAL_LIMIT_EXCEEDED, true},
+        {"usage breaks do not count",
+            [](HaulPlan& p, Task& s, Task& d) {
+                p.GetNetwork().Break(p.road, 300, 500);
+                return Pair(&s, &d);
+            },
+            HaulProblem::OK, true},
         {"haul exception is not asked",
             [](HaulPlan& p, Task& s, Task& d) {
                 p.Set(s, "haulExceptions", Task::Tasks {&d});
