@@ -6,6 +6,7 @@
 #include "SampleProject.h"
 
 #include "domain/Haul.h"
+#include "domain/Resource.h"
 #include "haulcalc/HaulCalculator.h"
 #include "haulcalc/SimpleMaterial.h"
 #include "utils/Exception.h"
@@ -183,6 +184,33 @@ TEST_F(RoadPlan, ScheduleModelWithOneSlotFindsTheSamePlan)
         EXPECT_EQ(haul->startTime(), monday);
         EXPECT_EQ(haul->finishTime(), saturday);
     }
+}
+
+// The crusher's machine makes 500 of gravel over the five days: the base
+// gets only that, and the crusher takes only as much rock as it passes on.
+TEST_F(RoadPlan, FacilityOutputIsCappedByItsProductionRates)
+{
+    const date::Date monday(2024, 5, 6);
+    const date::Date saturday = monday + date::TimeDuration::FromSeconds(5 * 24 * 3600);
+    for (Task* task : {&cutA, &cutB, &fillA, &crusher, &baseB}) {
+        m_plan.Set(*task, "calendar", m_plan.GetProject().nullCalendar());
+        m_plan.Set(*task, "startTime", monday);
+        m_plan.Set(*task, "finishTime", saturday);
+    }
+    m_plan.GetDocument().Edit("Crusher machine", [&] {
+        auto* machine = serialization::Create<Resource>(static_cast<Object*>(&m_plan.GetProject()));
+        machine->SetProductionRate(m_plan.gravel, 500.0 / (5 * 24 * 3600));
+        crusher.SetResourceUnits(*machine, 1.0);
+    });
+    m_plan.Set(m_plan.GetProject(), "useSchedule", true);
+    m_plan.Set(m_plan.GetProject(), "timeResolution", date::Interval::Day);
+    Calculate();
+    ExpectHauls(Rows(),
+        {
+            {"Cut A", "Fill A", "Rock", "", 1000, 200, true},
+            {"Cut B", "Crusher", "Rock", "Gravel", 500, 400, true},
+            {"Crusher", "Base B", "Gravel", "", 500, 1200, true},
+        });
 }
 
 TEST_F(RoadPlan, ManualHaulsStayAndReduceWhatIsLeft)
