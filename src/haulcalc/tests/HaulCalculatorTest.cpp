@@ -33,6 +33,9 @@ using hl::utils::test::ThrownText;
 
 namespace {
 
+const date::Date Monday(2024, 5, 6);
+const date::Date Saturday = Monday + date::TimeDuration::FromSeconds(5 * 24 * 3600);
+
 // A haul as the tests compare it.
 struct HaulRow {
     std::string source;
@@ -103,6 +106,19 @@ public:
         return result;
     }
 
+    // Every task runs from Monday to Saturday around the clock; the schedule
+    // model at day resolution.
+    void UseScheduleForTheWeek()
+    {
+        for (Task* task : {&cutA, &cutB, &fillA, &crusher, &baseB}) {
+            m_plan.Set(*task, "calendar", m_plan.GetProject().nullCalendar());
+            m_plan.Set(*task, "startTime", Monday);
+            m_plan.Set(*task, "finishTime", Saturday);
+        }
+        m_plan.Set(m_plan.GetProject(), "useSchedule", true);
+        m_plan.Set(m_plan.GetProject(), "timeResolution", date::Interval::Day);
+    }
+
     std::vector<Haul*> Hauls() { return FindObjects<Haul>(m_plan.GetDocument().GetManager()); }
 
     std::vector<HaulRow> Rows()
@@ -167,22 +183,14 @@ TEST_F(RoadPlan, GetsTheHandComputedCheapestPlanAndOneUndoRemovesIt)
 // the schedule model finds the plan model's hauls, dated with that slot.
 TEST_F(RoadPlan, ScheduleModelWithOneSlotFindsTheSamePlan)
 {
-    const date::Date monday(2024, 5, 6);
-    const date::Date saturday = monday + date::TimeDuration::FromSeconds(5 * 24 * 3600);
-    for (Task* task : {&cutA, &cutB, &fillA, &crusher, &baseB}) {
-        m_plan.Set(*task, "calendar", m_plan.GetProject().nullCalendar());
-        m_plan.Set(*task, "startTime", monday);
-        m_plan.Set(*task, "finishTime", saturday);
-    }
-    m_plan.Set(m_plan.GetProject(), "useSchedule", true);
-    m_plan.Set(m_plan.GetProject(), "timeResolution", date::Interval::Day);
+    UseScheduleForTheWeek();
     const auto [cost, count] = Calculate();
     EXPECT_EQ(count, 3);
     EXPECT_NEAR(cost, 1000 * 200 + 1000 * 400 + 1000 * 1200, 1e-3);
     ExpectHauls(Rows(), CheapestPlan);
     for (const Haul* haul : Hauls()) {
-        EXPECT_EQ(haul->startTime(), monday);
-        EXPECT_EQ(haul->finishTime(), saturday);
+        EXPECT_EQ(haul->startTime(), Monday);
+        EXPECT_EQ(haul->finishTime(), Saturday);
     }
 }
 
@@ -190,20 +198,12 @@ TEST_F(RoadPlan, ScheduleModelWithOneSlotFindsTheSamePlan)
 // gets only that, and the crusher takes only as much rock as it passes on.
 TEST_F(RoadPlan, FacilityOutputIsCappedByItsProductionRates)
 {
-    const date::Date monday(2024, 5, 6);
-    const date::Date saturday = monday + date::TimeDuration::FromSeconds(5 * 24 * 3600);
-    for (Task* task : {&cutA, &cutB, &fillA, &crusher, &baseB}) {
-        m_plan.Set(*task, "calendar", m_plan.GetProject().nullCalendar());
-        m_plan.Set(*task, "startTime", monday);
-        m_plan.Set(*task, "finishTime", saturday);
-    }
     m_plan.GetDocument().Edit("Crusher machine", [&] {
         auto* machine = serialization::Create<Resource>(static_cast<Object*>(&m_plan.GetProject()));
         machine->SetProductionRate(m_plan.gravel, 500.0 / (5 * 24 * 3600));
         crusher.SetResourceUnits(*machine, 1.0);
     });
-    m_plan.Set(m_plan.GetProject(), "useSchedule", true);
-    m_plan.Set(m_plan.GetProject(), "timeResolution", date::Interval::Day);
+    UseScheduleForTheWeek();
     Calculate();
     ExpectHauls(Rows(),
         {
