@@ -1,6 +1,7 @@
 #include "domain/ProjectAnalysis.h"
 
 #include "domain/Haul.h"
+#include "domain/HaulChecker.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -132,7 +133,8 @@ std::vector<Message> AnalyzeProject(const Project& project)
 
 void AddProjectMessages(const Project& project, std::vector<Message>& messages)
 {
-    AddProjectMessages(project, messages, HaulProblemFinder());
+    HaulChecker checker(project);
+    AddProjectMessages(project, messages, [&checker](const Haul& haul) { return checker.GetProblemCodes(haul); });
 }
 
 void AddProjectMessages(const Project& project, std::vector<Message>& messages, const HaulProblemFinder& haulProblems)

@@ -16,6 +16,7 @@
 #include "domain/Calendar.h"
 #include "domain/CheckedValueProperty.h"
 #include "domain/DeferredReadValueProperty.h"
+#include "domain/HaulProblem.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
@@ -501,6 +502,11 @@ public:
     void Merge(Task& other);
     // The task's own findings for the project analysis, in check order.
     void AddMessages(std::vector<Message>& messages) const;
+
+    // Haul checks (TaskHaulProblem.cpp)
+    // The first reason that keeps the task itself out of hauling, OK when
+    // there is none; the timing checks only when asked.
+    HaulProblem GetHaulProblem(bool checkTiming) const;
 
 private:
     void RequestTimingUpdate() const;

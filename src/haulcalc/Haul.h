@@ -16,7 +16,7 @@ class Material;
 class Task;
 
 // The intersection sides the haul passes, as the router gives them.
-using Route = std::vector<std::pair<domain::Intersection*, bool>>;
+using Route = std::vector<std::pair<const domain::Intersection*, bool>>;
 
 class Haul {
 public:
