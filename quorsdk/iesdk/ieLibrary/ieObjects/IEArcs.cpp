@@ -31,7 +31,7 @@ void DexArc::Transform(const DexPosition3D& shift, double scaleX, double scaleY,
         SetState(StateDeleted);
         return;
     }
-    GetStation().TransformWithHeight(shift, scaleX, scaleY, scaleZ, rotation);
+    DexSingleStationObject::Transform(shift, scaleX, scaleY, scaleZ, rotation);
     const double turn = std::isnan(rotation) ? 0.0 : rotation;
     m_values[StartAngle] = TurnAngle(m_values[StartAngle], turn);
     m_values[EndAngle] = TurnAngle(m_values[EndAngle], turn);
@@ -76,7 +76,7 @@ void DexCircle::Transform(const DexPosition3D& shift, double scaleX, double scal
         SetState(StateDeleted);
         return;
     }
-    GetStation().TransformWithHeight(shift, scaleX, scaleY, scaleZ, rotation);
+    DexSingleStationObject::Transform(shift, scaleX, scaleY, scaleZ, rotation);
     m_radius *= scaleX;
 }
 

@@ -10,7 +10,7 @@ DexBlockInsert::~DexBlockInsert() = default;
 void DexBlockInsert::Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ,
                                double rotation)
 {
-    GetStation().TransformWithHeight(shift, scaleX, scaleY, scaleZ, rotation);
+    DexSingleStationObject::Transform(shift, scaleX, scaleY, scaleZ, rotation);
     m_rotation += rotation;
     m_scaleX *= scaleX;
     m_scaleY *= scaleY;

@@ -86,6 +86,12 @@ void DexSingleStationObject::SetStation(const DexStation& station)
     m_station.SetName(name);
 }
 
+void DexSingleStationObject::Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ,
+                                       double rotation)
+{
+    m_station.TransformWithHeight(shift, scaleX, scaleY, scaleZ, rotation);
+}
+
 std::unique_ptr<DexObject> CreateEmptyObject(const IDexObjInterface& model)
 {
     switch (model.GetObjectType()) {

@@ -134,6 +134,8 @@ public:
     const jov_text::CJovStringW& GetName() const override { return m_station.GetName(); }
 
     bool VisitPositions(DexPositionVisitor& visitor) override { return visitor.Visit(m_station); }
+    // Moves the station (its geoid height too); classes with a shape add to it.
+    void Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ, double rotation) override;
 
 protected:
     DexSingleStationObject();

@@ -10,12 +10,6 @@ constexpr int kUnspecifiedKind = 5;
 
 DexDesignPoint::~DexDesignPoint() = default;
 
-void DexDesignPoint::Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ,
-                               double rotation)
-{
-    GetStation().TransformWithHeight(shift, scaleX, scaleY, scaleZ, rotation);
-}
-
 void DexDesignPoint::CopyFrom(const DexObject& source, DexDataCloner* cloner)
 {
     DexObject::CopyFrom(source, cloner);

@@ -20,7 +20,6 @@ public:
 
     int GetObjectType() const override { return otDesignPoint; }
     int GetGeometryType() const override { return gtSinglePosition; }
-    void Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ, double rotation) override;
     // Base, then the station with the name rule, then the surface flag.
     void CopyFrom(const DexObject& source, DexDataCloner* cloner) override;
 

@@ -7,12 +7,6 @@ namespace jov::ie {
 
 DexTextLabel::~DexTextLabel() = default;
 
-void DexTextLabel::Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ,
-                             double rotation)
-{
-    GetStation().TransformWithHeight(shift, scaleX, scaleY, scaleZ, rotation);
-}
-
 void DexTextLabel::CopyFrom(const DexObject& source, DexDataCloner* cloner)
 {
     DexObject::CopyFrom(source, cloner);

@@ -19,8 +19,7 @@ public:
 
     int GetObjectType() const override { return otTextLabel; }
     int GetGeometryType() const override { return gtSinglePosition; }
-    // Moves the station only; rotation, height and box stay.
-    void Transform(const DexPosition3D& shift, double scaleX, double scaleY, double scaleZ, double rotation) override;
+    // A transform moves the station only; rotation, height and box stay.
     void CopyFrom(const DexObject& source, DexDataCloner* cloner) override;
 
     // Kept in [0, 360).

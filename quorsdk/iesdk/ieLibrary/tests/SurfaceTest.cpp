@@ -35,6 +35,13 @@ boost::shared_ptr<DexBreakline> Breakline(const std::string& corners, int kind =
     return line;
 }
 
+// Three points that make one triangle.
+void AddTriangleCorners(DexSurface& surface)
+{
+    for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(10, 0, 0), DexPosition3D(0, 10, 0)})
+        surface.AddPoint(p);
+}
+
 TEST(SurfaceTest, EqualPointsGetTheirOwnIndices)
 {
     DexSurface surface;
@@ -263,8 +270,7 @@ TEST(TriangulateSurfaceTest, FailuresLeaveTheSurfaceAsItWas)
 {
     // An open border.
     DexSurface open;
-    for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(10, 0, 0), DexPosition3D(0, 10, 0)})
-        open.AddPoint(p);
+    AddTriangleCorners(open);
     auto border = boost::make_shared<DexBreakline>(CJovStringW(u"S"), false);
     border->AddVertex(At(0, 0), false);
     border->AddVertex(At(10, 0), false);
@@ -283,8 +289,7 @@ TEST(TriangulateSurfaceTest, FailuresLeaveTheSurfaceAsItWas)
 
     // A referenced point that is missing.
     DexSurface missing;
-    for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(10, 0, 0), DexPosition3D(0, 10, 0)})
-        missing.AddPoint(p);
+    AddTriangleCorners(missing);
     auto byReference = boost::make_shared<DexBreakline>(CJovStringW(u"S"), true);
     DexDesignPoint point;
     point.GetStation().Set(1, 1, 0);
@@ -309,8 +314,7 @@ TEST(TriangulateSurfaceTest, EmptySurfaceContoursAndShortLines)
     EXPECT_EQ(empty.GetPointCount(), 0);
 
     DexSurface surface;
-    for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(10, 0, 0), DexPosition3D(0, 10, 0)})
-        surface.AddPoint(p);
+    AddTriangleCorners(surface);
     auto contour = boost::make_shared<DexBreakline>(CJovStringW(u"S"), false);
     contour->SetKind(DexBreakline::KindContour);
     contour->AddVertex(At(20, 20), false);
