@@ -142,6 +142,9 @@ bool DexDataset::AddObject(std::unique_ptr<DexObject>& object)
         if (breakline && !breakline->GetSurfaceName().IsEmpty())
             return false;
     }
+    // An expansion made before would leave the new object out of the view.
+    if (!m_derivedObjects.empty())
+        ResetView();
     InsertObject(std::move(object), m_objects);
     return true;
 }
