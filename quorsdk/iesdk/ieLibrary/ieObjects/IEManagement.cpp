@@ -326,24 +326,6 @@ DexLocationIntersection::DexLocationIntersection(boost::shared_ptr<DexTaskLocati
 
 DexLocationIntersection::~DexLocationIntersection() = default;
 
-void DexLocationIntersection::SetFromStation(double station)
-{
-    m_fromStation = station;
-    m_hasFromStation = true;
-}
-
-void DexLocationIntersection::SetToStation(double station)
-{
-    m_toStation = station;
-    m_hasToStation = true;
-}
-
-void DexLocationIntersection::SetDistance(double distance)
-{
-    m_distance = distance;
-    m_hasDistance = true;
-}
-
 void DexLocationIntersection::CopyFrom(const DexLocationIntersection& source, DexDataCloner* cloner)
 {
     SetId(source.GetId());
@@ -352,9 +334,6 @@ void DexLocationIntersection::CopyFrom(const DexLocationIntersection& source, De
     m_toStation = source.m_toStation;
     m_distance = source.m_distance;
     m_bidirectional = source.m_bidirectional;
-    m_hasFromStation = source.m_hasFromStation;
-    m_hasToStation = source.m_hasToStation;
-    m_hasDistance = source.m_hasDistance;
     if (!cloner) {
         m_from = source.m_from;
         m_to = source.m_to;
