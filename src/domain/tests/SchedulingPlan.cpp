@@ -1,12 +1,11 @@
 #include "SchedulingPlan.h"
 
-#include <stdexcept>
-
 #include "date/WorkWeekGenerator.h"
 #include "serialization/ObjectFactory.h"
 
 #include <any>
 #include <memory>
+#include <stdexcept>
 
 namespace hl::domain::test {
 

@@ -4,6 +4,7 @@
 #include "HaulFixture.h"
 #include "SchedulingPlan.h"
 
+#include "date/WorkWeekGenerator.h"
 #include "domain/Dependency.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +210,35 @@ TEST_F(Merging, OnlyTasksOfOneLocationAndMaterialMerge)
     EXPECT_EQ(keep->intervals(), before);
     EXPECT_NE(FindObject<Task>(document->GetManager(), elsewhere->GetObjectId()), nullptr);
     EXPECT_NE(FindObject<Task>(document->GetManager(), sample.fillTask->GetObjectId()), nullptr);
+}
+
+// A calendar that stops working on the day a task starts: the timing is
+// derived again under it, the start moving to the next work.
+TEST_F(Derived, CalendarChangeRetimesTheTask)
+{
+    Calendar* week = nullptr;
+    Task* task = nullptr;
+    Edit([&] {
+        week = AddWorkWeekCalendar(project, "Week");
+        task = AddTimedTask(project, 8.0, Task::ConstraintType::NO_CONSTRAINT);
+        task->GetProperty("calendar")->SetValue(std::any(week));
+        task->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 7, 7)));
+    });
+    ASSERT_EQ(task->finishTime(), date::Date(2024, 5, 7, 15));
+    SchedulerOff off;
+    Edit([&] {
+        auto days = std::make_unique<date::WorkWeekGenerator>();
+        for (date::WeekDay day : {date::SUN, date::SAT, date::TUE}) {
+            days->ClearWorkTimeSpans(day);
+        }
+        for (date::WeekDay day : {date::MON, date::WED, date::THU, date::FRI}) {
+            days->AddWorkTimeSpan(day, 7 * 3600, 15 * 3600);
+        }
+        week->SetGenerator(std::move(days));
+        week->CalculateTimePeriods();
+    });
+    EXPECT_EQ(task->startTime(), date::Date(2024, 5, 8, 7));
+    EXPECT_EQ(task->finishTime(), date::Date(2024, 5, 8, 15));
+    EXPECT_EQ(task->duration(), Hours(8.0));
+    EXPECT_NO_THROW(document.CheckObjects());
 }
