@@ -1,6 +1,17 @@
 #include "presentation/Registration.h"
 
 #include "presentation/Settings.h"
+#include "presentation/ViewSettings.h"
+#include "presentation/GraphicsObject.h"
+#include "presentation/Line.h"
+#include "presentation/Rectangle.h"
+#include "presentation/Ellipse.h"
+#include "presentation/TextBox.h"
+#include "presentation/Polygon.h"
+#include "presentation/Image.h"
+#include "presentation/Map.h"
+#include "presentation/WmsMap.h"
+#include "presentation/TileMap.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -13,6 +24,17 @@ void RegisterPresentationClasses()
     std::call_once(once, [] {
         auto& factory = serialization::ObjectFactory::GetInstance();
         factory.Register<Settings>(Settings::ClassId());
+        factory.Register<ViewSettings>(ViewSettings::ClassId());
+        factory.Register<GraphicsObject>(GraphicsObject::ClassId());
+        factory.Register<Line>(Line::ClassId());
+        factory.Register<Rectangle>(Rectangle::ClassId());
+        factory.Register<Ellipse>(Ellipse::ClassId());
+        factory.Register<TextBox>(TextBox::ClassId());
+        factory.Register<Polygon>(Polygon::ClassId());
+        factory.Register<Image>(Image::ClassId());
+        factory.Register<Map>(Map::ClassId());
+        factory.Register<WmsMap>(WmsMap::ClassId());
+        factory.Register<TileMap>(TileMap::ClassId());
     });
 }
 

@@ -1,0 +1,390 @@
+#include "presentation/ViewSettings.h"
+
+#include "domain/Location.h"
+#include "domain/Project.h"
+#include "presentation/GraphicsObject.h"
+#include "presentation/Image.h"
+#include "presentation/Map.h"
+#include "presentation/Settings.h"
+#include "serialization/Exception.h"
+#include "serialization/Memento.h"
+#include "serialization/StringConversion.h"
+#include "utils/Exception.h"
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include <algorithm>
+
+namespace hl::presentation {
+
+const boost::uuids::uuid& ViewSettings::ClassId()
+{
+    static const boost::uuids::uuid id = serialization::ParseUuid("67315d46-98d6-416d-9a1c-373ee1b49300");
+    return id;
+}
+
+ViewSettings::ViewSettings(domain::Object* parent)
+    : domain::Object(parent)
+{
+    m_activeLocation.SetValueDirect(GetDefaultActiveLocation());
+    m_activeFilter.SetValueDirect(GetDefaultFilter());
+    RebuildIndex();
+}
+
+ViewSettings::ViewSettings(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
+    : domain::Object(manager, objectId)
+{
+    RebuildIndex();
+}
+
+ViewSettings::ViewSettings(const ViewSettings& other)
+    : domain::Object(other)
+{
+    m_activeLocation.SetValueDirect(other.activeLocation());
+    m_activeFilter.SetValueDirect(other.activeFilter());
+    m_activeHighlight.SetValueDirect(other.activeHighlight());
+    RebuildIndex();
+}
+
+bool ViewSettings::IsKindOf(const boost::uuids::uuid& classId) const
+{
+    return classId == ClassId() || domain::Object::IsKindOf(classId);
+}
+
+domain::Object* ViewSettings::Clone() const
+{
+    return serialization::Create<ViewSettings>(*this);
+}
+
+domain::Object* ViewSettings::GetDefaultActiveLocation() const
+{
+    const domain::Project* project = FindProject(this);
+    if (project == nullptr || project->rootLocation() == nullptr) {
+        return nullptr;
+    }
+    domain::Location* root = project->rootLocation();
+    for (domain::Object* child : root->children()) {
+        if (child->IsKindOf(domain::Location::ClassId())) {
+            return child;
+        }
+    }
+    return root;
+}
+
+FilterRef* ViewSettings::GetDefaultFilter() const
+{
+    const domain::Project* project = FindProject(this);
+    if (project == nullptr) {
+        return nullptr;
+    }
+    for (domain::Object* child : project->children()) {
+        if (child->IsKindOf(Settings::ClassId())) {
+            return GetDefaultFilterOf(*static_cast<Settings*>(child));
+        }
+    }
+    return nullptr;
+}
+
+domain::Object* ViewSettings::GetActiveLocationOrRoot() const
+{
+    if (activeLocation() != nullptr) {
+        return activeLocation();
+    }
+    const domain::Project* project = FindProject(this);
+    return project != nullptr ? project->rootLocation() : nullptr;
+}
+
+void ViewSettings::SetActiveLocation(domain::Object* location)
+{
+    if (location == nullptr) {
+        const domain::Project* project = FindProject(this);
+        location = project != nullptr ? project->rootLocation() : nullptr;
+    }
+    m_activeLocation.SetValueImpl(location);
+}
+
+void ViewSettings::SetActiveLocationValue(domain::Object* const& location)
+{
+    if (location != nullptr) {
+        m_activeLocation.SetValueDirect(location);
+        return;
+    }
+    const domain::Project* project = FindProject(this);
+    m_activeLocation.SetValueDirect(project != nullptr ? project->rootLocation() : nullptr);
+}
+
+void ViewSettings::SetActiveFilter(FilterRef* filter)
+{
+    m_activeFilter.SetValueImpl(filter != nullptr ? filter : GetDefaultFilter());
+}
+
+void ViewSettings::SetActiveFilterValue(FilterRef* const& filter)
+{
+    m_activeFilter.SetValueDirect(filter != nullptr ? filter : GetDefaultFilter());
+}
+
+void ViewSettings::SetActiveHighlight(FilterRef* filter)
+{
+    m_activeHighlight.SetValueImpl(filter);
+}
+
+void ViewSettings::SetGraphicsObjectsValue(const GraphicsObjects& objects)
+{
+    m_graphicsObjects.SetValueDirect(objects);
+    RebuildIndex();
+}
+
+void ViewSettings::RebuildIndex()
+{
+    m_entries.clear();
+    m_entries.insert(graphicsObjects().begin(), graphicsObjects().end());
+}
+
+void ViewSettings::EmitOrderChanged()
+{
+    m_graphicsObjects.GetChangedSignal()();
+}
+
+bool ViewSettings::IsGraphicsObjectChild(const domain::Object& object) const
+{
+    return m_entries.contains(&object);
+}
+
+int ViewSettings::GetGraphicsObjectIndex(const domain::Object* object) const
+{
+    const GraphicsObjects& objects = graphicsObjects();
+    const auto it = std::find(objects.begin(), objects.end(), object);
+    return it == objects.end() ? -1 : boost::numeric_cast<int>(it - objects.begin());
+}
+
+void ViewSettings::AddGraphicsObject(domain::Object& object)
+{
+    NotifyChange();
+    // The index answers what a search of the list would.
+    if (m_entries.contains(&object)) {
+        HL_THROW_MESSAGE("std::find(objects.begin(), objects.end(), &object) == objects.end()");
+    }
+    NotifyChange();
+    MutableObjects().push_back(&object);
+    m_entries.insert(&object);
+    EmitOrderChanged();
+    // Only the new entry joins the watched objects: following every entry
+    // anew would cost the whole list per added entry.
+    Watch(object);
+}
+
+void ViewSettings::RemoveGraphicsObject(domain::Object& object)
+{
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    if (!m_entries.contains(&object)) {
+        HL_THROW_MESSAGE("std::find(objects.begin(), objects.end(), &object) != objects.end()");
+    }
+    NotifyChange();
+    std::erase(objects, &object);
+    m_entries.erase(&object);
+    EmitOrderChanged();
+    if (!IsWatchedOtherwise(object) && m_watched.erase(&object) > 0) {
+        object.GetDestroyedSignal().Disconnect(*this);
+    }
+}
+
+void ViewSettings::ForgetGraphicsObject(const domain::Object& object) noexcept
+{
+    if (m_entries.erase(&object) == 0) {
+        return;
+    }
+    std::erase(MutableObjects(), &object);
+    if (!IsWatchedOtherwise(object) && m_watched.erase(&object) > 0) {
+        object.GetDestroyedSignal().Disconnect(*this);
+    }
+}
+
+void ViewSettings::MoveGraphicsObject(int from, int to)
+{
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    HL_ASSERT(from >= 0 && from < boost::numeric_cast<int>(objects.size()));
+    HL_ASSERT(to >= 0 && to < boost::numeric_cast<int>(objects.size()));
+    if (from == to) {
+        return;
+    }
+    NotifyChange();
+    const auto first = objects.begin();
+    if (from < to) {
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    } else {
+        std::rotate(first + to, first + from, first + from + 1);
+    }
+    EmitOrderChanged();
+}
+
+void ViewSettings::BringForward(const domain::Object* object)
+{
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    const auto it = std::find(objects.begin(), objects.end(), object);
+    HL_ASSERT(it != objects.end());
+    if (it + 1 == objects.end()) {
+        return;
+    }
+    NotifyChange();
+    std::iter_swap(it, it + 1);
+    EmitOrderChanged();
+}
+
+void ViewSettings::BringToFront(const domain::Object* object)
+{
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    const auto it = std::find(objects.begin(), objects.end(), object);
+    HL_ASSERT(it != objects.end());
+    if (it + 1 == objects.end()) {
+        return;
+    }
+    NotifyChange();
+    std::rotate(it, it + 1, objects.end());
+    EmitOrderChanged();
+}
+
+void ViewSettings::SendBackward(const domain::Object* object)
+{
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    const auto it = std::find(objects.begin(), objects.end(), object);
+    HL_ASSERT(it != objects.end());
+    if (it == objects.begin()) {
+        return;
+    }
+    NotifyChange();
+    std::iter_swap(it, it - 1);
+    EmitOrderChanged();
+}
+
+void ViewSettings::SendToBack(const domain::Object* object)
+{
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    const auto it = std::find(objects.begin(), objects.end(), object);
+    HL_ASSERT(it != objects.end());
+    if (it == objects.begin()) {
+        return;
+    }
+    NotifyChange();
+    std::rotate(objects.begin(), it, it + 1);
+    EmitOrderChanged();
+}
+
+void ViewSettings::MoveUnder(const domain::Object& object, bool images, bool locations)
+{
+    const int currentIndex = GetGraphicsObjectIndex(&object);
+    HL_ASSERT(currentIndex >= 0);
+    const GraphicsObjects& objects = graphicsObjects();
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        const domain::Object* entry = objects[index];
+        if (entry == nullptr || entry->IsKindOf(Map::ClassId())) {
+            continue;
+        }
+        const bool isImage = entry->IsKindOf(Image::ClassId());
+        const bool isLocation = entry->IsKindOf(domain::Location::ClassId());
+        const bool stops = (isImage && images) || (isLocation && locations) || (!isImage && !isLocation);
+        if (stops) {
+            MoveGraphicsObject(currentIndex, boost::numeric_cast<int>(index));
+            return;
+        }
+    }
+}
+
+bool ViewSettings::IsWatchedOtherwise(const domain::Object& object) const
+{
+    return &object == activeLocation() || &object == activeFilter() || &object == activeHighlight();
+}
+
+void ViewSettings::Watch(domain::Object& object)
+{
+    if (!m_watched.insert(&object).second) {
+        return;
+    }
+    domain::Object* watched = &object;
+    object.GetDestroyedSignal().Connect(*this, [this, watched] { OnWatchedDestroyed(watched); });
+}
+
+void ViewSettings::OnWatchedDestroyed(domain::Object* object)
+{
+    const bool listed = m_entries.contains(object) && !object->IsKindOf(GraphicsObject::ClassId());
+    const bool highlight = object == activeHighlight();
+    if (object == activeLocation()) {
+        SetActiveLocation(nullptr);
+    }
+    if (object == activeFilter()) {
+        SetActiveFilter(nullptr);
+    }
+    if (highlight) {
+        SetActiveHighlight(nullptr);
+    }
+    // A drawing takes itself out of the order when it ends.
+    if (listed && m_entries.contains(object)) {
+        RemoveGraphicsObject(*object);
+    }
+}
+
+void ViewSettings::RestoreSubjects()
+{
+    domain::Object::RestoreSubjects();
+    m_watched.clear();
+    for (domain::Object* entry : graphicsObjects()) {
+        if (entry != nullptr) {
+            Watch(*entry);
+        }
+    }
+    for (domain::Object* reference : {activeLocation(), static_cast<domain::Object*>(activeFilter()),
+             static_cast<domain::Object*>(activeHighlight())}) {
+        if (reference != nullptr) {
+            Watch(*reference);
+        }
+    }
+}
+
+void ViewSettings::CheckObject() const
+{
+    domain::Object::CheckObject();
+    const GraphicsObjects& objects = graphicsObjects();
+    HL_ASSERT(std::count(objects.begin(), objects.end(), nullptr) == 1);
+    for (const domain::Object* entry : objects) {
+        if (const auto* go = dynamic_cast<const GraphicsObject*>(entry)) {
+            HL_ASSERT(go->parent() == this);
+        }
+    }
+    HL_ASSERT(graphicsObjects().size()
+        == std::unordered_set<domain::Object*>(graphicsObjects().begin(), graphicsObjects().end()).size());
+    HL_ASSERT(activeLocation());
+    HL_ASSERT(activeFilter());
+}
+
+void ViewSettings::ManageState(serialization::Memento& memento)
+{
+    domain::Object::ManageState(memento);
+    RebuildIndex();
+    if (memento.GetOperation() != serialization::Memento::VALIDATE) {
+        return;
+    }
+    NotifyChange();
+    GraphicsObjects& objects = MutableObjects();
+    if (std::find(objects.begin(), objects.end(), nullptr) == objects.end()) {
+        // Whatever was stored lies above the view's own content.
+        objects.insert(objects.begin(), nullptr);
+        RebuildIndex();
+        EmitOrderChanged();
+    }
+    if (activeLocation() == nullptr) {
+        SetActiveLocation(GetDefaultActiveLocation());
+    }
+    if (activeFilter() == nullptr) {
+        SetActiveFilter(GetDefaultFilter());
+    }
+    if (GetClassId() == ClassId() && memento.GetVersion() < 2) {
+        HL_THROW(serialization::Exception(serialization::ExceptionCode::UnsupportedClassVersion));
+    }
+}
+
+} // namespace hl::presentation
