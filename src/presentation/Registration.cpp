@@ -12,6 +12,7 @@
 #include "presentation/Map.h"
 #include "presentation/WmsMap.h"
 #include "presentation/TileMap.h"
+#include "presentation/Report.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -35,6 +36,7 @@ void RegisterPresentationClasses()
         factory.Register<Map>(Map::ClassId());
         factory.Register<WmsMap>(WmsMap::ClassId());
         factory.Register<TileMap>(TileMap::ClassId());
+        factory.Register<Report>(Report::ClassId());
     });
 }
 

@@ -14,6 +14,8 @@
 
 #include "domain/Object.h"
 #include "domain/Value.h"
+#include "presentation/ViewSettings.h"
+#include "presentation/ViewSettingsFilter.h"
 #include "serialization/StaticProperty.h"
 
 #include <boost/uuid/uuid.hpp>
@@ -33,9 +35,6 @@ enum class Interval : int;
 } // namespace hl::date
 
 namespace hl::presentation {
-
-class Filter;
-class ViewSettings;
 
 class Report : public domain::Object {
 public:
@@ -95,7 +94,7 @@ public:
     const boost::uuids::uuid& classId() const { return m_classId.GetValueRef(); }
     const Columns& columns() const { return m_columns.GetValueRef(); }
     bool useHierarchy() const { return m_useHierarchy.GetValueRef(); }
-    Filter* filter() const { return GetFilter(); }
+    FilterRef* filter() const { return GetFilter(); }
     const Columns& sortBy() const { return m_sortBy.GetValueRef(); }
     const Columns& groupBy() const { return m_groupBy.GetValueRef(); }
     const Aggregates& aggregates() const { return m_aggregates.GetValueRef(); }
@@ -158,8 +157,8 @@ public:
     std::unique_ptr<Row> GroupCrosstab(const Groups& groups) const;
 
 private:
-    Filter* GetFilter() const;
-    void SetFilter(Filter* filter);
+    FilterRef* GetFilter() const;
+    void SetFilter(FilterRef* filter);
     void SetColumns(const Columns& columns);
     void SetGroupBy(const Columns& groupBy);
     void SetSortBy(const Columns& sortBy);
@@ -176,7 +175,7 @@ private:
         serialization::CustomSet<&Report::SetColumns>>
         m_columns {this};
     serialization::StaticValueProperty<bool, "useHierarchy"> m_useHierarchy;
-    serialization::StaticProxyProperty<Filter*, "filter", serialization::CustomGet<&Report::GetFilter>,
+    serialization::StaticProxyProperty<FilterRef*, "filter", serialization::CustomGet<&Report::GetFilter>,
         serialization::CustomSet<&Report::SetFilter>>
         m_filter {this};
     serialization::StaticValueProperty<Columns, "sortBy", serialization::DefaultGet,

@@ -1,26 +1,28 @@
 #include "presentation/ReportFilterLink.h"
 
-#if __has_include("presentation/Filter.h")
-#include "presentation/Filter.h"
-#define HL_REPORT_HAS_FILTER 1
-#endif
+#include <type_traits>
 
 namespace hl::presentation {
 
-bool PassesFilter([[maybe_unused]] Filter* filter, [[maybe_unused]] const domain::Object& object)
+namespace {
+
+template <class F>
+bool IsPresentIn(F& filter, const domain::Object& object)
 {
-#ifdef HL_REPORT_HAS_FILTER
-    if (filter == nullptr) {
+    if constexpr (std::is_same_v<F, domain::Object>) {
         return true;
-    }
-    if constexpr (requires { filter->IsPresent(object); }) {
-        return filter->IsPresent(object);
+    } else if constexpr (requires { filter.IsPresent(object); }) {
+        return filter.IsPresent(object);
     } else {
-        return filter->IsPresent(&object);
+        return filter.IsPresent(&object);
     }
-#else
-    return true;
-#endif
+}
+
+} // namespace
+
+bool PassesFilter(FilterRef* filter, const domain::Object& object)
+{
+    return filter == nullptr || IsPresentIn(*filter, object);
 }
 
 } // namespace hl::presentation

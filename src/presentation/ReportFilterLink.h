@@ -5,12 +5,11 @@
 // every object passes.
 
 #include "domain/Object.h"
+#include "presentation/ViewSettingsFilter.h"
 
 namespace hl::presentation {
 
-class Filter;
-
 // True without a filter.
-bool PassesFilter(Filter* filter, const domain::Object& object);
+bool PassesFilter(FilterRef* filter, const domain::Object& object);
 
 } // namespace hl::presentation

@@ -49,7 +49,7 @@ void Report::Row::Sort(std::size_t column, bool ascending)
         HL_ASSERT(a && b);
         const domain::Value& x = a->GetValue(column);
         const domain::Value& y = b->GetValue(column);
-        return ascending ? Less(x, y) : Less(y, x);
+        return ascending ? presentation::Less(x, y) : presentation::Less(y, x);
     });
     for (Row* child : children) {
         child->Sort(column, ascending);

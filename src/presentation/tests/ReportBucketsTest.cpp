@@ -2,6 +2,7 @@
 
 #include "presentation/ReportBuckets.h"
 
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -95,7 +96,7 @@ TEST(ReportBuckets, KindsThatDoNotCombineFail)
         {"empty", {Value(), Text("DAY")}},
         {"object", {Value(static_cast<domain::Object*>(nullptr)), Text("DAY")}},
         // No division by zero: a step under one second is refused like a bad name.
-        {"half a second for a date", {DateValue(2024, 1, 1), Value(date::TimeDuration::FromSeconds(0.5))}},
+        {"half a second for a date", {DateValue(2024, 1, 1), Value(date::TimeDuration(boost::posix_time::milliseconds(500)))}},
         {"zero for a duration", {Seconds(60), Seconds(0)}},
         {"negative for a date", {DateValue(2024, 1, 1), Seconds(-60)}},
     };
