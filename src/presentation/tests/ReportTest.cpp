@@ -276,3 +276,120 @@ TEST_F(ReportFixture, MissingSwitchesReadAsOff)
 }
 
 } // namespace
+
+namespace {
+
+// The report's element in a saved project with one text replaced.
+std::string ReplaceInReport(const std::string& saved, const Report& report, const std::string& from,
+    const std::string& to)
+{
+    return domain::test::EditObject(saved, report.GetObjectId(), [&](std::string element) {
+        const std::size_t at = element.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) {
+            element.replace(at, from.size(), to);
+        }
+        return element;
+    });
+}
+
+TEST_F(ReportFixture, MalformedGroupIntervalValuesFailTheLoad)
+{
+    Edit([&] { report->SetGroupIntervals("x", {Value(2.5)}); });
+    const std::string saved = document->Save();
+    const std::string number = "<groupIntervals type=\"double\">2.5</groupIntervals>";
+    ASSERT_NE(saved.find(number), std::string::npos);
+
+    const std::string badIndex
+        = ReplaceInReport(saved, *report, "<groupIntervals type=\"uint64\">2</groupIntervals>",
+            "<groupIntervals type=\"uint64\">9</groupIntervals>");
+    EXPECT_EQ(CodeOfException<serialization::Exception>([&] { OpenDocument(badIndex); }),
+        serialization::ExceptionCode::InvalidFieldFormat);
+
+    const std::string threeElements = ReplaceInReport(
+        saved, *report, number, number + "\n          <groupIntervals type=\"bool\">false</groupIntervals>");
+    EXPECT_EQ(CodeOfException<serialization::Exception>([&] { OpenDocument(threeElements); }),
+        serialization::ExceptionCode::InvalidFieldFormat);
+}
+
+TEST_F(ReportFixture, PlainGroupIntervalValuesOfOlderVersionsRead)
+{
+    Edit([&] { report->SetGroupIntervals("x", {Value(2.5)}); });
+    const std::string saved = document->Save();
+    const std::size_t from = saved.find("<groupIntervals type=\"uint64\">2</groupIntervals>");
+    ASSERT_NE(from, std::string::npos);
+    // The value's container becomes one plain text field.
+    const std::size_t open = saved.rfind("<groupIntervals type=\"container\">", from);
+    const std::string close = "</groupIntervals>";
+    const std::size_t end = saved.find(close, saved.find("2.5", from)) + close.size();
+    const std::size_t valueEnd = saved.find(close, end) + close.size();
+    std::string edited = saved;
+    edited.replace(open, valueEnd - open, "<groupIntervals type=\"string\">MONTH</groupIntervals>");
+    auto opened = OpenDocument(edited);
+    Report* restored = FindReport(*opened);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->groupIntervals().at("x"), std::vector<Value> {Text("MONTH")});
+}
+
+TEST_F(ReportFixture, OlderReportsAreUpgradedWhenRead)
+{
+    SetList("columns", {"quantityType", "startStation_u", "name"});
+    SetList("groupBy", {"quantityType"});
+    SetList("sortBy", {"name"});
+    Edit([&] {
+        report->SetAggregate("name", Report::COUNT);
+        report->SetAggregateWeightColumn("name", "quantityType");
+        report->SetSortOrder("name", Report::DESCENDING);
+    });
+    const std::string saved = ReplaceInReport(document->Save(), *report,
+        "<classId type=\"uuid\">5b3a000f-0674-57e0-8456-d15af1877117</classId>",
+        "<classId type=\"uuid\">d586c330-d1da-51b5-a823-06ff295c9eca</classId>");
+    auto opened = OpenDocument(saved);
+    Report* restored = FindReport(*opened);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->classId(), domain::Task::ClassId());
+    // Renamed properties, and the companion of a column that has one; a
+    // column that already is a companion stays.
+    EXPECT_EQ(restored->columns(), (Columns {"material", "startStation_u", "name"}));
+    EXPECT_EQ(restored->groupBy(), Columns {"material"});
+    EXPECT_EQ(restored->GetAggregateWeightColumn("name"), "material");
+    EXPECT_EQ(restored->GetSortOrder("name"), Report::DESCENDING);
+}
+
+TEST_F(ReportFixture, CompanionsReplaceEveryOccurrenceOfAColumn)
+{
+    SetList("columns", {"quantity", "startStation"});
+    SetList("groupBy", {"quantity"});
+    SetList("sortBy", {"startStation"});
+    Edit([&] {
+        report->SetAggregate("startStation", Report::AVERAGE);
+        report->SetAggregateWeightColumn("startStation", "quantity");
+        report->SetGroupIntervals("quantity", {Value(10.0)});
+        report->SetSortOrder("startStation", Report::DESCENDING);
+    });
+    auto opened = OpenDocument(document->Save());
+    Report* restored = FindReport(*opened);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->columns(), (Columns {"quantity_u", "startStation_u"}));
+    EXPECT_EQ(restored->groupBy(), Columns {"quantity_u"});
+    EXPECT_EQ(restored->sortBy(), Columns {"startStation_u"});
+    EXPECT_EQ(restored->GetAggregate("startStation_u"), Report::AVERAGE);
+    EXPECT_EQ(restored->GetAggregateWeightColumn("startStation_u"), "quantity_u");
+    EXPECT_EQ(restored->groupIntervals().count("quantity_u"), 1u);
+    EXPECT_EQ(restored->GetSortOrder("startStation_u"), Report::DESCENDING);
+}
+
+TEST_F(ReportFixture, FilterIsTheViewSettingsActiveFilter)
+{
+    EXPECT_EQ(report->filter(), report->viewSettings()->activeFilter());
+    auto* other = report->viewSettings()->activeFilter();
+    Edit([&] { ASSERT_TRUE(report->GetProperty("filter")->SetValue(std::any(other))); });
+    EXPECT_EQ(report->viewSettings()->activeFilter(), other);
+    const std::string saved = document->Save();
+    const std::size_t from = saved.find("<hl__presentation__Report ");
+    const std::size_t to = saved.find("</hl__presentation__Report>");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(saved.substr(from, to - from).find("<filter "), std::string::npos) << "not stored with the report";
+}
+
+} // namespace
