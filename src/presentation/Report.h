@@ -14,6 +14,7 @@
 
 #include "domain/Object.h"
 #include "domain/Value.h"
+#include "presentation/ReportColumnReader.h"
 #include "presentation/ViewSettings.h"
 #include "presentation/ViewSettingsFilter.h"
 #include "serialization/StaticProperty.h"
@@ -166,8 +167,8 @@ private:
     // Renames and unit-aware companions of reports stored by older versions.
     void UpgradeStoredNames();
     void RenameColumns(const std::function<void(std::string&)>& rename);
-    // The cell of the column for the data row of the object.
-    domain::Value GetCellValue(const domain::Object& object, const std::string& column) const;
+    // The cell of the column at that position for the data row of the object.
+    domain::Value GetCellValue(const domain::Object& object, std::size_t column);
     void CollectSplitRows(const domain::Object& object, date::Interval interval, Row& parent);
 
     serialization::StaticValueProperty<boost::uuids::uuid, "classId"> m_classId;
@@ -200,6 +201,7 @@ private:
     std::string m_startTimeName;
     std::string m_finishTimeName;
     std::string m_calendarName;
+    std::vector<ReportColumnReader> m_columnReaders;
 };
 
 } // namespace hl::presentation

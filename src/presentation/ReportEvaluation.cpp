@@ -65,9 +65,15 @@ std::unique_ptr<Report::Row> Report::Evaluate()
     return result;
 }
 
-domain::Value Report::GetCellValue(const domain::Object& object, const std::string& column) const
+domain::Value Report::GetCellValue(const domain::Object& object, std::size_t column)
 {
-    return domain::ToValue(object.GetPropertyValue(column));
+    if (m_columnReaders.size() != columns().size() || m_columnReaders[column].GetName() != columns()[column]) {
+        m_columnReaders.clear();
+        for (const std::string& name : columns()) {
+            m_columnReaders.emplace_back(name);
+        }
+    }
+    return m_columnReaders[column].Read(object);
 }
 
 void Report::CollectRows(const domain::Object& object, date::Interval interval, Row& parent)
@@ -80,8 +86,8 @@ void Report::CollectRows(const domain::Object& object, date::Interval interval, 
             // Owned by the parent row.
             Row* row = new Row(&parent);
             row->values.reserve(columns().size());
-            for (const std::string& column : columns()) {
-                row->values.push_back(GetCellValue(object, column));
+            for (std::size_t i = 0; i < columns().size(); ++i) {
+                row->values.push_back(GetCellValue(object, i));
             }
             if (useHierarchy() && groupBy().empty()) {
                 childParent = row;
@@ -110,8 +116,8 @@ void Report::CollectSplitRows(const domain::Object& object, date::Interval inter
 
     std::vector<domain::Value> cells;
     cells.reserve(columns().size());
-    for (const std::string& column : columns()) {
-        cells.push_back(column == m_startTimeName ? domain::Value() : GetCellValue(object, column));
+    for (std::size_t i = 0; i < columns().size(); ++i) {
+        cells.push_back(columns()[i] == m_startTimeName ? domain::Value() : GetCellValue(object, i));
     }
     for (std::size_t k = 0; k + 1 < boundaries.size(); ++k) {
         const date::Date lo = std::max(boundaries[k], start);

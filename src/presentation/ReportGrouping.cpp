@@ -7,6 +7,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace hl::presentation {
 
@@ -39,8 +40,20 @@ std::unique_ptr<Report::Row> Report::GroupRows(const Groups& groups) const
     auto root = std::make_unique<Row>(nullptr);
     root->values.resize(n);
 
+    // Looked up once per column rather than once per row and group level.
+    std::vector<std::optional<Function>> functions(n);
+    std::vector<bool> weighted(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto aggregate = aggregates().find(columns()[i]);
+        if (aggregate != aggregates().end()) {
+            functions[i] = aggregate->second;
+        }
+        weighted[i] = aggregateWeightColumns().count(columns()[i]) != 0;
+    }
+
     std::map<std::vector<domain::Value>, Row*> prefixes;
     std::unordered_map<const Row*, int> counts;
+    std::unordered_set<Row*> formerParents;
     for (const auto& [key, rows] : groups) {
         Row* group = root.get();
         std::vector<domain::Value> prefix;
@@ -58,18 +71,23 @@ std::unique_ptr<Report::Row> Report::GroupRows(const Groups& groups) const
         for (const Row* constRow : rows) {
             Row* data = const_cast<Row*>(constRow);
             if (!onlySummaries()) {
-                data->SetParent(group);
+                // Taken out of the former parent's children below, all at once.
+                formerParents.insert(data->parent);
+                data->parent = group;
+                group->children.push_back(data);
             }
             for (Row* o = group; o != nullptr; o = o->parent) {
                 const int c = ++counts[o];
                 for (std::size_t i = 0; i < n; ++i) {
-                    const std::string& column = columns()[i];
                     const domain::Value& value = data->GetValue(i);
-                    const auto aggregate = aggregates().find(column);
-                    if (aggregate != aggregates().end()) {
-                        const std::optional<double> wA = GetWeight(*o, column);
-                        const std::optional<double> wB = GetWeight(*data, column);
-                        o->values[i] = Apply(aggregate->second, c, wA, wB)(o->values[i], value);
+                    if (functions[i]) {
+                        std::optional<double> wA;
+                        std::optional<double> wB;
+                        if (weighted[i]) {
+                            wA = GetWeight(*o, columns()[i]);
+                            wB = GetWeight(*data, columns()[i]);
+                        }
+                        o->values[i] = Apply(*functions[i], c, wA, wB)(o->values[i], value);
                     } else if (c == 1) {
                         o->values[i] = value;
                     } else if (o->values[i].index() != value.index() || !(o->values[i] == value)) {
@@ -77,6 +95,11 @@ std::unique_ptr<Report::Row> Report::GroupRows(const Groups& groups) const
                     }
                 }
             }
+        }
+    }
+    for (Row* former : formerParents) {
+        if (former != nullptr) {
+            std::erase_if(former->children, [former](const Row* child) { return child->parent != former; });
         }
     }
     for (const auto& [prefix, group] : prefixes) {
