@@ -7,9 +7,7 @@
 // read afterwards differs from the value before, so a set that the setter
 // turns into nothing leaves no trace.
 
-#include "domain/GenericValueForms.h"
 #include "serialization/StaticProperty.h"
-#include "utils/EnumNames.h"
 
 #include <any>
 #include <cstddef>
@@ -35,24 +33,6 @@ public:
     using Base::Base;
 
     std::any GetValue() const override { return serialization::detail::ToAny<T>(Read()); }
-
-    // Beyond a T: an enumeration also takes an int that names one of its
-    // enumerators, an object pointer also a state object of its class (or
-    // null) as GetValue hands it out.
-    bool SetValue(const std::any& value) override
-    {
-        if constexpr (std::is_enum_v<T>) {
-            if (const auto form = FromEnumNumber<T>(value); form.given) {
-                return form.value && SetValueImpl(*form.value);
-            }
-        }
-        if constexpr (serialization::detail::IsObjectPointer<T>()) {
-            if (const auto form = FromStateObject<T>(value); form.given) {
-                return form.value && SetValueImpl(*form.value);
-            }
-        }
-        return Base::SetValue(value);
-    }
 
     // The value as read through the property.
     T Read() const
@@ -82,16 +62,7 @@ public:
 protected:
     virtual void PrintChangedValue(std::ostream& stream) const
     {
-        if constexpr (std::is_enum_v<T>) {
-            const std::string_view name = utils::GetEnumName(this->GetValueRef());
-            if (name.empty()) {
-                stream << static_cast<std::underlying_type_t<T>>(this->GetValueRef());
-            } else {
-                stream << name;
-            }
-        } else {
-            serialization::detail::PrintValue(stream, this->GetValueRef());
-        }
+        serialization::detail::PrintValue(stream, this->GetValueRef());
     }
 };
 
@@ -106,17 +77,6 @@ class CheckedProxyProperty : public serialization::StaticProxyProperty<T, Name, 
 
 public:
     using Base::Base;
-
-    // An object pointer also takes a state object of its class, or null.
-    bool SetValue(const std::any& value) override
-    {
-        if constexpr (serialization::detail::IsObjectPointer<T>()) {
-            if (const auto form = FromStateObject<T>(value); form.given) {
-                return form.value && SetValueImpl(*form.value);
-            }
-        }
-        return Base::SetValue(value);
-    }
 
     bool SetValueImpl(const T& value) override
     {

@@ -2,9 +2,7 @@
 
 // Property kinds of the domain beyond the framework's own.
 
-#include "domain/GenericValueForms.h"
 #include "serialization/StaticProperty.h"
-#include "utils/EnumNames.h"
 
 #include <any>
 #include <cstdint>
@@ -46,44 +44,12 @@ public:
     }
 };
 
-// A property of an enumeration that, through the generic interface, also
-// takes the number of one of its enumerators (as editors and stored values
-// hand enumerations over); any other number is refused.
+// The framework's properties take an enumerator's number and a state object
+// of the pointer's class through the generic interface themselves; these
+// names only mark such properties where they are declared.
 template <class Base>
-class EnumNumberProperty : public Base {
-    using E = std::remove_cvref_t<decltype(std::declval<const Base&>().GetValueRef())>;
-    static_assert(std::is_enum_v<E>);
-
-public:
-    using Base::Base;
-
-    bool SetValue(const std::any& value) override
-    {
-        if (const auto form = FromEnumNumber<E>(value); form.given) {
-            return form.value && this->SetValueImpl(*form.value);
-        }
-        return Base::SetValue(value);
-    }
-};
-
-// A property of an object pointer that, through the generic interface, also
-// takes the state object its getter hands out: null, or an object of the
-// pointer's class; an object of another class is refused.
+using EnumNumberProperty = Base;
 template <class Base>
-class ObjectReferenceProperty : public Base {
-    using T = std::remove_cvref_t<decltype(std::declval<const Base&>().GetValueRef())>;
-    static_assert(std::is_pointer_v<T>);
-
-public:
-    using Base::Base;
-
-    bool SetValue(const std::any& value) override
-    {
-        if (const auto form = FromStateObject<T>(value); form.given) {
-            return form.value && this->SetValueImpl(*form.value);
-        }
-        return Base::SetValue(value);
-    }
-};
+using ObjectReferenceProperty = Base;
 
 } // namespace hl::domain

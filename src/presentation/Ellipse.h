@@ -1,36 +1,17 @@
 #pragma once
 
 // An ellipse drawn on a view: the one inscribed in the rectangle that two
-// opposite corners span, stored exactly as set.
+// opposite corners span.
 
-#include "presentation/GraphicsObject.h"
+#include "presentation/CornerShape.h"
 
 namespace hl::presentation {
 
-class Ellipse : public GraphicsObject {
-public:
-    static const boost::uuids::uuid& ClassId();
-
-    Ellipse(double x1, double y1, double x2, double y2, ViewSettings& parent);
-    Ellipse(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
-    Ellipse(const Ellipse& other);
-    ~Ellipse() override = default;
-
-    const char* GetClassName() const override { return "hl::presentation::Ellipse"; }
-    boost::uuids::uuid GetClassId() const override { return ClassId(); }
-    bool IsKindOf(const boost::uuids::uuid& classId) const override;
-    domain::Object* Clone() const override;
-
-    double x1() const { return m_x1.GetValueRef(); }
-    double y1() const { return m_y1.GetValueRef(); }
-    double x2() const { return m_x2.GetValueRef(); }
-    double y2() const { return m_y2.GetValueRef(); }
-
-private:
-    serialization::StaticValueProperty<double, "x1"> m_x1 {this, 0.0};
-    serialization::StaticValueProperty<double, "y1"> m_y1 {this, 0.0};
-    serialization::StaticValueProperty<double, "x2"> m_x2 {this, 0.0};
-    serialization::StaticValueProperty<double, "y2"> m_y2 {this, 0.0};
+struct EllipseTraits {
+    static constexpr const char* ClassIdText = "d6263e30-49d4-4103-b269-c93732e67db7";
+    static constexpr const char* ClassName = "hl::presentation::Ellipse";
 };
+
+using Ellipse = CornerShape<EllipseTraits>;
 
 } // namespace hl::presentation

@@ -1,5 +1,9 @@
 #include "presentation/Registration.h"
 
+#include "presentation/Criterion.h"
+#include "presentation/Filter.h"
+#include "presentation/ObjectFilter.h"
+#include "presentation/RouteCriterion.h"
 #include "presentation/Settings.h"
 #include "presentation/ViewSettings.h"
 #include "presentation/GraphicsObject.h"
@@ -13,6 +17,7 @@
 #include "presentation/WmsMap.h"
 #include "presentation/TileMap.h"
 #include "presentation/Report.h"
+#include "presentation/LocationLayout.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -25,6 +30,10 @@ void RegisterPresentationClasses()
     std::call_once(once, [] {
         auto& factory = serialization::ObjectFactory::GetInstance();
         factory.Register<Settings>(Settings::ClassId());
+        factory.Register<Criterion>(Criterion::ClassId());
+        factory.Register<ObjectFilter>(ObjectFilter::ClassId());
+        factory.Register<Filter>(Filter::ClassId());
+        factory.Register<RouteCriterion>(RouteCriterion::ClassId());
         factory.Register<ViewSettings>(ViewSettings::ClassId());
         factory.Register<GraphicsObject>(GraphicsObject::ClassId());
         factory.Register<Line>(Line::ClassId());
@@ -37,6 +46,7 @@ void RegisterPresentationClasses()
         factory.Register<WmsMap>(WmsMap::ClassId());
         factory.Register<TileMap>(TileMap::ClassId());
         factory.Register<Report>(Report::ClassId());
+        factory.Register<LocationLayout>(LocationLayout::ClassId());
     });
 }
 

@@ -156,12 +156,12 @@ Report::SortOrder Report::GetSortOrder(const std::string& column) const
     return entry != sortOrders().end() ? entry->second : ASCENDING;
 }
 
-FilterRef* Report::GetFilter() const
+Filter* Report::GetFilter() const
 {
     return viewSettings() != nullptr ? viewSettings()->activeFilter() : nullptr;
 }
 
-void Report::SetFilter(FilterRef* filter)
+void Report::SetFilter(Filter* filter)
 {
     if (viewSettings() != nullptr) {
         viewSettings()->GetProperty("activeFilter")->SetValue(std::any(filter));

@@ -14,13 +14,15 @@
 
 #include "domain/Object.h"
 #include "domain/Value.h"
+#include "presentation/Filter.h"
 #include "presentation/ReportColumnReader.h"
 #include "presentation/ViewSettings.h"
-#include "presentation/ViewSettingsFilter.h"
 #include "serialization/StaticProperty.h"
+#include "utils/EnumNames.h"
 
 #include <boost/uuid/uuid.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,16 @@ public:
         ASCENDING = 0,
         DESCENDING = 1,
     };
+
+    friend constexpr auto EnumNames(Function)
+    {
+        return std::to_array<utils::EnumName<Function>>({{NONE, "NONE"}, {SUM, "SUM"}, {AVERAGE, "AVERAGE"},
+            {MINIMUM, "MINIMUM"}, {MAXIMUM, "MAXIMUM"}, {COUNT, "COUNT"}});
+    }
+    friend constexpr auto EnumNames(SortOrder)
+    {
+        return std::to_array<utils::EnumName<SortOrder>>({{ASCENDING, "ASCENDING"}, {DESCENDING, "DESCENDING"}});
+    }
 
     class Row;
 
@@ -95,7 +107,7 @@ public:
     const boost::uuids::uuid& classId() const { return m_classId.GetValueRef(); }
     const Columns& columns() const { return m_columns.GetValueRef(); }
     bool useHierarchy() const { return m_useHierarchy.GetValueRef(); }
-    FilterRef* filter() const { return GetFilter(); }
+    Filter* filter() const { return GetFilter(); }
     const Columns& sortBy() const { return m_sortBy.GetValueRef(); }
     const Columns& groupBy() const { return m_groupBy.GetValueRef(); }
     const Aggregates& aggregates() const { return m_aggregates.GetValueRef(); }
@@ -158,8 +170,8 @@ public:
     std::unique_ptr<Row> GroupCrosstab(const Groups& groups) const;
 
 private:
-    FilterRef* GetFilter() const;
-    void SetFilter(FilterRef* filter);
+    Filter* GetFilter() const;
+    void SetFilter(Filter* filter);
     void SetColumns(const Columns& columns);
     void SetGroupBy(const Columns& groupBy);
     void SetSortBy(const Columns& sortBy);
@@ -176,7 +188,7 @@ private:
         serialization::CustomSet<&Report::SetColumns>>
         m_columns {this};
     serialization::StaticValueProperty<bool, "useHierarchy"> m_useHierarchy;
-    serialization::StaticProxyProperty<FilterRef*, "filter", serialization::CustomGet<&Report::GetFilter>,
+    serialization::StaticProxyProperty<Filter*, "filter", serialization::CustomGet<&Report::GetFilter>,
         serialization::CustomSet<&Report::SetFilter>>
         m_filter {this};
     serialization::StaticValueProperty<Columns, "sortBy", serialization::DefaultGet,

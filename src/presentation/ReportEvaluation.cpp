@@ -4,7 +4,6 @@
 #include "domain/Calendar.h"
 #include "domain/Project.h"
 #include "presentation/ReportBuckets.h"
-#include "presentation/ReportFilterLink.h"
 #include "presentation/ReportRow.h"
 #include "presentation/Settings.h"
 #include "utils/Exception.h"
@@ -80,7 +79,7 @@ void Report::CollectRows(const domain::Object& object, date::Interval interval, 
 {
     Row* childParent = &parent;
     const bool matches = object.GetClassId() == classId() && !object.IsInvisible()
-        && PassesFilter(filter(), object);
+        && (filter() == nullptr || filter()->IsPresent(object));
     if (matches) {
         if (interval == date::Interval::Invalid) {
             // Owned by the parent row.

@@ -3,6 +3,9 @@
 #include "domain/Project.h"
 #include "serialization/StringConversion.h"
 
+#include <memory>
+#include <type_traits>
+
 namespace hl::presentation {
 
 const boost::uuids::uuid& Settings::ClassId()
@@ -26,6 +29,26 @@ Settings::Settings(const Settings& other)
 {
 }
 
+void Settings::Initialize()
+{
+    domain::Object::Initialize();
+    // The default filter comes first: every view settings object takes it
+    // as its active filter when created.
+    if (defaultFilter() == nullptr) {
+        auto* filter = serialization::Create<Filter>(this);
+        NotifyChange();
+        m_defaultFilter.SetValueDirect(filter);
+    }
+}
+
+void Settings::RestoreSubjects()
+{
+    domain::Object::RestoreSubjects();
+    if (defaultFilter() != nullptr) {
+        WhenDestroyedThrow(*defaultFilter());
+    }
+}
+
 bool Settings::IsKindOf(const boost::uuids::uuid& classId) const
 {
     return classId == ClassId() || domain::Object::IsKindOf(classId);
@@ -33,7 +56,20 @@ bool Settings::IsKindOf(const boost::uuids::uuid& classId) const
 
 domain::Object* Settings::Clone() const
 {
-    return serialization::Create<Settings>(*this);
+    // The copy's children are clones of these, not new defaults: they are
+    // in place before the copy is announced.
+    auto copy = std::make_unique<Settings>(*this);
+    if (const Filter* source = defaultFilter()) {
+        // Made the copy's default filter before it is announced, so that it
+        // takes no running id.
+        auto filter = std::make_unique<Filter>(*source);
+        filter->SetParent(copy.get());
+        copy->m_defaultFilter.SetValueDirect(filter.get());
+        serialization::detail::Announce(*filter);
+        filter.release();
+    }
+    serialization::detail::Announce(*copy);
+    return copy.release();
 }
 
 Settings* FindSettings(const domain::Project& project)

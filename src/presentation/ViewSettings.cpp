@@ -71,18 +71,14 @@ domain::Object* ViewSettings::GetDefaultActiveLocation() const
     return root;
 }
 
-FilterRef* ViewSettings::GetDefaultFilter() const
+Filter* ViewSettings::GetDefaultFilter() const
 {
     const domain::Project* project = FindProject(this);
     if (project == nullptr) {
         return nullptr;
     }
-    for (domain::Object* child : project->children()) {
-        if (child->IsKindOf(Settings::ClassId())) {
-            return GetDefaultFilterOf(*static_cast<Settings*>(child));
-        }
-    }
-    return nullptr;
+    const Settings* settings = FindSettings(*project);
+    return settings != nullptr ? settings->defaultFilter() : nullptr;
 }
 
 domain::Object* ViewSettings::GetActiveLocationOrRoot() const
@@ -113,17 +109,17 @@ void ViewSettings::SetActiveLocationValue(domain::Object* const& location)
     m_activeLocation.SetValueDirect(project != nullptr ? project->rootLocation() : nullptr);
 }
 
-void ViewSettings::SetActiveFilter(FilterRef* filter)
+void ViewSettings::SetActiveFilter(Filter* filter)
 {
     m_activeFilter.SetValueImpl(filter != nullptr ? filter : GetDefaultFilter());
 }
 
-void ViewSettings::SetActiveFilterValue(FilterRef* const& filter)
+void ViewSettings::SetActiveFilterValue(Filter* const& filter)
 {
     m_activeFilter.SetValueDirect(filter != nullptr ? filter : GetDefaultFilter());
 }
 
-void ViewSettings::SetActiveHighlight(FilterRef* filter)
+void ViewSettings::SetActiveHighlight(Filter* filter)
 {
     m_activeHighlight.SetValueImpl(filter);
 }
@@ -137,7 +133,28 @@ void ViewSettings::SetGraphicsObjectsValue(const GraphicsObjects& objects)
 void ViewSettings::RebuildIndex()
 {
     m_entries.clear();
-    m_entries.insert(graphicsObjects().begin(), graphicsObjects().end());
+    m_imageCount = 0;
+    m_locationCount = 0;
+    m_shapeCount = 0;
+    for (const domain::Object* entry : graphicsObjects()) {
+        if (m_entries.insert(entry).second) {
+            CountEntry(entry, 1);
+        }
+    }
+}
+
+void ViewSettings::CountEntry(const domain::Object* entry, int step)
+{
+    if (entry == nullptr || entry->IsKindOf(Map::ClassId())) {
+        return;
+    }
+    if (entry->IsKindOf(Image::ClassId())) {
+        m_imageCount += step;
+    } else if (entry->IsKindOf(domain::Location::ClassId())) {
+        m_locationCount += step;
+    } else {
+        m_shapeCount += step;
+    }
 }
 
 void ViewSettings::EmitOrderChanged()
@@ -167,6 +184,7 @@ void ViewSettings::AddGraphicsObject(domain::Object& object)
     NotifyChange();
     MutableObjects().push_back(&object);
     m_entries.insert(&object);
+    CountEntry(&object, 1);
     EmitOrderChanged();
     // Only the new entry joins the watched objects: following every entry
     // anew would cost the whole list per added entry.
@@ -183,6 +201,7 @@ void ViewSettings::RemoveGraphicsObject(domain::Object& object)
     NotifyChange();
     std::erase(objects, &object);
     m_entries.erase(&object);
+    CountEntry(&object, -1);
     EmitOrderChanged();
     if (!IsWatchedOtherwise(object) && m_watched.erase(&object) > 0) {
         object.GetDestroyedSignal().Disconnect(*this);
@@ -195,6 +214,7 @@ void ViewSettings::ForgetGraphicsObject(const domain::Object& object) noexcept
         return;
     }
     std::erase(MutableObjects(), &object);
+    CountEntry(&object, -1);
     if (!IsWatchedOtherwise(object) && m_watched.erase(&object) > 0) {
         object.GetDestroyedSignal().Disconnect(*this);
     }
@@ -219,75 +239,72 @@ void ViewSettings::MoveGraphicsObject(int from, int to)
     EmitOrderChanged();
 }
 
-void ViewSettings::BringForward(const domain::Object* object)
+void ViewSettings::MoveEntry(const domain::Object* object, bool forward, bool all)
 {
     NotifyChange();
     GraphicsObjects& objects = MutableObjects();
     const auto it = std::find(objects.begin(), objects.end(), object);
     HL_ASSERT(it != objects.end());
-    if (it + 1 == objects.end()) {
+    // At the end it moves towards, the entry stays and nothing is emitted.
+    if (forward ? it + 1 == objects.end() : it == objects.begin()) {
         return;
     }
     NotifyChange();
-    std::iter_swap(it, it + 1);
+    if (!all) {
+        std::iter_swap(it, forward ? it + 1 : it - 1);
+    } else if (forward) {
+        std::rotate(it, it + 1, objects.end());
+    } else {
+        std::rotate(objects.begin(), it, it + 1);
+    }
     EmitOrderChanged();
+}
+
+void ViewSettings::BringForward(const domain::Object* object)
+{
+    MoveEntry(object, true, false);
 }
 
 void ViewSettings::BringToFront(const domain::Object* object)
 {
-    NotifyChange();
-    GraphicsObjects& objects = MutableObjects();
-    const auto it = std::find(objects.begin(), objects.end(), object);
-    HL_ASSERT(it != objects.end());
-    if (it + 1 == objects.end()) {
-        return;
-    }
-    NotifyChange();
-    std::rotate(it, it + 1, objects.end());
-    EmitOrderChanged();
+    MoveEntry(object, true, true);
 }
 
 void ViewSettings::SendBackward(const domain::Object* object)
 {
-    NotifyChange();
-    GraphicsObjects& objects = MutableObjects();
-    const auto it = std::find(objects.begin(), objects.end(), object);
-    HL_ASSERT(it != objects.end());
-    if (it == objects.begin()) {
-        return;
-    }
-    NotifyChange();
-    std::iter_swap(it, it - 1);
-    EmitOrderChanged();
+    MoveEntry(object, false, false);
 }
 
 void ViewSettings::SendToBack(const domain::Object* object)
 {
-    NotifyChange();
-    GraphicsObjects& objects = MutableObjects();
-    const auto it = std::find(objects.begin(), objects.end(), object);
-    HL_ASSERT(it != objects.end());
-    if (it == objects.begin()) {
-        return;
-    }
-    NotifyChange();
-    std::rotate(objects.begin(), it, it + 1);
-    EmitOrderChanged();
+    MoveEntry(object, false, true);
 }
 
 void ViewSettings::MoveUnder(const domain::Object& object, bool images, bool locations)
 {
-    const int currentIndex = GetGraphicsObjectIndex(&object);
-    HL_ASSERT(currentIndex >= 0);
     const GraphicsObjects& objects = graphicsObjects();
+    // Callers move what they have just appended: look from the end.
+    const auto found = std::find(objects.rbegin(), objects.rend(), &object);
+    const int currentIndex = found == objects.rend() ? -1 : boost::numeric_cast<int>(objects.rend() - found) - 1;
+    HL_ASSERT(currentIndex >= 0);
+    // Without an entry that could stop the scan nothing moves; a long list
+    // of locations in the map view then costs nothing per new entry.
+    const bool isImage = object.IsKindOf(Image::ClassId());
+    const bool isLocation = !isImage && object.IsKindOf(domain::Location::ClassId());
+    const bool isMap = object.IsKindOf(Map::ClassId());
+    const int stoppers = m_shapeCount - (!isMap && !isImage && !isLocation ? 1 : 0)
+        + (images ? m_imageCount - (isImage ? 1 : 0) : 0) + (locations ? m_locationCount - (isLocation ? 1 : 0) : 0);
+    if (stoppers <= 0) {
+        return;
+    }
     for (std::size_t index = 0; index < objects.size(); ++index) {
         const domain::Object* entry = objects[index];
         if (entry == nullptr || entry->IsKindOf(Map::ClassId())) {
             continue;
         }
-        const bool isImage = entry->IsKindOf(Image::ClassId());
-        const bool isLocation = entry->IsKindOf(domain::Location::ClassId());
-        const bool stops = (isImage && images) || (isLocation && locations) || (!isImage && !isLocation);
+        const bool entryIsImage = entry->IsKindOf(Image::ClassId());
+        const bool entryIsLocation = entry->IsKindOf(domain::Location::ClassId());
+        const bool stops = (entryIsImage && images) || (entryIsLocation && locations) || (!entryIsImage && !entryIsLocation);
         if (stops) {
             MoveGraphicsObject(currentIndex, boost::numeric_cast<int>(index));
             return;

@@ -8,7 +8,7 @@
 
 #include "domain/Object.h"
 #include "domain/Properties.h"
-#include "presentation/ViewSettingsFilter.h"
+#include "presentation/Filter.h"
 #include "utils/EnumNames.h"
 
 #include <array>
@@ -54,15 +54,15 @@ public:
 
     const GraphicsObjects& graphicsObjects() const { return m_graphicsObjects.GetValueRef(); }
     domain::Object* activeLocation() const { return m_activeLocation.GetValueRef(); }
-    FilterRef* activeFilter() const { return m_activeFilter.GetValueRef(); }
-    FilterRef* activeHighlight() const { return m_activeHighlight.GetValueRef(); }
+    Filter* activeFilter() const { return m_activeFilter.GetValueRef(); }
+    Filter* activeHighlight() const { return m_activeHighlight.GetValueRef(); }
 
     domain::Object* GetActiveLocationOrRoot() const;
     // Null stores the project's root location.
     void SetActiveLocation(domain::Object* location);
     // Null stores the project's default filter.
-    void SetActiveFilter(FilterRef* filter);
-    void SetActiveHighlight(FilterRef* filter);
+    void SetActiveFilter(Filter* filter);
+    void SetActiveHighlight(Filter* filter);
 
     // The drawing order, first entry drawn first (lowest).
     void AddGraphicsObject(domain::Object& object);
@@ -86,12 +86,17 @@ public:
 
 private:
     void SetActiveLocationValue(domain::Object* const& location);
-    void SetActiveFilterValue(FilterRef* const& filter);
+    void SetActiveFilterValue(Filter* const& filter);
     void SetGraphicsObjectsValue(const GraphicsObjects& objects);
     domain::Object* GetDefaultActiveLocation() const;
-    FilterRef* GetDefaultFilter() const;
+    Filter* GetDefaultFilter() const;
     GraphicsObjects& MutableObjects() { return const_cast<GraphicsObjects&>(graphicsObjects()); }
     void RebuildIndex();
+    // Moves the entry one place or all the way towards the front (forward)
+    // or the back.
+    void MoveEntry(const domain::Object* object, bool forward, bool all);
+    // Index bookkeeping of one entry joining (+1) or leaving (-1) the list.
+    void CountEntry(const domain::Object* entry, int step);
     void EmitOrderChanged();
     // Follows the end of one watched object; once per object.
     void Watch(domain::Object& object);
@@ -104,14 +109,19 @@ private:
     domain::ObjectReferenceProperty<serialization::StaticValueProperty<domain::Object*, "activeLocation",
         serialization::DefaultGet, serialization::CustomSet<&ViewSettings::SetActiveLocationValue>>>
         m_activeLocation {this, nullptr};
-    domain::ObjectReferenceProperty<serialization::StaticValueProperty<FilterRef*, "activeFilter",
+    domain::ObjectReferenceProperty<serialization::StaticValueProperty<Filter*, "activeFilter",
         serialization::DefaultGet, serialization::CustomSet<&ViewSettings::SetActiveFilterValue>>>
         m_activeFilter {this, nullptr};
-    domain::ObjectReferenceProperty<serialization::StaticValueProperty<FilterRef*, "activeHighlight">>
+    domain::ObjectReferenceProperty<serialization::StaticValueProperty<Filter*, "activeHighlight">>
         m_activeHighlight {this, nullptr};
 
     // The entries of the drawing order, for lookups that do not walk it.
     std::unordered_set<const domain::Object*> m_entries;
+    // How many entries of each kind MoveUnder may stop at: images,
+    // locations and the drawing shapes (everything else but map layers).
+    int m_imageCount = 0;
+    int m_locationCount = 0;
+    int m_shapeCount = 0;
     // The objects whose end this object follows now.
     std::unordered_set<const domain::Object*> m_watched;
 };

@@ -1,35 +1,19 @@
 #pragma once
 
-// ADAPTER, to be removed once this layer's Filter class and the settings
-// root's defaultFilter have landed: the filter references of view settings
-// name their type and find the project's default filter here. Until then a
-// filter reference is a plain object and the settings root stands in for
-// the default filter, so that the references are never empty.
+// The filter references of view settings: the names that code written
+// before the filter class landed uses (FilterRef, GetDefaultFilterOf),
+// kept as plain aliases of the filter and the settings root's default.
 
-#include "domain/Object.h"
+#include "presentation/Filter.h"
 #include "presentation/Settings.h"
 
-#if __has_include("presentation/Filter.h")
-#include "presentation/Filter.h"
 namespace hl::presentation {
+
 using FilterRef = Filter;
-} // namespace hl::presentation
-#else
-namespace hl::presentation {
-using FilterRef = domain::Object;
-} // namespace hl::presentation
-#endif
 
-namespace hl::presentation {
-
-template <class S = Settings>
-FilterRef* GetDefaultFilterOf(S& settings)
+inline Filter* GetDefaultFilterOf(const Settings& settings)
 {
-    if constexpr (requires { settings.defaultFilter(); }) {
-        return settings.defaultFilter();
-    } else {
-        return &settings;
-    }
+    return settings.defaultFilter();
 }
 
 } // namespace hl::presentation

@@ -17,12 +17,15 @@
 #include "serialization/ObjectPrinter.h"
 #include "serialization/Property.h"
 #include "serialization/StateObject.h"
+#include "utils/EnumNames.h"
 
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -119,22 +122,81 @@ constexpr bool IsObjectPointer()
     }
 }
 
-// Object pointers are handed out as StateObject*, whatever the declared type.
+// An enumeration that declares its name table (utils/EnumNames.h).
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { EnumNames(E {}); };
+
+// Object pointers are handed out as StateObject*, whatever the declared
+// type; enumerations as the 32-bit number of their value, the form editors
+// and stored files use.
 template <class T>
 std::any ToAny(const T& value)
 {
     if constexpr (IsObjectPointer<T>()) {
         return std::any(static_cast<StateObject*>(const_cast<std::remove_cv_t<std::remove_pointer_t<T>>*>(value)));
+    } else if constexpr (std::is_enum_v<T>) {
+        return std::any(static_cast<std::int32_t>(value));
     } else {
         return std::any(value);
     }
 }
 
+// What a generic value names in one of the forms ToAny hands out beyond a
+// T: an enumerator's number (an enumeration without a name table takes
+// none), or a state object of the pointer's class, or null.
+template <class T>
+struct GenericForm {
+    bool given = false;    // the value came in such a form
+    bool accepted = false; // and names a value of T
+    T value {};
+};
+
+template <class T>
+GenericForm<T> FromGenericForm(const std::any& value)
+{
+    if constexpr (std::is_enum_v<T>) {
+        if (const auto* number = std::any_cast<std::int32_t>(&value)) {
+            if constexpr (NamedEnum<T>) {
+                const auto converted = static_cast<T>(*number);
+                if (!utils::GetEnumName(converted).empty()) {
+                    return {true, true, converted};
+                }
+            }
+            return {true, false};
+        }
+    } else if constexpr (IsObjectPointer<T>()) {
+        if (const auto* object = std::any_cast<StateObject*>(&value)) {
+            if (*object == nullptr) {
+                return {true, true, nullptr};
+            }
+            // A reference read back through the generic interface comes as
+            // its base; it is taken when the object is of the property's class.
+            if (const T typed = dynamic_cast<T>(*object)) {
+                return {true, true, typed};
+            }
+            return {true, false};
+        }
+    }
+    return {};
+}
+
+// Enumerations print their enumerator's name, a value without one its number.
 template <class T>
 void PrintValue(std::ostream& stream, const T& value)
 {
-    ObjectPrinter printer(stream);
-    printer.PrintValue(value, 0, "", 0);
+    if constexpr (NamedEnum<T>) {
+        const std::string_view name = utils::GetEnumName(value);
+        if (name.empty()) {
+            stream << static_cast<std::int64_t>(value);
+        } else {
+            stream << name;
+        }
+    } else if constexpr (std::is_enum_v<T>) {
+        stream << static_cast<std::int64_t>(value);
+    } else {
+        ObjectPrinter printer(stream);
+        printer.PrintValue(value, 0, "", 0);
+    }
 }
 
 } // namespace detail
@@ -153,9 +215,14 @@ public:
 
     const char* GetName() const override { return Name.m_text; }
 
-    // Takes exactly a T, or an engaged std::optional<T>; nothing is converted.
+    // Takes a T, an engaged std::optional<T>, or the form GetValue hands out:
+    // an enumerator's number, a state object of the pointer's class (or
+    // null). Anything else is refused.
     bool SetValue(const std::any& value) override
     {
+        if (const auto form = detail::FromGenericForm<T>(value); form.given) {
+            return form.accepted && SetValueImpl(form.value);
+        }
         if (const auto* optional = std::any_cast<std::optional<T>>(&value)) {
             return optional->has_value() && SetValueImpl(**optional);
         }

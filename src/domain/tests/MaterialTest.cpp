@@ -47,7 +47,7 @@ TEST_F(MaterialFixture, NewMaterialHasNoRelations)
     EXPECT_EQ(a.lastTaskId(), 0);
     EXPECT_FALSE(a.maximumHaulDistance().has_value());
     EXPECT_FALSE(std::any_cast<Quantity>(a.GetPropertyValue("maximumHaulDistance_u")).IsValid());
-    EXPECT_EQ(std::any_cast<MassUsage>(a.GetPropertyValue("massUsage")), MassUsage::None);
+    EXPECT_EQ(std::any_cast<std::int32_t>(a.GetPropertyValue("massUsage")), static_cast<std::int32_t>(MassUsage::None));
     EXPECT_TRUE(project.nullMaterial()->IsInvisible());
     EXPECT_FALSE(a.IsInvisible());
 }

@@ -161,7 +161,8 @@ TEST_F(TaskProperties, PreventedHaulingPassesDownTheTree)
     });
     Set(*parent, "haulConstraint", TaskHaulConstraint::Prevent);
     EXPECT_EQ(child->haulConstraint(), TaskHaulConstraint::Prevent);
-    EXPECT_EQ(Get<TaskHaulConstraint>(*child, "haulConstraint"), TaskHaulConstraint::Prevent);
+    EXPECT_EQ(Get<std::int32_t>(*child, "haulConstraint"), static_cast<std::int32_t>(TaskHaulConstraint::Prevent))
+        << "enumerations read as the number of their value";
     EXPECT_FALSE(IsEditable(*child, "haulConstraint"));
     Set(*parent, "haulConstraint", TaskHaulConstraint::None);
     EXPECT_EQ(child->haulConstraint(), TaskHaulConstraint::None);

@@ -9,6 +9,9 @@
 #include "presentation/ViewSettings.h"
 #include "serialization/Transaction.h"
 
+#include <boost/uuid/uuid_io.hpp>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -25,6 +28,24 @@ inline std::string ErrorOf(const std::function<void()>& action)
     return {};
 }
 
+// In a project file's text: the object's element without the first line
+// after the field that holds the text (an entry of a stored list).
+inline std::string RemoveEntry(const std::string& xml, const boost::uuids::uuid& objectId, const std::string& field,
+    const std::string& text)
+{
+    return domain::test::EditObject(xml, objectId, [&](const std::string& element) {
+        std::string result = element;
+        const auto at = result.find(text, result.find(field));
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at != std::string::npos) {
+            const auto lineStart = result.rfind('\n', at);
+            const auto lineEnd = result.find('\n', at);
+            result.erase(lineStart, lineEnd - lineStart);
+        }
+        return result;
+    });
+}
+
 struct DrawingFixture : PresentationFixture {
     ViewSettings* view = nullptr;
 
@@ -34,14 +55,7 @@ struct DrawingFixture : PresentationFixture {
     }
 
     // A filter to refer to, under the settings root.
-    FilterRef* MakeFilter()
-    {
-#if __has_include("presentation/Filter.h")
-        return serialization::Create<Filter>(&settings);
-#else
-        return serialization::Create<domain::Object>(&settings);
-#endif
-    }
+    Filter* MakeFilter() { return serialization::Create<Filter>(&settings); }
 
     // Runs the action in a transaction that is rolled back.
     void Try(const std::function<void()>& action)

@@ -4,6 +4,8 @@
 #include "domain/Calendar.h"
 #include "domain/Task.h"
 #include "presentation/Exception.h"
+#include "presentation/Filter.h"
+#include "presentation/ObjectFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,25 @@ TEST_F(ReportEvaluation, UngroupedRowsFollowTheObjectTree)
     EXPECT_EQ(Number(cut.values[1]), 5000.0);
     EXPECT_EQ(cut.values[2], Value()) << "a name that resolves to nothing gives an empty cell";
     EXPECT_EQ(cut.values[3], Value(sample.rock->GetName()));
+}
+
+TEST_F(ReportEvaluation, TheFilterDropsRowsItRejects)
+{
+    Edit([&] {
+        sample.cutTask->SetName("Cut");
+        sample.fillTask->SetName("Fill");
+    });
+    SetList("columns", {"name"});
+    Filter* filter = nullptr;
+    Edit([&] {
+        filter = serialization::Create<Filter>(static_cast<domain::Object*>(&settings));
+        // Without a criterion only the picked task passes.
+        filter->GetOrCreateFilterForClass(domain::Task::ClassId())->SetCherry(*sample.fillTask, true);
+        ASSERT_TRUE(report->GetProperty("filter")->SetValue(std::any(filter)));
+    });
+    EXPECT_EQ(report->filter(), filter);
+    const auto root = Evaluate();
+    EXPECT_EQ(Names(*root), std::vector<std::string> {"Fill"});
 }
 
 TEST_F(ReportEvaluation, TheProjectItselfIsARowOfItsClass)
@@ -378,6 +399,41 @@ TEST_F(ReportEvaluation, WithoutGroupsRowsNestAsTheirObjects)
     for (const Report::Row* row : root->children) {
         EXPECT_TRUE(row->children.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportEvaluation, CrosstabWithoutColumnValuesHasNoTotalsRow)
+{
+    SetList("columns", {"startStation", "name", "quantity"});
+    SetList("groupBy", {"startStation", "name"});
+    SetValue("crosstab", true);
+    SetValue("grandTotals", true);
+    Edit([&] { report->SetAggregate("quantity", Report::COUNT); });
+    // Only one-value keys, as empty date groups give them.
+    Report::Groups groups;
+    groups[{Value(2.0)}];
+    groups[{Value(1.0)}];
+    const auto root = report->GroupCrosstab(groups);
+    EXPECT_EQ(root->values.size(), 2u);
+    ASSERT_EQ(root->children.size(), 2u);
+    EXPECT_EQ(root->children[0]->values[0], Value(1.0));
+    EXPECT_EQ(root->children[1]->values[0], Value(2.0));
+}
+
+TEST_F(ReportEvaluation, CountOfEmptyCellsStaysEmpty)
+{
+    SetList("columns", {"material", "noSuchProperty", "name"});
+    SetList("groupBy", {"material"});
+    Edit([&] {
+        report->SetAggregate("noSuchProperty", Report::COUNT);
+        report->SetAggregate("name", Report::COUNT);
+    });
+    const auto root = Evaluate();
+    EXPECT_EQ(root->values[1], Value());
+    EXPECT_EQ(root->values[2], Value(2.0));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(ViewSettingsTest, NewObjectHoldsTheNullEntryTheFirstLocationAndTheDefault
     EXPECT_EQ(view->graphicsObjects(), Objects {nullptr});
     ASSERT_FALSE(project.rootLocation()->children().empty());
     EXPECT_EQ(view->activeLocation(), project.rootLocation()->children().front());
-    EXPECT_EQ(view->activeFilter(), GetDefaultFilterOf(settings));
+    EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     EXPECT_EQ(view->activeHighlight(), nullptr);
     EXPECT_EQ(view->id(), 0);
     EXPECT_TRUE(view->IsInvisible());
@@ -58,7 +58,7 @@ TEST_F(ViewSettingsTest, NullReferencesFallBackToRootLocationAndDefaultFilter)
         view->SetActiveFilter(nullptr);
     });
     EXPECT_EQ(view->activeLocation(), project.rootLocation());
-    EXPECT_EQ(view->activeFilter(), GetDefaultFilterOf(settings));
+    EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     Edit([&] { EXPECT_TRUE(view->GetProperty("activeLocation")->SetValue(std::any(static_cast<serialization::StateObject*>(nullptr)))); });
     EXPECT_EQ(view->activeLocation(), project.rootLocation());
 }
@@ -175,11 +175,32 @@ TEST_F(ViewSettingsTest, MoveUnderWithNothingToPassChangesNothing)
     EXPECT_EQ(CountSignals([&] { view->MoveUnder(*second, true, true); }), 0);
 }
 
+TEST_F(ViewSettingsTest, MoveUnderFollowsTheEntriesLeftAfterDeletesAndReopening)
+{
+    Line* line = nullptr;
+    Edit([&] { line = AddLine(); });
+    document->Edit("Delete", [&] { line->Destroy(); });
+    const std::uint8_t bytes[] = {1};
+    Image* image = nullptr;
+    Edit([&] {
+        view->AddGraphicsObject(*sample.road);
+        image = serialization::Create<Image>(bytes, 1, *view);
+    });
+    EXPECT_EQ(view->graphicsObjects(), (Objects {nullptr, image, sample.road}));
+
+    auto reopened = OpenDocument(document->Save());
+    auto* restored = Find(*reopened, *view);
+    Image* second = nullptr;
+    reopened->Edit("Image", [&] { second = serialization::Create<Image>(bytes, 1, *restored); });
+    EXPECT_EQ(restored->GetGraphicsObjectIndex(second), 2);
+    EXPECT_EQ(restored->graphicsObjects().size(), 4u);
+}
+
 TEST_F(ViewSettingsTest, DestroyedReferencesFallBackAndUndoBringsThemBack)
 {
     domain::Object* location = sample.sectionA;
-    FilterRef* filter = nullptr;
-    FilterRef* highlight = nullptr;
+    Filter* filter = nullptr;
+    Filter* highlight = nullptr;
     Edit([&] {
         filter = MakeFilter();
         highlight = MakeFilter();
@@ -198,7 +219,7 @@ TEST_F(ViewSettingsTest, DestroyedReferencesFallBackAndUndoBringsThemBack)
         highlight->Destroy();
     });
     EXPECT_EQ(view->activeLocation(), project.rootLocation());
-    EXPECT_EQ(view->activeFilter(), GetDefaultFilterOf(settings));
+    EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     EXPECT_EQ(view->activeHighlight(), nullptr);
     EXPECT_EQ(view->graphicsObjects(), Objects {nullptr});
     document->CheckObjects();
@@ -225,16 +246,7 @@ TEST_F(ViewSettingsTest, StoredOrderWithoutNullEntryLoadsWithItFirst)
     });
     std::string xml = document->Save();
     // Take the null entry (the nil uuid) out of the stored order.
-    xml = domain::test::EditObject(xml, view->GetObjectId(), [&](const std::string& element) {
-        std::string result = element;
-        const std::string nil = "00000000-0000-0000-0000-000000000000";
-        const auto at = result.find(nil, result.find("graphicsObjects"));
-        EXPECT_NE(at, std::string::npos);
-        const auto lineStart = result.rfind('\n', at);
-        const auto lineEnd = result.find('\n', at);
-        result.erase(lineStart, lineEnd - lineStart);
-        return result;
-    });
+    xml = RemoveEntry(xml, view->GetObjectId(), "graphicsObjects", "00000000-0000-0000-0000-000000000000");
     // The container still says three entries; the reader drops what it lacks.
     auto reopened = OpenDocument(xml);
     auto* restored = Find(*reopened, *view);
