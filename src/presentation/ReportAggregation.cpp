@@ -6,6 +6,7 @@
 #include "utils/Numeric.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace hl::presentation {
 
@@ -120,13 +121,13 @@ domain::Value Apply::operator()(const domain::Value& a, const domain::Value& b) 
         return {};
     }
     if (const auto* x = std::get_if<date::Date>(&a)) {
-        return ApplyDates(*x, std::get<date::Date>(b));
+        return ApplyOrdered(*x, std::get<date::Date>(b));
     }
     if (const auto* x = std::get_if<date::TimeDuration>(&a)) {
-        return ApplyDurations(*x, std::get<date::TimeDuration>(b));
+        return ApplyOrdered(*x, std::get<date::TimeDuration>(b));
     }
     if (const auto* x = std::get_if<domain::Quantity>(&a)) {
-        return ApplyQuantities(*x, std::get<domain::Quantity>(b));
+        return ApplyOrdered(*x, std::get<domain::Quantity>(b));
     }
     return {};
 }
@@ -160,53 +161,31 @@ domain::Value Apply::ApplyNumbers(double a, double b) const
     }
 }
 
-domain::Value Apply::ApplyDates(const date::Date& a, const date::Date& b) const
-{
-    switch (m_f) {
-    case Report::AVERAGE:
-        return a + (b - a) / static_cast<double>(m_count);
-    case Report::MINIMUM:
-        return b < a ? b : a;
-    case Report::MAXIMUM:
-        return a < b ? b : a;
-    default:
-        return {};
-    }
-}
-
-domain::Value Apply::ApplyDurations(const date::TimeDuration& a, const date::TimeDuration& b) const
+template <class T>
+domain::Value Apply::ApplyOrdered(const T& a, const T& b) const
 {
     switch (m_f) {
     case Report::SUM:
-        return a + b;
-    case Report::AVERAGE:
-        return a + (b - a) / static_cast<double>(m_count);
-    case Report::MINIMUM:
-        return b < a ? b : a;
-    case Report::MAXIMUM:
-        return a < b ? b : a;
-    default:
-        return {};
-    }
-}
-
-domain::Value Apply::ApplyQuantities(const domain::Quantity& a, const domain::Quantity& b) const
-{
-    switch (m_f) {
-    case Report::SUM:
-        return a + b;
-    case Report::AVERAGE:
-        if (m_weightA) {
-            const double wA = *m_weightA;
-            const double wB = *m_weightB;
-            if (IsZero(wA)) {
-                return IsZero(wB) ? domain::Quantity() : b;
-            }
-            if (IsZero(wB)) {
-                return a;
-            }
-            return (a * (wA - wB) + b * wB) / wA;
+        if constexpr (std::is_same_v<T, date::Date>) {
+            return {};
+        } else {
+            return a + b;
         }
+    case Report::AVERAGE:
+        if constexpr (std::is_same_v<T, domain::Quantity>) {
+            if (m_weightA) {
+                const double wA = *m_weightA;
+                const double wB = *m_weightB;
+                if (IsZero(wA)) {
+                    return IsZero(wB) ? domain::Quantity() : b;
+                }
+                if (IsZero(wB)) {
+                    return a;
+                }
+                return (a * (wA - wB) + b * wB) / wA;
+            }
+        }
+        // Dates and durations round the step to whole milliseconds.
         return a + (b - a) / static_cast<double>(m_count);
     case Report::MINIMUM:
         return b < a ? b : a;

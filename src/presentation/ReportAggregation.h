@@ -23,9 +23,9 @@ public:
 
 private:
     domain::Value ApplyNumbers(double a, double b) const;
-    domain::Value ApplyDates(const date::Date& a, const date::Date& b) const;
-    domain::Value ApplyDurations(const date::TimeDuration& a, const date::TimeDuration& b) const;
-    domain::Value ApplyQuantities(const domain::Quantity& a, const domain::Quantity& b) const;
+    // Dates (no sum), durations and quantities (weighted mean) alike.
+    template <class T>
+    domain::Value ApplyOrdered(const T& a, const T& b) const;
 
     Report::Function m_f;
     int m_count;

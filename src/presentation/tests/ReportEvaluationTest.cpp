@@ -36,6 +36,18 @@ struct ReportEvaluation : ReportFixture {
         return task;
     }
 
+    // Rows split by the month of their start, quantities summed.
+    void SplitByMonth(const Columns& columns)
+    {
+        SetList("columns", columns);
+        SetList("groupBy", {"startTime"});
+        SetValue("onlySummaries", false);
+        Edit([&] {
+            report->SetGroupIntervals("startTime", {Text("MONTH")});
+            report->SetAggregate("quantity", Report::SUM);
+        });
+    }
+
     std::vector<std::string> Names(const Report::Row& row, std::size_t column = 0)
     {
         std::vector<std::string> names;
@@ -203,13 +215,7 @@ TEST_F(ReportEvaluation, MonthSplitAddsUpToTheTaskAndFillsEmptyMonths)
     ASSERT_EQ(start.GetMonth(), 5);
     ASSERT_EQ(finish.GetMonth(), 6);
 
-    SetList("columns", {"startTime", "quantity", "quantity_u", "finishTime"});
-    SetList("groupBy", {"startTime"});
-    SetValue("onlySummaries", false);
-    Edit([&] {
-        report->SetGroupIntervals("startTime", {Text("MONTH")});
-        report->SetAggregate("quantity", Report::SUM);
-    });
+    SplitByMonth({"startTime", "quantity", "quantity_u", "finishTime"});
     const auto root = Evaluate();
     ASSERT_EQ(root->children.size(), 4u) << "March, April, May and June";
     const Value months[] = {DateValue(2024, 3, 1), DateValue(2024, 4, 1), DateValue(2024, 5, 1), DateValue(2024, 6, 1)};
@@ -250,13 +256,7 @@ TEST_F(ReportEvaluation, ZeroWorkTimeGivesTheWholeAmountToTheFirstInterval)
         task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromSeconds(0)));
         sample.fillTask->Destroy();
     });
-    SetList("columns", {"startTime", "quantity"});
-    SetList("groupBy", {"startTime"});
-    SetValue("onlySummaries", false);
-    Edit([&] {
-        report->SetGroupIntervals("startTime", {Text("MONTH")});
-        report->SetAggregate("quantity", Report::SUM);
-    });
+    SplitByMonth({"startTime", "quantity"});
     const auto root = Evaluate();
     double total = 0.0;
     for (const Report::Row* month : root->children) {
