@@ -16,6 +16,7 @@
 #include "presentation/Map.h"
 #include "presentation/WmsMap.h"
 #include "presentation/TileMap.h"
+#include "presentation/Report.h"
 #include "presentation/LocationLayout.h"
 #include "serialization/ObjectFactory.h"
 
@@ -44,6 +45,7 @@ void RegisterPresentationClasses()
         factory.Register<Map>(Map::ClassId());
         factory.Register<WmsMap>(WmsMap::ClassId());
         factory.Register<TileMap>(TileMap::ClassId());
+        factory.Register<Report>(Report::ClassId());
         factory.Register<LocationLayout>(LocationLayout::ClassId());
     });
 }

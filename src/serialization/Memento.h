@@ -415,8 +415,9 @@ public:
         return true;
     }
 
-    // Container of 2: the alternative index, then the value. A plain scalar
-    // field is accepted where its type is exactly one of the alternatives.
+    // Container of 2: the alternative index, then the value; an empty value
+    // may come without the value. A plain scalar field is accepted where its
+    // type is exactly one of the alternatives.
     template <class... T>
     bool RestoreField(const std::string& id, std::variant<T...>& value) const
     {
@@ -426,7 +427,7 @@ public:
             return false;
         }
         try {
-            if (*count != 2) {
+            if (*count != 2 && *count != 1) {
                 detail::ThrowInvalidFieldFormat(__func__);
             }
             int which = 0;
@@ -437,7 +438,16 @@ public:
             detail::MakeVariant<0>(static_cast<std::size_t>(which), variant);
             HL_ASSERT(variant.index() == static_cast<std::size_t>(which));
             const bool found = std::visit(
-                [this, &id](auto& alternative) { return RestoreField(MakeIndexedFieldId(id, 1), alternative); },
+                [this, &id, &count](auto& alternative) {
+                    const std::string contentId = MakeIndexedFieldId(id, 1);
+                    if constexpr (std::is_same_v<std::decay_t<decltype(alternative)>, std::monostate>) {
+                        // Some writers leave the content of an empty value out.
+                        if (*count == 1 || GetPresence(contentId) == Presence::Absent) {
+                            return true;
+                        }
+                    }
+                    return *count == 2 && RestoreField(contentId, alternative);
+                },
                 variant);
             if (!found) {
                 detail::ThrowInvalidFieldFormat(__func__);

@@ -182,6 +182,19 @@ TEST_F(MementoCompositeTest, VariantsStoreIndexThenValue)
     Value restored = 1.0;
     ASSERT_TRUE(memento.Get("empty", restored));
     EXPECT_EQ(restored.index(), 0u);
+
+    // An empty value written without its content element reads the same;
+    // any other alternative needs its content.
+    store.StoreContainer("bare", 1);
+    store.StoreField("bare[0]", std::uint64_t{0});
+    store.StoreContainer("bareNumber", 1);
+    store.StoreField("bareNumber[0]", std::uint64_t{1});
+    restored = 1.0;
+    ASSERT_TRUE(memento.Get("bare", restored));
+    EXPECT_EQ(restored.index(), 0u);
+    restored = 1.0;
+    ExpectInvalidFieldFormat([&] { memento.Get("bareNumber", restored); });
+    EXPECT_EQ(restored, Value(1.0));
 }
 
 TEST_F(MementoCompositeTest, ArraysOfOptionalIntervalSets)
