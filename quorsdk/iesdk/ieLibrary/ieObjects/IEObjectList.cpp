@@ -12,6 +12,21 @@ void DexObjectList::AddObject(IDexObjInterface* object)
         m_entries.insert_or_assign(object->GetId(), object);
 }
 
+void DexObjectList::RemoveObject(const IDexObjInterface* object)
+{
+    for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+        if (entry->second != object) {
+            ++entry;
+            continue;
+        }
+        // A walk in progress goes on with the entry after.
+        const bool atCursor = entry == m_cursor;
+        entry = m_entries.erase(entry);
+        if (atCursor)
+            m_cursor = entry;
+    }
+}
+
 void DexObjectList::ResetIteration()
 {
     m_cursor = m_entries.begin();

@@ -19,6 +19,8 @@ public:
     // The entry under the object's id designates it, replacing the object
     // that id designated before; null is ignored.
     virtual void AddObject(IDexObjInterface* object);
+    // Forgets every entry that designates the object (about to be freed).
+    void RemoveObject(const IDexObjInterface* object);
     // Iteration in ascending id order (code unit by code unit).
     virtual void ResetIteration();
     // The object at the cursor, which then advances; null at the end.

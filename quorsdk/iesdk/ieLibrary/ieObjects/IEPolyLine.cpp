@@ -222,6 +222,18 @@ std::unique_ptr<DexPolyLine> DexPolyLine::GetSubPolyline(int first, int last) co
     return piece;
 }
 
+std::unique_ptr<DexPolyLine> DexPolyLine::GetWrappedSubPolyline(int first, int count) const
+{
+    const int points = GetPointCount();
+    if (first < 0 || first >= points || count < 2 || count > points + 1)
+        return nullptr;
+    auto piece = CreateEmptyCopy();
+    piece->ReserveVertices(std::size_t(count));
+    for (int k = 0; k < count; ++k)
+        piece->AppendPoint(*this, (first + k) % points);
+    return piece;
+}
+
 bool DexPolyLine::ReturnsToStart(int index) const
 {
     return SamePoint(index, 0);

@@ -89,6 +89,11 @@ public:
     // A new line with points first..last (0 <= first < last < count) and no
     // gaps; null for a bad range.
     std::unique_ptr<DexPolyLine> GetSubPolyline(int first, int last) const;
+    // A new line of count points from first on that goes on past the last
+    // point with the first one, as along a closed line's closing segment;
+    // no gaps. Null unless 0 <= first < point count and 2 <= count <= point
+    // count + 1.
+    std::unique_ptr<DexPolyLine> GetWrappedSubPolyline(int first, int count) const;
     // Appends this line to the list, then cuts it wherever it comes back to
     // its start: closed rings, then the remainder, each appended in order.
     // This line keeps the first piece; the new ones are handed back.
