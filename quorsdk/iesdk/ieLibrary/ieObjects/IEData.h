@@ -49,6 +49,12 @@ class DexTransmitterInfo;
 class DexZelvioCalibration;
 class IDexAlignmentPart;
 
+class DexExternalDataFile;
+
+// False, with the warning "External file %ls is missing", for a valid and
+// enabled file whose name names no file; true otherwise.
+bool CheckExternalFile(const DexExternalDataFile& file);
+
 class DexData {
 public:
     explicit DexData(const DexSettings& settings = DexSettings());
@@ -176,6 +182,16 @@ public:
     // A path already listed is not added again.
     void AddOutputFile(const jov_text::CJovStringW& path);
     const std::vector<jov_text::CJovStringW>& GetOutputFiles() const { return m_outputFiles; }
+
+    // The finishing step after an import: triangulates surfaces without
+    // triangles, updates road templates, completes the alignment parts,
+    // drops hidden triangles and checks the external files. Gives 42, or 29
+    // (a surface failed), 7 (alignment parts failed) or 39 (a file is
+    // missing), whichever arises first.
+    int FinishImport(bool updateRoadTemplates, bool triangulateSurfaces, bool rebuildAlignmentParts);
+    // Every external file the document refers to, each missing one posted
+    // as a warning; false when one is missing.
+    bool CheckExternalFiles();
 
     // Keeps alive a record that no store of the document took (a copy its
     // store refused, or one nobody else holds) for as long as the document
