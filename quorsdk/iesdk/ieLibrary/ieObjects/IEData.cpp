@@ -9,11 +9,13 @@
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IEGpsAntennaSettings.h"
 #include "ieObjects/IEHoleDictionary.h"
+#include "ieObjects/IEIndexedValues.h"
 #include "ieObjects/IELayer.h"
 #include "ieObjects/IELocalization.h"
 #include "ieObjects/IEManagement.h"
 #include "ieObjects/IEObsSession.h"
 #include "ieObjects/IEObservationInfo.h"
+#include "ieObjects/IEOwnedRecord.h"
 #include "ieObjects/IERawDataEquipment.h"
 #include "ieObjects/IERoadTemplate.h"
 #include "ieObjects/IEStaEquation.h"
@@ -31,20 +33,13 @@ namespace jov::ie {
 
 namespace {
 
+// An index outside the list is reported under the given line.
 template <class T>
 boost::shared_ptr<T> CheckedAt(const std::vector<boost::shared_ptr<T>>& list, int index, int line)
 {
-    if (index < 0 || std::size_t(index) >= list.size()) {
+    if (index < 0 || std::size_t(index) >= list.size())
         jov_logging::DbgChk("IEData", line);
-        return {};
-    }
-    return list[std::size_t(index)];
-}
-
-template <class T>
-T* PlainAt(const std::vector<std::unique_ptr<T>>& list, int index)
-{
-    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)].get() : nullptr;
+    return GetElementAt(list, index);
 }
 
 } // namespace
@@ -119,7 +114,7 @@ void DexData::AddDatasetWithInfo(std::unique_ptr<DexDataset> dataset,
 
 DexDataset* DexData::GetDataset(int index) const
 {
-    return PlainAt(m_datasets, index);
+    return GetOwnedAt(m_datasets, index);
 }
 
 DexDataset* DexData::GetActiveDataset()
@@ -211,11 +206,7 @@ std::unique_ptr<DexCodeDescription> DexData::AddCodeDescription(std::unique_ptr<
 
 void DexData::SetRoadTemplates(std::unique_ptr<DexRoadTemplatesDictionary> dictionary)
 {
-    if (dictionary.get() == m_roadTemplates.get()) {
-        dictionary.release();
-        return;
-    }
-    m_roadTemplates = std::move(dictionary);
+    ReplaceOwned(m_roadTemplates, std::move(dictionary));
 }
 
 std::unique_ptr<DexRoadTemplate> DexData::AddRoadTemplate(std::unique_ptr<DexRoadTemplate> roadTemplate)
@@ -318,7 +309,7 @@ void DexData::AddGpsAntennaSettings(std::unique_ptr<DexGpsAntennaSettings> setti
 
 DexGpsAntennaSettings* DexData::GetGpsAntennaSettings(int index) const
 {
-    return PlainAt(m_antennas, index);
+    return GetOwnedAt(m_antennas, index);
 }
 
 DexGpsAntennaSettings* DexData::FindGpsAntennaSettings(const jov_text::CJovStringW& model,
@@ -356,7 +347,7 @@ void DexData::AddPrismInfo(std::unique_ptr<DexPrismInfo> prism)
 
 DexPrismInfo* DexData::GetPrismInfo(int index) const
 {
-    return PlainAt(m_prisms, index);
+    return GetOwnedAt(m_prisms, index);
 }
 
 // ---- laser-height records
@@ -393,11 +384,7 @@ boost::shared_ptr<DexTransmitterInfo> DexData::GetTransmitterInfo(int index) con
 
 void DexData::SetObsSessionData(std::unique_ptr<DexObsSessionData> data)
 {
-    if (data.get() == m_obsSessionData.get()) {
-        data.release();
-        return;
-    }
-    m_obsSessionData = std::move(data);
+    ReplaceOwned(m_obsSessionData, std::move(data));
 }
 
 void DexData::AddOutputFile(const jov_text::CJovStringW& path)

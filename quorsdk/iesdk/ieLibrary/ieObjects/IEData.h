@@ -77,7 +77,8 @@ public:
     // Also gives the dataset a fresh observation information and, when the
     // localization is not empty, makes it the localization of the
     // dataset's coordinate system.
-    void AddDatasetWithInfo(std::unique_ptr<DexDataset> dataset, const boost::shared_ptr<DexLocalization>& localization);
+    void AddDatasetWithInfo(std::unique_ptr<DexDataset> dataset,
+                            const boost::shared_ptr<DexLocalization>& localization);
     int GetDatasetCount() const { return int(m_datasets.size()); }
     DexDataset* GetDataset(int index) const;
     // The active dataset; a document without any gets one named "STOPGAP".

@@ -8,6 +8,7 @@
 #include "ieObjects/IEBlockInsert.h"
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IEFieldReport.h"
+#include "ieObjects/IEIndexedValues.h"
 #include "ieObjects/IEObjectList.h"
 #include "ieObjects/IEOrientationJob.h"
 #include "ieObjects/IEPlane.h"
@@ -33,30 +34,26 @@ namespace {
 // Nesting of block inserts deeper than this is taken for a loop.
 constexpr int MaxBlockNesting = 100;
 
-template <class T>
-T* PlainAt(const std::vector<std::unique_ptr<T>>& list, int index)
+// The record at the index; one outside the list is reported under the
+// given line.
+void CheckIndex(std::size_t size, int index, int line)
 {
-    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)].get() : nullptr;
-}
-
-template <class T>
-boost::shared_ptr<T> CheckedAt(const std::vector<boost::shared_ptr<T>>& list, int index, int line)
-{
-    if (index < 0 || std::size_t(index) >= list.size()) {
+    if (index < 0 || std::size_t(index) >= size)
         jov_logging::DbgChk("IEDataset", line);
-        return {};
-    }
-    return list[std::size_t(index)];
 }
 
 template <class T>
 T* CheckedAt(const std::vector<std::unique_ptr<T>>& list, int index, int line)
 {
-    if (index < 0 || std::size_t(index) >= list.size()) {
-        jov_logging::DbgChk("IEDataset", line);
-        return nullptr;
-    }
-    return list[std::size_t(index)].get();
+    CheckIndex(list.size(), index, line);
+    return GetOwnedAt(list, index);
+}
+
+template <class T>
+boost::shared_ptr<T> CheckedAt(const std::vector<boost::shared_ptr<T>>& list, int index, int line)
+{
+    CheckIndex(list.size(), index, line);
+    return GetElementAt(list, index);
 }
 
 template <class T>
@@ -145,6 +142,9 @@ bool DexDataset::AddObject(std::unique_ptr<DexObject>& object)
         if (breakline && !breakline->GetSurfaceName().IsEmpty())
             return false;
     }
+    // An expansion made before would leave the new object out of the view.
+    if (!m_derivedObjects.empty())
+        ResetView();
     InsertObject(std::move(object), m_objects);
     return true;
 }
@@ -181,14 +181,13 @@ int DexDataset::GetObjectCount() const
 DexObject* DexDataset::GetObject(int index) const
 {
     if (m_view == View::Objects)
-        return PlainAt(m_objects, index);
-    return index >= 0 && std::size_t(index) < m_derivedObjects.size() ? m_derivedObjects[std::size_t(index)]
-                                                                         : nullptr;
+        return GetOwnedAt(m_objects, index);
+    return GetElementAt(m_derivedObjects, index);
 }
 
 DexObject* DexDataset::GetOwnObject(int index) const
 {
-    return PlainAt(m_objects, index);
+    return GetOwnedAt(m_objects, index);
 }
 
 DexObject* DexDataset::FindObject(const jov_text::CJovStringW& name, int objectType) const
@@ -212,7 +211,7 @@ void DexDataset::AddAlignment(std::unique_ptr<DexAlignment> alignment)
 
 DexAlignment* DexDataset::GetAlignment(int index) const
 {
-    return PlainAt(m_alignments, index);
+    return GetOwnedAt(m_alignments, index);
 }
 
 DexAlignment* DexDataset::FindAlignmentByName(const jov_text::CJovStringW& name) const
@@ -243,7 +242,7 @@ void DexDataset::UpdateAlignmentStartStations()
 // ---- other records
 
 void DexDataset::AddSurface(std::unique_ptr<DexSurface> surface) { AppendOwned(m_surfaces, std::move(surface)); }
-DexSurface* DexDataset::GetSurface(int index) const { return PlainAt(m_surfaces, index); }
+DexSurface* DexDataset::GetSurface(int index) const { return GetOwnedAt(m_surfaces, index); }
 
 void DexDataset::SetRawData(std::unique_ptr<DexRawData> rawData)
 {
@@ -261,25 +260,25 @@ bool DexDataset::AddObjectList(std::unique_ptr<DexObjectList>& list)
     return true;
 }
 
-DexObjectList* DexDataset::GetObjectList(int index) const { return PlainAt(m_objectLists, index); }
+DexObjectList* DexDataset::GetObjectList(int index) const { return GetOwnedAt(m_objectLists, index); }
 
 void DexDataset::AddSurveyXSectionSet(std::unique_ptr<DexSurveyXSectionSet> set)
 {
     AppendOwned(m_xSectionSets, std::move(set));
 }
-DexSurveyXSectionSet* DexDataset::GetSurveyXSectionSet(int index) const { return PlainAt(m_xSectionSets, index); }
+DexSurveyXSectionSet* DexDataset::GetSurveyXSectionSet(int index) const { return GetOwnedAt(m_xSectionSets, index); }
 
 void DexDataset::AddScanningSession(std::unique_ptr<DexScanningSession> session)
 {
     AppendOwned(m_scanningSessions, std::move(session));
 }
-DexScanningSession* DexDataset::GetScanningSession(int index) const { return PlainAt(m_scanningSessions, index); }
+DexScanningSession* DexDataset::GetScanningSession(int index) const { return GetOwnedAt(m_scanningSessions, index); }
 
 void DexDataset::AddOrientationJob(std::unique_ptr<DexOrientationJob> job)
 {
     AppendOwned(m_orientationJobs, std::move(job));
 }
-DexOrientationJob* DexDataset::GetOrientationJob(int index) const { return PlainAt(m_orientationJobs, index); }
+DexOrientationJob* DexDataset::GetOrientationJob(int index) const { return GetOwnedAt(m_orientationJobs, index); }
 
 void DexDataset::AddStakeReport(const boost::shared_ptr<DexStakeReport>& report)
 {

@@ -36,6 +36,14 @@ T* GetOwnedAt(const std::vector<std::unique_ptr<T>>& list, int index)
     return (index >= 0 && std::size_t(index) < list.size()) ? list[std::size_t(index)].get() : nullptr;
 }
 
+// A copy of the element at the index (a shared, weak or plain pointer, a
+// small value); a default one outside the list.
+template <class T>
+T GetElementAt(const std::vector<T>& list, int index)
+{
+    return (index >= 0 && std::size_t(index) < list.size()) ? list[std::size_t(index)] : T();
+}
+
 // An ordered list that owns its records; none is refused, and an index
 // outside the list gives null.
 template <class T>

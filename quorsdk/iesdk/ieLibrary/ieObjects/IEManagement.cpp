@@ -2,6 +2,7 @@
 
 #include "ieObjects/IEAlignment.h"
 #include "ieObjects/IEDataCloner.h"
+#include "ieObjects/IEIndexedValues.h"
 #include "ieObjects/IEPolyLine.h"
 #include "ieObjects/IERegion.h"
 
@@ -15,14 +16,6 @@ namespace jov::ie {
 namespace {
 
 std::atomic<std::uint64_t> guidChanges{0};
-
-template <class T>
-boost::shared_ptr<T> At(const std::vector<boost::shared_ptr<T>>& list, int index)
-{
-    if (index < 0 || std::size_t(index) >= list.size())
-        return {};
-    return list[std::size_t(index)];
-}
 
 template <class T>
 boost::shared_ptr<T> FirstWithGuid(const std::vector<boost::shared_ptr<T>>& list, const GUID& guid)
@@ -94,20 +87,9 @@ void DexTaskLocation::AddRegion(DexRegion* region)
     m_regions.push_back(region);
 }
 
-DexArea* DexTaskLocation::GetArea(int index) const
-{
-    return index >= 0 && std::size_t(index) < m_areas.size() ? m_areas[std::size_t(index)] : nullptr;
-}
-
-DexAlignment* DexTaskLocation::GetAlignment(int index) const
-{
-    return index >= 0 && std::size_t(index) < m_alignments.size() ? m_alignments[std::size_t(index)] : nullptr;
-}
-
-DexRegion* DexTaskLocation::GetRegion(int index) const
-{
-    return index >= 0 && std::size_t(index) < m_regions.size() ? m_regions[std::size_t(index)] : nullptr;
-}
+DexArea* DexTaskLocation::GetArea(int index) const { return GetElementAt(m_areas, index); }
+DexAlignment* DexTaskLocation::GetAlignment(int index) const { return GetElementAt(m_alignments, index); }
+DexRegion* DexTaskLocation::GetRegion(int index) const { return GetElementAt(m_regions, index); }
 
 void DexTaskLocation::CopyFrom(const DexTaskLocation& source, DexDataCloner* cloner)
 {
@@ -225,9 +207,7 @@ void DexTask::AddChildTask(const boost::shared_ptr<DexTask>& child)
 
 boost::weak_ptr<DexTask> DexTask::GetChildTask(int index) const
 {
-    if (index < 0 || std::size_t(index) >= m_children.size())
-        return {};
-    return m_children[std::size_t(index)];
+    return GetElementAt(m_children, index);
 }
 
 void DexTask::SetConstraint(std::int32_t type, const CTime* date)
@@ -256,7 +236,7 @@ void DexTask::AddQuantity(const boost::shared_ptr<DexTaskQuantity>& quantity)
 
 boost::shared_ptr<DexTaskQuantity> DexTask::GetQuantity(int index) const
 {
-    return At(m_quantities, index);
+    return GetElementAt(m_quantities, index);
 }
 
 void DexTask::AddAmount(double startStation, double endStation, double amount)
@@ -346,24 +326,6 @@ DexLocationIntersection::DexLocationIntersection(boost::shared_ptr<DexTaskLocati
 
 DexLocationIntersection::~DexLocationIntersection() = default;
 
-void DexLocationIntersection::SetFromStation(double station)
-{
-    m_fromStation = station;
-    m_hasFromStation = true;
-}
-
-void DexLocationIntersection::SetToStation(double station)
-{
-    m_toStation = station;
-    m_hasToStation = true;
-}
-
-void DexLocationIntersection::SetDistance(double distance)
-{
-    m_distance = distance;
-    m_hasDistance = true;
-}
-
 void DexLocationIntersection::CopyFrom(const DexLocationIntersection& source, DexDataCloner* cloner)
 {
     SetId(source.GetId());
@@ -372,9 +334,6 @@ void DexLocationIntersection::CopyFrom(const DexLocationIntersection& source, De
     m_toStation = source.m_toStation;
     m_distance = source.m_distance;
     m_bidirectional = source.m_bidirectional;
-    m_hasFromStation = source.m_hasFromStation;
-    m_hasToStation = source.m_hasToStation;
-    m_hasDistance = source.m_hasDistance;
     if (!cloner) {
         m_from = source.m_from;
         m_to = source.m_to;
@@ -456,17 +415,26 @@ bool DexManagement::AddLocationIntersection(boost::shared_ptr<DexLocationInterse
     return true;
 }
 
-boost::shared_ptr<DexTaskLocation> DexManagement::GetLocation(int index) const { return At(m_locations, index); }
-boost::shared_ptr<DexTaskMaterial> DexManagement::GetMaterial(int index) const { return At(m_materials, index); }
-boost::shared_ptr<DexTaskQuantity> DexManagement::GetQuantity(int index) const { return At(m_quantities, index); }
-boost::shared_ptr<DexTask> DexManagement::GetTask(int index) const { return At(m_tasks.m_items, index); }
+boost::shared_ptr<DexTaskLocation> DexManagement::GetLocation(int index) const
+{
+    return GetElementAt(m_locations, index);
+}
+boost::shared_ptr<DexTaskMaterial> DexManagement::GetMaterial(int index) const
+{
+    return GetElementAt(m_materials, index);
+}
+boost::shared_ptr<DexTaskQuantity> DexManagement::GetQuantity(int index) const
+{
+    return GetElementAt(m_quantities, index);
+}
+boost::shared_ptr<DexTask> DexManagement::GetTask(int index) const { return GetElementAt(m_tasks.m_items, index); }
 boost::shared_ptr<DexTaskDependency> DexManagement::GetDependency(int index) const
 {
-    return At(m_dependencies, index);
+    return GetElementAt(m_dependencies, index);
 }
 boost::shared_ptr<DexLocationIntersection> DexManagement::GetLocationIntersection(int index) const
 {
-    return At(m_intersections, index);
+    return GetElementAt(m_intersections, index);
 }
 
 boost::shared_ptr<DexTaskLocation> DexManagement::FindLocationByGuid(const GUID& guid) const

@@ -17,6 +17,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -271,28 +272,26 @@ public:
 
     const boost::shared_ptr<DexTaskLocation>& GetFromLocation() const { return m_from; }
     const boost::shared_ptr<DexTaskLocation>& GetToLocation() const { return m_to; }
-    void SetFromStation(double station);
-    void SetToStation(double station);
-    void SetDistance(double distance);
-    bool HasFromStation() const { return m_hasFromStation; }
-    bool HasToStation() const { return m_hasToStation; }
-    bool HasDistance() const { return m_hasDistance; }
-    double GetFromStation() const { return m_fromStation; }
-    double GetToStation() const { return m_toStation; }
-    double GetDistance() const { return m_distance; }
+    // Each value counts as given once set, 0 too; unset it reads 0.
+    void SetFromStation(double station) { m_fromStation = station; }
+    void SetToStation(double station) { m_toStation = station; }
+    void SetDistance(double distance) { m_distance = distance; }
+    bool HasFromStation() const { return m_fromStation.has_value(); }
+    bool HasToStation() const { return m_toStation.has_value(); }
+    bool HasDistance() const { return m_distance.has_value(); }
+    double GetFromStation() const { return m_fromStation.value_or(0.0); }
+    double GetToStation() const { return m_toStation.value_or(0.0); }
+    double GetDistance() const { return m_distance.value_or(0.0); }
     void SetBidirectional(bool value) { m_bidirectional = value; }
     bool IsBidirectional() const { return m_bidirectional; }
 
 private:
     boost::shared_ptr<DexTaskLocation> m_from;
-    double m_fromStation = 0.0;
+    std::optional<double> m_fromStation;
     boost::shared_ptr<DexTaskLocation> m_to;
-    double m_toStation = 0.0;
-    double m_distance = 0.0;
+    std::optional<double> m_toStation;
+    std::optional<double> m_distance;
     bool m_bidirectional = false;
-    bool m_hasFromStation = false;
-    bool m_hasToStation = false;
-    bool m_hasDistance = false;
 };
 
 class DexManagement {

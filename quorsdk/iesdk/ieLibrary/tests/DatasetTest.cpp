@@ -332,6 +332,63 @@ TEST(DatasetTest, ABlockInsertingItselfIsReportedAndStops)
     self.SetBlockDefinition(nullptr);
 }
 
+TEST(DatasetTest, NestingDeeperThanAHundredBlocksStopsThere)
+{
+    // Block k holds a point and an insert of block k+1; the last holds only
+    // its point.
+    constexpr int blocks = 105;
+    std::vector<boost::shared_ptr<DexBlockDefinition>> chain(blocks);
+    for (auto& definition : chain)
+        definition = boost::make_shared<DexBlockDefinition>();
+    for (int k = 0; k < blocks; ++k) {
+        chain[k]->AddObject(Point(k, 0));
+        if (k + 1 < blocks)
+            chain[k]->AddObject(Insert(chain[k + 1], 0, 0));
+    }
+    DexDataset dataset;
+    dataset.AddObject(Insert(chain[0], 0, 0));
+    dataset.PrepareObjectView(false);
+    EXPECT_EQ(dataset.GetObjectCount(), 100);
+}
+
+TEST(DatasetTest, KeepingBlocksAfterAnExpansionShowsTheObjectsAsTheyAre)
+{
+    auto definition = boost::make_shared<DexBlockDefinition>();
+    definition->AddObject(Point(0, 0));
+    DexDataset dataset;
+    dataset.AddObject(Insert(definition, 1, 1));
+    dataset.PrepareObjectView(false);
+    EXPECT_EQ(dataset.GetObject(0)->GetObjectType(), otDesignPoint);
+    dataset.PrepareObjectView(true);
+    ASSERT_EQ(dataset.GetObjectCount(), 1);
+    EXPECT_EQ(dataset.GetObject(0)->GetObjectType(), otBlockInsert);
+    dataset.PrepareObjectView(false);
+    EXPECT_EQ(dataset.GetObject(0)->GetObjectType(), otDesignPoint);
+
+    // An object added after an expansion is in the next view too.
+    dataset.AddObject(Point(7, 7, u"late"));
+    EXPECT_EQ(dataset.GetObjectCount(), 2);
+    dataset.PrepareObjectView(false);
+    ASSERT_EQ(dataset.GetObjectCount(), 2);
+    EXPECT_NE(dataset.FindObject(u"late"), nullptr);
+    EXPECT_EQ(dataset.GetObject(0)->GetObjectType(), otDesignPoint);
+}
+
+TEST(DatasetTest, ACopyTakesTheNameAndCoordinateSystem)
+{
+    DexDataset source(u"Site");
+    cs_utils::DexCoordinateSystemInfo system;
+    system.SetName(u"Grid 1");
+    system.SetTypeCS(cs_utils::DexCoordinateSystemInfo::csGrid);
+    source.SetCoordinateSystem(system);
+    source.AddObject(Point(0, 0));
+    DexDataset copy;
+    copy.CopyFrom(source, nullptr);
+    EXPECT_EQ(copy.GetName(), CJovStringW(u"Site"));
+    EXPECT_EQ(copy.GetCoordinateSystem().GetTypeCS(), cs_utils::DexCoordinateSystemInfo::csGrid);
+    EXPECT_EQ(copy.GetObjectCount(), 0);
+}
+
 TEST(DatasetTest, ByBlockDrawingTakesTheInsertsColourAndLineStyle)
 {
     DexDataset dataset;

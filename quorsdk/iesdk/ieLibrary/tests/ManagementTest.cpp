@@ -239,6 +239,30 @@ TEST(ManagementTest, LocationsKeepRepeatedReferencesAndRefuseNull)
     EXPECT_EQ(location.GetAlignment(0), nullptr);
 }
 
+TEST(ManagementTest, ALocationCopiedThroughAClonerDropsWhatTheSourceDocumentLacks)
+{
+    DexTaskLocation source;
+    source.SetName(u"Cut");
+    source.SetColor(0xFF);
+    source.SetGuid(Guid(5));
+    DexArea area(false);
+    area.SetId(u"A1");
+    source.AddArea(&area);
+
+    DexTaskLocation plain;
+    plain.CopyFrom(source, nullptr);
+    EXPECT_EQ(plain.GetArea(0), &area);
+    EXPECT_EQ(plain.GetColor(), 0xFF);
+
+    jov::ie::test::TestCloner cloner;
+    DexTaskLocation cloned;
+    cloned.AddArea(&area);
+    cloned.CopyFrom(source, &cloner.Get());
+    EXPECT_EQ(cloned.GetName(), CJovStringW(u"Cut"));
+    EXPECT_TRUE(IsEqualGuidBytes(cloned.GetGuid(), Guid(5)));
+    EXPECT_EQ(cloned.GetAreaCount(), 0);
+}
+
 TEST(ManagementTest, AmountsKeepOrderAndAnIndexOutsideGivesZero)
 {
     DexTask task;
