@@ -105,10 +105,11 @@ void DexTaskLocation::CopyFrom(const DexTaskLocation& source, DexDataCloner* clo
         m_regions = source.m_regions;
         return;
     }
-    // A reference whose source dataset cannot be found is dropped.
+    // The source datasets are found by the names of the records; a
+    // reference whose source dataset cannot be found is dropped.
     m_areas.clear();
     for (DexArea* area : source.m_areas) {
-        DexDataset* dataset = cloner->FindSourceDatasetOfObject(area->GetId(), otArea);
+        DexDataset* dataset = cloner->FindSourceDatasetOfObject(area->GetName(), otArea);
         if (!dataset)
             continue;
         if (auto* copy = dynamic_cast<DexArea*>(cloner->CloneObjectInDataset(area, dataset)))
@@ -116,7 +117,7 @@ void DexTaskLocation::CopyFrom(const DexTaskLocation& source, DexDataCloner* clo
     }
     m_alignments.clear();
     for (DexAlignment* alignment : source.m_alignments) {
-        DexDataset* dataset = cloner->FindSourceDatasetOfAlignment(alignment->GetId());
+        DexDataset* dataset = cloner->FindSourceDatasetOfAlignment(alignment->GetName());
         if (!dataset)
             continue;
         if (DexAlignment* copy = cloner->CloneAlignment(alignment, dataset))
@@ -124,7 +125,7 @@ void DexTaskLocation::CopyFrom(const DexTaskLocation& source, DexDataCloner* clo
     }
     m_regions.clear();
     for (DexRegion* region : source.m_regions) {
-        DexDataset* dataset = cloner->FindSourceDatasetOfRegion(region->GetId());
+        DexDataset* dataset = cloner->FindSourceDatasetOfRegion(region->GetName());
         if (!dataset)
             continue;
         if (DexRegion* copy = cloner->CloneRegion(region, dataset))

@@ -9,6 +9,12 @@
 #include "ieObjects/IEDataCloner.h"
 #include "ieObjects/IEDataDictionary.h"
 #include "ieObjects/IEDataset.h"
+#include "ieObjects/IEDLRawData.h"
+#include "ieObjects/IEGpsAntennaSettings.h"
+#include "ieObjects/IEObsSession.h"
+#include "ieObjects/IERoadTemplate.h"
+#include "ieObjects/IEStaEquation.h"
+#include "ieObjects/IETSRawData.h"
 #include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IELayer.h"
 #include "ieObjects/IEManagement.h"
@@ -465,6 +471,148 @@ TEST_F(DataClonerTest, SourceDatasetsAreFoundByTheNamesTheyHold)
     EXPECT_EQ(m_cloner.FindSourceDatasetOfAlignment(u"AL"), &a);
     EXPECT_EQ(m_cloner.FindSourceDatasetOfRegion(u"R"), &b);
     EXPECT_EQ(m_cloner.FindSourceDatasetOfRegion(u"none"), nullptr);
+}
+
+TEST_F(DataClonerTest, RecordsTheTargetHoldsAlreadyAreTakenAsTheyAre)
+{
+    // Runs by name, antenna settings by model and serial number, prisms by
+    // content, station-equation sets by name.
+    auto run = std::make_unique<DexDLRun>();
+    run->SetName(u"R");
+    run->SetNotes(u"target's");
+    m_target.AddDlRun(std::move(run));
+    DexDLRun sourceRun;
+    sourceRun.SetName(u"R");
+    DexDLRun otherRun;
+    otherRun.SetName(u"R2");
+    EXPECT_EQ(m_cloner.CloneDlRun(&sourceRun), m_target.FindDlRun(u"R"));
+    EXPECT_EQ(m_target.FindDlRun(u"R")->GetNotes(), CJovStringW(u"target's"));
+    DexDLRun* runCopy = m_cloner.CloneDlRun(&otherRun);
+    ASSERT_NE(runCopy, nullptr);
+    EXPECT_EQ(m_target.FindDlRun(u"R2"), runCopy);
+
+    DexGpsAntennaSettings antenna;
+    antenna.SetModel(u"M");
+    antenna.SetSerialNumber(u"1");
+    DexGpsAntennaSettings otherSerial = antenna;
+    otherSerial.SetSerialNumber(u"2");
+    m_target.AddGpsAntennaSettings(antenna.Clone());
+    EXPECT_EQ(m_cloner.CloneGpsAntennaSettings(&antenna), m_target.GetGpsAntennaSettings(0));
+    DexGpsAntennaSettings* antennaCopy = m_cloner.CloneGpsAntennaSettings(&otherSerial);
+    EXPECT_EQ(antennaCopy, m_target.GetGpsAntennaSettings(1));
+
+    DexPrismInfo prism;
+    prism.SetName(u"P");
+    prism.SetConstant(-0.03);
+    DexPrismInfo* prismCopy = m_cloner.ClonePrismInfo(&prism);
+    ASSERT_NE(prismCopy, nullptr);
+    EXPECT_NE(prismCopy, &prism);
+    DexPrismInfo same = prism;
+    EXPECT_EQ(m_cloner.ClonePrismInfo(&same), prismCopy);
+    EXPECT_EQ(m_target.GetPrismInfoCount(), 1);
+
+    DexStaEquationSet set;
+    set.SetName(u"S");
+    DexStaEquation equation;
+    equation.SetValue(DexStaEquation::Internal, 100);
+    equation.SetValue(DexStaEquation::Ahead, 150);
+    ASSERT_TRUE(set.AddEquation(&equation));
+    DexStaEquationSet* setCopy = m_cloner.CloneStaEquationSet(&set);
+    ASSERT_NE(setCopy, nullptr);
+    DexStaEquationSet sameName;
+    sameName.SetName(u"S");
+    EXPECT_EQ(m_cloner.CloneStaEquationSet(&sameName), setCopy);
+    EXPECT_EQ(m_target.GetStaEquationSets().GetCount(), 1);
+}
+
+TEST_F(DataClonerTest, RoadTemplatesAreFoundUnderTheSourcesName)
+{
+    m_source.SetRoadTemplates(std::make_unique<DexRoadTemplatesDictionary>(true));
+    DexRoadTemplate source;
+    source.SetName(u"T");
+    source.SetId(u"id-of-source");
+
+    DexRoadTemplate* copy = m_cloner.CloneRoadTemplate(&source);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(m_target.GetRoadTemplates(), nullptr);
+    EXPECT_TRUE(m_target.GetRoadTemplates()->GetOptionFlag());
+    EXPECT_EQ(copy->GetName(), CJovStringW(u"T"));
+    EXPECT_EQ(m_target.GetRoadTemplates()->FindEntry(u"id-of-source"), copy);
+
+    // A template named like the target's key is found; the key is its id.
+    DexRoadTemplate keyed;
+    keyed.SetName(u"id-of-source");
+    EXPECT_EQ(m_cloner.CloneRoadTemplate(&keyed), copy);
+}
+
+TEST_F(DataClonerTest, SessionsAreFoundByKindAndSessionText)
+{
+    DexTSSurveyorInfo surveyor;
+    surveyor.Session = u"S1";
+    DexTsObsSession present;
+    present.SetSurveyorInfo(surveyor);
+    m_target.SetObsSessionData(std::make_unique<DexObsSessionData>());
+    IDexObsSessionInterface* kept = m_target.GetObsSessionData()->AddSession(present.Clone());
+
+    DexTsObsSession sameText;
+    sameText.SetSurveyorInfo(surveyor);
+    DexGnssObsSession otherKind;
+    otherKind.SetSurveyorInfo(surveyor);
+    DexTsObsSession plain;
+
+    EXPECT_EQ(m_cloner.CloneObsSession(&sameText), kept);
+    IDexObsSessionInterface* gnss = m_cloner.CloneObsSession(&otherKind);
+    ASSERT_NE(gnss, nullptr);
+    EXPECT_NE(gnss, kept);
+    EXPECT_EQ(gnss->GetSessionKind(), IDexObsSessionInterface::KindGnss);
+    IDexObsSessionInterface* plainCopy = m_cloner.CloneObsSession(&plain);
+    ASSERT_NE(plainCopy, nullptr);
+    EXPECT_EQ(m_target.GetObsSessionData()->GetSessionCount(), 3);
+}
+
+TEST_F(DataClonerTest, ALocationFindsTheDatasetsOfItsRecordsByName)
+{
+    DexDataset& b = SourceDataset(u"B");
+    auto area = std::make_unique<DexArea>(false);
+    area->SetName(u"Cut");
+    area->SetId(u"area-id");
+    auto* sourceArea = area.get();
+    b.AddObject(std::move(area));
+    DexArea stray(false);
+    stray.SetName(u"Nowhere");
+
+    DexTaskLocation location;
+    location.SetName(u"L");
+    location.AddArea(sourceArea);
+    location.AddArea(&stray);
+    DexTaskLocation* copy = m_cloner.CloneLocation(&location);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(m_target.GetManagement().GetLocationCount(), 1);
+    // The area of no source dataset is left out.
+    ASSERT_EQ(copy->GetAreaCount(), 1);
+    DexDataset* targetB = m_target.FindDataset(u"B");
+    ASSERT_NE(targetB, nullptr);
+    EXPECT_EQ(copy->GetArea(0), targetB->FindObject(u"Cut"));
+    EXPECT_NE(copy->GetArea(0), sourceArea);
+}
+
+TEST_F(DataClonerTest, CopiesNoStoreTakesLiveWithTheTarget)
+{
+    // No dataset is current: the copy goes to no dataset but stays alive.
+    DexDesignPoint point;
+    point.SetName(u"P");
+    const int before = m_target.GetOrphanCount();
+    DexObject* copy = m_cloner.CloneObject(&point);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetName(), CJovStringW(u"P"));
+    EXPECT_EQ(m_target.GetOrphanCount(), before + 1);
+
+    // A task without a name is refused by the management and kept aside.
+    DexTask nameless;
+    DexTask* task = m_cloner.CloneTask(&nameless);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(m_target.GetManagement().GetTaskCount(), 0);
+    EXPECT_EQ(m_target.GetOrphanCount(), before + 2);
 }
 
 TEST(CreateEmptyObjectTest, AlignmentsAndRegionsHaveNoEmptyObject)
