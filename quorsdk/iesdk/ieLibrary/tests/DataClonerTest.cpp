@@ -15,6 +15,8 @@
 #include "ieObjects/IERoadTemplate.h"
 #include "ieObjects/IEStaEquation.h"
 #include "ieObjects/IETSRawData.h"
+#include "ieObjects/IETSRawSights.h"
+#include "ieObjects/IETSRawStn.h"
 #include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IELayer.h"
 #include "ieObjects/IEManagement.h"
@@ -613,6 +615,41 @@ TEST_F(DataClonerTest, CopiesNoStoreTakesLiveWithTheTarget)
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(m_target.GetManagement().GetTaskCount(), 0);
     EXPECT_EQ(m_target.GetOrphanCount(), before + 2);
+}
+
+TEST_F(DataClonerTest, AForesightTakesADeepMeasurementAndTheTargetsSetupAndSession)
+{
+    DexDataset& a = SourceDataset(u"A");
+    DexTSRawStn setup(12);
+    setup.SetName(u"STN");
+    DexTsObsSession session;
+    DexTSRawFS foresight(0, 11);
+    foresight.SetName(u"FS");
+    DexTSRawData measurement(0);
+    measurement.SetValue(0, 123.25);
+    foresight.SetTSData(measurement);
+    ASSERT_TRUE(foresight.SetStation(&setup));
+    foresight.SetSession(&session);
+
+    auto* copy = dynamic_cast<DexTSRawFS*>(m_cloner.CloneRawDataRecord(&foresight, &a));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetTSData(), nullptr);
+    EXPECT_NE(copy->GetTSData(), foresight.GetTSData());
+    EXPECT_EQ(copy->GetTSData()->GetValue(0), 123.25);
+
+    // The setup is a raw-data record of the same target dataset, the
+    // session one of the target's store.
+    const DexRawData* rawData = m_target.FindDataset(u"A")->GetRawData();
+    ASSERT_NE(rawData, nullptr);
+    ASSERT_EQ(rawData->GetRawDataCount(), 2);
+    ASSERT_NE(copy->GetStation(), nullptr);
+    EXPECT_NE(copy->GetStation(), &setup);
+    EXPECT_EQ(copy->GetStation()->GetName(), CJovStringW(u"STN"));
+    EXPECT_EQ(rawData->GetRawData(0), copy->GetStation());
+    EXPECT_EQ(rawData->GetRawData(1), copy);
+    ASSERT_NE(m_target.GetObsSessionData(), nullptr);
+    ASSERT_EQ(m_target.GetObsSessionData()->GetSessionCount(), 1);
+    EXPECT_EQ(copy->GetSession(), m_target.GetObsSessionData()->GetSession(0));
 }
 
 TEST(CreateEmptyObjectTest, AlignmentsAndRegionsHaveNoEmptyObject)
