@@ -123,6 +123,35 @@ DexImporterFactory Importer(int result)
     };
 }
 
+// A surface of points in a line, which no triangulation can cover.
+void AddFlatSurface(DexDataset& dataset)
+{
+    auto surface = std::make_unique<DexSurface>();
+    for (int i = 0; i < 3; ++i)
+        surface->AddPoint(DexPosition3D(i, i, 0));
+    dataset.AddSurface(std::move(surface));
+}
+
+void AddTriangleSurface(DexDataset& dataset)
+{
+    auto surface = std::make_unique<DexSurface>();
+    for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(10, 0, 0), DexPosition3D(0, 10, 0)})
+        surface->AddPoint(p);
+    dataset.AddSurface(std::move(surface));
+}
+
+// A point with a photo whose file is not there.
+void AddMissingPhoto(DexDataset& dataset, const CJovStringW& path)
+{
+    auto point = std::make_unique<DexDesignPoint>();
+    auto notes = std::make_unique<DexPhotoNotes>();
+    auto note = std::make_unique<DexPhotoNote>();
+    note->SetFileName(path);
+    notes->AddPhotoNote(std::move(note));
+    point->SetPhotoNotes(std::move(notes));
+    dataset.AddObject(std::move(point));
+}
+
 class ExchangeDriversTest : public ::testing::Test {
 protected:
     DexDataset& Dataset()
@@ -131,32 +160,6 @@ protected:
             m_document.AddDataset(std::make_unique<DexDataset>(CJovStringW(u"D")));
         return *m_document.GetDataset(0);
     }
-    // A surface of points in a line, which no triangulation can cover.
-    void AddFlatSurface()
-    {
-        auto surface = std::make_unique<DexSurface>();
-        for (int i = 0; i < 3; ++i)
-            surface->AddPoint(DexPosition3D(i, i, 0));
-        Dataset().AddSurface(std::move(surface));
-    }
-    void AddTriangleSurface()
-    {
-        auto surface = std::make_unique<DexSurface>();
-        for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(10, 0, 0), DexPosition3D(0, 10, 0)})
-            surface->AddPoint(p);
-        Dataset().AddSurface(std::move(surface));
-    }
-    void AddMissingPhoto()
-    {
-        auto point = std::make_unique<DexDesignPoint>();
-        auto notes = std::make_unique<DexPhotoNotes>();
-        auto note = std::make_unique<DexPhotoNote>();
-        note->SetFileName(m_folder.Wide("absent.jpg"));
-        notes->AddPhotoNote(std::move(note));
-        point->SetPhotoNotes(std::move(notes));
-        Dataset().AddObject(std::move(point));
-    }
-
     jov::test::TempFolder m_folder;
     DexData m_document;
     RecordingListener m_listener;
@@ -289,21 +292,10 @@ TEST_F(ExchangeDriversTest, FinishingProblemsLowerOnlyASuccess)
     for (const Case& c : cases) {
         DexData document;
         document.AddDataset(std::make_unique<DexDataset>(CJovStringW(u"D")));
-        if (c.flatSurface) {
-            auto surface = std::make_unique<DexSurface>();
-            for (int i = 0; i < 3; ++i)
-                surface->AddPoint(DexPosition3D(i, i, 0));
-            document.GetDataset(0)->AddSurface(std::move(surface));
-        }
-        if (c.missingFile) {
-            auto point = std::make_unique<DexDesignPoint>();
-            auto notes = std::make_unique<DexPhotoNotes>();
-            auto note = std::make_unique<DexPhotoNote>();
-            note->SetFileName(m_folder.Wide("absent.jpg"));
-            notes->AddPhotoNote(std::move(note));
-            point->SetPhotoNotes(std::move(notes));
-            document.GetDataset(0)->AddObject(std::move(point));
-        }
+        if (c.flatSurface)
+            AddFlatSurface(*document.GetDataset(0));
+        if (c.missingFile)
+            AddMissingPhoto(*document.GetDataset(0), m_folder.Wide("absent.jpg"));
         const auto format = MakeFormat(1);
         RecordingListener listener;
         EXPECT_EQ(ImportData(&document, u"in", format.get(), &listener, Importer(c.importerResult)), c.expected)
@@ -323,7 +315,7 @@ TEST_F(ExchangeDriversTest, FinishingProblemsLowerOnlyASuccess)
 
 TEST_F(ExchangeDriversTest, AnImporterAnsweringZeroSkipsTheFinishingStep)
 {
-    AddTriangleSurface();
+    AddTriangleSurface(Dataset());
     const auto format = MakeFormat(1);
     EXPECT_EQ(ImportData(&m_document, u"in", format.get(), nullptr, Importer(0)), 0);
     EXPECT_EQ(Dataset().GetSurface(0)->GetTriangleCount(), 0);
@@ -339,7 +331,7 @@ TEST_F(ExchangeDriversTest, AnImporterAnsweringZeroSkipsTheFinishingStep)
 
 TEST_F(ExchangeDriversTest, SettingsChooseTheFinishingSteps)
 {
-    AddFlatSurface();
+    AddFlatSurface(Dataset());
     m_document.GetSettings().SuppressTriangulationAfterImport = true;
     const auto format = MakeFormat(1);
     EXPECT_EQ(ImportData(&m_document, u"in", format.get(), nullptr, Importer(42)), 42);
