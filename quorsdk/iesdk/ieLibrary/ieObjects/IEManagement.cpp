@@ -105,7 +105,7 @@ void DexTaskLocation::CopyFrom(const DexTaskLocation& source, DexDataCloner* clo
         m_regions = source.m_regions;
         return;
     }
-    // The source datasets are found by the names of the records; a
+    // Each source is looked up by name, as the cloner finds datasets; a
     // reference whose source dataset cannot be found is dropped.
     m_areas.clear();
     for (DexArea* area : source.m_areas) {

@@ -152,6 +152,7 @@ TEST(DatasetTest, SplitLinesReplacesLinesWithGapsByTheirPieces)
         {"closed, gap on the closing segment", 4, {1, 3}, true, {"01", "23"}},
         {"closed, gap first", 4, {0}, true, {"1230"}},
         {"closed, gap before the last", 4, {2}, true, {"3012"}},
+        {"closed, only the closing segment a gap", 4, {3}, true, {"0123"}},
         {"as many gaps as points", 2, {0, 1}, false, {}},
     };
     for (const Case& c : cases) {

@@ -246,7 +246,7 @@ TEST(ManagementTest, ALocationCopiedThroughAClonerDropsWhatTheSourceDocumentLack
     source.SetColor(0xFF);
     source.SetGuid(Guid(5));
     DexArea area(false);
-    area.SetId(u"A1");
+    area.SetName(u"A1");
     source.AddArea(&area);
 
     DexTaskLocation plain;
