@@ -61,6 +61,8 @@ DexData::~DexData()
     // Datasets go first: their records point into the dictionaries, the
     // equipment and the runs below, never the other way round.
     m_datasets.clear();
+    m_orphans.clear();
+    m_sharedOrphans.clear();
     m_observationInfo.clear();
     m_codeLibrary.reset();
     m_roadTemplates.reset();

@@ -49,6 +49,12 @@ class DexTransmitterInfo;
 class DexZelvioCalibration;
 class IDexAlignmentPart;
 
+class DexExternalDataFile;
+
+// False, with the warning "External file %ls is missing", for a valid and
+// enabled file whose name names no file; true otherwise.
+bool CheckExternalFile(const DexExternalDataFile& file);
+
 class DexData {
 public:
     explicit DexData(const DexSettings& settings = DexSettings());
@@ -178,6 +184,36 @@ public:
     void AddOutputFile(const jov_text::CJovStringW& path);
     const std::vector<jov_text::CJovStringW>& GetOutputFiles() const { return m_outputFiles; }
 
+    // The finishing step after an import: triangulates surfaces without
+    // triangles, updates road templates, completes the alignment parts,
+    // drops hidden triangles and checks the external files. Gives 42, or 29
+    // (a surface failed), 7 (alignment parts failed) or 39 (a file is
+    // missing), whichever arises first.
+    int FinishImport(bool updateRoadTemplates, bool triangulateSurfaces, bool rebuildAlignmentParts);
+    // Every external file the document refers to, each missing one posted
+    // as a warning; false when one is missing.
+    bool CheckExternalFiles();
+
+    // Keeps alive a record that no store of the document took (a copy its
+    // store refused, or one nobody else holds) for as long as the document
+    // lives, since other records may point at it. Gives the record.
+    template <class T>
+    T* KeepOrphan(std::unique_ptr<T> record)
+    {
+        T* kept = record.get();
+        if (kept)
+            m_orphans.emplace_back(std::move(record));
+        return kept;
+    }
+    template <class T>
+    T* KeepOrphan(const boost::shared_ptr<T>& record)
+    {
+        if (record)
+            m_sharedOrphans.emplace_back(record);
+        return record.get();
+    }
+    int GetOrphanCount() const { return int(m_orphans.size() + m_sharedOrphans.size()); }
+
     // Export preparation, each over every dataset in order.
     void PrepareAlignmentParts();
     void FinalizeAlignmentParts();
@@ -213,6 +249,9 @@ private:
     std::unique_ptr<DexBimProjectDictionary> m_bimProjects;
     std::unique_ptr<DexPointCloudDictionary> m_pointClouds;
     DexPrismInfo* m_lastPrism = nullptr;
+    // Records no store took; freed right after the datasets.
+    std::vector<std::shared_ptr<void>> m_orphans;
+    std::vector<boost::shared_ptr<void>> m_sharedOrphans;
 };
 
 } // namespace jov::ie

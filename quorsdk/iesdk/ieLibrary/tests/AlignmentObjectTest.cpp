@@ -1,4 +1,6 @@
 #include "ieObjects/IEAlignment.h"
+#include "ieObjects/IEAlignmentPartsDictionary.h"
+#include "ieObjects/IEData.h"
 
 #include "TestCloner.h"
 #include "jov_check_log.h"
@@ -170,17 +172,28 @@ TEST(AlignmentObjectTest, CopyWithoutClonerSharesTheParts)
     EXPECT_NE(copy.GetDrawProperties(), source.GetDrawProperties());
 }
 
-TEST(AlignmentObjectTest, CopyWithClonerLeavesOutPartsItCannotMap)
+TEST(AlignmentObjectTest, CopyWithClonerTakesTheTargetsCopiesOfItsParts)
 {
     DexHorizontalAlignment a;
+    a.SetName(u"HA");
     DexAlignment source;
     source.SetPart(&a);
-    DexAlignment copy;
     jov::ie::test::TestCloner cloner;
     const int before = Checks("IEAlignment:194");
+    DexAlignment copy;
     copy.CopyFrom(source, &cloner.Get());
-    EXPECT_EQ(Checks("IEAlignment:194"), before + 1);
-    EXPECT_EQ(copy.GetHorizontalAlignment(), nullptr);
+    DexAlignment second;
+    second.CopyFrom(source, &cloner.Get());
+    EXPECT_EQ(Checks("IEAlignment:194"), before);
+
+    // One copy of the part in the target's dictionary, shared by both.
+    ASSERT_NE(cloner.Target().FindAlignmentParts(), nullptr);
+    IDexAlignmentPart* mapped = cloner.Target().FindAlignmentParts()->FindPart(IDexAlignmentPart::KindHorizontal, u"HA");
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_NE(mapped, &a);
+    EXPECT_EQ(cloner.Target().FindAlignmentParts()->GetPartCount(IDexAlignmentPart::KindHorizontal), 1);
+    EXPECT_EQ(copy.GetHorizontalAlignment(), mapped);
+    EXPECT_EQ(second.GetHorizontalAlignment(), mapped);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "ieObjects/IEData.h"
+#include "ieObjects/IEGpsAntennaSettings.h"
 #include "ieObjects/IEGpsOffset.h"
+#include "ieObjects/IERawDataEquipment.h"
 #include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IELocalization.h"
 
@@ -198,12 +201,26 @@ TEST(GnssRecordsTest, ReferencesAreSharedWithoutClonerAndMappedWithOne)
     EXPECT_EQ(shared.GetAntennaSettings(), antenna);
     EXPECT_EQ(shared.GetBaseStation(), &baseRecord);
 
-    // A null reference of the source leaves the target's reference alone.
+    // With a cloner the equipment goes over under the key the source
+    // document keeps it by, the antenna settings are copied into the
+    // target, and a null reference of the source leaves the target's alone.
     test::TestCloner cloner;
+    DexRawDataEquipment* kept =
+        cloner.Source().AddRawDataEquipment(7, std::make_unique<DexGnssRawDataEquipment>());
+    DexGpsAntennaSettings realAntenna;
+    DexGpsPosition mapped;
+    mapped.SetFirstEquipment(kept);
+    mapped.SetAntennaSettings(&realAntenna);
+    mapped.SetBaseStation(&baseRecord);
     DexGpsPosition target;
     auto* ownEquipment = reinterpret_cast<DexRawDataEquipment*>(0x60);
     target.SetSecondEquipment(ownEquipment);
-    target.CopyFrom(source, &cloner.Get());
+    target.CopyFrom(mapped, &cloner.Get());
+    ASSERT_NE(cloner.Target().FindRawDataEquipment(7), nullptr);
+    EXPECT_EQ(target.GetFirstEquipment(), cloner.Target().FindRawDataEquipment(7));
+    EXPECT_NE(target.GetFirstEquipment(), kept);
+    ASSERT_EQ(cloner.Target().GetGpsAntennaSettingsCount(), 1);
+    EXPECT_EQ(target.GetAntennaSettings(), cloner.Target().GetGpsAntennaSettings(0));
     EXPECT_EQ(target.GetSecondEquipment(), ownEquipment);
     EXPECT_NE(target.GetBaseStation(), &baseRecord);
 }

@@ -287,6 +287,8 @@ TEST(ManagementTest, PlainCopiesShareReferencesAndClonedCopiesRepointThem)
     auto parent = Named<DexTask>(u"P");
     auto source = Named<DexTask>(u"S");
     auto child = Named<DexTask>(u"C");
+    parent->SetGuid(Guid(7));
+    child->SetGuid(Guid(8));
     source->SetGuid(Guid(9));
     source->SetParentTask(parent);
     source->AddChildTask(child);
@@ -314,15 +316,24 @@ TEST(ManagementTest, PlainCopiesShareReferencesAndClonedCopiesRepointThem)
     EXPECT_EQ(copied.GetTime(), 77);
     EXPECT_EQ(plain->GetAmountCount(), 1);
 
-    // Through a cloner the references become the target's copies (none
-    // here) and the parent is left for LinkParents.
+    // Through a cloner the references become the target's copies, one per
+    // record, and the parent is left for LinkParents.
     jov::ie::test::TestCloner cloner;
     auto cloned = boost::make_shared<DexTask>();
     cloned->CopyFrom(*source, &cloner.Get());
     EXPECT_FALSE(cloned->GetParentTask().lock());
-    EXPECT_EQ(cloned->GetChildTaskCount(), 0);
-    EXPECT_EQ(cloned->GetQuantityCount(), 0);
-    EXPECT_FALSE(cloned->GetLocation());
+    ASSERT_EQ(cloned->GetChildTaskCount(), 1);
+    ASSERT_TRUE(cloned->GetChildTask(0).lock());
+    EXPECT_NE(cloned->GetChildTask(0).lock(), child);
+    EXPECT_EQ(cloned->GetChildTask(0).lock()->GetName(), CJovStringW(u"C"));
+    ASSERT_EQ(cloned->GetQuantityCount(), 1);
+    ASSERT_TRUE(cloned->GetQuantity(0));
+    EXPECT_NE(cloned->GetQuantity(0), quantity);
+    ASSERT_TRUE(cloned->GetLocation());
+    EXPECT_NE(cloned->GetLocation(), location);
+    EXPECT_EQ(cloned->GetLocation()->GetName(), CJovStringW(u"L"));
+    EXPECT_EQ(cloned->GetQuantity(0)->GetLocation(), cloned->GetLocation());
+    EXPECT_EQ(cloner.Target().GetManagement().GetLocationCount(), 1);
     EXPECT_EQ(cloned->GetAmountCount(), 1);
 
     DexTaskQuantity quantityCopy(nullptr, nullptr);
@@ -330,13 +341,17 @@ TEST(ManagementTest, PlainCopiesShareReferencesAndClonedCopiesRepointThem)
     EXPECT_EQ(quantityCopy.GetLocation(), location);
     EXPECT_EQ(quantityCopy.GetMaterial(), material);
 
-    // A dependency copied through a cloner keeps what it cannot re-point.
+    // A dependency copied through a cloner points at the target's tasks:
+    // the copy of the child made above, and a new copy of the parent.
     DexTaskDependency dependency(parent, child);
     dependency.SetType(1);
     DexTaskDependency dependencyCopy(source, source);
     dependencyCopy.CopyFrom(dependency, &cloner.Get());
     EXPECT_EQ(dependencyCopy.GetType(), 1);
-    EXPECT_FALSE(dependencyCopy.GetPredecessor());
+    ASSERT_TRUE(dependencyCopy.GetPredecessor());
+    EXPECT_NE(dependencyCopy.GetPredecessor(), parent);
+    EXPECT_EQ(dependencyCopy.GetPredecessor()->GetName(), CJovStringW(u"P"));
+    EXPECT_EQ(dependencyCopy.GetSuccessor(), cloned->GetChildTask(0).lock());
 
     DexLocationIntersection crossing(location, location);
     crossing.SetName(u"X");
