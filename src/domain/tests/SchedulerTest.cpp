@@ -19,11 +19,6 @@ namespace {
 
 using Constraint = Task::ConstraintType;
 
-date::TimeDuration Hours(double hours)
-{
-    return date::TimeDuration::FromHours(hours);
-}
-
 // A new project starting on Monday 2024-05-06 at midnight, its default
 // calendar the work week.
 class SchedulerFixture : public ::testing::Test {

@@ -13,6 +13,11 @@
 
 namespace hl::domain::test {
 
+inline date::TimeDuration Hours(double hours)
+{
+    return date::TimeDuration::FromHours(hours);
+}
+
 // Monday to Friday, 07:00 to 15:00.
 Calendar* AddWorkWeekCalendar(Project& project, const std::string& name);
 // A leaf under the parent (the root task when null) with the duration in hours.

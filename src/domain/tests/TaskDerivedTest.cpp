@@ -15,11 +15,6 @@ using namespace hl::domain::test;
 
 namespace {
 
-date::TimeDuration Hours(double hours)
-{
-    return date::TimeDuration::FromHours(hours);
-}
-
 class Derived : public ::testing::Test {
 protected:
     Derived() { RegisterClasses(); }

@@ -11,11 +11,6 @@ using namespace hl::domain::test;
 
 namespace {
 
-date::TimeDuration Hours(double hours)
-{
-    return date::TimeDuration::FromHours(hours);
-}
-
 class TaskTimingEdits : public ::testing::Test {
 protected:
     TaskTimingEdits()
