@@ -22,15 +22,16 @@ PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
 
 Property* PropertyTable::Find(std::string_view name) const noexcept
 {
-    if (std::memchr(name.data(), '\0', name.size()) != nullptr) {
-        return nullptr; // no property name holds a null character
+    if (name.empty() || std::memchr(name.data(), '\0', name.size()) != nullptr) {
+        return nullptr; // every property name is a non-empty text without null characters
     }
-    for (Property* property : m_properties) {
-        // Compared up to the name's end only, without measuring each name
-        // first: most names differ early.
-        const char* own = property->GetName();
+    for (std::size_t i = 0; i < m_initials.size(); ++i) {
+        if (m_initials[i] != name[0]) {
+            continue;
+        }
+        const char* own = m_properties[i]->GetName();
         if (std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0') {
-            return property;
+            return m_properties[i];
         }
     }
     return nullptr;
@@ -44,8 +45,12 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
         // then lives as long as its object.
-        m_properties.reserve(std::max(initialCapacity, m_properties.size() + m_properties.size() / 2));
+        const std::size_t capacity = std::max(initialCapacity, m_properties.size() + m_properties.size() / 2);
+        m_properties.reserve(capacity);
+        m_initials.reserve(capacity);
     }
+    // The letters first: m_properties has room, so nothing throws after them.
+    m_initials.push_back(name.empty() ? '\0' : name[0]);
     m_properties.push_back(&property);
     return true;
 }
@@ -54,6 +59,7 @@ void PropertyTable::Remove(const Property& property) noexcept
 {
     const auto it = std::find(m_properties.begin(), m_properties.end(), &property);
     if (it != m_properties.end()) {
+        m_initials.erase(m_initials.begin() + (it - m_properties.begin()));
         m_properties.erase(it);
     }
 }

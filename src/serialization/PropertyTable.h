@@ -71,6 +71,9 @@ public:
 
 private:
     Properties m_properties;
+    // The first letter of each name, in step with m_properties: a lookup
+    // reads names only where the first letter matches.
+    std::vector<char> m_initials;
 };
 
 } // namespace hl::serialization
