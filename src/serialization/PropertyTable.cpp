@@ -13,6 +13,14 @@ namespace {
 // new object reallocates its list once or twice at most.
 constexpr std::size_t initialCapacity = 8;
 
+// The name's length (255 for longer ones) and its first letter.
+std::uint16_t KeyOf(std::string_view name) noexcept
+{
+    const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), 255));
+    const auto initial = static_cast<std::uint16_t>(name.empty() ? 0 : static_cast<unsigned char>(name[0]));
+    return static_cast<std::uint16_t>(length << 8 | initial);
+}
+
 } // namespace
 
 PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
@@ -25,8 +33,9 @@ Property* PropertyTable::Find(std::string_view name) const noexcept
     if (name.empty() || std::memchr(name.data(), '\0', name.size()) != nullptr) {
         return nullptr; // every property name is a non-empty text without null characters
     }
-    for (std::size_t i = 0; i < m_initials.size(); ++i) {
-        if (m_initials[i] != name[0]) {
+    const std::uint16_t key = KeyOf(name);
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i] != key) {
             continue;
         }
         const char* own = m_properties[i]->GetName();
@@ -47,10 +56,10 @@ bool PropertyTable::Add(std::string_view name, Property& property)
         // then lives as long as its object.
         const std::size_t capacity = std::max(initialCapacity, m_properties.size() + m_properties.size() / 2);
         m_properties.reserve(capacity);
-        m_initials.reserve(capacity);
+        m_keys.reserve(capacity);
     }
-    // The letters first: m_properties has room, so nothing throws after them.
-    m_initials.push_back(name.empty() ? '\0' : name[0]);
+    // The key first: m_properties has room, so nothing throws after it.
+    m_keys.push_back(KeyOf(name));
     m_properties.push_back(&property);
     return true;
 }
@@ -59,7 +68,7 @@ void PropertyTable::Remove(const Property& property) noexcept
 {
     const auto it = std::find(m_properties.begin(), m_properties.end(), &property);
     if (it != m_properties.end()) {
-        m_initials.erase(m_initials.begin() + (it - m_properties.begin()));
+        m_keys.erase(m_keys.begin() + (it - m_properties.begin()));
         m_properties.erase(it);
     }
 }
