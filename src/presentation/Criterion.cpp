@@ -47,19 +47,18 @@ bool CompareTexts(const std::string& left, Criterion::Operator op, const std::st
 {
     switch (op) {
     case Criterion::EQUAL:
+        return utils::EqualFolded(left, right);
     case Criterion::NOT_EQUAL:
-        return (utils::FoldCase(left) == utils::FoldCase(right)) == (op == Criterion::EQUAL);
+        return !utils::EqualFolded(left, right);
     case Criterion::CONTAINS:
-    case Criterion::DOES_NOT_CONTAIN: {
         // The empty text is found nowhere.
-        const bool found
-            = !right.empty() && utils::FoldCase(left).find(utils::FoldCase(right)) != std::string::npos;
-        return found == (op == Criterion::CONTAINS);
-    }
+        return !right.empty() && utils::ContainsFolded(left, right);
+    case Criterion::DOES_NOT_CONTAIN:
+        return right.empty() || !utils::ContainsFolded(left, right);
     case Criterion::STARTS_WITH:
-        return utils::FoldCase(left).starts_with(utils::FoldCase(right));
+        return utils::StartsWithFolded(left, right);
     case Criterion::ENDS_WITH:
-        return utils::FoldCase(left).ends_with(utils::FoldCase(right));
+        return utils::EndsWithFolded(left, right);
     default:
         return false;
     }
@@ -302,28 +301,26 @@ bool Criterion::IsPresent(const domain::Object& object) const
     if (!IsGroup()) {
         return IsRulePresent(object);
     }
-    const std::vector<Criterion*> criteria = GetCriteria();
-    if (criteria.empty()) {
-        return false;
-    }
-    switch (op()) {
-    case NOT:
-        return !criteria.front()->IsPresent(object);
-    case OR:
-        for (const Criterion* criterion : criteria) {
-            if (criterion->IsPresent(object)) {
-                return true;
-            }
+    // The children that are criteria, in order, without collecting them.
+    bool any = false;
+    for (const domain::Object* child : children()) {
+        if (!child->IsKindOf(ClassId())) {
+            continue;
         }
-        return false;
-    default:
-        for (const Criterion* criterion : criteria) {
-            if (!criterion->IsPresent(object)) {
-                return false;
-            }
+        const bool passes = static_cast<const Criterion*>(child)->IsPresent(object);
+        if (op() == NOT) {
+            return !passes;
         }
-        return true;
+        if (op() == OR && passes) {
+            return true;
+        }
+        if (op() == AND && !passes) {
+            return false;
+        }
+        any = true;
     }
+    // Without children every group fails.
+    return any && op() == AND;
 }
 
 bool Criterion::IsRulePresent(const domain::Object& object) const

@@ -20,6 +20,8 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <unordered_map>
+
 namespace hl::presentation {
 
 namespace {
@@ -239,37 +241,71 @@ void Filter::Update(bool force) const
     m_stale = false;
 }
 
+namespace {
+
+// An object filter's verdicts within one pass: tasks share few locations
+// and materials, so each of those is asked once.
+class Verdicts {
+public:
+    explicit Verdicts(const ObjectFilter* filter)
+        : m_filter(filter)
+    {
+    }
+
+    // True without an object filter; a missing object fails one.
+    bool Passes(const domain::Object* object)
+    {
+        if (m_filter == nullptr) {
+            return true;
+        }
+        if (object == nullptr) {
+            return false;
+        }
+        const auto [entry, added] = m_known.try_emplace(object, false);
+        if (added) {
+            entry->second = m_filter->IsPresent(*object);
+        }
+        return entry->second;
+    }
+
+private:
+    const ObjectFilter* m_filter;
+    std::unordered_map<const domain::Object*, bool> m_known;
+};
+
+} // namespace
+
 void Filter::Recompute() const
 {
     const domain::Project& project = GetProject();
     const ObjectFilter* tasksFilter = taskFilter();
-    const ObjectFilter* locationsFilter = locationFilter();
-    const ObjectFilter* materialsFilter = materialFilter();
     const ObjectFilter* haulsFilter = haulFilter();
+    Verdicts locationVerdicts(locationFilter());
+    Verdicts materialVerdicts(materialFilter());
 
+    const std::vector<domain::Location*> allLocations = project.GetLocations(true);
     ObjectSet locations;
-    for (const domain::Location* location : project.GetLocations(true)) {
-        if (locationsFilter == nullptr || locationsFilter->IsPresent(*location)) {
+    locations.reserve(allLocations.size());
+    for (const domain::Location* location : allLocations) {
+        if (locationVerdicts.Passes(location)) {
             locations.insert(location);
         }
     }
 
     const auto period = domain::GetStatusPeriod(project);
+    const std::vector<domain::Task*> allTasks = project.GetTasks(true);
     ObjectSet tasks;
+    tasks.reserve(allTasks.size());
     std::vector<const domain::Task*> ordered;
-    for (const domain::Task* task : project.GetTasks(true)) {
+    ordered.reserve(allTasks.size());
+    for (const domain::Task* task : allTasks) {
         if (taskDateFilter() && !RunsDuring(task->startTime(), task->finishTime(), period)) {
             continue;
         }
         if (tasksFilter != nullptr && !tasksFilter->IsPresent(*task)) {
             continue;
         }
-        if (locationsFilter != nullptr
-            && (task->location() == nullptr || !locationsFilter->IsPresent(*task->location()))) {
-            continue;
-        }
-        if (materialsFilter != nullptr
-            && (task->GetMaterial() == nullptr || !materialsFilter->IsPresent(*task->GetMaterial()))) {
+        if (!locationVerdicts.Passes(task->location()) || !materialVerdicts.Passes(task->GetMaterial())) {
             continue;
         }
         tasks.insert(task);
@@ -278,14 +314,20 @@ void Filter::Recompute() const
 
     ObjectSet materials;
     for (const domain::Material* material : project.GetMaterials()) {
-        if (materialsFilter == nullptr || materialsFilter->IsPresent(*material)) {
+        if (materialVerdicts.Passes(material)) {
             materials.insert(material);
         }
     }
 
     ObjectSet hauls;
+    hauls.reserve(ordered.size() * 2);
     for (const domain::Task* task : ordered) {
-        for (const domain::Haul* haul : task->GetOutgoingHauls()) {
+        // The task's outgoing hauls are its children that are hauls.
+        for (const domain::Object* child : task->children()) {
+            if (!child->IsKindOf(domain::Haul::ClassId())) {
+                continue;
+            }
+            const auto* haul = static_cast<const domain::Haul*>(child);
             if (!tasks.contains(haul->destination())) {
                 continue;
             }
@@ -316,17 +358,18 @@ void Filter::Recompute() const
         }
     }
 
-    m_tasks = std::move(tasks);
-    m_locations = std::move(locations);
-    m_materials = std::move(materials);
-    m_hauls = std::move(hauls);
+    ObjectSet passing = std::move(hauls);
+    passing.reserve(passing.size() + tasks.size() + locations.size() + materials.size());
+    passing.merge(tasks);
+    passing.merge(locations);
+    passing.merge(materials);
+    m_passing = std::move(passing);
 }
 
 bool Filter::IsPresent(const domain::Object& object) const
 {
     Update(false);
-    if (m_tasks.contains(&object) || m_hauls.contains(&object) || m_locations.contains(&object)
-        || m_materials.contains(&object)) {
+    if (m_passing.contains(&object)) {
         return true;
     }
     if (object.IsKindOf(domain::Task::ClassId()) || object.IsKindOf(domain::Haul::ClassId())
@@ -336,7 +379,7 @@ bool Filter::IsPresent(const domain::Object& object) const
     if (object.IsKindOf(domain::Dependency::ClassId())) {
         const auto& dependency = static_cast<const domain::Dependency&>(object);
         return dependency.GetPredecessor() != nullptr && dependency.successor() != nullptr
-            && m_tasks.contains(dependency.GetPredecessor()) && m_tasks.contains(dependency.successor());
+            && m_passing.contains(dependency.GetPredecessor()) && m_passing.contains(dependency.successor());
     }
     return true;
 }
@@ -346,7 +389,8 @@ std::unordered_set<const domain::Intersection*> Filter::GetIntersections() const
     Update(false);
     std::unordered_set<const domain::Intersection*> result;
     for (const domain::Intersection* intersection : GetProject().GetIntersections()) {
-        if (m_locations.contains(intersection->locationFrom()) && m_locations.contains(intersection->locationTo())) {
+        // Only locations pass as locations: the set holds nothing else of theirs.
+        if (m_passing.contains(intersection->locationFrom()) && m_passing.contains(intersection->locationTo())) {
             result.insert(intersection);
         }
     }

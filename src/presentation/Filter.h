@@ -107,13 +107,11 @@ private:
     serialization::StaticValueProperty<bool, "taskDateFilter"> m_taskDateFilter {this, false};
     serialization::StaticValueProperty<bool, "haulDateFilter"> m_haulDateFilter {this, false};
 
-    // The cache: never stored.
+    // The cache, never stored: the passing tasks, locations, materials and
+    // hauls in one set, so that a question costs one lookup.
     mutable bool m_stale = true;
     mutable bool m_updating = false;
-    mutable ObjectSet m_tasks;
-    mutable ObjectSet m_locations;
-    mutable ObjectSet m_materials;
-    mutable ObjectSet m_hauls;
+    mutable ObjectSet m_passing;
 };
 
 } // namespace hl::presentation

@@ -18,6 +18,18 @@
 #include "presentation/TileMap.h"
 #include "presentation/Report.h"
 #include "presentation/LocationLayout.h"
+#include "presentation/ObjectGridViewSettings.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/MassHaulViewSettings.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "presentation/ProjectViewSettings.h"
+#include "presentation/MapViewSettings.h"
+#include "presentation/MassCurveViewSettings.h"
+#include "presentation/ResourceGraphViewSettings.h"
+#include "presentation/ChartViewSettings.h"
+#include "presentation/PrintSettings.h"
+#include "presentation/MassCurve.h"
+#include "presentation/Chart.h"
 #include "serialization/ObjectFactory.h"
 
 #include <mutex>
@@ -47,6 +59,18 @@ void RegisterPresentationClasses()
         factory.Register<TileMap>(TileMap::ClassId());
         factory.Register<Report>(Report::ClassId());
         factory.Register<LocationLayout>(LocationLayout::ClassId());
+        factory.Register<ObjectGridViewSettings>(ObjectGridViewSettings::ClassId());
+        factory.Register<GanttViewSettings>(GanttViewSettings::ClassId());
+        factory.Register<MassHaulViewSettings>(MassHaulViewSettings::ClassId());
+        factory.Register<TimeLocationViewSettings>(TimeLocationViewSettings::ClassId());
+        factory.Register<ProjectViewSettings>(ProjectViewSettings::ClassId());
+        factory.Register<MapViewSettings>(MapViewSettings::ClassId());
+        factory.Register<MassCurveViewSettings>(MassCurveViewSettings::ClassId());
+        factory.Register<ResourceGraphViewSettings>(ResourceGraphViewSettings::ClassId());
+        factory.Register<ChartViewSettings>(ChartViewSettings::ClassId());
+        factory.Register<PrintSettings>(PrintSettings::ClassId());
+        factory.Register<MassCurve>(MassCurve::ClassId());
+        factory.Register<Chart>(Chart::ClassId());
     });
 }
 

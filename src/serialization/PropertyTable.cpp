@@ -13,6 +13,14 @@ namespace {
 // new object reallocates its list once or twice at most.
 constexpr std::size_t initialCapacity = 8;
 
+// The name's length (255 for longer ones) and its first letter.
+std::uint16_t KeyOf(std::string_view name) noexcept
+{
+    const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), 255));
+    const auto initial = static_cast<std::uint16_t>(name.empty() ? 0 : static_cast<unsigned char>(name[0]));
+    return static_cast<std::uint16_t>(length << 8 | initial);
+}
+
 } // namespace
 
 PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
@@ -22,15 +30,17 @@ PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
 
 Property* PropertyTable::Find(std::string_view name) const noexcept
 {
-    if (std::memchr(name.data(), '\0', name.size()) != nullptr) {
-        return nullptr; // no property name holds a null character
+    if (name.empty() || std::memchr(name.data(), '\0', name.size()) != nullptr) {
+        return nullptr; // every property name is a non-empty text without null characters
     }
-    for (Property* property : m_properties) {
-        // Compared up to the name's end only, without measuring each name
-        // first: most names differ early.
-        const char* own = property->GetName();
+    const std::uint16_t key = KeyOf(name);
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i] != key) {
+            continue;
+        }
+        const char* own = m_properties[i]->GetName();
         if (std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0') {
-            return property;
+            return m_properties[i];
         }
     }
     return nullptr;
@@ -44,8 +54,12 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
         // then lives as long as its object.
-        m_properties.reserve(std::max(initialCapacity, m_properties.size() + m_properties.size() / 2));
+        const std::size_t capacity = std::max(initialCapacity, m_properties.size() + m_properties.size() / 2);
+        m_properties.reserve(capacity);
+        m_keys.reserve(capacity);
     }
+    // The key first: m_properties has room, so nothing throws after it.
+    m_keys.push_back(KeyOf(name));
     m_properties.push_back(&property);
     return true;
 }
@@ -54,6 +68,7 @@ void PropertyTable::Remove(const Property& property) noexcept
 {
     const auto it = std::find(m_properties.begin(), m_properties.end(), &property);
     if (it != m_properties.end()) {
+        m_keys.erase(m_keys.begin() + (it - m_properties.begin()));
         m_properties.erase(it);
     }
 }

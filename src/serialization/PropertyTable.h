@@ -5,6 +5,7 @@
 // have a few dozen properties at most, and a name is found by a short scan.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,9 @@ public:
 
 private:
     Properties m_properties;
+    // A short key of each name (its length and first letter), in step with
+    // m_properties: a lookup reads a name only where the key matches.
+    std::vector<std::uint16_t> m_keys;
 };
 
 } // namespace hl::serialization
