@@ -165,11 +165,21 @@ DexStation::DexStation(int pointFlags, int coordinateKind)
     DexStation::Reset();
 }
 
+// Copies member by member instead of through the setters: lists of vertices
+// copy millions of stations. The result is the same as Assign: a half-set
+// plane pair or an unset height is normalised, and the geoid height counts
+// only when flagged and set (whatever the height).
 DexStation::DexStation(const DexStation& other)
-    : DexPosition3D(), IDexNameInterface(), IDexIdInterface(), ICoordInfo(),
-      m_pointFlags(other.m_pointFlags), m_coordinateKind(other.m_coordinateKind)
+    : DexPosition3D(other), IDexNameInterface(other), IDexIdInterface(other), ICoordInfo(),
+      m_pointFlags(other.m_pointFlags), m_coordinateKind(other.m_coordinateKind), m_notes(other.m_notes),
+      m_timeStamp(other.m_timeStamp), m_hasGeoidHeight(other.m_hasGeoidHeight && IsValueSet(other.m_geoidHeight)),
+      m_geoidHeight(other.m_hasGeoidHeight ? other.m_geoidHeight : 0.0), m_primaryHeight(other.m_primaryHeight),
+      m_bulge(other.m_bulge), m_factor(other.m_factor)
 {
-    Assign(other);
+    if (!IsValueSet(X) || !IsValueSet(Y))
+        ClearPlane();
+    if (!IsValueSet(Z))
+        Z = kUnsetValue;
 }
 
 DexStation::DexStation(DexStation&& other) noexcept

@@ -340,6 +340,43 @@ TEST(CoordsTest, StationCopiesEveryField)
     EXPECT_EQ(assigned.X, DBL_MAX);
 }
 
+// The copy constructor takes a faster path than assignment; both must leave
+// the same station behind, also for half-set planes and unset heights.
+TEST(CoordsTest, StationCopyAndAssignmentNormaliseAlike)
+{
+    struct Case {
+        double x, y, z;
+        bool flagGeoid;
+        double geoid;
+    };
+    const Case cases[] = {
+        {1.0, 2.0, 3.0, true, 4.0},      {kNaN, 2.0, 3.0, false, 0.0},    {1.0, kInf, 3.0, true, 4.0},
+        {1.0, 2.0, kNaN, true, 4.0},     {1.0, 2.0, DBL_MIN, false, 0.0}, {1.0, 2.0, 3.0, true, kNaN},
+        {DBL_MAX, 2.0, kNaN, true, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " " << c.geoid);
+        DexStation source(DexStation::DefaultPointFlags, DexStation::DefaultCoordinateKind);
+        source.X = c.x;
+        source.Y = c.y;
+        source.Z = c.z;
+        source.SetGeoidHeight(4.0);
+        if (!c.flagGeoid)
+            source.SetGeoidHeight(DBL_MAX);
+        else if (!std::isfinite(c.geoid))
+            source.SetGeoidHeight(c.geoid);
+        const DexStation constructed(source);
+        DexStation assigned(DexStation::DefaultPointFlags, DexStation::DefaultCoordinateKind);
+        assigned = source;
+        EXPECT_EQ(constructed.X, assigned.X);
+        EXPECT_EQ(constructed.Y, assigned.Y);
+        EXPECT_EQ(constructed.Z, assigned.Z);
+        EXPECT_EQ(constructed.HasGeoidHeight(), assigned.HasGeoidHeight());
+        EXPECT_EQ(constructed.GetGeoidHeight(), assigned.GetGeoidHeight());
+        EXPECT_EQ(constructed.GetEffectiveHeight(), assigned.GetEffectiveHeight());
+    }
+}
+
 TEST(CoordsTest, OffsetStationClone)
 {
     DexOffsetStation source(DexStation::DefaultPointFlags, 4);
