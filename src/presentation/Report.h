@@ -179,6 +179,8 @@ private:
     // Renames and unit-aware companions of reports stored by older versions.
     void UpgradeStoredNames();
     void RenameColumns(const std::function<void(std::string&)>& rename);
+    // Readers for the current columns, kept while the columns stay the same.
+    void UpdateColumnReaders();
     // The cell of the column at that position for the data row of the object.
     domain::Value GetCellValue(const domain::Object& object, std::size_t column);
     void CollectSplitRows(const domain::Object& object, date::Interval interval, Row& parent);

@@ -26,11 +26,6 @@ double GetWorkSeconds(const domain::Calendar* calendar, const date::Date& begin,
     return static_cast<double>(duration.GetTotalSeconds());
 }
 
-bool EndsWith(const std::string& text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 } // namespace
 
 std::unique_ptr<Report::Row> Report::Evaluate()
@@ -42,6 +37,7 @@ std::unique_ptr<Report::Row> Report::Evaluate()
     for (std::size_t i = 0; i < columns().size(); ++i) {
         m_columnIndex[columns()[i]] = i;
     }
+    UpdateColumnReaders();
     const date::Interval interval = GetDateGroupInterval();
     auto result = std::make_unique<Row>(nullptr);
     CollectRows(GetProject(), interval, *result);
@@ -64,14 +60,23 @@ std::unique_ptr<Report::Row> Report::Evaluate()
     return result;
 }
 
+void Report::UpdateColumnReaders()
+{
+    const auto sameName = [](const ReportColumnReader& reader, const std::string& name) {
+        return reader.GetName() == name;
+    };
+    if (std::equal(
+            m_columnReaders.begin(), m_columnReaders.end(), columns().begin(), columns().end(), sameName)) {
+        return;
+    }
+    m_columnReaders.clear();
+    for (const std::string& name : columns()) {
+        m_columnReaders.emplace_back(name);
+    }
+}
+
 domain::Value Report::GetCellValue(const domain::Object& object, std::size_t column)
 {
-    if (m_columnReaders.size() != columns().size() || m_columnReaders[column].GetName() != columns()[column]) {
-        m_columnReaders.clear();
-        for (const std::string& name : columns()) {
-            m_columnReaders.emplace_back(name);
-        }
-    }
     return m_columnReaders[column].Read(object);
 }
 
@@ -136,7 +141,7 @@ void Report::CollectSplitRows(const domain::Object& object, date::Interval inter
 date::Interval Report::GetDateGroupInterval()
 {
     for (const auto& [column, intervals] : groupIntervals()) {
-        if (!EndsWith(column, StartTimeSuffix)) {
+        if (!column.ends_with(StartTimeSuffix)) {
             continue;
         }
         const std::string prefix = column.substr(0, column.size() - StartTimeSuffix.size());
