@@ -17,6 +17,20 @@ bool IsZero(double weight)
     return utils::AreEqual(weight, 0.0, 1e-9, 1e-9);
 }
 
+// The running average a of weight wA taking in b of weight wB, where wA
+// already includes wB; a zero weight leaves the other side, two leave none.
+template <class T>
+T WeightedAverage(const T& a, const T& b, double wA, double wB)
+{
+    if (IsZero(wA)) {
+        return IsZero(wB) ? T {} : b;
+    }
+    if (IsZero(wB)) {
+        return a;
+    }
+    return (a * (wA - wB) + b * wB) / wA;
+}
+
 // Numbers by value; NaN after every number and equivalent to NaN.
 bool LessNumber(double a, double b)
 {
@@ -139,15 +153,7 @@ domain::Value Apply::ApplyNumbers(double a, double b) const
         return a + b;
     case Report::AVERAGE:
         if (m_weightA) {
-            const double wA = *m_weightA;
-            const double wB = *m_weightB;
-            if (IsZero(wA)) {
-                return IsZero(wB) ? 0.0 : b;
-            }
-            if (IsZero(wB)) {
-                return a;
-            }
-            return ((wA - wB) * a + wB * b) / wA;
+            return WeightedAverage(a, b, *m_weightA, *m_weightB);
         }
         return a + (b - a) / m_count;
     case Report::MINIMUM:
@@ -174,15 +180,7 @@ domain::Value Apply::ApplyOrdered(const T& a, const T& b) const
     case Report::AVERAGE:
         if constexpr (std::is_same_v<T, domain::Quantity>) {
             if (m_weightA) {
-                const double wA = *m_weightA;
-                const double wB = *m_weightB;
-                if (IsZero(wA)) {
-                    return IsZero(wB) ? domain::Quantity() : b;
-                }
-                if (IsZero(wB)) {
-                    return a;
-                }
-                return (a * (wA - wB) + b * wB) / wA;
+                return WeightedAverage(a, b, *m_weightA, *m_weightB);
             }
         }
         // Dates and durations round the step to whole milliseconds.
