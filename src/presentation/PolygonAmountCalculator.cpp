@@ -166,8 +166,17 @@ void PolygonAmountCalculator::AddLocationAmount(Data& data, const domain::Locati
     Region rest {*area};
     const bool whole = location.centerline().empty() || wholeWindow;
     bool first = true;
+    // The area and the box of what is left, measured again only when it shrinks.
+    double total = 0.0;
+    Box restEnvelope;
+    const auto measureRest = [&] {
+        total = bg::area(rest);
+        if (!IsZeroOrLess(total)) {
+            bg::envelope(rest, restEnvelope);
+        }
+    };
+    measureRest();
     for (const Entry& entry : m_regions) {
-        const double total = bg::area(rest);
         if (IsZeroOrLess(total)) {
             break;
         }
@@ -176,8 +185,6 @@ void PolygonAmountCalculator::AddLocationAmount(Data& data, const domain::Locati
         if (entry.region.empty()) {
             continue;
         }
-        Box restEnvelope;
-        bg::envelope(rest, restEnvelope);
         if (bg::disjoint(restEnvelope, entry.envelope)) {
             continue;
         }
@@ -206,6 +213,7 @@ void PolygonAmountCalculator::AddLocationAmount(Data& data, const domain::Locati
         Region outside;
         bg::difference(rest, entry.region, outside);
         rest = std::move(outside);
+        measureRest();
     }
 }
 
