@@ -17,6 +17,17 @@
 
 namespace hl::presentation {
 
+namespace {
+
+// The root location of the object's project; none outside a project.
+domain::Location* FindRootLocation(const domain::Object* object)
+{
+    const domain::Project* project = domain::Object::FindProject(object);
+    return project != nullptr ? project->rootLocation() : nullptr;
+}
+
+} // namespace
+
 const boost::uuids::uuid& ViewSettings::ClassId()
 {
     static const boost::uuids::uuid id = serialization::ParseUuid("67315d46-98d6-416d-9a1c-373ee1b49300");
@@ -83,30 +94,17 @@ Filter* ViewSettings::GetDefaultFilter() const
 
 domain::Object* ViewSettings::GetActiveLocationOrRoot() const
 {
-    if (activeLocation() != nullptr) {
-        return activeLocation();
-    }
-    const domain::Project* project = FindProject(this);
-    return project != nullptr ? project->rootLocation() : nullptr;
+    return activeLocation() != nullptr ? activeLocation() : FindRootLocation(this);
 }
 
 void ViewSettings::SetActiveLocation(domain::Object* location)
 {
-    if (location == nullptr) {
-        const domain::Project* project = FindProject(this);
-        location = project != nullptr ? project->rootLocation() : nullptr;
-    }
-    m_activeLocation.SetValueImpl(location);
+    m_activeLocation.SetValueImpl(location != nullptr ? location : FindRootLocation(this));
 }
 
 void ViewSettings::SetActiveLocationValue(domain::Object* const& location)
 {
-    if (location != nullptr) {
-        m_activeLocation.SetValueDirect(location);
-        return;
-    }
-    const domain::Project* project = FindProject(this);
-    m_activeLocation.SetValueDirect(project != nullptr ? project->rootLocation() : nullptr);
+    m_activeLocation.SetValueDirect(location != nullptr ? location : FindRootLocation(this));
 }
 
 void ViewSettings::SetActiveFilter(Filter* filter)
