@@ -234,9 +234,6 @@ void HaulCalculator::CreateScheduleModelTasks()
         const domain::Calendar& calendar = GetTaskCalendar(*domainTask, m_project);
         const auto rates = isFacility ? domainTask->GetProductionRates() : domain::ProductionRates();
         for (int s = first; s < last; ++s) {
-            if (s < 0 || s >= m_timeSlots) {
-                HL_THROW_MESSAGE("Invalid timeslot");
-            }
             const double work = static_cast<double>(
                 calendar.GetWorkTimeBetween(GetTimeSlotBegin(s), GetTimeSlotEnd(s)).GetTotalSeconds());
             if (rate != 0) {
@@ -308,6 +305,23 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
     if (!source.HasTimeSlotCapacity(slot) || !destination.HasTimeSlotCapacity(slot)) {
         return;
     }
+    // What a candidate carries is the same for every pair of rows: the
+    // materials are adapted once here, with the outputs that a destination
+    // facility refines each into.
+    const auto outputsAt = [&](const domain::Material& hauled) {
+        std::vector<const DomainMaterial*> adapted;
+        if (destinationFacility) {
+            for (domain::Material* output : GetOutputs(b, hauled)) {
+                adapted.push_back(&m_materials.Get(*output));
+            }
+        }
+        return adapted;
+    };
+    const std::vector<const DomainMaterial*> cutOutputs = cut ? outputsAt(a) : std::vector<const DomainMaterial*>();
+    std::vector<std::pair<const DomainMaterial*, std::vector<const DomainMaterial*>>> facilityOutputs;
+    for (const domain::Material* g : outs) {
+        facilityOutputs.emplace_back(&m_materials.Get(const_cast<domain::Material&>(*g)), outputsAt(*g));
+    }
     for (int i = 0; i < source.GetRowCount(); ++i) {
         if (!source.IsRowInTimeSlot(i, slot) || !source.HasRowCapacity(i)) {
             continue;
@@ -334,20 +348,18 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
             if (cut && fill) {
                 cut->AddHaul(i, slot, *fill, j, route->cost, route->distance, path);
             } else if (cut) {
-                for (domain::Material* output : GetOutputs(b, a)) {
-                    cut->AddHaul(
-                        i, slot, *destinationFacility, m_materials.Get(*output), route->cost, route->distance, path);
+                for (const DomainMaterial* output : cutOutputs) {
+                    cut->AddHaul(i, slot, *destinationFacility, *output, route->cost, route->distance, path);
                 }
             } else {
-                for (const domain::Material* g : outs) {
-                    const DomainMaterial& hauled = m_materials.Get(const_cast<domain::Material&>(*g));
+                for (const auto& [hauled, outputs] : facilityOutputs) {
                     if (fill) {
-                        sourceFacility->AddHaul(slot, *fill, j, hauled, route->cost, route->distance, path);
+                        sourceFacility->AddHaul(slot, *fill, j, *hauled, route->cost, route->distance, path);
                         continue;
                     }
-                    for (domain::Material* output : GetOutputs(b, *g)) {
-                        sourceFacility->AddHaul(slot, *destinationFacility, hauled, m_materials.Get(*output),
-                            route->cost, route->distance, path);
+                    for (const DomainMaterial* output : outputs) {
+                        sourceFacility->AddHaul(
+                            slot, *destinationFacility, *hauled, *output, route->cost, route->distance, path);
                     }
                 }
             }
