@@ -43,6 +43,20 @@ std::vector<domain::Material*> GetOutputs(const domain::Material& facility, cons
     return outputs;
 }
 
+// What each row may still give or take: the chunk's amount less what its
+// hauls take. Only a facility has chunks without amount; they stay open.
+void SetRowMaxima(Task& task, const domain::Chunks& chunks, bool isFacility)
+{
+    for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
+        const domain::Chunk& chunk = chunks[j];
+        if (utils::AreEqual(chunk.amount, 0.0)) {
+            HL_ASSERT(isFacility);
+        } else {
+            task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
+        }
+    }
+}
+
 domain::Calendar& GetTaskCalendar(const domain::Task& task, const domain::Project& project)
 {
     return task.calendar() ? *task.calendar() : *project.nullCalendar();
@@ -155,15 +169,7 @@ void HaulCalculator::CreatePlanModelTasks()
             continue;
         }
         Task& task = AddModelTask(*domainTask, static_cast<int>(chunks.size()), 0, 1);
-        const domain::MassUsage usage = domainTask->material()->massUsage();
-        for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
-            const domain::Chunk& chunk = chunks[j];
-            if (utils::AreEqual(chunk.amount, 0.0)) {
-                HL_ASSERT(usage == domain::MassUsage::Facility);
-            } else {
-                task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
-            }
-        }
+        SetRowMaxima(task, chunks, domainTask->material()->massUsage() == domain::MassUsage::Facility);
         m_tasksByTimeSlot[0].push_back(&task);
         m_chunks[&task] = std::move(chunks);
     }
@@ -221,13 +227,9 @@ void HaulCalculator::CreateScheduleModelTasks()
         Task& task = AddModelTask(*domainTask, static_cast<int>(chunks.size()), first, last - first);
         const domain::Material& ownMaterial = *domainTask->material();
         const bool isFacility = ownMaterial.massUsage() == domain::MassUsage::Facility;
+        SetRowMaxima(task, chunks, isFacility);
         for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
             const domain::Chunk& chunk = chunks[j];
-            const double rowMaximum = chunk.amount;
-            HL_ASSERT(!utils::AreEqual(rowMaximum, 0) || isFacility);
-            if (!utils::AreEqual(rowMaximum, 0)) {
-                task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
-            }
             task.SetRowFirstTimeSlot(j, GetTimeSlot(chunk.windowStart, boundaries));
             task.SetRowLastTimeSlot(j, GetTimeSlot(chunk.windowFinish, boundaries) - 1);
         }
