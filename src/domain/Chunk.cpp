@@ -327,12 +327,12 @@ void CollectPreferInternal(const Task& task, std::vector<Task*>& result)
 std::vector<Task*> GetHaulGroupTasks(Task& task)
 {
     std::vector<Task*> result;
-    if (task.haulConstraint() != TaskHaulConstraint::Prevent) {
-        CollectPreferInternal(task, result);
+    if (task.haulConstraint() == TaskHaulConstraint::Prevent) {
+        return result;
     }
-    if (task.haulConstraint() != TaskHaulConstraint::Prevent && (result.empty() || result.back() != &task)) {
-        result.push_back(&task);
-    }
+    // The descendants collected never include the task itself.
+    CollectPreferInternal(task, result);
+    result.push_back(&task);
     return result;
 }
 

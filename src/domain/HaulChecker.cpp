@@ -12,18 +12,6 @@ namespace hl::domain {
 
 namespace {
 
-bool IsSourceMaterial(const Material& material)
-{
-    const MassUsage usage = material.massUsage();
-    return usage == MassUsage::Cut || usage == MassUsage::Facility;
-}
-
-bool IsDestinationMaterial(const Material& material)
-{
-    const MassUsage usage = material.massUsage();
-    return usage == MassUsage::Fill || usage == MassUsage::Facility;
-}
-
 // The material whose distance limit applies when none is given: a cut
 // source's own material.
 const Material* GetCutMaterial(const Task& source)
@@ -92,7 +80,7 @@ std::vector<HaulProblem> HaulChecker::GetProblems(const Task& source, const Task
     }
     const Material& sourceMaterial = *source.material();
     const Material& destinationMaterial = *destination.material();
-    if (!IsSourceMaterial(sourceMaterial) || !IsDestinationMaterial(destinationMaterial)) {
+    if (!sourceMaterial.IsSource() || !destinationMaterial.IsDestination()) {
         problems.push_back(HaulProblem::INVALID_MASS_USAGE);
     }
     if (!sourceMaterial.CanBeHauledTo(destinationMaterial, true)) {

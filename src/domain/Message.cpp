@@ -1,5 +1,6 @@
 #include "domain/Message.h"
 
+#include "domain/HaulProblem.h"
 #include "domain/Object.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -35,21 +36,6 @@ constexpr auto kCodeTexts = std::to_array<CodeText>({
     {Code::WARNING_RESOURCE_CONSTRAINT_BROKEN, "Resource constraint broken"},
     {Code::WARNING_RESOURCE_CONSTRAINT_BROKEN_IN_SINGLE_TASK,
         "Task allocates more resources than resource constraint allows"},
-    {Code::WARNING_HAUL_TASK_HAS_NO_AMOUNT, "Task has no amount"},
-    {Code::WARNING_HAUL_TASK_IS_A_SUM_TASK, "Task is a sum task"},
-    {Code::WARNING_HAUL_TASK_AMOUNT_IS_ZERO, "Task amount is zero"},
-    {Code::WARNING_HAUL_TASK_HAS_NO_LOCATION, "Task has no location"},
-    {Code::WARNING_HAUL_INVALID_MASS_USAGE, "Invalid mass usage"},
-    {Code::WARNING_HAUL_INVALID_SUITABILITIES, "Not suitable"},
-    {Code::WARNING_HAUL_PRIORITY, "Blocked by task haul priority"},
-    {Code::WARNING_HAUL_TASK_HAS_NO_TIMING, "Task has no timing"},
-    {Code::WARNING_HAUL_TASK_HAS_ZERO_DURATION, "Task duration is zero"},
-    {Code::WARNING_HAUL_NO_ROUTE, "No route"},
-    {Code::WARNING_HAUL_SOURCE_LIMIT_EXCEEDED, "Distance exceeds source task maximum haul distance"},
-    {Code::WARNING_HAUL_DESTINATION_LIMIT_EXCEEDED, "Distance exceeds destination task maximum haul distance"},
-    {Code::WARNING_HAUL_PROJECT_LIMIT_EXCEEDED, "Distance exceeds project maximum haul distance"},
-    {Code::WARNING_HAUL_MATERIAL_LIMIT_EXCEEDED, "Distance exceeds material maximum haul distance"},
-    {Code::WARNING_HAUL_MANUALLY_BLOCKED_HAUL, "Haul has been manually blocked"},
     {Code::INFO_OBJECT_UNUSED, "Object is unused"},
     {Code::INFO_LOCATION_HAS_NO_COORDINATES, "Location has no centerline or polygon coordinates"},
     {Code::INFO_LOCATION_UNREACHABLE, "Project has unreachable locations"},
@@ -64,6 +50,12 @@ std::string_view GetCodeName(Code code)
 
 std::string_view GetCodeText(Code code)
 {
+    // A haul warning reads as the haul problem it reports.
+    for (const auto& entry : EnumNames(HaulProblem())) {
+        if (entry.value != HaulProblem::OK && GetHaulProblemMessageCode(entry.value) == static_cast<int>(code)) {
+            return GetHaulProblemText(entry.value);
+        }
+    }
     const auto it
         = std::find_if(kCodeTexts.begin(), kCodeTexts.end(), [code](const CodeText& entry) { return entry.code == code; });
     return it != kCodeTexts.end() ? it->text : std::string_view();

@@ -2,6 +2,7 @@
 
 #include "domain/Haul.h"
 #include "domain/HaulChecker.h"
+#include "domain/HaulProblem.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -27,7 +28,6 @@ using HaulFilter = std::unordered_set<std::tuple<const Task*, const Task*, int>,
 
 constexpr int kFirstHaulProblem = 1;
 constexpr int kLastHaulProblem = 15;
-constexpr int kHaulCodeOffset = 1017;
 
 void AddHaulMessages(
     const Task& task, std::vector<Message>& messages, const HaulProblemFinder& haulProblems, HaulFilter& filter)
@@ -40,7 +40,7 @@ void AddHaulMessages(
             if (problem < kFirstHaulProblem || problem > kLastHaulProblem) {
                 continue;
             }
-            const int code = kHaulCodeOffset + problem;
+            const int code = GetHaulProblemMessageCode(static_cast<HaulProblem>(problem));
             if (filter.emplace(haul->source(), haul->destination(), code).second) {
                 messages.emplace_back(*haul, static_cast<Code>(code));
             }

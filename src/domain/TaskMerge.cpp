@@ -3,7 +3,6 @@
 #include "domain/Dependency.h"
 #include "domain/Haul.h"
 #include "domain/Task.h"
-#include "serialization/ObjectFactory.h"
 
 namespace hl::domain {
 
@@ -21,10 +20,9 @@ namespace {
 
 Haul* CopyHaul(const Haul& haul, Task& source, Task& destination)
 {
-    return serialization::Create<Haul>(source, haul.sourceStartStation(), haul.sourceCenterStation(),
-        haul.sourceEndStation(), destination, haul.destinationStartStation(), haul.destinationCenterStation(),
-        haul.destinationEndStation(), haul.quantity(), *haul.sourceMaterial(), haul.refined(), haul.distance(),
-        haul.route(), haul.startTime(), haul.finishTime(), haul.calculated());
+    return haul.MakePart(haul.sourceStartStation(), haul.sourceCenterStation(), haul.sourceEndStation(),
+        haul.destinationStartStation(), haul.destinationCenterStation(), haul.destinationEndStation(), 1.0, source,
+        destination);
 }
 
 } // namespace

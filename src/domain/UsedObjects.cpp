@@ -102,9 +102,6 @@ UsedObjectSet MakeUsedObjectSet(const Project& project)
     const std::vector<Intersection*> intersections = project.GetIntersections();
     AddReachableLocations(intersections, stack, used);
     for (const Task* task : tasks) {
-        if (const Location* location = task->location()) {
-            used.insert(location);
-        }
         if (const Calendar* calendar = task->calendar()) {
             used.insert(calendar);
         }

@@ -43,6 +43,20 @@ std::vector<domain::Material*> GetOutputs(const domain::Material& facility, cons
     return outputs;
 }
 
+// What each row may still give or take: the chunk's amount less what its
+// hauls take. Only a facility has chunks without amount; they stay open.
+void SetRowMaxima(Task& task, const domain::Chunks& chunks, bool isFacility)
+{
+    for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
+        const domain::Chunk& chunk = chunks[j];
+        if (utils::AreEqual(chunk.amount, 0.0)) {
+            HL_ASSERT(isFacility);
+        } else {
+            task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
+        }
+    }
+}
+
 domain::Calendar& GetTaskCalendar(const domain::Task& task, const domain::Project& project)
 {
     return task.calendar() ? *task.calendar() : *project.nullCalendar();
@@ -155,15 +169,7 @@ void HaulCalculator::CreatePlanModelTasks()
             continue;
         }
         Task& task = AddModelTask(*domainTask, static_cast<int>(chunks.size()), 0, 1);
-        const domain::MassUsage usage = domainTask->material()->massUsage();
-        for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
-            const domain::Chunk& chunk = chunks[j];
-            if (utils::AreEqual(chunk.amount, 0.0)) {
-                HL_ASSERT(usage == domain::MassUsage::Facility);
-            } else {
-                task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
-            }
-        }
+        SetRowMaxima(task, chunks, domainTask->material()->massUsage() == domain::MassUsage::Facility);
         m_tasksByTimeSlot[0].push_back(&task);
         m_chunks[&task] = std::move(chunks);
     }
@@ -221,22 +227,15 @@ void HaulCalculator::CreateScheduleModelTasks()
         Task& task = AddModelTask(*domainTask, static_cast<int>(chunks.size()), first, last - first);
         const domain::Material& ownMaterial = *domainTask->material();
         const bool isFacility = ownMaterial.massUsage() == domain::MassUsage::Facility;
+        SetRowMaxima(task, chunks, isFacility);
         for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
             const domain::Chunk& chunk = chunks[j];
-            const double rowMaximum = chunk.amount;
-            HL_ASSERT(!utils::AreEqual(rowMaximum, 0) || isFacility);
-            if (!utils::AreEqual(rowMaximum, 0)) {
-                task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
-            }
             task.SetRowFirstTimeSlot(j, GetTimeSlot(chunk.windowStart, boundaries));
             task.SetRowLastTimeSlot(j, GetTimeSlot(chunk.windowFinish, boundaries) - 1);
         }
         const domain::Calendar& calendar = GetTaskCalendar(*domainTask, m_project);
         const auto rates = isFacility ? domainTask->GetProductionRates() : domain::ProductionRates();
         for (int s = first; s < last; ++s) {
-            if (s < 0 || s >= m_timeSlots) {
-                HL_THROW_MESSAGE("Invalid timeslot");
-            }
             const double work = static_cast<double>(
                 calendar.GetWorkTimeBetween(GetTimeSlotBegin(s), GetTimeSlotEnd(s)).GetTotalSeconds());
             if (rate != 0) {
@@ -308,6 +307,23 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
     if (!source.HasTimeSlotCapacity(slot) || !destination.HasTimeSlotCapacity(slot)) {
         return;
     }
+    // What a candidate carries is the same for every pair of rows: the
+    // materials are adapted once here, with the outputs that a destination
+    // facility refines each into.
+    const auto outputsAt = [&](const domain::Material& hauled) {
+        std::vector<const DomainMaterial*> adapted;
+        if (destinationFacility) {
+            for (domain::Material* output : GetOutputs(b, hauled)) {
+                adapted.push_back(&m_materials.Get(*output));
+            }
+        }
+        return adapted;
+    };
+    const std::vector<const DomainMaterial*> cutOutputs = cut ? outputsAt(a) : std::vector<const DomainMaterial*>();
+    std::vector<std::pair<const DomainMaterial*, std::vector<const DomainMaterial*>>> facilityOutputs;
+    for (const domain::Material* g : outs) {
+        facilityOutputs.emplace_back(&m_materials.Get(const_cast<domain::Material&>(*g)), outputsAt(*g));
+    }
     for (int i = 0; i < source.GetRowCount(); ++i) {
         if (!source.IsRowInTimeSlot(i, slot) || !source.HasRowCapacity(i)) {
             continue;
@@ -334,20 +350,18 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
             if (cut && fill) {
                 cut->AddHaul(i, slot, *fill, j, route->cost, route->distance, path);
             } else if (cut) {
-                for (domain::Material* output : GetOutputs(b, a)) {
-                    cut->AddHaul(
-                        i, slot, *destinationFacility, m_materials.Get(*output), route->cost, route->distance, path);
+                for (const DomainMaterial* output : cutOutputs) {
+                    cut->AddHaul(i, slot, *destinationFacility, *output, route->cost, route->distance, path);
                 }
             } else {
-                for (const domain::Material* g : outs) {
-                    const DomainMaterial& hauled = m_materials.Get(const_cast<domain::Material&>(*g));
+                for (const auto& [hauled, outputs] : facilityOutputs) {
                     if (fill) {
-                        sourceFacility->AddHaul(slot, *fill, j, hauled, route->cost, route->distance, path);
+                        sourceFacility->AddHaul(slot, *fill, j, *hauled, route->cost, route->distance, path);
                         continue;
                     }
-                    for (domain::Material* output : GetOutputs(b, *g)) {
-                        sourceFacility->AddHaul(slot, *destinationFacility, hauled, m_materials.Get(*output),
-                            route->cost, route->distance, path);
+                    for (const DomainMaterial* output : outputs) {
+                        sourceFacility->AddHaul(
+                            slot, *destinationFacility, *hauled, *output, route->cost, route->distance, path);
                     }
                 }
             }
