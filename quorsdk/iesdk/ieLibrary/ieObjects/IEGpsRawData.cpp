@@ -90,38 +90,9 @@ DexGpsPosition::DexGpsPosition() : DexJobHistoryInterface(4) {}
 
 DexGpsPosition::~DexGpsPosition() = default;
 
-void DexGpsPosition::CopyMatrix(DexGpsCoordCovMatrix& target, const DexGpsCoordCovMatrix& source)
-{
-    if (&target == &source)
-        return;
-    target.XX = source.XX;
-    target.YY = source.YY;
-    target.ZZ = source.ZZ;
-    target.XY = source.XY;
-    target.XZ = source.XZ;
-    target.YZ = source.YZ;
-}
-
-void DexGpsPosition::SetDop(const DexGpsDop& dop)
-{
-    if (&dop == &m_dop)
-        return;
-    m_dop.HDop = dop.HDop;
-    m_dop.VDop = dop.VDop;
-    m_dop.TDop = dop.TDop;
-}
-
 void DexGpsPosition::SetTilt(const DexGpsTilt& tilt)
 {
-    if (&tilt != &m_tilt) {
-        m_tilt.TiltX = tilt.TiltX;
-        m_tilt.TiltY = tilt.TiltY;
-        m_tilt.Heading = tilt.Heading;
-        m_tilt.SigmaTiltX = tilt.SigmaTiltX;
-        m_tilt.SigmaTiltY = tilt.SigmaTiltY;
-        m_tilt.SigmaHeading = tilt.SigmaHeading;
-        m_tilt.Magnitude = tilt.Magnitude;
-    }
+    m_tilt = tilt;
     m_hasTilt = true;
 }
 

@@ -199,11 +199,11 @@ public:
 
     void SetTypeRawData(std::int32_t type) { m_typeRawData = type; }
     std::int32_t GetTypeRawData() const { return m_typeRawData; }
-    void SetCV(const DexGpsCoordCovMatrix& cv) { CopyMatrix(m_cv, cv); }
+    void SetCV(const DexGpsCoordCovMatrix& cv) { m_cv = cv; }
     const DexGpsCoordCovMatrix& GetCV() const { return m_cv; }
-    void SetCVNeu(const DexGpsCoordCovMatrix& cv) { CopyMatrix(m_cvNeu, cv); }
+    void SetCVNeu(const DexGpsCoordCovMatrix& cv) { m_cvNeu = cv; }
     const DexGpsCoordCovMatrix& GetCVNeu() const { return m_cvNeu; }
-    void SetDop(const DexGpsDop& dop);
+    void SetDop(const DexGpsDop& dop) { m_dop = dop; }
     const DexGpsDop& GetDop() const { return m_dop; }
     // Also marks the position as tilted, for good.
     void SetTilt(const DexGpsTilt& tilt);
@@ -250,8 +250,6 @@ public:
     IDexObsSessionInterface* GetSession() const { return m_session; }
 
 private:
-    static void CopyMatrix(DexGpsCoordCovMatrix& target, const DexGpsCoordCovMatrix& source);
-
     DexGpsCoordCovMatrix m_cv;
     DexGpsCoordCovMatrix m_cvNeu;
     DexGpsDop m_dop;
