@@ -1,9 +1,18 @@
+# Test programs are compiled for build speed rather than run speed: the code
+# they test keeps its library's flags, and -O1 costs a fraction of -O3's
+# compile time on test bodies full of inlined assertion code.
+function(hl_use_test_flags target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+endfunction()
+
 # One static library per layer: src/<layer>/*.cpp becomes hl_<layer>;
 # src/<layer>/tests/*.cpp becomes the test program <layer>_tests;
 # bench/<layer>/*.cpp becomes the benchmark program <layer>_bench.
-# Files are globbed so that a new class needs no edit here.
+# Files are globbed so that a new class needs no edit here. TEST_SUPPORT
+# names test sources that the tests and benchmarks of other layers share:
+# they become the library <layer>_test_support, compiled once.
 function(hl_add_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_SUPPORT" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/${layer})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/tests/")
@@ -18,10 +27,22 @@ function(hl_add_layer layer)
 
   if(HL_BUILD_TESTS)
     file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+    if(ARG_TEST_SUPPORT)
+      list(TRANSFORM ARG_TEST_SUPPORT PREPEND ${dir}/tests/)
+      list(REMOVE_ITEM test_sources ${ARG_TEST_SUPPORT})
+      add_library(${layer}_test_support STATIC ${ARG_TEST_SUPPORT})
+      target_link_libraries(${layer}_test_support PUBLIC hl_${layer} GTest::gtest)
+      target_include_directories(${layer}_test_support PUBLIC ${dir}/tests)
+      hl_use_test_flags(${layer}_test_support)
+    endif()
     if(test_sources)
       add_executable(${layer}_tests ${test_sources})
       target_link_libraries(${layer}_tests PRIVATE hl_${layer} GTest::gtest GTest::gmock GTest::gtest_main)
+      if(ARG_TEST_SUPPORT)
+        target_link_libraries(${layer}_tests PRIVATE ${layer}_test_support)
+      endif()
       target_include_directories(${layer}_tests PRIVATE ${dir}/tests)
+      hl_use_test_flags(${layer}_tests)
       if(EXISTS ${dir}/Precompiled.h)
         target_precompile_headers(${layer}_tests PRIVATE ${dir}/Precompiled.h)
       endif()

@@ -32,7 +32,7 @@ class CheckedValueProperty
 public:
     using Base::Base;
 
-    std::any GetValue() const override { return serialization::detail::ToAny<T>(Read()); }
+    std::any GetValue() const override { return this->ToGeneric(Read()); }
 
     // The value as read through the property.
     T Read() const
@@ -55,14 +55,17 @@ public:
         if (this->GetValueRef() == storedBefore && Read() == before) {
             return true;
         }
-        this->FinishChange([this](std::ostream& stream) { PrintChangedValue(stream); });
+        this->FinishChange({[](std::ostream& stream, const void* property) {
+                                static_cast<const CheckedValueProperty*>(property)->PrintChangedValue(stream);
+                            },
+            this});
         return true;
     }
 
 protected:
     virtual void PrintChangedValue(std::ostream& stream) const
     {
-        serialization::detail::PrintValue(stream, this->GetValueRef());
+        this->Print(stream, this->GetValueRef());
     }
 };
 
@@ -89,7 +92,7 @@ public:
         if (after == before) {
             return true;
         }
-        this->FinishChange([&after](std::ostream& stream) { serialization::detail::PrintValue<T>(stream, after); });
+        this->FinishChange(this->PrinterOf(after));
         return true;
     }
 };

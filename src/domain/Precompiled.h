@@ -1,6 +1,7 @@
 #pragma once
 
 // Heavy headers shared by most translation units of this layer.
+#include "domain/PropertyTypes.h"
 #include "serialization/StateObject.h"
 #include "serialization/StaticProperty.h"
 

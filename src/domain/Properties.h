@@ -25,7 +25,7 @@ public:
 
     std::any GetValue() const override
     {
-        return serialization::detail::ToAny<T>(this->CallGetter(serialization::CustomGet<Getter> {}));
+        return this->ToGeneric(this->CallGetter(serialization::CustomGet<Getter> {}));
     }
 };
 

@@ -31,8 +31,7 @@ public:
         }
         this->NotifyOwnerChange();
         this->SetValueDirect(std::move(value));
-        this->FinishChange(
-            [this](std::ostream& stream) { serialization::detail::PrintValue(stream, this->GetValueRef()); });
+        this->FinishChange(this->PrinterOf(this->GetValueRef()));
     }
 };
 

@@ -41,10 +41,11 @@ bool DynamicProperty::SetValue(const std::any& value)
     }
     // Unlike static properties, the change is logged before it is notified.
     if (IsLogging()) {
-        LogChange([&value](std::ostream& stream) {
-            ObjectPrinter printer(stream);
-            printer.PrintValue(value, 0, "", 0);
-        });
+        LogChange({[](std::ostream& stream, const void* context) {
+                       ObjectPrinter printer(stream);
+                       printer.PrintValue(*static_cast<const std::any*>(context), 0, "", 0);
+                   },
+            &value});
     }
     GetOwner()->NotifyChange();
     m_value = value;

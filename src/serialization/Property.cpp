@@ -28,14 +28,14 @@ bool Property::IsLogging() const
     return m_owner->GetStateManager().IsLogging();
 }
 
-void Property::LogChange(const std::function<void(std::ostream&)>& printValue) const
+void Property::LogChange(ValuePrinter printValue) const
 {
     std::ostringstream value;
-    printValue(value);
+    printValue.print(value, printValue.context);
     HL_LOG(info) << *m_owner << ": " << GetName() << " = " << value.str();
 }
 
-void Property::FinishChange(const std::function<void(std::ostream&)>& printValue)
+void Property::FinishChange(ValuePrinter printValue)
 {
     if (IsLogging()) {
         LogChange(printValue);

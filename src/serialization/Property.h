@@ -10,7 +10,6 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <any>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <typeinfo>
@@ -53,6 +52,13 @@ public:
     virtual StateObject* GetOwner() const { return m_owner; }
     virtual bool IsDynamic() const = 0;
 
+    // What a change-log line prints as the value: the function and its
+    // argument, called only when the change is logged.
+    struct ValuePrinter {
+        void (*print)(std::ostream& stream, const void* context);
+        const void* context;
+    };
+
     // Emitted after every effective change of the value.
     ChangedSignal& GetChangedSignal() const noexcept { return m_changed; }
 
@@ -61,10 +67,10 @@ protected:
     // first the owner's change notification (which may refuse the change),
     // then the log line, the owner's reconnection and the changed signal.
     void NotifyOwnerChange() const;
-    void FinishChange(const std::function<void(std::ostream&)>& printValue);
+    void FinishChange(ValuePrinter printValue);
     // Whether changes are logged for this property's owner.
     bool IsLogging() const;
-    void LogChange(const std::function<void(std::ostream&)>& printValue) const;
+    void LogChange(ValuePrinter printValue) const;
 
 private:
     mutable ChangedSignal m_changed;

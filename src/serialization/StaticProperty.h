@@ -199,51 +199,228 @@ void PrintValue(std::ostream& stream, const T& value)
     }
 }
 
+// What a static property answers from its value type alone. The slots that
+// depend only on T live here rather than in the named classes below, so that
+// every property of one type shares them: a class declaring properties pays
+// for each distinct type once, not once per property name.
+template <class T>
+class TypedProperty : public Property {
+public:
+    using Property::Property;
+
+    // Takes a T, an engaged std::optional<T>, or the form GetValue hands out:
+    // an enumerator's number, a state object of the pointer's class (or
+    // null). Anything else is refused.
+    bool SetValue(const std::any& value) override;
+    const std::type_info& GetType() const override;
+    boost::uuids::uuid GetClassId() const override;
+    bool IsEnum() const override;
+    bool IsDynamic() const override;
+
+    // The typed set; false for read-only kinds.
+    virtual bool SetValueImpl(const T& value) = 0;
+
+    // A value in the form GetValue hands out, and as a change-log line
+    // prints it.
+    static std::any ToGeneric(const T& value);
+    static void Print(std::ostream& stream, const T& value);
+    // The value as FinishChange prints it; the value must outlive the call.
+    static ValuePrinter PrinterOf(const T& value) { return {&PrintOpaque, &value}; }
+
+private:
+    static void PrintOpaque(std::ostream& stream, const void* value);
+};
+
+// A typed property that keeps its value as a member; stored and restored
+// under the property's name.
+template <class T, class Ref>
+class StoredProperty : public TypedProperty<T> {
+public:
+    StoredProperty(StateObject* owner, const T& initialValue);
+
+    void Store(Memento& memento) override;
+    bool Restore(Memento& memento, const std::string& fieldId) override;
+    void Clear(Memento& memento) override;
+    std::any GetValue() const override;
+
+    Ref GetValueRef() const { return m_value; }
+
+    // Stores the value without any notification: for the owner's custom
+    // setter, after NotifyChange has let the change through.
+    void SetValueDirect(const T& value) { m_value = value; }
+
+protected:
+    // A set that assigns the member: records the change unless the value is
+    // already the given one.
+    bool AssignValue(const T& value);
+    // The steps after a custom setter stored a new value.
+    void FinishStoredChange();
+
+private:
+    T m_value;
+};
+
+// A typed property without storage: mementos skip it.
+template <class T>
+class UnstoredProperty : public TypedProperty<T> {
+public:
+    using TypedProperty<T>::TypedProperty;
+
+    void Store(Memento& memento) override;
+    bool Restore(Memento& memento, const std::string& fieldId) override;
+    void Clear(Memento& memento) override;
+};
+
+// The members above are defined out of their classes and so are not inline:
+// a header may declare `extern template class TypedProperty<X>;` (and the
+// same for StoredProperty and UnstoredProperty) for a value type that one
+// source instantiates explicitly, and its includers then compile none of
+// it. Types without such a declaration are instantiated where they are used.
+
+template <class T>
+bool TypedProperty<T>::SetValue(const std::any& value)
+{
+    if (const auto form = FromGenericForm<T>(value); form.given) {
+        return form.accepted && SetValueImpl(form.value);
+    }
+    if (const auto* optional = std::any_cast<std::optional<T>>(&value)) {
+        return optional->has_value() && SetValueImpl(**optional);
+    }
+    if (const T* typed = std::any_cast<T>(&value)) {
+        return SetValueImpl(T(*typed));
+    }
+    return false;
+}
+
+template <class T>
+const std::type_info& TypedProperty<T>::GetType() const
+{
+    return typeid(T);
+}
+
+template <class T>
+boost::uuids::uuid TypedProperty<T>::GetClassId() const
+{
+    if constexpr (IsObjectPointer<T>()) {
+        return ObjectFactory::GetInstance().template GetClassIdOf<std::remove_pointer_t<T>>();
+    } else {
+        return {};
+    }
+}
+
+template <class T>
+bool TypedProperty<T>::IsEnum() const
+{
+    return std::is_enum_v<T>;
+}
+
+template <class T>
+bool TypedProperty<T>::IsDynamic() const
+{
+    return false;
+}
+
+template <class T>
+std::any TypedProperty<T>::ToGeneric(const T& value)
+{
+    return ToAny(value);
+}
+
+template <class T>
+void TypedProperty<T>::Print(std::ostream& stream, const T& value)
+{
+    PrintValue(stream, value);
+}
+
+template <class T>
+void TypedProperty<T>::PrintOpaque(std::ostream& stream, const void* value)
+{
+    PrintValue(stream, *static_cast<const T*>(value));
+}
+
+template <class T, class Ref>
+StoredProperty<T, Ref>::StoredProperty(StateObject* owner, const T& initialValue)
+    : TypedProperty<T>(owner)
+    , m_value(initialValue)
+{
+}
+
+template <class T, class Ref>
+void StoredProperty<T, Ref>::Store(Memento& memento)
+{
+    memento.Set(this->GetName(), m_value);
+}
+
+template <class T, class Ref>
+bool StoredProperty<T, Ref>::Restore(Memento& memento, const std::string& fieldId)
+{
+    return memento.Get(fieldId.empty() ? std::string(this->GetName()) : fieldId, m_value);
+}
+
+template <class T, class Ref>
+void StoredProperty<T, Ref>::Clear(Memento&)
+{
+    m_value = T {};
+}
+
+template <class T, class Ref>
+std::any StoredProperty<T, Ref>::GetValue() const
+{
+    return ToAny(m_value);
+}
+
+template <class T, class Ref>
+bool StoredProperty<T, Ref>::AssignValue(const T& value)
+{
+    if (m_value == value) {
+        return true;
+    }
+    this->NotifyOwnerChange();
+    m_value = value;
+    FinishStoredChange();
+    return true;
+}
+
+template <class T, class Ref>
+void StoredProperty<T, Ref>::FinishStoredChange()
+{
+    this->FinishChange(this->PrinterOf(m_value));
+}
+
+template <class T>
+void UnstoredProperty<T>::Store(Memento&)
+{
+}
+
+template <class T>
+bool UnstoredProperty<T>::Restore(Memento&, const std::string&)
+{
+    return false;
+}
+
+template <class T>
+void UnstoredProperty<T>::Clear(Memento&)
+{
+}
+
 } // namespace detail
 
-// The slots every static property answers from its parameters.
-template <class T, PropertyName Name, class Get, class Set, class Editable>
-class StaticProperty : public Property {
+// The slots every static property answers from its name and policies; the
+// rest comes from Storage, which depends on the value type only.
+template <class T, PropertyName Name, class Get, class Set, class Editable,
+    class Storage = detail::TypedProperty<T>>
+class StaticProperty : public Storage {
     static_assert(Name.IsStorableName(), "a property name must not contain '[', ']' or ':'");
 
 public:
-    explicit StaticProperty(StateObject* owner)
-        : Property(owner)
+    template <class... StorageArgs>
+    explicit StaticProperty(StateObject* owner, const StorageArgs&... storageArgs)
+        : Storage(owner, storageArgs...)
     {
         owner->AddStaticProperty(*this, Name.m_text);
     }
 
     const char* GetName() const override { return Name.m_text; }
-
-    // Takes a T, an engaged std::optional<T>, or the form GetValue hands out:
-    // an enumerator's number, a state object of the pointer's class (or
-    // null). Anything else is refused.
-    bool SetValue(const std::any& value) override
-    {
-        if (const auto form = detail::FromGenericForm<T>(value); form.given) {
-            return form.accepted && SetValueImpl(form.value);
-        }
-        if (const auto* optional = std::any_cast<std::optional<T>>(&value)) {
-            return optional->has_value() && SetValueImpl(**optional);
-        }
-        if (const T* typed = std::any_cast<T>(&value)) {
-            return SetValueImpl(T(*typed));
-        }
-        return false;
-    }
-
-    const std::type_info& GetType() const override { return typeid(T); }
-
-    boost::uuids::uuid GetClassId() const override
-    {
-        if constexpr (detail::IsObjectPointer<T>()) {
-            return ObjectFactory::GetInstance().template GetClassIdOf<std::remove_pointer_t<T>>();
-        } else {
-            return {};
-        }
-    }
-
-    bool IsEnum() const override { return std::is_enum_v<T>; }
 
     bool IsEditable() const override
     {
@@ -257,10 +434,6 @@ public:
     }
 
     bool IsReadOnly() const override { return IsReadOnlyKind; }
-    bool IsDynamic() const override { return false; }
-
-    // The typed set; false for read-only kinds.
-    virtual bool SetValueImpl(const T& value) = 0;
 
 protected:
     static constexpr bool IsReadOnlyKind = std::is_same_v<Set, EmptySet>;
@@ -269,14 +442,14 @@ protected:
     void CallSetter(CustomSet<Setter>, const T& value) const
     {
         using Owner = typename detail::MemberOwner<decltype(Setter)>::Type;
-        (static_cast<Owner*>(GetOwner())->*Setter)(value);
+        (static_cast<Owner*>(this->GetOwner())->*Setter)(value);
     }
 
     template <auto Getter>
     decltype(auto) CallGetter(CustomGet<Getter>) const
     {
         using Owner = typename detail::MemberOwner<decltype(Getter)>::Type;
-        return (static_cast<const Owner*>(GetOwner())->*Getter)();
+        return (static_cast<const Owner*>(this->GetOwner())->*Getter)();
     }
 
 private:
@@ -284,61 +457,38 @@ private:
     bool IsEditableByOwner(CustomEditable<Function>) const
     {
         using Owner = typename detail::MemberOwner<decltype(Function)>::Type;
-        return (static_cast<const Owner*>(GetOwner())->*Function)();
+        return (static_cast<const Owner*>(this->GetOwner())->*Function)();
     }
 };
 
 // A property that keeps its value as a member.
 template <class T, PropertyName Name, class Get = DefaultGet, class Set = DefaultSet,
     class Editable = DefaultEditable, class Ref = const T&>
-class StaticValueProperty : public StaticProperty<T, Name, Get, Set, Editable> {
-    using Base = StaticProperty<T, Name, Get, Set, Editable>;
+class StaticValueProperty : public StaticProperty<T, Name, Get, Set, Editable, detail::StoredProperty<T, Ref>> {
+    using Base = StaticProperty<T, Name, Get, Set, Editable, detail::StoredProperty<T, Ref>>;
 
 public:
     explicit StaticValueProperty(StateObject* owner, const T& initialValue = T {})
-        : Base(owner)
-        , m_value(initialValue)
+        : Base(owner, initialValue)
     {
     }
-
-    void Store(Memento& memento) override { memento.Set(Name.m_text, m_value); }
-
-    bool Restore(Memento& memento, const std::string& fieldId) override
-    {
-        return memento.Get(fieldId.empty() ? std::string(Name.m_text) : fieldId, m_value);
-    }
-
-    void Clear(Memento&) override { m_value = T {}; }
-
-    std::any GetValue() const override { return detail::ToAny(m_value); }
 
     bool SetValueImpl(const T& value) override
     {
         if constexpr (Base::IsReadOnlyKind) {
             return false;
+        } else if constexpr (std::is_same_v<Set, DefaultSet>) {
+            return this->AssignValue(value);
         } else {
-            if (m_value == value) {
+            if (this->GetValueRef() == value) {
                 return true;
             }
             this->NotifyOwnerChange();
-            if constexpr (std::is_same_v<Set, DefaultSet>) {
-                m_value = value;
-            } else {
-                this->CallSetter(Set {}, value);
-            }
-            this->FinishChange([this](std::ostream& stream) { detail::PrintValue(stream, m_value); });
+            this->CallSetter(Set {}, value);
+            this->FinishStoredChange();
             return true;
         }
     }
-
-    Ref GetValueRef() const { return m_value; }
-
-    // Stores the value without any notification: for the owner's custom
-    // setter, after NotifyChange has let the change through.
-    void SetValueDirect(const T& value) { m_value = value; }
-
-private:
-    T m_value;
 };
 
 // A value property that only its owner changes (directly, with SetValueDirect).
@@ -351,8 +501,8 @@ public:
 // A property without storage: reads through the owner's getter and writes
 // through its setter. Mementos skip it.
 template <class T, PropertyName Name, class Get, class Set = EmptySet, class Editable = DefaultEditable>
-class StaticProxyProperty : public StaticProperty<T, Name, Get, Set, Editable> {
-    using Base = StaticProperty<T, Name, Get, Set, Editable>;
+class StaticProxyProperty : public StaticProperty<T, Name, Get, Set, Editable, detail::UnstoredProperty<T>> {
+    using Base = StaticProperty<T, Name, Get, Set, Editable, detail::UnstoredProperty<T>>;
 
 public:
     explicit StaticProxyProperty(StateObject* owner)
@@ -360,11 +510,7 @@ public:
     {
     }
 
-    void Store(Memento&) override {}
-    bool Restore(Memento&, const std::string&) override { return false; }
-    void Clear(Memento&) override {}
-
-    std::any GetValue() const override { return detail::ToAny<T>(GetValueRef()); }
+    std::any GetValue() const override { return this->ToGeneric(GetValueRef()); }
 
     bool SetValueImpl(const T& value) override
     {
@@ -376,7 +522,11 @@ public:
             }
             this->NotifyOwnerChange();
             this->CallSetter(Set {}, value);
-            this->FinishChange([this](std::ostream& stream) { detail::PrintValue<T>(stream, GetValueRef()); });
+            // Read back only when the change is logged.
+            this->FinishChange({[](std::ostream& stream, const void* property) {
+                                    Base::Print(stream, static_cast<const StaticProxyProperty*>(property)->GetValueRef());
+                                },
+                this});
             return true;
         }
     }
@@ -391,3 +541,21 @@ public:
 };
 
 } // namespace hl::serialization
+
+// The shared code of the static properties of one value type, instantiated
+// once: a header says `HL_TYPED_PROPERTY(extern, T);` (and
+// `HL_STORED_PROPERTY(extern, T);` when properties keep T as a member), and
+// one source says the same without `extern`. Includers then compile none of
+// it; a type without such a declaration is compiled where it is used.
+#define HL_TYPED_PROPERTY(prefix, ...) prefix template class hl::serialization::detail::TypedProperty<__VA_ARGS__>
+#define HL_STORED_PROPERTY(prefix, ...)                                                                             \
+    prefix template class hl::serialization::detail::StoredProperty<__VA_ARGS__, __VA_ARGS__ const&>
+
+HL_TYPED_PROPERTY(extern, bool);
+HL_TYPED_PROPERTY(extern, int);
+HL_TYPED_PROPERTY(extern, double);
+HL_TYPED_PROPERTY(extern, std::string);
+HL_STORED_PROPERTY(extern, bool);
+HL_STORED_PROPERTY(extern, int);
+HL_STORED_PROPERTY(extern, double);
+HL_STORED_PROPERTY(extern, std::string);

@@ -1,0 +1,138 @@
+#pragma once
+
+// The value types of the domain's properties whose shared property code one
+// source compiles (PropertyTypes.cpp); the layer's precompiled header
+// includes this, so its sources and tests compile none of it themselves.
+// A new property type works without an entry here; add one when many
+// sources include the class that declares it.
+
+#include "date/Interval.h"
+#include "date/WeekDay.h"
+#include "domain/Dependency.h"
+#include "domain/DependencyCalendar.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/Quantity.h"
+#include "domain/Task.h"
+#include "domain/TaskHaulConstraint.h"
+#include "domain/TaskStatus.h"
+#include "geometry/Point.h"
+#include "serialization/StaticProperty.h"
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <list>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace hl::domain {
+class Baseline;
+class Calendar;
+class Dependency;
+class Haul;
+class HaulResource;
+class Intersection;
+class Resource;
+} // namespace hl::domain
+
+HL_TYPED_PROPERTY(extern, boost::icl::split_interval_map<double, double, boost::icl::partial_enricher>);
+HL_TYPED_PROPERTY(extern, boost::uuids::uuid);
+HL_TYPED_PROPERTY(extern, hl::date::Date);
+HL_TYPED_PROPERTY(extern, hl::date::Interval);
+HL_TYPED_PROPERTY(extern, hl::date::TimeDuration);
+HL_TYPED_PROPERTY(extern, hl::date::WeekDay);
+HL_TYPED_PROPERTY(extern, hl::domain::Baseline*);
+HL_TYPED_PROPERTY(extern, hl::domain::Calendar const*);
+HL_TYPED_PROPERTY(extern, hl::domain::Calendar*);
+HL_TYPED_PROPERTY(extern, hl::domain::DependencyCalendar);
+HL_TYPED_PROPERTY(extern, hl::domain::DependencyType);
+HL_TYPED_PROPERTY(extern, hl::domain::Location*);
+HL_TYPED_PROPERTY(extern, hl::domain::Location::Direction);
+HL_TYPED_PROPERTY(extern, hl::domain::MassUsage);
+HL_TYPED_PROPERTY(extern, hl::domain::Material const*);
+HL_TYPED_PROPERTY(extern, hl::domain::Material*);
+HL_TYPED_PROPERTY(extern, hl::domain::Object*);
+HL_TYPED_PROPERTY(extern, hl::domain::Quantity);
+HL_TYPED_PROPERTY(extern, hl::domain::Task const*);
+HL_TYPED_PROPERTY(extern, hl::domain::Task*);
+HL_TYPED_PROPERTY(extern, hl::domain::Task::ConstraintType);
+HL_TYPED_PROPERTY(extern, hl::domain::Task::Order);
+HL_TYPED_PROPERTY(extern, hl::domain::TaskHaulConstraint);
+HL_TYPED_PROPERTY(extern, hl::domain::TaskStatus);
+HL_TYPED_PROPERTY(extern, hl::geometry::Point);
+HL_TYPED_PROPERTY(extern, std::list<hl::domain::Object*>);
+HL_TYPED_PROPERTY(extern, std::map<boost::uuids::uuid, int>);
+HL_TYPED_PROPERTY(extern, std::map<double, hl::geometry::Point>);
+HL_TYPED_PROPERTY(extern, std::map<std::string, double>);
+HL_TYPED_PROPERTY(extern, std::optional<double>);
+HL_TYPED_PROPERTY(extern, std::optional<int>);
+HL_TYPED_PROPERTY(extern, std::set<std::string>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Material const*, double>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Material*, double>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Material*, hl::date::TimeDuration>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Material*, std::pair<double, std::unordered_map<hl::domain::Material*, double>>>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Resource const*, double>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Task const*, std::tuple<hl::date::Date, hl::date::Date, hl::date::TimeDuration>>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<std::pair<hl::domain::Material*, hl::domain::Material*>, double, boost::hash<std::pair<hl::domain::Material*, hl::domain::Material*>>>);
+HL_TYPED_PROPERTY(extern, std::unordered_set<hl::domain::HaulResource const*>);
+HL_TYPED_PROPERTY(extern, std::unordered_set<hl::domain::Material*>);
+HL_TYPED_PROPERTY(extern, std::unordered_set<hl::domain::Object*>);
+HL_TYPED_PROPERTY(extern, std::unordered_set<hl::domain::Task*>);
+HL_TYPED_PROPERTY(extern, std::vector<hl::domain::Dependency*>);
+HL_TYPED_PROPERTY(extern, std::vector<hl::domain::Haul*>);
+HL_TYPED_PROPERTY(extern, std::vector<hl::domain::Material*>);
+HL_TYPED_PROPERTY(extern, std::vector<hl::geometry::Point>);
+HL_TYPED_PROPERTY(extern, std::vector<std::pair<hl::domain::Intersection const*, bool>>);
+HL_TYPED_PROPERTY(extern, std::vector<std::tuple<double, double, double, hl::date::Date, hl::date::Date>>);
+HL_TYPED_PROPERTY(extern, std::vector<std::tuple<hl::domain::Location const*, double, double>>);
+HL_STORED_PROPERTY(extern, boost::icl::split_interval_map<double, double, boost::icl::partial_enricher>);
+HL_STORED_PROPERTY(extern, hl::date::Date);
+HL_STORED_PROPERTY(extern, hl::date::Interval);
+HL_STORED_PROPERTY(extern, hl::date::TimeDuration);
+HL_STORED_PROPERTY(extern, hl::date::WeekDay);
+HL_STORED_PROPERTY(extern, hl::domain::Baseline*);
+HL_STORED_PROPERTY(extern, hl::domain::Calendar const*);
+HL_STORED_PROPERTY(extern, hl::domain::Calendar*);
+HL_STORED_PROPERTY(extern, hl::domain::DependencyCalendar);
+HL_STORED_PROPERTY(extern, hl::domain::DependencyType);
+HL_STORED_PROPERTY(extern, hl::domain::Location*);
+HL_STORED_PROPERTY(extern, hl::domain::Location::Direction);
+HL_STORED_PROPERTY(extern, hl::domain::Material const*);
+HL_STORED_PROPERTY(extern, hl::domain::Material*);
+HL_STORED_PROPERTY(extern, hl::domain::Object*);
+HL_STORED_PROPERTY(extern, hl::domain::Task const*);
+HL_STORED_PROPERTY(extern, hl::domain::Task*);
+HL_STORED_PROPERTY(extern, hl::domain::Task::ConstraintType);
+HL_STORED_PROPERTY(extern, hl::domain::Task::Order);
+HL_STORED_PROPERTY(extern, hl::domain::TaskHaulConstraint);
+HL_STORED_PROPERTY(extern, hl::domain::TaskStatus);
+HL_STORED_PROPERTY(extern, hl::geometry::Point);
+HL_STORED_PROPERTY(extern, std::list<hl::domain::Object*>);
+HL_STORED_PROPERTY(extern, std::map<boost::uuids::uuid, int>);
+HL_STORED_PROPERTY(extern, std::map<double, hl::geometry::Point>);
+HL_STORED_PROPERTY(extern, std::map<std::string, double>);
+HL_STORED_PROPERTY(extern, std::optional<double>);
+HL_STORED_PROPERTY(extern, std::optional<int>);
+HL_STORED_PROPERTY(extern, std::set<std::string>);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Material const*, double>);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Material*, double>);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Material*, hl::date::TimeDuration>);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Material*, std::pair<double, std::unordered_map<hl::domain::Material*, double>>>);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Resource const*, double>);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Task const*, std::tuple<hl::date::Date, hl::date::Date, hl::date::TimeDuration>>);
+HL_STORED_PROPERTY(extern, std::unordered_map<std::pair<hl::domain::Material*, hl::domain::Material*>, double, boost::hash<std::pair<hl::domain::Material*, hl::domain::Material*>>>);
+HL_STORED_PROPERTY(extern, std::unordered_set<hl::domain::HaulResource const*>);
+HL_STORED_PROPERTY(extern, std::unordered_set<hl::domain::Material*>);
+HL_STORED_PROPERTY(extern, std::unordered_set<hl::domain::Object*>);
+HL_STORED_PROPERTY(extern, std::unordered_set<hl::domain::Task*>);
+HL_STORED_PROPERTY(extern, std::vector<hl::geometry::Point>);
+HL_STORED_PROPERTY(extern, std::vector<std::pair<hl::domain::Intersection const*, bool>>);
+HL_STORED_PROPERTY(extern, std::vector<std::tuple<double, double, double, hl::date::Date, hl::date::Date>>);
