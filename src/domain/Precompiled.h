@@ -1,7 +1,6 @@
 #pragma once
 
 // Heavy headers shared by most translation units of this layer.
-#include "domain/PropertyTypes.h"
 #include "serialization/StateObject.h"
 #include "serialization/StaticProperty.h"
 

@@ -1,26 +1,34 @@
 #pragma once
 
-// The value types of the domain's properties whose shared property code one
-// source compiles (PropertyTypes.cpp); the layer's precompiled header
-// includes this, so its sources and tests compile none of it themselves.
-// A new property type works without an entry here; add one when many
-// sources include the class that declares it.
+// The value types of the plan model's properties whose shared property code
+// is compiled once (PropertyValueTypes.cpp and the container files beside
+// it: Property*Types.cpp) rather than in every source that includes a class declaring them. Task.h
+// includes this at its end, so nearly every source of the domain and the
+// layers above sees it. A new property type works without an entry here;
+// add one when many sources include the class that declares it.
+//
+// Only headers that Task.h itself includes before its classes may be
+// included here: this header is read at the end of Task.h, possibly while a
+// header that includes Task.h is still incomplete.
 
 #include "date/Interval.h"
 #include "date/WeekDay.h"
-#include "domain/Dependency.h"
 #include "domain/DependencyCalendar.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Quantity.h"
 #include "domain/Task.h"
+#include "domain/Value.h"
 #include "domain/TaskHaulConstraint.h"
 #include "domain/TaskStatus.h"
 #include "geometry/Point.h"
+#include "serialization/Color.h"
 #include "serialization/StaticProperty.h"
 
 #include <boost/container_hash/hash.hpp>
 #include <boost/uuid/uuid.hpp>
+
+#include <cstdint>
 
 #include <list>
 #include <map>
@@ -37,6 +45,8 @@ namespace hl::domain {
 class Baseline;
 class Calendar;
 class Dependency;
+// Dependency.h includes Task.h before it defines this.
+enum class DependencyType : int;
 class Haul;
 class HaulResource;
 class Intersection;
@@ -93,6 +103,18 @@ HL_TYPED_PROPERTY(extern, std::vector<hl::geometry::Point>);
 HL_TYPED_PROPERTY(extern, std::vector<std::pair<hl::domain::Intersection const*, bool>>);
 HL_TYPED_PROPERTY(extern, std::vector<std::tuple<double, double, double, hl::date::Date, hl::date::Date>>);
 HL_TYPED_PROPERTY(extern, std::vector<std::tuple<hl::domain::Location const*, double, double>>);
+HL_TYPED_PROPERTY(extern, hl::serialization::Color);
+HL_TYPED_PROPERTY(extern, std::unordered_map<hl::domain::Object const*, bool>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<std::string, std::string>);
+HL_TYPED_PROPERTY(extern, std::unordered_map<std::string, std::vector<hl::domain::Value>>);
+HL_TYPED_PROPERTY(extern, std::unordered_set<hl::domain::Object const*>);
+HL_TYPED_PROPERTY(extern, std::unordered_set<std::string>);
+HL_TYPED_PROPERTY(extern, hl::domain::Value);
+HL_TYPED_PROPERTY(extern, std::vector<hl::domain::Object*>);
+HL_TYPED_PROPERTY(extern, std::vector<std::string>);
+HL_TYPED_PROPERTY(extern, std::vector<unsigned char>);
+HL_TYPED_PROPERTY(extern, hl::domain::Intersection*);
+HL_TYPED_PROPERTY(extern, hl::domain::Location const*);
 HL_STORED_PROPERTY(extern, boost::icl::split_interval_map<double, double, boost::icl::partial_enricher>);
 HL_STORED_PROPERTY(extern, hl::date::Date);
 HL_STORED_PROPERTY(extern, hl::date::Interval);
@@ -136,3 +158,14 @@ HL_STORED_PROPERTY(extern, std::unordered_set<hl::domain::Task*>);
 HL_STORED_PROPERTY(extern, std::vector<hl::geometry::Point>);
 HL_STORED_PROPERTY(extern, std::vector<std::pair<hl::domain::Intersection const*, bool>>);
 HL_STORED_PROPERTY(extern, std::vector<std::tuple<double, double, double, hl::date::Date, hl::date::Date>>);
+HL_STORED_PROPERTY(extern, hl::serialization::Color);
+HL_STORED_PROPERTY(extern, std::unordered_map<hl::domain::Object const*, bool>);
+HL_STORED_PROPERTY(extern, std::unordered_map<std::string, std::string>);
+HL_STORED_PROPERTY(extern, std::unordered_map<std::string, std::vector<hl::domain::Value>>);
+HL_STORED_PROPERTY(extern, std::unordered_set<hl::domain::Object const*>);
+HL_STORED_PROPERTY(extern, std::unordered_set<std::string>);
+HL_STORED_PROPERTY(extern, hl::domain::Value);
+HL_STORED_PROPERTY(extern, std::vector<hl::domain::Object*>);
+HL_STORED_PROPERTY(extern, std::vector<std::string>);
+HL_STORED_PROPERTY(extern, std::vector<unsigned char>);
+HL_STORED_PROPERTY(extern, hl::domain::Location const*);

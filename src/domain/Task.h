@@ -745,3 +745,7 @@ std::pair<date::Date, date::Date> GetTimeSpan(const std::vector<Task*>& tasks);
 std::pair<date::Date, date::Date> GetActualTimeSpan(const std::vector<Task*>& tasks);
 
 } // namespace hl::domain
+
+// Declares the shared property code of the plan model's types as compiled
+// elsewhere, for every includer of the task.
+#include "domain/PropertyTypes.h"

@@ -1,8 +1,6 @@
 #pragma once
 
 // Heavy headers shared by most translation units of this layer.
-#include "domain/PropertyTypes.h"
-
 #include <boost/exception/all.hpp>
 #include <boost/log/trivial.hpp>
 

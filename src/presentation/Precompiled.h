@@ -3,7 +3,6 @@
 // Heavy headers shared by most translation units of this layer.
 #include "domain/Object.h"
 #include "domain/Project.h"
-#include "domain/PropertyTypes.h"
 #include "serialization/StateObject.h"
 #include "serialization/StaticProperty.h"
 

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Measures a cold build of every target without the compiler cache: the
+# CPU time (user + system) of the whole build and, per translation unit,
+# CPU seconds and peak compiler memory. Prints the total and the most
+# expensive units; the per-unit table is left in <build>/compile-costs.tsv.
+#   bash scripts/measure-build.sh [build folder] [jobs]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-measure}"
+jobs="${2:-$(nproc)}"
+rm -rf "$build"
+mkdir -p "$build"
+log="$build/compile-costs.tsv"
+wrapper="$build/measure-compile.sh"
+cat > "$wrapper" <<'WRAP'
+#!/usr/bin/env bash
+# One compiler call under /usr/bin/time: user, system, peak KB, wall, output.
+out=""; prev=""
+for a in "$@"; do if [ "$prev" = "-o" ]; then out="$a"; fi; prev="$a"; done
+exec /usr/bin/time -f "%U	%S	%M	%e	$out" -a -o "$HL_MEASURE_LOG" "$@"
+WRAP
+chmod +x "$wrapper"
+# The wrapper takes the compiler cache's place, so nothing comes from a cache.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHL_CCACHE="$wrapper" > /dev/null
+HL_MEASURE_LOG="$log" /usr/bin/time -f "%U %S %e" -o "$build/total.txt" cmake --build "$build" --parallel "$jobs" > "$build/build.log"
+read -r user sys wall < "$build/total.txt"
+awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
+  printf "cold build: %.0f s user + %.0f s system = %.1f CPU-minutes (%.0f s wall)\n", u, s, (u + s) / 60, w }'
+echo "most expensive translation units (CPU s, peak MB):"
+sort -t$'\t' -k1,1 -gr "$log" | awk -F'\t' '{ printf "%7.1f s %6d MB  %s\n", $1 + $2, $3 / 1024, $5 }' | sort -gr | head -10
+awk -F'\t' '$1 + $2 > 8 { n++ } $3 > 600 * 1024 { m++ } END {
+  printf "units over 8 s: %d, over 600 MB: %d, of %d\n", n, m, NR }' "$log"
