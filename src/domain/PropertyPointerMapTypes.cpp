@@ -11,17 +11,10 @@
 #include "domain/Resource.h"
 #include "serialization/Memento.h"
 
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Material const*, double>);
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Material*, double>);
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Material*, hl::date::TimeDuration>);
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Material*, std::pair<double, std::unordered_map<hl::domain::Material*, double>>>);
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Resource const*, double>);
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Task const*, std::tuple<hl::date::Date, hl::date::Date, hl::date::TimeDuration>>);
-HL_TYPED_PROPERTY(, std::unordered_map<hl::domain::Object const*, bool>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Material const*, double>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Material*, double>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Material*, hl::date::TimeDuration>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Material*, std::pair<double, std::unordered_map<hl::domain::Material*, double>>>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Resource const*, double>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Task const*, std::tuple<hl::date::Date, hl::date::Date, hl::date::TimeDuration>>);
-HL_STORED_PROPERTY(, std::unordered_map<hl::domain::Object const*, bool>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Material const*, double>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Material*, double>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Material*, hl::date::TimeDuration>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Material*, std::pair<double, std::unordered_map<hl::domain::Material*, double>>>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Resource const*, double>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Task const*, std::tuple<hl::date::Date, hl::date::Date, hl::date::TimeDuration>>);
+HL_PROPERTY_TYPE(, std::unordered_map<hl::domain::Object const*, bool>);

@@ -11,19 +11,11 @@
 #include "domain/Resource.h"
 #include "serialization/Memento.h"
 
-HL_TYPED_PROPERTY(, std::list<hl::domain::Object*>);
-HL_TYPED_PROPERTY(, std::set<std::string>);
-HL_TYPED_PROPERTY(, std::unordered_set<hl::domain::HaulResource const*>);
-HL_TYPED_PROPERTY(, std::unordered_set<hl::domain::Material*>);
-HL_TYPED_PROPERTY(, std::unordered_set<hl::domain::Object*>);
-HL_TYPED_PROPERTY(, std::unordered_set<hl::domain::Task*>);
-HL_TYPED_PROPERTY(, std::unordered_set<hl::domain::Object const*>);
-HL_TYPED_PROPERTY(, std::unordered_set<std::string>);
-HL_STORED_PROPERTY(, std::list<hl::domain::Object*>);
-HL_STORED_PROPERTY(, std::set<std::string>);
-HL_STORED_PROPERTY(, std::unordered_set<hl::domain::HaulResource const*>);
-HL_STORED_PROPERTY(, std::unordered_set<hl::domain::Material*>);
-HL_STORED_PROPERTY(, std::unordered_set<hl::domain::Object*>);
-HL_STORED_PROPERTY(, std::unordered_set<hl::domain::Task*>);
-HL_STORED_PROPERTY(, std::unordered_set<hl::domain::Object const*>);
-HL_STORED_PROPERTY(, std::unordered_set<std::string>);
+HL_PROPERTY_TYPE(, std::list<hl::domain::Object*>);
+HL_PROPERTY_TYPE(, std::set<std::string>);
+HL_PROPERTY_TYPE(, std::unordered_set<hl::domain::HaulResource const*>);
+HL_PROPERTY_TYPE(, std::unordered_set<hl::domain::Material*>);
+HL_PROPERTY_TYPE(, std::unordered_set<hl::domain::Object*>);
+HL_PROPERTY_TYPE(, std::unordered_set<hl::domain::Task*>);
+HL_PROPERTY_TYPE(, std::unordered_set<hl::domain::Object const*>);
+HL_PROPERTY_TYPE(, std::unordered_set<std::string>);

@@ -543,19 +543,17 @@ public:
 } // namespace hl::serialization
 
 // The shared code of the static properties of one value type, instantiated
-// once: a header says `HL_TYPED_PROPERTY(extern, T);` (and
-// `HL_STORED_PROPERTY(extern, T);` when properties keep T as a member), and
-// one source says the same without `extern`. Includers then compile none of
-// it; a type without such a declaration is compiled where it is used.
+// once: a header says `HL_PROPERTY_TYPE(extern, T);` (or
+// `HL_TYPED_PROPERTY(extern, T);` when no property keeps T as a member, as
+// for proxies), and one source says the same without `extern`. Includers
+// then compile none of it; a type without such a declaration is compiled
+// where it is used.
 #define HL_TYPED_PROPERTY(prefix, ...) prefix template class hl::serialization::detail::TypedProperty<__VA_ARGS__>
-#define HL_STORED_PROPERTY(prefix, ...)                                                                             \
+#define HL_PROPERTY_TYPE(prefix, ...)                                                                               \
+    HL_TYPED_PROPERTY(prefix, __VA_ARGS__);                                                                        \
     prefix template class hl::serialization::detail::StoredProperty<__VA_ARGS__, __VA_ARGS__ const&>
 
-HL_TYPED_PROPERTY(extern, bool);
-HL_TYPED_PROPERTY(extern, int);
-HL_TYPED_PROPERTY(extern, double);
-HL_TYPED_PROPERTY(extern, std::string);
-HL_STORED_PROPERTY(extern, bool);
-HL_STORED_PROPERTY(extern, int);
-HL_STORED_PROPERTY(extern, double);
-HL_STORED_PROPERTY(extern, std::string);
+HL_PROPERTY_TYPE(extern, bool);
+HL_PROPERTY_TYPE(extern, int);
+HL_PROPERTY_TYPE(extern, double);
+HL_PROPERTY_TYPE(extern, std::string);
