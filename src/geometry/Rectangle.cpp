@@ -30,4 +30,10 @@ Rectangle Rectangle::Intersect(const Rectangle& other) const
                      Point(std::min(m_max.x, other.m_max.x), std::min(m_max.y, other.m_max.y)), true);
 }
 
+bool Rectangle::Overlaps(const Rectangle& other) const
+{
+    return !(m_max.x < other.m_min.x || m_min.x > other.m_max.x || m_max.y < other.m_min.y
+             || m_min.y > other.m_max.y);
+}
+
 } // namespace hl::geometry

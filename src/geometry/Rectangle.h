@@ -24,6 +24,10 @@ public:
     // care about overlap check it themselves.
     Rectangle Intersect(const Rectangle& other) const;
 
+    // Whether they share a point; rectangles that only touch do. The corners
+    // are taken as held, not normalised.
+    bool Overlaps(const Rectangle& other) const;
+
 private:
     Point m_min;
     Point m_max;

@@ -8,43 +8,19 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
-#include <boost/geometry/algorithms/area.hpp>
-#include <boost/geometry/algorithms/correct.hpp>
-#include <boost/geometry/algorithms/difference.hpp>
-#include <boost/geometry/algorithms/disjoint.hpp>
-#include <boost/geometry/algorithms/envelope.hpp>
-#include <boost/geometry/algorithms/intersection.hpp>
-#include <boost/geometry/algorithms/is_valid.hpp>
-#include <boost/geometry/algorithms/union.hpp>
-#include <boost/geometry/geometries/linestring.hpp>
-
 #include <algorithm>
 #include <cmath>
-
-namespace bg = boost::geometry;
+#include <limits>
 
 namespace hl::presentation {
 
 namespace {
 
-using Area = PolygonAmountCalculator::Area;
 using Region = PolygonAmountCalculator::Region;
 
 bool IsZeroOrLess(double value)
 {
     return value <= 0.0 || utils::AreEqual(value, 0.0, 1e-9, 1e-9);
-}
-
-// The ring as a corrected polygon; none when it is not a valid area.
-std::optional<Area> MakeArea(const std::vector<geometry::Point>& ring)
-{
-    Area area;
-    area.outer().assign(ring.begin(), ring.end());
-    bg::correct(area);
-    if (!bg::is_valid(area)) {
-        return std::nullopt;
-    }
-    return area;
 }
 
 const std::vector<geometry::Point>* GetRing(const domain::Object& object)
@@ -83,8 +59,8 @@ PolygonAmountCalculator::PolygonAmountCalculator(
         }
     }
     for (Entry& entry : m_regions) {
-        if (!entry.region.empty()) {
-            bg::envelope(entry.region, entry.envelope);
+        if (!entry.region.IsEmpty()) {
+            entry.envelope = entry.region.GetBounds();
         }
     }
 }
@@ -115,12 +91,7 @@ void PolygonAmountCalculator::CollectRegions(const domain::Object& object, const
         return;
     }
     if (owner != nullptr && !ring->empty()) {
-        if (const std::optional<Area> area = MakeArea(*ring)) {
-            Region& region = m_regions[m_regionIndex.at(owner)].region;
-            Region united;
-            bg::union_(region, *area, united);
-            region = std::move(united);
-        }
+        m_regions[m_regionIndex.at(owner)].region.AddRing(*ring);
     }
     for (const domain::Object* child : static_cast<const domain::Object&>(object).children()) {
         if (child->IsKindOf(domain::Location::ClassId())) {
@@ -159,20 +130,20 @@ void PolygonAmountCalculator::AddLocationAmount(Data& data, const domain::Locati
     if (ring.empty()) {
         return;
     }
-    const std::optional<Area> area = MakeArea(ring);
+    std::optional<Region> area = Region::FromRing(ring);
     if (!area) {
         return;
     }
-    Region rest {*area};
+    Region rest = std::move(*area);
     const bool whole = location.centerline().empty() || wholeWindow;
     bool first = true;
     // The area and the box of what is left, measured again only when it shrinks.
     double total = 0.0;
-    Box restEnvelope;
+    geometry::Rectangle restEnvelope;
     const auto measureRest = [&] {
-        total = bg::area(rest);
+        total = rest.GetArea();
         if (!IsZeroOrLess(total)) {
-            bg::envelope(rest, restEnvelope);
+            restEnvelope = rest.GetBounds();
         }
     };
     measureRest();
@@ -182,18 +153,17 @@ void PolygonAmountCalculator::AddLocationAmount(Data& data, const domain::Locati
         }
         // Most pieces lie far from most regions: the boxes tell without
         // intersecting the polygons.
-        if (entry.region.empty()) {
+        if (entry.region.IsEmpty()) {
             continue;
         }
-        if (bg::disjoint(restEnvelope, entry.envelope)) {
+        if (!restEnvelope.Overlaps(entry.envelope)) {
             continue;
         }
-        Region inside;
-        bg::intersection(rest, entry.region, inside);
-        if (inside.empty()) {
+        const Region inside = rest.Intersection(entry.region);
+        if (inside.IsEmpty()) {
             continue;
         }
-        const double insideArea = bg::area(inside);
+        const double insideArea = inside.GetArea();
         double share = insideArea / total;
         share = std::isnan(share) ? 0.0 : std::clamp(share, 0.0, 1.0);
         if (utils::AreEqual(share, 0.0, 1e-9, 1e-9)) {
@@ -210,9 +180,7 @@ void PolygonAmountCalculator::AddLocationAmount(Data& data, const domain::Locati
         if (IsZeroOrLess(amount)) {
             break;
         }
-        Region outside;
-        bg::difference(rest, entry.region, outside);
-        rest = std::move(outside);
+        rest = rest.Difference(entry.region);
         measureRest();
     }
 }
@@ -232,10 +200,10 @@ void PolygonAmountCalculator::AddAmount(Data& data, const domain::Object& owner,
         start = start.IsValid() ? start : fallback;
         finish = finish.IsValid() ? finish : fallback;
     }
-    for (const Area& piece : pieces) {
+    for (std::size_t piece = 0; piece < pieces.GetPolygonCount(); ++piece) {
         double low = std::numeric_limits<double>::max();
         double high = std::numeric_limits<double>::lowest();
-        for (const geometry::Point& point : piece.outer()) {
+        for (const geometry::Point& point : pieces.GetOuterRing(piece)) {
             const double station = amountLocation.GetStationAtCoordinate(point);
             low = std::min(low, station);
             high = std::max(high, station);
@@ -247,7 +215,7 @@ void PolygonAmountCalculator::AddAmount(Data& data, const domain::Object& owner,
         high = clampStation(high);
         const date::Date pieceStart = date::MapValueToDate(low, startStation, endStation, start, finish);
         const date::Date pieceFinish = date::MapValueToDate(high, startStation, endStation, start, finish);
-        AddAmount(data, owner, material, bg::area(piece) / totalArea * amount, pieceStart, pieceFinish, factor);
+        AddAmount(data, owner, material, pieces.GetPolygonArea(piece) / totalArea * amount, pieceStart, pieceFinish, factor);
     }
 }
 
@@ -283,18 +251,16 @@ void PolygonAmountCalculator::AddPathAmount(Data& data, const domain::Material& 
     if (factor == nullptr) {
         return;
     }
-    const bg::model::linestring<geometry::Point> path(points.begin(), points.end());
     if (m_regions.empty()) {
         AddAmount(data, *m_project.rootLocation(), material, amount, startTime, finishTime, *factor);
         return;
     }
-    Box pathEnvelope;
-    bg::envelope(path, pathEnvelope);
+    const geometry::Rectangle pathEnvelope = Region::GetPathBounds(points);
     for (const Entry& entry : m_regions) {
-        if (entry.region.empty() || bg::disjoint(pathEnvelope, entry.envelope)) {
+        if (entry.region.IsEmpty() || !pathEnvelope.Overlaps(entry.envelope)) {
             continue;
         }
-        if (!bg::disjoint(path, entry.region)) {
+        if (entry.region.Meets(points)) {
             AddAmount(data, *entry.object, material, amount, startTime, finishTime, *factor);
             return;
         }

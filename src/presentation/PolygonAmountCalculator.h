@@ -9,11 +9,10 @@
 // of a chart, on one thread.
 
 #include "date/Date.h"
-#include "geometry/BoostGeometry.h"
+#include "geometry/Point.h"
+#include "geometry/Rectangle.h"
+#include "geometry/Region.h"
 
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
 #include <boost/icl/interval_map.hpp>
 
 #include <unordered_map>
@@ -33,8 +32,7 @@ namespace hl::presentation {
 class PolygonAmountCalculator {
 public:
     // Clockwise, closed rings.
-    using Area = boost::geometry::model::polygon<geometry::Point>;
-    using Region = boost::geometry::model::multi_polygon<Area>;
+    using Region = geometry::Region;
     // Amount per second over right-open time intervals; parts that add up
     // to zero are not kept.
     using Rates = boost::icl::interval_map<date::Date, double>;
@@ -72,12 +70,10 @@ public:
     const Region* GetRegion(const domain::Object& object) const;
 
 private:
-    using Box = boost::geometry::model::box<geometry::Point>;
-
     struct Entry {
         const domain::Object* object = nullptr;
         Region region;
-        Box envelope;
+        geometry::Rectangle envelope;
     };
 
     void CollectRegions(const domain::Object& object, const domain::Object* owner);

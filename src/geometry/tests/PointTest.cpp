@@ -88,3 +88,25 @@ TEST(Rectangle, IntersectOfDisjointRectanglesSpansTheGap)
     EXPECT_EQ(overlap.GetMin(), Point(2, 0));
     EXPECT_EQ(overlap.GetMax(), Point(4, 3));
 }
+
+TEST(Rectangle, OverlapsWhenSharingAPointTouchingIncluded)
+{
+    const Rectangle box(0, 0, 2, 2, true);
+    const struct {
+        const char* name;
+        Rectangle other;
+        bool expected;
+    } cases[] = {
+        {"overlapping", Rectangle(1, 1, 3, 3, true), true},
+        {"inside", Rectangle(0.5, 0.5, 1, 1, true), true},
+        {"touching an edge", Rectangle(2, 0, 3, 2, true), true},
+        {"touching a corner", Rectangle(-1, -1, 0, 0, true), true},
+        {"apart in x", Rectangle(2.5, 0, 3, 2, true), false},
+        {"apart in y only", Rectangle(0, -3, 2, -0.5, true), false},
+        {"corners taken as held", Rectangle(Point(1.5, 1.5), Point(2.5, -0.5), false), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(box.Overlaps(c.other), c.expected) << c.name;
+        EXPECT_EQ(c.other.Overlaps(box), c.expected) << c.name;
+    }
+}

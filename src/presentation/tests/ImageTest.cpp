@@ -6,12 +6,8 @@
 #include "presentation/Line.h"
 #include "presentation/WmsMap.h"
 #include "serialization/StateManager.h"
+#include "serialization/tests/LogCapture.h"
 
-#include <boost/log/core.hpp>
-#include <boost/log/expressions.hpp>
-#include <boost/log/sinks/sync_frontend.hpp>
-#include <boost/log/sinks/text_ostream_backend.hpp>
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -125,36 +121,11 @@ TEST_F(ImageTest, StoredImageKeepsItsBytesAndMissingFieldsTakeTheDefaults)
     EXPECT_FALSE(restored->invertX());
 }
 
-// Collects the log lines written while it lives.
-class LogLines {
-public:
-    LogLines()
-        : m_stream(boost::make_shared<std::ostringstream>())
-        , m_sink(boost::make_shared<Sink>())
-    {
-        m_sink->locked_backend()->add_stream(m_stream);
-        m_sink->set_formatter(boost::log::expressions::stream << boost::log::expressions::smessage);
-        boost::log::core::get()->add_sink(m_sink);
-    }
-    ~LogLines() { boost::log::core::get()->remove_sink(m_sink); }
-
-    std::string GetText() const
-    {
-        m_sink->flush();
-        return m_stream->str();
-    }
-
-private:
-    using Sink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_ostream_backend>;
-    boost::shared_ptr<std::ostringstream> m_stream;
-    boost::shared_ptr<Sink> m_sink;
-};
-
 TEST(ImageLogTest, ThePasswordNeverReachesTheLog)
 {
     RegisterClasses();
     serialization::StateManager manager(domain::Project::ClassId(), true);
-    LogLines log;
+    serialization::test::LogCapture log;
     serialization::Transaction transaction(manager.GetTransactionManager());
     auto* project = serialization::Create<domain::Project>(manager);
     auto* settings = serialization::Create<Settings>(project);

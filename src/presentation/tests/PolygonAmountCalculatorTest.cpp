@@ -6,7 +6,6 @@
 #include "presentation/Polygon.h"
 #include "presentation/PolygonAmountCalculator.h"
 
-#include <boost/geometry.hpp>
 #include <gtest/gtest.h>
 
 namespace hl::presentation::test {
@@ -14,11 +13,6 @@ namespace {
 
 using domain::Location;
 using Calculator = PolygonAmountCalculator;
-
-double bg_area(const Calculator::Region& region)
-{
-    return boost::geometry::area(region);
-}
 using date::Date;
 using date::TimeDuration;
 
@@ -178,8 +172,8 @@ TEST_F(PolygonAmountCalculatorTest, RegionOfALocationCoversItsSubLocationsUpToOt
         own->GetProperty("polygon")->SetValue(std::any(square(20, 30)));
     });
     const Calculator calculator = Make({parent, own});
-    EXPECT_NEAR(bg_area(*calculator.GetRegion(*parent)), 100.0, 1e-9);
-    EXPECT_NEAR(bg_area(*calculator.GetRegion(*own)), 100.0, 1e-9);
+    EXPECT_NEAR(calculator.GetRegion(*parent)->GetArea(), 100.0, 1e-9);
+    EXPECT_NEAR(calculator.GetRegion(*own)->GetArea(), 100.0, 1e-9);
 
     // A location with a polygon and no centerline spreads over the whole window.
     Calculator::Data data;

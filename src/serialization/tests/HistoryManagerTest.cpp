@@ -1,5 +1,6 @@
 #include "ExpectFailure.h"
 #include "LiveTestObjects.h"
+#include "LogCapture.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectManager.h"

@@ -4,7 +4,6 @@
 #include "serialization/StringConversion.h"
 
 #include <boost/core/null_deleter.hpp>
-#include <boost/log/expressions.hpp>
 #include <boost/uuid/random_generator.hpp>
 
 #include <mutex>
@@ -100,26 +99,6 @@ TestLeaf::TestLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
 TestLeaf::TestLeaf(StateManager& manager)
     : StateObject(manager, boost::uuids::random_generator()())
 {
-}
-
-LogCapture::LogCapture()
-    : m_stream(boost::make_shared<std::ostringstream>())
-    , m_sink(boost::make_shared<Sink>())
-{
-    m_sink->locked_backend()->add_stream(m_stream);
-    m_sink->set_formatter(boost::log::expressions::stream << boost::log::expressions::smessage);
-    boost::log::core::get()->add_sink(m_sink);
-}
-
-LogCapture::~LogCapture()
-{
-    boost::log::core::get()->remove_sink(m_sink);
-}
-
-std::string LogCapture::GetText() const
-{
-    m_sink->flush();
-    return m_stream->str();
 }
 
 } // namespace hl::serialization::test

@@ -6,13 +6,9 @@
 #include "serialization/StateObject.h"
 #include "serialization/StaticProperty.h"
 
-#include <boost/log/core.hpp>
-#include <boost/log/sinks/sync_frontend.hpp>
-#include <boost/log/sinks/text_ostream_backend.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,22 +73,6 @@ public:
     const char* GetClassName() const override { return "hl::serialization::test::TestLeaf"; }
     boost::uuids::uuid GetClassId() const override { return ClassId(); }
     int GetClassVersion() const override { return 1; }
-};
-
-// Collects the log records written while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::string GetText() const;
-
-private:
-    using Sink = boost::log::sinks::synchronous_sink<boost::log::sinks::text_ostream_backend>;
-    boost::shared_ptr<std::ostringstream> m_stream;
-    boost::shared_ptr<Sink> m_sink;
 };
 
 } // namespace hl::serialization::test

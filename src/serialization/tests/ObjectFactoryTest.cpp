@@ -1,4 +1,5 @@
 #include "LiveTestObjects.h"
+#include "LogCapture.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 using namespace hl::serialization;
 using namespace hl::serialization::test;

@@ -1,5 +1,6 @@
 #include "ExpectFailure.h"
 #include "LiveTestObjects.h"
+#include "LogCapture.h"
 
 #include "serialization/DynamicProperty.h"
 #include "serialization/Exception.h"

@@ -1,4 +1,5 @@
 #include "LiveTestObjects.h"
+#include "LogCapture.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 using namespace hl::serialization;
 using namespace hl::serialization::test;

@@ -1,4 +1,5 @@
 #include "LiveTestObjects.h"
+#include "LogCapture.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectManager.h"
