@@ -20,7 +20,8 @@ std::vector<std::unique_ptr<Observer>> MakeObservers(std::size_t count)
     return observers;
 }
 
-// Each emission copies the connection list once and each handler once more.
+// Each emission lists the connected observers once, then looks up and copies
+// each handler as its turn comes.
 void BM_Emit(benchmark::State& state)
 {
     const auto observers = MakeObservers(static_cast<std::size_t>(state.range(0)));

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -15,6 +17,10 @@ using hl::signals::ScopedBlock;
 using hl::signals::Signal;
 
 using hl::utils::test::ThrownText;
+
+// The typed side adds no data to a signal, whatever the signature.
+static_assert(sizeof(Signal<void()>) == sizeof(hl::signals::UntypedSignal));
+static_assert(sizeof(Signal<void(std::unordered_set<int>&, const std::string&)>) == sizeof(hl::signals::UntypedSignal));
 
 namespace {
 
@@ -328,4 +334,179 @@ TEST(Signal, HandlersShareReferenceArgumentsAndGetValues)
     std::unordered_set<int> set;
     collect(set, 4);
     EXPECT_EQ(set, (std::unordered_set<int>{4, 40}));
+}
+
+TEST_F(SignalTest, EmptyHandlerKeepsItsObserverConnectedWithoutBeingCalled)
+{
+    Connect(m_signal, m_a, "A");
+    m_signal.Connect(m_b, Signal<void()>::Function{});
+    Connect(m_signal, m_c, "C");
+    EXPECT_EQ(Emit(m_signal), (Calls{"A", "C"}));
+    EXPECT_EQ(ThrownText([&] { Connect(m_signal, m_b, "B"); }), "m_observers.find(&observer) == m_observers.end()");
+    m_signal.Disconnect(m_b);
+    Connect(m_signal, m_b, "B");
+    EXPECT_EQ(Emit(m_signal), (Calls{"A", "C", "B"}));
+}
+
+TEST_F(SignalTest, EveryCallRunsOnAFreshCopyOfTheHandler)
+{
+    m_signal.Connect(m_a, [this, count = 0]() mutable { m_calls.push_back(std::to_string(++count)); });
+    EXPECT_EQ(Emit(m_signal), (Calls{"1"}));
+    EXPECT_EQ(Emit(m_signal), (Calls{"1"}));
+}
+
+TEST_F(SignalTest, ManyObserversKeepConnectionOrderThroughDisconnectsAndReconnects)
+{
+    std::vector<std::unique_ptr<Observer>> observers;
+    for (int i = 0; i < 500; ++i) {
+        observers.push_back(std::make_unique<Observer>());
+    }
+    // The connected observers' numbers in connection order, kept alongside.
+    std::vector<int> expected;
+    std::vector<int> calls;
+    const auto connect = [&](int number) {
+        m_signal.Connect(*observers[number], [&calls, number] { calls.push_back(number); });
+        expected.push_back(number);
+    };
+    const auto disconnect = [&](int number) {
+        m_signal.Disconnect(*observers[number]);
+        std::erase(expected, number);
+    };
+
+    for (int i = 0; i < 500; ++i) {
+        connect(i);
+    }
+    std::mt19937 random(2024);
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const int number = static_cast<int>(random() % 500);
+            if (std::find(expected.begin(), expected.end(), number) != expected.end()) {
+                disconnect(number);
+            } else {
+                connect(number);
+            }
+        }
+        calls.clear();
+        m_signal();
+        ASSERT_EQ(calls, expected) << "round " << round;
+    }
+
+    // Dropping the first and the last connection keeps the order of the rest.
+    disconnect(expected.front());
+    disconnect(expected.back());
+    calls.clear();
+    m_signal();
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(SignalTest, DisconnectAllDuringEmissionSkipsTheRestAndReleasesThem)
+{
+    m_signal.Connect(m_a, [&] {
+        m_calls.push_back("A");
+        m_signal.DisconnectAll();
+    });
+    Connect(m_signal, m_b, "B");
+    Connect(m_signal, m_c, "C");
+    EXPECT_EQ(Emit(m_signal), (Calls{"A"}));
+    EXPECT_EQ(Emit(m_signal), Calls{});
+
+    // Every observer is free to connect again.
+    Connect(m_signal, m_c, "C");
+    Connect(m_signal, m_a, "A");
+    Connect(m_signal, m_b, "B");
+    EXPECT_EQ(Emit(m_signal), (Calls{"C", "A", "B"}));
+}
+
+TEST_F(SignalTest, DisconnectStateObjectsDuringEmissionSkipsThem)
+{
+    DerivedObserver first, second;
+    m_signal.Connect(m_a, [&] {
+        m_calls.push_back("A");
+        m_signal.DisconnectStateObjects<DerivedObserver>();
+    });
+    Connect(m_signal, first, "first");
+    Connect(m_signal, m_b, "B");
+    Connect(m_signal, second, "second");
+    EXPECT_EQ(Emit(m_signal), (Calls{"A", "B"}));
+    EXPECT_EQ(Emit(m_signal), (Calls{"A", "B"}));
+}
+
+TEST_F(SignalTest, LongEmissionSeesEveryChangeItsHandlersMake)
+{
+    // More observers than fit the emission's list on the stack.
+    std::vector<std::unique_ptr<Observer>> observers;
+    for (int i = 0; i < 40; ++i) {
+        observers.push_back(std::make_unique<Observer>());
+        m_signal.Connect(*observers.back(), [this, i] { m_calls.push_back(std::to_string(i)); });
+    }
+    Observer latecomer;
+    m_signal.Connect(m_a, [&] {
+        m_calls.push_back("A");
+        for (int i = 1; i < 40; i += 2) {
+            observers[i].reset();
+        }
+        m_signal.Disconnect(*observers[38]);
+        Connect(m_signal, *observers[38], "38 again");
+        Connect(m_signal, latecomer, "latecomer");
+    });
+    // Move A to the middle: observers 0..19 run before it, 20..39 after.
+    for (int i = 20; i < 40; ++i) {
+        m_signal.Disconnect(*observers[i]);
+        m_signal.Connect(*observers[i], [this, i] { m_calls.push_back(std::to_string(i)); });
+    }
+
+    Calls expected;
+    for (int i = 0; i < 20; ++i) {
+        expected.push_back(std::to_string(i));
+    }
+    expected.push_back("A");
+    for (int i = 20; i < 40; i += 2) {
+        expected.push_back(i == 38 ? "38 again" : std::to_string(i));
+    }
+    EXPECT_EQ(Emit(m_signal), expected);
+}
+
+TEST_F(SignalTest, HandlerMayDestroyTheSignalDuringALongEmission)
+{
+    auto signal = std::make_unique<Signal<void()>>();
+    std::vector<std::unique_ptr<Observer>> observers;
+    for (int i = 0; i < 30; ++i) {
+        observers.push_back(std::make_unique<Observer>());
+        signal->Connect(*observers.back(), [&, i] {
+            m_calls.push_back(std::to_string(i));
+            if (i == 20) {
+                signal.reset();
+            }
+        });
+    }
+    m_calls.clear();
+    (*signal)();
+    EXPECT_EQ(m_calls.size(), 21U);
+    EXPECT_EQ(m_calls.back(), "20");
+    // The observers forgot the destroyed signal and may still connect elsewhere.
+    observers[25]->DisconnectAll();
+    Connect(m_signal, *observers[25], "25");
+    EXPECT_EQ(Emit(m_signal), (Calls{"25"}));
+}
+
+TEST_F(SignalTest, EveryObserverLeavingDuringNestedEmissionsLeavesTheSignalIdle)
+{
+    auto first = std::make_unique<Observer>();
+    auto second = std::make_unique<Observer>();
+    int depth = 0;
+    m_signal.Connect(*first, [&] {
+        m_calls.push_back("first" + std::to_string(depth));
+        if (depth++ == 0) {
+            m_signal();
+            return;
+        }
+        first.reset();
+        second.reset();
+    });
+    m_signal.Connect(*second, [&] { m_calls.push_back("second"); });
+    EXPECT_EQ(Emit(m_signal), (Calls{"first0", "first1"}));
+    EXPECT_EQ(Emit(m_signal), Calls{});
+
+    Connect(m_signal, m_a, "A");
+    EXPECT_EQ(Emit(m_signal), (Calls{"A"}));
 }
