@@ -27,6 +27,7 @@ read -r user sys wall < "$build/total.txt"
 awk -v u="$user" -v s="$sys" -v w="$wall" 'BEGIN {
   printf "cold build: %.0f s user + %.0f s system = %.1f CPU-minutes (%.0f s wall)\n", u, s, (u + s) / 60, w }'
 echo "most expensive translation units (CPU s, peak MB):"
-sort -t$'\t' -k1,1 -gr "$log" | awk -F'\t' '{ printf "%7.1f s %6d MB  %s\n", $1 + $2, $3 / 1024, $5 }' | sort -gr | head -10
+awk -F'\t' '{ printf "%7.1f s %6d MB  %s\n", $1 + $2, $3 / 1024, $5 }' "$log" | sort -gr > "$build/compile-costs-sorted.txt"
+head -10 "$build/compile-costs-sorted.txt"
 awk -F'\t' '$1 + $2 > 8 { n++ } $3 > 600 * 1024 { m++ } END {
   printf "units over 8 s: %d, over 600 MB: %d, of %d\n", n, m, NR }' "$log"
