@@ -5,10 +5,21 @@ function(hl_use_test_flags target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 endfunction()
 
+# Unity builds: a target's sources are compiled a few at a time as one unit,
+# so the headers they share are parsed and their templates instantiated once
+# per unit instead of once per source. Sources listed as separate keep a unit
+# of their own: they are expensive alone (explicit instantiations, Boost
+# geometry or logging), and batching them would only make one slow unit.
 function(hl_use_unity target)
-  if(HL_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HL_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  cmake_parse_arguments(ARG "" "" "SEPARATE" ${ARGN})
+  if(NOT HL_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HL_UNITY_BATCH})
+  # A fixture in an anonymous namespace is fine in a unit of its own file.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(ARG_SEPARATE)
+    set_source_files_properties(${ARG_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
 
@@ -17,10 +28,13 @@ endfunction()
 # bench/<layer>/*.cpp becomes the benchmark program <layer>_bench.
 # Files are globbed so that a new class needs no edit here. TEST_SUPPORT
 # names test sources that the tests and benchmarks of other layers share:
-# they become the library <layer>_test_support, compiled once.
+# they become the library <layer>_test_support, compiled once. SEPARATE names
+# sources (relative to src/<layer>) that stay out of the unity build.
 function(hl_add_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_SUPPORT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_SUPPORT;SEPARATE" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/${layer})
+  set(separate ${ARG_SEPARATE})
+  list(TRANSFORM separate PREPEND ${dir}/)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/fuzz/")
@@ -28,7 +42,7 @@ function(hl_add_layer layer)
   target_include_directories(hl_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(hl_${layer} PUBLIC ${ARG_DEPENDS} Threads::Threads)
   target_compile_options(hl_${layer} PRIVATE -Wall -Wextra)
-  hl_use_unity(hl_${layer})
+  hl_use_unity(hl_${layer} SEPARATE ${separate})
   if(EXISTS ${dir}/Precompiled.h)
     target_precompile_headers(hl_${layer} PRIVATE ${dir}/Precompiled.h)
   endif()
@@ -52,7 +66,7 @@ function(hl_add_layer layer)
       endif()
       target_include_directories(${layer}_tests PRIVATE ${dir}/tests)
       hl_use_test_flags(${layer}_tests)
-      hl_use_unity(${layer}_tests)
+      hl_use_unity(${layer}_tests SEPARATE ${separate})
       if(EXISTS ${dir}/Precompiled.h)
         target_precompile_headers(${layer}_tests PRIVATE ${dir}/Precompiled.h)
       endif()
