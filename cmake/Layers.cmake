@@ -5,24 +5,6 @@ function(hl_use_test_flags target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 endfunction()
 
-# Unity builds: a target's sources are compiled a few at a time as one unit,
-# so the headers they share are parsed and their templates instantiated once
-# per unit instead of once per source. Sources listed as separate keep a unit
-# of their own: they are expensive alone (explicit instantiations, Boost
-# geometry or logging), and batching them would only make one slow unit.
-function(hl_use_unity target)
-  cmake_parse_arguments(ARG "" "" "SEPARATE" ${ARGN})
-  if(NOT HL_UNITY_BUILD)
-    return()
-  endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HL_UNITY_BATCH})
-  # A fixture in an anonymous namespace is fine in a unit of its own file.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  if(ARG_SEPARATE)
-    set_source_files_properties(${ARG_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
-endfunction()
-
 # One static library per layer: src/<layer>/*.cpp becomes hl_<layer>;
 # src/<layer>/tests/*.cpp becomes the test program <layer>_tests;
 # bench/<layer>/*.cpp becomes the benchmark program <layer>_bench.
