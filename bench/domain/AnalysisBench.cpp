@@ -24,13 +24,13 @@ using namespace hl::domain;
 
 namespace {
 
-struct Plan {
+struct AnalysisPlan {
     std::unique_ptr<serialization::StateManager> manager;
     Project* project = nullptr;
     Material* rock = nullptr;
     std::unique_ptr<serialization::Transaction> transaction;
 
-    Plan()
+    AnalysisPlan()
     {
         RegisterDomainClasses();
         manager = std::make_unique<serialization::StateManager>(Project::ClassId(), false);
@@ -67,7 +67,7 @@ struct Plan {
 
 void TimedChunksEveryStation(benchmark::State& state)
 {
-    Plan plan;
+    AnalysisPlan plan;
     Task* task = plan.AddTask(*plan.project->rootTask(), plan.AddLocation(10000.0), 0.0, 10000.0);
     task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1000.0)));
     plan.Commit();
@@ -84,7 +84,7 @@ BENCHMARK(TimedChunksEveryStation)->Unit(benchmark::kMillisecond);
 // links, every tenth task with a crew.
 void AnalyzeLargePlan(benchmark::State& state)
 {
-    Plan plan;
+    AnalysisPlan plan;
     Resource* crew = serialization::Create<Resource>(static_cast<Object*>(plan.project));
     crew->GetProperty("maxUnits")->SetValue(std::any(std::optional<int>(2)));
     Task* group = nullptr;
@@ -120,7 +120,7 @@ BENCHMARK(AnalyzeLargePlan)->Arg(5000)->Unit(benchmark::kMillisecond);
 // Each diamond: a top task linked to two tasks that both lead to the next top.
 void PredecessorOverDiamonds(benchmark::State& state)
 {
-    Plan plan;
+    AnalysisPlan plan;
     Task* root = plan.project->rootTask();
     const auto link = [](Task& from, Task& to) {
         serialization::Create<Dependency>(

@@ -16,7 +16,7 @@ namespace {
 
 using namespace jov::ie;
 
-constexpr int kPoints = 1'000'000;
+constexpr int kSurfacePoints = 1'000'000;
 
 // Points on a grid of rows, one row after the other, as scanners and
 // gridded files deliver them.
@@ -80,13 +80,13 @@ void AddAll(benchmark::State& state, const std::vector<DexPosition3D>& points)
 
 void BM_SurfaceAddPointInRows(benchmark::State& state)
 {
-    AddAll(state, RowPoints(kPoints));
+    AddAll(state, RowPoints(kSurfacePoints));
 }
 BENCHMARK(BM_SurfaceAddPointInRows)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceAddPointRandom(benchmark::State& state)
 {
-    AddAll(state, RandomPoints(kPoints, 10000));
+    AddAll(state, RandomPoints(kSurfacePoints, 10000));
 }
 BENCHMARK(BM_SurfaceAddPointRandom)->Unit(benchmark::kMillisecond);
 

@@ -30,16 +30,16 @@ namespace {
 // Bytes allocated since the start of the program, for the memory figures.
 std::atomic<long long> allocatedBytes {0};
 
-struct Plan {
+struct DrawingPlan {
     bench::BenchPlan base;
     domain::Project* project = nullptr;
     serialization::StateManager* manager = nullptr;
     presentation::ViewSettings* view = nullptr;
 };
 
-Plan MakePlan()
+DrawingPlan MakeDrawingPlan()
 {
-    Plan plan {bench::MakeBenchPlan()};
+    DrawingPlan plan {bench::MakeBenchPlan()};
     plan.project = plan.base.project;
     plan.manager = plan.base.manager.get();
     serialization::Transaction transaction(plan.manager->GetTransactionManager());
@@ -53,7 +53,7 @@ void BM_AddLocationsToDrawingOrder(benchmark::State& state)
     const auto count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Plan plan = MakePlan();
+        DrawingPlan plan = MakeDrawingPlan();
         std::vector<domain::Location*> locations;
         {
             serialization::Transaction transaction(plan.manager->GetTransactionManager());
@@ -72,7 +72,7 @@ void BM_AddLocationsToDrawingOrder(benchmark::State& state)
             transaction.Commit("Order");
         }
         state.PauseTiming();
-        plan = Plan {};
+        plan = DrawingPlan {};
         state.ResumeTiming();
     }
     state.counters["perEntry"] = benchmark::Counter(
@@ -84,7 +84,7 @@ void BM_OpacityEditsOfLargeImage(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes(20u * 1024u * 1024u, 0x5A);
     for (auto _ : state) {
-        Plan plan = MakePlan();
+        DrawingPlan plan = MakeDrawingPlan();
         presentation::Image* image = nullptr;
         {
             serialization::Transaction transaction(plan.manager->GetTransactionManager());

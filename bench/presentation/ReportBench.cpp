@@ -23,22 +23,22 @@ namespace {
 
 constexpr int TaskCount = 10000;
 
-struct Plan {
+struct ReportPlan {
     std::unique_ptr<domain::test::Document> document;
     Report* report = nullptr;
 };
 
 // Tasks of two materials with starts spread over two years; with
 // spanTwoYears every task runs through both years.
-Plan MakePlan(bool spanTwoYears)
+ReportPlan MakeReportPlan(bool spanTwoYears)
 {
     domain::test::RegisterClasses();
     presentation::RegisterPresentationClasses();
-    Plan plan;
+    ReportPlan plan;
     domain::test::SampleProject sample;
     plan.document = domain::test::MakeSampleDocument(&sample);
     domain::Project& project = plan.document->GetProject();
-    plan.document->Edit("Plan", [&] {
+    plan.document->Edit("ReportPlan", [&] {
         auto* settings = serialization::Create<presentation::Settings>(static_cast<domain::Object*>(&project));
         for (int i = 0; i < TaskCount; ++i) {
             domain::Material& material = i % 2 == 0 ? *sample.rock : *sample.fill;
@@ -57,17 +57,17 @@ Plan MakePlan(bool spanTwoYears)
     return plan;
 }
 
-Plan& GetPlan(bool spanTwoYears)
+ReportPlan& GetPlan(bool spanTwoYears)
 {
     if (spanTwoYears) {
-        static Plan spanning = MakePlan(true);
+        static ReportPlan spanning = MakeReportPlan(true);
         return spanning;
     }
-    static Plan spread = MakePlan(false);
+    static ReportPlan spread = MakeReportPlan(false);
     return spread;
 }
 
-void Configure(Plan& plan, const std::function<void(Report&)>& setUp)
+void Configure(ReportPlan& plan, const std::function<void(Report&)>& setUp)
 {
     plan.document->Edit("Report", [&] {
         Report& report = *plan.report;
@@ -99,7 +99,7 @@ void Measure(const Report::Row& row, std::size_t& rows, std::size_t& bytes)
     }
 }
 
-void Run(benchmark::State& state, Plan& plan)
+void Run(benchmark::State& state, ReportPlan& plan)
 {
     std::size_t rows = 0;
     std::size_t bytes = 0;
@@ -118,7 +118,7 @@ void Run(benchmark::State& state, Plan& plan)
 
 void BM_ReportUngrouped(benchmark::State& state)
 {
-    Plan& plan = GetPlan(false);
+    ReportPlan& plan = GetPlan(false);
     Configure(plan, [](Report&) {});
     Run(state, plan);
 }
@@ -126,7 +126,7 @@ BENCHMARK(BM_ReportUngrouped)->Unit(benchmark::kMillisecond);
 
 void BM_ReportTwoGroupLevelsThreeAggregates(benchmark::State& state)
 {
-    Plan& plan = GetPlan(false);
+    ReportPlan& plan = GetPlan(false);
     Configure(plan, [](Report& report) {
         report.GetProperty("groupBy")->SetValue(std::any(Report::Columns {"material", "finishTime"}));
         report.SetGroupIntervals("finishTime", {domain::Value(std::string("MONTH"))});
@@ -140,7 +140,7 @@ BENCHMARK(BM_ReportTwoGroupLevelsThreeAggregates)->Unit(benchmark::kMillisecond)
 
 void BM_ReportCrosstab(benchmark::State& state)
 {
-    Plan& plan = GetPlan(false);
+    ReportPlan& plan = GetPlan(false);
     Configure(plan, [](Report&) {});
     plan.document->Edit("Crosstab", [&] {
         Report& report = *plan.report;
@@ -162,7 +162,7 @@ BENCHMARK(BM_ReportCrosstab)->Unit(benchmark::kMillisecond);
 
 void BM_ReportMonthSplitOverTwoYears(benchmark::State& state)
 {
-    Plan& plan = GetPlan(true);
+    ReportPlan& plan = GetPlan(true);
     Configure(plan, [](Report& report) {
         report.GetProperty("groupBy")->SetValue(std::any(Report::Columns {"startTime"}));
         report.GetProperty("onlySummaries")->SetValue(std::any(false));
@@ -175,7 +175,7 @@ BENCHMARK(BM_ReportMonthSplitOverTwoYears)->Unit(benchmark::kMillisecond);
 
 void BM_ReportSortQuantitiesOfTwoMaterials(benchmark::State& state)
 {
-    Plan& plan = GetPlan(false);
+    ReportPlan& plan = GetPlan(false);
     Configure(plan, [](Report& report) {
         report.GetProperty("sortBy")->SetValue(std::any(Report::Columns {"quantity_u", "name"}));
     });

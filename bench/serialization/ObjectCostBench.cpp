@@ -14,6 +14,7 @@
 // redo under 200 ms.
 
 #include "AllocatedBytes.h"
+#include "EmptyExpatHandlers.h"
 #include "serialization/Color.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
@@ -179,16 +180,11 @@ OpenDocument Open(const std::string& text)
     return document;
 }
 
-void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL NoEnd(void*, const XML_Char*) {}
-void XMLCALL NoText(void*, const XML_Char*, int) {}
-
 double ExpatSeconds(const std::string& text)
 {
     const auto start = Clock::now();
     XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(parser, &NoStart, &NoEnd);
-    XML_SetCharacterDataHandler(parser, &NoText);
+    hl::bench::SetEmptyHandlers(parser);
     constexpr std::size_t chunk = 1 << 16;
     for (std::size_t offset = 0; offset < text.size(); offset += chunk) {
         const std::size_t count = std::min(chunk, text.size() - offset);

@@ -7,6 +7,7 @@
 // Targets: write at least 50 MB/s; read at most three times the floor's time;
 // an 8 MiB token well under a second; memory at most 20 times the file size.
 
+#include "EmptyExpatHandlers.h"
 #include "serialization/OutputArchive.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StringConversion.h"
@@ -265,10 +266,6 @@ void BM_Read(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
 }
 
-void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL NoEnd(void*, const XML_Char*) {}
-void XMLCALL NoText(void*, const XML_Char*, int) {}
-
 // The floor: expat over the same stream in the reader's chunks, handlers empty.
 void BM_ExpatFloor(benchmark::State& state)
 {
@@ -276,8 +273,7 @@ void BM_ExpatFloor(benchmark::State& state)
     for (auto _ : state) {
         std::istringstream stream(text);
         XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, &NoStart, &NoEnd);
-        XML_SetCharacterDataHandler(parser, &NoText);
+        hl::bench::SetEmptyHandlers(parser);
         char chunk[1024];
         bool final = false;
         while (!final) {

@@ -14,7 +14,7 @@ namespace hl::domain {
 
 namespace {
 
-using Interval = boost::icl::interval<std::int64_t>;
+using SecondsInterval = boost::icl::interval<std::int64_t>;
 
 std::int64_t Seconds(const date::Date& date)
 {
@@ -32,7 +32,7 @@ ResourceUsage::Usage& ResourceUsage::GetOrCreate(Usages& usages, const Object& o
 {
     const auto [found, added] = usages.try_emplace(&owner);
     if (added) {
-        found->second.add({Interval::right_open(Seconds(date::Date::Min()), Seconds(date::Date::Max()) + 1), 0.0});
+        found->second.add({SecondsInterval::right_open(Seconds(date::Date::Min()), Seconds(date::Date::Max()) + 1), 0.0});
     }
     return found->second;
 }
@@ -49,12 +49,12 @@ void ResourceUsage::AddTask(const Task& task)
     // destination material.
     BusyTime busy;
     if (task.mustHaul()) {
-        busy.add(Interval::right_open(Seconds(start), Seconds(finish)));
+        busy.add(SecondsInterval::right_open(Seconds(start), Seconds(finish)));
     } else if (const Material* material = task.material()) {
         const auto addSpans = [&busy](const Task::Hauls& hauls) {
             for (const Haul* haul : hauls) {
                 if (haul->startTime().IsValid() && haul->finishTime().IsValid()) {
-                    busy.add(Interval::right_open(Seconds(haul->startTime()), Seconds(haul->finishTime())));
+                    busy.add(SecondsInterval::right_open(Seconds(haul->startTime()), Seconds(haul->finishTime())));
                 }
             }
         };
@@ -164,7 +164,7 @@ void AddHaulResourceUsage(ResourceUsage::Usages& usages, const Haul& haul)
         if (utils::AreEqual(trucks, 0.0, 1e-9, 1e-9)) {
             continue;
         }
-        ResourceUsage::GetOrCreate(usages, *truck).add({Interval::right_open(Seconds(start), Seconds(finish)), trucks});
+        ResourceUsage::GetOrCreate(usages, *truck).add({SecondsInterval::right_open(Seconds(start), Seconds(finish)), trucks});
     }
 }
 

@@ -15,11 +15,6 @@ namespace {
 // The grammar is matched by hand rather than with std::regex, whose
 // recursive matcher overflows the stack on long texts from a feed.
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsIdentifierChar(char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';

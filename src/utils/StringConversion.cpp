@@ -82,11 +82,6 @@ T MakeNan(bool negative, std::string_view kind)
     return std::bit_cast<T>(bits);
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 char ToLowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

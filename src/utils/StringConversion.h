@@ -11,6 +11,12 @@
 
 namespace hl::utils {
 
+// '0' to '9', whatever the locale says.
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // The arithmetic types that have a text form. Characters and long double
 // have none; 8-bit integers are numbers here ("65", never "A").
 template <class T>

@@ -28,4 +28,10 @@ double ParseDoubleC(const char16_t* text);
 // Whether wcstod and wscanf skip this unit as white space.
 bool IsSpace(char16_t unit);
 
+// An ASCII decimal digit: other scripts' digits are not numbers here.
+inline bool IsDigit(char16_t unit)
+{
+    return unit >= u'0' && unit <= u'9';
+}
+
 } // namespace jov::formats::detail

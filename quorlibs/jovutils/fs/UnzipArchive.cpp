@@ -16,16 +16,11 @@
 
 namespace {
 
-constexpr std::size_t blockSize = 16384;
+using jov::zip::BlockSize;
+using jov::zip::Utf8NameFlag;
 constexpr uLong nameBufferSize = 260;
 constexpr uLong repairedPackerVersion = 2606;
-constexpr uLong utf8NameFlag = 0x800;
 constexpr int caseBlind = 2;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 bool endsWithSeparator(const std::u16string& path)
 {
@@ -102,12 +97,12 @@ bool CUnZipArchive::ReadEntries(bool repairNames)
         if (!ReadCurrentInfo(entry))
             break;
         if (i == 0 && repairNames && entry.info.version == repairedPackerVersion &&
-            !(entry.info.flag & utf8NameFlag))
+            !(entry.info.flag & Utf8NameFlag))
             decoder.emplace();
         if (decoder) {
             decoder->AddName(entry.storedName.data(), entry.storedName.size());
             entry.name = ZipNameFromUtf8(entry.storedName);
-        } else if (entry.info.flag & utf8NameFlag) {
+        } else if (entry.info.flag & Utf8NameFlag) {
             entry.name = ZipNameFromUtf8(entry.storedName);
         } else {
             entry.name = SystemCodePageToUtf16(entry.storedName);
@@ -191,7 +186,7 @@ bool CUnZipArchive::ExtractToFile(const char16_t* name, const unz_file_info& inf
                  std::u16string(folderOnly ? jov::fs::getFolder(entryName).View() : entryName.View());
     }
 
-    std::vector<char> buffer(blockSize);
+    std::vector<char> buffer(BlockSize);
     int result = unzOpenCurrentFilePassword(m_handle, password);
     if (result != UNZ_OK) {
         SetError("error opening password protected file", result);
@@ -208,7 +203,7 @@ bool CUnZipArchive::ExtractToFile(const char16_t* name, const unz_file_info& inf
         return jov::fs::createFolders(jov_text::CJovStringW(target));
     }
 
-    std::unique_ptr<std::FILE, FileCloser> file(jov::fs::openNativeFile(target.c_str(), "wb"));
+    jov::zip::FilePtr file(jov::fs::openNativeFile(target.c_str(), "wb"));
     if (!file && !target.empty()) {
         jov::fs::createFolders(jov::fs::getFolder(jov_text::CJovStringW(target)));
         file.reset(jov::fs::openNativeFile(target.c_str(), "wb"));

@@ -14,15 +14,10 @@
 
 namespace {
 
-constexpr std::size_t blockSize = 16384;
+using jov::zip::BlockSize;
+using jov::zip::FilePtr;
+using jov::zip::Utf8NameFlag;
 constexpr uLong versionMadeBy = 2605; // NTFS host, zip format version 4.5
-constexpr uLong utf8NameFlag = 0x800;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::u16string entryName(const char16_t* name, bool flat)
 {
@@ -49,7 +44,7 @@ uLong crcOfFile(const char16_t* path)
     uLong crc = crc32(0L, Z_NULL, 0);
     FilePtr file(jov::fs::openNativeFile(path, "rb"));
     if (file) {
-        std::vector<unsigned char> buffer(blockSize);
+        std::vector<unsigned char> buffer(BlockSize);
         std::size_t read = 0;
         do {
             read = std::fread(buffer.data(), 1, buffer.size(), file.get());
@@ -88,7 +83,7 @@ bool CZipArchive::OpenNewFile(const char* name)
 {
     const int result = zipOpenNewFileInZip4_64(m_handle, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr,
-                                               0, versionMadeBy, utf8NameFlag, 0);
+                                               0, versionMadeBy, Utf8NameFlag, 0);
     if (result != ZIP_OK) {
         SetError("error in opening new file in archive.", result);
         return false;
@@ -141,7 +136,7 @@ bool CZipArchive::AddFile(const char16_t* sourcePath, const char16_t* nameInArch
         SetError("error in opening source file for reading.", errno);
         return false;
     }
-    std::vector<unsigned char> buffer(blockSize);
+    std::vector<unsigned char> buffer(BlockSize);
     bool copied = true;
     for (;;) {
         const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), source.get());

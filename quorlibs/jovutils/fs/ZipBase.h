@@ -1,7 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
+
+namespace jov::zip {
+
+// Files are copied into and out of archives in blocks of this size.
+constexpr std::size_t BlockSize = 16384;
+// General purpose flag bit 11: the entry's name is UTF-8.
+constexpr unsigned long Utf8NameFlag = 0x800;
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace jov::zip
 
 // What the zip writer and reader share: the library handle, the archive path
 // and the last error. Zip operations never throw; a failed one returns false

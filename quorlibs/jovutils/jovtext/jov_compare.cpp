@@ -1,6 +1,7 @@
 #include "jovtext/jov_compare.h"
 
 #include "jovtext/jov_casefold_table.h"
+#include "formats/jov_number_chars.h"
 
 #include <algorithm>
 
@@ -28,10 +29,7 @@ int CompareNoCase(const char16_t* a, const char16_t* b)
 
 namespace {
 
-bool IsDigit(char16_t unit)
-{
-    return unit >= u'0' && unit <= u'9';
-}
+using jov::formats::detail::IsDigit;
 
 // Moves `pos` past the leading zeros of the digit run that starts there, but
 // stops on the last zero of a run made only of zeros. Returns the count.

@@ -19,10 +19,7 @@ bool IsUnset(double value)
     return std::isnan(value) || value == DBL_MAX;
 }
 
-bool IsDigit(char16_t unit)
-{
-    return unit >= u'0' && unit <= u'9';
-}
+using fd::IsDigit;
 
 // Reads an optionally signed decimal number at the start of `text` after
 // white space. False when no digit follows, or the value exceeds `limit`.

@@ -1,6 +1,7 @@
 #include "jovtext/JovString.h"
 
 #include "CommaLocale.h"
+#include "StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,9 @@
 #include <string>
 
 using jov::test::CommaLocale;
+using jov::test::Units;
 using jov_text::CJovStringA;
 using jov_text::CJovStringW;
-
-namespace {
-
-std::u16string Text(const CJovStringW& s)
-{
-    return std::u16string(s.GetString(), std::size_t(s.GetLength()));
-}
-
-} // namespace
 
 TEST(JovFormatTest, NarrowConversionsMatchPrintf)
 {
@@ -57,17 +50,17 @@ TEST(JovFormatTest, NarrowConversionsMatchPrintf)
 
 TEST(JovFormatTest, WideFormatsTakeWideTexts)
 {
-    EXPECT_EQ(Text(jov_text::Format(u"%s %I64d", u"\u00E9", std::int64_t(1) << 40)), u"\u00E9 1099511627776");
-    EXPECT_EQ(Text(jov_text::Format(u"%ls|%s|%hs|%S|%c|%C", u"a", u"\U0001F600", "\xC3\xA9", "n", u'\u20AC', 'z')),
+    EXPECT_EQ(Units(jov_text::Format(u"%s %I64d", u"\u00E9", std::int64_t(1) << 40)), u"\u00E9 1099511627776");
+    EXPECT_EQ(Units(jov_text::Format(u"%ls|%s|%hs|%S|%c|%C", u"a", u"\U0001F600", "\xC3\xA9", "n", u'\u20AC', 'z')),
               u"a|\U0001F600|\u00E9|n|\u20AC|z");
-    EXPECT_EQ(Text(jov_text::Format(u"%-4s|%4.1s|%.12lf", u"ab", u"xyz", 1.0 / 3)), u"ab  |   x|0.333333333333");
-    EXPECT_EQ(Text(jov_text::Format(u"%08x|%u", 0xBEEFu, 3u)), u"0000beef|3");
+    EXPECT_EQ(Units(jov_text::Format(u"%-4s|%4.1s|%.12lf", u"ab", u"xyz", 1.0 / 3)), u"ab  |   x|0.333333333333");
+    EXPECT_EQ(Units(jov_text::Format(u"%08x|%u", 0xBEEFu, 3u)), u"0000beef|3");
 }
 
 TEST_F(CommaLocale, FormattedNumbersKeepThePoint)
 {
     EXPECT_STREQ(jov_text::Format("%.2f %g %e", 1.5, 2.25, 3.0).GetString(), "1.50 2.25 3.000000e+00");
-    EXPECT_EQ(Text(jov_text::Format(u"%.1f", 0.5)), u"0.5");
+    EXPECT_EQ(Units(jov_text::Format(u"%.1f", 0.5)), u"0.5");
 }
 
 TEST(JovFormatTest, BufferSizesFollowTheTextLength)
@@ -80,7 +73,7 @@ TEST(JovFormatTest, BufferSizesFollowTheTextLength)
 
     const std::u16string fiveThousand(5000, u'y');
     s.Format(u"%s", fiveThousand.c_str());
-    EXPECT_EQ(Text(s), fiveThousand);
+    EXPECT_EQ(Units(s), fiveThousand);
     EXPECT_EQ(s.GetAllocLength(), 8192);
 
     const std::string hundredThousand(100000, 'z');
@@ -106,5 +99,5 @@ TEST(JovFormatTest, ArgumentsMayBeTheStringItself)
 {
     CJovStringW s(u"abc");
     s.Format(u"%s-%s", s.GetString(), s.GetString());
-    EXPECT_EQ(Text(s), u"abc-abc");
+    EXPECT_EQ(Units(s), u"abc-abc");
 }

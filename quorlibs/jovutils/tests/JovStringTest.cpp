@@ -1,4 +1,5 @@
 #include "jovtext/JovString.h"
+#include "StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ using jov_text::CJovStringW;
 
 namespace {
 
-std::u16string Text(const CJovStringW& s)
-{
-    return std::u16string(s.GetString(), std::size_t(s.GetLength()));
-}
+using jov::test::Units;
 
 bool IsSharedEmpty(const CJovStringW& s)
 {
@@ -75,13 +73,13 @@ TEST(JovStringTest, EveryEmptyStringIsTheSharedEmptyBlock)
 TEST(JovStringTest, MidLeftRightClipAndShareTheWholeRange)
 {
     const CJovStringW s(u"abcdef");
-    EXPECT_EQ(Text(s.Mid(-5, 3)), u"abc");
-    EXPECT_EQ(Text(s.Mid(2, 100)), u"cdef");
-    EXPECT_EQ(Text(s.Mid(2, -1)), u"");
-    EXPECT_EQ(Text(s.Mid(2)), u"cdef");
-    EXPECT_EQ(Text(s.Left(2)), u"ab");
-    EXPECT_EQ(Text(s.Right(2)), u"ef");
-    EXPECT_EQ(Text(s.Left(-1)), u"");
+    EXPECT_EQ(Units(s.Mid(-5, 3)), u"abc");
+    EXPECT_EQ(Units(s.Mid(2, 100)), u"cdef");
+    EXPECT_EQ(Units(s.Mid(2, -1)), u"");
+    EXPECT_EQ(Units(s.Mid(2)), u"cdef");
+    EXPECT_EQ(Units(s.Left(2)), u"ab");
+    EXPECT_EQ(Units(s.Right(2)), u"ef");
+    EXPECT_EQ(Units(s.Left(-1)), u"");
 
     for (const CJovStringW& whole : {s.Mid(0, 6), s.Left(6), s.Left(99), s.Right(6), s.Mid(-1, 99)}) {
         EXPECT_EQ(whole.GetString(), s.GetString());
@@ -118,8 +116,8 @@ TEST(JovStringTest, CopySharesAndEveryEditUnsharesOnlyTheCopy)
         EXPECT_EQ(original.GetRefCount(), 2);
         edit.apply(copy);
         EXPECT_NE(copy.GetString(), original.GetString());
-        EXPECT_EQ(Text(original), u" abc ");
-        EXPECT_EQ(Text(copy), edit.expected);
+        EXPECT_EQ(Units(original), u" abc ");
+        EXPECT_EQ(Units(copy), edit.expected);
         EXPECT_EQ(original.GetRefCount(), 1);
         EXPECT_EQ(copy.GetRefCount(), 1);
     }
@@ -149,23 +147,23 @@ TEST(JovStringTest, AssignmentSharesOrReusesTheUniqueBuffer)
     a = u"bye"; // a unique buffer large enough is reused
     EXPECT_EQ(a.GetString(), block);
     EXPECT_EQ(a.GetAllocLength(), 11);
-    EXPECT_EQ(Text(a), u"bye");
+    EXPECT_EQ(Units(a), u"bye");
 
     CJovStringW b(u"x");
     b = a;
     EXPECT_EQ(b.GetString(), a.GetString());
     EXPECT_EQ(a.GetRefCount(), 2);
     a = u"changed"; // shared: a new buffer, b keeps the old text
-    EXPECT_EQ(Text(b), u"bye");
-    EXPECT_EQ(Text(a), u"changed");
+    EXPECT_EQ(Units(b), u"bye");
+    EXPECT_EQ(Units(a), u"changed");
 
     // A part of the string itself assigned to it.
     a = a.GetString() + 3;
-    EXPECT_EQ(Text(a), u"nged");
+    EXPECT_EQ(Units(a), u"nged");
 
     CJovStringW moved;
     moved.MoveFrom(a);
-    EXPECT_EQ(Text(moved), u"nged");
+    EXPECT_EQ(Units(moved), u"nged");
     EXPECT_TRUE(IsSharedEmpty(a));
 }
 
@@ -175,16 +173,16 @@ TEST(JovStringTest, DirectWritingThroughTheBuffer)
     char16_t* p = s.GetBuffer(5);
     std::char_traits<char16_t>::copy(p, u"hello", 5);
     s.ReleaseBuffer(-1);
-    EXPECT_EQ(Text(s), u"hello");
+    EXPECT_EQ(Units(s), u"hello");
     EXPECT_EQ(s.GetAllocLength(), 5);
 
     p = s.PrepareWrite(20);
     EXPECT_EQ(s.GetAllocLength(), 20);
-    EXPECT_EQ(Text(s), u"hello");
+    EXPECT_EQ(Units(s), u"hello");
     p[5] = u'!';
     p[6] = 0;
     s.ReleaseBuffer();
-    EXPECT_EQ(Text(s), u"hello!");
+    EXPECT_EQ(Units(s), u"hello!");
 
     // A length beyond the capacity cannot leave the block.
     s.ReleaseBuffer(1000);
@@ -199,14 +197,14 @@ TEST(JovStringTest, AppendGrowsToTheExactLength)
         EXPECT_EQ(s.GetAllocLength(), i);
     }
     s.Append(s.GetString() + 1, 3); // from itself, while the block moves
-    EXPECT_EQ(Text(s), u"aaaaaaaa");
+    EXPECT_EQ(Units(s), u"aaaaaaaa");
 
     const CJovStringW left(u"ab");
     const CJovStringW sum = left + CJovStringW();
     EXPECT_EQ(sum.GetString(), left.GetString());
-    EXPECT_EQ(Text(left + u"cd"), u"abcd");
-    EXPECT_EQ(Text(u"xy" + left), u"xyab");
-    EXPECT_EQ(Text(left + left), u"abab");
+    EXPECT_EQ(Units(left + u"cd"), u"abcd");
+    EXPECT_EQ(Units(u"xy" + left), u"xyab");
+    EXPECT_EQ(Units(left + left), u"abab");
 }
 
 TEST(JovStringTest, TokenizeWalksThePositions)
@@ -224,26 +222,26 @@ TEST(JovStringTest, TokenizeWalksThePositions)
         SCOPED_TRACE(c.keepEmpty);
         int position = 0;
         for (const auto& [token, next] : c.steps) {
-            EXPECT_EQ(Text(text.Tokenize(u",", position, c.keepEmpty)), token);
+            EXPECT_EQ(Units(text.Tokenize(u",", position, c.keepEmpty)), token);
             EXPECT_EQ(position, next);
         }
     }
 
     int position = -1;
-    EXPECT_EQ(Text(text.Tokenize(u",", position)), u"");
+    EXPECT_EQ(Units(text.Tokenize(u",", position)), u"");
     EXPECT_EQ(position, -1);
     // A trailing delimiter gives no further empty token.
     position = 0;
     const CJovStringW trailing(u"a,");
-    EXPECT_EQ(Text(trailing.Tokenize(u",", position, true)), u"a");
+    EXPECT_EQ(Units(trailing.Tokenize(u",", position, true)), u"a");
     EXPECT_EQ(position, 2);
-    EXPECT_EQ(Text(trailing.Tokenize(u",", position, true)), u"");
+    EXPECT_EQ(Units(trailing.Tokenize(u",", position, true)), u"");
     EXPECT_EQ(position, -1);
     // Without delimiters the rest is one token.
     position = 2;
-    EXPECT_EQ(Text(text.Tokenize(u"", position)), u",,b");
+    EXPECT_EQ(Units(text.Tokenize(u"", position)), u",,b");
     EXPECT_EQ(position, 5);
-    EXPECT_EQ(Text(text.Tokenize(nullptr, position)), u"");
+    EXPECT_EQ(Units(text.Tokenize(nullptr, position)), u"");
     EXPECT_EQ(position, -1);
 }
 
@@ -251,15 +249,15 @@ TEST(JovStringTest, TrimFindAndCompare)
 {
     CJovStringW s(u" \t a b \r\n");
     s.Trim();
-    EXPECT_EQ(Text(s), u"a b");
+    EXPECT_EQ(Units(s), u"a b");
     CJovStringW onlySpace(u"   ");
     onlySpace.Trim();
     EXPECT_TRUE(onlySpace.IsEmpty());
     CJovStringW right(u"  x  ");
     right.TrimRight();
-    EXPECT_EQ(Text(right), u"  x");
+    EXPECT_EQ(Units(right), u"  x");
     right.TrimLeft();
-    EXPECT_EQ(Text(right), u"x");
+    EXPECT_EQ(Units(right), u"x");
 
     const CJovStringW t(u"abcabc");
     EXPECT_EQ(t.Find(u'c'), 2);
@@ -281,24 +279,24 @@ TEST(JovStringTest, TrimFindAndCompare)
 TEST(JovStringTest, ConversionsThroughCodePages)
 {
     const CJovStringW wide("gr\xC3\xBC\xC3\x9F \xE2\x82\xAC", jov::text_traits::cpUtf8);
-    EXPECT_EQ(Text(wide), u"gr\u00FC\u00DF \u20AC");
+    EXPECT_EQ(Units(wide), u"gr\u00FC\u00DF \u20AC");
     EXPECT_EQ(wide.GetAllocLength(), wide.GetLength());
 
     const CJovStringUtf8 utf8(wide);
     EXPECT_STREQ(utf8.GetString(), "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC");
-    EXPECT_EQ(Text(utf8.ToWide()), Text(wide));
+    EXPECT_EQ(Units(utf8.ToWide()), Units(wide));
 
     const CJovStringA latin1 = jov_text::ToNarrow(CJovStringW(u"gr\u00FC\u00DF"), 28591);
     EXPECT_STREQ(latin1.GetString(), "gr\xFC\xDF");
-    EXPECT_EQ(Text(jov_text::ToWide(latin1, 28591)), u"gr\u00FC\u00DF");
+    EXPECT_EQ(Units(jov_text::ToWide(latin1, 28591)), u"gr\u00FC\u00DF");
 
     // Broken UTF-8 or UTF-16 gives the empty string.
     EXPECT_TRUE(IsSharedEmpty(CJovStringW("ab\xE2\x82", jov::text_traits::cpUtf8)));
     EXPECT_TRUE(CJovStringUtf8(u"a\xD800").IsEmpty());
     // The system code page is UTF-8 here.
-    EXPECT_EQ(Text(CJovStringW("\xC3\xA9")), u"\u00E9");
+    EXPECT_EQ(Units(CJovStringW("\xC3\xA9")), u"\u00E9");
     // Standard strings.
-    EXPECT_EQ(Text(CJovStringW(std::string("\xC3\xA9"))), u"\u00E9");
+    EXPECT_EQ(Units(CJovStringW(std::string("\xC3\xA9"))), u"\u00E9");
     EXPECT_STREQ(CJovStringA(std::string("raw\xFF")).GetString(), "raw\xFF");
 }
 

@@ -1,6 +1,7 @@
 // The tag, attribute and escaping functions behind the XML writer.
 
 #include "jov_check_log.h"
+#include "StringText.h"
 #include "jovxml/XmlParser.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,9 @@
 
 namespace {
 
+using jov::test::Units;
 using jov_text::CJovStringW;
 namespace xml = jov::xml;
-
-std::u16string S(const CJovStringW& text)
-{
-    return std::u16string(text.View());
-}
 
 TEST(XmlParserTest, EscapeTextReplacesEntitiesAndDropsControlCharacters)
 {
@@ -38,7 +35,7 @@ TEST(XmlParserTest, EscapeTextReplacesEntitiesAndDropsControlCharacters)
         {u"", u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(S(xml::EscapeText(CJovStringW(c.text))), c.escaped) << jov::test::Utf8(CJovStringW(c.text));
+        EXPECT_EQ(Units(xml::EscapeText(CJovStringW(c.text))), c.escaped) << jov::test::Utf8(CJovStringW(c.text));
     }
 }
 
@@ -51,15 +48,15 @@ TEST(XmlParserTest, EscapeTextSharesTextWithoutSpecialCharacters)
 
 TEST(XmlParserTest, AttributeValuesKeepTabsAndLineBreaksAsReferences)
 {
-    EXPECT_EQ(S(xml::EscapeAttribute(CJovStringW(u"a\tb\nc\rd<"))), u"a&#9;b&#10;c&#13;d&lt;");
-    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(u"1\t2"), false)), u" n=\"1&#9;2\"");
+    EXPECT_EQ(Units(xml::EscapeAttribute(CJovStringW(u"a\tb\nc\rd<"))), u"a&#9;b&#10;c&#13;d&lt;");
+    EXPECT_EQ(Units(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(u"1\t2"), false)), u" n=\"1&#9;2\"");
 }
 
 TEST(XmlParserTest, MakeAttributeLeavesOutEmptyValuesUnlessAsked)
 {
-    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(), false)), u"");
-    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(), true)), u" n=\"\"");
-    EXPECT_EQ(S(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(u"a\"b'"), false)), u" n=\"a&quot;b&apos;\"");
+    EXPECT_EQ(Units(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(), false)), u"");
+    EXPECT_EQ(Units(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(), true)), u" n=\"\"");
+    EXPECT_EQ(Units(xml::MakeAttribute(CJovStringW(u"n"), CJovStringW(u"a\"b'"), false)), u" n=\"a&quot;b&apos;\"");
 }
 
 TEST(XmlParserTest, TagsIndentByDepthAndFollowTheirFlags)
@@ -68,15 +65,15 @@ TEST(XmlParserTest, TagsIndentByDepthAndFollowTheirFlags)
     const CJovStringW name(u"e");
     const std::u16string tabs(std::size_t(depth), u'\t');
 
-    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagBlock)), tabs + u"<e>\r\n");
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagBlock)), tabs + u"<e>\r\n");
     EXPECT_EQ(xml::GetDepth(), depth + 1);
-    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagEmpty)), tabs + u"\t<e/>\r\n");
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagEmpty)), tabs + u"\t<e/>\r\n");
     EXPECT_EQ(xml::GetDepth(), depth + 1);
-    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagBlock | xml::tagInline)), tabs + u"\t<e>");
-    EXPECT_EQ(S(xml::MakeEndTag(name, xml::tagBlock | xml::tagInline)), u"</e>\r\n");
-    EXPECT_EQ(S(xml::MakeStartTag(name, xml::tagOpen)), tabs + u"\t<e");
-    EXPECT_EQ(S(xml::MakeEndTag(name, xml::tagOpen)), u"/>\r\n");
-    EXPECT_EQ(S(xml::MakeEndTag(name, xml::tagEndOwnLine)), tabs + u"</e>\r\n");
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagBlock | xml::tagInline)), tabs + u"\t<e>");
+    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagBlock | xml::tagInline)), u"</e>\r\n");
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagOpen)), tabs + u"\t<e");
+    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagOpen)), u"/>\r\n");
+    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagEndOwnLine)), tabs + u"</e>\r\n");
     EXPECT_EQ(xml::GetDepth(), depth);
 }
 
@@ -84,7 +81,7 @@ TEST(XmlParserTest, EndTagWithoutFlagsIsAFailedCheck)
 {
     const int depth = xml::GetDepth();
     const int before = CountLogLines("DBGCHK  XmlParser:");
-    EXPECT_EQ(S(xml::MakeEndTag(CJovStringW(u"e"), 0)), u">\r\n");
+    EXPECT_EQ(Units(xml::MakeEndTag(CJovStringW(u"e"), 0)), u">\r\n");
     EXPECT_EQ(CountLogLines("DBGCHK  XmlParser:"), before + 1);
     EXPECT_EQ(xml::GetDepth(), depth - 1);
     xml::MakeStartTag(CJovStringW(u"e"), xml::tagOpen);
@@ -97,7 +94,7 @@ TEST(XmlParserTest, EndTagBelowDepthZeroIsNotIndented)
         xml::MakeEndTag(CJovStringW(u"x"), xml::tagOpen);
     }
     EXPECT_EQ(xml::GetDepth(), -1);
-    EXPECT_EQ(S(xml::MakeEndTag(CJovStringW(u"e"), xml::tagBlock)), u"</e>\r\n");
+    EXPECT_EQ(Units(xml::MakeEndTag(CJovStringW(u"e"), xml::tagBlock)), u"</e>\r\n");
     for (int i = -2; i < depth; ++i) {
         xml::MakeStartTag(CJovStringW(u"x"), xml::tagOpen);
     }

@@ -1,6 +1,7 @@
 // The piece list behind element bodies and parsed element texts.
 
 #include "jovxml/XmlTextBuffer.h"
+#include "StringText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,8 @@
 
 namespace {
 
+using jov::test::Units;
 using jov_text::CJovStringW;
-
-std::u16string S(const CJovStringW& text)
-{
-    return std::u16string(text.View());
-}
 
 XmlTextBuffer Pieces(std::initializer_list<const char16_t*> pieces)
 {
@@ -36,7 +33,7 @@ TEST(XmlTextBufferTest, PiecesShareTheirStringsAndJoinOnlyWhenNeeded)
     EXPECT_EQ(buffer.ToString().GetString(), first.GetString());
     buffer.Append(CJovStringW(u"de"));
     EXPECT_EQ(buffer.GetLength(), 5);
-    EXPECT_EQ(S(buffer.ToString()), u"abcde");
+    EXPECT_EQ(Units(buffer.ToString()), u"abcde");
 
     // An empty piece still counts as content.
     XmlTextBuffer blank;
@@ -49,7 +46,7 @@ TEST(XmlTextBufferTest, AppendingABufferToItselfDoublesIt)
     XmlTextBuffer buffer = Pieces({u"ab", u"c"});
     buffer.Append(buffer);
     EXPECT_EQ(buffer.GetLength(), 6);
-    EXPECT_EQ(S(buffer.ToString()), u"abcabc");
+    EXPECT_EQ(Units(buffer.ToString()), u"abcabc");
 }
 
 TEST(XmlTextBufferTest, MidReadsAcrossPiecesAndRefusesRangesOutside)
@@ -65,7 +62,7 @@ TEST(XmlTextBufferTest, MidReadsAcrossPiecesAndRefusesRangesOutside)
         {7, 1, u"h"},        {0, 0, u""},   {8, 0, u""},    {7, 2, u""},     {-1, 2, u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(S(buffer.Mid(c.start, c.count)), c.text) << c.start << "," << c.count;
+        EXPECT_EQ(Units(buffer.Mid(c.start, c.count)), c.text) << c.start << "," << c.count;
     }
     EXPECT_TRUE(XmlTextBuffer().Mid(0, 0).IsEmpty());
 }
@@ -84,10 +81,10 @@ TEST(XmlTextBufferTest, MidGivesTheSameSlicesInAnyOrder)
     // passed by.
     for (std::int64_t start = 0; start < length; start += 5) {
         const std::int64_t count = std::min<std::int64_t>(9, length - start);
-        EXPECT_EQ(S(buffer.Mid(start, count)), whole.substr(std::size_t(start), std::size_t(count)));
+        EXPECT_EQ(Units(buffer.Mid(start, count)), whole.substr(std::size_t(start), std::size_t(count)));
     }
     for (std::int64_t start = length - 3; start >= 0; start -= 4) {
-        EXPECT_EQ(S(buffer.Mid(start, 3)), whole.substr(std::size_t(start), 3));
+        EXPECT_EQ(Units(buffer.Mid(start, 3)), whole.substr(std::size_t(start), 3));
     }
 }
 
@@ -96,17 +93,17 @@ TEST(XmlTextBufferTest, ReplaceAndEscapeWorkOnEveryPiece)
     XmlTextBuffer buffer = Pieces({u"a-b", u"--", u"c"});
     buffer.Mid(3, 2);
     buffer.Replace(u'-', u"<>");
-    EXPECT_EQ(S(buffer.ToString()), u"a<>b<><>c");
+    EXPECT_EQ(Units(buffer.ToString()), u"a<>b<><>c");
     EXPECT_EQ(buffer.GetLength(), 9);
     // The cursor was reset: reading still works from the start.
-    EXPECT_EQ(S(buffer.Mid(0, 4)), u"a<>b");
+    EXPECT_EQ(Units(buffer.Mid(0, 4)), u"a<>b");
 
     buffer.Escape();
-    EXPECT_EQ(S(buffer.ToString()), u"a&lt;&gt;b&lt;&gt;&lt;&gt;c");
+    EXPECT_EQ(Units(buffer.ToString()), u"a&lt;&gt;b&lt;&gt;&lt;&gt;c");
     EXPECT_EQ(buffer.GetLength(), std::int64_t(buffer.ToString().GetLength()));
 
     buffer.Remove(u'&');
-    EXPECT_EQ(S(buffer.ToString()), u"alt;gt;blt;gt;lt;gt;c");
+    EXPECT_EQ(Units(buffer.ToString()), u"alt;gt;blt;gt;lt;gt;c");
 }
 
 } // namespace

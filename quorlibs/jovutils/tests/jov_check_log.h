@@ -21,3 +21,9 @@ inline int CountLogLines(const std::string& needle)
         ++count;
     return count;
 }
+
+// Failed-check lines holding `needle`; by default every failed check.
+inline int Checks(const std::string& needle = "DBGCHK")
+{
+    return CountLogLines(needle);
+}

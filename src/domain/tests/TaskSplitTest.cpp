@@ -19,7 +19,7 @@ using namespace hl::domain::test;
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double NaN_ = std::numeric_limits<double>::quiet_NaN();
 // Working days of the sample calendar.
 date::TimeDuration Days(double count)
 {
@@ -71,7 +71,7 @@ std::vector<std::pair<double, double>> Ranges(const std::vector<Task*>& tasks)
 {
     std::vector<std::pair<double, double>> ranges;
     for (const Task* task : tasks) {
-        ranges.emplace_back(task->GetStartStation().value_or(NaN), task->GetEndStation().value_or(NaN));
+        ranges.emplace_back(task->GetStartStation().value_or(NaN_), task->GetEndStation().value_or(NaN_));
     }
     return ranges;
 }
@@ -132,7 +132,7 @@ TEST_F(TaskSplit, StationsOnOrOutsideTheTaskSplitNothing)
     Task* empty = MakeTask({});
     Edit([&] { serialization::Create<Task>(*sum, sample.rock, sample.sectionA); });
     const std::string before = document->Save();
-    for (double station : {0.0, 100.0, 1e-10, 100 - 1e-10, -5.0, 150.0, NaN}) {
+    for (double station : {0.0, 100.0, 1e-10, 100 - 1e-10, -5.0, 150.0, NaN_}) {
         EXPECT_EQ(SplitAt(*task, station), nullptr) << station;
     }
     EXPECT_EQ(SplitAt(*sum, 50), nullptr);
@@ -375,7 +375,7 @@ TEST_F(TaskSplit, PiecesByLengthOrByAmount)
 TEST_F(TaskSplit, LengthsAndAmountsOfZeroOrLessAreRefused)
 {
     const std::string before = document->Save();
-    for (double value : {0.0, -1.0, 1e-12, NaN}) {
+    for (double value : {0.0, -1.0, 1e-12, NaN_}) {
         EXPECT_EQ(CodeOf([&] { Edit([&] { SplitByStations(*cut, value); }); }), ExceptionCode::NEGATIVE_OR_ZERO)
             << value;
         EXPECT_EQ(CodeOf([&] { Edit([&] { SplitByAmounts(*cut, value); }); }), ExceptionCode::NEGATIVE_OR_ZERO)
@@ -403,7 +403,7 @@ TEST_F(TaskSplit, SplitByPercentageDividesEveryInterval)
     EXPECT_TRUE(part->successors().empty() && part->predecessors().empty());
 
     const std::string before = document->Save();
-    for (double fraction : {0.0, 1.0, 1e-10, 1 - 1e-10, -0.5, 1.5, NaN}) {
+    for (double fraction : {0.0, 1.0, 1e-10, 1 - 1e-10, -0.5, 1.5, NaN_}) {
         Edit([&] { EXPECT_EQ(task->SplitByPercentage(fraction), nullptr) << fraction; });
     }
     EXPECT_EQ(document->Save(), before);

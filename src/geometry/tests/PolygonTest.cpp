@@ -1,5 +1,6 @@
 #include "geometry/Polygon.h"
 #include "geometry/Segment.h"
+#include "utils/tests/ThrownText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,7 @@ using namespace hl::geometry;
 
 namespace {
 
-// The message of the runtime error the call throws, or "no exception".
-std::string ThrownText(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
-}
+using hl::utils::test::ThrownText;
 
 const std::vector<Point> openSquare{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
 const std::vector<Point> closedSquare{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};

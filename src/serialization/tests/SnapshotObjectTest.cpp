@@ -16,7 +16,7 @@ using boost::posix_time::ptime;
 
 namespace {
 
-boost::uuids::uuid MakeId(unsigned char last)
+boost::uuids::uuid NumberedId(unsigned char last)
 {
     boost::uuids::uuid id{};
     id.data[15] = last;
@@ -31,10 +31,10 @@ TEST(SnapshotObject, ConstructorChecksIdsAndTimesInOrder)
 {
     const boost::uuids::uuid nil{};
     ExpectFailure([&] { SnapshotObject(nil, nil, 1, created, created - microseconds(1)); }, "class id cannot be null");
-    ExpectFailure([&] { SnapshotObject(MakeId(1), nil, 1, created, created); }, "object id cannot be null");
+    ExpectFailure([&] { SnapshotObject(NumberedId(1), nil, 1, created, created); }, "object id cannot be null");
     ExpectFailure(
-        [&] { SnapshotObject(MakeId(1), MakeId(2), 1, created, created - microseconds(1)); }, "mtime is before ctime");
-    const SnapshotObject same(MakeId(1), MakeId(2), 3, created, created);
+        [&] { SnapshotObject(NumberedId(1), NumberedId(2), 1, created, created - microseconds(1)); }, "mtime is before ctime");
+    const SnapshotObject same(NumberedId(1), NumberedId(2), 3, created, created);
     EXPECT_EQ(same.GetVersion(), 3);
     EXPECT_EQ(same.GetModificationTime(), created);
 }
@@ -43,15 +43,15 @@ TEST(SnapshotObject, SpecialTimesCompareByTickCount)
 {
     // Not-a-date-time lies just below +infinity in tick order.
     const ptime notADateTime(boost::posix_time::not_a_date_time);
-    EXPECT_NO_THROW(SnapshotObject(MakeId(1), MakeId(2), 1, created, notADateTime));
-    ExpectFailure([&] { SnapshotObject(MakeId(1), MakeId(2), 1, notADateTime, created); }, "mtime is before ctime");
+    EXPECT_NO_THROW(SnapshotObject(NumberedId(1), NumberedId(2), 1, created, notADateTime));
+    ExpectFailure([&] { SnapshotObject(NumberedId(1), NumberedId(2), 1, notADateTime, created); }, "mtime is before ctime");
     EXPECT_NO_THROW(
-        SnapshotObject(MakeId(1), MakeId(2), 1, ptime(boost::posix_time::neg_infin), ptime(boost::posix_time::pos_infin)));
+        SnapshotObject(NumberedId(1), NumberedId(2), 1, ptime(boost::posix_time::neg_infin), ptime(boost::posix_time::pos_infin)));
 }
 
 TEST(SnapshotObject, FieldsAreUniqueAndCheckedOnLookup)
 {
-    SnapshotObject object(MakeId(1), MakeId(2), 1, created, created);
+    SnapshotObject object(NumberedId(1), NumberedId(2), 1, created, created);
     const std::uint8_t bytes[4] = {};
     object.AddField(SnapshotField("a", SnapshotField::FT_UINT16, bytes, 2));
     ExpectFailure([&] { object.AddField(SnapshotField("a", SnapshotField::FT_UINT8, bytes, 1)); }, "field already exists");
@@ -74,17 +74,17 @@ TEST(SnapshotObject, EqualityComparesEverything)
 {
     const std::uint8_t one[1] = {1};
     const std::uint8_t two[1] = {2};
-    SnapshotObject a(MakeId(1), MakeId(2), 1, created, created);
-    SnapshotObject b(MakeId(1), MakeId(2), 1, created, created);
+    SnapshotObject a(NumberedId(1), NumberedId(2), 1, created, created);
+    SnapshotObject b(NumberedId(1), NumberedId(2), 1, created, created);
     a.AddField(SnapshotField("x", SnapshotField::FT_UINT8, one, 1));
     b.AddField(SnapshotField("x", SnapshotField::FT_UINT8, one, 1));
     EXPECT_TRUE(a == b);
     b.SetModificationTime(created + microseconds(1));
     EXPECT_FALSE(a == b);
-    SnapshotObject c(MakeId(1), MakeId(2), 1, created, created);
+    SnapshotObject c(NumberedId(1), NumberedId(2), 1, created, created);
     c.AddField(SnapshotField("x", SnapshotField::FT_UINT8, two, 1));
     EXPECT_FALSE(a == c);
-    SnapshotObject d(MakeId(1), MakeId(2), 2, created, created);
+    SnapshotObject d(NumberedId(1), NumberedId(2), 2, created, created);
     d.AddField(SnapshotField("x", SnapshotField::FT_UINT8, one, 1));
     EXPECT_FALSE(a == d);
 }

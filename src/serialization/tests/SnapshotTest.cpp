@@ -19,7 +19,7 @@ using boost::posix_time::ptime;
 
 namespace {
 
-boost::uuids::uuid MakeId(unsigned char last)
+boost::uuids::uuid ClassNumberedId(unsigned char last)
 {
     boost::uuids::uuid id{};
     id.data[0] = 0x20;
@@ -27,21 +27,21 @@ boost::uuids::uuid MakeId(unsigned char last)
     return id;
 }
 
-const boost::uuids::uuid classId = MakeId(0xc1);
+const boost::uuids::uuid classId = ClassNumberedId(0xc1);
 const ptime t0(boost::gregorian::date(2021, 3, 4));
 const ptime t1 = t0 + boost::posix_time::hours(1);
 
 // A stored object with one uint32 field "v".
 void AddStored(Snapshot& snapshot, unsigned char id, std::uint32_t value, int version = 1)
 {
-    auto& object = snapshot.AddObject(classId, MakeId(id), version, t0, t0);
+    auto& object = snapshot.AddObject(classId, ClassNumberedId(id), version, t0, t0);
     snapshot.AddField(object, "v", SnapshotField::FT_UINT32, 4, &value);
 }
 
 std::uint32_t ReadV(const Snapshot& snapshot, unsigned char id)
 {
     std::uint32_t value = 0;
-    std::memcpy(&value, snapshot.GetObject(MakeId(id)).GetField("v")->GetData(), 4);
+    std::memcpy(&value, snapshot.GetObject(ClassNumberedId(id)).GetField("v")->GetData(), 4);
     return value;
 }
 
@@ -57,7 +57,7 @@ struct Tree {
 TEST(Snapshot, ManyFieldsAreFoundKeptInPlaceAndNotTakenTwice)
 {
     Snapshot snapshot(Snapshot::Tag {}, "s", nullptr, 1);
-    SnapshotObject& object = snapshot.AddObject(classId, MakeId(1), 1, t0, t0);
+    SnapshotObject& object = snapshot.AddObject(classId, ClassNumberedId(1), 1, t0, t0);
     const std::uint64_t count = 500;
     SnapshotField& first = snapshot.AddField(object, "list", SnapshotField::FT_CONTAINER, count, nullptr);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -78,7 +78,7 @@ TEST(Snapshot, ManyFieldsAreFoundKeptInPlaceAndNotTakenTwice)
 
     // A copy into another snapshot owns its bytes and ids, and equals the original.
     auto copy = std::make_unique<Snapshot>(snapshot);
-    const SnapshotObject& copied = copy->GetObject(MakeId(1));
+    const SnapshotObject& copied = copy->GetObject(ClassNumberedId(1));
     EXPECT_TRUE(copied == object);
     EXPECT_NE(copied.GetField("list[3]")->GetData(), object.GetField("list[3]")->GetData());
     std::size_t seen = 0;
@@ -101,27 +101,27 @@ TEST(Snapshot, MergeIntoAnEmptyNodeBelowAParentFollowsTheMarks)
     // node, creates B and changes A.
     Snapshot root(Snapshot::Tag {}, "root", nullptr, 1);
     AddStored(root, 1, 10);
-    root.MarkCreated(MakeId(1), false);
+    root.MarkCreated(ClassNumberedId(1), false);
     auto* node = new Snapshot(Snapshot::Tag {}, "node", &root, 1);
     auto* child = new Snapshot(Snapshot::Tag {}, "child", node, 1);
     auto* grandchild = new Snapshot(Snapshot::Tag {}, "grandchild", child, 1);
     AddStored(*child, 1, 11);
-    child->MarkChanged(MakeId(1), true);
+    child->MarkChanged(ClassNumberedId(1), true);
     AddStored(*child, 2, 20);
-    child->MarkCreated(MakeId(2), true);
-    ASSERT_EQ(node->GetDestroyed().count(MakeId(2)), 1u);
+    child->MarkCreated(ClassNumberedId(2), true);
+    ASSERT_EQ(node->GetDestroyed().count(ClassNumberedId(2)), 1u);
 
     node->MergeChild(*child);
 
     EXPECT_EQ(node->GetObjects().size(), 2u);
     EXPECT_EQ(ReadV(*node, 1), 11u);
     EXPECT_EQ(ReadV(*node, 2), 20u);
-    EXPECT_EQ(node->GetCreated(), Snapshot::IdSet {MakeId(2)});
-    EXPECT_EQ(node->GetChanged(), Snapshot::IdSet {MakeId(1)});
+    EXPECT_EQ(node->GetCreated(), Snapshot::IdSet {ClassNumberedId(2)});
+    EXPECT_EQ(node->GetChanged(), Snapshot::IdSet {ClassNumberedId(1)});
     EXPECT_TRUE(node->GetDestroyed().empty());
     // Going back to the root destroys B there; A stays as the root created it.
-    EXPECT_EQ(root.GetDestroyed(), Snapshot::IdSet {MakeId(2)});
-    EXPECT_EQ(root.GetCreated(), Snapshot::IdSet {MakeId(1)});
+    EXPECT_EQ(root.GetDestroyed(), Snapshot::IdSet {ClassNumberedId(2)});
+    EXPECT_EQ(root.GetCreated(), Snapshot::IdSet {ClassNumberedId(1)});
     EXPECT_EQ(ReadV(root, 1), 10u);
     ASSERT_EQ(node->GetChildren().size(), 1u);
     EXPECT_EQ(node->GetChildren().front(), grandchild);
@@ -133,20 +133,20 @@ TEST(Snapshot, MergeIntoAnEmptyRootDropsWhatNoMarkKeeps)
     // The root's own destruction of X stays; the child's unmarked copy of Y
     // and its destroyed Z go.
     Snapshot root(Snapshot::Tag {}, "root", nullptr, 1);
-    root.MarkDestroyed(MakeId(9), false);
+    root.MarkDestroyed(ClassNumberedId(9), false);
     auto* child = new Snapshot(Snapshot::Tag {}, "child", &root, 1);
     AddStored(*child, 1, 1);
-    child->MarkCreated(MakeId(1), true);
+    child->MarkCreated(ClassNumberedId(1), true);
     AddStored(*child, 2, 2);
     AddStored(*child, 3, 3);
-    child->MarkDestroyed(MakeId(3), false);
+    child->MarkDestroyed(ClassNumberedId(3), false);
 
     root.MergeChild(*child);
 
     EXPECT_EQ(root.GetObjects().size(), 1u);
-    EXPECT_TRUE(root.HasObject(MakeId(1)));
-    EXPECT_EQ(root.GetCreated(), Snapshot::IdSet {MakeId(1)});
-    EXPECT_EQ(root.GetDestroyed(), (Snapshot::IdSet {MakeId(9), MakeId(3)}));
+    EXPECT_TRUE(root.HasObject(ClassNumberedId(1)));
+    EXPECT_EQ(root.GetCreated(), Snapshot::IdSet {ClassNumberedId(1)});
+    EXPECT_EQ(root.GetDestroyed(), (Snapshot::IdSet {ClassNumberedId(9), ClassNumberedId(3)}));
     EXPECT_TRUE(root.GetChildren().empty());
 }
 
@@ -156,18 +156,18 @@ TEST(Snapshot, CompactDropsAnObjectWhoseMarkAChildTookAway)
     // it destroyed here; object 2 keeps its mark.
     Snapshot snapshot(Snapshot::Tag {}, "s", nullptr, 1);
     AddStored(snapshot, 1, 1);
-    snapshot.MarkChanged(MakeId(1), false);
+    snapshot.MarkChanged(ClassNumberedId(1), false);
     AddStored(snapshot, 2, 2);
-    snapshot.MarkChanged(MakeId(2), false);
+    snapshot.MarkChanged(ClassNumberedId(2), false);
     snapshot.Compact(true);
     ASSERT_EQ(snapshot.GetObjects().size(), 2u);
 
     auto* child = new Snapshot(Snapshot::Tag {}, "child", &snapshot, 1);
     AddStored(*child, 1, 5);
-    child->MarkCreated(MakeId(1), true);
+    child->MarkCreated(ClassNumberedId(1), true);
     snapshot.Compact(true);
-    EXPECT_FALSE(snapshot.HasObject(MakeId(1)));
-    EXPECT_TRUE(snapshot.HasObject(MakeId(2)));
+    EXPECT_FALSE(snapshot.HasObject(ClassNumberedId(1)));
+    EXPECT_TRUE(snapshot.HasObject(ClassNumberedId(2)));
 }
 
 } // namespace
@@ -226,12 +226,12 @@ TEST(Snapshot, ObjectLookupAndRemoval)
     Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
     AddStored(snapshot, 1, 5);
     ExpectFailure([&] { AddStored(snapshot, 1, 6); }, "object already exists");
-    EXPECT_TRUE(snapshot.HasObject(MakeId(1)));
-    EXPECT_THROW(snapshot.GetObject(MakeId(2)), std::out_of_range);
-    ExpectFailure([&] { snapshot.SetModificationTime(MakeId(2), t1); }, "it != m_objects.end()");
-    snapshot.SetModificationTime(MakeId(1), t1);
-    EXPECT_EQ(snapshot.GetObject(MakeId(1)).GetModificationTime(), t1);
-    snapshot.RemoveObject(MakeId(1));
+    EXPECT_TRUE(snapshot.HasObject(ClassNumberedId(1)));
+    EXPECT_THROW(snapshot.GetObject(ClassNumberedId(2)), std::out_of_range);
+    ExpectFailure([&] { snapshot.SetModificationTime(ClassNumberedId(2), t1); }, "it != m_objects.end()");
+    snapshot.SetModificationTime(ClassNumberedId(1), t1);
+    EXPECT_EQ(snapshot.GetObject(ClassNumberedId(1)).GetModificationTime(), t1);
+    snapshot.RemoveObject(ClassNumberedId(1));
     EXPECT_TRUE(snapshot.IsEmpty());
 }
 
@@ -239,16 +239,16 @@ TEST(Snapshot, CopyObjectOverwritesSharedFieldsAndKeepsExtras)
 {
     Snapshot source(Snapshot::Tag{}, "", nullptr, 1);
     AddStored(source, 1, 7);
-    source.SetModificationTime(MakeId(1), t1);
+    source.SetModificationTime(ClassNumberedId(1), t1);
 
     Snapshot target(Snapshot::Tag{}, "", nullptr, 1);
     AddStored(target, 1, 3);
     const std::uint8_t extra = 4;
-    target.AddField(target.GetObject(MakeId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
-    target.CopyObject(source, MakeId(1));
+    target.AddField(target.GetObject(ClassNumberedId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
+    target.CopyObject(source, ClassNumberedId(1));
     EXPECT_EQ(ReadV(target, 1), 7u);
-    EXPECT_NE(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
-    EXPECT_EQ(target.GetObject(MakeId(1)).GetModificationTime(), t1);
+    EXPECT_NE(target.GetObject(ClassNumberedId(1)).GetField("extra"), nullptr);
+    EXPECT_EQ(target.GetObject(ClassNumberedId(1)).GetModificationTime(), t1);
 
 
     // The copy lives in the target's pool, independent of the source.
@@ -256,7 +256,7 @@ TEST(Snapshot, CopyObjectOverwritesSharedFieldsAndKeepsExtras)
     {
         Snapshot shortLived(Snapshot::Tag{}, "", nullptr, 1);
         AddStored(shortLived, 2, 11);
-        fresh.CopyObject(shortLived, MakeId(2));
+        fresh.CopyObject(shortLived, ClassNumberedId(2));
     }
     EXPECT_EQ(ReadV(fresh, 2), 11u);
 }
@@ -273,7 +273,7 @@ TEST(Snapshot, CopyObjectReplacesAnotherObjectOfTheSameId)
     };
     const Case cases[] = {
         {"other version", classId, 2, t0},
-        {"other class", MakeId(0xc2), 1, t0},
+        {"other class", ClassNumberedId(0xc2), 1, t0},
         {"other creation time", classId, 1, t0 - boost::posix_time::hours(1)},
     };
     Snapshot source(Snapshot::Tag{}, "", nullptr, 1);
@@ -281,12 +281,12 @@ TEST(Snapshot, CopyObjectReplacesAnotherObjectOfTheSameId)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Snapshot target(Snapshot::Tag{}, "", nullptr, 1);
-        auto& stale = target.AddObject(c.classId, MakeId(1), c.version, c.creationTime, t0);
+        auto& stale = target.AddObject(c.classId, ClassNumberedId(1), c.version, c.creationTime, t0);
         const std::uint8_t extra = 4;
         target.AddField(stale, "extra", SnapshotField::FT_UINT8, 1, &extra);
-        target.CopyObject(source, MakeId(1));
-        EXPECT_TRUE(target.GetObject(MakeId(1)) == source.GetObject(MakeId(1)));
-        EXPECT_EQ(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
+        target.CopyObject(source, ClassNumberedId(1));
+        EXPECT_TRUE(target.GetObject(ClassNumberedId(1)) == source.GetObject(ClassNumberedId(1)));
+        EXPECT_EQ(target.GetObject(ClassNumberedId(1)).GetField("extra"), nullptr);
     }
 }
 
@@ -296,22 +296,22 @@ TEST(Snapshot, MoveObjectTakesTheObjectOrMergesIntoTheSameOne)
     {
         Snapshot source(Snapshot::Tag{}, "", nullptr, 1);
         AddStored(source, 1, 7);
-        target.MoveObject(source, MakeId(1));
-        EXPECT_FALSE(source.HasObject(MakeId(1)));
-        EXPECT_THROW(target.MoveObject(source, MakeId(1)), std::out_of_range);
+        target.MoveObject(source, ClassNumberedId(1));
+        EXPECT_FALSE(source.HasObject(ClassNumberedId(1)));
+        EXPECT_THROW(target.MoveObject(source, ClassNumberedId(1)), std::out_of_range);
     }
     // The bytes moved into the target's pool with the object.
     EXPECT_EQ(ReadV(target, 1), 7u);
 
     // Into a stored state of the same object: fields only it has stay.
     const std::uint8_t extra = 4;
-    target.AddField(target.GetObject(MakeId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
+    target.AddField(target.GetObject(ClassNumberedId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
     Snapshot later(Snapshot::Tag{}, "", nullptr, 1);
     AddStored(later, 1, 9);
-    target.MoveObject(later, MakeId(1));
-    EXPECT_FALSE(later.HasObject(MakeId(1)));
+    target.MoveObject(later, ClassNumberedId(1));
+    EXPECT_FALSE(later.HasObject(ClassNumberedId(1)));
     EXPECT_EQ(ReadV(target, 1), 9u);
-    EXPECT_NE(target.GetObject(MakeId(1)).GetField("extra"), nullptr);
+    EXPECT_NE(target.GetObject(ClassNumberedId(1)).GetField("extra"), nullptr);
 }
 
 TEST(Snapshot, RepackKeepsTheStoredStateAndDropsStaleMarks)
@@ -319,28 +319,28 @@ TEST(Snapshot, RepackKeepsTheStoredStateAndDropsStaleMarks)
     Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
     for (unsigned char id = 1; id <= 3; ++id) {
         AddStored(snapshot, id, 0);
-        snapshot.MarkCreated(MakeId(id), false);
+        snapshot.MarkCreated(ClassNumberedId(id), false);
     }
     // Rewrites leave dead bytes behind; the strings are of odd lengths.
     const std::string text = "seventeen bytes!!";
     for (std::uint32_t round = 1; round <= 50; ++round) {
-        SnapshotObject& object = snapshot.GetObject(MakeId(2));
+        SnapshotObject& object = snapshot.GetObject(ClassNumberedId(2));
         snapshot.SetField(*object.GetField("v"), SnapshotField::FT_UINT32, &round, 4);
     }
-    snapshot.AddField(snapshot.GetObject(MakeId(3)), "s", SnapshotField::FT_STRING, text.size(), text.data());
-    snapshot.AddField(snapshot.GetObject(MakeId(3)), "c", SnapshotField::FT_CONTAINER, 5, nullptr);
+    snapshot.AddField(snapshot.GetObject(ClassNumberedId(3)), "s", SnapshotField::FT_STRING, text.size(), text.data());
+    snapshot.AddField(snapshot.GetObject(ClassNumberedId(3)), "c", SnapshotField::FT_CONTAINER, 5, nullptr);
     const Snapshot before(snapshot);
-    snapshot.RemoveObject(MakeId(1));
-    snapshot.MarkDestroyed(MakeId(4), false);
+    snapshot.RemoveObject(ClassNumberedId(1));
+    snapshot.MarkDestroyed(ClassNumberedId(4), false);
 
     snapshot.Repack();
     EXPECT_EQ(ReadV(snapshot, 2), 50u);
-    EXPECT_EQ(snapshot.GetObject(MakeId(3)).GetField("s")->GetString(), text);
-    EXPECT_EQ(snapshot.GetObject(MakeId(3)).GetField("c")->GetSize(), 5u);
+    EXPECT_EQ(snapshot.GetObject(ClassNumberedId(3)).GetField("s")->GetString(), text);
+    EXPECT_EQ(snapshot.GetObject(ClassNumberedId(3)).GetField("c")->GetSize(), 5u);
     for (unsigned char id = 2; id <= 3; ++id) {
-        EXPECT_TRUE(snapshot.GetObject(MakeId(id)) == before.GetObject(MakeId(id)));
+        EXPECT_TRUE(snapshot.GetObject(ClassNumberedId(id)) == before.GetObject(ClassNumberedId(id)));
     }
-    const Snapshot::IdSet created{MakeId(2), MakeId(3)};
+    const Snapshot::IdSet created{ClassNumberedId(2), ClassNumberedId(3)};
     EXPECT_EQ(snapshot.GetCreated(), created);
     EXPECT_TRUE(snapshot.GetDestroyed().empty());
 }
@@ -350,28 +350,28 @@ TEST(Snapshot, MarksKeepOneSetPerIdAndPropagate)
     Tree tree;
     Snapshot& child = *tree.child;
     AddStored(child, 1, 1);
-    ExpectFailure([&] { child.MarkCreated(MakeId(9), false); }, "m_objects.find(id) != m_objects.end()");
+    ExpectFailure([&] { child.MarkCreated(ClassNumberedId(9), false); }, "m_objects.find(id) != m_objects.end()");
 
-    child.MarkCreated(MakeId(1), true);
-    EXPECT_TRUE(child.GetCreated().count(MakeId(1)));
+    child.MarkCreated(ClassNumberedId(1), true);
+    EXPECT_TRUE(child.GetCreated().count(ClassNumberedId(1)));
     // The parent does not hold the object, yet going back destroys it.
-    EXPECT_TRUE(tree.root.GetDestroyed().count(MakeId(1)));
+    EXPECT_TRUE(tree.root.GetDestroyed().count(ClassNumberedId(1)));
 
-    child.MarkChanged(MakeId(1), true);
-    EXPECT_TRUE(child.GetCreated().count(MakeId(1)));
-    EXPECT_FALSE(child.GetChanged().count(MakeId(1)));
+    child.MarkChanged(ClassNumberedId(1), true);
+    EXPECT_TRUE(child.GetCreated().count(ClassNumberedId(1)));
+    EXPECT_FALSE(child.GetChanged().count(ClassNumberedId(1)));
 
     AddStored(tree.root, 2, 1);
     AddStored(child, 2, 2);
-    child.MarkChanged(MakeId(2), true);
-    EXPECT_TRUE(child.GetChanged().count(MakeId(2)));
-    EXPECT_TRUE(tree.root.GetChanged().count(MakeId(2)));
+    child.MarkChanged(ClassNumberedId(2), true);
+    EXPECT_TRUE(child.GetChanged().count(ClassNumberedId(2)));
+    EXPECT_TRUE(tree.root.GetChanged().count(ClassNumberedId(2)));
 
-    child.MarkDestroyed(MakeId(2), true);
-    EXPECT_TRUE(child.GetDestroyed().count(MakeId(2)));
-    EXPECT_FALSE(child.GetChanged().count(MakeId(2)));
-    EXPECT_TRUE(tree.root.GetCreated().count(MakeId(2)));
-    EXPECT_FALSE(tree.root.GetChanged().count(MakeId(2)));
+    child.MarkDestroyed(ClassNumberedId(2), true);
+    EXPECT_TRUE(child.GetDestroyed().count(ClassNumberedId(2)));
+    EXPECT_FALSE(child.GetChanged().count(ClassNumberedId(2)));
+    EXPECT_TRUE(tree.root.GetCreated().count(ClassNumberedId(2)));
+    EXPECT_FALSE(tree.root.GetChanged().count(ClassNumberedId(2)));
 }
 
 TEST(Snapshot, CopyObjectsCancelsCreationAndDestruction)
@@ -379,30 +379,30 @@ TEST(Snapshot, CopyObjectsCancelsCreationAndDestruction)
     Tree tree;
     Snapshot& node = *tree.child;
     AddStored(node, 1, 1);
-    node.MarkCreated(MakeId(1), true);
-    ASSERT_TRUE(tree.root.GetDestroyed().count(MakeId(1)));
+    node.MarkCreated(ClassNumberedId(1), true);
+    ASSERT_TRUE(tree.root.GetDestroyed().count(ClassNumberedId(1)));
 
     Snapshot destroyer(Snapshot::Tag{}, "", nullptr, 1);
-    destroyer.MarkDestroyed(MakeId(1), false);
+    destroyer.MarkDestroyed(ClassNumberedId(1), false);
     node.CopyObjects(destroyer);
-    EXPECT_FALSE(node.HasObject(MakeId(1)));
-    EXPECT_FALSE(node.GetCreated().count(MakeId(1)));
-    EXPECT_FALSE(node.GetDestroyed().count(MakeId(1)));
-    EXPECT_FALSE(tree.root.GetDestroyed().count(MakeId(1)));
+    EXPECT_FALSE(node.HasObject(ClassNumberedId(1)));
+    EXPECT_FALSE(node.GetCreated().count(ClassNumberedId(1)));
+    EXPECT_FALSE(node.GetDestroyed().count(ClassNumberedId(1)));
+    EXPECT_FALSE(tree.root.GetDestroyed().count(ClassNumberedId(1)));
 }
 
 TEST(Snapshot, CopyConstructorMakesAnIndependentRoot)
 {
     Tree tree;
     AddStored(*tree.child, 1, 42);
-    tree.child->MarkCreated(MakeId(1), false);
+    tree.child->MarkCreated(ClassNumberedId(1), false);
     const Snapshot copy(*tree.child);
     EXPECT_EQ(copy.GetParent(), nullptr);
     EXPECT_TRUE(copy.GetChildren().empty());
     EXPECT_EQ(copy.GetName(), "child");
     EXPECT_EQ(ReadV(copy, 1), 42u);
-    EXPECT_TRUE(copy.GetCreated().count(MakeId(1)));
-    EXPECT_TRUE(copy.GetObject(MakeId(1)) == tree.child->GetObject(MakeId(1)));
+    EXPECT_TRUE(copy.GetCreated().count(ClassNumberedId(1)));
+    EXPECT_TRUE(copy.GetObject(ClassNumberedId(1)) == tree.child->GetObject(ClassNumberedId(1)));
 }
 
 TEST(Snapshot, CompactDropsDestroyedAndOptionallyUnchanged)
@@ -411,16 +411,16 @@ TEST(Snapshot, CompactDropsDestroyedAndOptionallyUnchanged)
     for (unsigned char id = 1; id <= 4; ++id) {
         AddStored(snapshot, id, id);
     }
-    snapshot.MarkCreated(MakeId(1), false);
-    snapshot.MarkChanged(MakeId(2), false);
-    snapshot.MarkDestroyed(MakeId(3), false);
+    snapshot.MarkCreated(ClassNumberedId(1), false);
+    snapshot.MarkChanged(ClassNumberedId(2), false);
+    snapshot.MarkDestroyed(ClassNumberedId(3), false);
     snapshot.Compact(false);
-    EXPECT_FALSE(snapshot.HasObject(MakeId(3)));
-    EXPECT_TRUE(snapshot.HasObject(MakeId(4)));
+    EXPECT_FALSE(snapshot.HasObject(ClassNumberedId(3)));
+    EXPECT_TRUE(snapshot.HasObject(ClassNumberedId(4)));
     snapshot.Compact(true);
-    EXPECT_TRUE(snapshot.HasObject(MakeId(1)));
-    EXPECT_TRUE(snapshot.HasObject(MakeId(2)));
-    EXPECT_FALSE(snapshot.HasObject(MakeId(4)));
+    EXPECT_TRUE(snapshot.HasObject(ClassNumberedId(1)));
+    EXPECT_TRUE(snapshot.HasObject(ClassNumberedId(2)));
+    EXPECT_FALSE(snapshot.HasObject(ClassNumberedId(4)));
 }
 
 TEST(Snapshot, MergeChildSquashesAndAdoptsGrandchildren)
@@ -430,11 +430,11 @@ TEST(Snapshot, MergeChildSquashesAndAdoptsGrandchildren)
     AddStored(root, 1, 1);
     auto* a = new Snapshot(Snapshot::Tag{}, "a", &root, 1);
     AddStored(*a, 1, 2);
-    a->MarkChanged(MakeId(1), true);
+    a->MarkChanged(ClassNumberedId(1), true);
     auto* sibling = new Snapshot(Snapshot::Tag{}, "sibling", a, 1);
     auto* b = new Snapshot(Snapshot::Tag{}, "b", a, 1);
     AddStored(*b, 1, 3);
-    b->MarkChanged(MakeId(1), true);
+    b->MarkChanged(ClassNumberedId(1), true);
     auto* c = new Snapshot(Snapshot::Tag{}, "c", b, 1);
     auto* d = new Snapshot(Snapshot::Tag{}, "d", b, 1);
 
@@ -442,8 +442,8 @@ TEST(Snapshot, MergeChildSquashesAndAdoptsGrandchildren)
     a->MergeChild(*b);
     EXPECT_EQ(ReadV(*a, 1), 3u);
     EXPECT_EQ(ReadV(root, 1), 1u);
-    EXPECT_TRUE(a->GetChanged().count(MakeId(1)));
-    EXPECT_TRUE(root.GetChanged().count(MakeId(1)));
+    EXPECT_TRUE(a->GetChanged().count(ClassNumberedId(1)));
+    EXPECT_TRUE(root.GetChanged().count(ClassNumberedId(1)));
     const std::vector<Snapshot*> expected{sibling, c, d};
     EXPECT_EQ(a->GetChildren(), expected);
     EXPECT_EQ(c->GetParent(), a);
@@ -462,20 +462,20 @@ TEST(Snapshot, MergeChildKeepsThePreviousStateAbove)
         AddStored(*b, 1, 2);
         if (extraField) {
             const std::uint8_t extra = 4;
-            b->AddField(b->GetObject(MakeId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
+            b->AddField(b->GetObject(ClassNumberedId(1)), "extra", SnapshotField::FT_UINT8, 1, &extra);
         }
         auto* c = new Snapshot(Snapshot::Tag{}, "c", b, 1);
         AddStored(*c, 1, 3);
-        c->MarkChanged(MakeId(1), true);
+        c->MarkChanged(ClassNumberedId(1), true);
 
         b->MergeChild(*c);
         EXPECT_EQ(ReadV(*b, 1), 3u);
-        EXPECT_EQ(b->GetObject(MakeId(1)).GetField("extra") != nullptr, extraField);
-        EXPECT_TRUE(b->GetChanged().count(MakeId(1)));
-        ASSERT_TRUE(a->HasObject(MakeId(1)));
+        EXPECT_EQ(b->GetObject(ClassNumberedId(1)).GetField("extra") != nullptr, extraField);
+        EXPECT_TRUE(b->GetChanged().count(ClassNumberedId(1)));
+        ASSERT_TRUE(a->HasObject(ClassNumberedId(1)));
         EXPECT_EQ(ReadV(*a, 1), 2u);
-        EXPECT_EQ(a->GetObject(MakeId(1)).GetFieldCount(), extraField ? 2u : 1u);
-        EXPECT_TRUE(a->GetChanged().count(MakeId(1)));
+        EXPECT_EQ(a->GetObject(ClassNumberedId(1)).GetFieldCount(), extraField ? 2u : 1u);
+        EXPECT_TRUE(a->GetChanged().count(ClassNumberedId(1)));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "ProgressRecorder.h"
+
 #include "serialization/Exception.h"
 #include "serialization/OutputArchive.h"
 #include "serialization/Snapshot.h"
@@ -264,12 +266,7 @@ TEST_F(XmlInputArchiveTest, FieldIdsComeBackFromTheirElementNames)
     }
 }
 
-class ProgressRecorder : public utils::ProgressObserver {
-public:
-    void OnProgress(double fraction) override { m_fractions.push_back(fraction); }
-
-    std::vector<double> m_fractions;
-};
+using test::ProgressRecorder;
 
 // Progress counts the bytes read, in the reader's chunks of 1024.
 TEST_F(XmlInputArchiveTest, ProgressCountsTheBytesRead)

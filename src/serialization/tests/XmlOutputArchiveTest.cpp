@@ -1,3 +1,5 @@
+#include "ProgressRecorder.h"
+
 #include "serialization/Exception.h"
 #include "serialization/OutputArchive.h"
 #include "serialization/Snapshot.h"
@@ -79,14 +81,14 @@ protected:
     Snapshot m_snapshot{Snapshot::Tag{}, "full", nullptr, 1};
 };
 
-const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+const std::string kWrittenHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<Archive applicationName=\"Quorvane Project\" applicationVersion=\"1.2.3\" "
                             "libraryVersion=\"1\">\n";
 const std::string kFooter = "</Archive>\n";
 
 TEST_F(XmlOutputArchiveTest, EmptySnapshotIsDeclarationRootStartAndEnd)
 {
-    EXPECT_EQ(Write(), kHeader + kFooter);
+    EXPECT_EQ(Write(), kWrittenHeader + kFooter);
 }
 
 TEST_F(XmlOutputArchiveTest, ObjectsSortedByIdWithAttributesInOrderAndFieldsSortedByBytes)
@@ -100,7 +102,7 @@ TEST_F(XmlOutputArchiveTest, ObjectsSortedByIdWithAttributesInOrderAndFieldsSort
 
     const std::string times = "creationTime=\"2021-03-04T07:05:09\" modificationTime=\"2021-03-04T07:05:09.250000\"";
     EXPECT_EQ(Write(),
-        kHeader
+        kWrittenHeader
             + "  <hl__domain__Location classId=\"1c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" "
               "objectId=\"01000000-0000-0000-0000-000000000002\" version=\"1\" "
             + times + "/>\n"
@@ -127,7 +129,7 @@ TEST_F(XmlOutputArchiveTest, ContainersNestOneLevelDeeperWithTheContainersName)
     AddValue<std::uint32_t>(task, "_color", SnapshotField::FT_COLOR, 0xffff0000u);
 
     const std::string text = Write();
-    const std::string body = text.substr(text.find(">\n", kHeader.size()) + 2);
+    const std::string body = text.substr(text.find(">\n", kWrittenHeader.size()) + 2);
     EXPECT_EQ(body,
         "    <__color type=\"color\">#ffff0000</__color>\n"
         "    <c type=\"container\">\n"
@@ -160,12 +162,7 @@ TEST_F(XmlOutputArchiveTest, ObjectsSortByUnsignedIdBytes)
     }
 }
 
-class ProgressRecorder : public utils::ProgressObserver {
-public:
-    void OnProgress(double fraction) override { m_fractions.push_back(fraction); }
-
-    std::vector<double> m_fractions;
-};
+using test::ProgressRecorder;
 
 // One step per stored object, also for an object that is left out.
 TEST_F(XmlOutputArchiveTest, ProgressAdvancesOneStepPerObject)
@@ -185,7 +182,7 @@ TEST_F(XmlOutputArchiveTest, ProgressAdvancesOneStepPerObject)
 TEST_F(XmlOutputArchiveTest, ObjectOfAClassWithoutElementNameIsLeftOut)
 {
     AddObject(1, kHiddenClass);
-    EXPECT_EQ(Write(), kHeader + kFooter);
+    EXPECT_EQ(Write(), kWrittenHeader + kFooter);
 }
 
 TEST(XmlOutputArchiveText, MakeElementName)

@@ -13,7 +13,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEAlignment";
+constexpr const char* IEAlignmentSource = "IEAlignment";
 constexpr int NoPartLine = 304;
 constexpr int WrongKindLine = 323;
 constexpr int WrongKindGetLine = 341;
@@ -82,12 +82,12 @@ void DexAlignment::MakeCurrent(PartList& list, IDexAlignmentPart* part)
 void DexAlignment::SetPart(IDexAlignmentPart* part)
 {
     if (!part) {
-        jov_logging::DbgChk(SourceFile, NoPartLine);
+        jov_logging::DbgChk(IEAlignmentSource, NoPartLine);
         return;
     }
     const int kind = part->GetPartKind();
     if (!IsKind(kind)) {
-        jov_logging::DbgChk(SourceFile, WrongKindLine);
+        jov_logging::DbgChk(IEAlignmentSource, WrongKindLine);
         return;
     }
     if (kind == IDexAlignmentPart::KindHorizontal || kind == IDexAlignmentPart::KindVertical)
@@ -106,7 +106,7 @@ void DexAlignment::SetHorizontalAlignment(IDexAlignmentPart* part)
 IDexAlignmentPart* DexAlignment::GetPart(int kind) const
 {
     if (!IsKind(kind)) {
-        jov_logging::DbgChk(SourceFile, WrongKindGetLine);
+        jov_logging::DbgChk(IEAlignmentSource, WrongKindGetLine);
         return nullptr;
     }
     return m_parts[kind].empty() ? nullptr : m_parts[kind].front();
@@ -206,7 +206,7 @@ void DexAlignment::CopyFrom(const DexAlignment& other, DexDataCloner* cloner)
         for (IDexAlignmentPart* part : other.m_parts[kind]) {
             IDexAlignmentPart* mapped = cloner->CloneAlignmentPart(part);
             if (!mapped) {
-                jov_logging::DbgChk(SourceFile, UnmappedLines[kind]);
+                jov_logging::DbgChk(IEAlignmentSource, UnmappedLines[kind]);
                 continue;
             }
             if (list.empty() && (kind == IDexAlignmentPart::KindHorizontal || kind == IDexAlignmentPart::KindVertical))

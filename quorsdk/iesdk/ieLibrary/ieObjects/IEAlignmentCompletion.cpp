@@ -17,7 +17,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEAlignmentPartsDictionary";
+constexpr const char* IEAlignmentCompletionSource = "IEAlignmentPartsDictionary";
 constexpr int UnknownSpiralKindLine = 579;
 constexpr int StraightSpiralLine = 631;
 constexpr double kTiny = 1e-12;
@@ -163,7 +163,7 @@ std::unique_ptr<DexSpiral> DexSpiral::CreateFromSpiral(const CCurveSpiral& curve
     if (data.GetKind() == kCubicParabolaKind)
         spiral->SetSpiralType(TypeCubicParabola);
     else if (data.GetKind() != kClothoidKind)
-        jov_logging::DbgChk(SourceFile, UnknownSpiralKindLine);
+        jov_logging::DbgChk(IEAlignmentCompletionSource, UnknownSpiralKindLine);
 
     spiral->SetPoint(PointStart, StartOf(curve));
     DexPosition2D pi;
@@ -222,7 +222,7 @@ void DexSpiral::CompletePI()
     const bool straightStart = startRadius <= kTiny;
     const bool straightEnd = endRadius <= kTiny;
     if (straightStart && straightEnd) {
-        jov_logging::DbgChk(SourceFile, StraightSpiralLine);
+        jov_logging::DbgChk(IEAlignmentCompletionSource, StraightSpiralLine);
         return;
     }
     if (straightEnd) {

@@ -13,7 +13,7 @@ namespace {
 
 // The alignment records report under the name of the unit that holds the
 // parts, at the lines the SDK log readers know.
-constexpr const char* SourceFile = "IEAlignmentPartsDictionary";
+constexpr const char* IEAlignmentElementsSource = "IEAlignmentPartsDictionary";
 constexpr int GradeLineEndGradeLine = 996;
 
 // The curve's "not given": NaN with every bit set.
@@ -50,7 +50,7 @@ template <int N>
 const DexNamedPosition2D& DexElementPoints<N>::Get(int index, int reportLine) const
 {
     if (index < 0 || index >= N) {
-        jov_logging::DbgChk(SourceFile, reportLine);
+        jov_logging::DbgChk(IEAlignmentElementsSource, reportLine);
         return m_points[0];
     }
     return m_points[index];
@@ -213,7 +213,7 @@ DexVerticalElement::~DexVerticalElement() = default;
 double DexVerticalElement::GetValue(int index) const
 {
     if (index == EndGrade && m_kind == KindGradeLine)
-        jov_logging::DbgChk(SourceFile, GradeLineEndGradeLine);
+        jov_logging::DbgChk(IEAlignmentElementsSource, GradeLineEndGradeLine);
     return GetIn(m_values, index);
 }
 

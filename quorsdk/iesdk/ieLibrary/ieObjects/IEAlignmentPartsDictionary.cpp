@@ -15,7 +15,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEAlignmentPartsDictionary";
+constexpr const char* IEAlignmentPartsDictionarySource = "IEAlignmentPartsDictionary";
 constexpr int NoStartLine = 1561;
 constexpr int NoPairLine = 2270;
 constexpr int NoRoadStringLine = 2345;
@@ -117,7 +117,7 @@ bool DexAlignmentGeometry::Extend()
 void DexAlignmentGeometry::ApplyStart()
 {
     if (!m_alignment) {
-        jov_logging::DbgChk(SourceFile, NoStartLine);
+        jov_logging::DbgChk(IEAlignmentPartsDictionarySource, NoStartLine);
         return;
     }
     double x = 0.0;
@@ -387,7 +387,7 @@ std::unique_ptr<DexRoadString> DexRoadString::Clone(DexDataCloner* cloner) const
 void DexRoadString::AddPair(std::unique_ptr<DexRoadStringPair> pair)
 {
     if (!pair) {
-        jov_logging::DbgChk(SourceFile, NoPairLine);
+        jov_logging::DbgChk(IEAlignmentPartsDictionarySource, NoPairLine);
         return;
     }
     m_pairs.push_back(std::move(pair));
@@ -403,7 +403,7 @@ DexRoadStringSet::~DexRoadStringSet() = default;
 void DexRoadStringSet::AddRoadString(std::unique_ptr<DexRoadString> roadString)
 {
     if (!roadString) {
-        jov_logging::DbgChk(SourceFile, NoRoadStringLine);
+        jov_logging::DbgChk(IEAlignmentPartsDictionarySource, NoRoadStringLine);
         return;
     }
     m_strings.push_back(std::move(roadString));
@@ -431,7 +431,7 @@ DexAlignmentPartsDictionary::~DexAlignmentPartsDictionary() = default;
 const std::vector<std::unique_ptr<IDexAlignmentPart>>* DexAlignmentPartsDictionary::List(int kind) const
 {
     if (kind < 0 || kind >= IDexAlignmentPart::KindCount) {
-        jov_logging::DbgChk(SourceFile, WrongKindLine);
+        jov_logging::DbgChk(IEAlignmentPartsDictionarySource, WrongKindLine);
         return nullptr;
     }
     return &m_parts[kind];
@@ -440,12 +440,12 @@ const std::vector<std::unique_ptr<IDexAlignmentPart>>* DexAlignmentPartsDictiona
 void DexAlignmentPartsDictionary::AddPart(std::unique_ptr<IDexAlignmentPart> part)
 {
     if (!part) {
-        jov_logging::DbgChk(SourceFile, NoPartLine);
+        jov_logging::DbgChk(IEAlignmentPartsDictionarySource, NoPartLine);
         return;
     }
     const int kind = part->GetPartKind();
     if (kind < 0 || kind >= IDexAlignmentPart::KindCount) {
-        jov_logging::DbgChk(SourceFile, WrongKindLine);
+        jov_logging::DbgChk(IEAlignmentPartsDictionarySource, WrongKindLine);
         return;
     }
     m_parts[kind].push_back(std::move(part));

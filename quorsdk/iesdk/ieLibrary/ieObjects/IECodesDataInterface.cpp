@@ -13,7 +13,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IECodesDataInterface";
+constexpr const char* IECodesDataInterfaceSource = "IECodesDataInterface";
 
 // Truncated toward zero; a number no int32 holds has no text.
 jov_text::CJovStringW IntegerText(double number)
@@ -52,7 +52,7 @@ void DexCodeValues::SetValue(const jov_text::CJovStringW& name, const DexAttribV
     // A code whose library reference was never resolved has no attributes
     // to set.
     if (!m_description) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IECodesDataInterfaceSource, __LINE__);
         return;
     }
     int index = 0;
@@ -84,7 +84,7 @@ void DexCodeValues::SetValueText(const jov_text::CJovStringW& name, const jov_te
 jov_text::CJovStringW DexCodeValues::GetCodeString(int index) const
 {
     if (index < 0 || index >= GetCodeStringCount()) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IECodesDataInterfaceSource, __LINE__);
         return {};
     }
     return m_codeStrings[std::size_t(index)];

@@ -34,7 +34,7 @@
 namespace jov::ie {
 
 namespace {
-constexpr const char* SourceFile = "IEDataCloner";
+constexpr const char* IEDataClonerSource = "IEDataCloner";
 } // namespace
 
 DexDataCloner::~DexDataCloner() = default;
@@ -50,7 +50,7 @@ T* DexDataCloner::Lookup(T* source, Step&& step)
     // The record refers back to itself through the records it refers to:
     // a second copy would recurse without end.
     if (!m_filling.insert(key).second) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IEDataClonerSource, __LINE__);
         return nullptr;
     }
     T* result = nullptr;

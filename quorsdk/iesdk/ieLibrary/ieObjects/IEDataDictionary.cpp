@@ -9,7 +9,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEDataDictionary";
+constexpr const char* IEDataDictionarySource = "IEDataDictionary";
 
 } // namespace
 
@@ -29,7 +29,7 @@ int DexAttributeDescription::DefaultTextLength(int type)
     case TypeDateTime:
         return 19;
     default:
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IEDataDictionarySource, __LINE__);
         return 255;
     }
 }

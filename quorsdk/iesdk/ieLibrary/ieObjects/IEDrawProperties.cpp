@@ -8,7 +8,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEDrawProperties";
+constexpr const char* IEDrawPropertiesSource = "IEDrawProperties";
 
 std::uint8_t ClampWidth(std::uint8_t width)
 {
@@ -46,7 +46,7 @@ const T* SameKind(const IDexDrawProperties& other)
 {
     const T* same = dynamic_cast<const T*>(&other);
     if (!same)
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IEDrawPropertiesSource, __LINE__);
     return same;
 }
 
@@ -85,7 +85,7 @@ void DexCustomSymbolInfo::SetSymbol(DexCustomPointSymbol* symbol, DexSymbolDefin
 {
     // An individually defined entry must name its symbol; kept all the same.
     if (!symbol && definedBy == 0)
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IEDrawPropertiesSource, __LINE__);
     m_symbol = symbol;
     m_definedBy = definedBy;
 }
@@ -149,7 +149,7 @@ void DexDrawPointProperties::CopyFrom(const IDexDrawProperties& otherBase, DexDa
         if (symbol && cloner) {
             symbol = cloner->ClonePointSymbol(symbol);
             if (!symbol && entry.GetDefinedBy() == 0)
-                jov_logging::DbgChk(SourceFile, __LINE__);
+                jov_logging::DbgChk(IEDrawPropertiesSource, __LINE__);
         }
         copy.SetSymbol(symbol, entry.GetDefinedBy());
         m_customSymbols.push_back(copy);

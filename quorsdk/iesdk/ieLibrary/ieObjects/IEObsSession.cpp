@@ -14,7 +14,7 @@ namespace {
 
 // The place the reports of a data block of the wrong kind name; the reader
 // of the SDK log knows them by these lines.
-constexpr const char* SourceFile = "quorsdk\\iesdk\\ieLibrary\\ieObjects\\IEObsSession";
+constexpr const char* IEObsSessionSource = "quorsdk\\iesdk\\ieLibrary\\ieObjects\\IEObsSession";
 constexpr int GetTsDataLine = 137;
 constexpr int GetGnssDataLine = 142;
 constexpr int SetTsDataLine = 147;
@@ -64,25 +64,25 @@ IDexObsSessionInterface::~IDexObsSessionInterface() = default;
 
 bool IDexObsSessionInterface::GetTsData(IDexTsObsSessionDataInterface&) const
 {
-    jov_logging::DbgChk(SourceFile, GetTsDataLine);
+    jov_logging::DbgChk(IEObsSessionSource, GetTsDataLine);
     return false;
 }
 
 bool IDexObsSessionInterface::SetTsData(const IDexTsObsSessionDataInterface&)
 {
-    jov_logging::DbgChk(SourceFile, SetTsDataLine);
+    jov_logging::DbgChk(IEObsSessionSource, SetTsDataLine);
     return false;
 }
 
 bool IDexObsSessionInterface::GetGnssData(IDexGnssObsSessionDataInterface&) const
 {
-    jov_logging::DbgChk(SourceFile, GetGnssDataLine);
+    jov_logging::DbgChk(IEObsSessionSource, GetGnssDataLine);
     return false;
 }
 
 bool IDexObsSessionInterface::SetGnssData(const IDexGnssObsSessionDataInterface&)
 {
-    jov_logging::DbgChk(SourceFile, SetGnssDataLine);
+    jov_logging::DbgChk(IEObsSessionSource, SetGnssDataLine);
     return false;
 }
 

@@ -10,14 +10,14 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEOrientationJob";
+constexpr const char* IEOrientationJobSource = "IEOrientationJob";
 
 template <class T, std::size_t N>
 T GroupValue(const T (&values)[N], int index, int line)
 {
     if (index >= 0 && std::size_t(index) < N)
         return values[index];
-    jov_logging::DbgChk(SourceFile, line);
+    jov_logging::DbgChk(IEOrientationJobSource, line);
     return T();
 }
 
@@ -28,7 +28,7 @@ T* OwnedEntry(const std::vector<std::unique_ptr<T>>& list, int index, int line)
         throw std::out_of_range("orientation job list index");
     if (std::size_t(index) < list.size())
         return list[std::size_t(index)].get();
-    jov_logging::DbgChk(SourceFile, line);
+    jov_logging::DbgChk(IEOrientationJobSource, line);
     return nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEObjects";
+constexpr const char* IEPolyLineSource = "IEObjects";
 constexpr int GeodeticKind = 1;
 
 // How close two stations must be to count as one vertex.
@@ -141,7 +141,7 @@ DexStation& DexPolyLine::GetVertex(int index)
 {
     if (index >= 0 && index < GetVertexCount())
         return m_vertices[std::size_t(index)];
-    jov_logging::DbgChk(SourceFile, 768);
+    jov_logging::DbgChk(IEPolyLineSource, 768);
     thread_local DexStation scratch(DexStation::DefaultPointFlags, DexStation::DefaultCoordinateKind);
     scratch.Reset();
     return scratch;
@@ -203,7 +203,7 @@ void DexPolyLine::AppendPoint(const DexPolyLine& source, int index)
 void DexPolyLine::CopyRange(int first, int last, DexPolyLine& target) const
 {
     if (first >= last || last >= GetPointCount() || target.GetPointCount() != 0)
-        jov_logging::DbgChk(SourceFile, 1313);
+        jov_logging::DbgChk(IEPolyLineSource, 1313);
     if (first < 0 || last < first || last >= GetPointCount())
         return;
     target.ReserveVertices(std::size_t(last - first + 1));
@@ -214,7 +214,7 @@ void DexPolyLine::CopyRange(int first, int last, DexPolyLine& target) const
 std::unique_ptr<DexPolyLine> DexPolyLine::GetSubPolyline(int first, int last) const
 {
     if (first < 0 || first >= last || last >= GetPointCount()) {
-        jov_logging::DbgChk(SourceFile, 1380);
+        jov_logging::DbgChk(IEPolyLineSource, 1380);
         return nullptr;
     }
     auto piece = CreateEmptyCopy();

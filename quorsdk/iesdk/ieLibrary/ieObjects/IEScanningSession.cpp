@@ -10,7 +10,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEScanningSession";
+constexpr const char* IEScanningSessionSource = "IEScanningSession";
 
 // An element of a fixed group; outside it, reported and element 0.
 template <class T, std::size_t N>
@@ -18,7 +18,7 @@ const T& GroupElement(const T (&values)[N], int index, int line)
 {
     if (index >= 0 && std::size_t(index) < N)
         return values[index];
-    jov_logging::DbgChk(SourceFile, line);
+    jov_logging::DbgChk(IEScanningSessionSource, line);
     return values[0];
 }
 
@@ -28,7 +28,7 @@ template <class T>
 const T& ListEntry(const std::vector<T>& list, int index, int line)
 {
     if (index < 0 || std::size_t(index) >= list.size()) {
-        jov_logging::DbgChk(SourceFile, line);
+        jov_logging::DbgChk(IEScanningSessionSource, line);
         throw std::out_of_range("scanning session list index");
     }
     return list[std::size_t(index)];
@@ -85,7 +85,7 @@ double DexCameraCalibration::GetDistortionParam(int index) const
 {
     if (index >= 0 && index < GetDistortionParamCount())
         return m_distortionParams[std::size_t(index)];
-    jov_logging::DbgChk(SourceFile, __LINE__);
+    jov_logging::DbgChk(IEScanningSessionSource, __LINE__);
     return 0.0;
 }
 
@@ -181,7 +181,7 @@ DexScanningPoint* DexScanningSession::GetScanningPoint(int index) const
 {
     if (index >= 0 && index < GetScanningPointCount())
         return m_scanningPoints[std::size_t(index)].get();
-    jov_logging::DbgChk(SourceFile, __LINE__);
+    jov_logging::DbgChk(IEScanningSessionSource, __LINE__);
     return nullptr;
 }
 

@@ -6,14 +6,14 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEStakeoutReports";
+constexpr const char* IEStakeoutReportsSource = "IEStakeoutReports";
 
 template <class List>
 bool CheckIndex(const List& list, int index)
 {
     if (index >= 0 && std::size_t(index) < list.size())
         return true;
-    jov_logging::DbgChk(SourceFile, __LINE__);
+    jov_logging::DbgChk(IEStakeoutReportsSource, __LINE__);
     return false;
 }
 

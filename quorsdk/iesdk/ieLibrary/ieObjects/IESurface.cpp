@@ -15,7 +15,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IESurface";
+constexpr const char* IESurfaceSource = "IESurface";
 constexpr int LeafCapacity = 16;
 
 bool IsSpace(char16_t c)
@@ -98,7 +98,7 @@ void DexSurface::IndexPoint(std::int32_t index)
     if (!IsValueSet(point.X) || !IsValueSet(point.Y) || !IsValueSet(point.Z))
         return;
     if (!m_pointIndex.Insert(index))
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IESurfaceSource, __LINE__);
 }
 
 std::int32_t DexSurface::AddPoint(const DexPosition3D& point)

@@ -14,7 +14,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IETSRawData";
+constexpr const char* IETSRawDataSource = "IETSRawData";
 
 // The fields a total-station record takes from a weather record; the fifth
 // value belongs to the sessions.
@@ -102,7 +102,7 @@ bool DexTSRawData::IsSecondFace() const
         return false;
     }
     if (zenith == kUnsetValue) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IETSRawDataSource, __LINE__);
         return false;
     }
     return zenith > 180.0;
@@ -186,7 +186,7 @@ bool IDexTSRawDataInterface::SetStation(IDexTSRawDataInterface* station)
     }
     auto* setup = station->GetTSKind() == KindStation ? dynamic_cast<DexTSRawStn*>(station) : nullptr;
     if (!setup) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IETSRawDataSource, __LINE__);
         return false;
     }
     m_station = setup;

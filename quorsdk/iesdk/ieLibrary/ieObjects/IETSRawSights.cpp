@@ -8,7 +8,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IETSRawSights";
+constexpr const char* IETSRawSightsSource = "IETSRawSights";
 
 } // namespace
 
@@ -78,7 +78,7 @@ const std::vector<jov_text::CJovStringW>* DexTSRawSS::Images(int kind) const
 void DexTSRawSS::AddImage(int kind, const jov_text::CJovStringW& image)
 {
     if (!Images(kind)) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IETSRawSightsSource, __LINE__);
         return;
     }
     (kind == ImageWideview ? m_wideviewImages : m_telescopicImages).push_back(image);
@@ -88,7 +88,7 @@ int DexTSRawSS::GetImageCount(int kind) const
 {
     const auto* images = Images(kind);
     if (!images) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IETSRawSightsSource, __LINE__);
         return 0;
     }
     return int(images->size());
@@ -98,7 +98,7 @@ jov_text::CJovStringW DexTSRawSS::GetImage(int kind, int index) const
 {
     const auto* images = Images(kind);
     if (!images || index < 0 || index >= int(images->size())) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IETSRawSightsSource, __LINE__);
         return {};
     }
     return (*images)[std::size_t(index)];
@@ -142,7 +142,7 @@ void DexTSRawStakeout::SetStakeoutStation(int index, const DexStation& station)
 const DexStation& DexTSRawStakeout::GetStakeoutStation(int index) const
 {
     if (index < 0 || index >= StationCount) {
-        jov_logging::DbgChk(SourceFile, __LINE__);
+        jov_logging::DbgChk(IETSRawSightsSource, __LINE__);
         return m_stations[0];
     }
     return m_stations[std::size_t(index)];

@@ -10,7 +10,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IETSRawStn";
+constexpr const char* IETSRawStnSource = "IETSRawStn";
 
 int HistoryKindOf(const IDexTSRawDataInterface& record)
 {
@@ -120,7 +120,7 @@ DexTSRawStn::~DexTSRawStn() = default;
 
 bool DexTSRawStn::SetStation(IDexTSRawDataInterface*)
 {
-    jov_logging::DbgChk(SourceFile, __LINE__);
+    jov_logging::DbgChk(IETSRawStnSource, __LINE__);
     return false;
 }
 

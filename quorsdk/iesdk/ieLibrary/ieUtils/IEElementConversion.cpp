@@ -25,7 +25,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEGeometryUtils";
+constexpr const char* IEElementConversionSource = "IEGeometryUtils";
 constexpr double kTiny = 1e-12;
 // Start and end closer than this in both coordinates coincide.
 constexpr double kCoincident = 0.001;
@@ -124,7 +124,7 @@ std::unique_ptr<CAlntHe> ConvertCurve(const DexCurve& curve, bool chained, const
             if (std::abs(start.X - end.X) <= kTiny && std::abs(start.Y - end.Y) <= kTiny)
                 definition.SetByStartCentreSweep(ToPoint(start), ToPoint(centre), CAngle(0.0), cw);
             else if (!definition.SetByStartCentreEnd(ToPoint(start), ToPoint(centre), ToPoint(end), cw))
-                jov_logging::DbgChk(SourceFile, 322);
+                jov_logging::DbgChk(IEElementConversionSource, 322);
         }
         arc->SetFromArcGeometry(definition);
         if (followPrevious)
@@ -132,7 +132,7 @@ std::unique_ptr<CAlntHe> ConvertCurve(const DexCurve& curve, bool chained, const
         return element;
     }
     if (!byRadius && !byPoints)
-        jov_logging::DbgChk(SourceFile, 275);
+        jov_logging::DbgChk(IEElementConversionSource, 275);
 
     if (followPrevious) {
         arc->SetFixedDirection(false);
@@ -153,7 +153,7 @@ std::unique_ptr<CAlntHe> ConvertCurve(const DexCurve& curve, bool chained, const
             }
         }
         if (std::isnan(direction))
-            jov_logging::DbgChk(SourceFile, 304);
+            jov_logging::DbgChk(IEElementConversionSource, 304);
         arc->SetAzimuth(direction);
     }
     arc->GetCurve().GetData().SetLengthRadius(hasLength ? length : jov_math::kUndefined,
@@ -188,7 +188,7 @@ std::unique_ptr<CAlntHe> ConvertSpiral(const DexSpiral& spiral, bool chained, in
         const double rmin = std::min(startRadius, endRadius);
         const double rmax = std::max(startRadius, endRadius);
         if (rmin == rmax)
-            jov_logging::DbgChk(SourceFile, 524);
+            jov_logging::DbgChk(IEElementConversionSource, 524);
         else if (std::abs(rmin * rmax) > kTiny)
             length = (rmax - rmin) * constant * constant / (rmin * rmax);
         else
@@ -216,7 +216,7 @@ std::unique_ptr<CAlntHe> ConvertSpiral(const DexSpiral& spiral, bool chained, in
     const bool straightEnd = std::abs(endRadius) <= kTiny;
     if (std::abs(length) > kTiny) {
         if (straightStart && straightEnd) {
-            jov_logging::DbgChk(SourceFile, 560);
+            jov_logging::DbgChk(IEElementConversionSource, 560);
             return nullptr;
         }
         if (straightStart) {
@@ -305,7 +305,7 @@ std::unique_ptr<CAlntHe> ConvertHorizontalElement(const IDexAlignmentObjInterfac
         element = ConvertIntersectionPoint(static_cast<const DexIntersectionPoint&>(*record), *factory);
         break;
     default:
-        jov_logging::DbgChk(SourceFile, 584);
+        jov_logging::DbgChk(IEElementConversionSource, 584);
         status = kConvertDone;
         return nullptr;
     }

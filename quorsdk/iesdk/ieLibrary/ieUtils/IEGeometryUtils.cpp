@@ -18,7 +18,7 @@ namespace jov::ie {
 
 namespace {
 
-constexpr const char* SourceFile = "IEGeometryUtils";
+constexpr const char* IEGeometryUtilsSource = "IEGeometryUtils";
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 constexpr int GeodeticKind = 1;
 
@@ -216,11 +216,11 @@ const DexStation& Arc3dApproximation::GetPoint()
         const double angle = m_arc.GetStartAngle() + GetAngleReached();
         DexPosition3D probe;
         if (!m_arc.PointAt(angle, probe))
-            jov_logging::DbgChk(SourceFile, 1697);
+            jov_logging::DbgChk(IEGeometryUtilsSource, 1697);
         return PlacePoint(angle, false);
     }
     default:
-        jov_logging::DbgChk(SourceFile, 1701);
+        jov_logging::DbgChk(IEGeometryUtilsSource, 1701);
         return CurrentPoint();
     }
 }
@@ -242,7 +242,7 @@ const DexStation& Circle3dApproximation::GetPoint()
     case StateInner:
         return PlacePoint(GetAngleReached(), false);
     default:
-        jov_logging::DbgChk(SourceFile, 1664);
+        jov_logging::DbgChk(IEGeometryUtilsSource, 1664);
         return CurrentPoint();
     }
 }
@@ -309,7 +309,7 @@ int LineKind(int breaklineKind)
     case DexBreakline::KindHole:
         return 2;
     default:
-        jov_logging::DbgChk(SourceFile, 746);
+        jov_logging::DbgChk(IEGeometryUtilsSource, 746);
         return 0;
     }
 }

@@ -18,8 +18,6 @@ using jov_text::CJovStringW;
 
 constexpr double kEps = 1e-6;
 
-int Checks(const char* needle) { return CountLogLines(needle); }
-
 struct Document {
     DexAlignmentPartsDictionary parts;
     DexHorizontalAlignment* horizontal = nullptr;

@@ -16,8 +16,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks(const char* needle) { return CountLogLines(needle); }
-
 TEST(AlignmentObjectTest, NewObject)
 {
     DexAlignment alignment;

@@ -17,8 +17,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks(const char* needle = "DBGCHK") { return CountLogLines(needle); }
-
 std::unique_ptr<DexHorizontalAlignment> Named(const char16_t* name)
 {
     auto part = std::make_unique<DexHorizontalAlignment>();

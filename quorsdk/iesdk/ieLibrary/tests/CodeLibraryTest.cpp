@@ -20,8 +20,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks() { return CountLogLines("DBGCHK"); }
-
 // An entry of attributes "A0".."A{n-1}", each defaulting to "d<i>".
 std::unique_ptr<DexCodeDescription> EntryWithAttributes(const char16_t* code, int count)
 {

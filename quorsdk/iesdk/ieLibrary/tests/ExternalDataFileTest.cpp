@@ -26,11 +26,6 @@ std::string Utf8(const CJovStringW& text)
     return jov::test::Utf8(text);
 }
 
-int Checks()
-{
-    return CountLogLines("DBGCHK");
-}
-
 class ExternalDataFileTest : public ::testing::Test {
 protected:
     void SetUp() override

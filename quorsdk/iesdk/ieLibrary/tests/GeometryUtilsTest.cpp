@@ -18,8 +18,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks(const char* needle) { return CountLogLines(needle); }
-
 double LengthOf(const CAlntHe& element)
 {
     double length = -1;

@@ -16,8 +16,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks(const char* needle = "DBGCHK") { return CountLogLines(needle); }
-
 template <class Session>
 std::unique_ptr<IDexObsSessionInterface> MakeSession(const char16_t* id, const char16_t* key = nullptr)
 {

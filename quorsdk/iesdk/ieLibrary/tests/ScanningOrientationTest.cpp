@@ -12,11 +12,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks()
-{
-    return CountLogLines("DBGCHK");
-}
-
 TEST(ScanningSessionTest, ScanningPointTexts)
 {
     DexScanningPoint point;

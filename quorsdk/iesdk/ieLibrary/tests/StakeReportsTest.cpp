@@ -14,8 +14,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks() { return CountLogLines("DBGCHK"); }
-
 TEST(StakeReportConfigTest, TolerancesAreMarkedOneByOne)
 {
     DexStakeReportConfig config(3);

@@ -13,8 +13,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks() { return CountLogLines("DBGCHK"); }
-
 TEST(TSMeasurementTest, NewRecordHoldsZerosAndUnknownTarget)
 {
     DexTSRawData data(DexTSRawData::ContentSlopeDistance);

@@ -15,8 +15,6 @@ namespace {
 using namespace jov::ie;
 using jov_text::CJovStringW;
 
-int Checks() { return CountLogLines("DBGCHK"); }
-
 DexTSWeatherInfo Weather(double temperature)
 {
     DexTSWeatherInfo weather;
