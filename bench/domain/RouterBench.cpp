@@ -2,8 +2,11 @@
 // with twice as many intersections and usage breaks on a tenth of the
 // locations: building the graph, a cold and a warm query, a long run of
 // random point queries, and the memory the kept shortest-path trees take
-// once every side has been a starting side.
+// once every side has been a starting side. A warm query through the haul
+// route provider, which first finds the router for the date, is measured
+// against the same query on a bare router.
 
+#include "domain/HaulRouteProvider.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Project.h"
@@ -209,11 +212,39 @@ void BM_RouterCacheFromEverySide(benchmark::State& state)
     }
 }
 
+// The warm query of BM_RouterWarmQuery through the provider, with the
+// schedule (the router of the date's stretch of time) or without it (the
+// whole network).
+void BM_ProviderWarmQuery(benchmark::State& state)
+{
+    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const bool useSchedule = state.range(1) != 0;
+    const std::vector<PointQuery> queries = MakeQueries(network, 64, 11);
+    domain::HaulRouteProvider provider(*network.project, useSchedule, true, date::Interval::Day);
+    const date::Date when(2024, 5, 6);
+    for (const PointQuery& q : queries) {
+        provider.GetRoute(*q.from, q.fromStation, *q.to, q.toStation, when, nullptr, nullptr, nullptr);
+    }
+    std::size_t next = 0;
+    std::size_t sides = 0;
+    for (auto _ : state) {
+        const PointQuery& q = queries[next++ % queries.size()];
+        const auto route = provider.GetRoute(*q.from, q.fromStation, *q.to, q.toStation, when, nullptr, nullptr, nullptr);
+        sides += route ? route->route.size() : 0;
+    }
+    state.counters["sides_per_route"] = static_cast<double>(sides) / static_cast<double>(state.iterations());
+    state.counters["routers"] = static_cast<double>(provider.GetRouterCount());
+}
+
 } // namespace
 
 BENCHMARK(BM_RouterBuild)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouterColdQuery)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouterSearch)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RouterWarmQuery)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouterWarmQuery)->Arg(100)->Arg(1000)->Arg(3000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProviderWarmQuery)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1}})
+    ->ArgNames({"locations", "schedule"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Router100kPointQueries)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouterCacheFromEverySide)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
