@@ -584,9 +584,21 @@ std::optional<Router::Route> Router::GetRouteBetween(
     if (source.intervals().empty() || destination.intervals().empty()) {
         return std::nullopt;
     }
-    m_freeIntervals.clear();
-    SetFreeInterval(*source.location(), *source.GetStartStation(), *source.GetEndStation());
-    SetFreeInterval(*destination.location(), *destination.GetStartStation(), *destination.GetEndStation());
+    // The same free intervals give the same graph: it and its trees are kept,
+    // as for a pair checked again or the other way round.
+    std::unordered_map<const Location*, Intervals> free;
+    const auto addRange = [&free](const Task& task) {
+        const double start = *task.GetStartStation();
+        const double end = *task.GetEndStation();
+        free[task.location()] += Interval::closed(std::min(start, end), std::max(start, end));
+    };
+    addRange(source);
+    addRange(destination);
+    if (free != m_freeIntervals) {
+        ClearResults();
+        m_graph.reset();
+        m_freeIntervals = std::move(free);
+    }
     return GetHaulRoute(*source.location(), *source.GetCenterOfMass(), *destination.location(),
         *destination.GetCenterOfMass(), &source, &destination, material, ignoreLimits);
 }

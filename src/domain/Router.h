@@ -79,6 +79,8 @@ public:
         double toStation, const Task* source, const Task* destination, const Material* material, bool ignoreLimits);
     // From the source task's centre of mass to the destination task's, with
     // both tasks' station ranges free. None for a task without quantities.
+    // The graph is built again only when the free ranges differ from the
+    // last ones.
     std::optional<Route> GetRouteBetween(
         const Task& source, const Task& destination, const Material* material, bool ignoreLimits);
 
