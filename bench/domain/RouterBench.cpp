@@ -2,13 +2,20 @@
 // with twice as many intersections and usage breaks on a tenth of the
 // locations: building the graph, a cold and a warm query, a long run of
 // random point queries, and the memory the kept shortest-path trees take
-// once every side has been a starting side.
+// once every side has been a starting side. A warm query through the haul
+// route provider, which first finds the router for the date, is measured
+// against the same query on a bare router. The haul checker routes between
+// task pairs with both tasks' ranges free, each pair once or both ways.
 
+#include "domain/HaulChecker.h"
+#include "domain/HaulRouteProvider.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
+#include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Registration.h"
 #include "domain/Router.h"
+#include "domain/Task.h"
 #include "domain/UsageBreak.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
@@ -36,6 +43,8 @@ struct Network {
     std::vector<Router::RC> sides;
     // Without intersections: a question on it builds the graph and nothing more.
     domain::Location* lone = nullptr;
+    // Cut tasks on random stretches of random locations.
+    std::vector<domain::Task*> tasks;
 };
 
 Network MakeNetwork(int locationCount)
@@ -73,6 +82,14 @@ Network MakeNetwork(int locationCount)
         usageBreak->GetProperty("endStation")->SetValue(std::any(start + 30.0));
     }
     network.lone = serialization::Create<domain::Location>(*network.project);
+    auto* rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(network.project));
+    for (int i = 0; i < 64; ++i) {
+        const double start = uniform(0.0, RoadLength - 100.0);
+        domain::Task::Intervals intervals;
+        intervals.add({domain::Task::Interval::right_open(start, start + 100.0), 10.0});
+        network.tasks.push_back(serialization::Create<domain::Task>(
+            *network.project->rootTask(), rock, network.locations[any(locationCount)], intervals));
+    }
     transaction.Commit("Network");
     return network;
 }
@@ -209,11 +226,64 @@ void BM_RouterCacheFromEverySide(benchmark::State& state)
     }
 }
 
+// The warm query of BM_RouterWarmQuery through the provider, with the
+// schedule (the router of the date's stretch of time) or without it (the
+// whole network).
+void BM_ProviderWarmQuery(benchmark::State& state)
+{
+    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const bool useSchedule = state.range(1) != 0;
+    const std::vector<PointQuery> queries = MakeQueries(network, 64, 11);
+    domain::HaulRouteProvider provider(*network.project, useSchedule, true, date::Interval::Day);
+    const date::Date when(2024, 5, 6);
+    for (const PointQuery& q : queries) {
+        provider.GetRoute(*q.from, q.fromStation, *q.to, q.toStation, when, nullptr, nullptr, nullptr);
+    }
+    std::size_t next = 0;
+    std::size_t sides = 0;
+    for (auto _ : state) {
+        const PointQuery& q = queries[next++ % queries.size()];
+        const auto route = provider.GetRoute(*q.from, q.fromStation, *q.to, q.toStation, when, nullptr, nullptr, nullptr);
+        sides += route ? route->route.size() : 0;
+    }
+    state.counters["sides_per_route"] = static_cast<double>(sides) / static_cast<double>(state.iterations());
+    state.counters["routers"] = static_cast<double>(provider.GetRouterCount());
+}
+
+// One check of a task pair: the graph is built for the pair's free ranges,
+// then searched; with both ways the pair is checked back at once.
+void BM_HaulCheckerPairs(benchmark::State& state)
+{
+    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const bool bothWays = state.range(1) != 0;
+    domain::HaulChecker checker(*network.project);
+    std::size_t next = 0;
+    int routed = 0;
+    for (auto _ : state) {
+        const domain::Task& source = *network.tasks[next % network.tasks.size()];
+        const domain::Task& destination = *network.tasks[(next * 7 + 3) % network.tasks.size()];
+        ++next;
+        routed += checker.Check(source, destination).distance ? 1 : 0;
+        if (bothWays) {
+            routed += checker.Check(destination, source).distance ? 1 : 0;
+        }
+    }
+    state.counters["routed"] = routed;
+}
+
 } // namespace
 
 BENCHMARK(BM_RouterBuild)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouterColdQuery)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouterSearch)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RouterWarmQuery)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouterWarmQuery)->Arg(100)->Arg(1000)->Arg(3000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProviderWarmQuery)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1}})
+    ->ArgNames({"locations", "schedule"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HaulCheckerPairs)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1}})
+    ->ArgNames({"locations", "both_ways"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Router100kPointQueries)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouterCacheFromEverySide)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -62,6 +62,11 @@ void HaulChecker::EnsureRouter()
     if (!m_router) {
         m_router = std::make_unique<Router>(m_project, false);
     }
+    EnsureClosures();
+}
+
+void HaulChecker::EnsureClosures()
+{
     if (!m_externalHaulChecker) {
         m_externalHaulChecker = std::make_unique<ExternalHaulChecker>(*m_project.rootTask());
     }
@@ -70,7 +75,8 @@ void HaulChecker::EnsureRouter()
 std::vector<HaulProblem> HaulChecker::GetProblems(const Task& source, const Task& destination,
     const Material* material, bool checkExceptions, const std::optional<double>& distance, bool checkDistance)
 {
-    EnsureRouter();
+    // Judges a distance given; only the closure numbering is needed.
+    EnsureClosures();
     std::vector<HaulProblem> problems;
     if (const HaulProblem problem = source.GetHaulProblem(false); problem != HaulProblem::OK) {
         problems.push_back(problem);

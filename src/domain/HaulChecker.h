@@ -52,6 +52,9 @@ public:
     void EnsureRouter();
 
 private:
+    // Builds the closure numbering of the project's task tree when it is missing.
+    void EnsureClosures();
+
     const Project& m_project;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<ExternalHaulChecker> m_externalHaulChecker;

@@ -82,23 +82,38 @@ std::set<date::Date> HaulRouteProvider::GetDates() const
     return dates;
 }
 
-Router& HaulRouteProvider::GetRouter(const date::Date& date)
+Router& HaulRouteProvider::FindRouter(const std::vector<const Object*>& objects)
 {
-    std::vector<const Object*> objects;
-    // Without the schedule no window was collected: the whole network is in
-    // effect at every date.
-    if (m_useSchedule && date.IsValid()) {
-        objects = m_locations;
-        if (const auto segment = m_objectsByTime.find(date); segment != m_objectsByTime.end()) {
-            objects.insert(objects.end(), segment->second.begin(), segment->second.end());
-        }
-        SortByIdentity(objects);
-    } else {
-        objects = m_allObjects;
-    }
     auto& router = m_routers[objects];
     if (!router) {
         router = std::make_unique<Router>(*m_project, objects);
+    }
+    return *router;
+}
+
+Router& HaulRouteProvider::GetRouter(const date::Date& date)
+{
+    // Without the schedule no window was collected: the whole network is in
+    // effect at every date.
+    if (!m_useSchedule || !date.IsValid()) {
+        if (!m_wholeNetworkRouter) {
+            m_wholeNetworkRouter = &FindRouter(m_allObjects);
+        }
+        return *m_wholeNetworkRouter;
+    }
+    const auto segment = m_objectsByTime.find(date);
+    if (segment == m_objectsByTime.end()) {
+        if (!m_locationsRouter) {
+            m_locationsRouter = &FindRouter(m_locations);
+        }
+        return *m_locationsRouter;
+    }
+    Router*& router = m_segmentRouters[&*segment];
+    if (!router) {
+        std::vector<const Object*> objects = m_locations;
+        objects.insert(objects.end(), segment->second.begin(), segment->second.end());
+        SortByIdentity(objects);
+        router = &FindRouter(objects);
     }
     return *router;
 }

@@ -7,8 +7,9 @@
 // that task runs, widened to whole intervals of the time resolution; without
 // a timing task it is always in effect. The provider collects the network
 // once and builds one Router per distinct set of network objects in effect,
-// reusing it for every later request with the same set. It does not see
-// changes to the network made after its construction.
+// reusing it for every later request with the same set; after its first
+// request a stretch of time finds its router without comparing sets. It does
+// not see changes to the network made after its construction.
 
 #include "date/Date.h"
 #include "date/Interval.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace hl::domain {
@@ -71,12 +73,20 @@ private:
     // Adds the object's window of effect.
     void AddTimedObject(const Object& object, const Task* timingTask);
     Router& GetRouter(const date::Date& date);
+    // The router over exactly these objects (sorted by identity), built on
+    // the first call with that set.
+    Router& FindRouter(const std::vector<const Object*>& objects);
 
     ObjectsByTime m_objectsByTime;
     std::vector<const Object*> m_timedObjects;
     std::vector<const Object*> m_locations;
     std::vector<const Object*> m_allObjects;
     std::map<std::vector<const Object*>, std::unique_ptr<Router>> m_routers;
+    // The routers found so far for a stretch of time of m_objectsByTime, for
+    // the whole network and for the locations alone (a date in no stretch).
+    std::unordered_map<const ObjectsByTime::value_type*, Router*> m_segmentRouters;
+    Router* m_wholeNetworkRouter = nullptr;
+    Router* m_locationsRouter = nullptr;
     const Project* m_project;
     bool m_useSchedule;
     bool m_ignoreDistanceLimits;

@@ -12,6 +12,7 @@
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/property_map/property_map.hpp>
+#include <boost/range/iterator_range.hpp>
 
 #include <algorithm>
 #include <iterator>
@@ -67,13 +68,18 @@ struct Router::Graph {
         : adjacency(boost::edges_are_unsorted_multi_pass, edges.first.begin(), edges.first.end(), data.begin(), vertices)
         , ends(std::move(edges.first))
         , weights(std::move(edges.second))
+        , searchEdges(ends.size())
     {
+        for (const auto edge : boost::make_iterator_range(boost::edges(adjacency))) {
+            searchEdges[static_cast<std::size_t>(adjacency[edge].number)] = edge;
+        }
     }
 
     SearchGraph adjacency;
-    // By edge number: the two vertices and the weight.
+    // By edge number: the two vertices, the weight and the edge in adjacency.
     std::vector<std::pair<int, int>> ends;
     std::vector<double> weights;
+    std::vector<boost::graph_traits<SearchGraph>::edge_descriptor> searchEdges;
 
     friend std::size_t num_vertices(const Graph& graph) { return boost::num_vertices(graph.adjacency); }
 };
@@ -287,49 +293,84 @@ Router::RC Router::GetRC(int vertex) const
     return m_rcs[static_cast<std::size_t>(vertex)];
 }
 
-Router::Edges Router::GetEdges()
+void Router::AddLocationEdges(const Location& location, Edges& edges)
 {
-    Edges edges;
     const auto add = [&edges](int from, int to, double weight) {
         edges.first.emplace_back(from, to);
         edges.second.push_back(weight);
     };
-    for (const Location* locationKey : m_locationOrder) {
-        const Location& location = *locationKey;
-        const Location::Direction direction = location.haulDirection();
-        std::optional<RC> previous;
-        for (const auto& [station, rcs] : m_locationRCs.at(locationKey)) {
-            for (const RC& rc : rcs) {
-                const int index = GetIndex(rc);
-                const int opposite = GetIndex({rc.first, !rc.second});
-                if (rc.second || rc.first->twoWay() || m_ignoreDirections) {
-                    add(index, opposite, rc.first->length());
-                }
-                if (previous) {
-                    HL_ASSERT(&GetLocation(rc) == &location);
-                    HL_ASSERT(&GetLocation(*previous) == &location);
-                    const double f = GetStation(*previous);
-                    const double h = GetStation(rc);
-                    if (!IsBroken(location, f, h)) {
-                        const double u = GetDistance(location, f, h);
-                        // Stretches travelled at no distance may be used both ways.
-                        const bool free = m_ignoreDirections || AreEqual(u, 0.0);
-                        using enum Location::Direction;
-                        if (direction == TWO_WAY || AreEqual(f, h) || (f < h && direction == LOW_TO_HIGH)
-                            || (f > h && direction == HIGH_TO_LOW) || free) {
-                            add(GetIndex(*previous), index, u);
-                        }
-                        if (direction == TWO_WAY || AreEqual(h, f) || (f > h && direction == LOW_TO_HIGH)
-                            || (f < h && direction == HIGH_TO_LOW) || free) {
-                            add(index, GetIndex(*previous), u);
-                        }
+    const Location::Direction direction = location.haulDirection();
+    std::optional<RC> previous;
+    for (const auto& [station, rcs] : m_locationRCs.at(&location)) {
+        for (const RC& rc : rcs) {
+            const int index = GetIndex(rc);
+            const int opposite = GetIndex({rc.first, !rc.second});
+            if (rc.second || rc.first->twoWay() || m_ignoreDirections) {
+                add(index, opposite, rc.first->length());
+            }
+            if (previous) {
+                HL_ASSERT(&GetLocation(rc) == &location);
+                HL_ASSERT(&GetLocation(*previous) == &location);
+                const double f = GetStation(*previous);
+                const double h = GetStation(rc);
+                if (!IsBroken(location, f, h)) {
+                    const double u = GetDistance(location, f, h);
+                    // Stretches travelled at no distance may be used both ways.
+                    const bool free = m_ignoreDirections || AreEqual(u, 0.0);
+                    using enum Location::Direction;
+                    if (direction == TWO_WAY || AreEqual(f, h) || (f < h && direction == LOW_TO_HIGH)
+                        || (f > h && direction == HIGH_TO_LOW) || free) {
+                        add(GetIndex(*previous), index, u);
+                    }
+                    if (direction == TWO_WAY || AreEqual(h, f) || (f > h && direction == LOW_TO_HIGH)
+                        || (f < h && direction == HIGH_TO_LOW) || free) {
+                        add(index, GetIndex(*previous), u);
                     }
                 }
-                previous = rc;
             }
+            previous = rc;
         }
     }
+}
+
+Router::Edges Router::GetEdges()
+{
+    Edges edges;
+    m_locationEdges.clear();
+    for (const Location* location : m_locationOrder) {
+        const std::size_t first = edges.first.size();
+        AddLocationEdges(*location, edges);
+        m_locationEdges[location] = {first, edges.first.size()};
+    }
     return edges;
+}
+
+bool Router::UpdateWeights(const std::unordered_set<const Location*>& locations)
+{
+    MakeLocationSpans();
+    std::vector<std::pair<std::size_t, double>> weights;
+    for (const Location* location : locations) {
+        const auto range = m_locationEdges.find(location);
+        if (range == m_locationEdges.end()) {
+            continue;
+        }
+        Edges block;
+        AddLocationEdges(*location, block);
+        const auto [first, last] = range->second;
+        const auto ends = m_graph->ends.begin() + static_cast<std::ptrdiff_t>(first);
+        if (block.first.size() != last - first || !std::equal(block.first.begin(), block.first.end(), ends)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < block.second.size(); ++i) {
+            weights.emplace_back(first + i, block.second[i]);
+        }
+    }
+    for (const auto& [number, weight] : weights) {
+        m_graph->weights[number] = weight;
+        m_graph->adjacency[m_graph->searchEdges[number]].weight = weight;
+    }
+    ClearResults();
+    return true;
 }
 
 void Router::BuildGraph()
@@ -584,9 +625,31 @@ std::optional<Router::Route> Router::GetRouteBetween(
     if (source.intervals().empty() || destination.intervals().empty()) {
         return std::nullopt;
     }
-    m_freeIntervals.clear();
-    SetFreeInterval(*source.location(), *source.GetStartStation(), *source.GetEndStation());
-    SetFreeInterval(*destination.location(), *destination.GetStartStation(), *destination.GetEndStation());
+    // The same free intervals give the same graph: it and its trees are kept,
+    // as for a pair checked again or the other way round.
+    std::unordered_map<const Location*, Intervals> free;
+    const auto addRange = [&free](const Task& task) {
+        const double start = *task.GetStartStation();
+        const double end = *task.GetEndStation();
+        free[task.location()] += Interval::closed(std::min(start, end), std::max(start, end));
+    };
+    addRange(source);
+    addRange(destination);
+    if (free != m_freeIntervals) {
+        // Only the edges along the locations of the old and new ranges can
+        // change; while none comes or goes, the graph keeps its form.
+        std::unordered_set<const Location*> touched;
+        for (const auto* intervals : {&m_freeIntervals, &free}) {
+            for (const auto& entry : *intervals) {
+                touched.insert(entry.first);
+            }
+        }
+        m_freeIntervals = std::move(free);
+        if (!m_graph || !UpdateWeights(touched)) {
+            ClearResults();
+            m_graph.reset();
+        }
+    }
     return GetHaulRoute(*source.location(), *source.GetCenterOfMass(), *destination.location(),
         *destination.GetCenterOfMass(), &source, &destination, material, ignoreLimits);
 }

@@ -79,6 +79,8 @@ public:
         double toStation, const Task* source, const Task* destination, const Material* material, bool ignoreLimits);
     // From the source task's centre of mass to the destination task's, with
     // both tasks' station ranges free. None for a task without quantities.
+    // The graph keeps its form unless an edge comes or goes with the free
+    // ranges; they only give the edges along their locations new weights.
     std::optional<Route> GetRouteBetween(
         const Task& source, const Task& destination, const Material* material, bool ignoreLimits);
 
@@ -111,6 +113,12 @@ private:
     int GetIndex(const RC& rc);
     std::optional<int> FindIndex(const RC& rc) const;
     Edges GetEdges();
+    // The location's edges, in the order of a graph build, appended.
+    void AddLocationEdges(const Location& location, Edges& edges);
+    // Gives the edges along the locations their weights under the present
+    // free intervals, as a new build would; false, with no weight changed,
+    // when an edge would come or go and the graph must be built again.
+    bool UpdateWeights(const std::unordered_set<const Location*>& locations);
     void MakeLocationSpans();
     void MakeLocationRCs();
     void BuildGraph();
@@ -139,6 +147,8 @@ private:
     std::vector<RC> m_rcs;
     std::map<RC, int> m_indices;
     std::unordered_map<const Location*, Intervals> m_locationSpans;
+    // The edge numbers [first, last) of each location's edges in the graph.
+    std::unordered_map<const Location*, std::pair<std::size_t, std::size_t>> m_locationEdges;
     std::unordered_map<const Location*, std::map<double, std::vector<RC>>> m_locationRCs;
     // The locations of m_locationRCs in order of registration, so that the
     // graph, and with it the choice among equally long routes, is the same

@@ -1,6 +1,8 @@
 // Haul routes over the network in effect at a date: timing windows of
 // intersections and usage breaks, widened to the time resolution, and one
-// router per set of network objects.
+// router per set of network objects, reused for every request at a date
+// with that set and built afresh by a provider made after an edit of the
+// network.
 
 #include "HaulPlan.h"
 
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -145,5 +148,83 @@ TEST_F(TimedNetwork, DistanceLimitsApplyUnlessIgnored)
     ASSERT_TRUE(route.has_value());
     EXPECT_DOUBLE_EQ(route->distance, 150.0);
 }
+
+// Requests anywhere in one stretch of time, and requests without a date
+// that see the same set, share the stretch's router.
+TEST_F(TimedNetwork, RequestsInOneStretchShareItsRouter)
+{
+    TimeJunction();
+    HaulRouteProvider provider(m_plan.GetProject(), true, false, date::Interval::Day);
+    for (int hours = 0; hours < 3 * 24; hours += 5) {
+        ASSERT_TRUE(RouteToSpur(provider, Monday + Hours(hours)).has_value()) << hours;
+        EXPECT_EQ(provider.GetRouterCount(), 1u) << hours;
+    }
+    EXPECT_TRUE(RouteToSpur(provider, date::Date()).has_value());
+    EXPECT_EQ(provider.GetRouterCount(), 1u);
+}
+
+struct NetworkEditCase {
+    const char* name;
+    std::function<void(HaulPlan&, Location& spur, Intersection& junction)> edit;
+    // The distance from road station 900 to spur station 50 afterwards.
+    std::optional<double> distance;
+};
+
+class NetworkEdit : public TimedNetwork, public testing::WithParamInterface<NetworkEditCase> {};
+
+// A provider keeps the routers of the network it was made over, however
+// often it is asked; one made after an edit routes over the edited network
+// as a router built at that moment does.
+TEST_P(NetworkEdit, ProviderMadeAfterTheEditRoutesOverTheNewNetwork)
+{
+    HaulRouteProvider before(m_plan.GetProject(), true, false, date::Interval::Day);
+    const auto first = RouteToSpur(before, Monday);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_DOUBLE_EQ(first->distance, 150.0);
+
+    GetParam().edit(m_plan, spur, junction);
+    RouteToSpur(before, Monday + Hours(30));
+    RouteToSpur(before, date::Date());
+    EXPECT_EQ(before.GetRouterCount(), 1u);
+
+    HaulRouteProvider after(m_plan.GetProject(), true, false, date::Interval::Day);
+    const auto route = RouteToSpur(after, Monday);
+    Router fresh(m_plan.GetProject(), true);
+    const auto expected = fresh.GetHaulRoute(m_plan.road, 900.0, spur, 50.0, nullptr, nullptr, nullptr, false);
+    ASSERT_EQ(route.has_value(), GetParam().distance.has_value());
+    ASSERT_EQ(expected.has_value(), route.has_value());
+    if (route) {
+        EXPECT_DOUBLE_EQ(route->distance, *GetParam().distance);
+        EXPECT_EQ(route->distance, expected->first);
+        EXPECT_EQ(route->route, expected->second);
+    }
+    EXPECT_EQ(after.GetRouterCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(HaulRouteProvider, NetworkEdit,
+    testing::Values(NetworkEditCase {"Unchanged", [](HaulPlan&, Location&, Intersection&) {}, 150.0},
+        NetworkEditCase {"SpurOneWayAgainstTheHaul",
+            [](HaulPlan& plan, Location& spur, Intersection&) {
+                plan.Set(spur, "haulDirection", Location::Direction::HIGH_TO_LOW);
+            },
+            std::nullopt},
+        NetworkEditCase {"JunctionMovedAlongTheRoad",
+            [](HaulPlan& plan, Location&, Intersection& junction) { plan.Set(junction, "stationFrom", 950.0); },
+            100.0},
+        NetworkEditCase {"SecondJunctionAdded",
+            [](HaulPlan& plan, Location& spur, Intersection&) {
+                plan.GetNetwork().Join(plan.road, 920.0, spur, 0.0, 0.0);
+            },
+            70.0},
+        NetworkEditCase {"JunctionLengthened",
+            [](HaulPlan& plan, Location&, Intersection& junction) { plan.Set(junction, "length", 25.0); },
+            175.0},
+        NetworkEditCase {"EditUndone",
+            [](HaulPlan& plan, Location& spur, Intersection&) {
+                plan.Set(spur, "haulDirection", Location::Direction::HIGH_TO_LOW);
+                plan.GetDocument().Undo();
+            },
+            150.0}),
+    [](const testing::TestParamInfo<NetworkEditCase>& info) { return std::string(info.param.name); });
 
 } // namespace

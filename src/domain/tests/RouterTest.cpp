@@ -69,6 +69,38 @@ TEST_F(Routing, TaskRangesAreTravelledFreeAndOffsetsAndLimitsApply)
     ExpectRoute(router.GetRouteBetween(source, destination, nullptr, false), 212.0, {});
 }
 
+// One router asked for task pair after task pair, again, the other way
+// round and with other tasks between, answers every pair as a router built
+// for it alone: a one-way location, a usage break inside one task's range
+// and a loop make the answers depend on the pair's free ranges.
+TEST_F(Routing, TaskPairsInAnyOrderRouteAsOnAFreshRouter)
+{
+    Location& road = A(Direction::LOW_TO_HIGH);
+    Location& other = A();
+    m_network.Join(road, 1000.0, other, 0.0, 10.0);
+    m_network.Join(other, 500.0, road, 0.0, 20.0);
+    m_network.Break(road, 600.0, 650.0);
+    Task& early = m_network.AddTask(road, 100.0, 300.0);
+    Task& acrossBreak = m_network.AddTask(road, 500.0, 700.0);
+    Task& onOther = m_network.AddTask(other, 200.0, 400.0);
+    Task& late = m_network.AddTask(road, 800.0, 900.0);
+    const std::vector<std::pair<const Task*, const Task*>> pairs {{&early, &late}, {&late, &early},
+        {&late, &early}, {&acrossBreak, &onOther}, {&early, &late}, {&onOther, &acrossBreak}, {&late, &acrossBreak},
+        {&acrossBreak, &late}, {&early, &early}, {&onOther, &early}, {&early, &onOther}};
+    Router shared(m_network.GetProject(), true);
+    for (const auto& [source, destination] : pairs) {
+        Router fresh(m_network.GetProject(), true);
+        const auto expected = fresh.GetRouteBetween(*source, *destination, nullptr, true);
+        const auto route = shared.GetRouteBetween(*source, *destination, nullptr, true);
+        const auto name = source->GetName() + " to " + destination->GetName();
+        ASSERT_EQ(route.has_value(), expected.has_value()) << name;
+        if (route) {
+            EXPECT_EQ(route->first, expected->first) << name;
+            EXPECT_EQ(route->second, expected->second) << name;
+        }
+    }
+}
+
 TEST_F(Routing, TaskWithoutQuantitiesHasNoRoute)
 {
     Location& road = A();
