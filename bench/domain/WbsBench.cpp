@@ -44,9 +44,10 @@ void WbsOfFlatPlan(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         {
-            // The first task goes last, so every code changes.
+            // The last two tasks swap places, which renews the codes' numbering.
             serialization::Transaction transaction(plan.manager->GetTransactionManager());
-            root.MoveChild(*root.GetTasks().front(), nullptr);
+            const std::vector<domain::Task*> order = root.GetTasks();
+            root.MoveChild(*order.back(), order[order.size() - 2]);
             transaction.Commit("Move");
         }
         state.ResumeTiming();
