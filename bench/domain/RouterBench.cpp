@@ -36,7 +36,7 @@ namespace {
 
 constexpr double RoadLength = 1000.0;
 
-struct Network {
+struct RouterNetwork {
     std::unique_ptr<serialization::StateManager> manager;
     domain::Project* project = nullptr;
     std::vector<domain::Location*> locations;
@@ -47,10 +47,10 @@ struct Network {
     std::vector<domain::Task*> tasks;
 };
 
-Network MakeNetwork(int locationCount)
+RouterNetwork MakeRouterNetwork(int locationCount)
 {
     domain::RegisterDomainClasses();
-    Network network;
+    RouterNetwork network;
     network.manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
     network.manager->SetTransactionRequired(true);
     serialization::Transaction transaction(network.manager->GetTransactionManager());
@@ -94,12 +94,12 @@ Network MakeNetwork(int locationCount)
     return network;
 }
 
-const Network& GetNetwork(int locationCount)
+const RouterNetwork& GetRouterNetwork(int locationCount)
 {
-    static std::map<int, Network> networks;
+    static std::map<int, RouterNetwork> networks;
     auto found = networks.find(locationCount);
     if (found == networks.end()) {
-        found = networks.emplace(locationCount, MakeNetwork(locationCount)).first;
+        found = networks.emplace(locationCount, MakeRouterNetwork(locationCount)).first;
     }
     return found->second;
 }
@@ -111,7 +111,7 @@ struct PointQuery {
     double toStation;
 };
 
-std::vector<PointQuery> MakeQueries(const Network& network, int count, unsigned seed)
+std::vector<PointQuery> MakeQueries(const RouterNetwork& network, int count, unsigned seed)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> location(0, network.locations.size() - 1);
@@ -124,14 +124,14 @@ std::vector<PointQuery> MakeQueries(const Network& network, int count, unsigned 
     return queries;
 }
 
-void BuildGraph(Router& router, const Network& network)
+void BuildGraph(Router& router, const RouterNetwork& network)
 {
     benchmark::DoNotOptimize(router.GetRouteBetweenPoints(*network.lone, 0.0, *network.lone, 1.0));
 }
 
 void BM_RouterBuild(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Router router(*network.project, true);
         BuildGraph(router, network);
@@ -142,7 +142,7 @@ void BM_RouterBuild(benchmark::State& state)
 // A first question: one shortest-path search on a built graph.
 void BM_RouterColdQuery(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     const std::vector<PointQuery> queries = MakeQueries(network, 64, 7);
     std::size_t next = 0;
     int found = 0;
@@ -163,7 +163,7 @@ void BM_RouterColdQuery(benchmark::State& state)
 // starting sides in turn are searched afresh every time.
 void BM_RouterSearch(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     Router router(*network.project, true);
     router.SetCacheLimit(0);
     std::size_t next = 0;
@@ -176,7 +176,7 @@ void BM_RouterSearch(benchmark::State& state)
 // The same question again: only the kept trees are walked.
 void BM_RouterWarmQuery(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     const std::vector<PointQuery> queries = MakeQueries(network, 64, 11);
     Router router(*network.project, true);
     for (const PointQuery& q : queries) {
@@ -194,7 +194,7 @@ void BM_RouterWarmQuery(benchmark::State& state)
 
 void BM_Router100kPointQueries(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     const std::vector<PointQuery> queries = MakeQueries(network, 100000, 13);
     for (auto _ : state) {
         Router router(*network.project, true);
@@ -211,7 +211,7 @@ void BM_Router100kPointQueries(benchmark::State& state)
 // trees of all sides would take without a limit is given for comparison.
 void BM_RouterCacheFromEverySide(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Router router(*network.project, true);
         std::size_t peak = 0;

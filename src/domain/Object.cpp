@@ -169,6 +169,7 @@ void Object::RenumberFrom(Children::iterator position)
 void Object::AddChild(Object& child)
 {
     NotifyChange();
+    m_childNumbers.Clear();
     Children& list = const_cast<Children&>(children());
     const int last = list.empty() ? -1 : list.back()->childIndex();
     child.m_iterator = list.insert(list.end(), &child);
@@ -190,6 +191,7 @@ void Object::MoveChild(Object& child, const Object* position)
     }
     HL_ASSERT(children().size() >= 2);
     NotifyChange();
+    m_childNumbers.Clear();
     Children& list = const_cast<Children&>(children());
     const auto follower = std::next(child.m_iterator);
     const bool upward = position != nullptr && child.childIndex() >= position->childIndex();
@@ -209,6 +211,7 @@ void Object::RemoveChild(Children::iterator position)
         HL_THROW(Exception(ExceptionCode::INVALID_HIERARCHY));
     }
     NotifyChange();
+    m_childNumbers.Clear();
     Object* child = *position;
     const auto follower = list.erase(position);
     child->m_iterator = list.end();
@@ -328,9 +331,15 @@ std::vector<Object*> Object::GetChildrenOfClass(const boost::uuids::uuid& classI
     return result;
 }
 
+int Object::GetChildNumber(const Object& child, const boost::uuids::uuid& classId) const
+{
+    return m_childNumbers.Find(children(), child, classId);
+}
+
 void Object::ManageState(serialization::Memento& memento)
 {
     StateObject::ManageState(memento);
+    m_childNumbers.Clear();
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
         Children& list = const_cast<Children&>(children());

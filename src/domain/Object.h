@@ -6,6 +6,7 @@
 // identity and times, and the tree operations.
 
 #include "date/Date.h"
+#include "domain/ChildNumbers.h"
 #include "domain/Properties.h"
 #include "serialization/StateObject.h"
 #include "serialization/StaticProperty.h"
@@ -90,6 +91,9 @@ public:
     bool IsSelfOrAncestorOf(const Object& other) const;
     // Direct children of exactly that class, in child order.
     std::vector<Object*> GetChildrenOfClass(const boost::uuids::uuid& classId) const;
+    // The place of a child among the children of exactly that class, 1 for
+    // the first; one more than their count for an object that is no child.
+    int GetChildNumber(const Object& child, const boost::uuids::uuid& classId) const;
 
     // By class id, then running id, then object id.
     struct Less {
@@ -113,6 +117,8 @@ private:
     void RenumberFrom(Children::iterator position);
 
     Children::iterator m_iterator;
+    // Dropped by every change of the children's list.
+    mutable ChildNumbers m_childNumbers;
 
     serialization::StaticValueProperty<Object*, "parent", serialization::DefaultGet,
         serialization::CustomSet<&Object::SetParent>>

@@ -227,10 +227,7 @@ void Task::RestoreSubjects()
     }
     // Once for each haul, even when a damaged file lists one twice.
     for (Haul* haul : std::unordered_set<Haul*>(incomingHauls().begin(), incomingHauls().end())) {
-        haul->GetDestroyedSignal().Connect(*this, [this, haul] {
-            NotifyChange();
-            std::erase(m_incomingHauls.GetValueForChange(), haul);
-        });
+        ConnectIncomingHaul(*haul);
     }
     for (Task* other : haulExceptions()) {
         other->GetDestroyedSignal().Connect(*this, [this, other] {
@@ -266,11 +263,14 @@ void Task::RegisterWithLocation()
 
 void Task::AddChild(Object& child)
 {
-    const bool wasSumTask = IsSumTask();
-    Object::AddChild(child);
+    // Hauls and links leave the roll-ups alone: no need to look for tasks
+    // among many hauls.
     if (child.GetClassId() != ClassId()) {
+        Object::AddChild(child);
         return;
     }
+    const bool wasSumTask = IsSumTask();
+    Object::AddChild(child);
     if (wasSumTask) {
         RunSumTaskRollUps();
     } else {

@@ -513,6 +513,8 @@ private:
     // Timing request when the material has material dependencies.
     void RequestTimingUpdateForMaterial() const;
     void RegisterWithLocation();
+    // Takes the haul out of the incoming hauls when it is destroyed.
+    void ConnectIncomingHaul(Haul& haul);
     void FinishConstruction();
     void RunSumTaskRollUps();
     // The completion of the object read from a file, in the order older files need.

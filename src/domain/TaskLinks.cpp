@@ -30,7 +30,17 @@ void Task::AddIncomingHaul(Haul& haul)
 {
     NotifyChange();
     m_incomingHauls.GetValueForChange().push_back(&haul);
-    RestoreSubjects();
+    // The other hauls stay connected as they are.
+    haul.GetDestroyedSignal().Disconnect(*this);
+    ConnectIncomingHaul(haul);
+}
+
+void Task::ConnectIncomingHaul(Haul& haul)
+{
+    haul.GetDestroyedSignal().Connect(*this, [this, &haul] {
+        NotifyChange();
+        std::erase(m_incomingHauls.GetValueForChange(), &haul);
+    });
 }
 
 void Task::SetMaterial(Material* const& newMaterial)

@@ -240,8 +240,7 @@ std::string Task::GetWBS() const
         ? format.substr(0, std::min(prefixLength, format.size()))
         : parentTask->GetWBS() + separator;
     // Hauls and dependencies are children of a task too; only tasks count.
-    const std::vector<Task*> siblings = parentTask->GetTasks();
-    const int number = static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin()) + 1;
+    const int number = parentTask->GetChildNumber(*this, ClassId());
     if (std::isupper(static_cast<unsigned char>(code)) != 0) {
         return prefix + utils::ToColumnLetters(number, true);
     }

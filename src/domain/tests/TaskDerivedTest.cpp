@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace hl;
 using namespace hl::domain;
 using namespace hl::domain::test;
@@ -86,6 +88,74 @@ TEST_F(Derived, LinksAndHaulsDoNotCountAsChildTasks)
     ASSERT_EQ(second->childIndex(), 2) << "the link sits between the two";
     EXPECT_EQ(first->WBS(), "1.1");
     EXPECT_EQ(second->WBS(), "1.2");
+}
+
+// Codes follow the tasks through moves within a list and to another parent,
+// deletions, undo, redo and opening a file, with every code read in between.
+TEST_F(Derived, WorkBreakdownCodesFollowMovesDeletionsAndUndo)
+{
+    Set(project, "WBSformat", std::string("1.1"));
+    std::map<std::string, boost::uuids::uuid> ids;
+    const auto add = [&](const std::string& name, Task* parent) {
+        Task* task = Add(parent);
+        Edit([&] { task->SetName(name); });
+        ids[name] = task->GetObjectId();
+        return task;
+    };
+    Task* a = add("A", nullptr);
+    add("a1", a);
+    add("a2", a);
+    Task* b = add("B", nullptr);
+    add("C", nullptr);
+    add("D", nullptr);
+    Edit([&] { Link(*a, *b); });
+    // Undo makes new instances: tasks are found by their ids.
+    const auto find = [&](Document& in, const std::string& name) {
+        return FindObject<Task>(in.GetManager(), ids.at(name));
+    };
+    using Codes = std::map<std::string, std::string>;
+    const auto codes = [&](Document& in) {
+        Codes result;
+        for (const auto& [name, id] : ids) {
+            if (const Task* task = FindObject<Task>(in.GetManager(), id)) {
+                result[name] = task->WBS();
+            }
+        }
+        return result;
+    };
+    const Codes start {{"A", "1"}, {"a1", "1.1"}, {"a2", "1.2"}, {"B", "2"}, {"C", "3"}, {"D", "4"}};
+    ASSERT_EQ(codes(document), start);
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        Codes after;
+    };
+    const Step steps[] = {
+        {"D before B", [&] { project.rootTask()->MoveChild(*find(document, "D"), find(document, "B")); },
+            {{"A", "1"}, {"a1", "1.1"}, {"a2", "1.2"}, {"D", "2"}, {"B", "3"}, {"C", "4"}}},
+        {"A last", [&] { project.rootTask()->MoveChild(*find(document, "A"), nullptr); },
+            {{"D", "1"}, {"B", "2"}, {"C", "3"}, {"A", "4"}, {"a1", "4.1"}, {"a2", "4.2"}}},
+        {"a1 under C", [&] { find(document, "a1")->SetTaskParentValue(find(document, "C")); },
+            {{"D", "1"}, {"B", "2"}, {"C", "3"}, {"a1", "3.1"}, {"A", "4"}, {"a2", "4.1"}}},
+        {"B deleted", [&] { find(document, "B")->Destroy(); },
+            {{"D", "1"}, {"C", "2"}, {"a1", "2.1"}, {"A", "3"}, {"a2", "3.1"}}},
+    };
+    std::vector<Codes> history {start};
+    for (const Step& step : steps) {
+        Edit(step.edit);
+        EXPECT_EQ(codes(document), step.after) << step.what;
+        history.push_back(step.after);
+    }
+    for (auto it = std::next(history.rbegin()); it != history.rend(); ++it) {
+        document.Undo();
+        EXPECT_EQ(codes(document), *it) << "undone to step " << std::distance(it, history.rend()) - 1;
+    }
+    for (auto it = std::next(history.begin()); it != history.end(); ++it) {
+        document.Redo();
+        EXPECT_EQ(codes(document), *it) << "redone to step " << std::distance(history.begin(), it);
+    }
+    auto opened = Document::Open(document.Save());
+    EXPECT_EQ(codes(*opened), history.back());
 }
 
 TEST_F(Derived, CompletionIsWeightedByDuration)

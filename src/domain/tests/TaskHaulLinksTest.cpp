@@ -155,3 +155,83 @@ TEST_F(HaulFixture, CanHaulWithKeepsOneSidedExceptions)
     Edit([&] { fill.Destroy(); });
     EXPECT_TRUE(cut.haulExceptions().empty()) << "a destroyed task leaves the exceptions";
 }
+
+// Hauls made and destroyed in one edit or in several leave the destination's
+// list as they go; undo, redo and opening a file bring back lists whose hauls
+// still leave them when destroyed, and a haul taken back by undo is gone.
+TEST_F(HaulFixture, IncomingHaulsFollowTheirHaulsThroughUndoRedoAndOpen)
+{
+    const auto make = [&] {
+        return serialization::Create<Haul>(*sample.cutTask, 100.0, 200.0, 300.0, *sample.fillTask, 0.0, 50.0, 100.0,
+            10.0, *sample.rock, nullptr, 400.0, route, date::Date(), date::Date(), false)
+            ->GetObjectId();
+    };
+    const auto destroy = [](serialization::StateManager& manager, const boost::uuids::uuid& id) {
+        FindObject<Haul>(manager, id)->Destroy();
+    };
+    // Undo makes new instances: tasks are found by their ids.
+    const boost::uuids::uuid cutId = sample.cutTask->GetObjectId();
+    const boost::uuids::uuid fillId = sample.fillTask->GetObjectId();
+    const auto incoming = [&](serialization::StateManager& manager) {
+        std::vector<boost::uuids::uuid> ids;
+        for (const Haul* haul : FindObject<Task>(manager, fillId)->incomingHauls()) {
+            ids.push_back(haul->GetObjectId());
+        }
+        return ids;
+    };
+    serialization::StateManager& manager = document->GetManager();
+    boost::uuids::uuid h1 {}, h2 {}, h3 {}, h4 {};
+    Edit([&] {
+        h1 = make();
+        h2 = make();
+        h3 = make();
+    });
+    const std::string three = document->Save();
+    ASSERT_EQ(incoming(manager), (std::vector {h1, h2, h3}));
+    Edit([&] { destroy(manager, h2); });
+    EXPECT_EQ(incoming(manager), (std::vector {h1, h3}));
+    const std::string two = document->Save();
+    Edit([&] {
+        h4 = make();
+        destroy(manager, h1);
+        destroy(manager, h4);
+    });
+    EXPECT_EQ(incoming(manager), (std::vector {h3}));
+    const std::string one = document->Save();
+    ASSERT_NO_THROW(document->CheckObjects());
+
+    document->Undo();
+    EXPECT_TRUE(document->Save() == two);
+    EXPECT_EQ(incoming(manager), (std::vector {h1, h3}));
+    EXPECT_EQ(FindObject<Haul>(manager, h4), nullptr);
+    document->Undo();
+    EXPECT_TRUE(document->Save() == three);
+    EXPECT_EQ(incoming(manager), (std::vector {h1, h2, h3}));
+    document->Redo();
+    document->Redo();
+    EXPECT_TRUE(document->Save() == one);
+    EXPECT_EQ(incoming(manager), (std::vector {h3}));
+    document->Undo();
+    document->Undo();
+    // The restored task and hauls are tied again: destroying any of them updates the list.
+    Edit([&] { destroy(manager, h1); });
+    EXPECT_EQ(incoming(manager), (std::vector {h2, h3}));
+    Edit([&] { destroy(manager, h3); });
+    EXPECT_EQ(incoming(manager), (std::vector {h2}));
+    ASSERT_NO_THROW(document->CheckObjects());
+
+    auto opened = Document::Open(three);
+    opened->Edit("Destroy", [&] { destroy(opened->GetManager(), h2); });
+    EXPECT_EQ(incoming(opened->GetManager()), (std::vector {h1, h3}));
+    opened->Edit("Add", [&] {
+        Task* cut = FindObject<Task>(opened->GetManager(), cutId);
+        Task* fill = FindObject<Task>(opened->GetManager(), fillId);
+        Haul* haul = FindObject<Haul>(opened->GetManager(), h1);
+        h4 = serialization::Create<Haul>(*cut, 100.0, 200.0, 300.0, *fill, 0.0, 50.0, 100.0, 10.0,
+            *haul->sourceMaterial(), nullptr, 400.0, haul->route(), date::Date(), date::Date(), false)
+                 ->GetObjectId();
+        destroy(opened->GetManager(), h1);
+    });
+    EXPECT_EQ(incoming(opened->GetManager()), (std::vector {h3, h4}));
+    ASSERT_NO_THROW(opened->CheckObjects());
+}

@@ -1,0 +1,101 @@
+// Costs of linking many hauls to one destination task: creating them in one
+// transaction, and taking that transaction back and forth.
+
+#include "domain/Haul.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/Project.h"
+#include "domain/Registration.h"
+#include "domain/Task.h"
+#include "serialization/StateManager.h"
+#include "serialization/Transaction.h"
+#include "serialization/HistoryManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace hl;
+
+namespace {
+
+// A cut task and a fill task on one location, with no hauls yet.
+struct HaulLinkPlan {
+    std::unique_ptr<serialization::StateManager> manager;
+    domain::Material* rock = nullptr;
+    domain::Task* cut = nullptr;
+    domain::Task* fill = nullptr;
+
+    HaulLinkPlan()
+    {
+        domain::RegisterDomainClasses();
+        manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
+        manager->SetTransactionRequired(true);
+        serialization::Transaction transaction(manager->GetTransactionManager());
+        auto* project = serialization::Create<domain::Project>(*manager);
+        project->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
+        rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
+        auto* soil = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
+        soil->AddOrUpdateSource(*rock, 1.0);
+        auto* road = serialization::Create<domain::Location>(*project);
+        road->GetProperty("centerline")->SetValue(
+            std::any(domain::Location::Centerline {{0.0, {0.0, 0.0}}, {1000.0, {1000.0, 0.0}}}));
+        domain::Task::Intervals cutIntervals;
+        cutIntervals.add({domain::Task::Interval::right_open(0.0, 500.0), 10.0});
+        cut = serialization::Create<domain::Task>(*project->rootTask(), rock, road, cutIntervals);
+        domain::Task::Intervals fillIntervals;
+        fillIntervals.add({domain::Task::Interval::right_open(500.0, 1000.0), 10.0});
+        fill = serialization::Create<domain::Task>(*project->rootTask(), soil, road, fillIntervals);
+        transaction.Commit("Plan");
+    }
+
+    void AddHauls(int count)
+    {
+        serialization::Transaction transaction(manager->GetTransactionManager());
+        for (int i = 0; i < count; ++i) {
+            const double from = (i % 100) * 5.0;
+            serialization::Create<domain::Haul>(*cut, from, from + 2.5, from + 5.0, *fill, 500.0 + from,
+                502.5 + from, 505.0 + from, 0.01, *rock, nullptr, 500.0, domain::Haul::Route(), date::Date(),
+                date::Date(), false);
+        }
+        transaction.Commit("Hauls");
+    }
+};
+
+void HaulsIntoOneTask(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<HaulLinkPlan>();
+        state.ResumeTiming();
+        plan->AddHauls(count);
+        state.PauseTiming();
+        if (static_cast<int>(plan->fill->incomingHauls().size()) != count) {
+            state.SkipWithError("the hauls did not arrive");
+        }
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(HaulsIntoOneTask)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void UndoRedoHaulsIntoOneTask(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    HaulLinkPlan plan;
+    plan.AddHauls(count);
+    serialization::HistoryManager& history = plan.manager->GetHistoryManager();
+    for (auto _ : state) {
+        history.Undo();
+        history.Redo();
+    }
+    if (static_cast<int>(plan.fill->incomingHauls().size()) != count) {
+        state.SkipWithError("the hauls did not come back");
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(UndoRedoHaulsIntoOneTask)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
