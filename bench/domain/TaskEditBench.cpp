@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -68,18 +69,24 @@ void BuildLinkedPlan(EditPlan& plan, int taskCount)
     transaction.Commit("Plan");
 }
 
-void BuildLinkedPlanInOneTransaction(benchmark::State& state)
+// Times the build on a fresh empty plan, without making and taking down the plan.
+void TimeBuildOnFreshPlan(benchmark::State& state, const std::function<void(EditPlan&)>& build)
 {
     for (auto _ : state) {
         state.PauseTiming();
         EditPlan plan = MakeEmptyEditPlan();
         state.ResumeTiming();
-        BuildLinkedPlan(plan, static_cast<int>(state.range(0)));
+        build(plan);
         state.PauseTiming();
         plan = EditPlan();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
+}
+
+void BuildLinkedPlanInOneTransaction(benchmark::State& state)
+{
+    TimeBuildOnFreshPlan(state, [&state](EditPlan& plan) { BuildLinkedPlan(plan, static_cast<int>(state.range(0))); });
 }
 BENCHMARK(BuildLinkedPlanInOneTransaction)
     ->Arg(1000)
@@ -139,20 +146,13 @@ BENCHMARK(SiblingEditsInOneTransaction)
 
 void CreateFirstLevelTasks(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        EditPlan plan = MakeEmptyEditPlan();
-        state.ResumeTiming();
+    TimeBuildOnFreshPlan(state, [&state](EditPlan& plan) {
         serialization::Transaction transaction(plan.manager->GetTransactionManager());
         for (int i = 0; i < state.range(0); ++i) {
             serialization::Create<domain::Task>(*plan.project->rootTask());
         }
         transaction.Commit("Tasks");
-        state.PauseTiming();
-        plan = EditPlan();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
+    });
 }
 BENCHMARK(CreateFirstLevelTasks)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -160,10 +160,7 @@ BENCHMARK(CreateFirstLevelTasks)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchma
 // the bottom that has a duration.
 void BuildDeepNesting(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        EditPlan plan = MakeEmptyEditPlan();
-        state.ResumeTiming();
+    TimeBuildOnFreshPlan(state, [&state](EditPlan& plan) {
         serialization::Transaction transaction(plan.manager->GetTransactionManager());
         domain::Task* parent = plan.project->rootTask();
         for (int i = 0; i < state.range(0); ++i) {
@@ -172,11 +169,7 @@ void BuildDeepNesting(benchmark::State& state)
             parent->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
         }
         transaction.Commit("Nesting");
-        state.PauseTiming();
-        plan = EditPlan();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
+    });
 }
 BENCHMARK(BuildDeepNesting)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
