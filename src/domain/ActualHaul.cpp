@@ -77,6 +77,8 @@ void ActualHaul::ManageState(serialization::Memento& memento)
 
 void ActualHaul::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     if (const Material* current = material()) {
         WhenDestroyedDestroy(const_cast<Material&>(*current));

@@ -163,6 +163,8 @@ void Baseline::Clear()
 
 void Baseline::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     NotifyChange();
     for (const auto& entry : tasks()) {

@@ -192,6 +192,8 @@ void Calendar::CalculateTimePeriods()
 
 void Calendar::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     changed.Connect(*this, [this] { NotifyChange(); });
 }

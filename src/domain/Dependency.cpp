@@ -265,6 +265,8 @@ void Dependency::ManageState(serialization::Memento& memento)
 
 void Dependency::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     if (const Calendar* calendar = GetCalendar()) {
         calendar->GetDestroyedSignal().Connect(*this, [this] {

@@ -225,6 +225,8 @@ void Haul::ManageState(serialization::Memento& memento)
 
 void Haul::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     std::vector<serialization::StateObject*> ties;
     std::unordered_set<const serialization::StateObject*> seen;

@@ -60,6 +60,8 @@ void HaulResource::ManageState(serialization::Memento& memento)
 
 void HaulResource::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     for (const auto& entry : capacities()) {
         const Material* material = entry.first;

@@ -241,6 +241,8 @@ void Intersection::ManageState(serialization::Memento& memento)
 
 void Intersection::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     Location* to = locationTo();
     if (to != nullptr && to != GetLocationFrom()) {

@@ -62,6 +62,11 @@ Location::Location(const Location& other)
     UpdateStatus();
 }
 
+Location::~Location()
+{
+    RollUpBatch::Forget(*this);
+}
+
 bool Location::IsKindOf(const boost::uuids::uuid& classId) const
 {
     return classId == ClassId() || Object::IsKindOf(classId);
@@ -203,7 +208,7 @@ void Location::AddTask(Task& task)
     }
     MutableObjects().insert(&task);
     RestoreSubjects();
-    UpdateStatus();
+    RollUpBatch::Status(*this);
 }
 
 void Location::RemoveTask(Task& task)
@@ -214,7 +219,7 @@ void Location::RemoveTask(Task& task)
     }
     MutableObjects().erase(&task);
     RestoreSubjects();
-    UpdateStatus();
+    RollUpBatch::Status(*this);
 }
 
 bool Location::ContainsTask(const Task& task) const

@@ -16,6 +16,7 @@
 #include "domain/Object.h"
 #include "domain/Properties.h"
 #include "domain/Quantity.h"
+#include "domain/RollUpBatch.h"
 #include "domain/TaskStatus.h"
 #include "geometry/Point.h"
 #include "utils/EnumNames.h"
@@ -64,6 +65,7 @@ public:
     Location(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
     // Geometry and settings of the other; nothing registered.
     Location(const Location& other);
+    ~Location() override;
 
     const char* GetClassName() const override { return "hl::domain::Location"; }
     boost::uuids::uuid GetClassId() const override { return ClassId(); }
@@ -88,7 +90,11 @@ public:
     const std::string& roadClass() const { return m_roadClass.GetValueRef(); }
     Direction haulDirection() const { return m_haulDirection.GetValueRef(); }
     const Objects& objects() const { return m_objects.GetValueRef(); }
-    TaskStatus status() const { return m_status.GetValueRef(); }
+    TaskStatus status() const
+    {
+        RollUpBatch::FlushPending();
+        return m_status.GetValueRef();
+    }
 
     Location* GetLocationParent() const;
     // Null means the project's root location.

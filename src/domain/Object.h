@@ -8,6 +8,7 @@
 #include "date/Date.h"
 #include "domain/ChildNumbers.h"
 #include "domain/Properties.h"
+#include "domain/RollUpBatch.h"
 #include "serialization/StateObject.h"
 #include "serialization/StaticProperty.h"
 
@@ -39,6 +40,14 @@ public:
     Object(const Object& other);
     // Leaves the parent's list and destroys the children, first one first.
     ~Object() override;
+
+    // A value by name, as editors and views read it; rolled-up values are
+    // brought up to date first.
+    std::any GetPropertyValue(const std::string& path) const
+    {
+        RollUpBatch::FlushPending();
+        return serialization::StateObject::GetPropertyValue(path);
+    }
 
     const char* GetClassName() const override { return "hl::domain::Object"; }
     boost::uuids::uuid GetClassId() const override { return ClassId(); }

@@ -69,6 +69,7 @@ Project::~Project()
     if (Task* task = rootTask(); task != nullptr && IsDestroying()) {
         task->Destroy();
     }
+    RollUpBatch::Forget(*this);
 }
 
 bool Project::IsKindOf(const boost::uuids::uuid& classId) const
@@ -122,6 +123,8 @@ void Project::Initialize()
 
 void Project::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     for (const Object* fixed : {static_cast<const Object*>(nullCalendar()), static_cast<const Object*>(nullMaterial()),
              static_cast<const Object*>(rootTask()), static_cast<const Object*>(rootLocation())}) {
@@ -138,10 +141,16 @@ void Project::RestoreSubjects()
     // The commit reports before it records its step, so the scheduling
     // results become part of the step that asked for them.
     GetStateManager().GetHistoryManager().GetCommittingSignal().Connect(*this, [this] { OnCommitting(); });
+    // What the outermost transaction gathered and did not record went with
+    // its rollback.
+    GetStateManager().GetTransactionManager().GetChangedSignal().Connect(
+        *this, [this](const serialization::DiffStats&) { RollUpBatch::DropPending(GetStateManager()); });
 }
 
 void Project::OnCommitting()
 {
+    // Each recorded step holds its roll-ups.
+    RollUpBatch::FlushPending();
     if (!timingsDirty() || GetStateManager().GetTransactionManager().GetDepth() > 1) {
         return;
     }
@@ -178,6 +187,7 @@ void Project::UpdateTimings(bool force)
     }
     FlagRestorer restorer(m_updatingTimings);
     m_updatingTimings = true;
+    RollUpBatch::FlushPending();
     Scheduler::CalculateTimings(*this);
     m_timingsDirty.SetValueImpl(false);
 }

@@ -96,7 +96,11 @@ public:
     bool timingsDirty() const { return m_timingsDirty.GetValueRef(); }
     const date::Date& statusStartTime() const { return m_statusStartTime.GetValueRef(); }
     const date::Date& statusFinishTime() const { return m_statusFinishTime.GetValueRef(); }
-    TaskStatus status() const { return m_status.GetValueRef(); }
+    TaskStatus status() const
+    {
+        RollUpBatch::FlushPending();
+        return m_status.GetValueRef();
+    }
     DependencyCalendar dependencyCalendar() const { return m_dependencyCalendar.GetValueRef(); }
 
     // Setters and getters with rules of their own; set the properties by name.

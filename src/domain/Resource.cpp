@@ -74,6 +74,8 @@ void Resource::ManageState(serialization::Memento& memento)
 
 void Resource::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     for (const auto& entry : GetProductionRates()) {
         const Material* material = entry.first;

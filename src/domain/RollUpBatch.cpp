@@ -3,12 +3,16 @@
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "serialization/StateManager.h"
+#include "serialization/TransactionManager.h"
+
+#include <vector>
 
 namespace hl::domain {
 
 namespace {
 
-int GetDepth(const Task& task)
+int GetRollUpDepth(const Task& task)
 {
     int depth = 0;
     for (const Object* up = task.parent(); up != nullptr; up = up->parent()) {
@@ -25,14 +29,28 @@ RollUpBatch*& RollUpBatch::Active()
     return active;
 }
 
+RollUpBatch::PendingBatches& RollUpBatch::Pending()
+{
+    static thread_local PendingBatches pending;
+    return pending;
+}
+
 RollUpBatch::RollUpBatch()
     : m_previous(Active())
 {
     Active() = this;
 }
 
+RollUpBatch::RollUpBatch(DetachedTag)
+    : m_detached(true)
+{
+}
+
 RollUpBatch::~RollUpBatch()
 {
+    if (m_detached) {
+        return;
+    }
     Active() = m_previous;
     try {
         Flush();
@@ -41,9 +59,145 @@ RollUpBatch::~RollUpBatch()
     }
 }
 
+RollUpBatch* RollUpBatch::Gathering(const Object& object)
+{
+    const serialization::StateManager& manager = object.GetStateManager();
+    if (manager.GetTransactionManager().GetDepth() < 1) {
+        return nullptr;
+    }
+    std::unique_ptr<RollUpBatch>& batch = Pending()[&manager];
+    if (batch == nullptr) {
+        batch.reset(new RollUpBatch(DetachedTag {}));
+        s_pendingCount = Pending().size();
+    }
+    return batch.get();
+}
+
+void RollUpBatch::FlushAllPending()
+{
+    std::vector<const serialization::StateManager*> managers;
+    for (const auto& [manager, batch] : Pending()) {
+        if (!batch->m_flushing) {
+            managers.push_back(manager);
+        }
+    }
+    for (const serialization::StateManager* manager : managers) {
+        const auto found = Pending().find(manager);
+        if (found == Pending().end()) {
+            continue;
+        }
+        // Stays registered while it runs, so that the roll-ups it causes
+        // join it.
+        found->second->Flush();
+        if (const auto done = Pending().find(manager); done != Pending().end() && done->second->IsEmpty()) {
+            Pending().erase(done);
+        }
+    }
+    s_pendingCount = Pending().size();
+}
+
+void RollUpBatch::DropPending(const serialization::StateManager& manager)
+{
+    if (const auto found = Pending().find(&manager); found != Pending().end() && !found->second->m_flushing) {
+        found->second->Unmark();
+        Pending().erase(found);
+        s_pendingCount = Pending().size();
+    }
+}
+
+template <typename Remove>
+void RollUpBatch::ForEachBatch(const Remove& remove)
+{
+    for (RollUpBatch* batch = Active(); batch != nullptr; batch = batch->m_previous) {
+        remove(*batch);
+    }
+    if (s_pendingCount != 0) {
+        for (auto& [manager, batch] : Pending()) {
+            remove(*batch);
+        }
+    }
+}
+
+void RollUpBatch::Forget(Task& task)
+{
+    ForEachBatch([&task](RollUpBatch& batch) {
+        for (auto& [depth, tasks] : batch.m_tasks) {
+            tasks.erase(&task);
+        }
+        batch.m_marked.erase(&task);
+    });
+}
+
+void RollUpBatch::Forget(Location& location)
+{
+    ForEachBatch([&location](RollUpBatch& batch) { batch.m_locations.erase(&location); });
+}
+
+void RollUpBatch::Forget(Project& project)
+{
+    ForEachBatch([&project](RollUpBatch& batch) {
+        if (batch.m_project == &project) {
+            batch.m_project = nullptr;
+        }
+    });
+}
+
+bool RollUpBatch::IsEmpty() const
+{
+    return m_tasks.empty() && m_locations.empty() && m_project == nullptr;
+}
+
 void RollUpBatch::Add(Task& task, unsigned kind)
 {
-    m_tasks[GetDepth(task)][&task] |= kind;
+    m_tasks[GetRollUpDepth(task)][&task] |= kind;
+    if (m_detached && !m_flushing) {
+        Mark(task);
+    }
+}
+
+void RollUpBatch::Mark(Task& task)
+{
+    // A marked task's sum tasks are marked already.
+    for (Task* up = &task; up != nullptr && !up->m_rollUpPending; up = up->GetTaskParent()) {
+        up->m_rollUpPending = true;
+        m_marked.insert(up);
+    }
+}
+
+void RollUpBatch::Unmark()
+{
+    for (Task* task : m_marked) {
+        task->m_rollUpPending = false;
+    }
+    m_marked.clear();
+}
+
+void RollUpBatch::Run(Task& task, unsigned kinds)
+{
+    if (!task.IsSumTask()) {
+        if ((kinds & StatusKind) != 0) {
+            task.UpdateStatus();
+        }
+        return;
+    }
+    if ((kinds & CalendarKind) != 0) {
+        task.UpdateCalendarFromChildren();
+    }
+    if ((kinds & TimingKind) != 0) {
+        task.UpdateTimingFromChildren();
+    }
+    if ((kinds & LocationKind) != 0) {
+        task.UpdateLocationFromChildren();
+    }
+    if ((kinds & ActualKind) != 0) {
+        task.UpdateActualTimingFromChildren();
+    }
+    if ((kinds & FloatsKind) != 0) {
+        task.UpdateFloatFromChildren();
+    }
+    if ((kinds & StatusKind) != 0) {
+        task.UpdateStatus();
+    }
 }
 
 void RollUpBatch::Flush()
@@ -52,36 +206,35 @@ void RollUpBatch::Flush()
         return;
     }
     m_flushing = true;
-    // A roll-up gathers its parent's into the batch, one level up, which
-    // this loop reaches after the deeper levels.
-    while (!m_tasks.empty()) {
-        const auto level = m_tasks.begin();
-        const std::map<Task*, unsigned> tasks = std::move(level->second);
-        m_tasks.erase(level);
-        for (const auto& [task, kinds] : tasks) {
-            if (task->IsDestroying()) {
-                continue;
-            }
-            if ((kinds & TimingKind) != 0 && task->IsSumTask()) {
-                task->UpdateTimingFromChildren();
-            }
-            if ((kinds & FloatsKind) != 0 && task->IsSumTask()) {
-                task->UpdateFloatFromChildren();
-            }
-            if ((kinds & StatusKind) != 0) {
-                task->UpdateStatus();
+    // Reads while the batch runs see what it has done so far, as they would
+    // if every roll-up ran at once.
+    Unmark();
+    try {
+        // A roll-up gathers its parent's into the batch, one level up, which
+        // this loop reaches after the deeper levels.
+        while (!m_tasks.empty()) {
+            const auto level = m_tasks.begin();
+            const std::map<Task*, unsigned> tasks = std::move(level->second);
+            m_tasks.erase(level);
+            for (const auto& [task, kinds] : tasks) {
+                if (!task->IsDestroying()) {
+                    Run(*task, kinds);
+                }
             }
         }
-    }
-    const std::unordered_set<Location*> locations = std::move(m_locations);
-    m_locations.clear();
-    for (Location* location : locations) {
-        if (!location->IsDestroying()) {
-            location->UpdateStatus();
+        const std::unordered_set<Location*> locations = std::move(m_locations);
+        m_locations.clear();
+        for (Location* location : locations) {
+            if (!location->IsDestroying()) {
+                location->UpdateStatus();
+            }
         }
-    }
-    if (Project* project = std::exchange(m_project, nullptr); project != nullptr && !project->IsDestroying()) {
-        project->UpdateStatus();
+        if (Project* project = std::exchange(m_project, nullptr); project != nullptr && !project->IsDestroying()) {
+            project->UpdateStatus();
+        }
+    } catch (...) {
+        m_flushing = false;
+        throw;
     }
     m_flushing = false;
 }
@@ -90,6 +243,8 @@ void RollUpBatch::Timing(Task& sumTask)
 {
     if (RollUpBatch* batch = Active()) {
         batch->Add(sumTask, TimingKind);
+    } else if (RollUpBatch* pending = Gathering(sumTask)) {
+        pending->Add(sumTask, TimingKind);
     } else {
         sumTask.UpdateTimingFromChildren();
     }
@@ -99,15 +254,45 @@ void RollUpBatch::Floats(Task& sumTask)
 {
     if (RollUpBatch* batch = Active()) {
         batch->Add(sumTask, FloatsKind);
+    } else if (RollUpBatch* pending = Gathering(sumTask)) {
+        pending->Add(sumTask, FloatsKind);
     } else {
         sumTask.UpdateFloatFromChildren();
     }
+}
+
+void RollUpBatch::Gather(Task& task, unsigned kinds)
+{
+    if (RollUpBatch* batch = Active()) {
+        batch->Add(task, kinds);
+    } else if (RollUpBatch* pending = Gathering(task)) {
+        pending->Add(task, kinds);
+    } else {
+        Run(task, kinds);
+    }
+}
+
+void RollUpBatch::CalendarOfChildren(Task& sumTask)
+{
+    Gather(sumTask, CalendarKind);
+}
+
+void RollUpBatch::LocationOfChildren(Task& sumTask)
+{
+    Gather(sumTask, LocationKind);
+}
+
+void RollUpBatch::SumTask(Task& sumTask)
+{
+    Gather(sumTask, CalendarKind | TimingKind | LocationKind | ActualKind | FloatsKind | StatusKind);
 }
 
 void RollUpBatch::Status(Task& task)
 {
     if (RollUpBatch* batch = Active()) {
         batch->Add(task, StatusKind);
+    } else if (RollUpBatch* pending = Gathering(task)) {
+        pending->Add(task, StatusKind);
     } else {
         task.UpdateStatus();
     }
@@ -117,6 +302,8 @@ void RollUpBatch::Status(Location& location)
 {
     if (RollUpBatch* batch = Active()) {
         batch->m_locations.insert(&location);
+    } else if (RollUpBatch* pending = Gathering(location)) {
+        pending->m_locations.insert(&location);
     } else {
         location.UpdateStatus();
     }
@@ -126,6 +313,8 @@ void RollUpBatch::Status(Project& project)
 {
     if (RollUpBatch* batch = Active()) {
         batch->m_project = &project;
+    } else if (RollUpBatch* pending = Gathering(project)) {
+        pending->m_project = &project;
     } else {
         project.UpdateStatus();
     }

@@ -1,16 +1,25 @@
 #pragma once
 
 // Gathers the roll-ups of sum tasks, locations and the project while many
-// tasks change at once (a scheduling run), so that each sum task adds up its
-// children once per flush instead of once per changed child. Without an
-// active batch every roll-up runs at once.
+// tasks change at once, so that each sum task adds up its children once per
+// flush instead of once per changed child. A scheduling run opens its own
+// batch; inside an open transaction the roll-ups gather into the document's
+// pending batch, which runs before the transaction records a step and before
+// anything reads a rolled-up value. Otherwise every roll-up runs at once.
 
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
+
+namespace hl::serialization {
+class StateManager;
+}
 
 namespace hl::domain {
 
 class Location;
+class Object;
 class Project;
 class Task;
 
@@ -25,24 +34,82 @@ public:
     // Runs the pending roll-ups, the deepest sum tasks first.
     void Flush();
 
-    // The roll-ups, run now or gathered into the active batch.
+    // The roll-ups, run now or gathered into the active or pending batch.
     static void Timing(Task& sumTask);
     static void Floats(Task& sumTask);
+    static void CalendarOfChildren(Task& sumTask);
+    static void LocationOfChildren(Task& sumTask);
+    // Calendar, timing, location, actual timing, floats and status of a sum
+    // task whose children changed.
+    static void SumTask(Task& sumTask);
     static void Status(Task& task);
     static void Status(Location& location);
     static void Status(Project& project);
 
+    // Runs the roll-ups that open transactions gathered; cheap when there are none.
+    static void FlushPending()
+    {
+        if (s_pendingCount != 0 && s_readHolds == 0) {
+            FlushAllPending();
+        }
+    }
+    // Keeps the gathered roll-ups from running on reads within its scope.
+    class ReadHold {
+    public:
+        ReadHold() { ++s_readHolds; }
+        ~ReadHold() { --s_readHolds; }
+        ReadHold(const ReadHold&) = delete;
+        ReadHold& operator=(const ReadHold&) = delete;
+    };
+
+    // Forgets what a document's transactions gathered, once the outermost has
+    // ended: after a commit nothing is left, after a rollback the restored
+    // objects hold their values again.
+    static void DropPending(const serialization::StateManager& manager);
+    // Take an object being destroyed out of every batch.
+    static void Forget(Task& task);
+    static void Forget(Location& location);
+    static void Forget(Project& project);
+
 private:
-    enum Kind : unsigned { TimingKind = 1, FloatsKind = 2, StatusKind = 4 };
+    enum Kind : unsigned {
+        TimingKind = 1,
+        FloatsKind = 2,
+        StatusKind = 4,
+        CalendarKind = 8,
+        LocationKind = 16,
+        ActualKind = 32,
+    };
+    struct DetachedTag {};
 
+    explicit RollUpBatch(DetachedTag);
     static RollUpBatch*& Active();
+    // The batch of the open transactions of the object's document, or null
+    // when none is open.
+    static RollUpBatch* Gathering(const Object& object);
+    static void FlushAllPending();
     void Add(Task& task, unsigned kind);
+    static void Run(Task& task, unsigned kinds);
+    static void Gather(Task& task, unsigned kinds);
+    template <typename Remove>
+    static void ForEachBatch(const Remove& remove);
+    bool IsEmpty() const;
+    void Mark(Task& task);
+    void Unmark();
 
-    RollUpBatch* m_previous;
+    using PendingBatches = std::unordered_map<const serialization::StateManager*, std::unique_ptr<RollUpBatch>>;
+    static PendingBatches& Pending();
+    static inline thread_local std::size_t s_pendingCount = 0;
+    static inline thread_local int s_readHolds = 0;
+
+    RollUpBatch* m_previous = nullptr;
+    bool m_detached = false;
     // Depth to the tasks at that depth with what they must do.
     std::map<int, std::map<Task*, unsigned>, std::greater<>> m_tasks;
     std::unordered_set<Location*> m_locations;
     Project* m_project = nullptr;
+    // The tasks marked as waiting: those gathered and the sum tasks above.
+    std::unordered_set<Task*> m_marked;
     bool m_flushing = false;
 };
 

@@ -139,11 +139,19 @@ Task::~Task()
         m_finishTime.SetValueDirect(date::Date());
         if (Task* parentTask = GetTaskParent(); parentTask != nullptr && !parentTask->IsDestroying()
             && parentTask->IsSumTask()) {
-            parentTask->UpdateTimingFromChildren();
+            RollUpBatch::Timing(*parentTask);
+            const auto isOtherTask = [this](const Object* child) {
+                return child != this && child->GetClassId() == ClassId();
+            };
+            if (std::none_of(parentTask->children().begin(), parentTask->children().end(), isOtherTask)) {
+                // The sum task is losing its last child: its roll-ups see it.
+                RollUpBatch::FlushPending();
+            }
         }
         UpdateStatus();
         RequestTimingUpdate();
     }
+    RollUpBatch::Forget(*this);
 }
 
 bool Task::IsKindOf(const boost::uuids::uuid& classId) const
@@ -182,6 +190,8 @@ bool Task::IsInvisible() const
 
 void Task::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     if (Calendar* current = calendar()) {
         current->GetDestroyedSignal().Connect(*this, [this] {
@@ -280,17 +290,16 @@ void Task::AddChild(Object& child)
 
 void Task::RunSumTaskRollUps()
 {
-    UpdateCalendarFromChildren();
-    UpdateTimingFromChildren();
-    UpdateLocationFromChildren();
-    UpdateActualTimingFromChildren();
-    UpdateFloatFromChildren();
-    UpdateStatus();
+    RollUpBatch::SumTask(*this);
 }
 
 void Task::RemoveChild(Children::iterator position)
 {
     const bool wasTask = (*position)->GetClassId() == ClassId();
+    if (wasTask && GetTasks().size() == 1) {
+        // The roll-ups waiting for this sum task see the child it is losing.
+        RollUpBatch::FlushPending();
+    }
     Object::RemoveChild(position);
     if (wasTask && IsSumTask() && !IsDestroying()) {
         RunSumTaskRollUps();

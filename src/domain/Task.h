@@ -22,6 +22,7 @@
 #include "domain/Object.h"
 #include "domain/Quantity.h"
 #include "domain/Resource.h"
+#include "domain/RollUpBatch.h"
 #include "domain/TaskHaulConstraint.h"
 #include "domain/TaskStatus.h"
 #include "utils/EnumNames.h"
@@ -155,10 +156,26 @@ public:
 
     // --- Stored values ---------------------------------------------------
 
-    Calendar* calendar() const { return m_calendar.GetValueRef(); }
-    const date::Date& startTime() const { return m_startTime.GetValueRef(); }
-    const date::TimeDuration& duration() const { return m_duration.GetValueRef(); }
-    const date::Date& finishTime() const { return m_finishTime.GetValueRef(); }
+    Calendar* calendar() const
+    {
+        FlushRollUps();
+        return m_calendar.GetValueRef();
+    }
+    const date::Date& startTime() const
+    {
+        FlushRollUps();
+        return m_startTime.GetValueRef();
+    }
+    const date::TimeDuration& duration() const
+    {
+        FlushRollUps();
+        return m_duration.GetValueRef();
+    }
+    const date::Date& finishTime() const
+    {
+        FlushRollUps();
+        return m_finishTime.GetValueRef();
+    }
     const date::TimeDuration& localStockPileBefore() const { return m_localStockPileBefore.GetValueRef(); }
     const date::TimeDuration& localStockPileAfter() const { return m_localStockPileAfter.GetValueRef(); }
     const Dependencies& predecessors() const { return m_predecessors.GetValueRef(); }
@@ -167,13 +184,25 @@ public:
     const Hauls& incomingHauls() const { return m_incomingHauls.GetValueRef(); }
     bool milestone() const { return m_milestone.GetValueRef(); }
     Order order() const { return GetOrder(); }
-    const date::Date& actualStartTime() const { return m_actualStartTime.GetValueRef(); }
-    const date::Date& actualFinishTime() const { return m_actualFinishTime.GetValueRef(); }
+    const date::Date& actualStartTime() const
+    {
+        FlushRollUps();
+        return m_actualStartTime.GetValueRef();
+    }
+    const date::Date& actualFinishTime() const
+    {
+        FlushRollUps();
+        return m_actualFinishTime.GetValueRef();
+    }
     double completion() const { return GetCompletion(); }
     TaskHaulConstraint haulConstraint() const { return GetHaulConstraint(); }
     // The project's null material for a sum task.
     Material* material() const { return GetMaterial(); }
-    Location* location() const { return m_location.GetValueRef(); }
+    Location* location() const
+    {
+        FlushRollUps();
+        return m_location.GetValueRef();
+    }
     bool mustHaul() const { return GetMustHaul(); }
     // Empty for a sum task.
     Intervals intervals() const { return GetIntervals(); }
@@ -182,10 +211,26 @@ public:
     Actuals actuals() const { return GetActuals(); }
     bool autoDuration() const { return IsAutomaticDuration(); }
     std::string WBS() const { return GetWBS(); }
-    const date::Date& lateStart() const { return m_lateStart.GetValueRef(); }
-    const date::Date& earlyStart() const { return m_earlyStart.GetValueRef(); }
-    const date::Date& earliestFreeStart() const { return m_earliestFreeStart.GetValueRef(); }
-    const date::Date& latestFreeStart() const { return m_latestFreeStart.GetValueRef(); }
+    const date::Date& lateStart() const
+    {
+        FlushRollUps();
+        return m_lateStart.GetValueRef();
+    }
+    const date::Date& earlyStart() const
+    {
+        FlushRollUps();
+        return m_earlyStart.GetValueRef();
+    }
+    const date::Date& earliestFreeStart() const
+    {
+        FlushRollUps();
+        return m_earliestFreeStart.GetValueRef();
+    }
+    const date::Date& latestFreeStart() const
+    {
+        FlushRollUps();
+        return m_latestFreeStart.GetValueRef();
+    }
     int materialBasedId() const { return m_materialBasedId.GetValueRef(); }
     ConstraintType constraintType() const { return m_constraintType.GetValueRef(); }
     const date::Date& constraintDate() const { return m_constraintDate.GetValueRef(); }
@@ -195,7 +240,11 @@ public:
     const Tasks& haulExceptions() const { return m_haulExceptions.GetValueRef(); }
     const std::optional<double>& maximumHaulDistance() const { return m_maximumHaulDistance.GetValueRef(); }
     double offset() const { return m_offset.GetValueRef(); }
-    TaskStatus status() const { return m_status.GetValueRef(); }
+    TaskStatus status() const
+    {
+        FlushRollUps();
+        return m_status.GetValueRef();
+    }
 
     // --- Resources (TaskLinks.cpp) ---------------------------------------------
 
@@ -509,6 +558,15 @@ public:
     HaulProblem GetHaulProblem(bool checkTiming) const;
 
 private:
+    friend class RollUpBatch;
+
+    // Brings the rolled-up values up to date when roll-ups below wait.
+    void FlushRollUps() const
+    {
+        if (m_rollUpPending) {
+            RollUpBatch::FlushPending();
+        }
+    }
     void RequestTimingUpdate() const;
     // Timing request when the material has material dependencies.
     void RequestTimingUpdateForMaterial() const;
@@ -525,6 +583,8 @@ private:
     void SetSchedulerDate(P& property, const date::Date& time);
 
     bool m_settingTaskParent = false;
+    // Whether this task or one below it waits in a transaction's roll-ups.
+    mutable bool m_rollUpPending = false;
 
     CheckedValueProperty<Calendar*, "calendar", &Task::SetCalendar,
         serialization::CustomEditable<&Task::IsNotSumTask>>

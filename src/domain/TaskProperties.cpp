@@ -451,7 +451,7 @@ void Task::SetCalendar(Calendar* const& newCalendar)
     RestoreSubjects();
     OnCalendarChanged();
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateCalendarFromChildren();
+        RollUpBatch::CalendarOfChildren(*parentTask);
     }
 }
 
@@ -524,7 +524,7 @@ void Task::SetLocation(Location* const& newLocation)
     m_location.SetValueDirect(target);
     target->AddTask(*this);
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
-        parentTask->UpdateLocationFromChildren();
+        RollUpBatch::LocationOfChildren(*parentTask);
     }
 }
 

@@ -97,8 +97,13 @@ void Task::SetTaskParent(Task* newParent)
 void Task::OnBecameSumTask()
 {
     HL_ASSERT(IsSumTask());
-    m_material.SetValueImpl(nullptr);
-    m_location.SetValueImpl(nullptr);
+    {
+        // The roll-ups below set the sum task's own values: no need to run
+        // what waits before.
+        const RollUpBatch::ReadHold hold;
+        m_material.SetValueImpl(nullptr);
+        m_location.SetValueImpl(nullptr);
+    }
     RunSumTaskRollUps();
 }
 

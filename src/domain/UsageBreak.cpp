@@ -103,6 +103,8 @@ void UsageBreak::ManageState(serialization::Memento& memento)
 
 void UsageBreak::RestoreSubjects()
 {
+    // Connects to what it reads as it is: nothing runs in between.
+    const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
     if (const Task* task = timingTask()) {
         task->GetDestroyedSignal().Connect(*this, [this] { m_timingTask.SetValueImpl(nullptr); });

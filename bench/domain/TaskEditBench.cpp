@@ -1,0 +1,176 @@
+// Costs of building and editing a plan through the model in one transaction:
+// a linked plan on many locations built and taken down, edits of many
+// sibling tasks, many first-level tasks and deep sum-task nesting.
+
+#include "domain/Dependency.h"
+#include "domain/Location.h"
+#include "domain/Project.h"
+#include "domain/Registration.h"
+#include "domain/Task.h"
+#include "serialization/StateManager.h"
+#include "serialization/Transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace hl;
+
+namespace {
+
+struct EditPlan {
+    std::unique_ptr<serialization::StateManager> manager;
+    domain::Project* project = nullptr;
+    std::vector<domain::Task*> tasks;
+};
+
+EditPlan MakeEmptyEditPlan()
+{
+    domain::RegisterDomainClasses();
+    EditPlan plan;
+    plan.manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
+    plan.manager->SetTransactionRequired(true);
+    serialization::Transaction transaction(plan.manager->GetTransactionManager());
+    plan.project = serialization::Create<domain::Project>(*plan.manager);
+    transaction.Commit("Project");
+    return plan;
+}
+
+// Tasks under the root task, each on one of 2,000 locations, each with a
+// duration and three hard links from earlier tasks, all in one transaction.
+void BuildLinkedPlan(EditPlan& plan, int taskCount)
+{
+    serialization::Transaction transaction(plan.manager->GetTransactionManager());
+    std::vector<domain::Location*> locations;
+    for (int i = 0; i < 2000; ++i) {
+        locations.push_back(serialization::Create<domain::Location>(*plan.project));
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < taskCount; ++i) {
+        auto* task = serialization::Create<domain::Task>(
+            *plan.project->rootTask(), nullptr, locations[static_cast<std::size_t>(i) % locations.size()]);
+        task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
+        if (i == 0) {
+            task->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6, 7)));
+        }
+        if (i > 0) {
+            std::uniform_int_distribution<int> back(std::max(0, i - 50), i - 1);
+            for (int k = 0; k < 3; ++k) {
+                serialization::Create<domain::Dependency>(*plan.tasks[static_cast<std::size_t>(back(random))], *task,
+                    domain::DependencyType::FinishStart, date::TimeDuration::FromHours(k), true, true);
+            }
+        }
+        plan.tasks.push_back(task);
+    }
+    transaction.Commit("Plan");
+}
+
+// Times the build on a fresh empty plan, without making and taking down the plan.
+void TimeBuildOnFreshPlan(benchmark::State& state, const std::function<void(EditPlan&)>& build)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditPlan plan = MakeEmptyEditPlan();
+        state.ResumeTiming();
+        build(plan);
+        state.PauseTiming();
+        plan = EditPlan();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BuildLinkedPlanInOneTransaction(benchmark::State& state)
+{
+    TimeBuildOnFreshPlan(state, [&state](EditPlan& plan) { BuildLinkedPlan(plan, static_cast<int>(state.range(0))); });
+}
+BENCHMARK(BuildLinkedPlanInOneTransaction)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void DestroyLinkedPlan(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<EditPlan>(MakeEmptyEditPlan());
+        BuildLinkedPlan(*plan, static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        plan.reset();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DestroyLinkedPlan)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sets the duration of every one of n sibling tasks in one transaction; the
+// siblings sit under the root task or under one sum task.
+void SiblingEditsInOneTransaction(benchmark::State& state)
+{
+    EditPlan plan = MakeEmptyEditPlan();
+    const int count = static_cast<int>(state.range(0));
+    {
+        serialization::Transaction transaction(plan.manager->GetTransactionManager());
+        domain::Task* parent = plan.project->rootTask();
+        if (state.range(1) != 0) {
+            parent = serialization::Create<domain::Task>(*parent);
+        }
+        for (int i = 0; i < count; ++i) {
+            auto* task = serialization::Create<domain::Task>(*parent);
+            task->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6, 7)));
+            task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
+            plan.tasks.push_back(task);
+        }
+        transaction.Commit("Plan");
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        serialization::Transaction transaction(plan.manager->GetTransactionManager());
+        for (int i = 0; i < count; ++i) {
+            plan.tasks[static_cast<std::size_t>(i)]->GetProperty("duration")->SetValue(
+                std::any(date::TimeDuration::FromHours(1.0 + (i + round) % 30)));
+        }
+        transaction.Commit("Durations");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SiblingEditsInOneTransaction)
+    ->ArgsProduct({{500, 1000, 2000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void CreateFirstLevelTasks(benchmark::State& state)
+{
+    TimeBuildOnFreshPlan(state, [&state](EditPlan& plan) {
+        serialization::Transaction transaction(plan.manager->GetTransactionManager());
+        for (int i = 0; i < state.range(0); ++i) {
+            serialization::Create<domain::Task>(*plan.project->rootTask());
+        }
+        transaction.Commit("Tasks");
+    });
+}
+BENCHMARK(CreateFirstLevelTasks)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A chain of sum tasks, each the only child of the one above, with a leaf at
+// the bottom that has a duration.
+void BuildDeepNesting(benchmark::State& state)
+{
+    TimeBuildOnFreshPlan(state, [&state](EditPlan& plan) {
+        serialization::Transaction transaction(plan.manager->GetTransactionManager());
+        domain::Task* parent = plan.project->rootTask();
+        for (int i = 0; i < state.range(0); ++i) {
+            parent = serialization::Create<domain::Task>(*parent);
+            parent->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6, 7)));
+            parent->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
+        }
+        transaction.Commit("Nesting");
+    });
+}
+BENCHMARK(BuildDeepNesting)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,188 @@
+// Roll-ups gathered while a transaction is open: values read before the
+// commit are already rolled up, and a bulk edit stays one history step that
+// undoes and redoes to exactly the same file.
+
+#include "SampleProject.h"
+#include "SchedulingPlan.h"
+
+#include "domain/Dependency.h"
+#include "serialization/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace hl;
+using namespace hl::domain;
+using namespace hl::domain::test;
+
+namespace {
+
+// Two sum tasks of two leaves each under the root task, all four on one
+// location, fixed in time on the round-the-clock calendar and not started
+// on the status date 2024-05-10.
+class RollUpsInTransaction : public ::testing::Test {
+protected:
+    RollUpsInTransaction()
+    {
+        document.Edit("Plan", [&] {
+            project.GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 1)));
+            project.GetProperty("statusStartTime")->SetValue(std::any(date::Date(2024, 5, 10)));
+            place = serialization::Create<Location>(project);
+            for (Task*& sum : sums) {
+                sum = serialization::Create<Task>(*project.rootTask());
+            }
+            for (std::size_t i = 0; i < leaves.size(); ++i) {
+                leaves[i] = serialization::Create<Task>(*sums[i / 2], nullptr, place);
+                Fix(*leaves[i], date::Date(2024, 5, 20 + static_cast<int>(i)));
+                leaves[i]->GetProperty("duration")->SetValue(std::any(Hours(24)));
+            }
+        });
+    }
+
+    static void Fix(Task& task, const date::Date& start)
+    {
+        task.GetProperty("constraintType")->SetValue(std::any(Task::ConstraintType::MUST_START_ON));
+        task.GetProperty("constraintDate")->SetValue(std::any(start));
+        task.GetProperty("startTime")->SetValue(std::any(start));
+    }
+
+    Document document;
+    Project& project = document.GetProject();
+    Location* place = nullptr;
+    std::array<Task*, 2> sums {};
+    std::array<Task*, 4> leaves {};
+};
+
+} // namespace
+
+TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
+{
+    ASSERT_EQ(sums[0]->status(), TaskStatus::NotStarted);
+    ASSERT_EQ(place->status(), TaskStatus::NotStarted);
+    ASSERT_EQ(project.status(), TaskStatus::NotStarted);
+    ASSERT_EQ(project.rootTask()->status(), TaskStatus::NotStarted);
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"a leaf's duration",
+            [&] { leaves[1]->GetProperty("duration")->SetValue(std::any(Hours(120))); },
+            [&] {
+                EXPECT_EQ(sums[0]->finishTime(), date::Date(2024, 5, 26));
+                EXPECT_EQ(sums[0]->duration(), Hours(144));
+                EXPECT_EQ(project.rootTask()->finishTime(), date::Date(2024, 5, 26));
+            }},
+        {"a leaf's start",
+            [&] { leaves[3]->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 6, 3))); },
+            [&] {
+                EXPECT_EQ(sums[1]->startTime(), date::Date(2024, 5, 22));
+                EXPECT_EQ(sums[1]->finishTime(), date::Date(2024, 6, 4));
+                EXPECT_EQ(project.rootTask()->finishTime(), date::Date(2024, 6, 4));
+            }},
+        {"a leaf finished before the status date",
+            [&] { leaves[0]->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 2))); },
+            [&] {
+                EXPECT_EQ(sums[0]->status(), TaskStatus::Downtime);
+                EXPECT_EQ(place->status(), TaskStatus::Downtime);
+                const TaskStatus combined = GetStatusFromTasks(TaskSet {sums[0], sums[1]});
+                EXPECT_NE(combined, TaskStatus::NotStarted);
+                EXPECT_EQ(project.rootTask()->status(), combined);
+                EXPECT_EQ(project.status(), combined);
+            }},
+        {"a new leaf under a sum task",
+            [&] {
+                Task* added = serialization::Create<Task>(*sums[1], nullptr, place);
+                added->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 9, 12)));
+                added->GetProperty("duration")->SetValue(std::any(Hours(24)));
+            },
+            [&] {
+                EXPECT_EQ(sums[1]->startTime(), date::Date(2024, 5, 9, 12));
+                EXPECT_EQ(sums[1]->status(), TaskStatus::InProgress);
+                EXPECT_EQ(place->status(), TaskStatus::InProgress);
+                EXPECT_EQ(project.status(), TaskStatus::InProgress);
+                EXPECT_EQ(project.rootTask()->startTime(), date::Date(2024, 5, 9, 12));
+            }},
+        {"a leaf moved to the other sum task",
+            [&] { leaves[3]->GetProperty("taskParent")->SetValue(std::any(sums[0])); },
+            [&] {
+                EXPECT_EQ(sums[0]->finishTime(), date::Date(2024, 5, 24));
+                EXPECT_EQ(sums[1]->finishTime(), date::Date(2024, 5, 23));
+            }},
+        {"a leaf destroyed",
+            [&] { leaves[2]->Destroy(); },
+            [&] {
+                EXPECT_EQ(sums[1]->startTime(), date::Date(2024, 5, 23));
+                EXPECT_EQ(sums[1]->duration(), Hours(24));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serialization::Transaction transaction(document.GetManager().GetTransactionManager());
+        c.edit();
+        c.check();
+        transaction.Rollback();
+        EXPECT_NO_THROW(document.CheckObjects());
+    }
+}
+
+TEST_F(RollUpsInTransaction, NestedTransactionsKeepTheirValues)
+{
+    const std::string before = document.Save();
+    serialization::Transaction outer(document.GetManager().GetTransactionManager());
+    leaves[1]->GetProperty("duration")->SetValue(std::any(Hours(120)));
+    {
+        serialization::Transaction inner(document.GetManager().GetTransactionManager());
+        Task* added = serialization::Create<Task>(*sums[0], nullptr, place);
+        added->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 7, 1)));
+        added->GetProperty("duration")->SetValue(std::any(Hours(24)));
+        EXPECT_EQ(project.rootTask()->finishTime(), date::Date(2024, 7, 2));
+        inner.Rollback();
+    }
+    EXPECT_EQ(sums[0]->finishTime(), date::Date(2024, 5, 26));
+    EXPECT_EQ(project.rootTask()->finishTime(), date::Date(2024, 5, 26));
+    outer.Commit("Longer");
+    EXPECT_NO_THROW(document.CheckObjects());
+    document.Undo();
+    EXPECT_EQ(document.Save(), before);
+}
+
+TEST(RollUpsOfABulkEdit, UndoAndRedoAreOneStepEachAndRestoreTheFile)
+{
+    for (const bool underSumTask : {false, true}) {
+        SCOPED_TRACE(underSumTask ? "under a sum task" : "first-level tasks");
+        Document document;
+        Project& project = document.GetProject();
+        std::vector<Task*> tasks;
+        document.Edit("Plan", [&] {
+            Location* place = serialization::Create<Location>(project);
+            Task* parent = underSumTask ? serialization::Create<Task>(*project.rootTask()) : nullptr;
+            for (int i = 0; i < 2000; ++i) {
+                tasks.push_back(AddTimedTask(project, 1.0 + i % 7, Task::ConstraintType::AS_SOON_AS_POSSIBLE, parent));
+                tasks.back()->GetProperty("location")->SetValue(std::any(place));
+                if (i % 10 != 0) {
+                    Link(*tasks[static_cast<std::size_t>(i - 1)], *tasks.back());
+                }
+            }
+        });
+        const std::string before = document.Save();
+        document.Edit("Durations", [&] {
+            for (std::size_t i = 0; i < tasks.size(); ++i) {
+                tasks[i]->GetProperty("duration")->SetValue(std::any(Hours(2.0 + static_cast<double>(i % 5))));
+            }
+        });
+        EXPECT_NO_THROW(document.CheckObjects());
+        const std::string after = document.Save();
+        ASSERT_NE(after, before);
+        document.Undo();
+        EXPECT_EQ(document.Save(), before);
+        document.Redo();
+        EXPECT_EQ(document.Save(), after);
+        EXPECT_NO_THROW(document.CheckObjects());
+    }
+}
