@@ -231,7 +231,7 @@ void BM_RouterCacheFromEverySide(benchmark::State& state)
 // whole network).
 void BM_ProviderWarmQuery(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     const bool useSchedule = state.range(1) != 0;
     const std::vector<PointQuery> queries = MakeQueries(network, 64, 11);
     domain::HaulRouteProvider provider(*network.project, useSchedule, true, date::Interval::Day);
@@ -254,7 +254,7 @@ void BM_ProviderWarmQuery(benchmark::State& state)
 // then searched; with both ways the pair is checked back at once.
 void BM_HaulCheckerPairs(benchmark::State& state)
 {
-    const Network& network = GetNetwork(static_cast<int>(state.range(0)));
+    const RouterNetwork& network = GetRouterNetwork(static_cast<int>(state.range(0)));
     const bool bothWays = state.range(1) != 0;
     domain::HaulChecker checker(*network.project);
     std::size_t next = 0;
