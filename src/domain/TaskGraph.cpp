@@ -221,8 +221,10 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
     };
     std::set<const Task*, decltype(before)> ready(before);
     std::unordered_map<const Task*, int> counts;
-    for (const Task* task : m_project.GetTasks(true)) {
-        if (task->IsSumTask()) {
+    // The graph's own list holds the project's tasks in tree order, with the
+    // root task last.
+    for (const Task* task : m_tasks) {
+        if (task == m_project.rootTask() || task->IsSumTask()) {
             continue;
         }
         int count = 0;
