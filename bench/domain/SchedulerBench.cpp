@@ -10,8 +10,10 @@
 #include "domain/Project.h"
 #include "domain/Registration.h"
 #include "domain/Resource.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Scheduler.h"
 #include "domain/Task.h"
+#include "domain/TaskGraph.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
@@ -119,6 +121,41 @@ void BM_ScheduleWholePlan(benchmark::State& state)
     state.counters["tasks"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_ScheduleWholePlan)
+    ->ArgsProduct({{1000, 3000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The forward and the backward pass alone over the same plans, with the graph
+// and the order made beforehand: what a whole run costs at the least.
+void BM_BareForwardBackwardPasses(benchmark::State& state)
+{
+    Network network = MakeNetwork(static_cast<int>(state.range(0)), state.range(1) != 0);
+    domain::Project& project = *network.project;
+    {
+        // The first run places every task, as the measured runs find them.
+        serialization::Transaction transaction(network.manager->GetTransactionManager());
+        domain::Scheduler::CalculateTimings(project);
+        transaction.Commit("Schedule");
+    }
+    const domain::TaskGraph graph(project);
+    const domain::TaskOrder order = graph.GetSchedulingOrder();
+    for (auto _ : state) {
+        serialization::Transaction transaction(network.manager->GetTransactionManager());
+        {
+            domain::RollUpBatch batch;
+            domain::ScheduleForward(graph, project, order, domain::SchedulerFlag::InitialPass, domain::ExcludedTasks());
+            batch.Flush();
+            for (auto it = order.rbegin(); it != order.rend(); ++it) {
+                domain::CalculateLateDates(graph, project, const_cast<domain::Task&>(**it));
+            }
+            batch.Flush();
+        }
+        transaction.Commit("Passes");
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["tasks"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_BareForwardBackwardPasses)
     ->ArgsProduct({{1000, 3000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

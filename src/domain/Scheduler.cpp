@@ -54,13 +54,13 @@ const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fa
 }
 
 // Whether some task that levelling may move asks for a resource that can be levelled.
-bool IsLevellingNeeded(const Project& project)
+bool IsLevellingNeeded(const Project& project, const TaskGraph& graph)
 {
     if (!project.autoLevelResources()) {
         return false;
     }
-    for (const Task* task : project.GetTasks(true)) {
-        if (task->IsDoNotLevel()) {
+    for (const Task* task : graph.GetTasks()) {
+        if (task == project.rootTask() || task->IsDoNotLevel()) {
             continue;
         }
         for (const auto& [resource, units] : task->resourceUnits()) {
@@ -492,7 +492,7 @@ void Scheduler::CalculateTimings(Project& project)
     const TaskOrder order = graph.GetSchedulingOrder();
     const TaskOrder reverseOrder(order.rbegin(), order.rend());
 
-    const bool levelling = IsLevellingNeeded(project);
+    const bool levelling = IsLevellingNeeded(project, graph);
     ExcludedTasks excluded;
     SchedulerFlags flags = SchedulerFlag::InitialPass;
     if (levelling) {
@@ -525,11 +525,8 @@ void Scheduler::CalculateTimings(Project& project)
 
     batch.Flush();
     const date::Date projectFinishTime = project.finishTime();
+    // The positions in the order, made when a first task moves.
     std::unordered_map<const Task*, std::size_t> positions;
-    positions.reserve(order.size());
-    for (std::size_t index = 0; index < order.size(); ++index) {
-        positions.emplace(order[index], index);
-    }
     bool moved = false;
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
@@ -556,6 +553,12 @@ void Scheduler::CalculateTimings(Project& project)
         if (project.finishTime() == projectFinishTime) {
             // A late finish below the predecessors' limit pushes the task back.
             Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+            if (positions.empty()) {
+                positions.reserve(order.size());
+                for (std::size_t index = 0; index < order.size(); ++index) {
+                    positions.emplace(order[index], index);
+                }
+            }
             PushSuccessors(graph, project, order, positions, task, undo);
             batch.Flush();
         }

@@ -220,30 +220,37 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
         return Object::Less()(a, b);
     };
     std::set<const Task*, decltype(before)> ready(before);
-    std::unordered_map<const Task*, int> counts;
-    for (const Task* task : m_project.GetTasks(true)) {
-        if (task->IsSumTask()) {
+    // Waiting links by task id; none for the tasks that are not placed.
+    constexpr int notPlaced = -1;
+    std::vector<int> counts(m_tasks.size(), notPlaced);
+    std::size_t placed = 0;
+    // The graph's own list holds the project's tasks in tree order, with the
+    // root task last.
+    for (std::size_t id = 0; id < m_tasks.size(); ++id) {
+        const Task* task = m_tasks[id];
+        if (task == m_project.rootTask() || task->IsSumTask()) {
             continue;
         }
         int count = 0;
         for (const Dependency* dependency : GetPredecessorDependencies(task)) {
             count += boost::numeric_cast<int>(GetTimingOrigins(dependency->GetPredecessor()).size());
         }
-        counts.emplace(task, count);
+        counts[id] = count;
+        ++placed;
         if (count == 0) {
             ready.insert(task);
         }
     }
     std::vector<const Task*> result;
-    result.reserve(counts.size());
+    result.reserve(placed);
     while (!ready.empty()) {
         const Task* task = *ready.begin();
         ready.erase(ready.begin());
         result.push_back(task);
         for (const Dependency* dependency : GetSuccessorDependencies(task)) {
             for (const Task* origin : GetTimingOrigins(dependency->successor())) {
-                const auto found = counts.find(origin);
-                if (found != counts.end() && --found->second == 0) {
+                int& count = counts[GetId(*origin)];
+                if (count != notPlaced && --count == 0) {
                     ready.insert(origin);
                 }
             }

@@ -33,6 +33,8 @@ public:
     TaskGraph(const TaskGraph&) = delete;
     TaskGraph& operator=(const TaskGraph&) = delete;
 
+    // The project's tasks in tree order, then the root task.
+    const std::vector<const Task*>& GetTasks() const { return m_tasks; }
     std::uint64_t GetId(const Task& task) const;
     const Task& GetTask(std::uint64_t id) const;
     // Each task before every task its edges lead to; reversed on request.
