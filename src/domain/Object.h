@@ -41,14 +41,6 @@ public:
     // Leaves the parent's list and destroys the children, first one first.
     ~Object() override;
 
-    // A value by name, as editors and views read it; rolled-up values are
-    // brought up to date first.
-    std::any GetPropertyValue(const std::string& path) const
-    {
-        RollUpBatch::FlushPending();
-        return serialization::StateObject::GetPropertyValue(path);
-    }
-
     const char* GetClassName() const override { return "hl::domain::Object"; }
     boost::uuids::uuid GetClassId() const override { return ClassId(); }
     int GetClassVersion() const override { return 1; }
@@ -58,6 +50,9 @@ public:
     // Takes the running id once the object is fully announced.
     void NotifyCreated() override;
     serialization::StateObjectSet GetDependentObjects() const override;
+    // Values read by name, as editors and views read them, see the roll-ups
+    // that open transactions gathered.
+    void PrepareValueRead() const override { RollUpBatch::FlushPending(); }
 
     virtual Object* Clone() const;
     virtual bool IsPresent(const Object& other) const;

@@ -354,6 +354,7 @@ const Property* StateObject::GetProperty(const std::string& path) const
 
 std::any StateObject::GetPropertyValue(const std::string& path) const
 {
+    PrepareValueRead();
     const Property* property = GetProperty(path);
     return property != nullptr ? property->GetValue() : std::any();
 }

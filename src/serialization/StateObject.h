@@ -79,6 +79,9 @@ public:
     virtual void Print(std::ostream& stream) const;
     virtual StateObjectSet GetReferencedObjects() const;
     virtual StateObjectSet GetDependentObjects() const;
+    // Brings values derived from other objects up to date before a value is
+    // read by name; nothing to do by default.
+    virtual void PrepareValueRead() const {}
 
     const boost::uuids::uuid& GetObjectId() const noexcept { return m_objectId; }
     StateManager& GetStateManager() const noexcept { return m_manager; }
