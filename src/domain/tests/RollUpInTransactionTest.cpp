@@ -74,6 +74,9 @@ TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
         {"a leaf's duration",
             [&] { leaves[1]->GetProperty("duration")->SetValue(std::any(Hours(120))); },
             [&] {
+                // Read by name through the generic interface first, as a view would.
+                const serialization::StateObject& generic = *sums[0];
+                EXPECT_EQ(generic.GetProperty<date::Date>("finishTime", {}), date::Date(2024, 5, 26));
                 EXPECT_EQ(sums[0]->finishTime(), date::Date(2024, 5, 26));
                 EXPECT_EQ(sums[0]->duration(), Hours(144));
                 EXPECT_EQ(project.rootTask()->finishTime(), date::Date(2024, 5, 26));
