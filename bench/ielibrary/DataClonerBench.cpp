@@ -4,6 +4,7 @@
 #include "ieObjects/IEDataCloner.h"
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IELayer.h"
+#include "ieObjects/IEManagement.h"
 #include "ieObjects/IEPoints.h"
 #include "ieObjects/IEPolyLine.h"
 
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,5 +86,46 @@ void BM_ExpandInsertsWithACloneEach(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInserts * kObjectsPerBlock);
 }
 BENCHMARK(BM_ExpandInsertsWithACloneEach)->Unit(benchmark::kMillisecond);
+
+// A work-breakdown tree of tasks (eight children each) copied task by task
+// into an empty document, as a plan's tasks are; each copy brings its
+// children along and takes its parent back. Sizes 2k to 16k tasks.
+void BM_ClonerCloneTasks(benchmark::State& state)
+{
+    const auto count = std::uint32_t(state.range(0));
+    DexData source;
+    std::vector<boost::shared_ptr<DexTask>> tasks;
+    tasks.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto task = boost::make_shared<DexTask>();
+        task->SetName(u"task");
+        GUID guid{};
+        guid.Data1 = i + 1;
+        guid.Data2 = std::uint16_t(i * 7);
+        task->SetGuid(guid);
+        if (i > 0) {
+            tasks[(i - 1) / 8]->AddChildTask(task);
+            task->SetParentTask(tasks[(i - 1) / 8]);
+        }
+        source.GetManagement().AddTask(task);
+        tasks.push_back(task);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<DexData>();
+        state.ResumeTiming();
+        {
+            DexDataCloner cloner(source, *target);
+            for (const auto& task : tasks)
+                benchmark::DoNotOptimize(cloner.CloneTask(task.get()));
+        }
+        benchmark::DoNotOptimize(target->GetManagement().GetTaskCount());
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(count));
+}
+BENCHMARK(BM_ClonerCloneTasks)->RangeMultiplier(2)->Range(2048, 16384)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IEManagement.h"
+#include "ieObjects/IEObjectList.h"
 #include "ieObjects/IEPoints.h"
 #include "ieObjects/IEPolyLine.h"
 
@@ -71,6 +72,40 @@ void BM_DatasetSplitLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(kLines));
 }
 BENCHMARK(BM_DatasetSplitLines)->Unit(benchmark::kMillisecond);
+
+// The same lines, all held by an object list as well: each split line
+// leaves the list. Sizes 2k to 16k lines show how the cost grows.
+void BM_DatasetSplitLinesInObjectList(benchmark::State& state)
+{
+    const auto lines = std::size_t(state.range(0));
+    DexStation station(DexStation::DefaultPointFlags, 4);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto owned = std::make_unique<DexDataset>();
+        DexDataset& dataset = *owned;
+        auto list = std::make_unique<DexObjectList>();
+        list->SetName(u"all");
+        for (std::size_t i = 0; i < lines; ++i) {
+            auto line = std::make_unique<DexPolyLine>(false);
+            for (int v = 0; v < 4; ++v) {
+                station.Set(double(v), double(i), 0.0);
+                line->AddVertex(station, v == 1);
+            }
+            line->SetId(jov_text::Format(u"L%zu", i));
+            list->AddObject(line.get());
+            dataset.AddObject(std::unique_ptr<DexObject>(std::move(line)));
+        }
+        dataset.AddObjectList(list);
+        state.ResumeTiming();
+        dataset.SplitLines();
+        benchmark::DoNotOptimize(dataset.GetObjectList(0)->GetObjectCount());
+        state.PauseTiming();
+        owned.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(lines));
+}
+BENCHMARK(BM_DatasetSplitLinesInObjectList)->RangeMultiplier(2)->Range(2048, 16384)->Unit(benchmark::kMillisecond);
 
 GUID TaskGuid(std::uint32_t i)
 {

@@ -2,6 +2,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <locale>
@@ -67,6 +68,59 @@ bool SeparatorsFit(const char* text, char dateSeparator)
         ++p;
     }
     return true;
+}
+
+// The facet takes hours, minutes and seconds past their range and rolls
+// them over ("09:61:61" would read as 10:02:01). The fields of the clock
+// reading, when the text has them; absent ones stay 0.
+struct ClockFields {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+ClockFields ReadClockFields(const char* text)
+{
+    ClockFields fields;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    // Past the date: three numbers and two separators.
+    for (int field = 0; field < 3; ++field) {
+        p = SkipDigits(p);
+        if (field < 2 && *p != '\0')
+            ++p;
+    }
+    if (*p != ' ' && *p != 'T')
+        return fields;
+    ++p;
+    int* const targets[] = {&fields.hour, &fields.minute, &fields.second};
+    for (int* target : targets) {
+        int value = 0;
+        const char* end = p;
+        // More digits than a field holds are as far out of range as 99.
+        for (; IsDigit(*end); ++end)
+            value = std::min(value * 10 + (*end - '0'), 99);
+        *target = value;
+        if (*end != ':')
+            break;
+        p = end + 1;
+    }
+    return fields;
+}
+
+// Hours 0 to 23 and minutes 0 to 59; seconds 0 to 59, and 60 only for a
+// leap second, which UTC inserts as the last second of a day: the reading
+// less its zone offset is then 23:59:60.
+bool ClockFieldsInRange(const ClockFields& fields, std::int64_t offsetSeconds)
+{
+    if (fields.hour > 23 || fields.minute > 59 || fields.second > 60)
+        return false;
+    if (fields.second < 60)
+        return true;
+    constexpr std::int64_t day = 86400;
+    const std::int64_t utcMinute = ((fields.hour * 3600 + fields.minute * 60 - offsetSeconds) % day + day) % day;
+    return utcMinute == day - 60;
 }
 
 // The facets are built once per thread: building a locale per call would
@@ -135,6 +189,8 @@ bool CTime::Parse(const char* text, CTime& time)
         const std::streamoff consumed = stream.eof() ? std::streamoff(std::strlen(text)) : std::streamoff(stream.tellg());
         std::int64_t offsetSeconds = 0;
         if (!ReadZoneOffset(text + consumed, offsetSeconds))
+            return false;
+        if (!ClockFieldsInRange(ReadClockFields(text), offsetSeconds))
             return false;
         time = CTime((parsed - epoch).total_seconds() - offsetSeconds);
         return true;

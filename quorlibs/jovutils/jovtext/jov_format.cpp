@@ -176,6 +176,7 @@ void WriteFloat(Sink<C>& sink, Directive directive, char conversion, double valu
     }
 
     // Room for the 309 integer digits of the largest double and the fraction.
+    // A larger precision is taken as this one.
     constexpr int maxPrecision = 512;
     char digits[maxPrecision + 400];
     char* const end = digits + sizeof digits - 2; // room for EnsurePoint
@@ -193,16 +194,21 @@ void WriteFloat(Sink<C>& sink, Directive directive, char conversion, double valu
             length = int(std::to_chars(digits, end, magnitude, std::chars_format::scientific, precision).ptr - digits);
         } else if (lower == 'g') {
             const int p = precision == 0 ? 1 : precision;
-            // The exponent the value has when written with p significant digits.
-            char probe[64];
-            auto probeEnd = std::to_chars(probe, probe + sizeof probe, magnitude, std::chars_format::scientific, p - 1).ptr;
+            // The exponent the value has when written with p significant
+            // digits: the probe holds them all, the point and "e-308".
+            char probe[maxPrecision + 16];
+            const auto probeEnd =
+                std::to_chars(probe, probe + sizeof probe, magnitude, std::chars_format::scientific, p - 1).ptr;
             // The probe is not zero-terminated: read the exponent within its bounds.
             int exponent = 0;
-            const char* exponentText = std::find(probe, probeEnd, 'e') + 1;
-            if (*exponentText == '+') {
+            const char* exponentText = std::find(probe, probeEnd, 'e');
+            if (exponentText != probeEnd) {
                 ++exponentText;
+                if (exponentText != probeEnd && *exponentText == '+') {
+                    ++exponentText;
+                }
+                std::from_chars(exponentText, probeEnd, exponent);
             }
-            std::from_chars(exponentText, probeEnd, exponent);
             if (p > exponent && exponent >= -4) {
                 length = int(std::to_chars(digits, end, magnitude, std::chars_format::fixed, p - 1 - exponent).ptr - digits);
             } else {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <span>
 
 namespace jov {
 
@@ -36,58 +37,77 @@ bool IsBase64Space(char ch)
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v';
 }
 
-// Days, hours, minutes and seconds of an ISO 8601 duration; none when the
-// text is malformed.
+// An ISO 8601 duration "[-]P[nD][T[nH][nM][nS]]" in seconds; none when
+// the text is malformed. At least one component is given, and a "T" is
+// followed by at least one. Years, months and weeks have no fixed length in
+// seconds, so such texts are refused rather than read as something else,
+// as are fractions, which a span of whole seconds cannot hold.
 std::optional<std::int64_t> ParseDuration(std::u16string_view text)
 {
-    const bool negative = !text.empty() && text.front() == u'-';
-    const std::size_t start = negative ? 1 : 0;
-    if (text.size() <= start || text[start] != u'P' || text.find(u'-', start) != std::u16string_view::npos) {
-        return std::nullopt;
-    }
-    // Years, months and weeks have no fixed length in seconds, and an "M"
-    // before the time part would be months: such texts are refused rather
-    // than read as something else.
-    const std::size_t timePart = text.find(u'T');
-    const std::size_t minutes = text.find(u'M');
-    if (text.find(u'Y') != std::u16string_view::npos || text.find(u'W') != std::u16string_view::npos ||
-        (minutes != std::u16string_view::npos && (timePart == std::u16string_view::npos || minutes < timePart))) {
-        return std::nullopt;
-    }
     struct Designator {
         char16_t letter;
         std::int64_t seconds;
     };
-    static constexpr Designator designators[] = {{u'D', 86400}, {u'H', 3600}, {u'M', 60}, {u'S', 1}};
-    std::size_t position = start + 1;
+    static constexpr Designator dateDesignators[] = {{u'D', 86400}};
+    static constexpr Designator timeDesignators[] = {{u'H', 3600}, {u'M', 60}, {u'S', 1}};
+    std::size_t position = 0;
+    const bool negative = !text.empty() && text.front() == u'-';
+    if (negative) {
+        ++position;
+    }
+    if (position >= text.size() || text[position] != u'P') {
+        return std::nullopt;
+    }
+    ++position;
     std::int64_t total = 0;
-    for (const Designator& designator : designators) {
-        const std::size_t at = text.find(designator.letter, position);
-        if (at == std::u16string_view::npos) {
-            continue;
-        }
-        std::u16string number;
-        for (char16_t ch : text.substr(position, at - position)) {
-            if (ch != u'T') {
-                number.push_back(ch);
+    // Reads "<digits><designator>" components in the designators' order:
+    // how many, or -1 for a malformed or too large one.
+    const auto readComponents = [&](std::span<const Designator> designators) {
+        std::size_t next = 0;
+        int count = 0;
+        while (position < text.size() && text[position] >= u'0' && text[position] <= u'9') {
+            std::int64_t value = 0;
+            for (; position < text.size() && text[position] >= u'0' && text[position] <= u'9'; ++position) {
+                // A number beyond what a span holds is as unreadable as a letter.
+                if (value > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
+                    return -1;
+                }
+                value = value * 10 + (text[position] - u'0');
             }
+            while (position < text.size() && next < designators.size() &&
+                   designators[next].letter != text[position]) {
+                ++next;
+            }
+            if (position == text.size() || next == designators.size()) {
+                return -1;
+            }
+            const std::int64_t seconds = designators[next].seconds;
+            if (value > (std::numeric_limits<std::int64_t>::max() - total) / seconds) {
+                return -1;
+            }
+            total += value * seconds;
+            ++next;
+            ++position;
+            ++count;
         }
-        if (!jov::formats::IsIntegerText(number.c_str())) {
+        return count;
+    };
+    const int dateComponents = readComponents(dateDesignators);
+    if (dateComponents < 0) {
+        return std::nullopt;
+    }
+    if (position == text.size()) {
+        if (dateComponents == 0) {
             return std::nullopt;
         }
-        std::int64_t value = 0;
-        for (char16_t digit : number) {
-            // A number beyond what a span holds is as unreadable as a letter.
-            if (value > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
-                return std::nullopt;
-            }
-            value = value * 10 + (digit - u'0');
-        }
-        if (value > (std::numeric_limits<std::int64_t>::max() - total) / designator.seconds) {
-            return std::nullopt;
-        }
-        total += value * designator.seconds;
-        position = at + 1;
+        return negative ? -total : total;
+    }
+    if (text[position] != u'T') {
+        return std::nullopt;
+    }
+    ++position;
+    if (readComponents(timeDesignators) <= 0 || position != text.size()) {
+        return std::nullopt;
     }
     return negative ? -total : total;
 }

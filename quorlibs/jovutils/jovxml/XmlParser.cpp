@@ -8,8 +8,6 @@ using jov_text::CJovStringW;
 
 namespace {
 
-int g_depth = 0;
-
 void AppendTabs(CJovStringW& text, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -73,10 +71,10 @@ CJovStringW Escape(const CJovStringW& text, bool attribute)
 
 } // namespace
 
-CJovStringW MakeStartTag(const CJovStringW& name, unsigned flags)
+CJovStringW MakeStartTag(const CJovStringW& name, unsigned flags, int& depth)
 {
     CJovStringW tag;
-    AppendTabs(tag, g_depth);
+    AppendTabs(tag, depth);
     tag.AppendChar(u'<');
     tag.AppendString(name);
     if ((flags & tagOpen) == 0) {
@@ -89,19 +87,19 @@ CJovStringW MakeStartTag(const CJovStringW& name, unsigned flags)
             tag += u"\r\n";
         }
     }
-    ++g_depth;
+    ++depth;
     return tag;
 }
 
-CJovStringW MakeEndTag(const CJovStringW& name, unsigned flags)
+CJovStringW MakeEndTag(const CJovStringW& name, unsigned flags, int& depth)
 {
-    --g_depth;
+    --depth;
     CJovStringW tag;
     if ((flags & tagInline) != 0) {
         tag += u"</";
         tag.AppendString(name);
     } else if ((flags & (tagBlock | tagEndOwnLine)) != 0) {
-        AppendTabs(tag, g_depth);
+        AppendTabs(tag, depth);
         tag += u"</";
         tag.AppendString(name);
     } else if ((flags & tagOpen) != 0) {
@@ -134,11 +132,6 @@ CJovStringW EscapeText(const CJovStringW& text)
 CJovStringW EscapeAttribute(const CJovStringW& text)
 {
     return Escape(text, true);
-}
-
-int GetDepth()
-{
-    return g_depth;
 }
 
 } // namespace jov::xml

@@ -1,8 +1,8 @@
 #pragma once
 
 // The text of tags, attributes and escaped content as the XML writer puts
-// them out. The start and end tag functions keep the process-wide nesting
-// depth that indents every tag: one document is written at a time.
+// them out. The start and end tag functions indent by and keep the nesting
+// depth that the caller holds for its document.
 
 #include "jovtext/JovString.h"
 
@@ -22,8 +22,9 @@ enum TagFlags : unsigned {
     tagEndOwnLine = 16,
 };
 
-jov_text::CJovStringW MakeStartTag(const jov_text::CJovStringW& name, unsigned flags);
-jov_text::CJovStringW MakeEndTag(const jov_text::CJovStringW& name, unsigned flags);
+// A start tag raises the depth, an end tag lowers it.
+jov_text::CJovStringW MakeStartTag(const jov_text::CJovStringW& name, unsigned flags, int& depth);
+jov_text::CJovStringW MakeEndTag(const jov_text::CJovStringW& name, unsigned flags, int& depth);
 
 // " name="value"" with both escaped; empty for an empty value unless
 // `writeEmpty`.
@@ -38,8 +39,5 @@ jov_text::CJovStringW EscapeText(const jov_text::CJovStringW& text);
 // The same for attribute values, where a reader would also turn a tab or a
 // line feed into a blank: they become "&#9;" and "&#10;".
 jov_text::CJovStringW EscapeAttribute(const jov_text::CJovStringW& text);
-
-// The nesting depth: start tags raise it, end tags lower it.
-int GetDepth();
 
 } // namespace jov::xml

@@ -43,16 +43,16 @@ std::FILE* OpenStream(const CJovStringW& path)
 // comes back to its value from before the element.
 class ElementScope {
 public:
-    ElementScope(XmlTextBuffer& element, const CJovStringW& name, unsigned flags)
-        : m_element(element), m_name(name), m_flags(flags)
+    ElementScope(XmlTextBuffer& element, const CJovStringW& name, unsigned flags, int& depth)
+        : m_element(element), m_name(name), m_flags(flags), m_depth(depth)
     {
-        m_element.Append(xml::MakeStartTag(name, flags));
+        m_element.Append(xml::MakeStartTag(name, flags, m_depth));
     }
     ElementScope(const ElementScope&) = delete;
     ElementScope& operator=(const ElementScope&) = delete;
     ~ElementScope()
     {
-        const CJovStringW endTag = xml::MakeEndTag(m_name, m_flags);
+        const CJovStringW endTag = xml::MakeEndTag(m_name, m_flags, m_depth);
         try {
             m_element.Append(endTag);
         } catch (...) {
@@ -64,6 +64,7 @@ private:
     XmlTextBuffer& m_element;
     const CJovStringW& m_name;
     unsigned m_flags;
+    int& m_depth;
 };
 
 CJovStringW UpToZero(const CJovStringW& text)
@@ -94,7 +95,7 @@ XmlWriter::~XmlWriter()
 {
     if (m_stream != nullptr) {
         try {
-            const CJovStringW endTag = xml::MakeEndTag(m_rootName, xml::tagBlock);
+            const CJovStringW endTag = xml::MakeEndTag(m_rootName, xml::tagBlock, m_depth);
             WriteUnits(endTag.GetString(), endTag.GetLength());
         } catch (...) {
             // The document was abandoned; the file is closed all the same.
@@ -151,7 +152,7 @@ bool XmlWriter::OpenInZip(CZipArchive* archive)
 
 bool XmlWriter::Close()
 {
-    const CJovStringW endTag = xml::MakeEndTag(m_rootName, xml::tagBlock);
+    const CJovStringW endTag = xml::MakeEndTag(m_rootName, xml::tagBlock, m_depth);
     if (m_output == Output::zipEntry) {
         Write(endTag);
         return false;
@@ -239,7 +240,7 @@ void XmlWriter::WriteSlices(const XmlTextBuffer& text)
 
 void XmlWriter::WriteStartTag(const CJovStringW& name)
 {
-    Write(xml::MakeStartTag(name, xml::tagBlock));
+    Write(xml::MakeStartTag(name, xml::tagBlock, m_depth));
 }
 
 void XmlWriter::WriteStartTag(const CJovStringW& name, const CJovStringW& attributeName, const CJovStringW& value,
@@ -247,7 +248,7 @@ void XmlWriter::WriteStartTag(const CJovStringW& name, const CJovStringW& attrib
 {
     CJovStringW tag(name);
     tag.AppendString(xml::MakeAttribute(attributeName, value, writeEmpty));
-    Write(xml::MakeStartTag(tag, emptyElement ? xml::tagEmpty : xml::tagBlock));
+    Write(xml::MakeStartTag(tag, emptyElement ? xml::tagEmpty : xml::tagBlock, m_depth));
 }
 
 void XmlWriter::WriteStartTag(const XmlTag& tag, bool emptyElement, bool writeEmpty)
@@ -257,12 +258,12 @@ void XmlWriter::WriteStartTag(const XmlTag& tag, bool emptyElement, bool writeEm
         Report(__FILE__, __LINE__, true, jov_text::Format(u"No attributes for tag %s", tag.GetName().GetString()));
     }
     text.AppendString(AttributeTexts(tag, writeEmpty));
-    Write(xml::MakeStartTag(text, emptyElement ? xml::tagEmpty : xml::tagBlock));
+    Write(xml::MakeStartTag(text, emptyElement ? xml::tagEmpty : xml::tagBlock, m_depth));
 }
 
 void XmlWriter::WriteEndTag(const CJovStringW& name)
 {
-    Write(xml::MakeEndTag(name, xml::tagBlock));
+    Write(xml::MakeEndTag(name, xml::tagBlock, m_depth));
 }
 
 void XmlWriter::WriteTextElement(const CJovStringW& name, const CJovStringW* attributes,
@@ -270,10 +271,10 @@ void XmlWriter::WriteTextElement(const CJovStringW& name, const CJovStringW* att
 {
     XmlTextBuffer element;
     if (attributes == nullptr) {
-        ElementScope scope(element, name, xml::tagBlock | xml::tagInline);
+        ElementScope scope(element, name, xml::tagBlock | xml::tagInline, m_depth);
         element.Append(escapedText);
     } else {
-        ElementScope scope(element, name, xml::tagOpen | xml::tagInline);
+        ElementScope scope(element, name, xml::tagOpen | xml::tagInline, m_depth);
         element.Append(*attributes);
         element.Append(CJovStringW(u">"));
         element.Append(escapedText);

@@ -4,8 +4,10 @@
 // one element per line, indented by tabs, every text escaped, and typed
 // value writers that mostly skip a value equal to its default.
 //
-// The current error logger is process-wide, like the nesting depth of the
-// tag functions: one document is written at a time in the process.
+// The current error logger is process-wide: one document is written at a
+// time in the process. The nesting depth that indents the tags is the
+// writer's own, so a document abandoned half-way leaves the next one as it
+// would be.
 
 #include "jovsys/jov_guid.h"
 #include "jovsys/jov_time.h"
@@ -59,6 +61,8 @@ public:
     bool Close();
 
     const jov_text::CJovStringW& GetFileName() const { return m_fileName; }
+    // The nesting depth: start tags raise it, end tags lower it.
+    int GetDepth() const { return m_depth; }
 
     // Raw text, not escaped. A write that the output does not take whole
     // throws Exception.
@@ -137,4 +141,5 @@ private:
     std::FILE* m_stream = nullptr;
     CZipArchive* m_archive = nullptr;
     std::string m_bytes; // reused UTF-8 scratch
+    int m_depth = 0;
 };

@@ -48,6 +48,36 @@ TEST(JovFormatTest, NarrowConversionsMatchPrintf)
     }
 }
 
+// Every precision up to 100 for the floating conversions, against the C
+// library: "%g" probes the exponent with as many digits as it then prints.
+TEST(JovFormatTest, LongPrecisionsMatchPrintf)
+{
+    const double values[] = {0.0,
+                             1.0,
+                             -0.1,
+                             1.0 / 3.0,
+                             9.5,
+                             0.000012345678901234567,
+                             123456789.123456789,
+                             1e-5,
+                             1e21,
+                             -2.5e300,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min()};
+    const char* formats[] = {"%.*g", "%.*G", "%#.*g", "%.*e", "%.*f", "%+30.*g"};
+    char expected[2048];
+    for (const char* format : formats) {
+        for (double value : values) {
+            for (int precision = 0; precision <= 100; ++precision) {
+                std::snprintf(expected, sizeof expected, format, precision, value);
+                EXPECT_STREQ(jov_text::Format(format, precision, value).GetString(), expected)
+                    << format << " precision " << precision << " value " << value;
+            }
+        }
+    }
+}
+
 TEST(JovFormatTest, WideFormatsTakeWideTexts)
 {
     EXPECT_EQ(Units(jov_text::Format(u"%s %I64d", u"\u00E9", std::int64_t(1) << 40)), u"\u00E9 1099511627776");

@@ -145,7 +145,8 @@ TEST_F(XmlElementTest, TimeSpansReadDaysHoursMinutesAndSeconds)
     };
     const Case valid[] = {
         {u"P1DT2H3M4S", 93784}, {u"PT5M", 300},     {u"-P1D", -86400}, {u"-P0DT0H1M30S", -90},
-        {u"P0DT0H0M0S", 0},     {u"PT36H", 129600}, {u"P", 0},         {u"PT1M1S", 61},
+        {u"P0DT0H0M0S", 0},     {u"PT36H", 129600}, {u"PT0S", 0},      {u"PT1M1S", 61},
+        {u"P007D", 604800},     {u"P2DT1S", 172801},
     };
     for (const Case& c : valid) {
         EXPECT_EQ(Element(u"d", c.text)->GetTimeSpan().GetTotalSeconds(), c.seconds) << Utf8(CJovStringW(c.text));
@@ -153,7 +154,11 @@ TEST_F(XmlElementTest, TimeSpansReadDaysHoursMinutesAndSeconds)
     // Years, weeks and months have no fixed length: "P1M" is one month,
     // not one minute.
     for (const char16_t* text : {u"P1D-2H", u"PT1.5S", u"P1M", u"P1Y", u"P2W", u"P1Y2M3DT4H", u"1D", u"p1d", u"PDT1H",
-                                 u"P-1D", u"--P1D", u"PT99999999999999999999S"}) {
+                                 u"P-1D", u"--P1D", u"PT99999999999999999999S",
+                                 // a designator for every number, in order, and a "T" before
+                                 // hours, minutes and seconds only
+                                 u"P", u"-P", u"PT", u"P1DT", u"P4", u"PT1", u"P5T0009H", u"P775DT055D", u"PT5D",
+                                 u"P1D2", u"P1H", u"PT1S1M", u"PT1H1H", u"P1D1D", u"P1DT2H3", u"PT1HT2M", u"P1D "}) {
         EXPECT_EQ(ErrorOf([&] { Element(u"d", text)->GetTimeSpan(); }), "Time span not valid for element d")
             << Utf8(CJovStringW(text));
     }

@@ -61,44 +61,51 @@ TEST(XmlParserTest, MakeAttributeLeavesOutEmptyValuesUnlessAsked)
 
 TEST(XmlParserTest, TagsIndentByDepthAndFollowTheirFlags)
 {
-    const int depth = xml::GetDepth();
+    const int start = 2;
+    int depth = start;
     const CJovStringW name(u"e");
-    const std::u16string tabs(std::size_t(depth), u'\t');
+    const std::u16string tabs(std::size_t(start), u'\t');
 
-    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagBlock)), tabs + u"<e>\r\n");
-    EXPECT_EQ(xml::GetDepth(), depth + 1);
-    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagEmpty)), tabs + u"\t<e/>\r\n");
-    EXPECT_EQ(xml::GetDepth(), depth + 1);
-    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagBlock | xml::tagInline)), tabs + u"\t<e>");
-    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagBlock | xml::tagInline)), u"</e>\r\n");
-    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagOpen)), tabs + u"\t<e");
-    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagOpen)), u"/>\r\n");
-    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagEndOwnLine)), tabs + u"</e>\r\n");
-    EXPECT_EQ(xml::GetDepth(), depth);
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagBlock, depth)), tabs + u"<e>\r\n");
+    EXPECT_EQ(depth, start + 1);
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagEmpty, depth)), tabs + u"\t<e/>\r\n");
+    EXPECT_EQ(depth, start + 1);
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagBlock | xml::tagInline, depth)), tabs + u"\t<e>");
+    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagBlock | xml::tagInline, depth)), u"</e>\r\n");
+    EXPECT_EQ(Units(xml::MakeStartTag(name, xml::tagOpen, depth)), tabs + u"\t<e");
+    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagOpen, depth)), u"/>\r\n");
+    EXPECT_EQ(Units(xml::MakeEndTag(name, xml::tagEndOwnLine, depth)), tabs + u"</e>\r\n");
+    EXPECT_EQ(depth, start);
 }
 
 TEST(XmlParserTest, EndTagWithoutFlagsIsAFailedCheck)
 {
-    const int depth = xml::GetDepth();
+    int depth = 1;
     const int before = CountLogLines("DBGCHK  XmlParser:");
-    EXPECT_EQ(Units(xml::MakeEndTag(CJovStringW(u"e"), 0)), u">\r\n");
+    EXPECT_EQ(Units(xml::MakeEndTag(CJovStringW(u"e"), 0, depth)), u">\r\n");
     EXPECT_EQ(CountLogLines("DBGCHK  XmlParser:"), before + 1);
-    EXPECT_EQ(xml::GetDepth(), depth - 1);
-    xml::MakeStartTag(CJovStringW(u"e"), xml::tagOpen);
+    EXPECT_EQ(depth, 0);
 }
 
 TEST(XmlParserTest, EndTagBelowDepthZeroIsNotIndented)
 {
-    const int depth = xml::GetDepth();
-    for (int i = 0; i <= depth; ++i) {
-        xml::MakeEndTag(CJovStringW(u"x"), xml::tagOpen);
-    }
-    EXPECT_EQ(xml::GetDepth(), -1);
-    EXPECT_EQ(Units(xml::MakeEndTag(CJovStringW(u"e"), xml::tagBlock)), u"</e>\r\n");
-    for (int i = -2; i < depth; ++i) {
-        xml::MakeStartTag(CJovStringW(u"x"), xml::tagOpen);
-    }
-    EXPECT_EQ(xml::GetDepth(), depth);
+    int depth = 0;
+    xml::MakeEndTag(CJovStringW(u"x"), xml::tagOpen, depth);
+    EXPECT_EQ(depth, -1);
+    EXPECT_EQ(Units(xml::MakeEndTag(CJovStringW(u"e"), xml::tagBlock, depth)), u"</e>\r\n");
+    EXPECT_EQ(depth, -2);
+}
+
+// Each document keeps its own depth: tags of one never indent another.
+TEST(XmlParserTest, DepthsOfTwoDocumentsAreIndependent)
+{
+    int first = 0;
+    int second = 0;
+    xml::MakeStartTag(CJovStringW(u"a"), xml::tagBlock, first);
+    xml::MakeStartTag(CJovStringW(u"b"), xml::tagBlock, first);
+    EXPECT_EQ(Units(xml::MakeStartTag(CJovStringW(u"c"), xml::tagBlock, second)), u"<c>\r\n");
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
 }
 
 } // namespace

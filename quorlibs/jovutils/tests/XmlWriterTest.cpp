@@ -26,14 +26,10 @@ CJovStringW W(const char16_t* text)
 
 class XmlWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_depth = jov::xml::GetDepth(); }
-    void TearDown() override { EXPECT_EQ(jov::xml::GetDepth(), m_depth) << "an element left the depth changed"; }
-
     std::string BodyOf(const jov::test::WriteBody& body) { return Body(WriteDocument(m_folder, body)); }
 
     TempFolder m_folder;
     std::shared_ptr<RecordingWriterLogger> m_logger = std::make_shared<RecordingWriterLogger>();
-    int m_depth = 0;
 };
 
 const std::string declaration = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -232,8 +228,8 @@ TEST_F(XmlWriterTest, WritingWithoutAnOpenOutputFails)
     XmlWriter writer(m_folder.Wide("doc.xml"), W(u"root"), m_logger);
     EXPECT_THROW(writer.WriteElement(W(u"a"), W(u"x")), XmlWriter::Exception);
     EXPECT_FALSE(writer.OpenInZip(nullptr));
-    const std::string element = std::string(std::size_t(m_depth), '\t') + "<a>x</a>\r\n";
-    EXPECT_EQ(m_logger->messages, (std::vector<std::pair<bool, std::string>>{{false, element}}));
+    EXPECT_EQ(writer.GetDepth(), 0);
+    EXPECT_EQ(m_logger->messages, (std::vector<std::pair<bool, std::string>>{{false, "<a>x</a>\r\n"}}));
 }
 
 TEST_F(XmlWriterTest, ReportedErrorsAreLoggedAndThrown)
@@ -270,6 +266,31 @@ TEST_F(XmlWriterTest, UnclosedDocumentIsClosedByTheDestructor)
         writer.WriteElement(W(u"a"), W(u"x"));
     }
     EXPECT_EQ(jov::test::ReadAll(m_folder.Path() / "doc.xml"), oneElement);
+}
+
+// An export that throws inside its elements leaves its own writer deep;
+// the next document starts at the left margin all the same.
+TEST_F(XmlWriterTest, AbandonedDocumentLeavesTheNextOneIndentedAsUsual)
+{
+    try {
+        XmlWriter writer(m_folder.Wide("abandoned.xml"), W(u"root"), m_logger);
+        ASSERT_TRUE(writer.Open());
+        writer.WriteStartTag(W(u"root"));
+        writer.WriteStartTag(W(u"outer"));
+        writer.WriteStartTag(W(u"inner"));
+        EXPECT_EQ(writer.GetDepth(), 3);
+        XmlWriter::Fail("f", 1, W(u"export failed"));
+    } catch (const XmlWriter::Exception&) {
+    }
+    const CJovStringW path = m_folder.Wide("second.xml");
+    {
+        XmlWriter writer(path, W(u"root"), m_logger);
+        ASSERT_TRUE(writer.Open());
+        writer.WriteStartTag(W(u"root"));
+        writer.WriteElement(W(u"a"), W(u"x"));
+        writer.Close();
+    }
+    EXPECT_EQ(jov::test::ReadAll(m_folder.Path() / "second.xml"), oneElement);
 }
 
 TEST_F(XmlWriterTest, SurrogatePairsSurviveTheSlicesOfLargeBodies)

@@ -9,6 +9,8 @@
 #include "fs/ZipArchive.h"
 #include "jovxml/XmlWriter.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,7 @@ inline std::string WriteDocument(const TempFolder& folder, const WriteBody& body
         writer.WriteStartTag(jov_text::CJovStringW(u"root"));
         body(writer);
         writer.Close();
+        EXPECT_EQ(writer.GetDepth(), 0) << "an element left the depth changed";
     }
     return ReadAll(folder.Path() / "doc.xml");
 }
@@ -61,6 +64,7 @@ inline bool WriteZipDocument(const TempFolder& folder, const WriteBody& body)
         writer.WriteStartTag(jov_text::CJovStringW(u"root"));
         body(writer);
         closed = writer.Close();
+        EXPECT_EQ(writer.GetDepth(), 0) << "an element left the depth changed";
     }
     archive.Close();
     return closed;

@@ -139,6 +139,23 @@ TEST_F(TimeTest, ParseTakesAZoneOffsetOffToGiveUtc)
     }
 }
 
+TEST_F(TimeTest, ParseTakesALeapSecondAsTheFirstSecondOfTheNextDay)
+{
+    constexpr std::int64_t k20170101T000000Z = 1483228800;
+    const ParseCase cases[] = {
+        {"2016-12-31T23:59:60Z", k20170101T000000Z},
+        {"2016-12-31 23:59:60", k20170101T000000Z},
+        {"2017-01-01T00:59:60+01:00", k20170101T000000Z},
+        {"2016-12-31T18:29:60-05:30", k20170101T000000Z},
+        {"2016-12-31T23:59:59Z", k20170101T000000Z - 1},
+    };
+    for (const auto& c : cases) {
+        CTime parsed;
+        ASSERT_TRUE(CTime::Parse(c.text, parsed)) << c.text;
+        EXPECT_EQ(parsed.GetTime(), c.seconds) << c.text;
+    }
+}
+
 TEST_F(TimeTest, ParseIsIndependentOfTheLocalZone)
 {
     UseCentralEurope();
@@ -151,7 +168,13 @@ TEST_F(TimeTest, ParseRefusesOtherTexts)
 {
     for (const char* text : {"", "abc", "2020-03.05 10:00:00", "2020/03-05 10:00:00", "05/03.2020 10:00:00",
                              "2020-03-05X10:00:00", "2020-02-30 00:00:00", "2020-13-01 00:00:00",
-                             "2020-03-05 10.00.00", "2020-03-05T10:00:00+25:00"}) {
+                             "2020-03-05 10.00.00", "2020-03-05T10:00:00+25:00",
+                             // clock fields past their range are not rolled over
+                             "2020-03-05 24:00:00", "2020-03-05 25:59:59", "2020-03-05 09:60:00",
+                             "2020-03-05 09:61:61", "2020-03-05T10:00:61Z", "2020-03-05 10:00:123",
+                             "03/05/2020 24:00:00", "05.03.2020 10:60:00",
+                             // a leap second only at the end of a UTC day
+                             "2020-03-05 10:00:60", "2016-12-31T23:58:60Z", "2016-12-31T23:59:60+01:00"}) {
         CTime parsed(777);
         EXPECT_FALSE(CTime::Parse(text, parsed)) << text;
         EXPECT_EQ(parsed.GetTime(), 777) << text;

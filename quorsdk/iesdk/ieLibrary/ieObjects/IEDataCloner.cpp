@@ -484,10 +484,22 @@ DexTask* DexDataCloner::CloneTask(DexTask* task)
             return existing.get();
         auto copy = boost::make_shared<DexTask>();
         copy->CopyFrom(source, this);
-        if (!management.AddTask(copy))
+        const std::size_t countBefore = std::size_t(management.GetTaskCount());
+        const bool added = management.AddTask(copy);
+        if (!added)
             m_target.KeepOrphan(copy);
         // The copy left its parent out; the target's tasks give it back.
-        management.LinkParents();
+        // Once they are all linked, only the copy appended last has
+        // children whose parent it now is: linking all of them again for
+        // every copy would cost the whole list each time. Tasks that others
+        // added in between have them all linked again.
+        if (m_linkedManagement != &management || m_linkedTaskCount != countBefore) {
+            management.LinkParents();
+        } else if (added) {
+            DexManagement::LinkChildrenOf(copy);
+        }
+        m_linkedManagement = &management;
+        m_linkedTaskCount = std::size_t(management.GetTaskCount());
         return copy.get();
     });
 }

@@ -21,6 +21,7 @@
 
 #include "jovtext/JovString.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
 
@@ -36,6 +37,7 @@ class DexDataset;
 class DexDLRun;
 class DexGpsAntennaSettings;
 class DexLayer;
+class DexManagement;
 class DexObject;
 class DexPrismInfo;
 class DexRawDataEquipment;
@@ -142,6 +144,10 @@ private:
     std::map<const void*, void*> m_copies;
     // Records whose copies are being filled right now.
     std::set<const void*> m_filling;
+    // The task list whose parents were all linked by the last task copy,
+    // and its length then.
+    const DexManagement* m_linkedManagement = nullptr;
+    std::size_t m_linkedTaskCount = 0;
 };
 
 } // namespace jov::ie

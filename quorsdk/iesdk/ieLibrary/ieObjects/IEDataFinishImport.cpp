@@ -16,6 +16,7 @@
 #include "ieObjects/IEPhotoNotes.h"
 #include "ieObjects/IERawData.h"
 #include "ieObjects/IERoadTemplate.h"
+#include "ieObjects/IEScanningSession.h"
 #include "ieObjects/IESurface.h"
 #include "ieObjects/IETSRawData.h"
 #include "ieUtils/IEEventCollector.h"
@@ -101,6 +102,16 @@ bool CheckDataset(const DexDataset& dataset)
         ok = CheckExternalFile(image->GetImageFile()) && ok;
         if (image->HasWorldPlacement())
             ok = CheckExternalFile(image->GetWorldFile()) && ok;
+    }
+    // The image a scan was oriented on is named by a plain path, without an
+    // external-file record: a missing one fails the check without a message.
+    for (int i = 0; i < dataset.GetScanningSessionCount(); ++i) {
+        const DexScanningSession* session = dataset.GetScanningSession(i);
+        const DexImageOrientation* orientation = session ? session->GetImageOrientation() : nullptr;
+        if (!orientation || orientation->GetSourcePath().IsEmpty())
+            continue;
+        if (!jov::fs::isFileExists(orientation->GetSourcePath()))
+            ok = false;
     }
     return ok;
 }

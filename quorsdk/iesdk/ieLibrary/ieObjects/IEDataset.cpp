@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_set>
 
 namespace jov::ie {
 
@@ -403,10 +404,16 @@ void DexDataset::SplitLines()
     if (removed.empty())
         return;
     ResetView();
+    // The object lists forget the removed lines in one walk each.
+    std::unordered_set<const IDexObjInterface*> dropped;
+    for (std::size_t i = 0; i < m_objects.size(); ++i)
+        if (removed[i])
+            dropped.insert(m_objects[i].get());
+    for (const auto& list : m_objectLists)
+        list->RemoveObjects(dropped);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         if (removed[i]) {
-            DropFromObjectLists(m_objects[i].get());
             m_objects[i].reset();
         } else {
             m_objects[kept++] = std::move(m_objects[i]);

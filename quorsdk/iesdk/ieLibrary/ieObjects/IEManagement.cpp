@@ -48,7 +48,8 @@ DexStationAmount AmountAt(const std::vector<DexStationAmount>& amounts, int inde
 void DexGuidHolder::SetGuid(const GUID& guid)
 {
     m_guid = guid;
-    guidChanges.fetch_add(1, std::memory_order_relaxed);
+    if (m_indexed)
+        guidChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::uint64_t DexGuidHolder::GetChangeCount()
@@ -464,8 +465,11 @@ boost::shared_ptr<DexTask> DexManagement::FindTaskByGuid(const GUID& guid) const
     }
     // Tasks added since the last lookup join the index; emplace keeps the
     // first position of a uuid.
-    for (; m_tasks.m_indexedCount < items.size(); ++m_tasks.m_indexedCount)
-        index.emplace(items[m_tasks.m_indexedCount]->GetGuid(), m_tasks.m_indexedCount);
+    for (; m_tasks.m_indexedCount < items.size(); ++m_tasks.m_indexedCount) {
+        const DexTask& task = *items[m_tasks.m_indexedCount];
+        task.MarkIndexed();
+        index.emplace(task.GetGuid(), m_tasks.m_indexedCount);
+    }
     auto found = index.find(guid);
     return found == index.end() ? boost::shared_ptr<DexTask>() : items[found->second];
 }
@@ -473,9 +477,14 @@ boost::shared_ptr<DexTask> DexManagement::FindTaskByGuid(const GUID& guid) const
 void DexManagement::LinkParents()
 {
     for (const auto& task : m_tasks.m_items)
-        for (int i = 0; i < task->GetChildTaskCount(); ++i)
-            if (auto child = task->GetChildTask(i).lock())
-                child->SetParentTask(task);
+        LinkChildrenOf(task);
+}
+
+void DexManagement::LinkChildrenOf(const boost::shared_ptr<DexTask>& task)
+{
+    for (int i = 0; i < task->GetChildTaskCount(); ++i)
+        if (auto child = task->GetChildTask(i).lock())
+            child->SetParentTask(task);
 }
 
 } // namespace jov::ie

@@ -41,12 +41,16 @@ class DexGuidHolder {
 public:
     void SetGuid(const GUID& guid);
     const GUID& GetGuid() const { return m_guid; }
-    // Grows whenever any record's uuid changes, so that an index built over
-    // uuids knows when it went stale.
+    // Grows whenever the uuid of a record that some index holds changes,
+    // so that an index built over uuids knows when it went stale. Records
+    // no index has seen yet (a copy being filled) leave it as it is.
     static std::uint64_t GetChangeCount();
+    // Called by an index that keys the record by its uuid.
+    void MarkIndexed() const { m_indexed = true; }
 
 private:
     GUID m_guid{};
+    mutable bool m_indexed = false;
 };
 
 class DexTaskLocation : public IDexNameInterface,
@@ -334,6 +338,8 @@ public:
 
     // Makes every task the parent of each of its children still alive.
     void LinkParents();
+    // The same for one task: it becomes the parent of its children.
+    static void LinkChildrenOf(const boost::shared_ptr<DexTask>& task);
 
 private:
     struct GuidHash {

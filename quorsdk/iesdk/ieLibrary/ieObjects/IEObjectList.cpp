@@ -12,10 +12,11 @@ void DexObjectList::AddObject(IDexObjInterface* object)
         m_entries.insert_or_assign(object->GetId(), object);
 }
 
-void DexObjectList::RemoveObject(const IDexObjInterface* object)
+template <class Predicate>
+void DexObjectList::RemoveEntriesIf(Predicate&& designates)
 {
     for (auto entry = m_entries.begin(); entry != m_entries.end();) {
-        if (entry->second != object) {
+        if (!designates(entry->second)) {
             ++entry;
             continue;
         }
@@ -25,6 +26,17 @@ void DexObjectList::RemoveObject(const IDexObjInterface* object)
         if (atCursor)
             m_cursor = entry;
     }
+}
+
+void DexObjectList::RemoveObject(const IDexObjInterface* object)
+{
+    RemoveEntriesIf([object](const IDexObjInterface* entry) { return entry == object; });
+}
+
+void DexObjectList::RemoveObjects(const std::unordered_set<const IDexObjInterface*>& objects)
+{
+    if (!objects.empty())
+        RemoveEntriesIf([&objects](const IDexObjInterface* entry) { return objects.count(entry) != 0; });
 }
 
 void DexObjectList::ResetIteration()

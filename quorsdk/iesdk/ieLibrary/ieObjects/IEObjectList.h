@@ -6,6 +6,7 @@
 #include "ieObjects/IEObjects.h"
 
 #include <map>
+#include <unordered_set>
 
 namespace jov::ie {
 
@@ -21,6 +22,8 @@ public:
     virtual void AddObject(IDexObjInterface* object);
     // Forgets every entry that designates the object (about to be freed).
     void RemoveObject(const IDexObjInterface* object);
+    // The same for many objects in one walk over the entries.
+    void RemoveObjects(const std::unordered_set<const IDexObjInterface*>& objects);
     // Iteration in ascending id order (code unit by code unit).
     virtual void ResetIteration();
     // The object at the cursor, which then advances; null at the end.
@@ -35,6 +38,9 @@ public:
 
 private:
     using Entries = std::map<jov_text::CJovStringW, IDexObjInterface*>;
+
+    template <class Predicate>
+    void RemoveEntriesIf(Predicate&& designates);
 
     Entries m_entries;
     Entries::iterator m_cursor = m_entries.end();

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -388,6 +389,66 @@ TEST_F(DataClonerTest, TasksAreFoundByUuidAndGetTheirParentBack)
     ASSERT_NE(childCopy, nullptr);
     EXPECT_EQ(childCopy->GetParentTask().lock().get(), parentCopy);
     EXPECT_EQ(m_target.GetManagement().GetTaskCount(), 3);
+}
+
+// Every copy leaves the target's tasks as a full pass of LinkParents
+// would: the target's own, those others add between two copies, and a
+// child shared by two parents, which the parent listed last keeps.
+TEST_F(DataClonerTest, CopiedTasksAreLinkedAsAFullPassWouldLinkThem)
+{
+    DexManagement& target = m_target.GetManagement();
+    const auto makeTask = [](const char16_t* name, unsigned long id) {
+        auto task = boost::make_shared<DexTask>();
+        task->SetName(name);
+        GUID guid{};
+        guid.Data1 = id;
+        task->SetGuid(guid);
+        return task;
+    };
+    auto ownParent = makeTask(u"own parent", 900);
+    auto ownChild = makeTask(u"own child", 901);
+    ownParent->AddChildTask(ownChild);
+    ASSERT_TRUE(target.AddTask(ownChild));
+    ASSERT_TRUE(target.AddTask(ownParent));
+
+    auto root = makeTask(u"root", 1);
+    auto first = makeTask(u"first", 2);
+    auto second = makeTask(u"second", 3);
+    auto shared = makeTask(u"shared", 4);
+    auto nameless = makeTask(u"", 5);
+    auto namelessChild = makeTask(u"nameless child", 6);
+    root->AddChildTask(first);
+    root->AddChildTask(second);
+    first->AddChildTask(shared);
+    second->AddChildTask(shared);
+    nameless->AddChildTask(namelessChild);
+
+    DexTask* rootCopy = m_cloner.CloneTask(root.get());
+    ASSERT_NE(rootCopy, nullptr);
+    EXPECT_EQ(ownChild->GetParentTask().lock(), ownParent);
+
+    auto outsider = makeTask(u"outsider", 700);
+    auto outsiderChild = makeTask(u"outsider child", 701);
+    outsider->AddChildTask(outsiderChild);
+    ASSERT_TRUE(target.AddTask(outsiderChild));
+    ASSERT_TRUE(target.AddTask(outsider));
+    DexTask* namelessCopy = m_cloner.CloneTask(nameless.get());
+    ASSERT_NE(namelessCopy, nullptr);
+    EXPECT_EQ(outsiderChild->GetParentTask().lock(), outsider);
+
+    // The copies as listed: shared, first, second, root, nameless child.
+    ASSERT_EQ(target.GetTaskCount(), 2 + 5 + 2);
+    const auto copyOf = [&](const DexTask& source) { return target.FindTaskByGuid(source.GetGuid()); };
+    EXPECT_EQ(copyOf(*shared)->GetParentTask().lock(), copyOf(*second));
+    EXPECT_EQ(copyOf(*first)->GetParentTask().lock().get(), rootCopy);
+    EXPECT_EQ(copyOf(*namelessChild)->GetParentTask().lock(), nullptr); // its parent is no listed task
+
+    std::vector<boost::shared_ptr<DexTask>> parents;
+    for (int i = 0; i < target.GetTaskCount(); ++i)
+        parents.push_back(target.GetTask(i)->GetParentTask().lock());
+    target.LinkParents();
+    for (int i = 0; i < target.GetTaskCount(); ++i)
+        EXPECT_EQ(target.GetTask(i)->GetParentTask().lock(), parents[std::size_t(i)]) << i;
 }
 
 // A part of a kind that no class stands for.

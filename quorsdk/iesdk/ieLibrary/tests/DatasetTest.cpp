@@ -229,6 +229,42 @@ TEST(DatasetTest, RemovalsLeaveNoViewOrObjectListHoldingAFreedObject)
     EXPECT_FALSE(empty.RemoveObject(-1));
 }
 
+// The lines split away leave every object list at once, and a walk in
+// progress over a list goes on with the next entry that stays.
+TEST(DatasetTest, SplitLinesDropsTheSplitLinesFromEveryObjectList)
+{
+    DexDataset dataset;
+    dataset.AddObject(Line(4, {}));
+    dataset.AddObject(Line(4, {1}));
+    dataset.AddObject(Point(0, 0));
+    dataset.AddObject(Line(5, {2}));
+    const char16_t* ids[] = {u"A", u"B", u"C", u"D"};
+    for (int i = 0; i < 4; ++i)
+        dataset.GetOwnObject(i)->SetId(ids[i]);
+    DexObject* kept[] = {dataset.GetOwnObject(0), dataset.GetOwnObject(2)};
+    auto all = std::make_unique<DexObjectList>();
+    all->SetName(u"all");
+    for (int i = 0; i < 4; ++i)
+        all->AddObject(dataset.GetOwnObject(i));
+    auto splitOnly = std::make_unique<DexObjectList>();
+    splitOnly->SetName(u"split");
+    splitOnly->AddObject(dataset.GetOwnObject(1));
+    splitOnly->AddObject(dataset.GetOwnObject(3));
+    ASSERT_TRUE(dataset.AddObjectList(all));
+    ASSERT_TRUE(dataset.AddObjectList(splitOnly));
+    DexObjectList& walked = *dataset.GetObjectList(0);
+    walked.ResetIteration();
+    ASSERT_EQ(walked.NextObject(), kept[0]); // the cursor is on "B" now
+
+    dataset.SplitLines();
+
+    EXPECT_EQ(dataset.GetOwnObjectCount(), 2 + 2 + 2);
+    EXPECT_EQ(walked.GetObjectCount(), 2);
+    EXPECT_EQ(walked.NextObject(), kept[1]);
+    EXPECT_EQ(walked.NextObject(), nullptr);
+    EXPECT_EQ(dataset.GetObjectList(1)->GetObjectCount(), 0);
+}
+
 TEST(DatasetTest, WithoutInsertsTheViewIsTheObjectListAndNothingIsDerived)
 {
     DexDataset dataset;

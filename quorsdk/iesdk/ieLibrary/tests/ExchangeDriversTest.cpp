@@ -4,6 +4,7 @@
 #include "ieObjects/IEPhotoNotes.h"
 #include "ieObjects/IEPoints.h"
 #include "ieObjects/IEPolyLine.h"
+#include "ieObjects/IEScanningSession.h"
 #include "ieObjects/IESurface.h"
 #include "ieUtils/IEEventCollector.h"
 #include "ieUtils/IEEventListener.h"
@@ -310,6 +311,41 @@ TEST_F(ExchangeDriversTest, FinishingProblemsLowerOnlyASuccess)
             EXPECT_EQ(jov::test::Utf8(listener.messages[0].text),
                       "External file " + jov::test::Utf8(named.GetFileName()) + " is missing");
         }
+    }
+}
+
+// The image a scanning session was oriented on is a file outside the
+// document too; its path is plain text, so a missing one gives no message.
+TEST_F(ExchangeDriversTest, ScanImagesOfScanningSessionsAreChecked)
+{
+    std::ofstream(m_folder.Path() / "scan.jpg") << "image";
+    struct Case {
+        const char* what;
+        bool orientation;
+        const char* file;
+        int expected;
+    };
+    const Case cases[] = {
+        {"missing image", true, "absent.jpg", result_code::ExternalFileMissing},
+        {"present image", true, "scan.jpg", 42},
+        {"no path", true, nullptr, 42},
+        {"no orientation", false, nullptr, 42},
+    };
+    for (const Case& c : cases) {
+        DexData document;
+        document.AddDataset(std::make_unique<DexDataset>(CJovStringW(u"D")));
+        auto session = std::make_unique<DexScanningSession>();
+        if (c.orientation) {
+            auto orientation = std::make_unique<DexImageOrientation>();
+            if (c.file)
+                orientation->SetSourcePath(m_folder.Wide(c.file));
+            session->SetImageOrientation(std::move(orientation));
+        }
+        document.GetDataset(0)->AddScanningSession(std::move(session));
+        const auto format = MakeFormat(1);
+        RecordingListener listener;
+        EXPECT_EQ(ImportData(&document, u"in", format.get(), &listener, Importer(42)), c.expected) << c.what;
+        EXPECT_TRUE(listener.messages.empty()) << c.what;
     }
 }
 

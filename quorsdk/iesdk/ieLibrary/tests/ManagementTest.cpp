@@ -140,6 +140,39 @@ TEST(ManagementTest, TaskLookupFollowsUuidsSetAfterTheTasksWereAddedAndLookedUp)
     EXPECT_EQ(management.FindTaskByGuid(GUID{}), nullptr);
 }
 
+// Only a uuid that an index holds can make the index stale: setting the
+// uuid of a record no index has seen (a copy being filled) keeps every
+// index of every list as it is.
+TEST(ManagementTest, UuidsOfRecordsNoIndexHoldsLeaveTheIndexesCurrent)
+{
+    DexManagement management;
+    auto indexed = Named<DexTask>(u"indexed");
+    indexed->SetGuid(Guid(1));
+    management.AddTask(indexed);
+    ASSERT_EQ(management.FindTaskByGuid(Guid(1)), indexed);
+
+    const std::uint64_t before = DexGuidHolder::GetChangeCount();
+    auto fresh = Named<DexTask>(u"fresh");
+    fresh->SetGuid(Guid(2));
+    fresh->SetGuid(Guid(3));
+    EXPECT_EQ(DexGuidHolder::GetChangeCount(), before);
+
+    // Listed but not yet looked up: the next lookup reads its uuid as it
+    // is by then.
+    management.AddTask(fresh);
+    fresh->SetGuid(Guid(4));
+    EXPECT_EQ(DexGuidHolder::GetChangeCount(), before);
+    EXPECT_EQ(management.FindTaskByGuid(Guid(4)), fresh);
+    EXPECT_FALSE(management.FindTaskByGuid(Guid(3)));
+
+    indexed->SetGuid(Guid(5));
+    EXPECT_NE(DexGuidHolder::GetChangeCount(), before);
+    EXPECT_EQ(management.FindTaskByGuid(Guid(5)), indexed);
+    EXPECT_FALSE(management.FindTaskByGuid(Guid(1)));
+    fresh->SetGuid(Guid(6));
+    EXPECT_EQ(management.FindTaskByGuid(Guid(6)), fresh);
+}
+
 TEST(ManagementTest, NewRecordsStartWithTheirDefaults)
 {
     DexTask task;
