@@ -122,6 +122,25 @@ void ViewSettings::SetActiveHighlight(Filter* filter)
     m_activeHighlight.SetValueImpl(filter);
 }
 
+void ViewSettings::ReplaceFiltersOf(const Settings& original, Filter& ownDefault)
+{
+    const auto replacement = [&](Filter* filter, Filter* otherwise) {
+        if (filter == nullptr || filter->parent() != &original) {
+            return filter;
+        }
+        return filter == original.defaultFilter() ? &ownDefault : otherwise;
+    };
+    Filter* const active = replacement(activeFilter(), &ownDefault);
+    Filter* const highlight = replacement(activeHighlight(), nullptr);
+    if (active == activeFilter() && highlight == activeHighlight()) {
+        return;
+    }
+    NotifyChange();
+    m_activeFilter.SetValueDirect(active);
+    m_activeHighlight.SetValueDirect(highlight);
+    RestoreSubjects();
+}
+
 void ViewSettings::SetGraphicsObjectsValue(const GraphicsObjects& objects)
 {
     m_graphicsObjects.SetValueDirect(objects);
