@@ -24,8 +24,6 @@
 using namespace hl;
 using namespace hl::domain;
 using namespace hl::domain::test;
-using hl::haulcalc::HaulCalculator;
-using hl::utils::test::ThrownText;
 
 namespace {
 
@@ -37,7 +35,7 @@ Task& NamedTaskOf(HaulPlan& plan, Task& task, const std::string& name)
 
 void CalculateHaulsOf(HaulPlan& plan)
 {
-    HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
+    haulcalc::HaulCalculator calculator(plan.GetProject(), *plan.GetProject().rootTask());
     std::atomic<bool> cancel(false);
     calculator.Calculate(cancel);
 }
@@ -79,7 +77,7 @@ TEST(HaulCalculatorExtremes, RefusesWhatTheLinearProgramCannotHold)
         NamedTaskOf(plan, plan.AddTask(plan.fill, 200, 300, c.fillAmount), "Fill");
         c.setUp(plan, cut);
         const std::string before = plan.GetDocument().Save();
-        const std::string error = ThrownText([&] { CalculateHaulsOf(plan); });
+        const std::string error = utils::test::ThrownText([&] { CalculateHaulsOf(plan); });
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(plan.GetDocument().Save(), before);
     }
