@@ -84,6 +84,11 @@ domain::Object* ViewSettings::GetDefaultActiveLocation() const
 
 Filter* ViewSettings::GetDefaultFilter() const
 {
+    // The settings root that owns this view first: a copied root has a
+    // default filter of its own.
+    if (const auto* root = dynamic_cast<const Settings*>(parent()); root != nullptr && root->defaultFilter()) {
+        return root->defaultFilter();
+    }
     const domain::Project* project = FindProject(this);
     if (project == nullptr) {
         return nullptr;

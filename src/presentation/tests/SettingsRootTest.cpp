@@ -243,6 +243,13 @@ TEST_F(SettingsRootTest, ACloneRefersOnlyToItsOwnFilters)
     // Destroying the original's filter leaves the copy as it is.
     Edit([&] { userFilter->Destroy(); });
     EXPECT_EQ(copy->ganttViewSettings()->activeFilter(), copy->defaultFilter());
+    // No filter at all means the copy's own default one.
+    Edit([&] {
+        copy->mapViewSettings()->SetActiveFilter(nullptr);
+        copy->ganttViewSettings()->SetActiveFilter(nullptr);
+    });
+    EXPECT_EQ(copy->mapViewSettings()->activeFilter(), copy->defaultFilter());
+    EXPECT_EQ(copy->ganttViewSettings()->activeFilter(), copy->defaultFilter());
     Edit([&] { copy->Destroy(); });
 }
 
