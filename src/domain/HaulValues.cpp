@@ -5,6 +5,8 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
+#include <cmath>
+
 namespace hl::domain {
 
 void CheckHaulValues(double distance, double quantity, const date::Date& startTime, const date::Date& finishTime)
@@ -20,6 +22,20 @@ void CheckHaulValues(double distance, double quantity, const date::Date& startTi
     }
     if (startTime.IsValid() && finishTime < startTime) {
         HL_THROW(Exception(ExceptionCode::BEGIN_TIME_GREATER_THAN_END_TIME));
+    }
+}
+
+void CheckHaulLength(double length)
+{
+    if (!std::isfinite(length)) {
+        HL_THROW(Exception(ExceptionCode::NEGATIVE));
+    }
+}
+
+void CheckHaulLength(const std::optional<double>& length)
+{
+    if (length) {
+        CheckHaulLength(*length);
     }
 }
 

@@ -3,6 +3,8 @@
 // The checks every haul, planned or recorded, makes of its values when it
 // is made.
 
+#include <optional>
+
 namespace hl::date {
 class Date;
 } // namespace hl::date
@@ -14,5 +16,11 @@ namespace hl::domain {
 // valid time is the runtime error "Invalid timing"; a finish before the
 // start throws BEGIN_TIME_GREATER_THAN_END_TIME.
 void CheckHaulValues(double distance, double quantity, const date::Date& startTime, const date::Date& finishTime);
+
+// The lengths that shape haul routes and pieces (distance limits, a task's
+// offset, the station resolution) must be finite numbers: not a number or
+// an infinity throws NEGATIVE, as a quantity of not a number does.
+void CheckHaulLength(double length);
+void CheckHaulLength(const std::optional<double>& length);
 
 } // namespace hl::domain

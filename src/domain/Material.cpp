@@ -1,6 +1,7 @@
 #include "domain/Material.h"
 
 #include "domain/Exception.h"
+#include "domain/HaulValues.h"
 #include "domain/Project.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
@@ -425,6 +426,7 @@ void Material::SetUnitConversions(const UnitConversions& conversions)
 
 void Material::SetMaximumHaulDistance(const std::optional<double>& distance)
 {
+    CheckHaulLength(distance);
     NotifyChange();
     m_maximumHaulDistance.SetValueDirect(distance && *distance <= 0 ? std::nullopt : distance);
 }

@@ -1,6 +1,7 @@
 #include "domain/Project.h"
 
 #include "domain/HaulResource.h"
+#include "domain/HaulValues.h"
 #include "domain/Resource.h"
 #include "domain/Scheduler.h"
 #include "serialization/HistoryManager.h"
@@ -283,7 +284,14 @@ void Project::SetDefaultCalendar(Calendar* const& calendar)
 
 void Project::SetMaximumHaulDistance(const std::optional<double>& distance)
 {
+    CheckHaulLength(distance);
     m_maximumHaulDistance.SetValueDirect(distance && *distance <= 0 ? std::nullopt : distance);
+}
+
+void Project::SetStationResolution(const double& resolution)
+{
+    CheckHaulLength(resolution);
+    m_stationResolution.SetValueDirect(resolution);
 }
 
 Baseline* Project::GetBaseline() const

@@ -111,6 +111,7 @@ public:
     void SetAutoFinishTime(const bool& on);
     void SetDefaultCalendar(Calendar* const& calendar);
     void SetMaximumHaulDistance(const std::optional<double>& distance);
+    void SetStationResolution(const double& resolution);
     Baseline* GetBaseline() const;
     void SetResourceLeveling(const bool& on);
     bool IsResourceLeveling() const;
@@ -214,7 +215,9 @@ private:
     serialization::StaticValueProperty<std::optional<double>, "maximumHaulDistance", serialization::DefaultGet,
         serialization::CustomSet<&Project::SetMaximumHaulDistance>>
         m_maximumHaulDistance {this};
-    serialization::StaticValueProperty<double, "stationResolution"> m_stationResolution {this, 20.0};
+    serialization::StaticValueProperty<double, "stationResolution", serialization::DefaultGet,
+        serialization::CustomSet<&Project::SetStationResolution>>
+        m_stationResolution {this, 20.0};
     serialization::StaticValueProperty<date::Interval, "timeResolution"> m_timeResolution {
         this, date::Interval::Second};
     serialization::StaticValueProperty<bool, "autoFinishTime", serialization::DefaultGet,

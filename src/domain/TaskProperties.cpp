@@ -4,6 +4,7 @@
 #include "domain/Baseline.h"
 #include "domain/Exception.h"
 #include "domain/Haul.h"
+#include "domain/HaulValues.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "utils/Exception.h"
@@ -598,6 +599,7 @@ void Task::SetHaulExceptions(const Tasks& tasks)
 
 void Task::SetMaximumHaulDistance(const std::optional<double>& distance)
 {
+    CheckHaulLength(distance);
     const std::optional<double> stored = distance && *distance > 0 ? distance : std::nullopt;
     if (stored == maximumHaulDistance()) {
         return;
@@ -608,6 +610,7 @@ void Task::SetMaximumHaulDistance(const std::optional<double>& distance)
 
 void Task::SetOffset(const double& value)
 {
+    CheckHaulLength(value);
     const double stored = value >= 0 ? value : 0.0;
     if (stored == offset()) {
         return;

@@ -5,7 +5,9 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
+#include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace hl::haulcalc {
 
@@ -64,13 +66,35 @@ bool Facility::AddHaul(int slot, Facility& destination, const Material& material
     }
     if (utils::AreEqual(destination.GetMaterial().GetRefiningCoeff(material, output), 0)
         || !HasOutputCapacity(slot, material) || !destination.HasRowCapacity(0)
-        || !destination.HasTimeSlotCapacity(slot)) {
+        || !destination.HasTimeSlotCapacity(slot) || destination.Feeds(*this)) {
         return false;
     }
     Haul& haul = AddOutgoingHaul(
         std::make_unique<Haul>(*this, 0, slot, destination, 0, material, &output, cost, distance, route));
     destination.AddIncomingHaul(&haul);
+    if (std::find(m_fedFacilities.begin(), m_fedFacilities.end(), &destination) == m_fedFacilities.end()) {
+        m_fedFacilities.push_back(&destination);
+    }
     return true;
+}
+
+bool Facility::Feeds(const Facility& other) const
+{
+    std::vector<const Facility*> toVisit {this};
+    std::unordered_set<const Facility*> visited {this};
+    while (!toVisit.empty()) {
+        const Facility* facility = toVisit.back();
+        toVisit.pop_back();
+        for (const Facility* fed : facility->m_fedFacilities) {
+            if (fed == &other) {
+                return true;
+            }
+            if (visited.insert(fed).second) {
+                toVisit.push_back(fed);
+            }
+        }
+    }
+    return false;
 }
 
 void Facility::MakeConstraints()
@@ -151,6 +175,7 @@ void Facility::UpdateMaximums()
 void Facility::Clear()
 {
     Task::Clear();
+    m_fedFacilities.clear();
     m_outputConstraints.clear();
     m_balanceConstraints.clear();
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace hl::haulcalc {
 
@@ -31,7 +32,10 @@ public:
     bool AddHaul(
         int slot, Fill& fill, int fillRow, const Material& material, double cost, double distance, const Route& route);
     // The same for another facility that refines the material into the output.
-    // A facility never hauls to itself.
+    // A facility never hauls to itself, nor to a facility that already feeds
+    // it through the pass's hauls: material that came back to a facility
+    // could pass round the loop again and, with refining coefficients above
+    // 1, grow without any source.
     bool AddHaul(int slot, Facility& destination, const Material& material, const Material& output, double cost,
         double distance, const Route& route);
 
@@ -54,9 +58,13 @@ private:
     };
     using Key = std::pair<int, const Material*>;
 
+    // Whether material from this facility reaches the other through hauls between facilities.
+    bool Feeds(const Facility& other) const;
     void AddToOutputConstraint(Haul& haul);
     void AddToBalanceConstraints(Haul& haul, const Material& material, double coefficient);
 
+    // The facilities this one hauls to in the pass, each once.
+    std::vector<const Facility*> m_fedFacilities;
     std::map<Key, double, KeyLess> m_outputMaximums;
     std::map<Key, std::unique_ptr<Constraint>, KeyLess> m_outputConstraints;
     std::map<Key, std::unique_ptr<Constraint>, KeyLess> m_balanceConstraints;

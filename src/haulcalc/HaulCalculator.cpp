@@ -6,6 +6,7 @@
 #include "domain/HaulRouteProvider.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "haulcalc/SimplexRunner.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
@@ -15,6 +16,9 @@
 #include "utils/ProgressScope.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 
 namespace hl::haulcalc {
@@ -45,15 +49,23 @@ std::vector<domain::Material*> GetOutputs(const domain::Material& facility, cons
 
 // What each row may still give or take: the chunk's amount less what its
 // hauls take. Only a facility has chunks without amount; they stay open.
+// An amount that the linear program cannot hold is refused with the task's name.
 void SetRowMaxima(Task& task, const domain::Chunks& chunks, bool isFacility)
 {
     for (int j = 0; j < static_cast<int>(chunks.size()); ++j) {
         const domain::Chunk& chunk = chunks[j];
         if (utils::AreEqual(chunk.amount, 0.0)) {
             HL_ASSERT(isFacility);
-        } else {
-            task.SetRowMaximum(j, chunk.amount - chunk.hauledAmount);
+            continue;
         }
+        const double remaining = chunk.amount - chunk.hauledAmount;
+        if (!(std::abs(remaining) < SimplexRunner::MaximumAmount)) {
+            std::ostringstream text;
+            text << "Task '" << chunk.task->GetName() << "' has an amount of " << remaining
+                 << " to haul, more than the haul calculation can solve.";
+            HL_THROW_MESSAGE(text.str());
+        }
+        task.SetRowMaximum(j, remaining);
     }
 }
 
@@ -83,6 +95,10 @@ HaulCalculator::HaulCalculator(domain::Project& project, domain::Task& rootTask)
 {
     if (project.stationResolution() < 0) {
         HL_THROW_MESSAGE("HaulCalculator: negative precision");
+    }
+    // Pieces are whole stations long; a file may hold any number here.
+    if (!(project.stationResolution() <= std::numeric_limits<int>::max())) {
+        HL_THROW_MESSAGE("HaulCalculator: station resolution out of range");
     }
     m_precision = utils::RoundToInt(project.stationResolution());
     m_routeProvider = std::make_unique<domain::HaulRouteProvider>(project, m_useSchedule, false, m_timeResolution);
@@ -345,6 +361,12 @@ void HaulCalculator::AddCandidates(Task& source, Task& destination, int slot, co
                 *to.task->location(), to.center, routeDate, from.task, to.task, &a);
             if (!route) {
                 continue;
+            }
+            if (!(route->cost <= SimplexRunner::MaximumCost)) {
+                std::ostringstream text;
+                text << "The route from '" << from.task->GetName() << "' to '" << to.task->GetName() << "' costs "
+                     << route->cost << ", more than the haul calculation can solve.";
+                HL_THROW_MESSAGE(text.str());
             }
             const Route& path = route->route;
             if (cut && fill) {

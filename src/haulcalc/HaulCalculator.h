@@ -45,14 +45,18 @@ int GetTimeSlot(const date::Date& date, const std::set<date::Date>& boundaries);
 class HaulCalculator {
 public:
     // Reads the project's calculation settings; a negative station resolution
-    // fails with "HaulCalculator: negative precision".
+    // fails with "HaulCalculator: negative precision", one that is no whole
+    // number of stations an int can hold with "HaulCalculator: station
+    // resolution out of range".
     HaulCalculator(domain::Project& project, domain::Task& rootTask);
     ~HaulCalculator();
     HaulCalculator(const HaulCalculator&) = delete;
     HaulCalculator& operator=(const HaulCalculator&) = delete;
 
     // Replaces the subtree's calculated hauls by a new optimal plan and
-    // returns (total of distance times amount, number of hauls made).
+    // returns (total of distance times amount, number of hauls made). An
+    // amount or route too large for the linear program fails with an error
+    // that names the task or the route.
     // Throws UserCancelledException once the flag is set.
     std::pair<double, int> Calculate(const std::atomic<bool>& cancel);
 

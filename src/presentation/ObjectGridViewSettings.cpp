@@ -8,6 +8,7 @@
 #include "domain/Task.h"
 #include "domain/UpdatePropertyName.h"
 #include "domain/UsageBreak.h"
+#include "presentation/Settings.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 
@@ -92,15 +93,24 @@ Columns ObjectGridViewSettings::GetDefaultColumns(const boost::uuids::uuid& rowC
     return {};
 }
 
+bool ObjectGridViewSettings::IsMaterialGrid() const
+{
+    const auto* root = dynamic_cast<const Settings*>(parent());
+    return root != nullptr && root->materialGridViewSettings() == this;
+}
+
 void ObjectGridViewSettings::ManageState(serialization::Memento& memento)
 {
     ViewSettings::ManageState(memento);
     if (memento.GetOperation() != serialization::Memento::VALIDATE) {
         return;
     }
-    // Units are shown with the "_u" columns of their quantities now.
+    // Units are shown with the "_u" columns of their quantities now; only a
+    // material has a "unit" property of its own, so its grid keeps that column.
     Columns kept = columns();
-    std::erase(kept, std::string("unit"));
+    if (!IsMaterialGrid()) {
+        std::erase(kept, std::string("unit"));
+    }
     for (std::string& column : kept) {
         domain::UpdatePropertyName(column);
     }

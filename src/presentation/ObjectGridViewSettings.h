@@ -27,7 +27,8 @@ public:
     boost::uuids::uuid GetClassId() const override { return ClassId(); }
     int GetClassVersion() const override { return 1; }
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
-    // Drops the former "unit" columns and renames former property names.
+    // Drops the former "unit" columns (the material grid keeps its own) and
+    // renames former property names.
     void ManageState(serialization::Memento& memento) override;
     domain::Object* Clone() const override;
 
@@ -41,6 +42,9 @@ protected:
     void SetColumnsDirect(const Columns& columns) { m_columns.SetValueDirect(columns); }
 
 private:
+    // Whether this is the grid settings of materials of its settings root.
+    bool IsMaterialGrid() const;
+
     serialization::StaticValueProperty<Columns, "columns"> m_columns {this};
 };
 

@@ -249,6 +249,14 @@ domain::Object* Settings::Clone() const
     adopt(intersectionGridViewSettings(), copy->m_intersectionGridViewSettings);
     adopt(usageBreakGridViewSettings(), copy->m_usageBreakGridViewSettings);
     adopt(printSettings(), copy->m_printSettings);
+    // The copied view settings still look through the filters of this root.
+    if (Filter* ownDefault = copy->defaultFilter()) {
+        for (domain::Object* child : copy->children()) {
+            if (child->IsKindOf(ViewSettings::ClassId())) {
+                static_cast<ViewSettings*>(child)->ReplaceFiltersOf(*this, *ownDefault);
+            }
+        }
+    }
     serialization::detail::Announce(*copy);
     return copy.release();
 }

@@ -84,6 +84,11 @@ domain::Object* ViewSettings::GetDefaultActiveLocation() const
 
 Filter* ViewSettings::GetDefaultFilter() const
 {
+    // The settings root that owns this view first: a copied root has a
+    // default filter of its own.
+    if (const auto* root = dynamic_cast<const Settings*>(parent()); root != nullptr && root->defaultFilter()) {
+        return root->defaultFilter();
+    }
     const domain::Project* project = FindProject(this);
     if (project == nullptr) {
         return nullptr;
@@ -120,6 +125,25 @@ void ViewSettings::SetActiveFilterValue(Filter* const& filter)
 void ViewSettings::SetActiveHighlight(Filter* filter)
 {
     m_activeHighlight.SetValueImpl(filter);
+}
+
+void ViewSettings::ReplaceFiltersOf(const Settings& original, Filter& ownDefault)
+{
+    const auto replacement = [&](Filter* filter, Filter* otherwise) {
+        if (filter == nullptr || filter->parent() != &original) {
+            return filter;
+        }
+        return filter == original.defaultFilter() ? &ownDefault : otherwise;
+    };
+    Filter* const active = replacement(activeFilter(), &ownDefault);
+    Filter* const highlight = replacement(activeHighlight(), nullptr);
+    if (active == activeFilter() && highlight == activeHighlight()) {
+        return;
+    }
+    NotifyChange();
+    m_activeFilter.SetValueDirect(active);
+    m_activeHighlight.SetValueDirect(highlight);
+    RestoreSubjects();
 }
 
 void ViewSettings::SetGraphicsObjectsValue(const GraphicsObjects& objects)

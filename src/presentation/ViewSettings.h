@@ -17,6 +17,8 @@
 
 namespace hl::presentation {
 
+class Settings;
+
 class ViewSettings : public domain::Object {
 public:
     enum class DisplayMode : std::int32_t {
@@ -63,6 +65,11 @@ public:
     // Null stores the project's default filter.
     void SetActiveFilter(Filter* filter);
     void SetActiveHighlight(Filter* filter);
+    // For the copy of a settings root: the active filter and highlight that
+    // are filters of the original root move to the copy's default filter
+    // (a highlight on another of its filters is dropped), so that the copy
+    // refers only to its own objects.
+    void ReplaceFiltersOf(const Settings& original, Filter& ownDefault);
 
     // The drawing order, first entry drawn first (lowest).
     void AddGraphicsObject(domain::Object& object);

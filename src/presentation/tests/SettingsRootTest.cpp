@@ -48,7 +48,8 @@ TEST_F(SettingsRootTest, ANewRootOwnsItsSeventeenChildren)
     EXPECT_EQ(settings.ganttViewSettings()->columns(),
         ObjectGridViewSettings::Columns(
             {"name", "duration", "startTime", "finishTime", "quantity_u", "predecessors", "successors"}));
-    EXPECT_EQ(settings.materialGridViewSettings()->columns().at(1), "unit") << "until the next validation";
+    EXPECT_EQ(settings.materialGridViewSettings()->columns(),
+        ObjectGridViewSettings::Columns({"name", "unit", "massUsage", "sources", "destinations", "refiningSources"}));
     EXPECT_EQ(std::any_cast<std::int32_t>(settings.printSettings()->GetPropertyValue("layoutPageSizeWidth")), 595);
     EXPECT_EQ(std::any_cast<std::int32_t>(settings.printSettings()->GetPropertyValue("layoutPageSizeHeight")), 842);
     EXPECT_EQ(std::any_cast<double>(settings.printSettings()->GetPropertyValue("layoutPageMarginsTop")), 36.0);
@@ -160,8 +161,8 @@ TEST_F(SettingsRootTest, FormerFieldIdsAndMissingChildrenOnLoad)
     ASSERT_NE(root.materialGridViewSettings(), nullptr);
     EXPECT_EQ(root.materialGridViewSettings()->GetObjectId(), materialGridId);
     EXPECT_EQ(root.materialGridViewSettings()->columns(),
-        ObjectGridViewSettings::Columns({"name", "massUsage", "sources", "destinations", "refiningSources"}))
-        << "validation drops the unit column";
+        ObjectGridViewSettings::Columns({"name", "unit", "massUsage", "sources", "destinations", "refiningSources"}))
+        << "a material has a unit of its own";
     ASSERT_NE(root.chartViewSettings(), nullptr) << "a missing child is made anew";
     EXPECT_NE(root.chartViewSettings()->GetObjectId(), chartId);
     EXPECT_TRUE(root.chartViewSettings()->showLabels());
@@ -178,6 +179,24 @@ TEST_F(SettingsRootTest, ColumnsLoseFormerUnitColumnsOnLoad)
         ObjectGridViewSettings::Columns({"name", "duration"}));
 }
 
+// Only the material grid has a real "unit" column: it stays through any
+// number of saves and openings, in the order the user chose.
+TEST_F(SettingsRootTest, TheMaterialGridKeepsItsUnitColumnThroughSaveAndOpen)
+{
+    const ObjectGridViewSettings::Columns chosen {"unit", "name", "unit_u", "massUsage"};
+    Edit([&] {
+        ASSERT_TRUE(settings.materialGridViewSettings()->GetProperty("columns")->SetValue(std::any(chosen)));
+    });
+    const auto once = OpenDocument(document->Save());
+    const auto twice = OpenDocument(once->Save());
+    for (Document* reopened : {once.get(), twice.get()}) {
+        EXPECT_EQ(GetSettings(*reopened).materialGridViewSettings()->columns(), chosen);
+        EXPECT_EQ(GetSettings(*reopened).resourceGridViewSettings()->columns(),
+            settings.resourceGridViewSettings()->columns());
+    }
+    EXPECT_EQ(twice->Save(), once->Save()) << "reading changes nothing any more";
+}
+
 TEST_F(SettingsRootTest, ACloneCopiesEveryChild)
 {
     Settings* copy = nullptr;
@@ -191,6 +210,46 @@ TEST_F(SettingsRootTest, ACloneCopiesEveryChild)
         EXPECT_EQ(copied[i]->GetClassId(), original[i]->GetClassId());
     }
     EXPECT_EQ(copy->defaultFilter()->id(), 0);
+    Edit([&] { copy->Destroy(); });
+}
+
+// A copied root's views look through the copy's own default filter; a
+// highlight on the original's default filter moves to the copy's, one on
+// another filter of the original (not copied) is dropped.
+TEST_F(SettingsRootTest, ACloneRefersOnlyToItsOwnFilters)
+{
+    Filter* userFilter = nullptr;
+    Edit([&] {
+        userFilter = serialization::Create<Filter>(static_cast<domain::Object*>(&settings));
+        settings.mapViewSettings()->SetActiveHighlight(settings.defaultFilter());
+        settings.ganttViewSettings()->SetActiveFilter(userFilter);
+        settings.ganttViewSettings()->SetActiveHighlight(userFilter);
+    });
+    Settings* copy = nullptr;
+    Edit([&] { copy = static_cast<Settings*>(settings.Clone()); });
+    ASSERT_NE(copy->defaultFilter(), settings.defaultFilter());
+    for (domain::Object* child : copy->children()) {
+        if (!child->IsKindOf(ViewSettings::ClassId())) {
+            continue;
+        }
+        const auto& view = static_cast<const ViewSettings&>(*child);
+        EXPECT_EQ(view.activeFilter(), copy->defaultFilter()) << child->GetClassName();
+        EXPECT_NE(view.activeHighlight(), userFilter) << child->GetClassName();
+    }
+    EXPECT_EQ(copy->mapViewSettings()->activeHighlight(), copy->defaultFilter());
+    EXPECT_EQ(copy->ganttViewSettings()->activeHighlight(), nullptr);
+    EXPECT_EQ(settings.ganttViewSettings()->activeFilter(), userFilter) << "the original keeps its own";
+    EXPECT_EQ(settings.mapViewSettings()->activeHighlight(), settings.defaultFilter());
+    // Destroying the original's filter leaves the copy as it is.
+    Edit([&] { userFilter->Destroy(); });
+    EXPECT_EQ(copy->ganttViewSettings()->activeFilter(), copy->defaultFilter());
+    // No filter at all means the copy's own default one.
+    Edit([&] {
+        copy->mapViewSettings()->SetActiveFilter(nullptr);
+        copy->ganttViewSettings()->SetActiveFilter(nullptr);
+    });
+    EXPECT_EQ(copy->mapViewSettings()->activeFilter(), copy->defaultFilter());
+    EXPECT_EQ(copy->ganttViewSettings()->activeFilter(), copy->defaultFilter());
     Edit([&] { copy->Destroy(); });
 }
 

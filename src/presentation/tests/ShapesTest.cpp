@@ -78,8 +78,7 @@ TEST_F(ShapesTest, ShapesSurviveSavingAsStored)
     EXPECT_EQ(std::make_tuple(e->x1(), e->x2()), std::make_tuple(2.0, 2.0));
     EXPECT_EQ(t->text(), "<b>Note</b>");
     EXPECT_EQ(std::make_tuple(t->x(), t->y(), t->width(), t->height()), std::make_tuple(4.0, 6.0, -1, -1));
-    // The first reading drops the material grid's "unit" column; from then
-    // on what is read saves as it was written.
+    // What is read saves as it was written.
     const std::string again = reopened->Save();
     EXPECT_EQ(OpenDocument(again)->Save(), again);
 }
