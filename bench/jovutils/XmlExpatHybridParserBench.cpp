@@ -102,4 +102,31 @@ void TimestampCacheFractional(benchmark::State& state)
 }
 BENCHMARK(TimestampCacheFractional)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Names outside the tag alphabet, one failed check each in the SDK log:
+// `<x-y/>` n times under one root, read with the log file open. The lines
+// are buffered and written once at the end of the parse, so the cost grows
+// with n like the parse itself. Target: 2,000 of them in well under 1 s.
+void HybridParseNamesOutsideTheAlphabet(benchmark::State& state)
+{
+    if (!jov::bench::ScratchFolder::Instance().IsValid()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    std::string bytes = "<r>";
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        bytes += "<x-y/>";
+    }
+    bytes += "</r>";
+    const CJovStringW text(bytes.c_str());
+    for (auto _ : state) {
+        Reader reader;
+        if (!reader.ParseString(text, 4096)) {
+            state.SkipWithError("parse failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.range(0) * std::int64_t(state.iterations()));
+}
+BENCHMARK(HybridParseNamesOutsideTheAlphabet)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,5 +1,5 @@
 // Zip packages of exchange documents: adding and extracting a large XML
-// text, and listing an archive of many entries.
+// text, listing an archive of many entries and visiting them backwards.
 
 #include "fs/UnzipArchive.h"
 #include "fs/ZipArchive.h"
@@ -130,5 +130,44 @@ void BM_ReadEntries50k(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * entryCount);
 }
 BENCHMARK(BM_ReadEntries50k)->Unit(benchmark::kMillisecond);
+
+// Visiting the n entries of an archive from the last to the first, as a
+// reader that looks entries up by name in another order does. Each visit
+// goes straight to the entry's directory record: the time grows with n,
+// not with n squared.
+void BM_GoToEntryBackwards(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "jov-zip-backwards-bench";
+    std::filesystem::create_directories(folder);
+    const std::u16string archive = Sdk(folder / ("backwards" + std::to_string(count) + ".zip"));
+    {
+        CZipArchive zip;
+        zip.Open(archive.c_str(), 0);
+        for (int i = 0; i < count; ++i) {
+            zip.OpenNewFile(("entry" + std::to_string(i) + ".xml").c_str());
+            zip.WriteInFile("<a/>", 4);
+        }
+        zip.Close();
+    }
+    CUnZipArchive unzip;
+    if (!unzip.Open(archive.c_str()) || !unzip.ReadEntries(false)) {
+        state.SkipWithError("listing failed");
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (!unzip.GoToEntry(std::size_t(i))) {
+                state.SkipWithError("entry not reached");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * count);
+    unzip.Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_GoToEntryBackwards)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace

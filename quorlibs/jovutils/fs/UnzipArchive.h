@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
         unz_file_info info{};
         std::string storedName; // the name bytes as the archive holds them
         std::u16string name;    // the name as text
+        // Where the entry's directory record lies, to come back to it directly.
+        unz64_file_pos position{};
     };
 
     CUnZipArchive() = default;
@@ -39,7 +42,11 @@ public:
     // such an entry name must stay inside that folder.
     bool ExtractFile(const char16_t* name, const char16_t* destination, bool overwrite, bool folderOnly,
                      const char* password);
-    // Extracts the current entry, described by `info`.
+    // Extracts the current entry, described by `info`, into a temporary
+    // file beside the target that takes the target's name only once the
+    // entry was read whole and checked; a failure leaves nothing behind.
+    // The extraction is refused when it would pass the limits of the SDK's
+    // options: the bytes written for this archive and the compression ratio.
     bool ExtractToFile(const char16_t* name, const unz_file_info& info, const char16_t* destination,
                        bool overwrite, bool folderOnly, const char* password);
 
@@ -61,7 +68,15 @@ private:
     };
 
     bool ReadCurrentInfo(EntryInfo& entry);
+    bool HasPosition(std::size_t index) const;
+    bool WalkToEntry(std::size_t index, std::size_t current);
+    bool CopyCurrentEntry(std::FILE* file, std::uint64_t declaredSize, std::uint64_t compressedSize,
+                          std::uint64_t& written);
 
     std::vector<EntryInfo> m_entries;
+    // The entries' positions belong to the archive open now.
+    bool m_positionsKnown = false;
+    // Bytes written by the extractions since the archive was opened.
+    std::uint64_t m_extractedBytes = 0;
     std::map<std::u16string, std::size_t, NoCaseLess> m_index;
 };

@@ -11,8 +11,11 @@ namespace jov_logging {
 
 void DbgChk(const char* file, int line, const char* text)
 {
+    // Buffered like any line: a flood of failed checks (one per element of a
+    // hostile document) must not cost a disk commit each. The line reaches
+    // the disk with the next flush: the end of a parse, a fatal error, a
+    // thrown error or the end of the program.
     LogMessage("DBGCHK %s %s:%d", text, file, line);
-    Flush();
 }
 
 void DbgChk(const char* file, int line)
@@ -23,6 +26,7 @@ void DbgChk(const char* file, int line)
 void ThrowError(const char* file, int line, const char* text)
 {
     DbgChk(file, line, text);
+    Flush();
     throw std::runtime_error(jov_text::Format("Error %s\n%s\n@%d", text, file, line).GetString());
 }
 

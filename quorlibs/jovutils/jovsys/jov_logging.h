@@ -9,11 +9,11 @@
 
 namespace jov_logging {
 
-// Writes "DBGCHK <text> <file>:<line>" and commits the log file to disk.
+// Writes "DBGCHK <text> <file>:<line>" into the log's buffer.
 void DbgChk(const char* file, int line, const char* text);
 void DbgChk(const char* file, int line);
 
-// DbgChk, then throws std::runtime_error "Error <text>\n<file>\n@<line>".
+// DbgChk, commits the log file to disk, then throws std::runtime_error "Error <text>\n<file>\n@<line>".
 [[noreturn]] void ThrowError(const char* file, int line, const char* text);
 
 // printf-style messages in the SDK's format language (jovtext/jov_format.h).

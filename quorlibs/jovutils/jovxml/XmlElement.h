@@ -32,6 +32,9 @@ public:
 
     void SetAttributes(const XmlAttributeMap& attributes) { m_attributes = attributes; }
     void AppendText(const jov_text::CJovStringW& text) { m_content.Append(text); }
+    // The length of the text so far, for the parser's limit; the element
+    // does not become the current one.
+    std::int64_t GetTextLength() const { return m_content.GetLength(); }
     void AddChild(Ptr child) { m_children.push_back(std::move(child)); }
 
     const jov_text::CJovStringW& GetName() const { return m_name; }

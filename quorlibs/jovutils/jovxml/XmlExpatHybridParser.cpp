@@ -5,6 +5,7 @@
 #include "jovsys/jov_logging.h"
 #include "jovxml/TimestampCache.h"
 #include "jovxml/XmlElement.h"
+#include "jovxml/XmlTagAlphabet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,7 +73,7 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
     for (const CJovStringW& name : names) {
         path.push_back(m_tagCache->GetTagId(name));
     }
-    m_callbacks[path] = std::move(callback);
+    m_callbacks[path] = Binding{std::move(callback), names};
 }
 
 void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
@@ -80,6 +81,7 @@ void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
     for (const CJovStringW& name : names) {
         const std::optional<XmlTagId> id = m_tagCache->FindTag(name);
         m_stopPath.push_back(id ? *id : m_tagCache->GetTagId(name));
+        m_stopNames.push_back(name);
     }
 }
 
@@ -87,6 +89,10 @@ void XmlExpatHybridParser::Report(const char* sourceFile, int sourceLine, int se
 {
     if (const auto& logger = CurrentLogger()) {
         logger->LogError(severity, g_currentElementLine, message);
+    }
+    if (severity == severityFatal) {
+        // What led to a fatal error is on disk before anything else happens.
+        jov_logging::Flush();
     }
     if (severity == severityError || severity == severityFatal) {
         throw Exception(message, sourceFile, sourceLine, g_currentElementLine, severity);
@@ -112,7 +118,15 @@ void XmlExpatHybridParser::SetCurrentElementLine(std::int64_t line)
 void XmlExpatHybridParser::Reset(const char* encoding)
 {
     XmlExpatStrParser::Reset(encoding);
+    m_elements.clear();
+    m_path.clear();
+    m_scratchPath.clear();
     m_depth = 0;
+    m_skipDepth = 0;
+    m_rootSeen = false;
+    m_worstSeverity = -1;
+    m_worstLine = 0;
+    m_limits = jov_options::GetSdkOptions();
     g_currentElementLine = 0;
 }
 
@@ -120,6 +134,28 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
 {
+    // The name stack holds every open element, skipped ones included.
+    if (GetNameStack().size() > m_limits.maxElementDepth) {
+        SetCurrentElementLine(std::int64_t(GetCurrentLineNumber()));
+        Report(__FILE__, __LINE__, severityFatal,
+               jov_text::Format(u"Element %s nested deeper than %u elements", name.GetString(),
+                                unsigned(m_limits.maxElementDepth)));
+    }
+    m_rootSeen = true;
+    if (m_skipDepth > 0) {
+        ++m_skipDepth;
+        return;
+    }
+    if (m_depth > 0 && !XmlTagAlphabet::Holds(name)) {
+        // No path can name it: the element and its content are left out of
+        // the sub-tree, which is handed over without them.
+        SetCurrentElementLine(std::int64_t(GetCurrentLineNumber()));
+        Report(__FILE__, __LINE__, severityWarning,
+               jov_text::Format(u"Element %s skipped: its name holds characters outside the tag alphabet",
+                                name.GetString()));
+        m_skipDepth = 1;
+        return;
+    }
     auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
     element->SetAttributes(attributes);
     m_elements.push_back(element);
@@ -139,15 +175,35 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
 
 void XmlExpatHybridParser::CharacterData(const CJovStringW& text)
 {
+    if (m_skipDepth > 0) {
+        return;
+    }
     if (m_elements.empty()) {
         Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"Element stack is empty"));
         return;
     }
-    m_elements.back()->AppendText(text);
+    // Only the elements of a sub-tree under construction keep their text;
+    // nobody reads that of the others.
+    if (m_depth <= 0) {
+        return;
+    }
+    XmlElement& element = *m_elements.back();
+    if (std::uint64_t(element.GetTextLength()) + std::uint64_t(text.GetLength()) >
+        m_limits.maxElementText) {
+        SetCurrentElementLine(element.GetLine());
+        Report(__FILE__, __LINE__, severityFatal,
+               jov_text::Format(u"Text of element %s longer than %llu characters", element.GetName().GetString(),
+                                static_cast<unsigned long long>(m_limits.maxElementText)));
+    }
+    element.AppendText(text);
 }
 
 void XmlExpatHybridParser::EndElement(const CJovStringW& name)
 {
+    if (m_skipDepth > 0) {
+        --m_skipDepth;
+        return;
+    }
     if (m_elements.empty() || m_path.empty()) {
         Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"Element stack is empty"));
         return;
@@ -173,26 +229,42 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
         }
     }
 
-    if (!m_stopPath.empty() && m_stopPath.size() == m_path.size() + 1 && m_stopPath.back() == id &&
-        std::equal(m_path.begin(), m_path.end(), m_stopPath.begin())) {
+    if (IsStopPath(id)) {
         throw StopParseException();
     }
+}
+
+// Whether the element that has just ended (its id no longer on the path,
+// its name still on the name stack) lies at the stop path.
+bool XmlExpatHybridParser::IsStopPath(XmlTagId ended) const
+{
+    return !m_stopPath.empty() && m_stopPath.size() == m_path.size() + 1 && m_stopPath.back() == ended &&
+           std::equal(m_path.begin(), m_path.end(), m_stopPath.begin()) && m_stopNames == GetNameStack();
+}
+
+const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const XmlTagPath& path) const
+{
+    const auto found = m_callbacks.find(path);
+    if (found == m_callbacks.end() || found->second.names != GetNameStack()) {
+        return nullptr;
+    }
+    return &found->second;
 }
 
 void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStringW& name,
                                          const std::shared_ptr<XmlElement>& element)
 {
-    const auto found = m_callbacks.find(path);
-    if (found == m_callbacks.end()) {
+    const Binding* binding = FindBinding(path);
+    if (binding == nullptr) {
         Report(__FILE__, __LINE__, severityWarning, jov_text::Format(u"Callback %s not found", name.GetString()));
         return;
     }
-    if (!found->second) {
+    if (!binding->callback) {
         Report(__FILE__, __LINE__, severityWarning, jov_text::Format(u"Callback %s not valid", name.GetString()));
         return;
     }
     try {
-        found->second(this, element);
+        binding->callback(this, element);
     } catch (const Exception& error) {
         // Already logged; it ends the handling of this element only.
         if (error.GetSeverity() > m_worstSeverity) {
@@ -205,11 +277,11 @@ void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStrin
 bool XmlExpatHybridParser::IsRegisteredPath(const CJovStringW& name, bool append)
 {
     if (!append) {
-        return m_callbacks.find(m_path) != m_callbacks.end();
+        return FindBinding(m_path) != nullptr;
     }
     m_scratchPath = m_path;
     m_scratchPath.push_back(RequireTagId(m_tagCache->FindTag(name)));
-    return m_callbacks.find(m_scratchPath) != m_callbacks.end();
+    return FindBinding(m_scratchPath) != nullptr;
 }
 
 void XmlExpatHybridParser::OnProgress(double, const CJovStringW&, bool) { }
@@ -223,6 +295,10 @@ bool XmlExpatHybridParser::RunParse(const char* encoding, const CJovStringW& fai
     try {
         Reset(encoding);
         succeeded = body(message);
+        if (succeeded && !m_rootSeen) {
+            SetMessage(message, CJovStringW(u"no root element"));
+            succeeded = false;
+        }
     } catch (const StopParseException&) {
         succeeded = true;
     } catch (const std::exception& error) {
@@ -235,6 +311,9 @@ bool XmlExpatHybridParser::RunParse(const char* encoding, const CJovStringW& fai
         }
         succeeded = false;
     }
+    // The log lines of the parse (failed checks of its names and times)
+    // reach the disk once, here, not one by one.
+    jov_logging::Flush();
     if (!succeeded) {
         m_worstSeverity = severityFatal;
         return false;

@@ -15,6 +15,7 @@
 #include "jovsys/jov_exception.h"
 #include "jovtext/JovString.h"
 #include "jovxml/IXmlTagCache.h"
+#include "jovsys/jov_options.h"
 #include "jovxml/XmlExpatStrParser.h"
 
 #include <cstdint>
@@ -111,7 +112,10 @@ public:
     // The parser's own cache for the cached time getters of its elements.
     const std::shared_ptr<detail::TimestampCache>& GetTimestampCache() const { return m_timestamps; }
 
-    // Also clears the depth and the current element line.
+    // Clears everything a parse leaves behind (the open elements, the path,
+    // the depth, the worst severity, the current element line) and takes
+    // the limits of the SDK's options for the next parse; the registered
+    // callbacks and the stop path stay.
     void Reset(const char* encoding) override;
 
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
@@ -119,13 +123,21 @@ public:
     void CharacterData(const jov_text::CJovStringW& text) override;
 
     // Whether the open path (with `append`: the open path and the name) has
-    // a callback. A name the tag cache does not know is a thrown check.
+    // a callback. A name the tag cache does not know is a thrown check. The
+    // element names must be those the path was registered with, so that a
+    // tag cache whose ids ran out never leads to another path's callback.
     virtual bool IsRegisteredPath(const jov_text::CJovStringW& name, bool append);
     virtual void OnOtherStartElement(const jov_text::CJovStringW& name) = 0;
     virtual void OnOtherEndElement(const std::shared_ptr<XmlElement>& element) = 0;
     virtual void OnProgress(double percent, const jov_text::CJovStringW& name, bool outside);
 
 private:
+    // A registered path keeps its names besides its ids.
+    struct Binding {
+        Callback callback;
+        std::vector<jov_text::CJovStringW> names;
+    };
+
     using Body = std::function<bool(jov_text::CJovStringW* message)>;
     bool RunParse(const char* encoding, const jov_text::CJovStringW& failureText, jov_text::CJovStringW* message,
                   const Body& body);
@@ -134,17 +146,25 @@ private:
     void* GetBlock(int blockSize, jov_text::CJovStringW* message);
     void HandleSubtree(const XmlTagPath& path, const jov_text::CJovStringW& name,
                        const std::shared_ptr<XmlElement>& element);
+    // The binding of the path when the open elements carry its names.
+    const Binding* FindBinding(const XmlTagPath& path) const;
+    bool IsStopPath(XmlTagId ended) const;
     static void CheckCount(int count, std::size_t given);
 
     std::vector<std::shared_ptr<XmlElement>> m_elements;
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
-    std::map<XmlTagPath, Callback> m_callbacks;
+    std::map<XmlTagPath, Binding> m_callbacks;
     int m_depth = 0;
+    // Open elements inside a skipped element, the skipped one included.
+    std::uint32_t m_skipDepth = 0;
+    bool m_rootSeen = false;
+    jov_options::SdkOptions m_limits;
     bool m_progress;
     int m_worstSeverity = -1;
     std::int64_t m_worstLine = 0;
     XmlTagPath m_stopPath;
+    std::vector<jov_text::CJovStringW> m_stopNames;
     std::shared_ptr<detail::TimestampCache> m_timestamps;
     std::shared_ptr<IXmlTagCache> m_tagCache;
 };

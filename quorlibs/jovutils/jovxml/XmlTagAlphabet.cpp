@@ -4,7 +4,7 @@
 
 namespace jov {
 
-int XmlTagAlphabet::IndexOf(char16_t ch)
+int XmlTagAlphabet::Find(char16_t ch)
 {
     if (ch >= u'0' && ch <= u'9') {
         return ch - u'0';
@@ -21,8 +21,27 @@ int XmlTagAlphabet::IndexOf(char16_t ch)
     if (ch == u'_') {
         return 63;
     }
-    jov_logging::DbgChk("XmlTagAlphabet", __LINE__, "");
     return -1;
+}
+
+int XmlTagAlphabet::IndexOf(char16_t ch)
+{
+    const int index = Find(ch);
+    if (index < 0) {
+        jov_logging::DbgChk("XmlTagAlphabet", __LINE__, "");
+    }
+    return index;
+}
+
+bool XmlTagAlphabet::Holds(const jov_text::CJovStringW& name)
+{
+    const char16_t* text = name.GetString();
+    for (int i = 0; i < name.GetLength(); ++i) {
+        if (Find(text[i]) < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace jov

@@ -205,12 +205,17 @@ protected:
     std::string m_path;
 };
 
-TEST_F(JovLoggingTest, DbgChkIsOnDiskAtOnce)
+TEST_F(JovLoggingTest, DbgChkIsBufferedUntilTheNextFlush)
 {
+    Content();
+    // A line right before keeps the pause rule from writing the buffer.
+    jov_logging::LogMessage("before the checks");
     jov_logging::DbgChk("a", 12, "x");
-    EXPECT_NE(ReadAll(m_path).find(" ; DBGCHK x a:12\r\n"), std::string::npos);
     jov_logging::DbgChk("src.cpp", 7, "");
-    EXPECT_NE(ReadAll(m_path).find(" ; DBGCHK  src.cpp:7\r\n"), std::string::npos);
+    EXPECT_EQ(ReadAll(m_path).find(" ; DBGCHK x a:12\r\n"), std::string::npos);
+    const std::string content = Content();
+    EXPECT_NE(content.find(" ; DBGCHK x a:12\r\n"), std::string::npos);
+    EXPECT_NE(content.find(" ; DBGCHK  src.cpp:7\r\n"), std::string::npos);
 }
 
 TEST_F(JovLoggingTest, ThrowErrorLogsAndThrows)

@@ -1,11 +1,14 @@
 #include "fs/UnzipArchive.h"
 #include "fs/ZipArchive.h"
+#include "CraftedZip.h"
+#include "ScopedSdkOptions.h"
 #include "TestFolder.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,21 @@ protected:
         for (int read; (read = m_reader.ReadCurrentEntry(buffer, sizeof buffer)) > 0;)
             content.append(buffer, std::size_t(read));
         return content;
+    }
+
+    unsigned long CurrentEntryInfoSize()
+    {
+        unz_file_info info{};
+        return m_reader.GetCurrentEntryInfo(info) ? info.uncompressed_size : 0;
+    }
+    // The names of the plain files in the test folder.
+    std::set<std::string> FolderFiles() const
+    {
+        std::set<std::string> names;
+        for (const auto& item : std::filesystem::recursive_directory_iterator(m_folder.Path()))
+            if (item.is_regular_file())
+                names.insert(item.path().lexically_relative(m_folder.Path()).generic_string());
+        return names;
     }
 
     TestFolder m_folder;
@@ -275,4 +293,151 @@ TEST_F(UnzipArchiveTest, DoubleEncodedNamesAreRepairedOnRequest)
     Make({{umlaut, "1", 0x800, 2606}});
     ASSERT_TRUE(OpenAndRead(true));
     EXPECT_EQ(m_reader.GetEntries()[0].name, u"\u251C\u00F1.txt");
+}
+
+TEST_F(UnzipArchiveTest, HugeEntryCountOfAZip64EndRecordFailsCleanly)
+{
+    // 2^40 entries declared in a file of two hundred bytes.
+    const std::string zip =
+        jov_test::CraftZip({{"a.txt", "hello", 0, jov_test::Crc32("hello"), 5}}, std::uint64_t(1) << 40);
+    ASSERT_LT(zip.size(), 200u);
+    WriteFile(m_folder.Path() / "in.zip", zip);
+    ASSERT_TRUE(m_reader.Open(ArchivePath().c_str())) << Message();
+    EXPECT_FALSE(m_reader.ReadEntries(false));
+    EXPECT_EQ(m_reader.GetErrorText(), ArchivePath() + u" archive error: error at reading archive content");
+    ASSERT_EQ(m_reader.GetEntries().size(), 1u);
+    ASSERT_TRUE(m_reader.ExtractFile(u"a.txt", nullptr, false, false, nullptr)) << Message();
+    EXPECT_EQ(ReadFile(m_folder.Path() / "a.txt"), "hello");
+}
+
+TEST_F(UnzipArchiveTest, EntriesThatFailTheirChecksLeaveNothingBehind)
+{
+    const std::string text = "the entry's content, a little longer than the rest";
+    struct Case {
+        const char* what;
+        jov_test::CraftedZipEntry entry;
+        bool compressedSizeAsDeclared = false; // the stored size patched to the declared one
+    };
+    const Case cases[] = {
+        {"wrong checksum", {"e.txt", text, 0, jov_test::Crc32(text) ^ 1, std::uint32_t(text.size())}},
+        {"deflated, more bytes than declared",
+         {"e.txt", jov_test::DeflateRaw(text), 8, jov_test::Crc32(text), 10}},
+        {"deflated, fewer bytes than declared",
+         {"e.txt", jov_test::DeflateRaw(text), 8, jov_test::Crc32(text), std::uint32_t(text.size() + 100)}},
+        {"stored, declares 4 GiB and holds 5 bytes", {"e.txt", "hello", 0, jov_test::Crc32("hello"), 0xFFFFFFFFu}},
+        {"stored, declares 4 GiB twice and holds 5 bytes",
+         {"e.txt", "hello", 0, jov_test::Crc32("hello"), 0xFFFFFFFFu},
+         true},
+        {"stored, declares 1000 bytes and holds 5",
+         {"e.txt", "hello", 0, jov_test::Crc32("hello"), 1000},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jov_test::CraftedZipEntry entry = c.entry;
+        std::string zip = jov_test::CraftZip({entry});
+        if (c.compressedSizeAsDeclared) {
+            const std::uint32_t size = entry.size;
+            for (std::size_t at : {std::size_t(18), std::size_t(30 + 5 + 5 + 20)})
+                for (int i = 0; i < 4; ++i)
+                    zip[at + std::size_t(i)] = char((size >> (8 * i)) & 0xFF);
+        }
+        WriteFile(m_folder.Path() / "in.zip", zip);
+        ASSERT_TRUE(OpenAndRead()) << Message();
+        EXPECT_FALSE(m_reader.ExtractFile(u"e.txt", nullptr, false, false, nullptr));
+        EXPECT_FALSE(m_reader.GetErrorText().empty());
+        const std::u16string target = m_folder.Sdk("sub/out.txt");
+        EXPECT_FALSE(m_reader.ExtractFile(u"e.txt", target.c_str(), true, false, nullptr));
+        EXPECT_EQ(FolderFiles(), std::set<std::string>{"in.zip"});
+        // A target that was there before stays as it was.
+        WriteFile(m_folder.Path() / "sub/out.txt", "before");
+        EXPECT_FALSE(m_reader.ExtractFile(u"e.txt", target.c_str(), true, false, nullptr));
+        EXPECT_EQ(ReadFile(m_folder.Path() / "sub/out.txt"), "before");
+        EXPECT_EQ(FolderFiles(), (std::set<std::string>{"in.zip", "sub/out.txt"}));
+        std::filesystem::remove(m_folder.Path() / "sub/out.txt");
+    }
+}
+
+TEST_F(UnzipArchiveTest, ExtractionKeepsToTheSizeAndRatioLimits)
+{
+    std::string varied;
+    for (int i = 0; i < 600; ++i)
+        varied.push_back(char('a' + (i * 7919 + i / 3) % 26));
+    const std::string zeros(std::size_t(1) << 20, '\0');
+    Make({{"one.txt", varied}, {"two.txt", varied}, {"zeros.bin", zeros}});
+    struct Case {
+        const char* what;
+        std::uint64_t maxBytes;
+        double maxRatio;
+        std::vector<std::pair<std::u16string, bool>> extractions;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"defaults: 1 MiB of zeros is a bomb",
+         4ull << 30,
+         1000.0,
+         {{u"one.txt", true}, {u"zeros.bin", false}},
+         "entry exceeds the compression ratio limit"},
+        {"a generous ratio lets it through", 4ull << 30, 2000.0, {{u"zeros.bin", true}}, nullptr},
+        {"the bytes of one archive add up",
+         1000,
+         1000.0,
+         {{u"one.txt", true}, {u"two.txt", false}},
+         "extraction exceeds the size limit of the archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jov_options::SdkOptions options;
+        options.maxExtractedBytes = c.maxBytes;
+        options.maxCompressionRatio = c.maxRatio;
+        jov::test::ScopedSdkOptions scoped(options);
+        ASSERT_TRUE(OpenAndRead()) << Message();
+        std::set<std::string> expected{"in.zip"};
+        for (const auto& [name, succeeds] : c.extractions) {
+            EXPECT_EQ(m_reader.ExtractFile(name.c_str(), nullptr, true, false, nullptr), succeeds) << Message();
+            if (succeeds)
+                expected.insert(Narrow(name));
+            else
+                EXPECT_EQ(Narrow(m_reader.GetErrorText()), Narrow(ArchivePath()) + " archive error: " + c.error);
+        }
+        EXPECT_EQ(FolderFiles(), expected);
+        for (const std::string& name : expected)
+            if (name != "in.zip")
+                std::filesystem::remove(m_folder.Path() / name);
+    }
+
+    // Opening the archive again starts a new count.
+    jov_options::SdkOptions options;
+    options.maxExtractedBytes = 1000;
+    jov::test::ScopedSdkOptions scoped(options);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(OpenAndRead()) << Message();
+        EXPECT_TRUE(m_reader.ExtractFile(u"one.txt", nullptr, true, false, nullptr)) << Message();
+    }
+}
+
+TEST_F(UnzipArchiveTest, EntriesAreReachedDirectlyInAnyOrder)
+{
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({std::to_string(i) + ".txt", "content " + std::to_string(i)});
+    Make(entries);
+    ASSERT_TRUE(OpenAndRead());
+    for (int index = 39; index >= 0; --index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(m_reader.OpenEntry(std::size_t(index)));
+        EXPECT_EQ(CurrentEntryContent(), "content " + std::to_string(index));
+        ASSERT_TRUE(m_reader.GoToEntry(std::size_t(39 - index))) << Message();
+        ASSERT_TRUE(m_reader.ExtractFile(jov_test::W(std::to_string(index) + ".txt").GetString(), nullptr, true,
+                                         false, nullptr))
+            << Message();
+    }
+
+    // A list read from another archive is walked through, not jumped into.
+    Make({{"x.txt", "x"}, {"y.txt", "y"}});
+    ASSERT_TRUE(m_reader.Open(ArchivePath().c_str()));
+    ASSERT_TRUE(m_reader.GoToEntry(1)) << Message();
+    EXPECT_EQ(CurrentEntryInfoSize(), 1u);
+    ASSERT_TRUE(m_reader.GoToEntry(0)) << Message();
+    EXPECT_EQ(CurrentEntryInfoSize(), 1u);
 }

@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedSdkOptions.h"
+
+#include "jovsys/jov_logger.h"
+#include "jovsys/jov_logging.h"
+
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -259,12 +266,15 @@ TEST(XmlExpatHybridParserTest, InputEndingAtABlockBoundaryParses)
     }
 }
 
-TEST(XmlExpatHybridParserTest, EmptyInputParsesWithoutEvents)
+TEST(XmlExpatHybridParserTest, EmptyInputFailsWithoutARootElement)
 {
     for (Form form : allForms) {
         ParseForms forms;
         RecordingHybridParser parser;
-        EXPECT_TRUE(forms.Parse(parser, form, "", 4096)) << int(form);
+        CJovStringW message;
+        EXPECT_FALSE(forms.Parse(parser, form, "", 4096, &message)) << int(form);
+        EXPECT_EQ(Utf8(message), "no root element") << int(form);
+        EXPECT_EQ(parser.GetWorstSeverity(), 100);
         EXPECT_TRUE(parser.others.empty());
     }
 }
@@ -296,15 +306,175 @@ TEST(XmlExpatHybridParserTest, ProgressRisesWithTheStartTags)
     EXPECT_TRUE(std::is_sorted(parser.progress.begin(), parser.progress.end()));
 }
 
-TEST(XmlExpatHybridParserTest, NameOutsideTheTagAlphabetInsideASubTreeEndsTheParse)
+TEST(XmlExpatHybridParserTest, NameOutsideTheTagAlphabetInsideASubTreeIsSkipped)
 {
     RecordingHybridParser parser;
     parser.RegisterCallback(parser.Keep(), 2, u"r", u"e");
     CJovStringW message;
     // Outside every registered sub-tree such a name is only passed on.
     EXPECT_TRUE(parser.ParseString(u"<r><x-y/><e/></r>", 4096, &message)) << Utf8(message);
-    EXPECT_FALSE(parser.ParseString(u"<r><e><x-y/></e></r>", 4096, &message));
-    EXPECT_NE(Utf8(message).find("jov_traits"), std::string::npos) << Utf8(message);
+    EXPECT_EQ(parser.received.size(), 1u);
+
+    // Inside one the element is left out with its content, with a warning,
+    // and the elements after it still arrive.
+    parser.received.clear();
+    parser.log->messages.clear();
+    EXPECT_TRUE(parser.ParseString(u"<r><e n=\"1\">\n<x-y>t<k>0</k><p-q/></x-y><k>1</k></e><e n=\"2\"/></r>", 4096,
+                                   &message))
+        << Utf8(message);
+    ASSERT_EQ(parser.received.size(), 2u);
+    ASSERT_EQ(parser.received[0]->GetChildCount(), 1u);
+    EXPECT_EQ(Utf8(parser.received[0]->GetChildText(u"k", u"")), "1");
+    EXPECT_EQ(Utf8(parser.received[1]->GetRequiredAttribute(u"n")), "2");
+    ASSERT_EQ(parser.log->messages.size(), 1u);
+    EXPECT_EQ(std::get<0>(parser.log->messages[0]), 0);
+    EXPECT_EQ(std::get<1>(parser.log->messages[0]), 2);
+    EXPECT_EQ(std::get<2>(parser.log->messages[0]),
+              "Element x-y skipped: its name holds characters outside the tag alphabet");
+}
+
+TEST(XmlExpatHybridParserTest, NestingDeeperThanTheLimitFails)
+{
+    const auto nested = [](int depth) {
+        std::string bytes;
+        for (int i = 0; i < depth; ++i) {
+            bytes += "<e>";
+        }
+        for (int i = 0; i < depth; ++i) {
+            bytes += "</e>";
+        }
+        return bytes;
+    };
+    struct Case {
+        std::uint32_t limit; // 0: the default
+        int depth;
+        bool parses;
+    };
+    const Case cases[] = {{0, 1000, true}, {0, 1001, false}, {20, 20, true}, {20, 21, false}};
+    for (const Case& c : cases) {
+        jov_options::SdkOptions options;
+        if (c.limit != 0) {
+            options.maxElementDepth = c.limit;
+        }
+        jov::test::ScopedSdkOptions scoped(options);
+        for (bool bound : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.limit << " " << c.depth << " " << bound);
+            RecordingHybridParser parser;
+            if (bound) {
+                parser.RegisterCallback(parser.Keep(), 1, u"e");
+            }
+            CJovStringW message;
+            EXPECT_EQ(parser.ParseString(CJovStringW(nested(c.depth).c_str()), 4096, &message), c.parses);
+            if (!c.parses) {
+                const unsigned limit = c.limit != 0 ? c.limit : 1000u;
+                EXPECT_NE(Utf8(message).find("nested deeper than " + std::to_string(limit) + " elements"),
+                          std::string::npos)
+                    << Utf8(message);
+                EXPECT_EQ(parser.GetWorstSeverity(), 100);
+            }
+        }
+    }
+}
+
+TEST(XmlExpatHybridParserTest, OnlyElementsOfSubTreesKeepTheirTextUpToTheLimit)
+{
+    jov_options::SdkOptions options;
+    options.maxElementText = 100;
+    jov::test::ScopedSdkOptions scoped(options);
+    for (Form form : allForms) {
+        SCOPED_TRACE(int(form));
+        ParseForms forms;
+        RecordingHybridParser parser;
+        parser.RegisterCallback(parser.Keep(), 2, u"r", u"e");
+        // A long text outside the sub-trees is neither kept nor limited.
+        const std::string bytes = "<r><o>" + std::string(5000, 'o') + "</o><e>" + std::string(60, 'x') + "<c>" +
+                                  std::string(100, 'y') + "</c>" + std::string(40, 'x') + "</e></r>";
+        CJovStringW message;
+        ASSERT_TRUE(forms.Parse(parser, form, bytes, 512, &message)) << Utf8(message);
+        EXPECT_TRUE(parser.othersWithText.empty());
+        ASSERT_EQ(parser.received.size(), 1u);
+        EXPECT_EQ(parser.received[0]->GetText().GetLength(), 100);
+        EXPECT_EQ(parser.received[0]->GetChildText(u"c", u"").GetLength(), 100);
+
+        RecordingHybridParser tooLong;
+        tooLong.RegisterCallback(tooLong.Keep(), 2, u"r", u"e");
+        EXPECT_FALSE(forms.Parse(tooLong, form, "<r><e>" + std::string(101, 'x') + "</e></r>", 512, &message));
+        EXPECT_NE(Utf8(message).find("Text of element e longer than 100 characters"), std::string::npos)
+            << Utf8(message);
+        EXPECT_TRUE(tooLong.received.empty());
+        EXPECT_EQ(tooLong.GetWorstSeverity(), 100);
+    }
+}
+
+TEST(XmlExpatHybridParserTest, TagIdsThatRanOutNeverReachAnotherPathsCallback)
+{
+    // The test cache's ids are 16 bits: root, a and b take 0 to 2, and after
+    // 65,534 more names the ids start again, so that zzfirst and zzsecond
+    // get the ids of a and b.
+    std::string bytes = "<root>";
+    for (int i = 0; i < 65534; ++i) {
+        bytes += "<n" + std::to_string(i) + "/>";
+    }
+    bytes += "<zzfirst><zzsecond k=\"wrong\"/></zzfirst><a><b k=\"right\"/></a></root>";
+    RecordingHybridParser parser;
+    parser.RegisterCallback(parser.Keep(), 3, u"root", u"a", u"b");
+    CJovStringW message;
+    ASSERT_TRUE(parser.ParseString(CJovStringW(bytes.c_str()), 4096, &message)) << Utf8(message);
+    ASSERT_EQ(parser.received.size(), 1u);
+    EXPECT_EQ(Utf8(parser.received[0]->GetName()), "b");
+    EXPECT_EQ(Utf8(parser.received[0]->GetRequiredAttribute(u"k")), "right");
+    // zzfirst and zzsecond are ordinary elements outside the sub-trees.
+    EXPECT_NE(std::find(parser.others.begin(), parser.others.end(), "-zzsecond"), parser.others.end());
+}
+
+TEST(XmlExpatHybridParserTest, ResetStartsEveryParseAfresh)
+{
+    RecordingHybridParser parser;
+    parser.RegisterCallback(parser.Keep(), 3, u"root", u"a", u"b");
+    parser.SetStopPath(3, u"root", u"a", u"b");
+    CJovStringW message;
+    // Stopped with root and a still open.
+    ASSERT_TRUE(parser.ParseString(CJovStringW(twoB.c_str()), 4096, &message)) << Utf8(message);
+    ASSERT_EQ(parser.received.size(), 1u);
+    ASSERT_TRUE(parser.ParseString(CJovStringW(twoB.c_str()), 4096, &message)) << Utf8(message);
+    ASSERT_EQ(parser.received.size(), 2u);
+    EXPECT_EQ(Utf8(parser.received[1]->GetName()), "b");
+
+    // A failed parse, ended inside an open sub-tree, spoils none after it.
+    EXPECT_FALSE(parser.ParseString(u"<root><a><b><c>", 4096, &message));
+    EXPECT_EQ(parser.GetWorstSeverity(), 100);
+    ASSERT_TRUE(parser.ParseString(CJovStringW(twoB.c_str()), 4096, &message)) << Utf8(message);
+    EXPECT_EQ(parser.GetWorstSeverity(), -1);
+    ASSERT_EQ(parser.received.size(), 3u);
+    EXPECT_EQ(parser.received[2]->GetChildCount(), 1u);
+}
+
+TEST(XmlExpatHybridParserTest, FailedChecksOfAParseReachTheLogFileAtItsEnd)
+{
+    auto& logger = jov_logging::CJovLogger::Instance();
+    if (!logger.IsOpen()) {
+        GTEST_SKIP() << "the process-wide log file could not be opened";
+    }
+    const std::string path = Utf8(logger.GetPath());
+    jov_logging::Flush();
+    const std::size_t before = jov::test::ReadAll(path).size();
+    RecordingHybridParser parser;
+    // Each name outside the alphabet is a failed check of the tag cache.
+    std::string bytes = "<r>";
+    for (int i = 0; i < 200; ++i) {
+        bytes += "<x-y/>";
+    }
+    bytes += "</r>";
+    ASSERT_TRUE(parser.ParseString(CJovStringW(bytes.c_str()), 4096));
+    const std::string after = jov::test::ReadAll(path).substr(before);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = after.find(" ; DBGCHK  trie:", at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    // The test cache looks each name up and then tries to add it, a failed
+    // check each time, except the very first lookup, which ends at the
+    // unknown "x" before it meets the hyphen.
+    EXPECT_EQ(lines, 2u * 200 - 1);
 }
 
 TEST(XmlExpatHybridParserTest, LoggerBelongsToTheLastParserUntilOneIsDestroyed)

@@ -62,6 +62,9 @@ public:
     void OnOtherEndElement(const std::shared_ptr<jov::XmlElement>& element) override
     {
         others.push_back("-" + Utf8(element->GetName()));
+        if (element->HasContent()) {
+            othersWithText.push_back(Utf8(element->GetName()));
+        }
     }
     void OnProgress(double percent, const jov_text::CJovStringW&, bool) override { progress.push_back(percent); }
 
@@ -73,6 +76,8 @@ public:
 
     std::shared_ptr<RecordingParserLogger> log;
     std::vector<std::string> others;
+    // Elements outside the registered sub-trees that still held text.
+    std::vector<std::string> othersWithText;
     std::vector<double> progress;
     std::vector<jov::XmlElement::Ptr> received;
 };

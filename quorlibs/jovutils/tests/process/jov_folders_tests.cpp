@@ -70,6 +70,8 @@ void RejectedIniWhileTheLogIsNotOpenYet()
     WriteAll(folder.Path() / "Prog/bin/jov_dir.ini", "[Directories]\nUser=/elsewhere\n   rejected\n");
     const std::string user = Utf8(jov::folders::GetUserFolder());
     const std::string expected = (folder.Path() / "roaming/bin").string();
+    // Failed checks wait in the log's buffer like any line.
+    jov_logging::Flush();
     const std::string log = LogsIn(folder.Path() / "roaming/bin");
     Finish(jov::folders::IsFolderOptsReady() && user == expected && log.find("DBGCHK") != std::string::npos,
            "user folder " + user + "; log: " + log);
