@@ -274,8 +274,9 @@ void Dependency::RestoreSubjects()
                 return;
             }
             if (Project* project = FindProject(this); project != nullptr && !project->IsDestroying()) {
-                NotifyChange();
-                m_calendar.SetValueDirect(project->nullCalendar());
+                // Through the property: a hard link asks for its successor to
+                // be scheduled on the calendar that now counts its delay.
+                m_calendar.SetValueImpl(nullptr);
             }
         });
     }

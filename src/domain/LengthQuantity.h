@@ -5,6 +5,8 @@
 
 #include "domain/Quantity.h"
 
+#include <optional>
+
 namespace hl::domain {
 
 // The value in the length unit of the object's project, without material.
@@ -14,14 +16,14 @@ inline Quantity ToLengthQuantity(const Object& object, double value)
 }
 
 // Sets the property, through its change protocol, to the quantity converted
-// to the length unit of the object's project. A quantity that does not
-// convert, or has no value, leaves the property as it is.
+// to the length unit of the object's project. A quantity without a value
+// leaves the property as it is; one whose unit does not convert throws
+// INCOMPATIBLE_UNITS, like every other companion.
 template <class P>
 void SetFromLengthQuantity(const Object& object, P& property, const Quantity& quantity)
 {
-    const Quantity converted = quantity.ConvertTo(GetLengthUnit(&object));
-    if (converted.IsValid()) {
-        property.SetValueImpl(converted.GetAmount());
+    if (const std::optional<double> value = ConvertCompanionValue(quantity, GetLengthUnit(&object), nullptr)) {
+        property.SetValueImpl(*value);
     }
 }
 

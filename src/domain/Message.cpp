@@ -39,6 +39,8 @@ constexpr auto kCodeTexts = std::to_array<CodeText>({
     {Code::INFO_OBJECT_UNUSED, "Object is unused"},
     {Code::INFO_LOCATION_HAS_NO_COORDINATES, "Location has no centerline or polygon coordinates"},
     {Code::INFO_LOCATION_UNREACHABLE, "Project has unreachable locations"},
+    {Code::ERROR_SCHEDULING_FAILED, "Scheduling failed"},
+    {Code::ERROR_CIRCULAR_HARD_DEPENDENCY, "Task is on a loop of hard dependencies and cannot be scheduled"},
 });
 
 } // namespace
@@ -65,7 +67,10 @@ Message::Message(const Object& object, Code code)
     : m_object(&object)
     , m_code(code)
 {
-    if (GetSeverity(code) == Severity::WARNING) {
+    const Severity severity = GetSeverity(code);
+    if (severity == Severity::ERROR) {
+        HL_LOG(error) << object << ": " << GetCodeName(code);
+    } else if (severity == Severity::WARNING) {
         HL_LOG(warning) << object << ": " << GetCodeName(code);
     } else {
         HL_LOG(info) << object << ": " << GetCodeName(code);
@@ -85,6 +90,9 @@ Message::Severity Message::GetSeverity(Code code)
     }
     if (value >= 2000 && value < 3000) {
         return Severity::INFORMATION;
+    }
+    if (value >= 3000 && value < 4000) {
+        return Severity::ERROR;
     }
     HL_THROW_MESSAGE("false");
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// A finding of the project analysis: one object of the plan and what is
-// wrong with it (a warning) or worth knowing about it (an information).
+// A finding of the project analysis: one object of the plan and what keeps
+// the plan from being computed (an error), what is wrong with it (a warning)
+// or what is worth knowing about it (an information).
 
 #include "utils/EnumNames.h"
 
@@ -15,7 +16,8 @@ class Object;
 
 // The numbers are fixed: the messages panel keys its texts on them, and the
 // haul codes follow the haul problems in order (problem n is code 1017 + n).
-// 1000 to 1999 are warnings, 2000 to 2999 informations; there is no 1013.
+// 1000 to 1999 are warnings, 2000 to 2999 informations, 3000 to 3999
+// errors; there is no 1013.
 enum class Code : int {
     WARNING_TASK_START_STATION_OUTSIDE_LOCATION = 1000,
     WARNING_TASK_END_STATION_OUTSIDE_LOCATION = 1001,
@@ -52,6 +54,10 @@ enum class Code : int {
     INFO_OBJECT_UNUSED = 2000,
     INFO_LOCATION_HAS_NO_COORDINATES = 2001,
     INFO_LOCATION_UNREACHABLE = 2002,
+    // The last scheduling run failed; on the task it concerns, else on the project.
+    ERROR_SCHEDULING_FAILED = 3000,
+    // The task lies on a loop of hard dependencies: scheduling cannot place it.
+    ERROR_CIRCULAR_HARD_DEPENDENCY = 3001,
 };
 
 constexpr auto EnumNames(Code)
@@ -94,6 +100,8 @@ constexpr auto EnumNames(Code)
         {INFO_OBJECT_UNUSED, "INFO_OBJECT_UNUSED"},
         {INFO_LOCATION_HAS_NO_COORDINATES, "INFO_LOCATION_HAS_NO_COORDINATES"},
         {INFO_LOCATION_UNREACHABLE, "INFO_LOCATION_UNREACHABLE"},
+        {ERROR_SCHEDULING_FAILED, "ERROR_SCHEDULING_FAILED"},
+        {ERROR_CIRCULAR_HARD_DEPENDENCY, "ERROR_CIRCULAR_HARD_DEPENDENCY"},
     });
 }
 
@@ -107,15 +115,17 @@ public:
     enum class Severity : int {
         WARNING = 0,
         INFORMATION = 1,
+        ERROR = 2,
     };
 
-    // Logs the object and the code's name (warning or info level); a code
-    // outside 1000 to 2999 fails "false" before anything is logged.
+    // Logs the object and the code's name (error, warning or info level); a
+    // code outside 1000 to 3999 fails "false" before anything is logged.
     Message(const Object& object, Code code);
 
     const Object& GetObject() const { return *m_object; }
     Code GetCode() const { return m_code; }
-    // 1000-1999 WARNING, 2000-2999 INFORMATION; any other code fails "false".
+    // 1000-1999 WARNING, 2000-2999 INFORMATION, 3000-3999 ERROR; any other
+    // code fails "false".
     Severity GetSeverity() const;
     static Severity GetSeverity(Code code);
 

@@ -6,6 +6,7 @@
 #include "domain/Scheduler.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/Memento.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace hl::domain {
 
@@ -63,6 +65,74 @@ Project::Project(serialization::StateManager& manager, const boost::uuids::uuid&
 {
 }
 
+namespace {
+
+// A copy of a fixed object of another project, moved under the project by
+// the plain object rule (no class's own re-parenting). Announced by the
+// caller once the project holds it, so that it is invisible then and keeps
+// running id 0.
+template <class T>
+std::unique_ptr<T> CopyFixedObject(const T& source, Project& project)
+{
+    auto copy = std::make_unique<T>(source);
+    copy->Object::SetParent(&project);
+    return copy;
+}
+
+} // namespace
+
+Project::Project(const Project& other)
+    : Object(other)
+    , m_idNamespace(NewUuid())
+{
+    auto calendar = CopyFixedObject(*other.nullCalendar(), *this);
+    auto material = CopyFixedObject(*other.nullMaterial(), *this);
+    auto location = CopyFixedObject(*other.rootLocation(), *this);
+    auto task = CopyFixedObject(*other.rootTask(), *this);
+    NotifyChange();
+    m_nullCalendar.SetValueDirect(calendar.get());
+    m_nullMaterial.SetValueDirect(material.get());
+    m_rootLocation.SetValueDirect(location.get());
+    m_rootTask.SetValueDirect(task.get());
+    m_defaultCalendar.SetValueDirect(calendar.get());
+    // The copied root task still refers to the other project's objects.
+    task->TakeFixedObjectsOfProject();
+    // Once announced, an object ends only through Destroy: the tree owns it.
+    const auto announce = [](auto& owned) {
+        serialization::detail::Announce(*owned);
+        owned.release();
+    };
+    announce(calendar);
+    announce(material);
+    announce(location);
+    announce(task);
+
+    m_startTime.SetValueDirect(other.startTime());
+    m_finishTime.SetValueDirect(other.GetFinishTime());
+    m_firstDayOfWeek.SetValueDirect(other.firstDayOfWeek());
+    m_minimalDaysInFirstWeek.SetValueDirect(other.minimalDaysInFirstWeek());
+    m_lengthUnit.SetValueDirect(other.lengthUnit());
+    m_currencySymbol.SetValueDirect(other.currencySymbol());
+    m_coordinateSystem.SetValueDirect(other.coordinateSystem());
+    m_classSequences.SetValueDirect(other.classSequences());
+    m_generateWBS.SetValueDirect(other.generateWBS());
+    m_WBSformat.SetValueDirect(other.WBSformat());
+    m_useSchedule.SetValueDirect(other.useSchedule());
+    m_maximumHaulDistance.SetValueDirect(other.maximumHaulDistance());
+    m_stationResolution.SetValueDirect(other.stationResolution());
+    m_timeResolution.SetValueDirect(other.timeResolution());
+    m_autoFinishTime.SetValueDirect(other.autoFinishTime());
+    m_baseline.SetValueDirect(nullptr);
+    m_autoLevelResources.SetValueDirect(other.autoLevelResources());
+    m_levelWithinFloat.SetValueDirect(other.GetLevelWithinFloat());
+    m_timingsDirty.SetValueDirect(other.timingsDirty());
+    m_statusStartTime.SetValueDirect(other.statusStartTime());
+    m_statusFinishTime.SetValueDirect(other.statusFinishTime());
+    m_dependencyCalendar.SetValueDirect(other.dependencyCalendar());
+    m_status.SetValueDirect(TaskStatus::Unknown);
+    UpdateStatus();
+}
+
 Project::~Project()
 {
     // The tasks go before the locations and materials they refer to; the
@@ -80,7 +150,7 @@ bool Project::IsKindOf(const boost::uuids::uuid& classId) const
 
 Object* Project::Clone() const
 {
-    HL_THROW_MESSAGE("IsCloneable()");
+    return serialization::Create<Project>(*this);
 }
 
 bool Project::IsPresent(const Object&) const
@@ -162,13 +232,35 @@ void Project::OnCommitting()
     if (!history.IsChangesPending() && history.GetHead().GetName() != "tmp") {
         return;
     }
+    // A failure cannot leave the commit half done: the edit is recorded, and
+    // the update stays pending for the next request.
+    UpdateTimingsCatchingFailure();
+}
+
+bool Project::UpdateTimingsCatchingFailure()
+{
     try {
         UpdateTimings(true);
+        return true;
     } catch (const std::exception& error) {
-        // A failure cannot leave the commit half done: the edit is recorded,
-        // and the update stays pending for the next request.
         HL_LOG(error) << "Project: scheduling failed: " << error.what();
+        SchedulingFailure failure {error.what()};
+        if (const auto* taskError = dynamic_cast<const TaskSchedulingError*>(&error)) {
+            failure.taskId = taskError->GetTask().GetObjectId();
+        }
+        m_schedulingFailure = std::move(failure);
+        return false;
     }
+}
+
+Task* Project::GetSchedulingFailureTask() const
+{
+    if (!m_schedulingFailure || m_schedulingFailure->taskId.is_nil()) {
+        return nullptr;
+    }
+    serialization::StateObject* object
+        = GetStateManager().GetObjectManager().GetObject(m_schedulingFailure->taskId);
+    return object != nullptr && object->IsKindOf(Task::ClassId()) ? static_cast<Task*>(object) : nullptr;
 }
 
 void Project::UpdateTimings(bool force)
@@ -190,6 +282,7 @@ void Project::UpdateTimings(bool force)
     m_updatingTimings = true;
     RollUpBatch::FlushPending();
     Scheduler::CalculateTimings(*this);
+    m_schedulingFailure.reset();
     m_timingsDirty.SetValueImpl(false);
 }
 
@@ -442,11 +535,8 @@ void Project::ManageState(serialization::Memento& memento)
                 }
             }
         }
-        try {
-            UpdateTimings(true);
-        } catch (const std::exception& error) {
-            // A damaged plan still loads; the update stays pending.
-            HL_LOG(error) << "Project: scheduling failed: " << error.what();
+        // A damaged plan still loads; the update stays pending.
+        if (!UpdateTimingsCatchingFailure()) {
             m_timingsDirty.SetValueImpl(true);
         }
         break;

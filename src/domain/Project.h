@@ -19,6 +19,7 @@
 #include "domain/Object.h"
 #include "domain/Properties.h"
 #include "domain/Quantity.h"
+#include "domain/SchedulingFailure.h"
 #include "domain/Task.h"
 #include "domain/TaskStatus.h"
 
@@ -52,8 +53,14 @@ public:
     // A new project; announcing it (Create) makes its fixed objects.
     explicit Project(serialization::StateManager& manager);
     Project(serialization::StateManager& manager, const boost::uuids::uuid& objectId);
-    // Projects are not copied: see IsCloneable.
-    Project(const Project&) = delete;
+    // The copy Clone makes, in the other's state manager: copies of the four
+    // fixed objects of its own, the other's settings as they read (the
+    // effective finish time and levelling flag), the null calendar as the
+    // default calendar and no baseline; no tasks, locations or other objects,
+    // no automatic-name function, a fresh id namespace. No user command
+    // copies a project (IsCloneable is false).
+    Project(const Project& other);
+    Project& operator=(const Project&) = delete;
     ~Project() override;
 
     const char* GetClassName() const override { return "hl::domain::Project"; }
@@ -65,7 +72,7 @@ public:
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     void ManageState(serialization::Memento& memento) override;
     void RestoreSubjects() override;
-    // A project cannot be cloned; fails.
+    // A new project made by the copy constructor and announced.
     Object* Clone() const override;
     bool IsPresent(const Object& other) const override;
     bool IsCloneable() const override;
@@ -163,6 +170,11 @@ public:
     // only marks the timings pending. A call from within a running update
     // does nothing.
     void UpdateTimings(bool force);
+    // The failure of the last scheduling run that a commit or a load had to
+    // catch; none once a run succeeds. Not stored: it describes this session.
+    const std::optional<SchedulingFailure>& GetSchedulingFailure() const { return m_schedulingFailure; }
+    // The live task the failure concerns; null when there is none.
+    Task* GetSchedulingFailureTask() const;
 
     // The location network. The first-level locations, or the whole tree in
     // pre-order; the root location is never listed.
@@ -185,10 +197,14 @@ public:
 private:
     std::vector<Task*> GetFirstLevelTasks() const;
     void OnCommitting();
+    // Runs the pending update where a failure must not pass on (a commit, a
+    // load): it is logged and kept for GetSchedulingFailure. False when it failed.
+    bool UpdateTimingsCatchingFailure();
 
     bool m_updatingTimings = false;
     AutonameFunction m_autonameFunction;
     boost::uuids::uuid m_idNamespace;
+    std::optional<SchedulingFailure> m_schedulingFailure;
 
     serialization::StaticReadValueProperty<Task*, "rootTask"> m_rootTask {this, nullptr};
     serialization::StaticReadValueProperty<Location*, "rootLocation"> m_rootLocation {this, nullptr};

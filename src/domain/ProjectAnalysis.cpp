@@ -1,5 +1,6 @@
 #include "domain/ProjectAnalysis.h"
 
+#include "domain/Dependency.h"
 #include "domain/Haul.h"
 #include "domain/HaulChecker.h"
 #include "domain/HaulProblem.h"
@@ -9,15 +10,19 @@
 #include "domain/Project.h"
 #include "domain/Resource.h"
 #include "domain/Task.h"
+#include "domain/TaskGraph.h"
 #include "domain/UsedObjects.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 #include "utils/Numeric.h"
 
 #include <boost/functional/hash.hpp>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/strong_components.hpp>
 
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace hl::domain {
@@ -122,6 +127,75 @@ void AddIntersectionMessages(const Project& project, std::vector<Message>& messa
     }
 }
 
+// The leaf tasks on a loop of hard dependencies (also one through sum tasks),
+// in tree order. The scheduler leaves out every leaf that waits for such a
+// loop; of those, the ones on a loop form the strongly connected parts of
+// the links between them.
+std::vector<const Task*> FindTasksOnHardLoops(const Project& project)
+{
+    if (project.rootTask() == nullptr) {
+        return {};
+    }
+    const TaskGraph graph(project);
+    const std::vector<const Task*> order = graph.GetSchedulingOrder();
+    const std::unordered_set<const Task*> placed(order.begin(), order.end());
+    std::vector<const Task*> waiting;
+    std::unordered_map<const Task*, std::size_t> indexes;
+    for (const Task* task : graph.GetTasks()) {
+        if (task != project.rootTask() && !task->IsSumTask() && placed.count(task) == 0) {
+            indexes.emplace(task, waiting.size());
+            waiting.push_back(task);
+        }
+    }
+    if (waiting.empty()) {
+        return {};
+    }
+    using LinkGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
+    LinkGraph links(waiting.size());
+    std::vector<bool> linkedToItself(waiting.size(), false);
+    for (std::size_t from = 0; from < waiting.size(); ++from) {
+        for (const Dependency* dependency : graph.GetSuccessorDependencies(waiting[from])) {
+            for (const Task* origin : graph.GetTimingOrigins(dependency->successor())) {
+                if (const auto found = indexes.find(origin); found != indexes.end()) {
+                    boost::add_edge(from, found->second, links);
+                    linkedToItself[from] = linkedToItself[from] || found->second == from;
+                }
+            }
+        }
+    }
+    std::vector<std::size_t> components(waiting.size());
+    const std::size_t count = boost::strong_components(
+        links, boost::make_iterator_property_map(components.begin(), boost::get(boost::vertex_index, links)));
+    std::vector<std::size_t> sizes(count, 0);
+    for (const std::size_t component : components) {
+        ++sizes[component];
+    }
+    std::vector<const Task*> onLoops;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (sizes[components[i]] > 1 || linkedToItself[i]) {
+            onLoops.push_back(waiting[i]);
+        }
+    }
+    return onLoops;
+}
+
+// What keeps the plan from being scheduled: the failure of the last run and
+// the tasks on loops of hard dependencies (which a file can hold, since
+// links are only checked as they are made).
+void AddSchedulingMessages(const Project& project, std::vector<Message>& messages)
+{
+    if (project.GetSchedulingFailure()) {
+        if (const Task* task = project.GetSchedulingFailureTask()) {
+            messages.emplace_back(*task, Code::ERROR_SCHEDULING_FAILED);
+        } else {
+            messages.emplace_back(project, Code::ERROR_SCHEDULING_FAILED);
+        }
+    }
+    for (const Task* task : FindTasksOnHardLoops(project)) {
+        messages.emplace_back(*task, Code::ERROR_CIRCULAR_HARD_DEPENDENCY);
+    }
+}
+
 } // namespace
 
 std::vector<Message> AnalyzeProject(const Project& project)
@@ -150,6 +224,7 @@ void AddProjectMessages(const Project& project, std::vector<Message>& messages, 
     AddLocationMessages(project, messages);
     AddMaterialMessages(project, messages);
     AddIntersectionMessages(project, messages);
+    AddSchedulingMessages(project, messages);
 }
 
 } // namespace hl::domain

@@ -22,7 +22,8 @@ std::vector<Message> AnalyzeProject(const Project& project);
 // Appends the findings in this order: each task's own checks followed by
 // its incoming hauls' problems, resource units above a resource's maximum,
 // unused objects, first-level locations without coordinates or connections,
-// materials, intersections of zero length.
+// materials, intersections of zero length, then what keeps the plan from
+// being scheduled (the last run's failure, tasks on loops of hard links).
 void AddProjectMessages(const Project& project, std::vector<Message>& messages);
 // The same with the haul problems taken from the finder; one message stands
 // for all hauls between the same two tasks with the same problem.

@@ -284,6 +284,9 @@ public:
     std::optional<double> GetRemainingQuantity() const;
     std::optional<double> GetProductionRate() const;
     std::optional<double> GetProductionPerHour() const;
+    // The unit of productionPerHour_u: the material's unit and "/h"; "-/h"
+    // without a material of the task's own (none, or the null material).
+    std::string GetProductionPerHourUnit() const;
     std::string GetWBS() const;
     int GetOutlineLevel() const;
     date::TimeDuration GetFreeFloat() const;
@@ -323,6 +326,12 @@ public:
     // Leaves the old location's registry and joins the new one's; null means
     // the project's root location. The root task takes only the root location.
     void SetLocation(Location* const& location);
+    // For the root task of a project copy, which has no tasks: leaves the
+    // fixed objects of the project it was copied from for those of its own
+    // project (null calendar, null material, root location) and drops the
+    // timing it had rolled up there. No scheduling or roll-up runs. Fails
+    // unless the task is its project's root task.
+    void TakeFixedObjectsOfProject();
     void SetMustHaul(const bool& mustHaul);
     // Refuses a negative density with NEGATIVE.
     void SetIntervals(const Intervals& intervals);

@@ -5,6 +5,7 @@
 #include "domain/Exception.h"
 #include "domain/Haul.h"
 #include "domain/HaulValues.h"
+#include "domain/LengthQuantity.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "utils/Exception.h"
@@ -529,6 +530,27 @@ void Task::SetLocation(Location* const& newLocation)
     }
 }
 
+void Task::TakeFixedObjectsOfProject()
+{
+    Project& project = GetProject();
+    HL_ASSERT(project.rootTask() == this);
+    NotifyChange();
+    m_calendar.SetValueDirect(project.nullCalendar());
+    m_material.SetValueDirect(project.nullMaterial());
+    // The timing rolled up from the tasks of the other project: a root task
+    // without tasks has none.
+    m_startTime.SetValueDirect(date::Date());
+    m_duration.SetValueDirect(date::TimeDuration());
+    m_finishTime.SetValueDirect(date::Date());
+    if (location() != project.rootLocation()) {
+        if (location() != nullptr) {
+            location()->RemoveTask(*this);
+        }
+        m_location.SetValueDirect(project.rootLocation());
+        RegisterWithLocation();
+    }
+}
+
 void Task::SetMustHaul(const bool& value)
 {
     NotifyChange();
@@ -774,13 +796,7 @@ Quantity Task::get_offset_u() const
 
 void Task::set_offset_u(const Quantity& quantity)
 {
-    if (!quantity.IsValid()) {
-        return;
-    }
-    const Quantity converted = quantity.ConvertTo(GetLengthUnit(this));
-    if (converted.IsValid()) {
-        m_offset.SetValueImpl(converted.GetAmount());
-    }
+    SetFromLengthQuantity(*this, m_offset, quantity);
 }
 
 bool Task::is_editable_offset_u() const
@@ -788,19 +804,25 @@ bool Task::is_editable_offset_u() const
     return m_offset.IsEditable();
 }
 
-Quantity Task::get_productionPerHour_u() const
+std::string Task::GetProductionPerHourUnit() const
 {
     const Material* current = material();
-    const std::string unit = (current != nullptr ? GetMaterialUnit(current) : std::string("-")) + "/h";
+    const Project* project = FindProject(this);
+    if (current == nullptr || (project != nullptr && current == project->nullMaterial())) {
+        return "-/h";
+    }
+    return GetMaterialUnit(current) + "/h";
+}
+
+Quantity Task::get_productionPerHour_u() const
+{
     const std::optional<double> value = GetProductionPerHour();
-    return value ? Quantity(*value, current, unit) : Quantity();
+    return value ? Quantity(*value, material(), GetProductionPerHourUnit()) : Quantity();
 }
 
 void Task::set_productionPerHour_u(const Quantity& quantity)
 {
-    const Material* current = material();
-    const std::string unit = (current != nullptr ? GetMaterialUnit(current) : std::string("-")) + "/h";
-    m_productionPerHour.SetValueImpl(ConvertCompanionValue(quantity, unit, current));
+    m_productionPerHour.SetValueImpl(ConvertCompanionValue(quantity, GetProductionPerHourUnit(), material()));
 }
 
 bool Task::is_editable_productionPerHour_u() const

@@ -2,6 +2,7 @@
 // children's calendar, location, timing, actual timing, floats and status up
 // to their sum task.
 
+#include "domain/DeleteHauls.h"
 #include "domain/Exception.h"
 #include "domain/Project.h"
 #include "domain/RollUpBatch.h"
@@ -97,6 +98,9 @@ void Task::SetTaskParent(Task* newParent)
 void Task::OnBecameSumTask()
 {
     HL_ASSERT(IsSumTask());
+    // A sum task does no work of its own: its hauls go, also when it stands
+    // on the root location already and no change of location takes them.
+    DeleteHauls(*this, DeleteHaulsFlag::MANUAL | DeleteHaulsFlag::CALCULATED);
     {
         // The roll-ups below set the sum task's own values: no need to run
         // what waits before.

@@ -53,7 +53,7 @@ TEST(Messages, SeverityFollowsTheCodeRange)
         std::optional<Message::Severity> severity;
     };
     const Case cases[] = {{999, std::nullopt}, {1000, WARNING}, {1999, WARNING}, {2000, INFORMATION},
-        {2999, INFORMATION}, {3000, std::nullopt}};
+        {2999, INFORMATION}, {3000, ERROR}, {3999, ERROR}, {4000, std::nullopt}};
     for (const Case& c : cases) {
         const auto code = static_cast<Code>(c.code);
         if (c.severity) {
@@ -312,6 +312,50 @@ TEST_F(Analysis, SoftLinkAgainstAHardChain)
         soft = Link(*c, *a, DependencyType::FinishStart, 0.0, false);
     });
     EXPECT_EQ(CodesOf(AnalyzeProject(project), soft), (std::vector<int> {1002}));
+}
+
+// Links are only checked for loops as they are made: a file can hold a hard
+// loop (a soft link made hard by hand). The file opens, and the analysis
+// names every task on the loop, also one that is on it through its sum task,
+// but not a task that only waits behind it.
+TEST_F(Analysis, AHardLoopFromAFileIsAnErrorOnEachTaskOnIt)
+{
+    Task* a = nullptr;
+    Task* summary = nullptr;
+    Task* b = nullptr;
+    Task* c = nullptr;
+    Task* behind = nullptr;
+    Dependency* soft = nullptr;
+    Edit([&] {
+        a = AddTimedTask(project, 8.0);
+        summary = serialization::Create<Task>(*project.rootTask());
+        b = AddTimedTask(project, 8.0, Task::ConstraintType::AS_SOON_AS_POSSIBLE, summary);
+        c = AddTimedTask(project, 8.0);
+        behind = AddTimedTask(project, 8.0);
+        Link(*a, *summary);
+        Link(*b, *c);
+        Link(*c, *behind);
+        soft = Link(*c, *a, DependencyType::FinishStart, 0.0, false);
+    });
+    for (const Message& message : AnalyzeProject(project)) {
+        EXPECT_NE(message.GetSeverity(), Message::Severity::ERROR) << GetCodeName(message.GetCode());
+    }
+    const std::string saved = EditObject(document->Save(), soft->GetObjectId(),
+        [](const std::string& element) { return ReplaceField(element, "hard", "<hard type=\"bool\">true</hard>"); });
+    std::unique_ptr<Document> opened;
+    ASSERT_NO_THROW(opened = Document::Open(saved));
+    serialization::StateManager& manager = opened->GetManager();
+    std::vector<const Object*> named;
+    for (const Message& message : AnalyzeProject(opened->GetProject())) {
+        if (message.GetCode() == Code::ERROR_CIRCULAR_HARD_DEPENDENCY) {
+            EXPECT_EQ(message.GetSeverity(), Message::Severity::ERROR);
+            named.push_back(&message.GetObject());
+        }
+    }
+    const std::vector<const Object*> expected {FindObject<Task>(manager, a->GetObjectId()),
+        FindObject<Task>(manager, b->GetObjectId()), FindObject<Task>(manager, c->GetObjectId())};
+    EXPECT_EQ(named, expected);
+    EXPECT_TRUE(FindObject<Dependency>(manager, soft->GetObjectId())->hard());
 }
 
 TEST_F(Analysis, LocationsMaterialsAndIntersections)

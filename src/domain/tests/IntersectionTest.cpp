@@ -233,11 +233,17 @@ TEST_F(IntersectionFixture, UnitCompanions)
     EXPECT_EQ(link->get_stationFrom_u(), Quantity(10.0, "m"));
     Edit([&] {
         link->GetProperty("stationFrom_u")->SetValue(std::any(Quantity(0.25, "km")));
-        link->GetProperty("stationTo_u")->SetValue(std::any(Quantity(3.0, "m3")));
         link->GetProperty("length_u")->SetValue(std::any(Quantity(1.0, "km")));
     });
     EXPECT_DOUBLE_EQ(link->stationFrom(), 250.0);
-    EXPECT_EQ(link->stationTo(), 20.0) << "no conversion: unchanged";
+    EXPECT_DOUBLE_EQ(link->length(), 1000.0);
+    for (const char* name : {"stationFrom_u", "stationTo_u", "length_u"}) {
+        EXPECT_EQ(CodeOf([&] { Edit([&] { link->GetProperty(name)->SetValue(std::any(Quantity(3.0, "m3"))); }); }),
+            ExceptionCode::INCOMPATIBLE_UNITS)
+            << name;
+    }
+    EXPECT_DOUBLE_EQ(link->stationFrom(), 250.0);
+    EXPECT_EQ(link->stationTo(), 20.0);
     EXPECT_DOUBLE_EQ(link->length(), 1000.0);
     for (const char* name : {"stationFrom_u", "stationTo_u", "length_u", "locationFrom", "twoWay"}) {
         EXPECT_TRUE(link->GetProperty(name)->IsEditable()) << name;

@@ -87,10 +87,13 @@ TEST_F(LocationFixture, WidthAndItsCompanion)
         double width;
     };
     for (const Case& c : {Case {Quantity(25.0, "m"), 25.0}, Case {Quantity(0.5, "km"), 500.0},
-             Case {Quantity(3.0, "m3"), 500.0}, Case {Quantity(), 500.0}}) {
+             Case {Quantity(), 500.0}}) {
         Edit([&] { road.GetProperty("width_u")->SetValue(std::any(c.given)); });
         EXPECT_EQ(road.width(), c.width) << c.given;
     }
+    EXPECT_EQ(CodeOf([&] { Edit([&] { road.GetProperty("width_u")->SetValue(std::any(Quantity(3.0, "m3"))); }); }),
+        ExceptionCode::INCOMPATIBLE_UNITS);
+    EXPECT_EQ(road.width(), 500.0);
     EXPECT_EQ(road.polygon().front().y, 250.0);
     EXPECT_EQ(CodeOf([&] { Edit([&] { road.GetProperty("width_u")->SetValue(std::any(Quantity(-2.0, "m"))); }); }),
         ExceptionCode::NEGATIVE);

@@ -334,3 +334,84 @@ TEST(Project, DestroyingTheProjectTakesItsWholeTreeAlong)
     document->Edit("Close", [&] { document->GetProject().Destroy(); });
     EXPECT_TRUE(document->GetManager().GetObjectManager().GetObjects().empty());
 }
+
+// A copy holds fixed objects of its own that refer only to each other, the
+// settings as the original reads them, and nothing of the original's plan;
+// the original keeps everything it had.
+TEST(Project, CloneCopiesTheSettingsAndHasFixedObjectsOfItsOwn)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    Project& project = document->GetProject();
+    document->Edit("Settings", [&] {
+        Set(project, "currencySymbol", std::string("EUR"));
+        Set(project, "stationResolution", 5.0);
+        Set(project, "maximumHaulDistance", std::optional<double>(2500.0));
+        Set(project, "firstDayOfWeek", date::MON);
+        Set(project, "levelWithinFloat", true);
+        Set(project, "autoLevelResources", false);
+        Set(project, "statusStartTime", date::Date(2024, 5, 20));
+        Set(project, "dependencyCalendar", DependencyCalendar::Predecessor);
+        Set(project, "autoFinishTime", false);
+        Set(project, "finishTime", date::Date(2024, 9, 30));
+        project.GetOrCreateBaseline();
+    });
+    const std::vector<Object*> fixedBefore {project.rootTask(), project.rootLocation(), project.nullCalendar(),
+        project.nullMaterial()};
+
+    Project* copy = nullptr;
+    document->Edit("Copy", [&] { copy = static_cast<Project*>(project.Clone()); });
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, &project);
+    EXPECT_FALSE(copy->IsCloneable());
+    EXPECT_TRUE(copy->IsCreated());
+    EXPECT_EQ(copy->parent(), nullptr);
+
+    const std::vector<Object*> fixed {copy->rootTask(), copy->rootLocation(), copy->nullCalendar(),
+        copy->nullMaterial()};
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        ASSERT_NE(fixed[i], nullptr) << i;
+        EXPECT_NE(fixed[i], fixedBefore[i]) << i;
+        EXPECT_EQ(fixed[i]->parent(), copy) << i;
+        EXPECT_EQ(&fixed[i]->GetProject(), copy) << i;
+        EXPECT_TRUE(fixed[i]->IsInvisible()) << i;
+        EXPECT_EQ(fixed[i]->id(), 0) << i;
+    }
+    EXPECT_EQ(copy->children().size(), 4u);
+    EXPECT_EQ(copy->rootTask()->calendar(), copy->nullCalendar());
+    EXPECT_EQ(copy->rootTask()->material(), copy->nullMaterial());
+    EXPECT_EQ(copy->rootTask()->location(), copy->rootLocation());
+    EXPECT_EQ(copy->rootLocation()->objects().count(copy->rootTask()), 1u);
+    EXPECT_EQ(project.rootLocation()->objects().count(copy->rootTask()), 0u);
+    EXPECT_EQ(copy->defaultCalendar(), copy->nullCalendar());
+    EXPECT_EQ(copy->GetBaseline(), nullptr);
+    EXPECT_TRUE(copy->GetTasks(true).empty());
+    EXPECT_TRUE(copy->GetLocations(true).empty());
+    EXPECT_FALSE(copy->GetAutonameFunction());
+    EXPECT_NE(copy->GetIdNamespace(), project.GetIdNamespace());
+    EXPECT_EQ(copy->status(), TaskStatus::Unknown);
+
+    EXPECT_FALSE(copy->rootTask()->startTime().IsValid()) << "no tasks, no timing";
+    EXPECT_EQ(copy->startTime(), project.startTime());
+    EXPECT_FALSE(copy->autoFinishTime());
+    EXPECT_EQ(copy->finishTime(), date::Date(2024, 9, 30));
+    EXPECT_EQ(copy->lengthUnit(), "m");
+    EXPECT_EQ(copy->currencySymbol(), "EUR");
+    EXPECT_EQ(copy->stationResolution(), 5.0);
+    EXPECT_EQ(copy->maximumHaulDistance(), std::optional<double>(2500.0));
+    EXPECT_EQ(copy->firstDayOfWeek(), date::MON);
+    EXPECT_FALSE(copy->autoLevelResources());
+    EXPECT_FALSE(Get<bool>(*copy, "levelWithinFloat")) << "the flag as it reads, not as stored";
+    EXPECT_EQ(copy->statusStartTime(), date::Date(2024, 5, 20));
+    EXPECT_EQ(copy->dependencyCalendar(), DependencyCalendar::Predecessor);
+    EXPECT_EQ(copy->classSequences(), project.classSequences());
+
+    // The original keeps its fixed objects and their links.
+    EXPECT_EQ((std::vector<Object*> {project.rootTask(), project.rootLocation(), project.nullCalendar(),
+                  project.nullMaterial()}),
+        fixedBefore);
+    EXPECT_EQ(project.rootTask()->location(), project.rootLocation());
+    EXPECT_EQ(project.defaultCalendar(), sample.workCalendar);
+    EXPECT_NE(project.GetBaseline(), nullptr);
+    EXPECT_NO_THROW(document->CheckObjects());
+}

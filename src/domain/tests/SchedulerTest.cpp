@@ -118,6 +118,30 @@ TEST_F(SchedulerFixture, LinksBindTheirSidesWithoutSnappingTheDelay)
     EXPECT_EQ(second->startTime(), date::Date(2024, 5, 6, 7));
 }
 
+TEST_F(SchedulerFixture, ALinkWhoseOwnCalendarIsDeletedIsScheduledAtThatCommit)
+{
+    // Four work hours after Monday 15:00 on a work week of the link's own is
+    // Tuesday 11:00; on the round-the-clock null calendar it is Monday 19:00,
+    // and the successor starts with Tuesday's first work.
+    Task* first = nullptr;
+    Task* second = nullptr;
+    Calendar* own = nullptr;
+    Edit([&] {
+        first = AddTimedTask(project, 8);
+        second = AddTimedTask(project, 4);
+        Dependency* link = Link(*first, *second, DependencyType::FinishStart, 4.0);
+        own = AddWorkWeekCalendar(project, "Link week");
+        Set(*link, "customCalendar", true);
+        Set(*link, "calendar", static_cast<serialization::StateObject*>(own));
+    });
+    ASSERT_EQ(second->startTime(), date::Date(2024, 5, 7, 11));
+    Edit([&] { own->Destroy(); });
+    EXPECT_EQ(second->startTime(), date::Date(2024, 5, 7, 7));
+    EXPECT_FALSE(project.timingsDirty());
+    Edit([&] { project.UpdateTimings(true); });
+    EXPECT_EQ(second->startTime(), date::Date(2024, 5, 7, 7)) << "the commit left nothing for a later run";
+}
+
 TEST_F(SchedulerFixture, ConstraintsPlaceTasksInsideWhatThePredecessorsAllow)
 {
     // The predecessor finishes on Tuesday at 15:00.

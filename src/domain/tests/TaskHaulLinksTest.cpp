@@ -235,3 +235,30 @@ TEST_F(HaulFixture, IncomingHaulsFollowTheirHaulsThroughUndoRedoAndOpen)
     EXPECT_EQ(incoming(opened->GetManager()), (std::vector {h3, h4}));
     ASSERT_NO_THROW(opened->CheckObjects());
 }
+
+// A task that gets its first child task loses its hauls, at either end,
+// also when it stands on the root location already (no location change
+// takes them there).
+TEST_F(HaulFixture, ATaskThatBecomesASumTaskLosesItsHaulsOnTheRootLocationToo)
+{
+    for (const bool sourceGetsChild : {true, false}) {
+        Task* from = nullptr;
+        Task* to = nullptr;
+        boost::uuids::uuid id;
+        Edit([&] {
+            Task& root = *project.rootTask();
+            from = serialization::Create<Task>(root);
+            to = serialization::Create<Task>(root);
+            id = serialization::Create<Haul>(*from, 0.0, 50.0, 100.0, *to, 0.0, 50.0, 100.0, 10.0, *sample.rock, nullptr,
+                0.0, Haul::Route(), date::Date(), date::Date(), false)
+                     ->GetObjectId();
+        });
+        ASSERT_EQ(from->location(), project.rootLocation());
+        ASSERT_EQ(to->incomingHauls().size(), 1u);
+        Edit([&] { serialization::Create<Task>(sourceGetsChild ? *from : *to); });
+        EXPECT_EQ(document->GetManager().GetObjectManager().GetObject(id), nullptr) << sourceGetsChild;
+        EXPECT_TRUE(to->incomingHauls().empty()) << sourceGetsChild;
+        EXPECT_TRUE(from->GetOutgoingHauls().empty()) << sourceGetsChild;
+        EXPECT_NO_THROW(document->CheckObjects()) << sourceGetsChild;
+    }
+}

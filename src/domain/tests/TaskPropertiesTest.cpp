@@ -276,8 +276,10 @@ TEST_F(TaskProperties, CompanionsCarryTheirUnits)
     EXPECT_EQ(task->maximumHaulDistance(), 2000.0);
     EXPECT_EQ(CodeOf([&] { Set(*task, "quantity_u", Quantity(1.0, "h")); }), ExceptionCode::INCOMPATIBLE_UNITS);
     EXPECT_DOUBLE_EQ(*task->GetQuantity(), 2500.0) << "a wrong unit never clears the amounts";
-    Set(*task, "offset_u", Quantity(1.0, "h"));
-    EXPECT_EQ(task->offset(), 0.0);
+    Set(*task, "offset_u", Quantity(0.012, "km"));
+    EXPECT_DOUBLE_EQ(task->offset(), 12.0);
+    EXPECT_EQ(CodeOf([&] { Set(*task, "offset_u", Quantity(1.0, "h")); }), ExceptionCode::INCOMPATIBLE_UNITS);
+    EXPECT_DOUBLE_EQ(task->offset(), 12.0);
 }
 
 TEST_F(TaskProperties, ActualsAreClampedAndGiveTheActualTiming)
@@ -340,4 +342,29 @@ TEST_F(TaskProperties, EnumerationsTakeTheirNumbersByName)
             std::any(static_cast<serialization::StateObject*>(sample.road))));
     });
     EXPECT_EQ(task->material(), sample.fill);
+}
+
+TEST_F(TaskProperties, ProductionPerHourUnitNamesTheMaterialUnitOrADash)
+{
+    Task* bare = nullptr;
+    Task* summary = nullptr;
+    Edit([&] {
+        Task& root = *document->GetProject().rootTask();
+        bare = serialization::Create<Task>(root);
+        summary = serialization::Create<Task>(root);
+        serialization::Create<Task>(*summary);
+    });
+    struct Case {
+        const char* name;
+        const Task* task;
+        std::string unit;
+    };
+    for (const Case& c : {Case {"rock", task, "m3/h"}, Case {"null material", bare, "-/h"},
+             Case {"sum task", summary, "-/h"}}) {
+        EXPECT_EQ(c.task->GetProductionPerHourUnit(), c.unit) << c.name;
+        const Quantity perHour = Get<Quantity>(*c.task, "productionPerHour_u");
+        if (perHour.IsValid()) {
+            EXPECT_EQ(perHour.GetUnit(), c.unit) << c.name;
+        }
+    }
 }

@@ -1,6 +1,9 @@
 #include "SampleProject.h"
 
+#include "domain/Message.h"
+#include "domain/ProjectAnalysis.h"
 #include "domain/Scheduler.h"
+#include "domain/SchedulingFailure.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/Transaction.h"
 
@@ -177,4 +180,54 @@ TEST(TimingUpdate, AFailureAtTheCommitKeepsTheEditAndThePendingUpdate)
     document->Undo();
     document->Undo();
     EXPECT_TRUE(document->Save() == before);
+}
+
+TEST(TimingUpdate, AFailureAtTheCommitIsReportedUntilARunSucceeds)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    Project& project = document->GetProject();
+    CountingScheduler scheduler;
+    // The run cannot place the cut task while its priority is above 900.
+    scheduler.work = [&](Project&) {
+        if (sample.cutTask->priority() > 900) {
+            throw TaskSchedulingError("no work time left", *sample.cutTask);
+        }
+    };
+    const auto failureMessages = [&] {
+        std::vector<const Object*> objects;
+        for (const Message& message : AnalyzeProject(project)) {
+            if (message.GetCode() == Code::ERROR_SCHEDULING_FAILED) {
+                EXPECT_EQ(message.GetSeverity(), Message::Severity::ERROR);
+                objects.push_back(&message.GetObject());
+            }
+        }
+        return objects;
+    };
+    EXPECT_FALSE(project.GetSchedulingFailure());
+    EXPECT_TRUE(failureMessages().empty());
+
+    document->Edit("Raise", [&] { sample.cutTask->GetProperty("priority")->SetValue(std::any(1000)); });
+    EXPECT_EQ(sample.cutTask->priority(), 1000) << "the edit is committed";
+    ASSERT_TRUE(project.GetSchedulingFailure());
+    EXPECT_EQ(project.GetSchedulingFailure()->message, "no work time left");
+    EXPECT_EQ(project.GetSchedulingFailureTask(), sample.cutTask);
+    EXPECT_EQ(failureMessages(), std::vector<const Object*> {sample.cutTask});
+    EXPECT_TRUE(project.timingsDirty());
+
+    // Another edit that leaves the cause keeps the report.
+    document->Edit("Rename", [&] { sample.fillTask->SetName("Fill"); });
+    EXPECT_EQ(failureMessages(), std::vector<const Object*> {sample.cutTask});
+
+    // A failure that names no task is reported on the project.
+    scheduler.fail = true;
+    document->Edit("Rename", [&] { sample.fillTask->SetName("Fill again"); });
+    EXPECT_EQ(project.GetSchedulingFailureTask(), nullptr);
+    EXPECT_EQ(failureMessages(), std::vector<const Object*> {&project});
+    scheduler.fail = false;
+
+    document->Edit("Lower", [&] { sample.cutTask->GetProperty("priority")->SetValue(std::any(500)); });
+    EXPECT_FALSE(project.GetSchedulingFailure());
+    EXPECT_TRUE(failureMessages().empty());
+    EXPECT_FALSE(project.timingsDirty());
 }

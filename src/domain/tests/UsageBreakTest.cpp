@@ -62,12 +62,14 @@ TEST_F(UsageBreakFixture, StationsAreStoredAsGiven)
     EXPECT_EQ(closed->startStation(), 300.0);
     EXPECT_EQ(closed->endStation(), 200.0);
 
-    Edit([&] {
-        closed->GetProperty("endStation_u")->SetValue(std::any(Quantity(0.5, "km")));
-        closed->GetProperty("startStation_u")->SetValue(std::any(Quantity(1.0, "m3")));
-    });
+    Edit([&] { closed->GetProperty("endStation_u")->SetValue(std::any(Quantity(0.5, "km"))); });
+    for (const char* name : {"startStation_u", "endStation_u"}) {
+        EXPECT_EQ(CodeOf([&] { Edit([&] { closed->GetProperty(name)->SetValue(std::any(Quantity(1.0, "m3"))); }); }),
+            ExceptionCode::INCOMPATIBLE_UNITS)
+            << name;
+    }
     EXPECT_DOUBLE_EQ(closed->endStation(), 500.0);
-    EXPECT_EQ(closed->startStation(), 300.0) << "no conversion: unchanged";
+    EXPECT_EQ(closed->startStation(), 300.0) << "a wrong unit changes nothing";
     EXPECT_EQ(closed->get_endStation_u(), Quantity(500.0, "m"));
     EXPECT_TRUE(closed->GetProperty("startStation_u")->IsEditable());
 }
