@@ -293,7 +293,9 @@ BENCHMARK(BM_FirstEdit)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(bench
 void BM_CommitOne(benchmark::State& state)
 {
     OpenDocument& document = SharedDocument(static_cast<std::size_t>(state.range(0)));
-    int value = 0;
+    // Kept over repetitions on the shared document: a value set again would
+    // change nothing.
+    static int value = 0;
     for (auto _ : state) {
         ChangeInTransaction(document, static_cast<std::size_t>(value), 1, value + 100);
         ++value;
@@ -316,7 +318,9 @@ BENCHMARK(BM_UndoRedoOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond
 void BM_Commit5000(benchmark::State& state)
 {
     OpenDocument& document = SharedDocument(static_cast<std::size_t>(state.range(0)));
-    int value = 0;
+    // Kept over repetitions on the shared document: a value set again would
+    // change nothing.
+    static int value = 0;
     for (auto _ : state) {
         ChangeInTransaction(document, static_cast<std::size_t>(value) * 5000, 5000, value + 1000);
         ++value;
