@@ -15,6 +15,7 @@
 
 #include "AllocatedBytes.h"
 #include "EmptyExpatHandlers.h"
+#include "TimedOpen.h"
 #include "serialization/Color.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
@@ -32,6 +33,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <expat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
@@ -164,15 +166,11 @@ struct OpenDocument {
 // read snapshot is dropped once the objects are live.
 OpenDocument Open(const std::string& text)
 {
+    hl::bench::TimedOpen open = hl::bench::OpenTimed(text, boost::uuids::uuid {});
     OpenDocument document;
-    const auto start = Clock::now();
-    std::istringstream stream(text);
-    std::unique_ptr<Snapshot> snapshot = XmlInputArchive(stream).ReadSnapshot(text.size());
-    document.readSeconds = SecondsSince(start);
-    const auto restoreStart = Clock::now();
-    document.manager = std::make_unique<StateManager>(boost::uuids::uuid {}, snapshot.get(), false);
-    document.restoreSeconds = SecondsSince(restoreStart);
-    snapshot.reset();
+    document.manager = std::move(open.manager);
+    document.readSeconds = open.readSeconds;
+    document.restoreSeconds = open.liveSeconds;
     document.manager->SetTransactionRequired(true);
     for (const auto& entry : document.manager->GetObjectManager().GetObjects()) {
         document.tasks.push_back(static_cast<Task*>(entry.second));
@@ -183,17 +181,7 @@ OpenDocument Open(const std::string& text)
 double ExpatSeconds(const std::string& text)
 {
     const auto start = Clock::now();
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    hl::bench::SetEmptyHandlers(parser);
-    constexpr std::size_t chunk = 1 << 16;
-    for (std::size_t offset = 0; offset < text.size(); offset += chunk) {
-        const std::size_t count = std::min(chunk, text.size() - offset);
-        if (XML_Parse(parser, text.data() + offset, static_cast<int>(count), offset + count == text.size())
-            == XML_STATUS_ERROR) {
-            break;
-        }
-    }
-    XML_ParserFree(parser);
+    hl::bench::ParseWithEmptyHandlers(text);
     return SecondsSince(start);
 }
 
@@ -266,28 +254,32 @@ void BM_Open(benchmark::State& state)
         expat += ExpatSeconds(text);
         state.ResumeTiming();
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["read_s"] = read / n;
-    state.counters["restore_s"] = restore / n;
-    state.counters["expat_s"] = expat / n;
-    state.counters["open_per_expat"] = (read + restore) / expat;
-    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    hl::bench::SetOpenCounters(state, "restore_s", read, restore, expat, text.size());
 }
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Times one transaction of one change, the first on the document, and
-// closes the document.
+// Times the first three transactions of one change each on the document,
+// and closes the document. The iteration takes the slowest of the three;
+// the counters give the slowest first, second and third edit over all
+// iterations.
 void TimeFirstEdit(benchmark::State& state, OpenDocument& document)
 {
-    const auto start = Clock::now();
-    ChangeInTransaction(document, 1, 1, -2);
-    state.SetIterationTime(SecondsSince(start));
+    double slowest = 0;
+    for (int edit = 1; edit <= 3; ++edit) {
+        const auto start = Clock::now();
+        ChangeInTransaction(document, static_cast<std::size_t>(edit), 1, -1 - edit);
+        const double ms = SecondsSince(start) * 1e3;
+        slowest = std::max(slowest, ms);
+        const std::string counter = "edit" + std::to_string(edit) + "_ms";
+        state.counters[counter] = std::max(static_cast<double>(state.counters[counter]), ms);
+    }
+    state.SetIterationTime(slowest / 1e3);
     state.PauseTiming();
     document.manager.reset();
     state.ResumeTiming();
 }
 
-// The first transaction after an open: one change.
+// The first transactions after an open: one change each.
 void BM_FirstEdit(benchmark::State& state)
 {
     const std::string& text = DocumentText(static_cast<std::size_t>(state.range(0)));
@@ -301,7 +293,9 @@ BENCHMARK(BM_FirstEdit)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(bench
 void BM_CommitOne(benchmark::State& state)
 {
     OpenDocument& document = SharedDocument(static_cast<std::size_t>(state.range(0)));
-    int value = 0;
+    // Kept over repetitions on the shared document: a value set again would
+    // change nothing.
+    static int value = 0;
     for (auto _ : state) {
         ChangeInTransaction(document, static_cast<std::size_t>(value), 1, value + 100);
         ++value;
@@ -324,7 +318,9 @@ BENCHMARK(BM_UndoRedoOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond
 void BM_Commit5000(benchmark::State& state)
 {
     OpenDocument& document = SharedDocument(static_cast<std::size_t>(state.range(0)));
-    int value = 0;
+    // Kept over repetitions on the shared document: a value set again would
+    // change nothing.
+    static int value = 0;
     for (auto _ : state) {
         ChangeInTransaction(document, static_cast<std::size_t>(value) * 5000, 5000, value + 1000);
         ++value;
@@ -344,7 +340,8 @@ void BM_UndoRedo5000(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The first transaction after a bulk creation of count objects: one change.
+// The first transactions after a bulk creation of count objects: one change
+// each.
 void BM_FirstEditAfterCreation(benchmark::State& state)
 {
     RegisterTask();

@@ -61,6 +61,16 @@ void SeparateRecreatedObjects(Snapshot& parent, const Snapshot& node)
     }
 }
 
+// A copy of the ids, made in one go so that its entries lie together.
+template <class Set>
+DiffStats::IdSet ToIdSet(const Set& ids)
+{
+    DiffStats::IdSet copy;
+    copy.reserve(ids.size());
+    copy.insert(ids.begin(), ids.end());
+    return copy;
+}
+
 } // namespace
 
 HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, bool logging)
@@ -136,7 +146,6 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
         node.ReserveObjects(m_createdSinceCommit.size());
         m_head->ReserveDestroyed(m_createdSinceCommit.size());
-        result.created.reserve(m_createdSinceCommit.size());
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             if (object == nullptr) {
@@ -159,14 +168,18 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             } else {
                 node.MarkCreated(id, true);
             }
-            result.created.insert(id);
             scope.Advance(1);
         }
+        // Every one is reported; the copy is made after the loop, so that its
+        // entries do not lie among the stored objects (see PendingIdSet).
+        result.created = ToIdSet(m_createdSinceCommit);
     }
     progress.Advance(1);
 
     {
         utils::ProgressScope scope(m_changedSinceCommit.size());
+        std::vector<boost::uuids::uuid> changed;
+        changed.reserve(m_changedSinceCommit.size());
         for (const auto& id : m_changedSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             HL_ASSERT(object);
@@ -183,9 +196,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             m_fullSnapshot->MarkChanged(id, false);
             node.CopyObject(*m_fullSnapshot, id);
             node.MarkChanged(id, true);
-            result.changed.insert(id);
+            changed.push_back(id);
             scope.Advance(1);
         }
+        result.changed = ToIdSet(changed);
     }
     progress.Advance(1);
 
@@ -196,9 +210,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             m_head->MoveObject(*m_fullSnapshot, id);
             m_fullSnapshot->MarkDestroyed(id, false);
             node.MarkDestroyed(id, true);
-            result.destroyed.insert(id);
             scope.Advance(1);
         }
+        result.destroyed = ToIdSet(m_destroyedSinceCommit);
     }
     progress.Advance(1);
 
@@ -282,8 +296,7 @@ void HistoryManager::Squash(Snapshot& ancestor, Snapshot& descendant)
 
 DiffStats HistoryManager::TakePendingChanges()
 {
-    DiffStats result(
-        std::move(m_createdSinceCommit), std::move(m_destroyedSinceCommit), std::move(m_changedSinceCommit));
+    DiffStats result(ToIdSet(m_createdSinceCommit), ToIdSet(m_destroyedSinceCommit), ToIdSet(m_changedSinceCommit));
     ClearPendingChanges();
     return result;
 }
@@ -293,9 +306,9 @@ void HistoryManager::ClearPendingChanges() noexcept
     // A set keeps the slots it once grew to, and clearing or copying it
     // walks all of them: after an open, every later commit would pay for
     // the whole document. Large sets are given up instead.
-    for (DiffStats::IdSet* set : {&m_createdSinceCommit, &m_destroyedSinceCommit, &m_changedSinceCommit}) {
+    for (PendingIdSet* set : {&m_createdSinceCommit, &m_destroyedSinceCommit, &m_changedSinceCommit}) {
         if (set->bucket_count() > MaximumKeptBuckets) {
-            DiffStats::IdSet().swap(*set);
+            PendingIdSet(&m_pendingIdPool).swap(*set);
         } else {
             set->clear();
         }
@@ -449,7 +462,7 @@ bool HistoryManager::CanRedo() const noexcept
 void HistoryManager::ResetPendingChanges()
 {
     TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
-    const DiffStats::IdSet created = m_createdSinceCommit;
+    const DiffStats::IdSet created = ToIdSet(m_createdSinceCommit);
     DiffStats::IdSet touched = created;
     touched.insert(m_changedSinceCommit.begin(), m_changedSinceCommit.end());
     touched.insert(m_destroyedSinceCommit.begin(), m_destroyedSinceCommit.end());

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
+#include <unordered_set>
 
 namespace hl::serialization {
 
@@ -70,6 +72,13 @@ public:
     ChangedSignal& GetChangedSignal() const noexcept { return m_changed; }
 
 private:
+    // The ids reported since the last commit. Their entries come from the
+    // history's own pool: a bulk creation or an open reports every object
+    // while the objects are made, and entries handed back to the heap one by
+    // one between the objects' memory would leave it in as many pieces,
+    // which the next allocations would have to sort through.
+    using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+
     DiffStats MoveHead(Snapshot& target);
     // Brings the full snapshot up to the live objects after a restore.
     void RefreshFullSnapshot(const DiffStats& touched);
@@ -91,9 +100,10 @@ private:
     std::unique_ptr<Snapshot> m_initial;
     Snapshot* m_head;
     ObjectManager& m_objectManager;
-    DiffStats::IdSet m_createdSinceCommit;
-    DiffStats::IdSet m_destroyedSinceCommit;
-    DiffStats::IdSet m_changedSinceCommit;
+    std::pmr::unsynchronized_pool_resource m_pendingIdPool;
+    PendingIdSet m_createdSinceCommit {&m_pendingIdPool};
+    PendingIdSet m_destroyedSinceCommit {&m_pendingIdPool};
+    PendingIdSet m_changedSinceCommit {&m_pendingIdPool};
     std::unique_ptr<Snapshot> m_fullSnapshot;
     boost::uuids::uuid m_rootClassId;
     bool m_logging;

@@ -1,4 +1,5 @@
 #include "serialization/Snapshot.h"
+#include "serialization/SnapshotRestoreScratch.h"
 
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
@@ -460,6 +461,27 @@ void Snapshot::MergeChild(Snapshot& child)
         // hands at once; the marks follow as they always do.
         m_objects.swap(child.m_objects);
         m_pool.swap(child.m_pool);
+        // The child's creations, as CopyObjects marks them, with the entries
+        // of the marks handed on rather than made anew and freed: after a
+        // bulk creation they are one per object, and freed one by one among
+        // the stored objects they would leave the heap in as many pieces.
+        m_created.swap(child.m_created);
+        for (const auto& id : m_created) {
+            HL_ASSERT(m_objects.find(id) != m_objects.end());
+            auto mark = m_destroyed.extract(id);
+            m_loose.erase(id);
+            if (m_parent != nullptr) {
+                // Going back to the parent destroys the object.
+                m_parent->m_created.erase(id);
+                m_parent->m_changed.erase(id);
+                if (mark) {
+                    m_parent->m_destroyed.insert(std::move(mark));
+                } else {
+                    m_parent->m_destroyed.insert(id);
+                }
+                m_parent->UpdateLoose(id);
+            }
+        }
         for (const auto& entry : m_objects) {
             UpdateLoose(entry.first);
         }

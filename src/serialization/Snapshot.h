@@ -149,6 +149,9 @@ private:
     // Last steps of MergeChild: the child's children become this node's,
     // in their order, and the child is destroyed.
     void AdoptChildren(Snapshot& child);
+    struct RestoreScratch;
+    // The scratch state of the current restore, made when first needed.
+    RestoreScratch& GetRestoreScratch();
     // Releases the scratch state of a restore.
     void ReleaseRestoreScratch() noexcept;
 
@@ -174,16 +177,13 @@ private:
     Snapshot* m_parent = nullptr;
     // Owned; each removes itself from this list when destroyed.
     std::vector<Snapshot*> m_children;
-    // Scratch state of a restore: the objects reached, or validated.
-    IdSet m_passSet;
+    // Scratch state of a restore (see RestoreScratch), made when a restore
+    // begins and released when it ends.
+    std::unique_ptr<RestoreScratch> m_restore;
     std::string m_name;
     IdSet m_created;
     IdSet m_changed;
     IdSet m_destroyed;
-    // Scratch state of a restore: live objects waiting for their RESTORE step,
-    // taken from the front (m_restoreNext) and released when the restore ends.
-    std::vector<StateObject*> m_restoreQueue;
-    std::size_t m_restoreNext = 0;
     std::int32_t m_libraryVersion = 1;
     // The stored ids that Compact removes: destroyed here, or neither created
     // nor changed. Kept up to date by every change of the objects and marks,

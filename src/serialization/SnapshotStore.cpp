@@ -2,6 +2,7 @@
 // storing, clearing, restoring and validating them.
 
 #include "serialization/Snapshot.h"
+#include "serialization/SnapshotRestoreScratch.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/Memento.h"
@@ -33,7 +34,8 @@ namespace {
 
 // The objects of the pass set that the manager holds, in validation order:
 // each after everything it references and before everything depending on it.
-std::vector<boost::uuids::uuid> GetValidationOrder(const Snapshot::IdSet& ids, const ObjectManager& objectManager)
+template <class Ids>
+std::vector<boost::uuids::uuid> GetValidationOrder(const Ids& ids, const ObjectManager& objectManager)
 {
     std::vector<const StateObject*> vertices;
     std::unordered_map<const StateObject*, std::size_t> indices;
@@ -141,7 +143,8 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
     StateObject* object = objectManager.GetObject(objectId);
     const auto it = m_objects.find(objectId);
     const SnapshotObject* stored = it != m_objects.end() ? &it->second : nullptr;
-    if (object != nullptr && stored != nullptr && !m_passSet.count(objectId)
+    RestoreScratch& scratch = GetRestoreScratch();
+    if (object != nullptr && stored != nullptr && !scratch.passed.count(objectId)
         && stored->GetClassId() != object->GetClassId()) {
         // The id was taken over by an object of another class since this
         // state was stored: the stored object comes back in its own class.
@@ -159,8 +162,8 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
         }
         object = objectManager.CreateObject(stored->GetClassId(), objectId);
     }
-    if (m_passSet.insert(objectId).second && object != nullptr) {
-        m_restoreQueue.push_back(object);
+    if (scratch.passed.insert(objectId).second && object != nullptr) {
+        scratch.queue.push_back(object);
     }
     return object;
 }
@@ -168,7 +171,7 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
 void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
 {
     const boost::uuids::uuid id = object.GetObjectId();
-    if (!m_passSet.insert(id).second) {
+    if (!GetRestoreScratch().passed.insert(id).second) {
         return;
     }
     const auto it = m_objects.find(id);
@@ -215,7 +218,7 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
         }
     } else if (rootClassId.is_nil()) {
         objectManager.Reserve(m_objects.size());
-        m_passSet.reserve(m_objects.size());
+        GetRestoreScratch().passed.reserve(m_objects.size());
         for (const auto& entry : m_objects) {
             QueueRestoreObject(entry.first, objectManager);
         }
@@ -261,8 +264,9 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
     HistoryManager& history = objectManager.GetStateManager().GetHistoryManager();
     {
         utils::ProgressScope scope(m_objects.size());
-        while (m_restoreNext < m_restoreQueue.size()) {
-            StateObject* object = m_restoreQueue[m_restoreNext++];
+        RestoreScratch& scratch = GetRestoreScratch();
+        while (scratch.next < scratch.queue.size()) {
+            StateObject* object = scratch.queue[scratch.next++];
             const auto it = m_objects.find(object->GetObjectId());
             if (it == m_objects.end()) {
                 continue;
@@ -275,7 +279,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
         }
     }
 
-    const std::vector<boost::uuids::uuid> order = GetValidationOrder(m_passSet, objectManager);
+    const std::vector<boost::uuids::uuid> order = GetValidationOrder(GetRestoreScratch().passed, objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and
     // clearing or walking them would cost every later restore of this node.
     ReleaseRestoreScratch();
@@ -291,11 +295,17 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
     ReleaseRestoreScratch();
 }
 
+Snapshot::RestoreScratch& Snapshot::GetRestoreScratch()
+{
+    if (!m_restore) {
+        m_restore = std::make_unique<RestoreScratch>();
+    }
+    return *m_restore;
+}
+
 void Snapshot::ReleaseRestoreScratch() noexcept
 {
-    IdSet().swap(m_passSet);
-    std::vector<StateObject*>().swap(m_restoreQueue);
-    m_restoreNext = 0;
+    m_restore.reset();
 }
 
 bool Snapshot::IsComplete(const ObjectManager& objectManager) const

@@ -1,0 +1,30 @@
+#pragma once
+
+// The scratch state of one restore of a snapshot: the ids of the objects
+// reached (then validated), and the live objects waiting for their RESTORE
+// step. A whole stored state reaches every object of a document while those
+// objects are made, so the ids take their entries from a pool of their own:
+// handed back to the heap one by one between the objects' memory, they would
+// leave it in as many pieces for the next allocations to sort through.
+
+#include "serialization/Snapshot.h"
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <cstddef>
+#include <memory_resource>
+#include <unordered_set>
+#include <vector>
+
+namespace hl::serialization {
+
+struct Snapshot::RestoreScratch {
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> passed {&pool};
+    // Taken from the front (next).
+    std::vector<StateObject*> queue;
+    std::size_t next = 0;
+};
+
+} // namespace hl::serialization
