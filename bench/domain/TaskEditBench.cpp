@@ -139,13 +139,15 @@ void LinkExistingTasksInOneTransaction(benchmark::State& state)
             transaction.Commit("Tasks");
         }
         state.ResumeTiming();
-        serialization::Transaction transaction(plan->manager->GetTransactionManager());
-        for (const auto& [from, to] : links) {
-            serialization::Create<domain::Dependency>(*plan->tasks[static_cast<std::size_t>(from)],
-                *plan->tasks[static_cast<std::size_t>(to)], domain::DependencyType::FinishStart,
-                date::TimeDuration::FromHours(1), true, true);
+        {
+            serialization::Transaction transaction(plan->manager->GetTransactionManager());
+            for (const auto& [from, to] : links) {
+                serialization::Create<domain::Dependency>(*plan->tasks[static_cast<std::size_t>(from)],
+                    *plan->tasks[static_cast<std::size_t>(to)], domain::DependencyType::FinishStart,
+                    date::TimeDuration::FromHours(1), true, true);
+            }
+            transaction.Commit("Links");
         }
-        transaction.Commit("Links");
         state.PauseTiming();
         plan.reset();
         state.ResumeTiming();
