@@ -1,6 +1,7 @@
 // Costs of building and editing a plan through the model in one transaction:
-// a linked plan on many locations built and taken down, edits of many
-// sibling tasks, many first-level tasks and deep sum-task nesting.
+// a linked plan on many locations built and taken down, links added among
+// existing tasks, edits of many sibling tasks, many first-level tasks and
+// deep sum-task nesting.
 
 #include "domain/Dependency.h"
 #include "domain/Location.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace hl;
@@ -107,6 +109,57 @@ void DestroyLinkedPlan(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(DestroyLinkedPlan)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Adds three hard links into each of n existing tasks in one transaction, in
+// a shuffled order as a paste or an import brings them, each from one of the
+// 50 tasks before it: every link is checked for a loop against a plan whose
+// links already reach far ahead and behind.
+void LinkExistingTasksInOneTransaction(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::mt19937 random(11);
+    std::vector<std::pair<int, int>> links;
+    for (int i = 1; i < count; ++i) {
+        std::uniform_int_distribution<int> back(std::max(0, i - 50), i - 1);
+        for (int k = 0; k < 3; ++k) {
+            links.emplace_back(back(random), i);
+        }
+    }
+    std::shuffle(links.begin(), links.end(), random);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<EditPlan>(MakeEmptyEditPlan());
+        {
+            serialization::Transaction transaction(plan->manager->GetTransactionManager());
+            for (int i = 0; i < count; ++i) {
+                auto* task = serialization::Create<domain::Task>(*plan->project->rootTask());
+                task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
+                plan->tasks.push_back(task);
+            }
+            transaction.Commit("Tasks");
+        }
+        state.ResumeTiming();
+        {
+            serialization::Transaction transaction(plan->manager->GetTransactionManager());
+            for (const auto& [from, to] : links) {
+                serialization::Create<domain::Dependency>(*plan->tasks[static_cast<std::size_t>(from)],
+                    *plan->tasks[static_cast<std::size_t>(to)], domain::DependencyType::FinishStart,
+                    date::TimeDuration::FromHours(1), true, true);
+            }
+            transaction.Commit("Links");
+        }
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(LinkExistingTasksInOneTransaction)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Sets the duration of every one of n sibling tasks in one transaction; the
 // siblings sit under the root task or under one sum task.

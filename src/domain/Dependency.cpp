@@ -62,6 +62,8 @@ Dependency::Dependency(const Dependency& other)
     m_hard.SetValueDirect(other.hard());
     m_type.SetValueDirect(other.type());
     m_customCalendar.SetValueDirect(other.customCalendar());
+    // A copy joins the graph without a loop check.
+    ForgetTaskOrder();
     if (Task* predecessor = GetPredecessor()) {
         predecessor->AddSuccessor(*this);
     }
@@ -241,6 +243,7 @@ void Dependency::ManageState(serialization::Memento& memento)
     Object::ManageState(memento);
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
+        ForgetTaskOrder();
         // Files from before the flag kept the stored calendar in force. Set
         // directly: a restore must not ask for scheduling half way.
         bool custom = false;

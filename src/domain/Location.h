@@ -216,7 +216,7 @@ private:
         m_startStation_u {this};
     serialization::StaticReadProxyProperty<Quantity, "endStation_u", serialization::CustomGet<&Location::get_endStation_u>>
         m_endStation_u {this};
-    serialization::StaticReadValueProperty<TaskStatus, "status"> m_status {this, TaskStatus::Unknown};
+    RolledUpProperty<serialization::StaticReadValueProperty<TaskStatus, "status">> m_status {this, TaskStatus::Unknown};
 };
 
 } // namespace hl::domain

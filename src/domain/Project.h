@@ -263,7 +263,7 @@ private:
     serialization::StaticValueProperty<date::Date, "statusFinishTime", serialization::DefaultGet,
         serialization::CustomSet<&Project::SetStatusFinishTime>>
         m_statusFinishTime {this};
-    serialization::StaticReadValueProperty<TaskStatus, "status"> m_status {this, TaskStatus::Unknown};
+    RolledUpProperty<serialization::StaticReadValueProperty<TaskStatus, "status">> m_status {this, TaskStatus::Unknown};
     serialization::StaticValueProperty<DependencyCalendar, "dependencyCalendar", serialization::DefaultGet,
         serialization::CustomSet<&Project::SetDependencyCalendar>>
         m_dependencyCalendar {this, DependencyCalendar::Successor};

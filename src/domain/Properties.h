@@ -29,6 +29,21 @@ public:
     }
 };
 
+// A value that roll-ups of other objects change: a read through the property
+// itself sees the roll-ups that open transactions gathered, as the typed
+// getters and reads by name do.
+template <class Base>
+class RolledUpProperty : public Base {
+public:
+    using Base::Base;
+
+    std::any GetValue() const override
+    {
+        this->GetOwner()->PrepareValueRead();
+        return Base::GetValue();
+    }
+};
+
 // An enumeration of one byte, stored as a uint8 field.
 template <class E, serialization::PropertyName Name, class Set = serialization::DefaultSet>
 class ByteEnumProperty : public serialization::StaticValueProperty<E, Name, serialization::DefaultGet, Set> {

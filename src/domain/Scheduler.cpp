@@ -398,7 +398,7 @@ ExcludedTasks CollectAlapSuccessors(const TaskGraph& graph, const TaskOrder& ord
             continue;
         }
         for (const Dependency* dep : graph.GetSuccessorDependencies(task)) {
-            const TaskGraph::TaskSet& origins = graph.GetTimingOrigins(dep->successor());
+            const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
             result.insert(origins.begin(), origins.end());
         }
     }

@@ -5,6 +5,7 @@
 #include "domain/Exception.h"
 #include "domain/Haul.h"
 #include "domain/Project.h"
+#include "domain/TaskGraph.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
@@ -50,6 +51,9 @@ const boost::uuids::uuid& Task::ClassId()
 Task::Task(Object* parent)
     : Object(parent)
 {
+    // Joined its parent while still an object only: the task order cannot
+    // have seen it.
+    ForgetTaskOrder();
     Project& project = GetProject();
     m_calendar.SetValueDirect(project.defaultCalendar());
     m_material.SetValueDirect(project.nullMaterial());
@@ -94,6 +98,7 @@ Task::Task(serialization::StateManager& manager, const boost::uuids::uuid& objec
 Task::Task(const Task& other)
     : Object(other)
 {
+    ForgetTaskOrder();
     m_calendar.SetValueDirect(other.calendar());
     m_startTime.SetValueDirect(other.startTime());
     m_duration.SetValueDirect(other.duration());
@@ -280,6 +285,7 @@ void Task::AddChild(Object& child)
         return;
     }
     const bool wasSumTask = IsSumTask();
+    ForgetTaskOrder();
     Object::AddChild(child);
     if (wasSumTask) {
         RunSumTaskRollUps();
@@ -299,6 +305,9 @@ void Task::RemoveChild(Children::iterator position)
     if (wasTask && GetTasks().size() == 1) {
         // The roll-ups waiting for this sum task see the child it is losing.
         RollUpBatch::FlushPending();
+    }
+    if (wasTask) {
+        ForgetTaskOrder();
     }
     Object::RemoveChild(position);
     if (wasTask && IsSumTask() && !IsDestroying()) {
@@ -368,6 +377,7 @@ void Task::ManageState(serialization::Memento& memento)
     Object::ManageState(memento);
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
+        ForgetTaskOrder();
         // Fields of older files, read past the setters.
         m_material.Restore(memento, "quantityType");
         m_material.Restore(memento, "materialType");

@@ -20,6 +20,7 @@
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Object.h"
+#include "domain/Properties.h"
 #include "domain/Quantity.h"
 #include "domain/Resource.h"
 #include "domain/RollUpBatch.h"
@@ -595,15 +596,15 @@ private:
     // Whether this task or one below it waits in a transaction's roll-ups.
     mutable bool m_rollUpPending = false;
 
-    CheckedValueProperty<Calendar*, "calendar", &Task::SetCalendar,
-        serialization::CustomEditable<&Task::IsNotSumTask>>
+    RolledUpProperty<CheckedValueProperty<Calendar*, "calendar", &Task::SetCalendar,
+        serialization::CustomEditable<&Task::IsNotSumTask>>>
         m_calendar {this, nullptr};
-    CheckedValueProperty<date::Date, "startTime", &Task::SetStartTime> m_startTime {this};
-    CheckedValueProperty<date::TimeDuration, "duration", &Task::SetDuration,
-        serialization::CustomEditable<&Task::IsNotSumTask>>
+    RolledUpProperty<CheckedValueProperty<date::Date, "startTime", &Task::SetStartTime>> m_startTime {this};
+    RolledUpProperty<CheckedValueProperty<date::TimeDuration, "duration", &Task::SetDuration,
+        serialization::CustomEditable<&Task::IsNotSumTask>>>
         m_duration {this};
-    CheckedValueProperty<date::Date, "finishTime", &Task::SetFinishTime,
-        serialization::CustomEditable<&Task::IsNotSumTask>>
+    RolledUpProperty<CheckedValueProperty<date::Date, "finishTime", &Task::SetFinishTime,
+        serialization::CustomEditable<&Task::IsNotSumTask>>>
         m_finishTime {this};
     CheckedValueProperty<date::TimeDuration, "localStockPileBefore", &Task::SetLocalStockPileBefore,
         serialization::CustomEditable<&Task::IsNotSumTask>>
@@ -619,11 +620,11 @@ private:
     CheckedValueProperty<Order, "order", &Task::SetOrder, serialization::CustomEditable<&Task::IsOrderEditable>,
         &Task::GetOrder>
         m_order {this, Order::LOW};
-    CheckedValueProperty<date::Date, "actualStartTime", &Task::SetActualStartTime,
-        serialization::CustomEditable<&Task::IsActualTimeEditable>>
+    RolledUpProperty<CheckedValueProperty<date::Date, "actualStartTime", &Task::SetActualStartTime,
+        serialization::CustomEditable<&Task::IsActualTimeEditable>>>
         m_actualStartTime {this};
-    CheckedValueProperty<date::Date, "actualFinishTime", &Task::SetActualFinishTime,
-        serialization::CustomEditable<&Task::IsActualTimeEditable>>
+    RolledUpProperty<CheckedValueProperty<date::Date, "actualFinishTime", &Task::SetActualFinishTime,
+        serialization::CustomEditable<&Task::IsActualTimeEditable>>>
         m_actualFinishTime {this};
     serialization::StaticReadProxyProperty<date::TimeDuration, "actualDuration",
         serialization::CustomGet<&Task::GetActualDuration>>
@@ -637,8 +638,8 @@ private:
     CheckedValueProperty<Material*, "material", &Task::SetMaterial,
         serialization::CustomEditable<&Task::IsNotSumTask>, &Task::GetMaterial>
         m_material {this, nullptr};
-    CheckedValueProperty<Location*, "location", &Task::SetLocation,
-        serialization::CustomEditable<&Task::IsNotSumTask>>
+    RolledUpProperty<CheckedValueProperty<Location*, "location", &Task::SetLocation,
+        serialization::CustomEditable<&Task::IsNotSumTask>>>
         m_location {this, nullptr};
     CheckedValueProperty<bool, "mustHaul", &Task::SetMustHaul, serialization::CustomEditable<&Task::IsMustHaulEditable>,
         &Task::GetMustHaul>
@@ -705,17 +706,17 @@ private:
         m_totalFloat {this};
     serialization::StaticReadProxyProperty<bool, "critical", serialization::CustomGet<&Task::IsCritical>> m_critical {
         this};
-    serialization::StaticReadValueProperty<date::Date, "lateStart"> m_lateStart {this};
+    RolledUpProperty<serialization::StaticReadValueProperty<date::Date, "lateStart">> m_lateStart {this};
     serialization::StaticReadProxyProperty<date::Date, "lateFinish", serialization::CustomGet<&Task::GetLateFinish>>
         m_lateFinish {this};
-    serialization::StaticReadValueProperty<date::Date, "earlyStart"> m_earlyStart {this};
+    RolledUpProperty<serialization::StaticReadValueProperty<date::Date, "earlyStart">> m_earlyStart {this};
     serialization::StaticReadProxyProperty<date::Date, "earlyFinish", serialization::CustomGet<&Task::GetEarlyFinish>>
         m_earlyFinish {this};
-    serialization::StaticReadValueProperty<date::Date, "earliestFreeStart"> m_earliestFreeStart {this};
+    RolledUpProperty<serialization::StaticReadValueProperty<date::Date, "earliestFreeStart">> m_earliestFreeStart {this};
     serialization::StaticReadProxyProperty<date::Date, "earliestFreeFinish",
         serialization::CustomGet<&Task::GetEarliestFreeFinish>>
         m_earliestFreeFinish {this};
-    serialization::StaticReadValueProperty<date::Date, "latestFreeStart"> m_latestFreeStart {this};
+    RolledUpProperty<serialization::StaticReadValueProperty<date::Date, "latestFreeStart">> m_latestFreeStart {this};
     serialization::StaticReadProxyProperty<date::Date, "latestFreeFinish",
         serialization::CustomGet<&Task::GetLatestFreeFinish>>
         m_latestFreeFinish {this};
@@ -784,7 +785,7 @@ private:
     CheckedProxyProperty<Quantity, "productionPerHour_u", &Task::get_productionPerHour_u,
         &Task::set_productionPerHour_u, serialization::CustomEditable<&Task::is_editable_productionPerHour_u>>
         m_productionPerHour_u {this};
-    serialization::StaticReadValueProperty<TaskStatus, "status"> m_status {this, TaskStatus::Unknown};
+    RolledUpProperty<serialization::StaticReadValueProperty<TaskStatus, "status">> m_status {this, TaskStatus::Unknown};
     CheckedValueProperty<HaulResources, "haulResources", &Task::SetHaulResources> m_haulResources {this};
     serialization::StaticReadProxyProperty<Materials, "predecessorMaterials",
         serialization::CustomGet<&Task::GetPredecessorMaterials>>

@@ -5,43 +5,32 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/topological_sort.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
-#include <iterator>
+#include <algorithm>
 #include <set>
 
 namespace hl::domain {
 
-struct TaskGraph::Graph {
-    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS> adjacency;
-};
-
 namespace {
 
-const TaskGraph::TaskSet& EmptyTasks()
+// Groups the entries by task id, keeping their order within a task: the
+// offsets of each task's range (one more than there are tasks) and the values.
+template <class T>
+void GroupByTaskId(std::size_t taskCount, const std::vector<std::pair<std::uint32_t, T>>& entries,
+    std::vector<std::size_t>& starts, std::vector<T>& values)
 {
-    static const TaskGraph::TaskSet empty;
-    return empty;
-}
-
-const TaskGraph::DependencySet& EmptyDependencies()
-{
-    static const TaskGraph::DependencySet empty;
-    return empty;
-}
-
-// The vertices in reverse topological order (each after those its edges
-// lead to); false when the graph has a loop.
-template <class G>
-bool SortVertices(const G& graph, std::vector<std::size_t>& sorted)
-{
-    try {
-        boost::topological_sort(graph, std::back_inserter(sorted));
-        return true;
-    } catch (const boost::not_a_dag&) {
-        return false;
+    starts.assign(taskCount + 1, 0);
+    for (const auto& entry : entries) {
+        ++starts[entry.first + 1];
+    }
+    for (std::size_t id = 0; id < taskCount; ++id) {
+        starts[id + 1] += starts[id];
+    }
+    values.resize(entries.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const auto& [id, value] : entries) {
+        values[next[id]++] = value;
     }
 }
 
@@ -50,32 +39,40 @@ bool SortVertices(const G& graph, std::vector<std::size_t>& sorted)
 TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task* extraChild,
     const Task* extraPredecessor, const Task* extraSuccessor)
     : m_project(project)
-    , m_graph(std::make_unique<Graph>())
 {
     HL_ASSERT((extraParent ? true : false) == (extraChild ? true : false));
     HL_ASSERT((extraPredecessor ? true : false) == (extraSuccessor ? true : false));
 
+    const Task* root = project.rootTask();
     const std::vector<Task*> tasks = project.GetTasks(true);
     m_tasks.reserve(tasks.size() + 1);
     m_tasks.assign(tasks.begin(), tasks.end());
-    if (const Task* root = project.rootTask()) {
+    if (root != nullptr) {
         m_tasks.push_back(root);
     }
     m_ids.reserve(m_tasks.size());
-    for (std::uint64_t id = 0; id < m_tasks.size(); ++id) {
+    for (Id id = 0; id < m_tasks.size(); ++id) {
         m_ids.emplace(m_tasks[id], id);
     }
-    m_graph->adjacency = decltype(m_graph->adjacency)(m_tasks.size());
 
-    for (const Task* task : tasks) {
-        for (const Task* child : task->GetTasks(false)) {
-            if (child != extraChild) {
-                AddEdge(GetId(*child), GetId(*task));
-            }
+    // The tree: each task below another one than the root task points to it.
+    std::vector<std::vector<Id>> children(m_tasks.size());
+    for (Id id = 0; id < tasks.size(); ++id) {
+        const Task* task = m_tasks[id];
+        const Task* parent = task->GetTaskParent();
+        if (task == extraChild || parent == nullptr || parent == root) {
+            continue;
         }
+        const Id parentId = FindId(parent);
+        HL_ASSERT(parentId != NoId);
+        m_edges.emplace_back(id, parentId);
+        children[parentId].push_back(id);
     }
     if (extraParent != nullptr) {
-        AddEdge(GetId(*extraChild), GetId(*extraParent));
+        const Id parentId = static_cast<Id>(GetId(*extraParent));
+        const Id childId = static_cast<Id>(GetId(*extraChild));
+        m_edges.emplace_back(childId, parentId);
+        children[parentId].push_back(childId);
     }
     if (HasCycles()) {
         // Only the moved child can close a loop of the tree; the graph keeps
@@ -83,77 +80,92 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
         HL_ASSERT(extraParent);
         return;
     }
-    AddTimingOrigins(extraParent, extraChild);
+    AddTimingOrigins(children);
     AddDependencyEdges();
     if (extraPredecessor != nullptr) {
-        const std::uint64_t from = GetId(*extraPredecessor);
+        const Id from = static_cast<Id>(GetId(*extraPredecessor));
         for (const Task* origin : GetTimingOrigins(extraSuccessor)) {
-            AddEdge(from, GetId(*origin));
+            m_edges.emplace_back(from, static_cast<Id>(GetId(*origin)));
         }
     }
 }
 
 TaskGraph::~TaskGraph() = default;
 
-void TaskGraph::AddEdge(std::uint64_t from, std::uint64_t to)
+TaskGraph::Id TaskGraph::FindId(const Task* task) const
 {
-    boost::add_edge(from, to, m_graph->adjacency);
+    const auto found = m_ids.find(task);
+    return found == m_ids.end() ? NoId : found->second;
 }
 
-void TaskGraph::AddTimingOrigins(const Task* extraParent, const Task* extraChild)
+void TaskGraph::AddTimingOrigins(const std::vector<std::vector<Id>>& children)
 {
-    for (const Task* task : GetTopologicalOrder(false)) {
+    // Children come before their parents, so a sum task copies its
+    // children's finished ranges; the root task has none.
+    std::vector<Id> order;
+    const bool sorted = SortIds(order);
+    HL_ASSERT(sorted);
+    m_originRanges.assign(m_tasks.size(), {0, 0});
+    m_hasChildren.assign(m_tasks.size(), false);
+    m_origins.reserve(m_tasks.size());
+    m_originIds.reserve(m_tasks.size());
+    for (const Id id : order) {
+        const Task* task = m_tasks[id];
         const Object* parent = task->parent();
         if (parent == nullptr || parent->parent() == nullptr) {
             continue;
         }
-        TaskSet& origins = m_timingOrigins[task];
-        bool added = false;
-        for (const Task* child : task->GetTasks(false)) {
-            if (child == extraChild) {
-                continue;
+        const std::size_t first = m_origins.size();
+        for (const Id child : children[id]) {
+            const auto [begin, end] = m_originRanges[child];
+            for (std::size_t k = begin; k < end; ++k) {
+                m_origins.push_back(m_origins[k]);
+                m_originIds.push_back(m_originIds[k]);
             }
-            const auto found = m_timingOrigins.find(child);
-            HL_ASSERT(found != m_timingOrigins.end());
-            origins.insert(found->second.begin(), found->second.end());
-            added = true;
         }
-        if (task == extraParent) {
-            const auto found = m_timingOrigins.find(extraChild);
-            HL_ASSERT(found != m_timingOrigins.end());
-            origins.insert(found->second.begin(), found->second.end());
-        } else if (!added) {
-            origins.insert(task);
+        if (children[id].empty()) {
+            m_origins.push_back(task);
+            m_originIds.push_back(id);
+        } else {
+            m_hasChildren[id] = true;
         }
+        m_originRanges[id] = {first, m_origins.size()};
     }
 }
 
 void TaskGraph::AddDependencyEdges()
 {
-    for (const Task* task : m_tasks) {
-        for (const Dependency* dependency : task->successors()) {
+    std::vector<std::pair<Id, const Dependency*>> incoming;
+    std::vector<std::pair<Id, const Dependency*>> outgoing;
+    for (Id from = 0; from < m_tasks.size(); ++from) {
+        for (const Dependency* dependency : m_tasks[from]->successors()) {
             if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
                 continue;
             }
-            const std::uint64_t from = GetId(*task);
-            for (const Task* origin : GetTimingOrigins(dependency->successor())) {
-                AddEdge(from, GetId(*origin));
-                m_incoming[origin].insert(dependency);
+            if (const Id to = FindId(dependency->successor()); to != NoId) {
+                const auto [begin, end] = m_originRanges[to];
+                for (std::size_t k = begin; k < end; ++k) {
+                    m_edges.emplace_back(from, m_originIds[k]);
+                    incoming.emplace_back(m_originIds[k], dependency);
+                }
             }
-            for (const Task* origin : GetTimingOrigins(task)) {
-                m_outgoing[origin].insert(dependency);
+            const auto [begin, end] = m_originRanges[from];
+            for (std::size_t k = begin; k < end; ++k) {
+                outgoing.emplace_back(m_originIds[k], dependency);
             }
         }
     }
+    GroupByTaskId(m_tasks.size(), incoming, m_incomingStart, m_incoming);
+    GroupByTaskId(m_tasks.size(), outgoing, m_outgoingStart, m_outgoing);
 }
 
 std::uint64_t TaskGraph::GetId(const Task& task) const
 {
-    const auto found = m_ids.find(&task);
-    if (found == m_ids.end()) {
+    const Id id = FindId(&task);
+    if (id == NoId) {
         HL_THROW_MESSAGE("TaskGraph::GetId: Task not found");
     }
-    return found->second;
+    return id;
 }
 
 const Task& TaskGraph::GetTask(std::uint64_t id) const
@@ -164,50 +176,84 @@ const Task& TaskGraph::GetTask(std::uint64_t id) const
     return *m_tasks[id];
 }
 
+bool TaskGraph::SortIds(std::vector<Id>& sorted) const
+{
+    // Kahn's order over the edges grouped by their start.
+    const std::size_t count = m_tasks.size();
+    std::vector<std::size_t> starts;
+    std::vector<Id> targets;
+    GroupByTaskId(count, m_edges, starts, targets);
+    std::vector<Id> waiting(count, 0);
+    for (const Id target : targets) {
+        ++waiting[target];
+    }
+    sorted.clear();
+    sorted.reserve(count);
+    for (Id id = 0; id < count; ++id) {
+        if (waiting[id] == 0) {
+            sorted.push_back(id);
+        }
+    }
+    for (std::size_t next = 0; next < sorted.size(); ++next) {
+        const Id id = sorted[next];
+        for (std::size_t k = starts[id]; k < starts[id + 1]; ++k) {
+            if (--waiting[targets[k]] == 0) {
+                sorted.push_back(targets[k]);
+            }
+        }
+    }
+    return sorted.size() == count;
+}
+
 std::vector<const Task*> TaskGraph::GetTopologicalOrder(bool reverse) const
 {
-    std::vector<std::size_t> sorted;
-    sorted.reserve(m_tasks.size());
-    if (!SortVertices(m_graph->adjacency, sorted)) {
+    std::vector<Id> sorted;
+    if (!SortIds(sorted)) {
         HL_THROW_MESSAGE("TaskGraph::GetTopologicalOrder: task graph has cycles");
     }
     std::vector<const Task*> result;
     result.reserve(sorted.size());
+    for (const Id id : sorted) {
+        result.push_back(m_tasks[id]);
+    }
     if (reverse) {
-        for (const std::size_t id : sorted) {
-            result.push_back(&GetTask(id));
-        }
-    } else {
-        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-            result.push_back(&GetTask(*it));
-        }
+        std::reverse(result.begin(), result.end());
     }
     return result;
 }
 
 bool TaskGraph::HasCycles() const
 {
-    std::vector<std::size_t> sorted;
-    sorted.reserve(m_tasks.size());
-    return !SortVertices(m_graph->adjacency, sorted);
+    std::vector<Id> sorted;
+    return !SortIds(sorted);
 }
 
-const TaskGraph::TaskSet& TaskGraph::GetTimingOrigins(const Task* task) const
+TaskGraph::TaskList TaskGraph::GetTimingOrigins(const Task* task) const
 {
-    const auto found = m_timingOrigins.find(task);
-    return found == m_timingOrigins.end() ? EmptyTasks() : found->second;
+    const Id id = FindId(task);
+    if (id == NoId || id >= m_originRanges.size()) {
+        return {};
+    }
+    const auto [begin, end] = m_originRanges[id];
+    return TaskList(m_origins.data() + begin, end - begin);
 }
 
-const TaskGraph::DependencySet& TaskGraph::GetPredecessorDependencies(const Task* task) const
+TaskGraph::DependencyList TaskGraph::GetPredecessorDependencies(const Task* task) const
 {
-    const auto found = m_incoming.find(task);
-    return found == m_incoming.end() ? EmptyDependencies() : found->second;
+    const Id id = FindId(task);
+    if (id == NoId || id + 1 >= m_incomingStart.size()) {
+        return {};
+    }
+    return DependencyList(m_incoming.data() + m_incomingStart[id], m_incomingStart[id + 1] - m_incomingStart[id]);
 }
 
-const TaskGraph::DependencySet& TaskGraph::GetSuccessorDependencies(const Task* task) const
+TaskGraph::DependencyList TaskGraph::GetSuccessorDependencies(const Task* task) const
 {
-    const auto found = m_outgoing.find(task);
-    return found == m_outgoing.end() ? EmptyDependencies() : found->second;
+    const Id id = FindId(task);
+    if (id == NoId || id + 1 >= m_outgoingStart.size()) {
+        return {};
+    }
+    return DependencyList(m_outgoing.data() + m_outgoingStart[id], m_outgoingStart[id + 1] - m_outgoingStart[id]);
 }
 
 std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
@@ -224,11 +270,10 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
     constexpr int notPlaced = -1;
     std::vector<int> counts(m_tasks.size(), notPlaced);
     std::size_t placed = 0;
-    // The graph's own list holds the project's tasks in tree order, with the
-    // root task last.
-    for (std::size_t id = 0; id < m_tasks.size(); ++id) {
+    const Task* root = m_project.rootTask();
+    for (Id id = 0; id < m_tasks.size(); ++id) {
         const Task* task = m_tasks[id];
-        if (task == m_project.rootTask() || task->IsSumTask()) {
+        if (task == root || id >= m_hasChildren.size() || m_hasChildren[id]) {
             continue;
         }
         int count = 0;
@@ -248,10 +293,15 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
         ready.erase(ready.begin());
         result.push_back(task);
         for (const Dependency* dependency : GetSuccessorDependencies(task)) {
-            for (const Task* origin : GetTimingOrigins(dependency->successor())) {
-                int& count = counts[GetId(*origin)];
+            const Id successor = FindId(dependency->successor());
+            if (successor == NoId) {
+                continue;
+            }
+            const auto [begin, end] = m_originRanges[successor];
+            for (std::size_t k = begin; k < end; ++k) {
+                int& count = counts[m_originIds[k]];
                 if (count != notPlaced && --count == 0) {
-                    ready.insert(origin);
+                    ready.insert(m_origins[k]);
                 }
             }
         }
@@ -277,7 +327,206 @@ void CollectTimingOrigins(const Project& project, const Task* task, std::vector<
     }
 }
 
+bool IsLoopRelevant(const Dependency& dependency)
+{
+    return dependency.hard() && dependency.min() && dependency.successor() != nullptr;
+}
+
+// The tasks the graph's edges lead to from the task: its sum task, and the
+// leaves of its hard successors.
+void CollectEdgeTargets(const Project& project, const Task& task, std::vector<const Task*>& targets)
+{
+    const Task* parent = task.GetTaskParent();
+    if (parent != nullptr && parent != project.rootTask()) {
+        targets.push_back(parent);
+    }
+    for (const Dependency* dependency : task.successors()) {
+        if (IsLoopRelevant(*dependency)) {
+            CollectTimingOrigins(project, dependency->successor(), targets);
+        }
+    }
+}
+
+// The tasks whose edges lead to the task: its children, and for a leaf the
+// hard predecessors of the leaf and of the sum tasks above it.
+void CollectEdgeSources(const Project& project, const Task& task, std::vector<const Task*>& sources)
+{
+    if (&task == project.rootTask()) {
+        return;
+    }
+    const std::vector<Task*> children = task.GetTasks(false);
+    if (!children.empty()) {
+        sources.insert(sources.end(), children.begin(), children.end());
+        return;
+    }
+    for (const Task* up = &task; up != nullptr && up != project.rootTask(); up = up->GetTaskParent()) {
+        for (const Dependency* dependency : up->predecessors()) {
+            if (IsLoopRelevant(*dependency) && dependency->GetPredecessor() != nullptr) {
+                sources.push_back(dependency->GetPredecessor());
+            }
+        }
+    }
+}
+
+// Whether the predecessor is reachable from one of the successor's leaves
+// along the graph's edges, walking all that is reachable.
+bool IsReachableFromLeaves(const Project& project, const Task* predecessor, const Task* successor)
+{
+    std::vector<const Task*> pending;
+    CollectTimingOrigins(project, successor, pending);
+    std::unordered_set<const Task*> visited(pending.begin(), pending.end());
+    std::vector<const Task*> targets;
+    while (!pending.empty()) {
+        const Task* task = pending.back();
+        pending.pop_back();
+        if (task == predecessor) {
+            return true;
+        }
+        targets.clear();
+        CollectEdgeTargets(project, *task, targets);
+        for (const Task* target : targets) {
+            if (visited.insert(target).second) {
+                pending.push_back(target);
+            }
+        }
+    }
+    return false;
+}
+
+// A topological order of a project's task graph kept between loop checks,
+// as ranks: each edge leads from a lower rank to a higher one. A link the
+// check approves reorders only the tasks between its ends, so that the order
+// holds with the link (and without it, should it not be added); any other
+// change of the tree or of the links starts a new order.
+struct KeptTaskOrder {
+    const Project* project = nullptr;
+    std::uint64_t version = 0;
+    std::unordered_map<const Task*, std::int64_t> ranks;
+};
+
+thread_local std::uint64_t s_taskStructureVersion = 1;
+thread_local KeptTaskOrder s_keptTaskOrder;
+
+// The kept order of the project, made anew when the tasks or their links
+// changed since; null when the graph has a loop.
+KeptTaskOrder* GetKeptTaskOrder(const Project& project)
+{
+    KeptTaskOrder& kept = s_keptTaskOrder;
+    if (kept.project == &project && kept.version == s_taskStructureVersion) {
+        return &kept;
+    }
+    kept.project = nullptr;
+    kept.ranks.clear();
+    const TaskGraph graph(project);
+    if (graph.HasCycles()) {
+        return nullptr;
+    }
+    const std::vector<const Task*> order = graph.GetTopologicalOrder(false);
+    kept.ranks.reserve(order.size());
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        kept.ranks.emplace(order[rank], static_cast<std::int64_t>(rank));
+    }
+    kept.project = &project;
+    kept.version = s_taskStructureVersion;
+    return &kept;
+}
+
+// The tasks reached from the start in one direction whose ranks lie strictly
+// between the bounds, the start included; stops early at the task sought.
+template <class Neighbours>
+bool CollectWithinRanks(const KeptTaskOrder& kept, const Task* start, std::int64_t lower, std::int64_t upper,
+    const Task* sought, const Neighbours& neighbours, std::vector<const Task*>& reached)
+{
+    std::unordered_set<const Task*> visited {start};
+    std::vector<const Task*> pending {start};
+    std::vector<const Task*> next;
+    reached.clear();
+    while (!pending.empty()) {
+        const Task* task = pending.back();
+        pending.pop_back();
+        if (task == sought) {
+            return true;
+        }
+        reached.push_back(task);
+        next.clear();
+        neighbours(*task, next);
+        for (const Task* other : next) {
+            const auto found = kept.ranks.find(other);
+            HL_ASSERT(found != kept.ranks.end());
+            if (found->second > lower && found->second < upper && visited.insert(other).second) {
+                pending.push_back(other);
+            } else if (other == sought) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the link closes a loop, reordering the kept ranks so that the
+// predecessor comes before every leaf of the successor when it does not.
+bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* predecessor, const Task* successor)
+{
+    const auto rankOf = [&kept](const Task* task) {
+        const auto found = kept.ranks.find(task);
+        HL_ASSERT(found != kept.ranks.end());
+        return found->second;
+    };
+    const auto targets = [&project](const Task& task, std::vector<const Task*>& out) {
+        CollectEdgeTargets(project, task, out);
+    };
+    const auto sources = [&project](const Task& task, std::vector<const Task*>& out) {
+        CollectEdgeSources(project, task, out);
+    };
+    std::vector<const Task*> leaves;
+    CollectTimingOrigins(project, successor, leaves);
+    std::vector<const Task*> forward;
+    std::vector<const Task*> backward;
+    for (const Task* leaf : leaves) {
+        if (leaf == predecessor) {
+            return true;
+        }
+        const std::int64_t upper = rankOf(predecessor);
+        const std::int64_t lower = rankOf(leaf);
+        if (lower > upper) {
+            continue;
+        }
+        // Only tasks ranked below the predecessor can lead to it.
+        if (CollectWithinRanks(kept, leaf, lower - 1, upper, predecessor, targets, forward)) {
+            return true;
+        }
+        CollectWithinRanks(kept, predecessor, lower, upper + 1, nullptr, sources, backward);
+        // The tasks that lead to the predecessor take the lowest of the
+        // ranks involved, each group keeping its own order.
+        const auto byRank = [&rankOf](const Task* a, const Task* b) { return rankOf(a) < rankOf(b); };
+        std::sort(forward.begin(), forward.end(), byRank);
+        std::sort(backward.begin(), backward.end(), byRank);
+        std::vector<std::int64_t> ranks;
+        ranks.reserve(forward.size() + backward.size());
+        for (const Task* task : backward) {
+            ranks.push_back(rankOf(task));
+        }
+        for (const Task* task : forward) {
+            ranks.push_back(rankOf(task));
+        }
+        std::sort(ranks.begin(), ranks.end());
+        std::size_t next = 0;
+        for (const Task* task : backward) {
+            kept.ranks[task] = ranks[next++];
+        }
+        for (const Task* task : forward) {
+            kept.ranks[task] = ranks[next++];
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void ForgetTaskOrder()
+{
+    ++s_taskStructureVersion;
+}
 
 bool CanAddDependency(const Project& project, const Task* predecessor, const Task* successor)
 {
@@ -287,35 +536,13 @@ bool CanAddDependency(const Project& project, const Task* predecessor, const Tas
     // The new link leads from the predecessor to the successor's leaves: it
     // closes a loop exactly when the predecessor is already reachable from
     // one of them along the graph's edges (child to parent, hard link to the
-    // leaves of its successor). Walking only what is reachable keeps adding
-    // links to a large plan from costing a whole graph each.
-    std::vector<const Task*> pending;
-    CollectTimingOrigins(project, successor, pending);
-    std::unordered_set<const Task*> visited(pending.begin(), pending.end());
-    while (!pending.empty()) {
-        const Task* task = pending.back();
-        pending.pop_back();
-        if (task == predecessor) {
-            return false;
-        }
-        const auto* parent = dynamic_cast<const Task*>(task->parent());
-        if (parent != nullptr && parent != project.rootTask() && visited.insert(parent).second) {
-            pending.push_back(parent);
-        }
-        for (const Dependency* dependency : task->successors()) {
-            if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
-                continue;
-            }
-            std::vector<const Task*> origins;
-            CollectTimingOrigins(project, dependency->successor(), origins);
-            for (const Task* origin : origins) {
-                if (visited.insert(origin).second) {
-                    pending.push_back(origin);
-                }
-            }
-        }
+    // leaves of its successor). A kept order of the tasks limits the walk to
+    // the tasks ranked between the two ends.
+    KeptTaskOrder* kept = GetKeptTaskOrder(project);
+    if (kept == nullptr || kept->ranks.count(predecessor) == 0 || kept->ranks.count(successor) == 0) {
+        return !IsReachableFromLeaves(project, predecessor, successor);
     }
-    return true;
+    return !ClosesLoopInOrder(project, *kept, predecessor, successor);
 }
 
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child)

@@ -9,9 +9,10 @@
 // the dependencies.
 
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::domain {
@@ -23,7 +24,8 @@ class Task;
 class TaskGraph {
 public:
     using TaskSet = std::unordered_set<const Task*>;
-    using DependencySet = std::unordered_set<const Dependency*>;
+    using TaskList = std::span<const Task* const>;
+    using DependencyList = std::span<const Dependency* const>;
 
     // The extras come in pairs: the child as if moved under the parent, a
     // hard link as if added from the predecessor to the successor.
@@ -40,28 +42,44 @@ public:
     // Each task before every task its edges lead to; reversed on request.
     std::vector<const Task*> GetTopologicalOrder(bool reverse) const;
     bool HasCycles() const;
-    // The leaf tasks whose timing stands for the task (itself for a leaf).
-    const TaskSet& GetTimingOrigins(const Task* task) const;
-    // The hard dependencies into (out of) a leaf task or a sum task above it.
-    const DependencySet& GetPredecessorDependencies(const Task* task) const;
-    const DependencySet& GetSuccessorDependencies(const Task* task) const;
+    // The leaf tasks whose timing stands for the task (itself for a leaf),
+    // each once.
+    TaskList GetTimingOrigins(const Task* task) const;
+    // The hard dependencies into (out of) a leaf task or a sum task above
+    // it, each once.
+    DependencyList GetPredecessorDependencies(const Task* task) const;
+    DependencyList GetSuccessorDependencies(const Task* task) const;
     // The leaf tasks, predecessors first, ready ones by descending priority.
     std::vector<const Task*> GetSchedulingOrder() const;
 
 private:
-    struct Graph;
+    using Id = std::uint32_t;
+    static constexpr Id NoId = ~Id(0);
 
-    void AddEdge(std::uint64_t from, std::uint64_t to);
-    void AddTimingOrigins(const Task* extraParent, const Task* extraChild);
+    Id FindId(const Task* task) const;
+    void AddTimingOrigins(const std::vector<std::vector<Id>>& children);
     void AddDependencyEdges();
+    // The ids in an order where each comes before those its edges lead to;
+    // false when the edges form a loop.
+    bool SortIds(std::vector<Id>& sorted) const;
 
     const Project& m_project;
-    std::unique_ptr<Graph> m_graph;
     std::vector<const Task*> m_tasks;
-    std::unordered_map<const Task*, std::uint64_t> m_ids;
-    std::unordered_map<const Task*, TaskSet> m_timingOrigins;
-    std::unordered_map<const Task*, DependencySet> m_incoming;
-    std::unordered_map<const Task*, DependencySet> m_outgoing;
+    std::unordered_map<const Task*, Id> m_ids;
+    std::vector<std::pair<Id, Id>> m_edges;
+    // Per task id, the range of its timing origins in one list, kept as
+    // tasks and as ids.
+    std::vector<std::pair<std::size_t, std::size_t>> m_originRanges;
+    std::vector<const Task*> m_origins;
+    std::vector<Id> m_originIds;
+    // Per task id, whether tasks sit below it in the graph's tree.
+    std::vector<bool> m_hasChildren;
+    // Per task id, the ranges of the dependencies into and out of it.
+    // Ranges of one list per task id, as offsets into it.
+    std::vector<std::size_t> m_incomingStart;
+    std::vector<const Dependency*> m_incoming;
+    std::vector<std::size_t> m_outgoingStart;
+    std::vector<const Dependency*> m_outgoing;
 };
 
 // False for the same task at both ends and when the link would close a loop.
@@ -70,6 +88,9 @@ inline bool CanAddDependency(const Project& project, const Task& predecessor, co
 {
     return CanAddDependency(project, &predecessor, &successor);
 }
+// To be called whenever tasks come, go or move, or links are restored or
+// copied: the loop check of new links then orders the tasks anew.
+void ForgetTaskOrder();
 // False when the child under the parent would close a loop.
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child);
 

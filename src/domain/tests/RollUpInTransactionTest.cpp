@@ -57,6 +57,18 @@ protected:
     std::array<Task*, 4> leaves {};
 };
 
+// The value as an editor holding the property object reads it.
+template <class T>
+T ReadThroughPropertyObject(const serialization::StateObject& object, const char* name)
+{
+    const serialization::Property* property = object.GetProperty(name);
+    if (property == nullptr) {
+        ADD_FAILURE() << "no property " << name;
+        return T();
+    }
+    return std::any_cast<T>(property->GetValue());
+}
+
 } // namespace
 
 TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
@@ -74,7 +86,10 @@ TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
         {"a leaf's duration",
             [&] { leaves[1]->GetProperty("duration")->SetValue(std::any(Hours(120))); },
             [&] {
-                // Read by name through the generic interface first, as a view would.
+                // Read through the property object first, as an editor bound
+                // to it would, then by name through the generic interface.
+                EXPECT_EQ(ReadThroughPropertyObject<date::Date>(*sums[0], "finishTime"), date::Date(2024, 5, 26));
+                EXPECT_EQ(ReadThroughPropertyObject<date::TimeDuration>(*sums[0], "duration"), Hours(144));
                 const serialization::StateObject& generic = *sums[0];
                 EXPECT_EQ(generic.GetProperty<date::Date>("finishTime", {}), date::Date(2024, 5, 26));
                 EXPECT_EQ(sums[0]->finishTime(), date::Date(2024, 5, 26));
@@ -105,6 +120,8 @@ TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
                 added->GetProperty("duration")->SetValue(std::any(Hours(24)));
             },
             [&] {
+                EXPECT_EQ(ReadThroughPropertyObject<date::Date>(*project.rootTask(), "startTime"),
+                    date::Date(2024, 5, 9, 12));
                 EXPECT_EQ(sums[1]->startTime(), date::Date(2024, 5, 9, 12));
                 EXPECT_EQ(sums[1]->status(), TaskStatus::InProgress);
                 EXPECT_EQ(place->status(), TaskStatus::InProgress);

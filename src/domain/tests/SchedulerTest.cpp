@@ -214,7 +214,8 @@ TEST_F(SchedulerFixture, ALinkFromASumTaskBindsEveryLeafOnBothSides)
     EXPECT_EQ(sum->startTime(), date::Date(2024, 5, 6, 7));
     EXPECT_EQ(sum->finishTime(), date::Date(2024, 5, 8, 11));
     const TaskGraph graph(project);
-    EXPECT_EQ(graph.GetTimingOrigins(sum), (TaskGraph::TaskSet {a, b}));
+    EXPECT_EQ(TaskGraph::TaskSet(graph.GetTimingOrigins(sum).begin(), graph.GetTimingOrigins(sum).end()),
+        (TaskGraph::TaskSet {a, b}));
     EXPECT_EQ(graph.GetPredecessorDependencies(after).size(), 1u);
 }
 

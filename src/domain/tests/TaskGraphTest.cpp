@@ -4,10 +4,13 @@
 #include "SchedulingPlan.h"
 
 #include "domain/TaskGraph.h"
+#include "serialization/Transaction.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace hl;
@@ -77,8 +80,10 @@ TEST_F(TaskGraphFixture, OriginsAndTheOrderFollowTheLeavesAndPriorities)
         d->GetProperty("priority")->SetValue(std::any(900));
     });
     const TaskGraph graph(project);
-    EXPECT_EQ(graph.GetTimingOrigins(sum), (TaskGraph::TaskSet {a, b}));
-    EXPECT_EQ(graph.GetTimingOrigins(c), (TaskGraph::TaskSet {c}));
+    EXPECT_EQ(TaskGraph::TaskSet(graph.GetTimingOrigins(sum).begin(), graph.GetTimingOrigins(sum).end()),
+        (TaskGraph::TaskSet {a, b}));
+    EXPECT_EQ(TaskGraph::TaskSet(graph.GetTimingOrigins(c).begin(), graph.GetTimingOrigins(c).end()),
+        (TaskGraph::TaskSet {c}));
     EXPECT_TRUE(graph.GetTimingOrigins(project.rootTask()).empty());
     EXPECT_EQ(graph.GetPredecessorDependencies(c).size(), 1u);
     EXPECT_EQ(graph.GetSuccessorDependencies(a).size(), 1u);
@@ -95,7 +100,8 @@ TEST_F(TaskGraphFixture, OriginsAndTheOrderFollowTheLeavesAndPriorities)
 
     // Moving the only child elsewhere leaves the old sum task as its own origin.
     const TaskGraph moved(project, project.rootTask(), a, nullptr, nullptr);
-    EXPECT_EQ(moved.GetTimingOrigins(sum), (TaskGraph::TaskSet {b}));
+    EXPECT_EQ(TaskGraph::TaskSet(moved.GetTimingOrigins(sum).begin(), moved.GetTimingOrigins(sum).end()),
+        (TaskGraph::TaskSet {b}));
 }
 
 TEST_F(TaskGraphFixture, HardPredecessorWalksVisitEachTaskOnce)
@@ -156,6 +162,133 @@ TEST(TaskGraphRandomPlans, AddingALinkAgreesWithTheWholeGraph)
                 const bool whole = from != to && !TaskGraph(project, nullptr, nullptr, from, to).HasCycles();
                 ASSERT_EQ(CanAddDependency(project, from, to), whole) << "plan " << plan;
             }
+        }
+    }
+}
+
+namespace {
+
+// Every link between two tasks of the plan is refused exactly when the whole
+// graph with that link has a loop.
+void ExpectLoopChecksAgreeWithTheWholeGraph(const Project& project, const std::string& after)
+{
+    const std::vector<Task*> tasks = project.GetTasks(true);
+    for (const Task* from : tasks) {
+        for (const Task* to : tasks) {
+            const bool whole = from != to && !TaskGraph(project, nullptr, nullptr, from, to).HasCycles();
+            ASSERT_EQ(CanAddDependency(project, from, to), whole) << "after " << after;
+        }
+    }
+}
+
+} // namespace
+
+// The loop check keeps an order of the tasks from one check to the next; the
+// order must follow every other change: tasks added under leaves, moved and
+// destroyed, and steps undone, redone and rolled back, within one open
+// transaction as well as between them.
+TEST(TaskGraphRandomPlans, AddingALinkAgreesWithTheWholeGraphAcrossEdits)
+{
+    std::mt19937 random(23);
+    Document document;
+    Project& project = document.GetProject();
+    document.Edit("Plan", [&] {
+        for (int i = 0; i < 12; ++i) {
+            AddTimedTask(project, 8);
+        }
+    });
+    const auto pick = [&random](const std::vector<Task*>& tasks) {
+        return tasks[std::uniform_int_distribution<std::size_t>(0, tasks.size() - 1)(random)];
+    };
+    // Each edit changes the plan when it returns true.
+    const auto link = [&] {
+        const std::vector<Task*> tasks = project.GetTasks(true);
+        Task* from = pick(tasks);
+        Task* to = pick(tasks);
+        if (from == to || !CanAddDependency(project, from, to)) {
+            return false;
+        }
+        Link(*from, *to);
+        return true;
+    };
+    const auto move = [&] {
+        const std::vector<Task*> tasks = project.GetTasks(true);
+        Task* child = pick(tasks);
+        Task* parent = random() % 3 == 0 ? project.rootTask() : pick(tasks);
+        if (parent == child->GetTaskParent() || !CanSetTaskParent(project, parent, child)) {
+            return false;
+        }
+        child->SetTaskParent(parent);
+        return true;
+    };
+    const auto addUnder = [&] {
+        AddTimedTask(project, 8, Task::ConstraintType::AS_SOON_AS_POSSIBLE, pick(project.GetTasks(true)));
+        return true;
+    };
+    const auto destroyLeaf = [&] {
+        std::vector<Task*> leaves;
+        for (Task* task : project.GetTasks(true)) {
+            if (!task->IsSumTask()) {
+                leaves.push_back(task);
+            }
+        }
+        if (leaves.size() < 4) {
+            return false;
+        }
+        pick(leaves)->Destroy();
+        return true;
+    };
+    struct PlanEdit {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const std::vector<PlanEdit> edits = {
+        {"a link", link}, {"a link", link}, {"a link", link}, {"a move", move}, {"a task under another", addUnder},
+        {"a destroyed leaf", destroyLeaf}};
+    int undoable = 0;
+    int redoable = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int kind = static_cast<int>(random() % 5);
+        std::string what;
+        if (kind == 0 && undoable > 0) {
+            document.Undo();
+            --undoable;
+            ++redoable;
+            what = "an undo";
+        } else if (kind == 1 && redoable > 0) {
+            document.Redo();
+            ++undoable;
+            --redoable;
+            what = "a redo";
+        } else if (kind == 2) {
+            // Several edits in one transaction, checked on the way, then rolled back.
+            serialization::Transaction transaction(document.GetManager().GetTransactionManager());
+            for (int k = 0; k < 3; ++k) {
+                const PlanEdit& edit = edits[random() % edits.size()];
+                edit.run();
+                ExpectLoopChecksAgreeWithTheWholeGraph(project, std::string(edit.what) + " before a rollback");
+            }
+            transaction.Rollback();
+            what = "a rollback";
+        } else {
+            // Several edits in one committed transaction, checked on the way.
+            bool changed = false;
+            document.Edit("Edits", [&] {
+                for (int k = 0; k < 3; ++k) {
+                    const PlanEdit& edit = edits[random() % edits.size()];
+                    changed = edit.run() || changed;
+                    ExpectLoopChecksAgreeWithTheWholeGraph(project, std::string(edit.what) + " in a transaction");
+                }
+            });
+            if (changed) {
+                ++undoable;
+                redoable = 0;
+            }
+            what = "a commit";
+        }
+        ExpectLoopChecksAgreeWithTheWholeGraph(project, what);
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
