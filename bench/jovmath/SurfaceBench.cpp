@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -104,31 +105,48 @@ void BM_SurfaceBuild(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// AddPoint for every point and one Build, with the peak memory they need
-// above what the process held before.
+// CPU seconds of the process (the benchmark runs on one thread), so that
+// other work on the machine does not count.
+double ThreadSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// AddPoint for every point and one Build, as an import does, with the CPU
+// time of the filling (AddPoint) and of the Build each on its own, and the peak
+// memory both need above what the process held before.
 void BM_SurfaceAddPointAndBuild(benchmark::State& state)
 {
     const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
     double peakPerPoint = 0;
+    double fillSeconds = 0;
+    double buildSeconds = 0;
     for (auto _ : state) {
         ResetPeakMemory();
         const long long before = StatusMemory("VmRSS:");
         {
             Surface surface;
+            const double start = ThreadSeconds();
             for (const TCoords3& p : points)
                 surface.AddPoint(p);
+            const double filled = ThreadSeconds();
             if (!surface.Build(nullptr))
                 state.SkipWithError("build failed");
+            fillSeconds += filled - start;
+            buildSeconds += ThreadSeconds() - filled;
         }
         const long long peak = StatusMemory("VmHWM:");
         if (peak > before)
             peakPerPoint = static_cast<double>(peak - before) / static_cast<double>(points.size());
     }
-    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * iterations,
                                                     benchmark::Counter::kIsRate);
+    state.counters["fill s"] = fillSeconds / iterations;
+    state.counters["build s"] = buildSeconds / iterations;
     state.counters["peak bytes/point"] = peakPerPoint;
 }
-BENCHMARK(BM_SurfaceAddPointAndBuild)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SurfaceAddPointAndBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 100k points with 10,000 breakline segments that cross 1,000 times:
 // 20 lines running east and 50 running north, 143 segments each.
