@@ -1,3 +1,5 @@
+#include "ntree/Octree.h"
+#include "surface/ExactPointIndex.h"
 #include "surface/Surface.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +73,53 @@ void BM_SurfaceAddPoint(benchmark::State& state)
     AddAllPoints(state, UniformPoints(static_cast<int>(state.range(0)), 10000));
 }
 BENCHMARK(BM_SurfaceAddPoint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The point list that a point index reads, filled as AddPoint fills it.
+struct BenchPointList
+{
+    std::vector<TCoords3> points;
+    int GetPointCount() const { return static_cast<int>(points.size()); }
+    const TCoords3& GetPoint(int i) const { return points[i]; }
+};
+
+// Filling an exact-match point index as AddPoint does (look up, append,
+// insert), side by side: the hashed index the surface uses (second argument
+// 0) and the octree of capacity 10 (1).
+void BM_SurfacePointIndexFill(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    for (auto _ : state) {
+        BenchPointList list;
+        list.points.reserve(points.size());
+        if (state.range(1) == 0) {
+            jov_math::ExactPointIndex<3> index(&list.points);
+            for (const TCoords3& p : points) {
+                if (index.Find(p) >= 0)
+                    continue;
+                list.points.push_back(p);
+                index.Insert(list.GetPointCount() - 1);
+            }
+        } else {
+            jov_math::Octree<BenchPointList> index(&list, 10);
+            for (const TCoords3& p : points) {
+                if (index.FindPoint(p) >= 0)
+                    continue;
+                list.points.push_back(p);
+                index.Insert(list.GetPointCount() - 1);
+            }
+        }
+        benchmark::DoNotOptimize(list.points.data());
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SurfacePointIndexFill)
+    ->ArgNames({"points", "octree"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Points that arrive row by row, as from a scan or a grid: each lookup starts
 // in the cell of the one before.
