@@ -1,8 +1,11 @@
+#include "ntree/Octree.h"
+#include "surface/ExactPointIndex.h"
 #include "surface/Surface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -71,6 +74,53 @@ void BM_SurfaceAddPoint(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceAddPoint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The point list that a point index reads, filled as AddPoint fills it.
+struct BenchPointList
+{
+    std::vector<TCoords3> points;
+    int GetPointCount() const { return static_cast<int>(points.size()); }
+    const TCoords3& GetPoint(int i) const { return points[i]; }
+};
+
+// Filling an exact-match point index as AddPoint does (look up, append,
+// insert), side by side: the hashed index the surface uses (second argument
+// 0) and the octree of capacity 10 (1).
+void BM_SurfacePointIndexFill(benchmark::State& state)
+{
+    const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
+    for (auto _ : state) {
+        BenchPointList list;
+        list.points.reserve(points.size());
+        if (state.range(1) == 0) {
+            jov_math::ExactPointIndex<3> index(&list.points);
+            for (const TCoords3& p : points) {
+                if (index.Find(p) >= 0)
+                    continue;
+                list.points.push_back(p);
+                index.Insert(list.GetPointCount() - 1);
+            }
+        } else {
+            jov_math::Octree<BenchPointList> index(&list, 10);
+            for (const TCoords3& p : points) {
+                if (index.FindPoint(p) >= 0)
+                    continue;
+                list.points.push_back(p);
+                index.Insert(list.GetPointCount() - 1);
+            }
+        }
+        benchmark::DoNotOptimize(list.points.data());
+    }
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SurfacePointIndexFill)
+    ->ArgNames({"points", "octree"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 // Points that arrive row by row, as from a scan or a grid: each lookup starts
 // in the cell of the one before.
 void BM_SurfaceAddPointInRows(benchmark::State& state)
@@ -104,31 +154,48 @@ void BM_SurfaceBuild(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// AddPoint for every point and one Build, with the peak memory they need
-// above what the process held before.
+// CPU seconds of the process (the benchmark runs on one thread), so that
+// other work on the machine does not count.
+double ThreadSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// AddPoint for every point and one Build, as an import does, with the CPU
+// time of the filling (AddPoint) and of the Build each on its own, and the peak
+// memory both need above what the process held before.
 void BM_SurfaceAddPointAndBuild(benchmark::State& state)
 {
     const std::vector<TCoords3> points = UniformPoints(static_cast<int>(state.range(0)), 10000);
     double peakPerPoint = 0;
+    double fillSeconds = 0;
+    double buildSeconds = 0;
     for (auto _ : state) {
         ResetPeakMemory();
         const long long before = StatusMemory("VmRSS:");
         {
             Surface surface;
+            const double start = ThreadSeconds();
             for (const TCoords3& p : points)
                 surface.AddPoint(p);
+            const double filled = ThreadSeconds();
             if (!surface.Build(nullptr))
                 state.SkipWithError("build failed");
+            fillSeconds += filled - start;
+            buildSeconds += ThreadSeconds() - filled;
         }
         const long long peak = StatusMemory("VmHWM:");
         if (peak > before)
             peakPerPoint = static_cast<double>(peak - before) / static_cast<double>(points.size());
     }
-    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * state.iterations(),
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["points/s"] = benchmark::Counter(static_cast<double>(points.size()) * iterations,
                                                     benchmark::Counter::kIsRate);
+    state.counters["fill s"] = fillSeconds / iterations;
+    state.counters["build s"] = buildSeconds / iterations;
     state.counters["peak bytes/point"] = peakPerPoint;
 }
-BENCHMARK(BM_SurfaceAddPointAndBuild)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SurfaceAddPointAndBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 100k points with 10,000 breakline segments that cross 1,000 times:
 // 20 lines running east and 50 running north, 143 segments each.

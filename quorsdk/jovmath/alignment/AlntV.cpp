@@ -1,7 +1,11 @@
 #include "alignment/AlntV.h"
 
+#include "alignment/AlntVeArc.h"
 #include "alignment/AlntVeLsWithArc.h"
+#include "alignment/VerticalElement.h"
 #include "alignment/VerticalLSElement.h"
+
+#include <cmath>
 
 using namespace jov_math;
 
@@ -24,7 +28,32 @@ bool FirstPvi(const std::vector<std::unique_ptr<CAlntVe>>& elements, CVerticalPv
     return (kind == 2 || kind == 4) && elements.front()->GetPvi(pvi);
 }
 
+// Which vertical elements an alignment accepts. Grade lines carry their own
+// length, grades and start; the kinds built from PVIs are placed by their
+// neighbours and pass unchanged.
+class VerticalElementAcceptance : public CAlntVeElementVisitor
+{
+public:
+    bool Visit(const CAlntVeLsWithArc&) override { return true; }
+    bool Visit(const CAlntVeArc&) override { return true; }
+    bool Visit(const CVerticalLSElement&) override { return true; }
+    bool Visit(const CVerticalElement& element) override
+    {
+        double start = 0.0;
+        return element.IsValid() && element.GetStartStation(start) && std::isfinite(start)
+               && std::isfinite(element.Length()) && std::isfinite(element.StartGrade())
+               && std::isfinite(element.EndGrade()) && std::isfinite(element.StartElevation())
+               && std::isfinite(element.GetElevationStep());
+    }
+};
+
 } // namespace
+
+std::unique_ptr<CAlntVe> CAlntV::ValidClone(const CAlntVe& element)
+{
+    VerticalElementAcceptance acceptance;
+    return element.AcceptElementVisitor(acceptance) ? element.Clone() : nullptr;
+}
 
 double CAlntV::GetStartStation() const
 {
@@ -104,7 +133,7 @@ void CAlntV::Recompute(std::size_t row)
 
 bool CAlntV::AppendElement(const CAlntVe& element)
 {
-    std::unique_ptr<CAlntVe> clone = element.Clone();
+    std::unique_ptr<CAlntVe> clone = ValidClone(element);
     if (!clone)
         return false;
     m_elements.push_back(std::move(clone));
@@ -120,7 +149,7 @@ void CAlntV::InsertElement(std::size_t index, std::unique_ptr<CAlntVe> element)
 
 bool CAlntV::ReplaceElement(std::size_t index, const CAlntVe& element)
 {
-    std::unique_ptr<CAlntVe> clone = element.Clone();
+    std::unique_ptr<CAlntVe> clone = ValidClone(element);
     if (!clone)
         return false;
     m_elements[index] = std::move(clone);

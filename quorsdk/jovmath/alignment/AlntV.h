@@ -38,6 +38,11 @@ public:
     virtual void SetStartPoint(double x, double y, double z);
     virtual void SetStartElevation(double z);
 
+    // A copy of the element, or null when it cannot take part: a grade line
+    // with a negative or non-finite length, grade, start or height.
+    static std::unique_ptr<CAlntVe> ValidClone(const CAlntVe& element);
+
+    // Append and Replace refuse what ValidClone refuses.
     bool AppendElement(const CAlntVe& element);
     void InsertElement(std::size_t index, std::unique_ptr<CAlntVe> element);
     bool ReplaceElement(std::size_t index, const CAlntVe& element);

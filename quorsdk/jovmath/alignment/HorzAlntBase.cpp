@@ -204,6 +204,8 @@ bool CHorzAlntBase::ProjectPoint(double x, double y, double* station, double* of
 bool CHorzAlntBase::GetStationOffset(double x, double y, double* station, double* offset, bool* extended,
                                      std::size_t* index, bool* atJoint) const
 {
+    if (std::isnan(x) || std::isnan(y))
+        return false;
     bool found = ProjectPoint(x, y, station, offset, index, atJoint);
     const std::size_t n = GetElementCount();
     double savedDistance = kUndefined;
@@ -373,6 +375,8 @@ bool CHorzAlntBase::GetPointAtStation(double station, double* x, double* y) cons
 bool CHorzAlntBase::GetPointAtStationOffset(double station, double offset, double* x, double* y,
                                             bool* extended) const
 {
+    if (std::isnan(station) || std::isnan(offset))
+        return false;
     double end = 0.0;
     if (!GetEndStation(&end))
         return false;

@@ -33,7 +33,7 @@ bool CHorzAndVertAlnt::AppendVerticalElement(const CAlntVe& element)
 
 bool CHorzAndVertAlnt::InsertVerticalElement(std::size_t index, const CAlntVe& element)
 {
-    std::unique_ptr<CAlntVe> clone = element.Clone();
+    std::unique_ptr<CAlntVe> clone = CAlntV::ValidClone(element);
     if (!clone)
         return false;
     m_vertical.InsertElement(index, std::move(clone));

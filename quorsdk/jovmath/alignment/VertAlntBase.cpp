@@ -61,6 +61,10 @@ bool CVertAlntBase::GetElevationAtStation(double station, double* z, bool* exten
     const int inside = InsideOrEndStation(station, z, extended, end);
     if (inside != 0)
         return inside > 0;
+    // Inside the alignment (or at no station at all) a failed lookup is a
+    // failure, never a height on the first grade.
+    if (!(station < GetStartStation() || station > end))
+        return false;
     if (station < end) {
         const CVertAlntElemBase* first = GetFirstElement();
         if (!first)

@@ -4,6 +4,7 @@
 #include "base/MathCore.h"
 #include "base/Point2D.h"
 
+#include <cmath>
 #include <cstdint>
 
 // A circular arc in a curve's local frame: it starts at the origin tangent to
@@ -40,7 +41,8 @@ public:
     bool FindNearestPoint(double lx, double ly, double& distance, double& along) const;
 
     // Shape operations of the positioned curve.
-    bool IsComplete() const { return jov_math::IsDefined(m_length) && jov_math::IsDefined(m_radius); }
+    // An infinite radius or length is no arc (a straight is its own curve).
+    bool IsComplete() const { return std::isfinite(m_length) && std::isfinite(m_radius); }
     bool CheckComplete() const { return IsComplete(); }
     bool GetEndAngle(CAngle& out) const;
     double GetDirectionAt(double distance) const;

@@ -139,7 +139,8 @@ void CCubicSpiralTStoSC::SetScaled(double length, double k, double signedRadius)
 bool CCubicSpiralTStoSC::SetLengthRadius(double length, double radius, bool counterClockwise)
 {
     Reset();
-    if (length < 0.0)
+    // A straight end has radius 0; an infinite or unknown value has no shape.
+    if (!(length >= 0.0) || !std::isfinite(length) || !std::isfinite(radius))
         return false;
     const double signedRadius = counterClockwise ? std::fabs(radius) : -std::fabs(radius);
     if (length == 0.0) {
@@ -175,7 +176,7 @@ bool CCubicSpiralTStoSC::SetLengthParameter(double length, double parameterSquar
 bool CCubicSpiralTStoSC::SetLengthRadii(double length, double radius1, double radius2, bool counterClockwise)
 {
     Reset();
-    if (!(length > 0.0))
+    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(radius1) || !std::isfinite(radius2))
         return false;
     const double big = std::max(std::fabs(radius1), std::fabs(radius2));
     const double small = std::min(std::fabs(radius1), std::fabs(radius2));

@@ -74,6 +74,9 @@ void CEulerSpiralTStoSC::PointOnCurve(double s, double& x, double& y) const
 bool CEulerSpiralTStoSC::SetLengthRadius(double length, double radius, bool counterClockwise)
 {
     Reset();
+    // A straight end has radius 0; an infinite or unknown value has no shape.
+    if (!std::isfinite(length) || !std::isfinite(radius))
+        return false;
     m_length = length;
     m_radius = counterClockwise ? std::fabs(radius) : -std::fabs(radius);
     m_totalAngle = IsZero(m_radius) ? 0.0 : length / (2.0 * m_radius);
@@ -83,6 +86,8 @@ bool CEulerSpiralTStoSC::SetLengthRadius(double length, double radius, bool coun
 bool CEulerSpiralTStoSC::SetLengthParameter(double length, double parameterSquared)
 {
     Reset();
+    if (!std::isfinite(length) || !std::isfinite(parameterSquared))
+        return false;
     m_length = length;
     m_radius = length != 0.0 ? parameterSquared / length : 0.0;
     m_totalAngle = parameterSquared != 0.0 ? length * length / (2.0 * parameterSquared) : 0.0;
@@ -92,8 +97,9 @@ bool CEulerSpiralTStoSC::SetLengthParameter(double length, double parameterSquar
 bool CEulerSpiralTStoSC::SetLengthRadii(double length, double radius1, double radius2, bool counterClockwise)
 {
     // The end part of the full clothoid of length L R1 / (R1 - R2); equal
-    // radii describe an arc, which no clothoid reaches.
-    if (IsZero(radius1 - radius2)) {
+    // radii describe an arc, which no clothoid reaches. A straight end has
+    // radius 0, so an infinite radius is refused like an unknown one.
+    if (IsZero(radius1 - radius2) || !std::isfinite(radius1) || !std::isfinite(radius2)) {
         Reset();
         return false;
     }

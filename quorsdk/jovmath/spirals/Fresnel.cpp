@@ -16,6 +16,9 @@ constexpr double kSeriesShortcut = 1.0264848819015070e-4;
 constexpr int kFractionSteps = 25;
 constexpr int kLastDenominator = 99;
 constexpr double kTiny = 1e-300;
+// Beyond it C and S differ from 1/2 by less than 1 / (pi |z|), below half an
+// ulp of 1/2, and pi z^2 would overflow further out.
+constexpr double kAsymptoteStart = 1e16;
 
 // Modified Lentz evaluation of the continued fraction for large arguments.
 void ContinuedFraction(double a, double& c, double& s)
@@ -79,10 +82,14 @@ void PowerSeries(double a, double& c, double& s)
 void FresnelIntegrals(double z, double& c, double& s)
 {
     const double a = std::fabs(z);
-    if (a >= kSwitchPoint)
+    if (a > kAsymptoteStart) {
+        c = 0.5;
+        s = 0.5;
+    } else if (a >= kSwitchPoint) {
         ContinuedFraction(a, c, s);
-    else
+    } else {
         PowerSeries(a, c, s);
+    }
     if (z < 0.0) {
         c = -c;
         s = -s;

@@ -83,7 +83,8 @@ bool PolyLine::IsPointInside(const TCoords3& p) const
         const double dx = cur.x - prev->x;
         const double k = (dx >= -1e-12 && dx <= 1e-12) ? 1e7 : 1.0 / dx;
         const bool spans = dx > 0 ? (prev->x <= p.x && p.x < cur.x) : (cur.x <= p.x && p.x < prev->x);
-        if (spans && p.y < cur.y - (p.x - cur.x) * (cur.y - prev->y) * k)
+        // The edge's line at p.x, reached from cur along the edge's slope.
+        if (spans && p.y < cur.y + (p.x - cur.x) * (cur.y - prev->y) * k)
             inside = !inside;
         prev = &cur;
     }

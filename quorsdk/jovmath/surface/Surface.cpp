@@ -1,5 +1,7 @@
 #include "surface/Surface.h"
 
+#include "triangul/Triangulate.h"
+
 #include "jovsys/jov_logging.h"
 
 #include <cmath>
@@ -15,15 +17,18 @@ int Surface::AddPoint(const TCoords3& p)
     // A coordinate that is not a finite number has no cell in the point index.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         return -1;
-    const int found = m_pointIndex.FindPoint(p);
+    // The triangulator computes exactly only within its coordinate range.
+    if (!IsTriangulCoordinate(p.x) || !IsTriangulCoordinate(p.y)) {
+        jov_logging::LogMessage("Surface point (%g, %g) refused: x and y must be at most %g in magnitude", p.x, p.y,
+                                kTriangulCoordinateMax);
+        return -1;
+    }
+    const int found = m_pointIndex.Find(p);
     if (found >= 0)
         return found;
     const int index = GetPointCount();
     m_points.push_back(p);
-    if (!m_pointIndex.Insert(index)) {
-        m_points.pop_back();
-        return -1;
-    }
+    m_pointIndex.Insert(index);
     return index;
 }
 

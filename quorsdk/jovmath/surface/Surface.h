@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ntree/Octree.h"
+#include "surface/ExactPointIndex.h"
 #include "surface/PolyLine.h"
 #include "surface/SurfaceTriangle.h"
 #include "surface/TCoords3.h"
@@ -27,7 +27,8 @@ public:
     Surface& operator=(const Surface&) = delete;
 
     // Index of p, existing or new; -1 when p has a coordinate that is not a
-    // finite number or the point index cannot take it.
+    // finite number, an x or y beyond the triangulator's range (magnitude
+    // above kTriangulCoordinateMax; the refusal is logged).
     int AddPoint(const TCoords3& p);
 
     // False, with points and polylines as before the call, when the polyline
@@ -38,8 +39,10 @@ public:
                       const TCoords3* insidePoint = nullptr);
 
     // Triangulates the surface; progress may be null. False when nothing
-    // could be triangulated; points, polylines and triangles then stay as
-    // they were. An empty surface builds at once.
+    // could be triangulated, among it points that spread (the larger side of
+    // their bounding box) over less than kTriangulSpreadMin but more than
+    // nothing (logged); points, polylines and triangles then stay as they
+    // were. An empty surface builds at once.
     bool Build(ITriangulProgress* progress);
 
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
@@ -67,7 +70,8 @@ private:
     std::vector<std::shared_ptr<PolyLine>> m_breaklines;
     std::vector<std::shared_ptr<PolyLine>> m_boundaries;
     std::vector<std::shared_ptr<PolyLine>> m_holes;
-    Octree<Surface> m_pointIndex{this, 10};
+    // Finds a stored point equal in x, y and z.
+    ExactPointIndex<3> m_pointIndex{&m_points};
 };
 
 } // namespace jov_math

@@ -3,7 +3,7 @@
 
 #include "surface/Surface.h"
 
-#include "ntree/Quadtree.h"
+#include "surface/ExactPointIndex.h"
 #include "triangul/Triangulate.h"
 
 #include "jovsys/jov_logging.h"
@@ -17,79 +17,41 @@ namespace jov_math {
 
 namespace {
 
-// Plane positions in the order they are looked up, as owner of the quadtree
-// that finds a position seen before.
-struct PlanePosition
+// The bounding box of the points' plane positions.
+struct PlaneExtent
 {
-    double x, y;
+    double xMin, xMax, yMin, yMax;
+
+    explicit PlaneExtent(const std::vector<TCoords3>& points)
+        : xMin(points[0].x), xMax(xMin), yMin(points[0].y), yMax(yMin)
+    {
+        for (const TCoords3& p : points) {
+            xMin = std::min(xMin, p.x);
+            xMax = std::max(xMax, p.x);
+            yMin = std::min(yMin, p.y);
+            yMax = std::max(yMax, p.y);
+        }
+    }
+    double Spread() const { return std::max(xMax - xMin, yMax - yMin); }
 };
-
-class PositionList
-{
-public:
-    explicit PositionList(std::size_t size) { m_positions.reserve(size); }
-    int GetPointCount() const { return static_cast<int>(m_positions.size()); }
-    const PlanePosition& GetPoint(int i) const { return m_positions[i]; }
-    void Add(const TCoords3& p) { m_positions.push_back({p.x, p.y}); }
-
-private:
-    std::vector<PlanePosition> m_positions;
-};
-
-std::uint64_t SpreadBits(std::uint32_t v)
-{
-    std::uint64_t x = v;
-    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
-    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
-    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
-    x = (x | (x << 2)) & 0x3333333333333333ull;
-    x = (x | (x << 1)) & 0x5555555555555555ull;
-    return x;
-}
 
 // For every point the index of the first point (in index order) with the same
-// x and y; the points of [skipBegin, skipEnd) take no part (-1). The positions go through a quadtree in Morton order: consecutive
-// lookups then stay in one cell and in neighbouring memory. Equal positions
-// have equal codes and keep their index order, so the first one is found
-// first.
+// x and y; the points of [skipBegin, skipEnd) take no part (-1).
 std::vector<int> FirstPointAtEachPosition(const std::vector<TCoords3>& points, int skipBegin, int skipEnd)
 {
     const int count = static_cast<int>(points.size());
-    double xMin = points[0].x, xMax = xMin, yMin = points[0].y, yMax = yMin;
-    for (const TCoords3& p : points) {
-        xMin = std::min(xMin, p.x);
-        xMax = std::max(xMax, p.x);
-        yMin = std::min(yMin, p.y);
-        yMax = std::max(yMax, p.y);
-    }
-    const double xScale = xMax > xMin ? 4294967295.0 / (xMax - xMin) : 0.0;
-    const double yScale = yMax > yMin ? 4294967295.0 / (yMax - yMin) : 0.0;
-    std::vector<std::pair<std::uint64_t, int>> order(count);
+    std::vector<int> firstOf(count, -1);
+    ExactPointIndex<2> seen(&points);
+    seen.Reserve(points.size());
     for (int i = 0; i < count; ++i) {
-        const auto ux = static_cast<std::uint32_t>((points[i].x - xMin) * xScale);
-        const auto uy = static_cast<std::uint32_t>((points[i].y - yMin) * yScale);
-        order[i] = {SpreadBits(ux) | (SpreadBits(uy) << 1), i};
-    }
-    std::sort(order.begin(), order.end());
-
-    std::vector<int> firstOf(count);
-    PositionList positions(order.size());
-    Quadtree<PositionList, PlanePosition> tree(&positions, 10);
-    for (int k = 0; k < count; ++k) {
-        const int i = order[k].second;
-        if (i >= skipBegin && i < skipEnd) {
-            positions.Add(points[i]);
-            firstOf[i] = -1;
+        if (i >= skipBegin && i < skipEnd)
             continue;
-        }
-        const PlanePosition p{points[i].x, points[i].y};
-        const int earlier = tree.FindPoint(p);
-        positions.Add(points[i]);
+        const int earlier = seen.Find(points[i]);
         if (earlier >= 0) {
-            firstOf[i] = order[earlier].second;
+            firstOf[i] = earlier;
             continue;
         }
-        tree.Insert(k);
+        seen.Insert(i);
         firstOf[i] = i;
     }
     return firstOf;
@@ -192,6 +154,15 @@ bool Surface::Build(ITriangulProgress* progress)
     for (const auto* list : lists)
         for (const auto& line : *list)
             totalSegments += SegmentCount(line.get());
+
+    // The points of an earlier build lie inside the hull of the others, so
+    // they change neither the extent nor the spread.
+    const PlaneExtent extent(m_points);
+    if (!IsTriangulSpread(extent.Spread())) {
+        jov_logging::LogMessage("Surface not triangulated: its points spread over %g only, %g at least is needed",
+                                extent.Spread(), kTriangulSpreadMin);
+        return false;
+    }
 
     TriangulRecords records;
     TTriangulIO& in = records.in;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -586,6 +587,51 @@ TEST(HorzAlignment, ProjectionMatchesAPlainWalk)
     ASSERT_TRUE(alignment.ProjectPoint(-3, 10, &station, &offset));
     EXPECT_NEAR(station, 10, 1e-9);
     EXPECT_NEAR(offset, 3, 1e-9);
+}
+
+// An arc or spiral needs a finite radius (a straight is its own element); an
+// infinite one would put every point at NaN.
+TEST(HorzAlignment, InfiniteRadiiAreNotAppended)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CAlntH alignment;
+    ASSERT_TRUE(alignment.AppendElement(Straight(100)));
+    for (const double radius : {inf, -inf, nan}) {
+        EXPECT_FALSE(ArcElement(50, radius).IsValid()) << radius;
+        EXPECT_FALSE(alignment.AppendElement(ArcElement(50, radius))) << radius;
+        EXPECT_FALSE(alignment.AppendElement(SpiralElement(50, radius, true))) << radius;
+    }
+    EXPECT_FALSE(alignment.AppendElement(ArcElement(inf, 500)));
+    EXPECT_EQ(alignment.GetElementCount(), 1u);
+    EXPECT_TRUE(alignment.AppendElement(ArcElement(50, 500)));
+    EXPECT_TRUE(alignment.AppendElement(SpiralElement(50, 500, false)));
+    double x = 0.0;
+    double y = 0.0;
+    ASSERT_TRUE(alignment.GetPointAtStation(180, &x, &y));
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+}
+
+// No station (or no point) is no place on the alignment.
+TEST(HorzAlignment, LookupsWithoutANumberFail)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CAlntH alignment;
+    ASSERT_TRUE(alignment.AppendElement(Straight(100)));
+    ASSERT_TRUE(alignment.AppendElement(ArcElement(50, 500)));
+    double x = 0.0;
+    double y = 0.0;
+    bool extended = false;
+    EXPECT_FALSE(alignment.GetPointAtStation(nan, &x, &y));
+    EXPECT_FALSE(alignment.GetPointAtStation(nan, &x, &y, &extended));
+    EXPECT_FALSE(alignment.GetPointAtStationOffset(10, nan, &x, &y));
+    double station = 0.0;
+    double offset = 0.0;
+    EXPECT_FALSE(alignment.GetStationOffset(nan, 0, &station, &offset, &extended));
+    EXPECT_FALSE(alignment.GetStationOffset(0, nan, &station, &offset, &extended));
+    ASSERT_TRUE(alignment.GetPointAtStation(10, &x, &y));
+    ASSERT_TRUE(alignment.GetStationOffset(x, y, &station, &offset, &extended));
+    EXPECT_NEAR(station, 10, 1e-9);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace jov_math;
 
@@ -267,6 +268,64 @@ TEST(VerticalAlignment, CombinedAlignmentCarriesTheVertical)
     alignment.ClearAll();
     EXPECT_EQ(vertical.GetElementCount(), 0u);
     EXPECT_EQ(alignment.GetElementCount(), 0u);
+}
+
+// A grade line needs a length of at least 0 and finite values; an alignment
+// refuses any other, also on insert and replace.
+TEST(VerticalAlignment, GradeLinesWithBadValuesAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        double startElevation, startStation, length, grade;
+    };
+    const Case cases[] = {
+        {"negative length", 100, 0, -100, 2}, {"no length", 100, 0, nan, 2}, {"infinite length", 100, 0, inf, 2},
+        {"no grade", 100, 0, 100, nan},       {"infinite grade", 100, 0, 100, -inf},
+        {"no station", 100, nan, 100, 2},     {"no elevation", nan, 0, 100, 2},
+    };
+    for (const Case& c : cases) {
+        const CVerticalElement bad(c.startElevation, c.startStation, c.length, c.grade);
+        CHorzAndVertAlnt combined;
+        EXPECT_FALSE(combined.AppendVerticalElement(bad)) << c.name;
+        EXPECT_FALSE(combined.InsertVerticalElement(0, bad)) << c.name;
+        ASSERT_TRUE(combined.AppendVerticalElement(CVerticalElement(100, 0, 100, 2))) << c.name;
+        EXPECT_FALSE(combined.ReplaceVerticalElement(0, bad)) << c.name;
+        const CAlntV& vertical = combined.GetVertical();
+        EXPECT_EQ(vertical.GetElementCount(), 1u) << c.name;
+        double z = 0.0;
+        ASSERT_TRUE(vertical.GetElevationAtStation(50, &z)) << c.name;
+        EXPECT_TRUE(std::isfinite(z)) << c.name;
+    }
+    // A zero-length grade line (a jump at one station) still takes part.
+    CAlntV alignment;
+    EXPECT_TRUE(alignment.AppendElement(CVerticalElement(100, 0, 0, 2)));
+}
+
+// Inside the alignment a failed lookup fails instead of running on the first
+// grade; no station at all fails too.
+TEST(VerticalAlignment, InsideLookupFailureIsNotExtended)
+{
+    CAlntV alignment;
+    alignment.SetStartElevation(100);
+    ASSERT_TRUE(alignment.AppendElement(CVerticalElement(0, 0, 100, 2)));
+    double z = 0.0;
+    EXPECT_FALSE(alignment.GetElevationAtStation(std::numeric_limits<double>::quiet_NaN(), &z));
+    ASSERT_TRUE(alignment.GetElevationAtStation(-10, &z));
+    EXPECT_NEAR(z, 99.8, 1e-12);
+    // The element starts 10 after the alignment: stations 0 to 10 hold nothing.
+    alignment.GetAlntElement(0)->SetStart(100, 10);
+    bool extended = false;
+    EXPECT_FALSE(alignment.GetElevationAtStation(5, &z, &extended));
+    ASSERT_TRUE(alignment.GetElevationAtStation(50, &z, &extended));
+    EXPECT_FALSE(extended);
+    EXPECT_NEAR(z, 100.8, 1e-12);
+    // Before the start the first grade still extends.
+    ASSERT_TRUE(alignment.GetElevationAtStation(-10, &z, &extended));
+    EXPECT_TRUE(extended);
+    EXPECT_NEAR(z, 99.8, 1e-12);
 }
 
 } // namespace

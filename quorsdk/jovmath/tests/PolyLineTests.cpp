@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 namespace {
 
 using jov_math::PolyLine;
@@ -35,6 +40,69 @@ TEST(PolyLineTests, PointInsideTheUnitSquareInEitherOrder)
     }
     EXPECT_FALSE(f.Line(ccw, false)->IsPointInside({0.5, 0.5, 0}));
     EXPECT_FALSE(f.Line({{0, 0, 0}, {1, 0, 0}}, true)->IsPointInside({0.5, 0, 0}));
+}
+
+// An independent even-odd count: the edges that the ray from p toward +x
+// crosses, each edge half-open in y.
+bool PolyLineEvenOddReference(const std::vector<TCoords3>& polygon, const TCoords3& p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const TCoords3& a = polygon[i];
+        const TCoords3& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+double PolyLineDistanceToEdges(const std::vector<TCoords3>& polygon, const TCoords3& p)
+{
+    double best = 1e300;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const TCoords3& a = polygon[j];
+        const TCoords3& b = polygon[i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    }
+    return best;
+}
+
+TEST(PolyLineTests, PointInsideFollowsTheEvenOddRuleInEitherOrder)
+{
+    const std::vector<std::vector<TCoords3>> polygons = {
+        {{0, 0, 0}, {10, 0, 0}, {5, 10, 0}},
+        {{30, 30, 0}, {70, 32, 0}, {48, 70, 0}},
+        {{50, 15, 0}, {85, 50, 0}, {50, 85, 0}, {15, 50, 0}},
+        {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}, {50, 40, 0}, {20, 80, 0}},
+        {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 4, 0}, {0, 4, 0}},
+    };
+    std::mt19937 random(52);
+    for (const auto& given : polygons) {
+        const std::vector<TCoords3> reversed(given.rbegin(), given.rend());
+        double lo = 1e300, hi = -1e300;
+        for (const TCoords3& v : given) {
+            lo = std::min({lo, v.x, v.y});
+            hi = std::max({hi, v.x, v.y});
+        }
+        std::uniform_real_distribution<double> coord(lo - 2, hi + 2);
+        for (const auto& polygon : {given, reversed}) {
+            Fixture f;
+            auto line = f.Line(polygon, true);
+            int checked = 0;
+            while (checked < 1000) {
+                const TCoords3 p{coord(random), coord(random), 0};
+                if (PolyLineDistanceToEdges(polygon, p) < 1e-6)
+                    continue;
+                ++checked;
+                EXPECT_EQ(line->IsPointInside(p), PolyLineEvenOddReference(polygon, p))
+                    << "(" << p.x << ", " << p.y << ") against a polygon of " << polygon.size() << " vertices";
+            }
+        }
+    }
+    Fixture f;
+    EXPECT_FALSE(f.Line({{0, 0, 0}, {10, 0, 0}, {5, 10, 0}}, true)->IsPointInside({7, 8, 0}));
 }
 
 TEST(PolyLineTests, InteriorPointLiesStrictlyInsideAndIsCached)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace jov_math;
 
@@ -256,6 +257,59 @@ TEST(CubicParabola, ZeroLengthAndParameterSetups)
     cubic.Reset();
     EXPECT_FALSE(cubic.IsValid());
     EXPECT_EQ(cubic.GetCoefficient(), 0.0);
+}
+
+// Far out both integrals are 1/2 to double precision; pi z^2 overflowing
+// there must not turn them into NaN.
+TEST(Fresnel, HugeAndInfiniteArgumentsGiveOneHalf)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double z : {1e17, 1.3e154, 1.4e154, 1e200, 1.7e308, inf}) {
+        for (const double sign : {1.0, -1.0}) {
+            double c = 0.0;
+            double s = 0.0;
+            FresnelIntegrals(sign * z, c, s);
+            EXPECT_EQ(c, sign * 0.5) << sign * z;
+            EXPECT_EQ(s, sign * 0.5) << sign * z;
+        }
+    }
+    // Just before the shortcut the continued fraction agrees with it.
+    double c = 0.0;
+    double s = 0.0;
+    FresnelIntegrals(9e15, c, s);
+    EXPECT_NEAR(c, 0.5, 1e-16);
+    EXPECT_NEAR(s, 0.5, 1e-16);
+    FresnelIntegrals(std::numeric_limits<double>::quiet_NaN(), c, s);
+    EXPECT_TRUE(std::isnan(c) && std::isnan(s));
+}
+
+// A straight end has radius 0; an infinite or unknown radius or length has
+// no shape and leaves either spiral invalid.
+TEST(SpiralSetups, NonFiniteRadiiAndLengthsAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    CEulerSpiralTStoSC clothoid;
+    CCubicSpiralTStoSC cubic;
+    for (CCurveSpiralTStoSCBase* spiral : {static_cast<CCurveSpiralTStoSCBase*>(&clothoid),
+                                           static_cast<CCurveSpiralTStoSCBase*>(&cubic)}) {
+        SCOPED_TRACE(spiral == &clothoid ? "clothoid" : "cubic");
+        for (const double radius : {nan, inf, -inf}) {
+            EXPECT_FALSE(spiral->SetLengthRadius(100, radius, true)) << radius;
+            EXPECT_FALSE(spiral->IsValid()) << radius;
+            EXPECT_FALSE(spiral->SetLengthRadii(100, radius, 500, true)) << radius;
+            EXPECT_FALSE(spiral->IsValid()) << radius;
+        }
+        for (const double length : {nan, inf}) {
+            EXPECT_FALSE(spiral->SetLengthRadius(length, 500, true)) << length;
+            EXPECT_FALSE(spiral->IsValid()) << length;
+        }
+        EXPECT_FALSE(spiral->SetLengthParameter(100, inf));
+        EXPECT_FALSE(spiral->SetLengthParameter(100, nan));
+        EXPECT_FALSE(spiral->IsValid());
+        EXPECT_TRUE(spiral->SetLengthRadius(100, 500, true));
+        EXPECT_TRUE(spiral->IsValid());
+    }
 }
 
 } // namespace

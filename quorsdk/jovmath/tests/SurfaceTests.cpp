@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <random>
@@ -272,6 +275,120 @@ TEST(SurfaceTests, HoleWithoutInteriorPointFailsTheBuildAndChangesNothing)
     EXPECT_FALSE(s.Build(nullptr));
     EXPECT_EQ(s.GetTriangles().size(), triangles);
     EXPECT_EQ(s.GetPointCount(), points);
+}
+
+// A hole or an outer boundary keeps exactly the triangles of the same surface
+// built with the polygon as a plain closed breakline that lie on the right
+// side of it, whichever way round the polygon is given.
+bool SurfaceCentroidInside(const std::vector<TCoords3>& polygon, double x, double y)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const TCoords3& a = polygon[i];
+        const TCoords3& b = polygon[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+using SurfaceCornerTriple = std::array<int, 3>;
+
+// A triangle's corners starting at the smallest index, orientation kept.
+SurfaceCornerTriple SurfaceCanonicalTriangle(const SurfaceTriangle& t)
+{
+    SurfaceCornerTriple c{t.a, t.b, t.c};
+    std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+    return c;
+}
+
+// Random points in the square (0, 100)^2 and its corners; with an outer
+// square as boundary when the polygon is a hole.
+void FillSurfaceWithPolygon(Surface& s, const std::vector<TCoords3>& polygon, int kind, int polygonKind)
+{
+    for (const TCoords3& corner : Square(0, 100))
+        s.AddPoint(corner);
+    std::mt19937 random(136);
+    std::uniform_real_distribution<double> coord(1, 99);
+    for (int i = 0; i < 300; ++i)
+        s.AddPoint({coord(random), coord(random), coord(random)});
+    if (kind == 2)
+        EXPECT_TRUE(s.AddBreakline(Square(0, 100), 1, true));
+    EXPECT_TRUE(s.AddBreakline(polygon, polygonKind, true));
+}
+
+TEST(SurfaceTests, HolesAndBoundariesKeepTheirSideInEitherVertexOrder)
+{
+    const std::vector<std::vector<TCoords3>> polygons = {
+        {{30, 30, 0}, {70, 32, 0}, {48, 70, 0}},
+        {{50, 15, 0}, {85, 50, 0}, {50, 85, 0}, {15, 50, 0}},
+        {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}, {50, 40, 0}, {20, 80, 0}},
+    };
+    for (const auto& given : polygons) {
+        const std::vector<TCoords3> reversed(given.rbegin(), given.rend());
+        for (const auto& polygon : {given, reversed}) {
+            for (const int kind : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", first vertices (" << polygon[0].x << ", "
+                                                << polygon[0].y << "), (" << polygon[1].x << ", " << polygon[1].y
+                                                << ")");
+                Surface plain;
+                FillSurfaceWithPolygon(plain, polygon, kind, 0);
+                ASSERT_TRUE(plain.Build(nullptr));
+                std::set<SurfaceCornerTriple> expected;
+                for (const SurfaceTriangle& t : plain.GetTriangles()) {
+                    const TCoords3& a = plain.GetPoint(t.a);
+                    const TCoords3& b = plain.GetPoint(t.b);
+                    const TCoords3& c = plain.GetPoint(t.c);
+                    const bool inside = SurfaceCentroidInside(polygon, (a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3);
+                    if (inside == (kind == 1))
+                        expected.insert(SurfaceCanonicalTriangle(t));
+                }
+                ASSERT_FALSE(expected.empty());
+
+                Surface carved;
+                FillSurfaceWithPolygon(carved, polygon, kind, kind);
+                ASSERT_TRUE(carved.Build(nullptr));
+                std::set<SurfaceCornerTriple> kept;
+                for (const SurfaceTriangle& t : carved.GetTriangles())
+                    kept.insert(SurfaceCanonicalTriangle(t));
+                EXPECT_EQ(kept, expected);
+                EXPECT_EQ(carved.GetTriangles().size(), expected.size());
+            }
+        }
+    }
+}
+
+// Coordinates whose squares and products the exact predicates cannot hold
+// are refused before they reach the triangulator.
+TEST(SurfaceTests, CoordinatesBeyondThePredicatesRangeAreRefused)
+{
+    Surface far;
+    far.AddPoint({0, 0, 0});
+    far.AddPoint({1, 0, 0});
+    far.AddPoint({0, 1, 0});
+    for (const TCoords3& p : {TCoords3{-1e200, -1e200, 0}, TCoords3{1e200, 1e200, 0}, TCoords3{1e61, 0, 0},
+                              TCoords3{0, -2e60, 0}})
+        EXPECT_EQ(far.AddPoint(p), -1) << p.x << ", " << p.y;
+    EXPECT_EQ(far.AddPoint({1e60, -1e60, 0}), 3);
+    EXPECT_FALSE(far.AddBreakline({{0.5, 0.5, 0}, {1e100, 0.5, 0}}, 0, false));
+    EXPECT_EQ(far.GetPointCount(), 4);
+    ASSERT_TRUE(far.Build(nullptr));
+    EXPECT_EQ(far.GetTriangles().size(), 2u);
+
+    // Points that spread over almost nothing cannot be told apart exactly.
+    Surface tiny;
+    tiny.AddPoint({0, 0, 0});
+    tiny.AddPoint({1e-160, 0, 0});
+    tiny.AddPoint({0, 1e-160, 0});
+    EXPECT_FALSE(tiny.Build(nullptr));
+    EXPECT_TRUE(tiny.GetTriangles().empty());
+
+    Surface small;
+    small.AddPoint({0, 0, 0});
+    small.AddPoint({1e-100, 0, 0});
+    small.AddPoint({0, 1e-100, 0});
+    ASSERT_TRUE(small.Build(nullptr));
+    EXPECT_EQ(small.GetTriangles().size(), 1u);
 }
 
 TEST(SurfaceTests, ClosedBoundaryWithAHoleAndManyBreaklinesBuilds)

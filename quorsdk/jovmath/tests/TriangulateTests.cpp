@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -269,6 +271,95 @@ TEST(TriangulSwitchesTests, NonPositiveAreaIsBadInput)
     testing::internal::CaptureStdout();
     EXPECT_EQ(r.Run(u"pa0Q"), 2);
     testing::internal::GetCapturedStdout();
+}
+
+// A point the exact predicates cannot hold (overflowing or underflowing
+// products, no number at all) is refused with code 2 and a message instead of
+// corrupting the mesh or giving a wrong triangulation.
+TEST(TriangulateTests, CoordinatesBeyondThePredicatesRangeAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"far negative", -1e200, -1e200}, {"far positive", 1e200, 1e200}, {"just beyond", 0, 1.1e60},
+        {"not a number", nan, 0},         {"infinite", 0, -inf},
+    };
+    for (const Case& c : cases) {
+        for (const char16_t* switches : {kSurfaceSwitches, kSurfaceSwitchesConvex}) {
+            Records r;
+            r.AddPoint(0, 0);
+            r.AddPoint(1, 0);
+            r.AddPoint(0, 1);
+            r.AddPoint(c.x, c.y);
+            r.AddSegment(0, 3);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(r.Run(switches), 2) << c.name;
+            EXPECT_NE(testing::internal::GetCapturedStdout().find("out of range"), std::string::npos) << c.name;
+            EXPECT_EQ(r.out.triangles, nullptr) << c.name;
+        }
+    }
+
+    Records hole;
+    hole.AddSquare(1);
+    hole.holes = {nan, 0.5};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(hole.Run(kSurfaceSwitches), 2);
+    testing::internal::GetCapturedStdout();
+
+    Records tiny;
+    tiny.AddPoint(0, 0);
+    tiny.AddPoint(1e-160, 0);
+    tiny.AddPoint(0, 1e-160);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(tiny.Run(kSurfaceSwitchesConvex), 2);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("spread"), std::string::npos);
+
+    // At the bounds themselves the triangulation is exact.
+    Records edge;
+    edge.AddPoint(-1e60, -1e60);
+    edge.AddPoint(1e60, -1e60);
+    edge.AddPoint(0, 1e60);
+    edge.AddPoint(0, 0);
+    ASSERT_EQ(edge.Run(kSurfaceSwitchesConvex), 0);
+    EXPECT_EQ(edge.out.triangleCount, 3);
+    Records close;
+    close.AddPoint(0, 0);
+    close.AddPoint(1e-140, 0);
+    close.AddPoint(0, 1e-140);
+    ASSERT_EQ(close.Run(kSurfaceSwitchesConvex), 0);
+    EXPECT_EQ(close.out.triangleCount, 1);
+}
+
+// Switches whose features are not implemented are refused by name instead of
+// being ignored.
+TEST(TriangulSwitchesTests, UnimplementedFeaturesAreRefusedByName)
+{
+    const std::pair<const char16_t*, std::string> cases[] = {
+        {u"pzQr", "r"},   {u"pzQi", "i"}, {u"pzQF", "F"},  {u"pzQq", "q"},   {u"pzQq30", "q"}, {u"pzQa", "a"},
+        {u"pzQa2.5", "a"}, {u"pzQu", "u"}, {u"pzQD", "D"}, {u"pzQL", "L"},   {u"pzQv", "v"},   {u"pzQo2", "o2"},
+        {u"pzQC", "C"},   {u"Cq", "C"},
+    };
+    for (const auto& [switches, letter] : cases) {
+        Records r;
+        r.AddSquare(1);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(r.Run(switches), 2) << letter;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("switch " + letter + " is not supported"),
+                  std::string::npos)
+            << letter;
+        EXPECT_EQ(r.out.triangles, nullptr) << letter;
+    }
+    for (const char16_t* switches : {kSurfaceSwitches, kSurfaceSwitchesConvex, u"pcezQlBo"}) {
+        Records r;
+        r.AddSquare(1);
+        EXPECT_EQ(r.Run(switches), 0);
+        EXPECT_EQ(ParseTriangulSwitches(switches).unsupported, nullptr);
+    }
 }
 
 } // namespace

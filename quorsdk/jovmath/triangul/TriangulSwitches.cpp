@@ -25,6 +25,12 @@ double ReadNumber(const char16_t* s, int& i)
     return value;
 }
 
+void NoteUnsupported(TTriangulSwitches& sw, const char* letter)
+{
+    if (!sw.unsupported)
+        sw.unsupported = letter;
+}
+
 } // namespace
 
 TTriangulSwitches ParseTriangulSwitches(const char16_t* s)
@@ -33,12 +39,14 @@ TTriangulSwitches ParseTriangulSwitches(const char16_t* s)
     for (int i = 0; s && s[i]; ++i) {
         switch (s[i]) {
         case u'p': sw.poly = true; break;
-        case u'r': sw.refine = true; break;
+        case u'r': sw.refine = true; NoteUnsupported(sw, "r"); break;
         case u'q':
+            NoteUnsupported(sw, "q");
             sw.quality = true;
             sw.minAngle = IsNumberChar(s[i + 1]) ? ReadNumber(s, i) : 20.0;
             break;
         case u'a':
+            NoteUnsupported(sw, "a");
             sw.quality = true;
             if (IsNumberChar(s[i + 1])) {
                 sw.fixedArea = true;
@@ -49,7 +57,7 @@ TTriangulSwitches ParseTriangulSwitches(const char16_t* s)
                 sw.varArea = true;
             }
             break;
-        case u'u': sw.quality = true; sw.useSize = true; break;
+        case u'u': sw.quality = true; sw.useSize = true; NoteUnsupported(sw, "u"); break;
         case u'A': sw.regionAttrib = true; break;
         case u'c': sw.convex = true; break;
         case u'w': sw.weighted = true; break;
@@ -57,7 +65,7 @@ TTriangulSwitches ParseTriangulSwitches(const char16_t* s)
         case u'j': sw.jettison = true; break;
         case u'z': sw.firstNumber = false; break;
         case u'e': sw.edgesOut = true; break;
-        case u'v': sw.voronoi = true; break;
+        case u'v': sw.voronoi = true; NoteUnsupported(sw, "v"); break;
         case u'n': sw.neighbours = true; break;
         case u'g': break;
         case u'B': sw.noMarkers = true; break;
@@ -69,6 +77,7 @@ TTriangulSwitches ParseTriangulSwitches(const char16_t* s)
         case u'o':
             if (s[i + 1] == u'2') {
                 sw.order = 2;
+                NoteUnsupported(sw, "o2");
                 ++i;
             }
             break;
@@ -78,13 +87,17 @@ TTriangulSwitches ParseTriangulSwitches(const char16_t* s)
             while (s[i + 1] >= u'0' && s[i + 1] <= u'9')
                 sw.steiner = sw.steiner * 10 + (s[++i] - u'0');
             break;
-        case u'i': sw.incremental = true; break;
-        case u'F': sw.sweepline = true; break;
+        case u'i': sw.incremental = true; NoteUnsupported(sw, "i"); break;
+        case u'F': sw.sweepline = true; NoteUnsupported(sw, "F"); break;
         case u'l': sw.dwyer = false; break;
         case u's': sw.splitSegments = true; break;
         case u'D':
-        case u'L': sw.conformDelaunay = true; sw.quality = true; break;
-        case u'C': sw.check = true; break;
+        case u'L':
+            sw.conformDelaunay = true;
+            sw.quality = true;
+            NoteUnsupported(sw, s[i] == u'D' ? "D" : "L");
+            break;
+        case u'C': sw.check = true; NoteUnsupported(sw, "C"); break;
         case u'Q': sw.quiet = true; break;
         case u'V': ++sw.verbose; break;
         default: break;

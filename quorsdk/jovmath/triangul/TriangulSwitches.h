@@ -43,6 +43,10 @@ struct TTriangulSwitches
     bool qualityRefine = false; // q, a, u, D or L
     bool useSegments = false;   // p, r, c or quality refinement
     bool badAreaNumber = false; // a followed by a number not above 0
+    // The first switch given whose feature is not implemented (refinement,
+    // other construction methods, Voronoi output, second order, checks):
+    // "q", "o2", ...; null when none.
+    const char* unsupported = nullptr;
 
     int FirstNumber() const { return firstNumber ? 1 : 0; }
 };

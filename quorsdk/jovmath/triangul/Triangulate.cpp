@@ -2,6 +2,7 @@
 
 #include "triangul/TriangulMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -16,6 +17,43 @@ namespace {
     throw TErrorOfTriangul{TriangulErrorInput};
 }
 
+// Refuses a list of x, y pairs with a coordinate outside the predicates' range.
+void CheckCoordinates(const double* xy, std::int32_t count, int stride)
+{
+    if (!xy)
+        return;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double x = xy[static_cast<std::size_t>(i) * stride];
+        const double y = xy[static_cast<std::size_t>(i) * stride + 1];
+        if (!IsTriangulCoordinate(x) || !IsTriangulCoordinate(y)) {
+            std::printf("Error:  Coordinates (%.12g, %.12g) out of range: x and y must be finite and\n"
+                        "  at most %g in magnitude.\n",
+                        x, y, kTriangulCoordinateMax);
+            throw TErrorOfTriangul{TriangulErrorInput};
+        }
+    }
+}
+
+// Refuses points that spread over so little that the predicates' products
+// underflow.
+void CheckSpread(const double* xy, std::int32_t count)
+{
+    double xMin = xy[0], xMax = xy[0], yMin = xy[1], yMax = xy[1];
+    for (std::int32_t i = 1; i < count; ++i) {
+        xMin = std::min(xMin, xy[2 * i]);
+        xMax = std::max(xMax, xy[2 * i]);
+        yMin = std::min(yMin, xy[2 * i + 1]);
+        yMax = std::max(yMax, xy[2 * i + 1]);
+    }
+    const double spread = std::max(xMax - xMin, yMax - yMin);
+    if (!IsTriangulSpread(spread)) {
+        std::printf("Error:  The input vertices spread over %g only; a spread from %g on is needed.\n", spread,
+                    kTriangulSpreadMin);
+        throw TErrorOfTriangul{TriangulErrorInput};
+    }
+}
+
+
 } // namespace
 
 std::int32_t Triangulate(const char16_t* switches, TTriangulIO* in, TTriangulIO* out, TTriangulIO* /*voronoiOut*/,
@@ -25,11 +63,21 @@ std::int32_t Triangulate(const char16_t* switches, TTriangulIO* in, TTriangulIO*
         const TTriangulSwitches sw = ParseTriangulSwitches(switches);
         if (!in || !out)
             FailInput("Error:  Input must have at least three input vertices.\n");
+        if (sw.unsupported) {
+            std::printf("Error:  switch %s is not supported.\n", sw.unsupported);
+            throw TErrorOfTriangul{TriangulErrorInput};
+        }
         TTriangulMesh mesh(sw, progress);
         if (sw.badAreaNumber)
             FailInput("Error:  Maximum area must be greater than zero.\n");
         if (in->pointCount < 3 || !in->points)
             FailInput("Error:  Input must have at least three input vertices.\n");
+        CheckCoordinates(in->points, in->pointCount, 2);
+        CheckSpread(in->points, in->pointCount);
+        if (sw.poly) {
+            CheckCoordinates(in->holes, in->holeCount, 2);
+            CheckCoordinates(in->regions, in->regionCount, 4);
+        }
 
         const double weight = (sw.qualityRefine ? 1.0 : 0.0) + (sw.useSegments && !sw.refine ? 2.0 : 1.0)
                               + (sw.poly && !sw.refine ? 0.1 : 0.0);

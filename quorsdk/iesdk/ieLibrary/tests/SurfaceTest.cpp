@@ -11,6 +11,8 @@
 #include <cfloat>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -326,6 +328,49 @@ TEST(TriangulateSurfaceTest, EmptySurfaceContoursAndShortLines)
     ASSERT_TRUE(TriangulateSurface(surface));
     EXPECT_EQ(surface.GetPointCount(), 3);
     EXPECT_EQ(surface.GetTriangleCount(), 1);
+}
+
+double TriangulatedArea(const DexSurface& surface)
+{
+    double area = 0;
+    for (int t = 0; t < surface.GetTriangleCount(); ++t) {
+        const auto& v = surface.GetTriangle(t).Vertices;
+        const DexPosition3D& a = surface.GetPoint(v[0]);
+        const DexPosition3D& b = surface.GetPoint(v[1]);
+        const DexPosition3D& c = surface.GetPoint(v[2]);
+        area += 0.5 * ((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X));
+    }
+    return area;
+}
+
+// A hole removes its inside and a border keeps only its inside, whichever
+// way round their vertices are given.
+TEST(TriangulateSurfaceTest, HolesAndBordersInEitherVertexOrder)
+{
+    const std::vector<std::pair<double, double>> polygon = {{30, 30}, {70, 32}, {48, 70}, {20, 60}};
+    // Shoelace area of the polygon above.
+    double polygonArea = 0;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+        polygonArea += 0.5 * (polygon[j].first * polygon[i].second - polygon[i].first * polygon[j].second);
+    ASSERT_GT(polygonArea, 0);
+    for (const int kind : {DexBreakline::KindHole, DexBreakline::KindBorder}) {
+        for (const bool reversed : {false, true}) {
+            DexSurface surface;
+            for (const auto& p : {DexPosition3D(0, 0, 0), DexPosition3D(100, 0, 0), DexPosition3D(100, 100, 0),
+                                  DexPosition3D(0, 100, 0), DexPosition3D(50, 50, 5)})
+                surface.AddPoint(p);
+            auto line = boost::make_shared<DexBreakline>(CJovStringW(u"Ground"), false);
+            line->SetKind(kind);
+            for (std::size_t k = 0; k < polygon.size(); ++k) {
+                const auto& p = polygon[reversed ? polygon.size() - 1 - k : k];
+                line->AddVertex(At(p.first, p.second, 1), false);
+            }
+            surface.AddBreakline(line);
+            ASSERT_TRUE(TriangulateSurface(surface)) << kind << (reversed ? " reversed" : "");
+            const double expected = kind == DexBreakline::KindHole ? 10000 - polygonArea : polygonArea;
+            EXPECT_NEAR(TriangulatedArea(surface), expected, 1e-9) << kind << (reversed ? " reversed" : "");
+        }
+    }
 }
 
 } // namespace
