@@ -191,6 +191,31 @@ TEST(OstrelXmlWriterTest, DefaultFormsSkipTheDefaultAndNaN)
     }
 }
 
+TEST(OstrelXmlWriterTest, WrittenMeasuresMatchTheirFormattedText)
+{
+    const double values[] = {0.0, -0.0, 1.0 / 3.0, -2.5, 0.5, 1e-9, 123456789.987654321, 359.9999999, -720.25,
+                             1e15, DBL_MAX, -DBL_MAX, kNaN, DBL_MIN, std::numeric_limits<double>::infinity()};
+    const int kinds[] = {0, 1, 2, 7};
+    const int units[] = {0, 1, 2, 4, 5, 10, 12, 26, 27};
+    const std::uint16_t precisions[] = {0, 1, 2, 6, 9, 12};
+    for (int unit : units) {
+        OstrelTestDocument document;
+        document.Open();
+        OstrelXmlElemWriter& writer = document.Writer();
+        writer.SetLinearUnits(unit);
+        writer.SetVolumeUnits(unit);
+        writer.SetAngleUnits(unit % 7);
+        std::string expected;
+        for (int kind : kinds)
+            for (std::uint16_t precision : precisions)
+                for (double value : values) {
+                    writer.WriteMeasure(Wide("jov:V"), value, kind, precision);
+                    expected += "<jov:V>" + ::jov::test::Utf8(writer.FormatMeasure(value, kind, precision)) + "</jov:V>";
+                }
+        EXPECT_EQ(document.Compact(), expected) << unit;
+    }
+}
+
 TEST(OstrelXmlWriterTest, UnitsApplyFromTheirSetterOn)
 {
     OstrelTestDocument document;

@@ -3,8 +3,12 @@
 #include "ieUtils/IEUtils.h"
 #include "ieUtils/IEXmlLoggers.h"
 
+#include "formats/jov_fmt_math.h"
 #include "jovtext/jov_numbers.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -102,9 +106,75 @@ CJovStringW OstrelXmlWriter::FormatMeasure(double value, int measureKind, std::u
     return text;
 }
 
+bool OstrelXmlWriter::ConvertMeasure(double value, int measureKind, std::uint16_t precision, double& converted) const
+{
+    switch (measureKind) {
+    case MeasureNumber:
+        converted = value;
+        return true;
+    case MeasureLinear:
+        converted = ConvertLengthFromMeters(value, m_linearUnit);
+        return true;
+    case MeasureAngle:
+        converted = ConvertAngleFromDegrees(m_angleUnit, value, precision);
+        return true;
+    case MeasureVolume:
+        converted = ConvertVolumeFromCubicMeters(value, m_volumeUnit);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void OstrelXmlWriter::WriteMeasure(const CJovStringW& name, double value, int measureKind, std::uint16_t precision)
 {
-    WriteElement(name, FormatMeasure(value, measureKind, precision));
+    // The text that FormatMeasure makes, printed straight into the line:
+    // measured values are most of a document.
+    double converted = 0.0;
+    if (!ConvertMeasure(value, measureKind, precision, converted)) {
+        WriteElement(name, FormatMeasure(value, measureKind, precision));
+        return;
+    }
+    char digits[64];
+    int count = 0;
+    if (!std::isnan(converted) && converted != DBL_MAX) {
+        const auto result = std::to_chars(digits, digits + sizeof digits, jov::formats::RoundTo(converted, precision),
+                                          std::chars_format::fixed, precision);
+        if (result.ec != std::errc()) {
+            // Too long for the line buffer: the general path.
+            WriteElement(name, FormatMeasure(value, measureKind, precision));
+            return;
+        }
+        count = int(result.ptr - digits);
+    }
+    WriteNumberElement(name, digits, count);
+}
+
+void OstrelXmlWriter::WriteNumberElement(const CJovStringW& name, const char* digits, int count)
+{
+    // As XmlWriter::WriteElement lays out an element: indented, inline, and
+    // ended by CR LF.
+    const int depth = GetDepth();
+    const int nameLength = name.GetLength();
+    const int length = depth + 1 + nameLength + 1 + count + 2 + nameLength + 3;
+    char16_t* out = m_line.GetBuffer(length);
+    for (int i = 0; i < depth; ++i) {
+        *out++ = u'\t';
+    }
+    *out++ = u'<';
+    out = std::copy_n(name.GetString(), nameLength, out);
+    *out++ = u'>';
+    for (int i = 0; i < count; ++i) {
+        *out++ = char16_t(digits[i]);
+    }
+    *out++ = u'<';
+    *out++ = u'/';
+    out = std::copy_n(name.GetString(), nameLength, out);
+    *out++ = u'>';
+    *out++ = u'\r';
+    *out++ = u'\n';
+    m_line.ReleaseBuffer(length);
+    Write(m_line);
 }
 
 void OstrelXmlWriter::WriteMeasure(const CJovStringW& name, double value, double defaultValue, int measureKind,

@@ -78,7 +78,13 @@ public:
     int GetVolumeUnits() const { return m_volumeUnit; }
 
 private:
+    // The value in the document's units; false for an unknown measure kind.
+    bool ConvertMeasure(double value, int measureKind, std::uint16_t precision, double& converted) const;
+    // One element on its own line whose text needs no escaping.
+    void WriteNumberElement(const jov_text::CJovStringW& name, const char* digits, int count);
+
     jov_text::CJovStringW m_rootName;
+    jov_text::CJovStringW m_line; // reused by WriteNumberElement
     int m_linearUnit = LinearUnitNotSet;
     int m_angleUnit = AngleUnitNotSet;
     int m_volumeUnit = VolumeUnitNotSet;
