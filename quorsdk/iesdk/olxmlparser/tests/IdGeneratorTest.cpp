@@ -12,7 +12,7 @@ using test::OstrelTestDocument;
 using test::OstrelTestLogger;
 using test::Wide;
 
-std::string IdText(const jov_text::CJovStringW& id)
+std::string OstrelIdText(const jov_text::CJovStringW& id)
 {
     return ::jov::test::Utf8(id);
 }
@@ -26,10 +26,10 @@ TEST(OstrelIdGeneratorTest, PrefixesAndIds)
     } cases[] = {{0, "STA"}, {21, "COS"}, {47, "TSK"}, {57, "DTM"}, {59, "GRD"}, {60, ""},  {61, "GEO"},
                  {71, "PCL"}, {72, ""},   {73, "ALM"}, {74, ""},    {-1, ""}};
     for (const auto& c : cases) {
-        EXPECT_EQ(IdText(ids.GetPrefix(c.code)), c.prefix) << c.code;
-        EXPECT_EQ(IdText(ids.MakeId(c.code, 18446744073709551615ull)), std::string(c.prefix) + "18446744073709551615");
+        EXPECT_EQ(OstrelIdText(ids.GetPrefix(c.code)), c.prefix) << c.code;
+        EXPECT_EQ(OstrelIdText(ids.MakeId(c.code, 18446744073709551615ull)), std::string(c.prefix) + "18446744073709551615");
     }
-    EXPECT_EQ(IdText(ids.MakeId(47, 0)), "TSK0");
+    EXPECT_EQ(OstrelIdText(ids.MakeId(47, 0)), "TSK0");
 }
 
 TEST(OstrelIdGeneratorTest, RunningNumbersPerCodeFixedAtTheFirstRequest)
@@ -59,7 +59,7 @@ TEST(OstrelIdGeneratorTest, RunningNumbersPerCodeFixedAtTheFirstRequest)
     };
     IdGenerator_Exporter ids;
     for (const Request& r : requests) {
-        EXPECT_EQ(IdText(ids.GetId(r.code, r.object, r.reference)), r.expected) << r.expected;
+        EXPECT_EQ(OstrelIdText(ids.GetId(r.code, r.object, r.reference)), r.expected) << r.expected;
     }
 }
 
@@ -69,18 +69,18 @@ TEST(OstrelIdGeneratorTest, ASecondDefinitionGetsTheNextNumberAndReferencesKeepT
     const int datum = 0;
     const int other = 0;
     IdGenerator_Exporter ids;
-    EXPECT_EQ(IdText(ids.GetId(57, &datum, false)), "DTM1");
-    EXPECT_EQ(IdText(ids.GetId(57, &datum, true)), "DTM1");
-    EXPECT_EQ(IdText(ids.GetId(57, &datum, false)), "DTM2");
-    EXPECT_EQ(IdText(ids.GetId(57, &other, false)), "DTM3");
-    EXPECT_EQ(IdText(ids.GetId(57, &datum, true)), "DTM1");
-    EXPECT_EQ(IdText(ids.GetId(57, &datum, false)), "DTM4");
+    EXPECT_EQ(OstrelIdText(ids.GetId(57, &datum, false)), "DTM1");
+    EXPECT_EQ(OstrelIdText(ids.GetId(57, &datum, true)), "DTM1");
+    EXPECT_EQ(OstrelIdText(ids.GetId(57, &datum, false)), "DTM2");
+    EXPECT_EQ(OstrelIdText(ids.GetId(57, &other, false)), "DTM3");
+    EXPECT_EQ(OstrelIdText(ids.GetId(57, &datum, true)), "DTM1");
+    EXPECT_EQ(OstrelIdText(ids.GetId(57, &datum, false)), "DTM4");
     // Referred to first, then defined twice.
     const int information = 0;
-    EXPECT_EQ(IdText(ids.GetId(37, &information, true)), "OBS1");
-    EXPECT_EQ(IdText(ids.GetId(37, &information, false)), "OBS1");
-    EXPECT_EQ(IdText(ids.GetId(37, &information, false)), "OBS2");
-    EXPECT_EQ(IdText(ids.GetId(37, &information, true)), "OBS1");
+    EXPECT_EQ(OstrelIdText(ids.GetId(37, &information, true)), "OBS1");
+    EXPECT_EQ(OstrelIdText(ids.GetId(37, &information, false)), "OBS1");
+    EXPECT_EQ(OstrelIdText(ids.GetId(37, &information, false)), "OBS2");
+    EXPECT_EQ(OstrelIdText(ids.GetId(37, &information, true)), "OBS1");
 }
 
 class OstrelMeasListener : public OstrelXmlElemWriter::IWriterListener {

@@ -103,7 +103,7 @@ TEST(OstrelDrawPropertiesTest, PointBodies)
         EXPECT_TRUE(OstrelXmlElemWriter::HasPointDrawProperties(&properties)) << c.what;
         document.Writer().WritePointDrawProperties(properties);
         EXPECT_EQ(document.Compact(), c.expected) << c.what;
-        EXPECT_EQ(logger.Texts(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+        EXPECT_EQ(logger.Texts(), test::ExpectedOstrelWarnings(c.warning))
             << c.what;
     }
 }

@@ -16,7 +16,7 @@ using test::OstrelTestDocument;
 using test::OstrelTestLogger;
 using test::Wide;
 
-constexpr double kSmallestNormal = DBL_MIN;
+constexpr double kOstrelSmallestNormal = DBL_MIN;
 
 DexStation MakeOstrelStation(int type, double x, double y, double z)
 {
@@ -43,7 +43,7 @@ TEST(OstrelPositionTest, CoordinatesByTypeAndWhatIsSet)
          "<jov:BLH><jov:Latitude>35.500000000000</jov:Latitude><jov:Longitude>-120.250000000000</jov:Longitude>"
          "<jov:Height>3.280839895</jov:Height></jov:BLH>",
          nullptr},
-        {"blh without height", MakeOstrelStation(1, 35.5, 10, kSmallestNormal), 27,
+        {"blh without height", MakeOstrelStation(1, 35.5, 10, kOstrelSmallestNormal), 27,
          "<jov:BLH><jov:Latitude>35.500000000000</jov:Latitude><jov:Longitude>10.000000000000</jov:Longitude>"
          "</jov:BLH>",
          nullptr},
@@ -52,7 +52,7 @@ TEST(OstrelPositionTest, CoordinatesByTypeAndWhatIsSet)
          "<jov:Height>30000.000000000</jov:Height></jov:NEH>",
          nullptr},
         {"only a height", MakeOstrelStation(2, DBL_MAX, 20, 3), 27, "<jov:Height>3.000000000</jov:Height>", nullptr},
-        {"smallest normal is not set", MakeOstrelStation(2, kSmallestNormal, 20, kSmallestNormal), 27, "", nullptr},
+        {"smallest normal is not set", MakeOstrelStation(2, kOstrelSmallestNormal, 20, kOstrelSmallestNormal), 27, "", nullptr},
         {"wrong type", MakeOstrelStation(9, 1, 2, 3), 27, "", "An undefined or wrong CS type was detected (9)"},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,7 @@ TEST(OstrelPositionTest, CoordinatesByTypeAndWhatIsSet)
         document.Writer().SetLinearUnits(c.linearUnit);
         document.Writer().WriteStationCoordinates(c.station);
         EXPECT_EQ(document.Compact(), c.expected) << c.what;
-        EXPECT_EQ(logger.Texts(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+        EXPECT_EQ(logger.Texts(), test::ExpectedOstrelWarnings(c.warning))
             << c.what;
     }
 }
@@ -74,7 +74,7 @@ TEST(OstrelPositionTest, PositionRuns)
         std::function<void(OstrelXmlElemWriter&)> write;
         const char* expected;
     } cases[] = {
-        {"3d unset", [](OstrelXmlElemWriter& w) { w.WritePosition3D(DexPosition3D(1, kSmallestNormal, 2)); }, ""},
+        {"3d unset", [](OstrelXmlElemWriter& w) { w.WritePosition3D(DexPosition3D(1, kOstrelSmallestNormal, 2)); }, ""},
         {"bulge vertex", [](OstrelXmlElemWriter& w) { w.WriteBulgeVertex(DexPositionWithBulge(1, 2, 3, -0.25)); },
          "<jov:X>1.000000000</jov:X><jov:Y>2.000000000</jov:Y><jov:Z>3.000000000</jov:Z>"
          "<jov:Bulge>-0.250000000</jov:Bulge>"},
@@ -118,7 +118,7 @@ TEST(OstrelStationTest, StartTagAttributes)
         station.SetPrimaryHeight(c.primaryHeight);
         document.Writer().WriteStationStartTag(Wide("jov:Station"), station, Wide(c.id), c.bulge);
         EXPECT_EQ(document.Compact(), c.expected) << c.what;
-        EXPECT_EQ(logger.Texts(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+        EXPECT_EQ(logger.Texts(), test::ExpectedOstrelWarnings(c.warning))
             << c.what;
     }
 }

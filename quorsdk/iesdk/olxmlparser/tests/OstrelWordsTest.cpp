@@ -127,7 +127,7 @@ TEST(OstrelWordsTest, DrawPropertyWords)
     for (const auto& c : cases) {
         OstrelTestLogger logger;
         EXPECT_EQ(::jov::test::Utf8(c.word(c.code)), c.expected) << c.code;
-        EXPECT_EQ(logger.Texts(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
+        EXPECT_EQ(logger.Texts(), test::ExpectedOstrelWarnings(c.warning))
             << c.code;
     }
 }

@@ -102,6 +102,12 @@ private:
     std::unique_ptr<OstrelXmlElemWriter> m_writer;
 };
 
+// The messages a case expects: none, or the one warning given.
+inline std::vector<std::string> ExpectedOstrelWarnings(const char* warning)
+{
+    return warning ? std::vector<std::string>{warning} : std::vector<std::string>{};
+}
+
 inline jov_text::CJovStringW Wide(const char* text)
 {
     return jov_text::CJovStringW(text, jov::text_traits::cpUtf8);

@@ -22,7 +22,7 @@ using test::OstrelTestDocument;
 using test::OstrelTestLogger;
 using test::Wide;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kOstrelNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(OstrelFormatRegistryTest, ExchangeFormatsAreFoundByExtensionAndId)
 {
@@ -117,9 +117,9 @@ const OstrelMeasureCase kOstrelMeasureCases[] = {
     {0.375, 0, 2, 27, "<jov:V>0.38</jov:V>", nullptr},
     {-0.0000001, 0, 6, 27, "<jov:V>0.000000</jov:V>", nullptr},
     {DBL_MAX, 0, 6, 27, "<jov:V></jov:V>", nullptr},
-    {kNaN, 0, 6, 27, "<jov:V></jov:V>", nullptr},
+    {kOstrelNaN, 0, 6, 27, "<jov:V></jov:V>", nullptr},
     {DBL_MAX, 1, 3, 2, "<jov:V></jov:V>", nullptr},
-    {kNaN, 1, 3, 2, "<jov:V></jov:V>", nullptr},
+    {kOstrelNaN, 1, 3, 2, "<jov:V></jov:V>", nullptr},
     {12.5, 1, 3, 27, "<jov:V>12.500</jov:V>", nullptr},
     {12.5, 1, 3, 2, "<jov:V>41.010</jov:V>", nullptr},
     {1.0, 1, 9, 1, "<jov:V>3.280833333</jov:V>", nullptr},
@@ -167,9 +167,9 @@ TEST(OstrelXmlWriterTest, DefaultFormsSkipTheDefaultAndNaN)
         const char* expected;
     } cases[] = {
         {1.0, 1.0, ""},
-        {kNaN, 1.0, ""},
-        {2.0, kNaN, ""},
-        {kNaN, kNaN, ""},
+        {kOstrelNaN, 1.0, ""},
+        {2.0, kOstrelNaN, ""},
+        {kOstrelNaN, kOstrelNaN, ""},
         {2.0, 1.0, "<jov:V>2.000</jov:V>"},
         {-0.5, 0.0, "<jov:V>-0.500</jov:V>"},
     };
@@ -194,7 +194,7 @@ TEST(OstrelXmlWriterTest, DefaultFormsSkipTheDefaultAndNaN)
 TEST(OstrelXmlWriterTest, WrittenMeasuresMatchTheirFormattedText)
 {
     const double values[] = {0.0, -0.0, 1.0 / 3.0, -2.5, 0.5, 1e-9, 123456789.987654321, 359.9999999, -720.25,
-                             1e15, DBL_MAX, -DBL_MAX, kNaN, DBL_MIN, std::numeric_limits<double>::infinity()};
+                             1e15, DBL_MAX, -DBL_MAX, kOstrelNaN, DBL_MIN, std::numeric_limits<double>::infinity()};
     const int kinds[] = {0, 1, 2, 7};
     const int units[] = {0, 1, 2, 4, 5, 10, 12, 26, 27};
     const std::uint16_t precisions[] = {0, 1, 2, 6, 9, 12};
@@ -214,6 +214,25 @@ TEST(OstrelXmlWriterTest, WrittenMeasuresMatchTheirFormattedText)
                 }
         EXPECT_EQ(document.Compact(), expected) << unit;
     }
+}
+
+TEST(OstrelXmlWriterTest, MeasuresAreLaidOutAsOtherElements)
+{
+    OstrelTestDocument document;
+    document.Open();
+    OstrelXmlElemWriter& writer = document.Writer();
+    writer.WriteStartTag(Wide("jov:A"));
+    writer.WriteStartTag(Wide("jov:B"));
+    writer.WriteMeasure(Wide("jov:V"), 1.5, 0, 2);
+    writer.WriteElement(Wide("jov:V"), Wide("1.50"));
+    writer.WriteEndTag(Wide("jov:B"));
+    writer.WriteEndTag(Wide("jov:A"));
+    const std::string text = document.Finish();
+    const std::string line = "\r\n\t\t<jov:V>1.50</jov:V>\r\n";
+    const auto first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("\t\t<jov:V>1.50</jov:V>\r\n\t</jov:B>", first + 2), std::string::npos) << text;
+    EXPECT_NE(text.find("<jov:V>1.50</jov:V>\r\n\t\t<jov:V>1.50</jov:V>\r\n"), std::string::npos) << text;
 }
 
 TEST(OstrelXmlWriterTest, UnitsApplyFromTheirSetterOn)
