@@ -1,0 +1,116 @@
+#pragma once
+
+// Writes hand-built records through an element writer into a temporary file
+// and reads back what was written and what was reported.
+
+#include "TempFolder.h"
+
+#include "writer/IdGenerator.h"
+#include "writer/OstrelXmlElemWriter.h"
+
+#include "ieUtils/IEEventCollector.h"
+
+#include <boost/signals2/connection.hpp>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jov::ie::test {
+
+// Collects the messages that the export logger posts on this thread.
+class OstrelTestLogger {
+public:
+    OstrelTestLogger()
+        : m_connection(DexEventCollector::Instance()->Message.connect(
+              [this](int severity, const jov_text::CJovStringW& text) {
+                  m_messages.emplace_back(severity, jov::test::Utf8(text));
+              }))
+    {
+    }
+
+    const std::vector<std::pair<int, std::string>>& Messages() const { return m_messages; }
+    // The texts alone, in order.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& message : m_messages)
+            texts.push_back(message.second);
+        return texts;
+    }
+    void Clear() { m_messages.clear(); }
+
+private:
+    std::vector<std::pair<int, std::string>> m_messages;
+    boost::signals2::scoped_connection m_connection;
+};
+
+// One export into a file of a temporary folder.
+class OstrelTestDocument {
+public:
+    explicit OstrelTestDocument(int documentKind = OstrelXmlWriter::DocumentExchange,
+                                OstrelXmlElemWriter::IWriterListener* listener = nullptr)
+        : m_path(m_folder.Path() / "document.oxl")
+    {
+        m_writer = std::make_unique<OstrelXmlElemWriter>(m_folder.Wide("document.oxl"), documentKind, &m_ids,
+                                                         listener);
+    }
+
+    OstrelXmlElemWriter& Writer() { return *m_writer; }
+    IdGenerator_Exporter& Ids() { return m_ids; }
+    const std::filesystem::path& Path() const { return m_path; }
+
+    // Opens the output; the root start tag is left to the test.
+    void Open()
+    {
+        if (!m_writer->Open())
+            throw std::runtime_error("cannot open the test document");
+    }
+
+    // Closes the output and gives the whole file.
+    std::string Finish()
+    {
+        if (m_writer) {
+            m_writer->Close();
+            m_writer.reset();
+        }
+        return jov::test::ReadAll(m_path);
+    }
+
+    // What was written after the declaration, up to the root end tag, with
+    // line ends and indentation taken out.
+    std::string Compact()
+    {
+        std::string text = Finish();
+        const auto declarationEnd = text.find("?>");
+        text = declarationEnd == std::string::npos ? text : text.substr(declarationEnd + 2);
+        const auto rootEnd = text.rfind("</");
+        text = rootEnd == std::string::npos ? text : text.substr(0, rootEnd);
+        std::string compact;
+        for (char c : text) {
+            if (c != '\r' && c != '\n' && c != '\t')
+                compact += c;
+        }
+        return compact;
+    }
+
+private:
+    jov::test::TempFolder m_folder;
+    std::filesystem::path m_path;
+    IdGenerator_Exporter m_ids;
+    std::unique_ptr<OstrelXmlElemWriter> m_writer;
+};
+
+// The messages a case expects: none, or the one warning given.
+inline std::vector<std::string> ExpectedOstrelWarnings(const char* warning)
+{
+    return warning ? std::vector<std::string>{warning} : std::vector<std::string>{};
+}
+
+inline jov_text::CJovStringW Wide(const char* text)
+{
+    return jov_text::CJovStringW(text, jov::text_traits::cpUtf8);
+}
+
+} // namespace jov::ie::test

@@ -1,0 +1,121 @@
+#pragma once
+
+// The element writers of exchange documents. Each writer is named after what
+// it writes; a contents writer writes only the children of an element and
+// leaves the start and end tags to its caller, so one contents writer serves
+// several element names. Word functions turn an enumeration code into the
+// format's word; a code outside their table is reported as a warning and
+// gives the table's fallback word.
+
+#include "writer/IdGenerator.h"
+#include "writer/OstrelXmlWriter.h"
+
+#include "jovtext/JovString.h"
+
+namespace jov::ie {
+
+class DexDrawAreaProperties;
+class DexDrawLineProperties;
+class DexDrawPointProperties;
+class DexDrawPropertiesBase;
+class DexPosition3D;
+class DexPositionWithBulge;
+class DexStation;
+
+class OstrelXmlElemWriter : public OstrelXmlWriter {
+public:
+    class IWriterListener {
+    public:
+        virtual ~IWriterListener();
+        // A raw-data object's start tag, before it is written: the listener
+        // may add attributes.
+        virtual void OnObjectWritten(XmlTag& tag, const void* object) = 0;
+    };
+
+    // Neither the id generator nor the listener is owned; both outlive the
+    // writer. The listener may be null.
+    OstrelXmlElemWriter(const jov_text::CJovStringW& fileName, int documentKind, IdGenerator* ids,
+                        IWriterListener* listener);
+    ~OstrelXmlElemWriter() override;
+
+    IdGenerator& GetIdGenerator() const { return *m_ids; }
+
+    // Shared value words.
+    static jov_text::CJovStringW DistanceUnitWord(unsigned code);
+    static jov_text::CJovStringW VolumeUnitWord(unsigned code);
+    static jov_text::CJovStringW AngleUnitWord(unsigned code);
+    static jov_text::CJovStringW PressureUnitWord(unsigned code);
+    static jov_text::CJovStringW TemperatureUnitWord(unsigned code);
+    static jov_text::CJovStringW ScaleUnitWord(unsigned code);
+    static jov_text::CJovStringW UnitTypeWord(unsigned code);
+    static jov_text::CJovStringW ImageFormatWord(unsigned code);
+    static jov_text::CJovStringW ObjectStateWord(unsigned code);
+    static jov_text::CJovStringW RotationWord(bool clockwise);
+
+    // Coordinate-system words.
+    static jov_text::CJovStringW CsTypeWord(unsigned code);
+    static jov_text::CJovStringW CsSourceWord(unsigned code);
+    // First axis in the high four bits, second in the low four; north 1,
+    // east 2, south 4, west 8.
+    static jov_text::CJovStringW AxesWord(unsigned code);
+    static jov_text::CJovStringW InterpolationWord(unsigned code);
+    // The kind name of a regional geoid file, matched exactly.
+    static jov_text::CJovStringW GeoidTypeWord(const jov_text::CJovStringW& kindName);
+
+    // Draw-property words.
+    static jov_text::CJovStringW MarkStyleWord(int code);
+    static jov_text::CJovStringW DashStyleWord(int code);
+    static jov_text::CJovStringW FillStyleWord(int code);
+    static jov_text::CJovStringW SymbolDefinitionWord(int code);
+
+    // Positions: runs of sibling elements at the current place.
+    // "jov:X", "jov:Y", "jov:Z", only when all three are set.
+    void WritePosition3D(const DexPosition3D& position);
+    // "jov:Latitude", "jov:Longitude" always, "jov:Height" when set.
+    void WritePositionBLH(const DexPosition3D& position);
+    // "jov:North", "jov:East" always, "jov:Height" when set.
+    void WritePositionNEH(const DexPosition3D& position);
+    void WriteBulgeVertex(const DexPositionWithBulge& vertex);
+    // The coordinate element of the station's coordinate type, or a lone
+    // height when the plane coordinates are not set.
+    void WriteStationCoordinates(const DexStation& station);
+
+    // The start tag of an object element with "id", or "idRef" when
+    // `reference` is set. Raw-data objects are handed to the listener;
+    // other objects name their coordinate system in "csIdRef".
+    void WriteStartTagWithId(const jov_text::CJovStringW& name, const void* object, int code, bool reference,
+                             const void* coordinateSystem);
+
+    // Stations: the start tag (attributes id, bulge and ph), left open, and
+    // the children.
+    void WriteStationStartTag(const jov_text::CJovStringW& name, const DexStation& station,
+                              const jov_text::CJovStringW& id, double bulge);
+    void WriteStation(const DexStation& station, bool writeName);
+
+    // Whether the properties hold anything worth a wrapper element.
+    static bool HasPointDrawProperties(const DexDrawPointProperties* properties);
+    static bool HasLineDrawProperties(const DexDrawLineProperties* properties);
+    static bool HasAreaDrawProperties(const DexDrawAreaProperties* properties);
+    // The children of "jov:PointDrawProperties", "jov:LineDrawProperties"
+    // and "jov:AreaDrawProperties".
+    void WritePointDrawProperties(const DexDrawPointProperties& properties);
+    void WriteLineDrawProperties(const DexDrawLineProperties& properties);
+    void WriteAreaDrawProperties(const DexDrawAreaProperties& properties);
+    // "jov:Color" and "jov:ColorByLayer".
+    void WriteDrawColor(const DexDrawPropertiesBase& properties);
+
+private:
+    // An empty element whose only attribute "idRef" names the object.
+    void WriteReference(const jov_text::CJovStringW& name, int code, const void* object);
+    // Writes the start tag, bare when the tag holds no attribute.
+    void WriteOpenTag(const XmlTag& tag);
+
+    IdGenerator* m_ids;
+    IWriterListener* m_listener;
+};
+
+// Appends the word of point flag `flag` (1 to 7) and one blank when the
+// station has that flag.
+void AppendPointFlagWord(const DexStation& station, jov_text::CJovStringW& text, int flag);
+
+} // namespace jov::ie

@@ -1,0 +1,93 @@
+#pragma once
+
+// The XML writer of exchange documents: an XmlWriter that knows the kind of
+// document it writes (which selects the root element), the attributes of the
+// root element, and the document's linear, angle and volume units, into
+// which every measured value is converted before it is written.
+//
+// Numbers are written without regard to the locale. Messages go to the
+// export logger that the writer installs for its lifetime; an output error
+// throws XmlWriter::Exception, which the writers let pass.
+
+#include "jovsys/jov_time.h"
+#include "jovtext/JovString.h"
+#include "jovxml/XmlTag.h"
+#include "jovxml/XmlWriter.h"
+
+#include <cstdint>
+
+namespace jov::ie {
+
+class OstrelXmlWriter : public XmlWriter {
+public:
+    // Document kinds.
+    static constexpr int DocumentExchange = 0;
+    static constexpr int DocumentTransaction = 1;
+    static constexpr int DocumentCoordinateSystems = 2;
+    static constexpr int DocumentJobHistory = 3;
+
+    // Measure kinds: how a number is converted before it is written.
+    static constexpr int MeasureNumber = 0; // written as it is
+    static constexpr int MeasureLinear = 1; // metres into the linear unit
+    static constexpr int MeasureAngle = 2;  // decimal degrees into the angle unit
+    static constexpr int MeasureVolume = 7; // cubic metres into the volume unit
+
+    // Codes that mean "no unit named yet": values are written unconverted.
+    static constexpr int LinearUnitNotSet = 27;
+    static constexpr int AngleUnitNotSet = 6;
+    static constexpr int VolumeUnitNotSet = 27;
+
+    // The schema the root element names in "xsi:schemaLocation".
+    static const char16_t* const SchemaAddress;
+
+    // An unknown kind is reported once the writer's logger is installed and
+    // gives the empty root name.
+    OstrelXmlWriter(const jov_text::CJovStringW& fileName, int documentKind);
+    ~OstrelXmlWriter() override;
+
+    // The root element of a document kind; an unknown kind is reported and
+    // gives the empty text.
+    static jov_text::CJovStringW GetRootElementName(int documentKind);
+
+    // The root start tag with its namespace and schema attributes; false
+    // when the output refused it.
+    bool WriteRootAttributes();
+
+    // Always writes the element, with an empty text for an unset or
+    // undefined value or an unknown measure kind.
+    void WriteMeasure(const jov_text::CJovStringW& name, double value, int measureKind, std::uint16_t precision);
+    // Writes nothing when the value equals the default or either is NaN.
+    void WriteMeasure(const jov_text::CJovStringW& name, double value, double defaultValue, int measureKind,
+                      std::uint16_t precision);
+    // The attribute form of the default-skipping WriteMeasure.
+    void AddMeasureAttribute(XmlTag& tag, const jov_text::CJovStringW& name, double value, double defaultValue,
+                             int measureKind, std::uint16_t precision) const;
+    // The text of a measured value in the document's units; an unknown
+    // measure kind is reported and gives the empty text.
+    jov_text::CJovStringW FormatMeasure(double value, int measureKind, std::uint16_t precision) const;
+    // A linear value in the document's linear unit.
+    jov_text::CJovStringW FormatLinear(double value, std::uint16_t precision) const;
+    // UTC "%Y-%m-%dT%H:%M:%SZ"; nothing for a time at or before 1970.
+    void WriteDateTime(const jov_text::CJovStringW& name, const CTime& time);
+
+    void SetLinearUnits(int unit) { m_linearUnit = unit; }
+    void SetAngleUnits(int unit) { m_angleUnit = unit; }
+    void SetVolumeUnits(int unit) { m_volumeUnit = unit; }
+    int GetLinearUnits() const { return m_linearUnit; }
+    int GetAngleUnits() const { return m_angleUnit; }
+    int GetVolumeUnits() const { return m_volumeUnit; }
+
+private:
+    // The value in the document's units; false for an unknown measure kind.
+    bool ConvertMeasure(double value, int measureKind, std::uint16_t precision, double& converted) const;
+    // One element on its own line whose text needs no escaping.
+    void WriteNumberElement(const jov_text::CJovStringW& name, const char* digits, int count);
+
+    jov_text::CJovStringW m_rootName;
+    jov_text::CJovStringW m_line; // reused by WriteNumberElement
+    int m_linearUnit = LinearUnitNotSet;
+    int m_angleUnit = AngleUnitNotSet;
+    int m_volumeUnit = VolumeUnitNotSet;
+};
+
+} // namespace jov::ie
