@@ -454,6 +454,8 @@ public:
     // dependencies do not allow the new parent.
     void SetTaskParent(Task* parent);
     void OnBecameSumTask();
+    // Whether at least two of the children are tasks; stops at the second.
+    bool HasSecondTaskChild() const;
     void UpdateTimingFromChildren();
     void UpdateCalendarFromChildren();
     void UpdateLocationFromChildren();

@@ -369,8 +369,9 @@ void CollectEdgeSources(const Project& project, const Task& task, std::vector<co
 }
 
 // Whether the predecessor is reachable from one of the successor's leaves
-// along the graph's edges, walking all that is reachable.
-bool IsReachableFromLeaves(const Project& project, const Task* predecessor, const Task* successor)
+// along the graph's edges, walking all that is reachable; adds the number of
+// tasks walked to the count.
+bool IsReachableFromLeaves(const Project& project, const Task* predecessor, const Task* successor, std::size_t& walked)
 {
     std::vector<const Task*> pending;
     CollectTimingOrigins(project, successor, pending);
@@ -379,6 +380,7 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
     while (!pending.empty()) {
         const Task* task = pending.back();
         pending.pop_back();
+        ++walked;
         if (task == predecessor) {
             return true;
         }
@@ -402,23 +404,42 @@ struct KeptTaskOrder {
     const Project* project = nullptr;
     std::uint64_t version = 0;
     std::unordered_map<const Task*, std::int64_t> ranks;
+    // The graph had a loop: no order, and plain walks until it changes.
+    bool hasLoop = false;
+    // The number of tasks when the order was made, and the tasks plain
+    // checks walked since it went stale.
+    std::size_t taskCount = 0;
+    std::size_t walkedSinceStale = 0;
 };
 
 thread_local std::uint64_t s_taskStructureVersion = 1;
 thread_local KeptTaskOrder s_keptTaskOrder;
 
-// The kept order of the project, made anew when the tasks or their links
-// changed since; null when the graph has a loop.
+// The kept order of the project; null when the graph has a loop, or when
+// the order went stale and plain walks are still cheaper. Making an order
+// walks the whole graph, so a stale one is made anew only once plain checks
+// have walked as many tasks: building a plan task by task, where every new
+// task makes the order stale and the walks are short, stays linear.
 KeptTaskOrder* GetKeptTaskOrder(const Project& project)
 {
     KeptTaskOrder& kept = s_keptTaskOrder;
-    if (kept.project == &project && kept.version == s_taskStructureVersion) {
-        return &kept;
+    if (kept.project == &project) {
+        if (kept.version == s_taskStructureVersion) {
+            return kept.hasLoop ? nullptr : &kept;
+        }
+        if (kept.walkedSinceStale < kept.taskCount) {
+            return nullptr;
+        }
     }
     kept.project = nullptr;
     kept.ranks.clear();
+    kept.walkedSinceStale = 0;
     const TaskGraph graph(project);
-    if (graph.HasCycles()) {
+    kept.taskCount = graph.GetTasks().size();
+    kept.hasLoop = graph.HasCycles();
+    if (kept.hasLoop) {
+        kept.project = &project;
+        kept.version = s_taskStructureVersion;
         return nullptr;
     }
     const std::vector<const Task*> order = graph.GetTopologicalOrder(false);
@@ -540,7 +561,7 @@ bool CanAddDependency(const Project& project, const Task* predecessor, const Tas
     // the tasks ranked between the two ends.
     KeptTaskOrder* kept = GetKeptTaskOrder(project);
     if (kept == nullptr || kept->ranks.count(predecessor) == 0 || kept->ranks.count(successor) == 0) {
-        return !IsReachableFromLeaves(project, predecessor, successor);
+        return !IsReachableFromLeaves(project, predecessor, successor, s_keptTaskOrder.walkedSinceStale);
     }
     return !ClosesLoopInOrder(project, *kept, predecessor, successor);
 }

@@ -55,6 +55,17 @@ bool Task::IsSumTask() const
         [](const Object* child) { return child->GetClassId() == Task::ClassId(); });
 }
 
+bool Task::HasSecondTaskChild() const
+{
+    int found = 0;
+    for (const Object* child : children()) {
+        if (child->GetClassId() == ClassId() && ++found == 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<Task*> Task::GetTasks(bool allLevels) const
 {
     std::vector<Task*> result;
@@ -100,7 +111,12 @@ void Task::OnBecameSumTask()
     HL_ASSERT(IsSumTask());
     // A sum task does no work of its own: its hauls go, also when it stands
     // on the root location already and no change of location takes them.
-    DeleteHauls(*this, DeleteHaulsFlag::MANUAL | DeleteHaulsFlag::CALCULATED);
+    // Each new child comes through here; only the first finds hauls to take,
+    // and looking for them among many children would make adding n children
+    // quadratic.
+    if (!HasSecondTaskChild()) {
+        DeleteHauls(*this, DeleteHaulsFlag::MANUAL | DeleteHaulsFlag::CALCULATED);
+    }
     {
         // The roll-ups below set the sum task's own values: no need to run
         // what waits before.
