@@ -156,7 +156,7 @@ void DockManager::TrackWindow(QWidget& window)
 {
     window.installEventFilter(this);
     if (!m_raiseStamps.contains(&window)) {
-        m_raiseStamps.insert(&window, window.isVisible() ? m_nextStamp++ : 0);
+        m_raiseStamps.insert(&window, 0);
         connect(&window, &QObject::destroyed, this, [this](QObject* object) { m_raiseStamps.remove(object); });
     }
 }

@@ -6,10 +6,12 @@
 #include "dock/DropIndicatorOverlay.h"
 #include "dock/FloatingWindow.h"
 #include "dock/Frame.h"
+#include "dock/TitleBar.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,8 @@ protected:
         DockWidget* widget = Make(name);
         m_central->AddDockWidget(*widget, side, relative);
         widget->show();
+        // Lets the splitters lay out the new frame, as they do before a user sees it.
+        QCoreApplication::processEvents();
         return widget;
     }
 

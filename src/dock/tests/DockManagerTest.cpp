@@ -13,7 +13,7 @@ TEST_F(DockManagerTest, RefusesSecondDockWidgetOfOneName)
     Make(QStringLiteral("Hauls"));
     ExpectBrokenInvariant([] { DockWidget second(QStringLiteral("Hauls")); },
                           "m_dockWidgets.find(widget.objectName()) == m_dockWidgets.end()");
-    ExpectBrokenInvariant([] { DockWidget unnamed(QString()); }, "!widget.objectName().isEmpty()");
+    ExpectBrokenInvariant([] { DockWidget unnamed{QString()}; }, "!widget.objectName().isEmpty()");
     EXPECT_NE(DockManager::GetInstance().GetDockWidget(QStringLiteral("Hauls")), nullptr);
 }
 

@@ -209,6 +209,7 @@ TEST_F(DropAreaTest, ReleaseOffTheIndicatorsDropsNothing)
     chart->show();
     FloatingWindow* window = chart->GetFrame()->GetFloatingWindow();
     const QPoint position = m_central->mapToGlobal(QPoint(3, 3));
+    m_central->ShowOverlay(true);
     m_central->UpdateOverlay(window, position);
     EXPECT_EQ(m_central->GetOverlay()->GetDropLocation(), DropIndicatorOverlay::LOCATION_NONE);
     m_central->Drop(window, position);

@@ -57,24 +57,25 @@ INSTANTIATE_TEST_SUITE_P(Sides, PinSideTest,
 
 TEST_F(PinTest, ChoosesTheBarFromTheRectangles)
 {
-    const QRect central = GetScreenRect(*m_central->GetCentralFrame());
+    // Pin bars that appear move the central frame: each case reads it anew.
+    Frame* centralFrame = m_central->GetCentralFrame();
     struct {
         const char* name;
-        QRect rect;
+        std::function<QRect(const QRect&)> rect;
         Qt::DockWidgetArea expected;
     } const cases[] = {
-        {"right", QRect(central.right() + 5, central.top(), 50, 50), Qt::RightDockWidgetArea},
-        {"above", QRect(central.left(), central.top() - 60, 50, 50), Qt::TopDockWidgetArea},
-        {"below", QRect(central.left(), central.bottom() + 5, 50, 50), Qt::BottomDockWidgetArea},
-        {"left", QRect(central.left() - 60, central.top(), 50, 50), Qt::LeftDockWidgetArea},
-        {"overlapping", central.adjusted(10, 10, -10, -10), Qt::LeftDockWidgetArea},
-        {"diagonal", QRect(central.right() + 5, central.bottom() + 5, 50, 50), Qt::LeftDockWidgetArea},
+        {"right", [](const QRect& c) { return QRect(c.right() + 5, c.top(), 50, 50); }, Qt::RightDockWidgetArea},
+        {"above", [](const QRect& c) { return QRect(c.left(), c.top() - 60, 50, 50); }, Qt::TopDockWidgetArea},
+        {"below", [](const QRect& c) { return QRect(c.left(), c.bottom() + 5, 50, 50); }, Qt::BottomDockWidgetArea},
+        {"left", [](const QRect& c) { return QRect(c.left() - 60, c.top(), 50, 50); }, Qt::LeftDockWidgetArea},
+        {"overlapping", [](const QRect& c) { return c.adjusted(10, 10, -10, -10); }, Qt::LeftDockWidgetArea},
+        {"diagonal", [](const QRect& c) { return QRect(c.right() + 5, c.bottom() + 5, 50, 50); }, Qt::LeftDockWidgetArea},
     };
     for (const auto& pinCase : cases) {
         auto* frame = new Frame(QString(), false);
         DockWidget* widget = Make(QString::fromLatin1(pinCase.name));
         frame->AddDockWidget(*widget);
-        m_central->Pin(*frame, pinCase.rect, Qt::NoDockWidgetArea);
+        m_central->Pin(*frame, pinCase.rect(GetScreenRect(*centralFrame)), Qt::NoDockWidgetArea);
         EXPECT_TRUE(m_central->GetToolBar(pinCase.expected)->Contains(*frame)) << pinCase.name;
         EXPECT_TRUE(widget->IsPinned()) << pinCase.name;
     }
