@@ -134,6 +134,12 @@ Frame::~Frame()
     while (GetDockWidgetCount() > 0) {
         GetDockWidget(0)->ForceClose();
     }
+    // Leave the splitter while still a frame, so that the drop area forgets
+    // this frame before anything else of it is gone.
+    if (qobject_cast<QSplitter*>(parentWidget())) {
+        hide();
+        setParent(nullptr);
+    }
     if (m_registered) {
         DockManager::GetInstance().FrameDestroyed(*this);
     }
