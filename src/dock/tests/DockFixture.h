@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +107,18 @@ protected:
         // Lets the splitters lay out the new frame, as they do before a user sees it.
         QCoreApplication::processEvents();
         return widget;
+    }
+
+    // Docked dock widgets at `side`, the first in a frame of its own and the
+    // others as its tabs.
+    std::vector<DockWidget*> MakeDockedTabs(Qt::DockWidgetArea side, const QStringList& names)
+    {
+        std::vector<DockWidget*> widgets{MakeDocked(names.front(), side)};
+        for (int i = 1; i < names.size(); ++i) {
+            widgets.push_back(Make(names[i]));
+            widgets.front()->AddTab(*widgets.back());
+        }
+        return widgets;
     }
 
     static DockTestContent* ContentOf(DockWidget& widget) { return static_cast<DockTestContent*>(widget.GetWidget()); }

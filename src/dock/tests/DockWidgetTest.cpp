@@ -29,12 +29,9 @@ TEST_F(DockWidgetTest, NeverPlacedShowsFloatingCentred)
 
 TEST_F(DockWidgetTest, ClosedAndShownReturnsToItsFrameAndTabIndex)
 {
-    DockWidget* tasks = MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
-    DockWidget* hauls = Make(QStringLiteral("Hauls"));
-    DockWidget* trucks = Make(QStringLiteral("Trucks"));
-    tasks->AddTab(*hauls);
-    tasks->AddTab(*trucks);
-    Frame* frame = tasks->GetFrame();
+    const auto widgets = MakeDockedTabs(Qt::LeftDockWidgetArea, {"Tasks", "Hauls", "Trucks"});
+    DockWidget* hauls = widgets[1];
+    Frame* frame = widgets[0]->GetFrame();
     ASSERT_EQ(frame->GetDockWidgetIndex(*hauls), 1);
 
     hauls->close();

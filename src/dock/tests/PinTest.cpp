@@ -85,11 +85,10 @@ TEST_F(PinTest, ChoosesTheBarFromTheRectangles)
 
 TEST_F(PinTest, OnlyTheCurrentOfThreeTabsMovesAndPopsUpAlongTheWholeBar)
 {
-    DockWidget* hauls = MakeDocked(QStringLiteral("Hauls"), Qt::RightDockWidgetArea);
-    DockWidget* trucks = Make(QStringLiteral("Trucks"));
-    DockWidget* tasks = Make(QStringLiteral("Tasks"));
-    hauls->AddTab(*trucks);
-    hauls->AddTab(*tasks);
+    const auto widgets = MakeDockedTabs(Qt::RightDockWidgetArea, {"Hauls", "Trucks", "Tasks"});
+    DockWidget* hauls = widgets[0];
+    DockWidget* trucks = widgets[1];
+    DockWidget* tasks = widgets[2];
     Frame* frame = hauls->GetFrame();
     frame->SetCurrentDockWidget(*trucks);
     const QSize pinnedSize = frame->size();
