@@ -71,6 +71,31 @@ TEST_F(DropAreaTest, OneFrameHidesItsTitleBarTwoShowBoth)
     RunEventLoopTurn();
     EXPECT_FALSE(chart->GetFrame()->GetTitleBar()->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Chart"));
+    ContentOf(*chart)->setWindowTitle(QStringLiteral("Haul chart"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Haul chart"));
+}
+
+TEST_F(DropAreaTest, ClosingAFloatingWindowClosesEveryDockWidgetInIt)
+{
+    DockWidget* chart = Make(QStringLiteral("Chart"));
+    chart->show();
+    QPointer<FloatingWindow> window = chart->GetFrame()->GetFloatingWindow();
+    DockWidget* legend = Make(QStringLiteral("Legend"));
+    window->AddDockWidget(*legend, Qt::RightDockWidgetArea);
+    const QRect geometry(120, 90, 500, 260);
+    window->setGeometry(geometry);
+    ContentOf(*legend)->refuseClose = true;
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(legend->IsClosed());
+    ContentOf(*legend)->refuseClose = false;
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(chart->IsClosed());
+    EXPECT_TRUE(legend->IsClosed());
+    RunEventLoopTurn();
+    EXPECT_TRUE(window.isNull());
+    legend->show();
+    ASSERT_TRUE(legend->IsFloating());
+    EXPECT_EQ(legend->GetFrame()->GetFloatingWindow()->geometry(), geometry);
 }
 
 TEST_F(DropAreaTest, NewPlaceholderOfOneNameReplacesTheOld)
