@@ -213,5 +213,19 @@ TEST_F(DockWidgetTest, ResetFloatsCentredAgain)
     EXPECT_LE((chart->GetFrame()->GetFloatingWindow()->geometry().center() - available.center()).manhattanLength(), 2);
 }
 
+TEST_F(DockWidgetTest, MakeFloatingTakesOneTabIntoAWindowAtItsFramesRectangle)
+{
+    const auto widgets = MakeDockedTabs(Qt::RightDockWidgetArea, {"Hauls", "Trucks"});
+    Frame* frame = widgets[0]->GetFrame();
+    const QRect rect = GetScreenRect(*frame);
+    FloatingWindow* window = widgets[1]->MakeFloating();
+    ASSERT_TRUE(widgets[1]->IsFloating());
+    EXPECT_EQ(widgets[1]->GetFrame()->GetFloatingWindow(), window);
+    EXPECT_EQ(window->geometry(), rect);
+    EXPECT_EQ(frame->GetDockWidgetCount(), 1);
+    EXPECT_EQ(widgets[1]->GetDockedPosition().frameName, frame->objectName());
+    EXPECT_EQ(widgets[1]->GetDockedPosition().index, 1);
+}
+
 } // namespace
 } // namespace hl::dock::testing

@@ -196,5 +196,33 @@ TEST_F(FrameTest, AddingATabTwiceChangesNothingAndMovingTheLastTabLeavesNoPlaceh
     ExpectBrokenInvariant([&] { chartFrame->SetCurrentDockWidget(*tasks); }, "index != -1");
 }
 
+TEST_F(FrameTest, DragStartsBeyondTheStartDistance)
+{
+    const auto widgets = MakeDockedTabs(Qt::LeftDockWidgetArea, {"Tasks", "Hauls"});
+    TitleBar* titleBar = widgets[0]->GetFrame()->GetTitleBar();
+    TabBar* tabBar = widgets[0]->GetFrame()->GetTabWidget()->GetTabBar();
+    const int d = QApplication::startDragDistance();
+    const QPoint press(5, 5);
+    EXPECT_FALSE(titleBar->CanStartDrag(press, press + QPoint(d - 1, 0)));
+    EXPECT_TRUE(titleBar->CanStartDrag(press, press + QPoint(d, 0)));
+    const QPoint inside = tabBar->rect().center();
+    EXPECT_FALSE(tabBar->CanStartDrag(press, inside));
+    EXPECT_FALSE(tabBar->CanStartDrag(press, QPoint(-d, inside.y())));
+    EXPECT_TRUE(tabBar->CanStartDrag(press, QPoint(-d - 1, inside.y())));
+    EXPECT_TRUE(tabBar->CanStartDrag(press, QPoint(inside.x(), tabBar->height() + d + 1)));
+
+    const QRect tab = tabBar->tabRect(1);
+    const QPoint global = tabBar->mapToGlobal(tab.topLeft() + QPoint(7, 3));
+    EXPECT_EQ(tabBar->GetDragOffset(global), QPoint(7, 3));
+    EXPECT_EQ(titleBar->GetDragOffset(titleBar->mapToGlobal(QPoint(4, 6))), QPoint(4, 6));
+
+    tabBar->setCurrentIndex(1);
+    auto* window = qobject_cast<FloatingWindow*>(tabBar->MakeFloatingWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(widgets[1]->IsFloating());
+    EXPECT_EQ(window->MakeFloatingWindow(), window);
+    EXPECT_FALSE(window->CanStartDrag(press, press + QPoint(100, 100)));
+}
+
 } // namespace
 } // namespace hl::dock::testing
