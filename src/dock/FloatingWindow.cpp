@@ -1,0 +1,129 @@
+#include "dock/FloatingWindow.h"
+
+#include "dock/DockManager.h"
+#include "dock/Frame.h"
+#include "dock/Placeholder.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace hl::dock {
+
+FloatingWindow::FloatingWindow()
+    : DropArea(Qt::Horizontal, DockManager::GetMainWindow())
+{
+    setWindowFlags(Qt::Window);
+    DockManager::GetInstance().TrackWindow(*this);
+}
+
+FloatingWindow::~FloatingWindow()
+{
+    for (const auto& connection : m_titleConnections) {
+        disconnect(connection);
+    }
+    DestroyTree();
+}
+
+void FloatingWindow::UpdateTitle()
+{
+    for (const auto& connection : m_titleConnections) {
+        disconnect(connection);
+    }
+    m_titleConnections.clear();
+    if (GetFrames().size() == 1) {
+        Frame* frame = GetFrames().front();
+        setWindowTitle(frame->windowTitle());
+        setWindowIcon(frame->windowIcon());
+        m_titleConnections << connect(frame, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+        m_titleConnections << connect(frame, &QWidget::windowIconChanged, this, &QWidget::setWindowIcon);
+    } else {
+        setWindowTitle(QString());
+        setWindowIcon(QIcon());
+    }
+}
+
+void FloatingWindow::FrameAdded(Frame* frame)
+{
+    DropArea::FrameAdded(frame);
+    CancelDeletion();
+    UpdateTitle();
+}
+
+void FloatingWindow::FrameRemoved(Frame* frame)
+{
+    DropArea::FrameRemoved(frame);
+    UpdateTitle();
+    if (GetFrames().empty()) {
+        ScheduleDeletion();
+    }
+}
+
+Splitter* FloatingWindow::TakeRootWidget()
+{
+    Splitter* root = DropArea::TakeRootWidget();
+    UpdateTitle();
+    ScheduleDeletion();
+    return root;
+}
+
+void FloatingWindow::ScheduleDeletion()
+{
+    if (m_deletionPending) {
+        return;
+    }
+    m_deletionPending = true;
+    DockManager::GetInstance().DropAreaDestroyed(*this);
+    for (Placeholder* placeholder : findChildren<Placeholder*>()) {
+        placeholder->Withdraw();
+    }
+    hide();
+    QTimer::singleShot(0, this, [this] {
+        if (m_deletionPending) {
+            deleteLater();
+        }
+    });
+}
+
+void FloatingWindow::CancelDeletion()
+{
+    if (!m_deletionPending || !GetRootSplitter()) {
+        return;
+    }
+    m_deletionPending = false;
+    DockManager::GetInstance().DropAreaCreated(*this);
+    for (Placeholder* placeholder : findChildren<Placeholder*>()) {
+        placeholder->Restore();
+    }
+    show();
+}
+
+void FloatingWindow::closeEvent(QCloseEvent* event)
+{
+    std::vector<QPointer<Frame>> frames(GetFrames().begin(), GetFrames().end());
+    for (const QPointer<Frame>& frame : frames) {
+        if (frame && !frame->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    DropArea::closeEvent(event);
+}
+
+bool FloatingWindow::CanStartDrag(const QPoint&, const QPoint&) const
+{
+    return false;
+}
+
+QWidget* FloatingWindow::MakeFloatingWindow()
+{
+    return this;
+}
+
+QPoint FloatingWindow::GetDragOffset(const QPoint& globalPressPosition) const
+{
+    return mapFromGlobal(globalPressPosition);
+}
+
+} // namespace hl::dock

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSplitter>
+
+namespace hl::dock {
+
+// A splitter of a drop area's tree that reports widget children coming and going.
+class Splitter : public QSplitter {
+    Q_OBJECT
+public:
+    explicit Splitter(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+signals:
+    void ChildAdded(QWidget* child);
+    void ChildRemoved(QWidget* child);
+
+protected:
+    void childEvent(QChildEvent* event) override;
+};
+
+} // namespace hl::dock
