@@ -64,6 +64,7 @@ public:
     void Initialize() override;
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     void ManageState(serialization::Memento& memento) override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     void RestoreSubjects() override;
     // A project cannot be cloned; fails.
     Object* Clone() const override;
