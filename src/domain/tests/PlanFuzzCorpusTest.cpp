@@ -6,8 +6,8 @@
 // src/domain/fuzz/corpus keeps only the whole plan and the repaired ones.
 
 #include "DamagedPlans.h"
+#include "FuzzCorpus.h"
 
-#include <boost/log/core.hpp>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,21 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace hl::domain::test {
 namespace {
 
-std::filesystem::path PlanCorpusDirectory()
-{
-    const char* source = std::getenv("HL_SOURCE_DIR");
-#ifdef HL_DEFAULT_SOURCE_DIR
-    if (!source || !*source) {
-        source = HL_DEFAULT_SOURCE_DIR;
-    }
+#ifndef HL_DEFAULT_SOURCE_DIR
+#define HL_DEFAULT_SOURCE_DIR nullptr
 #endif
-    return std::filesystem::path(source ? source : ".") / "src" / "domain" / "fuzz" / "corpus";
-}
 
-struct PlanSeed {
-    std::string name;
-    std::string bytes;
-};
+using PlanSeed = serialization::test::FuzzSeed;
 
 std::vector<PlanSeed> MakePlanSeeds()
 {
@@ -54,19 +44,9 @@ std::vector<PlanSeed> MakePlanSeeds()
     return seeds;
 }
 
-std::vector<PlanSeed> LoadPlanCorpus()
+std::filesystem::path PlanCorpusDirectory()
 {
-    std::vector<PlanSeed> seeds;
-    const std::filesystem::path directory = PlanCorpusDirectory();
-    if (!std::filesystem::is_directory(directory)) {
-        return seeds;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        seeds.push_back({entry.path().filename().string(),
-            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
-    }
-    return seeds;
+    return serialization::test::GetFuzzCorpusDirectory("src/domain/fuzz/corpus", HL_DEFAULT_SOURCE_DIR);
 }
 
 void RunPlanEntry(const std::string& input)
@@ -74,22 +54,9 @@ void RunPlanEntry(const std::string& input)
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-// Refused plans log their throw sites; hundreds of them are noise here.
-class QuietPlanLog {
-public:
-    QuietPlanLog()
-        : m_enabled(boost::log::core::get()->set_logging_enabled(false))
-    {
-    }
-    ~QuietPlanLog() { boost::log::core::get()->set_logging_enabled(m_enabled); }
-
-private:
-    bool m_enabled;
-};
-
 TEST(PlanFuzzCorpus, EverySeedIsRefusedOrOpensIntoAPlanThatRewritesExactly)
 {
-    const QuietPlanLog quiet;
+    const serialization::test::QuietFuzzLog quiet;
     std::vector<PlanSeed> seeds = MakePlanSeeds();
     if (const char* folder = std::getenv("HL_WRITE_PLAN_CORPUS"); folder != nullptr && *folder) {
         std::filesystem::create_directories(folder);
@@ -97,7 +64,7 @@ TEST(PlanFuzzCorpus, EverySeedIsRefusedOrOpensIntoAPlanThatRewritesExactly)
             std::ofstream(std::filesystem::path(folder) / seed.name, std::ios::binary) << seed.bytes;
         }
     }
-    const std::vector<PlanSeed> stored = LoadPlanCorpus();
+    const std::vector<PlanSeed> stored = serialization::test::LoadFuzzCorpus(PlanCorpusDirectory());
     ASSERT_FALSE(stored.empty()) << "no corpus in " << PlanCorpusDirectory();
     seeds.insert(seeds.end(), stored.begin(), stored.end());
     for (const PlanSeed& seed : seeds) {
@@ -107,7 +74,7 @@ TEST(PlanFuzzCorpus, EverySeedIsRefusedOrOpensIntoAPlanThatRewritesExactly)
 
 TEST(PlanFuzzCorpus, OneChangedDigitInAnyReferenceIsRefusedOrRepaired)
 {
-    const QuietPlanLog quiet;
+    const serialization::test::QuietFuzzLog quiet;
     const std::string xml = SaveFullPlan();
     const std::string marker = "type=\"uuid\">";
     std::size_t references = 0;
