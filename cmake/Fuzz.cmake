@@ -3,11 +3,16 @@
 # test feeds them the seed corpus and mutations of it with any compiler.
 
 set(HL_XML_FUZZ_SOURCE ${CMAKE_SOURCE_DIR}/src/serialization/fuzz/XmlInputArchiveFuzz.cpp)
+set(HL_PLAN_FUZZ_SOURCE ${CMAKE_SOURCE_DIR}/src/domain/fuzz/PlanFuzz.cpp)
 
 if(TARGET serialization_tests)
   target_sources(serialization_tests PRIVATE ${HL_XML_FUZZ_SOURCE})
   # CTest sets HL_SOURCE_DIR; this serves runs of the binary by hand.
   target_compile_definitions(serialization_tests PRIVATE HL_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+if(TARGET domain_tests)
+  target_sources(domain_tests PRIVATE ${HL_PLAN_FUZZ_SOURCE})
+  target_compile_definitions(domain_tests PRIVATE HL_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
 if(HL_BUILD_FUZZERS)
@@ -34,7 +39,7 @@ if(HL_BUILD_FUZZERS)
 
   if(HL_HAVE_LIBFUZZER)
     # Coverage feedback from the libraries under test, not only the entry.
-    foreach(layer utils signals date geometry serialization)
+    foreach(layer utils signals date geometry serialization domain)
       target_compile_options(hl_${layer} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
       target_link_options(hl_${layer} INTERFACE -fsanitize=address,undefined)
     endforeach()
@@ -42,5 +47,10 @@ if(HL_BUILD_FUZZERS)
     target_link_libraries(xml_input_archive_fuzz PRIVATE hl_serialization)
     target_compile_options(xml_input_archive_fuzz PRIVATE ${HL_FUZZ_FLAGS})
     target_link_options(xml_input_archive_fuzz PRIVATE ${HL_FUZZ_FLAGS})
+    # Whole plans with every domain class registered.
+    add_executable(plan_fuzz ${HL_PLAN_FUZZ_SOURCE})
+    target_link_libraries(plan_fuzz PRIVATE hl_domain)
+    target_compile_options(plan_fuzz PRIVATE ${HL_FUZZ_FLAGS})
+    target_link_options(plan_fuzz PRIVATE ${HL_FUZZ_FLAGS})
   endif()
 endif()

@@ -41,6 +41,12 @@ Object* Baseline::Clone() const
     return serialization::Create<Baseline>(*this);
 }
 
+void Baseline::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    // The timings of tasks that are gone are dropped, as when a task is deleted.
+    TakeRestoredReferences(danglingFieldIds, {"tasks"});
+}
+
 bool Baseline::IsDefault() const
 {
     const Project* project = FindProject(this);

@@ -41,6 +41,7 @@ public:
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     // Watches the destruction of every task it holds.
     void RestoreSubjects() override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     Object* Clone() const override;
     // The baseline the project names as its current one.
     bool IsDefault() const override;

@@ -8,6 +8,7 @@
 #include "serialization/StringConversion.h"
 #include "signals/ScopedBlock.h"
 #include "utils/Exception.h"
+#include "utils/Logging.h"
 
 #include <array>
 #include <cmath>
@@ -307,6 +308,19 @@ void Calendar::ManageState(serialization::Memento& memento)
     case serialization::Memento::RESTORE: RestoreGenerators(memento); break;
     case serialization::Memento::VALIDATE:
         if (IsInvisible()) {
+            // The null calendar counts every hour: a file that changed its
+            // week gets the 24-hour week back.
+            const auto& generators = GetGenerators();
+            const auto* week = generators.size() == 1
+                ? dynamic_cast<const date::WorkWeekGenerator*>(generators.front().get())
+                : nullptr;
+            if (week == nullptr || !(*week == *date::WorkWeekGenerator::Make24HourWorkWeek())) {
+                HL_LOG(warning) << "The null calendar " << serialization::FormatUuid(GetObjectId())
+                                << " read from the file is no 24-hour week; it is made one again";
+                NotifyChange();
+                SetGenerator(date::WorkWeekGenerator::Make24HourWorkWeek());
+                CalculateTimePeriods();
+            }
             StoreStandardHours();
         }
         break;

@@ -238,6 +238,14 @@ Dependency* Dependency::Reconnect(Task* newPredecessor, Task* newSuccessor)
     return moved;
 }
 
+void Dependency::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    // A calendar that is gone falls back to the null calendar when the
+    // dependency validates, as when a calendar is deleted.
+    TakeRestoredReferences(danglingFieldIds, {"calendar"});
+    RequireRestoredReference(successor(), "successor");
+}
+
 void Dependency::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);
@@ -253,6 +261,15 @@ void Dependency::ManageState(serialization::Memento& memento)
         break;
     }
     case serialization::Memento::VALIDATE: {
+        const Task* predecessor = GetPredecessor();
+        if (predecessor != nullptr && successor() != nullptr
+            && (std::find(predecessor->successors().begin(), predecessor->successors().end(), this)
+                    == predecessor->successors().end()
+                || std::find(successor()->predecessors().begin(), successor()->predecessors().end(), this)
+                    == successor()->predecessors().end())) {
+            HL_THROW_MESSAGE("The file is damaged: hl::domain::Dependency " + serialization::FormatUuid(GetObjectId())
+                + " is not listed by both of its tasks.");
+        }
         if (GetCalendar() == nullptr) {
             if (Project* project = FindProject(this)) {
                 NotifyChange();

@@ -56,6 +56,7 @@ public:
     void CheckObject() const override;
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     void ManageState(serialization::Memento& memento) override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     // Watches the destruction of the calendar the delay is counted on.
     void RestoreSubjects() override;
     Object* Clone() const override;

@@ -194,6 +194,12 @@ void Haul::CheckObject() const
     HL_ASSERT(route().empty() || ((route().front().second ? route().front().first->locationFrom() : route().front().first->locationTo() ) == source()->location() && (route().back().second ? route().back().first->locationFrom() : route().back().first->locationTo()) == destination()->location()));
 }
 
+void Haul::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    TakeRestoredReferences(danglingFieldIds, {});
+    RequireRestoredReference(destination(), "destination");
+}
+
 void Haul::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);

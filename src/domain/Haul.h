@@ -65,6 +65,7 @@ public:
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     // Reads the older field names.
     void ManageState(serialization::Memento& memento) override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     // Goes with its tasks, materials and route intersections, and when either
     // task changes its location or an intersection of the route moves.
     void RestoreSubjects() override;

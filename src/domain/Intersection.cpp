@@ -226,6 +226,13 @@ bool Intersection::is_editable_length_u() const
     return m_length.IsEditable();
 }
 
+void Intersection::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    // An intersection read without its to-location is attached to one when
+    // it validates.
+    TakeRestoredReferences(danglingFieldIds, {"locationTo"});
+}
+
 void Intersection::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);

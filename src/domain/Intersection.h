@@ -47,6 +47,7 @@ public:
     // Moves an intersection read under a root onto a real location and
     // registers it with its to-location.
     void ManageState(serialization::Memento& memento) override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     // Goes with its to-location; lets its timing task go.
     void RestoreSubjects() override;
     Object* Clone() const override;

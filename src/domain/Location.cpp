@@ -86,6 +86,20 @@ void Location::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);
     if (memento.GetOperation() == serialization::Memento::VALIDATE) {
+        // Tasks and intersections are listed where they stand; one whose
+        // location was lost in the file goes elsewhere when it validates.
+        std::vector<Object*> elsewhere;
+        for (Object* object : objects()) {
+            if ((object->IsKindOf(Task::ClassId()) && static_cast<Task*>(object)->location() != this)
+                || (object->IsKindOf(Intersection::ClassId())
+                    && static_cast<Intersection*>(object)->locationTo() != this)) {
+                elsewhere.push_back(object);
+            }
+        }
+        for (Object* object : elsewhere) {
+            NotifyChange();
+            MutableObjects().erase(object);
+        }
         UpdatePolygon();
     }
 }

@@ -36,6 +36,8 @@ constexpr auto kCodeTexts = std::to_array<CodeText>({
     {Code::WARNING_RESOURCE_CONSTRAINT_BROKEN, "Resource constraint broken"},
     {Code::WARNING_RESOURCE_CONSTRAINT_BROKEN_IN_SINGLE_TASK,
         "Task allocates more resources than resource constraint allows"},
+    {Code::WARNING_HAUL_WITHOUT_ROUTE_REMOVED,
+        "Incoming haul without a route between its tasks was removed when the file was opened"},
     {Code::INFO_OBJECT_UNUSED, "Object is unused"},
     {Code::INFO_LOCATION_HAS_NO_COORDINATES, "Location has no centerline or polygon coordinates"},
     {Code::INFO_LOCATION_UNREACHABLE, "Project has unreachable locations"},

@@ -17,6 +17,18 @@ namespace hl::domain {
 
 namespace {
 
+// Refuses a file whose object tree is broken:
+// "The file is damaged: <class> <id> <what>."
+[[noreturn]] void ThrowDamagedTree(const Object& object, const std::string& what)
+{
+    HL_THROW_MESSAGE("The file is damaged: " + std::string(object.GetClassName()) + " "
+        + serialization::FormatUuid(object.GetObjectId()) + " " + what + ".");
+}
+
+} // namespace
+
+namespace {
+
 boost::uuids::uuid NewObjectId()
 {
     return boost::uuids::random_generator()();
@@ -349,6 +361,12 @@ void Object::ManageState(serialization::Memento& memento)
         break;
     }
     case serialization::Memento::VALIDATE: {
+        // The tree as read: each child names this object as its parent.
+        for (const Object* child : children()) {
+            if (child->parent() != this) {
+                ThrowDamagedTree(*child, "names another parent than the object listing it among its children");
+            }
+        }
         if (id() == 0 && IsVisible()) {
             if (Project* project = FindProject(this)) {
                 NotifyChange();
@@ -369,6 +387,39 @@ void Object::ManageState(serialization::Memento& memento)
     }
     case serialization::Memento::STORE:
     case serialization::Memento::CLEAR: break;
+    }
+}
+
+void Object::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    TakeRestoredReferences(danglingFieldIds, {});
+}
+
+void Object::TakeRestoredReferences(
+    const std::vector<std::string>& danglingFieldIds, std::initializer_list<std::string_view> repaired)
+{
+    // The plan's own classes refuse what they cannot repair; the objects of
+    // views and settings drop references to objects that are gone, as they
+    // always did.
+    static constexpr std::string_view planClassPrefix = "hl::domain::";
+    const bool planClass = std::string_view(GetClassName()).starts_with(planClassPrefix);
+    for (const std::string& fieldId : danglingFieldIds) {
+        const std::string field = serialization::GetContainerFieldId(fieldId);
+        if (planClass && std::find(repaired.begin(), repaired.end(), field) == repaired.end()) {
+            serialization::ThrowDamagedReference(*this, field);
+        }
+        HL_LOG(warning) << GetClassName() << " " << serialization::FormatUuid(GetObjectId()) << ": field " << field
+                        << " names no object; taken as a missing " << field;
+    }
+    if (!IsKindOf(Project::ClassId())) {
+        RequireRestoredReference(parent(), "parent");
+    }
+}
+
+void Object::RequireRestoredReference(const void* reference, const std::string& field) const
+{
+    if (reference == nullptr) {
+        serialization::ThrowDamagedReference(*this, field);
     }
 }
 

@@ -14,8 +14,10 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <initializer_list>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hl::domain {
@@ -53,6 +55,9 @@ public:
     // Values read by name, as editors and views read them, see the roll-ups
     // that open transactions gathered.
     void PrepareValueRead() const override { RollUpBatch::FlushPending(); }
+    // Opening a file: refuses every reference that names no object and an
+    // object without a parent (the project aside).
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
 
     virtual Object* Clone() const;
     virtual bool IsPresent(const Object& other) const;
@@ -110,6 +115,14 @@ public:
     };
 
 protected:
+    // Opening a file: the dangling fields of the given names are taken (the
+    // class repairs them when it validates) and logged; any other dangling
+    // field, and a missing parent, refuse the file.
+    void TakeRestoredReferences(
+        const std::vector<std::string>& danglingFieldIds, std::initializer_list<std::string_view> repaired);
+    // Refuses the file when a reference the object cannot do without is null.
+    void RequireRestoredReference(const void* reference, const std::string& field) const;
+
     // For subclasses that keep their running id elsewhere in step.
     void SetIdDirect(int id) { m_id.SetValueDirect(id); }
 

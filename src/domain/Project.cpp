@@ -496,6 +496,18 @@ bool Project::is_editable_stationResolution_u() const
     return m_stationResolution.IsEditable();
 }
 
+void Project::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    TakeRestoredReferences(danglingFieldIds, {});
+    // Tasks validate before the project and stand on these; Initialize makes
+    // them only for a project that has no objects yet. Without a default
+    // calendar the project takes the null calendar.
+    RequireRestoredReference(rootTask(), "rootTask");
+    RequireRestoredReference(rootLocation(), "rootLocation");
+    RequireRestoredReference(nullCalendar(), "nullCalendar");
+    RequireRestoredReference(nullMaterial(), "nullMaterial");
+}
+
 void Project::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);

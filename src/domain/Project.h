@@ -71,6 +71,7 @@ public:
     void Initialize() override;
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     void ManageState(serialization::Memento& memento) override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     void RestoreSubjects() override;
     // A new project made by the copy constructor and announced.
     Object* Clone() const override;

@@ -217,6 +217,9 @@ void AddProjectMessages(const Project& project, std::vector<Message>& messages, 
     HaulFilter filter;
     for (const Task* task : tasks) {
         task->AddMessages(messages);
+        if (task->GetHaulsDroppedAtOpen() > 0) {
+            messages.emplace_back(*task, Code::WARNING_HAUL_WITHOUT_ROUTE_REMOVED);
+        }
         AddHaulMessages(*task, messages, haulProblems, filter);
     }
     AddResourceUnitMessages(tasks, messages);

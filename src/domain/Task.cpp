@@ -9,6 +9,7 @@
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
+#include "utils/Logging.h"
 
 #include <algorithm>
 
@@ -372,6 +373,13 @@ void Task::AddActual(
     UpdateActualTimingFromActuals();
 }
 
+void Task::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    // A task whose location is gone stands on the root location once it
+    // validates, like a task read without one.
+    TakeRestoredReferences(danglingFieldIds, {"location"});
+}
+
 void Task::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);
@@ -394,6 +402,35 @@ void Task::ManageState(serialization::Memento& memento)
     case serialization::Memento::VALIDATE: ValidateRestored(memento); break;
     case serialization::Memento::STORE:
     case serialization::Memento::CLEAR: break;
+    }
+}
+
+void Task::DropIncomingHaulsWithoutRoute()
+{
+    const Hauls hauls = incomingHauls();
+    for (Haul* haul : hauls) {
+        Task* from = haul->source();
+        if (from == nullptr) {
+            continue;
+        }
+        if (from->location() == nullptr) {
+            // Where the source task goes when it validates.
+            from->NotifyChange();
+            from->m_location.SetValueDirect(GetProject().rootLocation());
+        }
+        try {
+            static_cast<void>(haul->GetHaulLocationSpans());
+            continue;
+        } catch (const std::exception& error) {
+            HL_LOG(warning) << GetClassName() << " " << serialization::FormatUuid(GetObjectId()) << ": incoming haul "
+                            << serialization::FormatUuid(haul->GetObjectId())
+                            << " has no route between the tasks ("
+                            << error.what() << "); it is removed";
+        }
+        NotifyChange();
+        std::erase(m_incomingHauls.GetValueForChange(), haul);
+        haul->Destroy();
+        ++m_haulsDroppedAtOpen;
     }
 }
 
@@ -435,6 +472,7 @@ void Task::ValidateRestored(serialization::Memento& memento)
         NotifyChange();
         m_location.SetValueDirect(project->rootLocation());
     }
+    DropIncomingHaulsWithoutRoute();
     RegisterWithLocation();
     // Older files kept resources under their tasks.
     std::vector<Object*> resources;

@@ -144,6 +144,7 @@ public:
     void CheckObject() const override;
     bool IsKindOf(const boost::uuids::uuid& classId) const override;
     void ManageState(serialization::Memento& memento) override;
+    void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     void RestoreSubjects() override;
     Object* Clone() const override;
     // This task or an object under it.
@@ -563,6 +564,9 @@ public:
     void Merge(Task& other);
     // The task's own findings for the project analysis, in check order.
     void AddMessages(std::vector<Message>& messages) const;
+    // How many incoming hauls reading the task removed: they had no route
+    // between the two tasks.
+    int GetHaulsDroppedAtOpen() const { return m_haulsDroppedAtOpen; }
 
     // Haul checks (TaskHaulProblem.cpp)
     // The first reason that keeps the task itself out of hauling, OK when
@@ -589,6 +593,8 @@ private:
     void RunSumTaskRollUps();
     // The completion of the object read from a file, in the order older files need.
     void ValidateRestored(serialization::Memento& memento);
+    // Destroys the incoming hauls whose location spans cannot be worked out.
+    void DropIncomingHaulsWithoutRoute();
     // After a timing change: the parent's roll-up, the status, a timing request.
     void FinishTimingChange();
     template <class P>
@@ -597,6 +603,9 @@ private:
     bool m_settingTaskParent = false;
     // Whether this task or one below it waits in a transaction's roll-ups.
     mutable bool m_rollUpPending = false;
+    // Incoming hauls removed when the task was read, for lack of a route
+    // between the two tasks; the project analysis reports them.
+    int m_haulsDroppedAtOpen = 0;
 
     RolledUpProperty<CheckedValueProperty<Calendar*, "calendar", &Task::SetCalendar,
         serialization::CustomEditable<&Task::IsNotSumTask>>>

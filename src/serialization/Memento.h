@@ -207,6 +207,9 @@ public:
     // The class version that wrote the stored object.
     int GetVersion() const;
     const SnapshotObject& GetSnapshotObject() const noexcept { return m_object; }
+    // RESTORE: the ids of the reference fields read so far that name an
+    // object neither live nor stored (container elements as X[i]).
+    const std::vector<std::string>& GetDanglingReferences() const noexcept { return m_danglingReferences; }
 
     // --- Typed access ----------------------------------------------------
 
@@ -751,6 +754,7 @@ private:
     // Element fields by the id of their container, made on first need, so
     // that many numbers taken as counts cost one pass over the fields.
     mutable std::optional<std::unordered_map<std::string, std::vector<std::uint64_t>>> m_elementIndices;
+    mutable std::vector<std::string> m_danglingReferences;
 };
 
 namespace detail {

@@ -53,6 +53,9 @@ bool Memento::RestoreField(const std::string& id, StateObject*& value) const
         // Makes the object live from this snapshot when needed and queues it
         // for its own restore, so references to objects not yet restored work.
         value = m_snapshot.QueueRestoreObject(objectId, *m_objectManager);
+        if (value == nullptr) {
+            m_danglingReferences.push_back(id);
+        }
     } else {
         value = m_objectManager->GetObject(objectId);
     }

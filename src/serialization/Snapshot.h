@@ -168,7 +168,9 @@ private:
     static std::uint8_t* PlaceBytes(SnapshotField& field, std::uint8_t* block) noexcept;
     static std::uint8_t* MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept;
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
-    void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager);
+    // With wholeState (a complete stored state such as a file), each object
+    // checks its restored references (StateObject::CheckRestoredReferences).
+    void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState);
 
 private:
     Objects m_objects;

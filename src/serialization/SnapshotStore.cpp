@@ -235,7 +235,7 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
         }
     }
 
-    RestoreQueuedObjectsAndValidate(objectManager);
+    RestoreQueuedObjectsAndValidate(objectManager, m_parent == nullptr);
     progress.Advance(1);
 }
 
@@ -255,11 +255,11 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdS
             QueueRestoreObject(o, objectManager);
         }
     }
-    RestoreQueuedObjectsAndValidate(objectManager);
+    RestoreQueuedObjectsAndValidate(objectManager, false);
     progress.Advance(1);
 }
 
-void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
+void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState)
 {
     HistoryManager& history = objectManager.GetStateManager().GetHistoryManager();
     {
@@ -273,6 +273,11 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager)
             }
             Memento memento(Memento::AccessToken {}, *this, it->second, Memento::RESTORE, &objectManager);
             object->ManageState(memento);
+            if (wholeState) {
+                // Outside input: references that name no object are refused
+                // or repaired before any object validates on them.
+                object->CheckRestoredReferences(memento.GetDanglingReferences());
+            }
             // Restoring sets members directly; report the object as touched.
             history.NotifyChange(object->GetObjectId());
             scope.Advance(1);

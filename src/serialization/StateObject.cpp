@@ -230,6 +230,29 @@ void StateObject::NotifyChange() const
     m_manager.GetHistoryManager().NotifyChange(m_objectId);
 }
 
+void StateObject::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
+{
+    if (!danglingFieldIds.empty()) {
+        ThrowDamagedReference(*this, danglingFieldIds.front());
+    }
+}
+
+std::string GetContainerFieldId(const std::string& fieldId)
+{
+    return fieldId.substr(0, fieldId.find('['));
+}
+
+void ThrowDamagedReference(const StateObject& object, const std::string& fieldId)
+{
+    std::string className = object.GetClassName();
+    const std::size_t colon = className.rfind(':');
+    if (colon != std::string::npos) {
+        className.erase(0, colon + 1);
+    }
+    HL_THROW_MESSAGE("The file is damaged: " + className + " " + boost::uuids::to_string(object.GetObjectId())
+        + " field " + GetContainerFieldId(fieldId) + " names no object.");
+}
+
 void StateObject::RestoreSubjects()
 {
     HL_ASSERT(!m_restoringSubjects);

@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace hl::serialization {
 
@@ -36,6 +37,16 @@ using StateObjectSet = std::unordered_set<const StateObject*>;
 // Whether a name can be a field id: it must not contain '[' or ']', which
 // mark the elements of container fields.
 bool IsValidFieldId(const std::string& name);
+
+// The field a field id belongs to: the id up to its first '[' (the
+// container of an element), the whole id otherwise.
+std::string GetContainerFieldId(const std::string& fieldId);
+
+// Refuses a stored state in which the object's field names no object:
+// "The file is damaged: Task <object id> field calendar names no object."
+// (the class name without its namespaces, the field without an element
+// index).
+[[noreturn]] void ThrowDamagedReference(const StateObject& object, const std::string& fieldId);
 
 namespace detail {
 // Announces a newly built object; when that fails the object may be deleted.
@@ -82,6 +93,12 @@ public:
     // Brings values derived from other objects up to date before a value is
     // read by name; nothing to do by default.
     virtual void PrepareValueRead() const {}
+    // Called for each object restored from a whole stored state (a file
+    // being opened) right after its RESTORE, with the ids of the reference
+    // fields that named no object. Throws to refuse the state. The base
+    // refuses every such field; overrides take the fields whose loss they
+    // repair and check the references they cannot do without.
+    virtual void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds);
 
     const boost::uuids::uuid& GetObjectId() const noexcept { return m_objectId; }
     StateManager& GetStateManager() const noexcept { return m_manager; }

@@ -2,6 +2,8 @@
 // byte-flipped variants of it, so that the ordinary test run keeps the
 // corpus green without a fuzzing compiler.
 
+#include "FuzzCorpus.h"
+
 #include "serialization/Snapshot.h"
 #include "serialization/XmlInputArchive.h"
 
@@ -22,35 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
+#ifndef HL_DEFAULT_SOURCE_DIR
+#define HL_DEFAULT_SOURCE_DIR nullptr
+#endif
+
+using hl::serialization::test::FuzzSeed;
+using Seed = FuzzSeed;
+
 std::filesystem::path CorpusDirectory()
 {
-    const char* source = std::getenv("HL_SOURCE_DIR");
-#ifdef HL_DEFAULT_SOURCE_DIR
-    if (!source || !*source) {
-        source = HL_DEFAULT_SOURCE_DIR;
-    }
-#endif
-    return std::filesystem::path(source ? source : ".") / "src" / "serialization" / "fuzz" / "corpus";
+    return hl::serialization::test::GetFuzzCorpusDirectory("src/serialization/fuzz/corpus", HL_DEFAULT_SOURCE_DIR);
 }
-
-struct Seed {
-    std::string name;
-    std::string bytes;
-};
 
 std::vector<Seed> LoadCorpus()
 {
-    std::vector<Seed> seeds;
-    const std::filesystem::path directory = CorpusDirectory();
-    if (!std::filesystem::is_directory(directory)) {
-        return seeds;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        seeds.push_back({entry.path().filename().string(),
-            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>())});
-    }
-    return seeds;
+    return hl::serialization::test::LoadFuzzCorpus(CorpusDirectory());
 }
 
 void RunEntry(const std::string& input)
@@ -58,18 +46,7 @@ void RunEntry(const std::string& input)
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-// Rejected inputs log their throw sites; thousands of them are noise here.
-class QuietLog {
-public:
-    QuietLog()
-        : m_enabled(boost::log::core::get()->set_logging_enabled(false))
-    {
-    }
-    ~QuietLog() { boost::log::core::get()->set_logging_enabled(m_enabled); }
-
-private:
-    bool m_enabled;
-};
+using QuietLog = hl::serialization::test::QuietFuzzLog;
 
 TEST(XmlFuzzCorpus, EverySeedIsAValidArchiveThatRewritesExactly)
 {
