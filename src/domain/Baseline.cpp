@@ -45,6 +45,12 @@ void Baseline::CheckRestoredReferences(const std::vector<std::string>& danglingF
 {
     // The timings of tasks that are gone are dropped, as when a task is deleted.
     TakeRestoredReferences(danglingFieldIds, {"tasks"});
+    // A timing that could never have been stored refuses the file: the
+    // baseline cannot tell which of its dates is wrong.
+    if (const char* broken = FindBrokenTimingRule()) {
+        HL_THROW_MESSAGE("The file is damaged: Baseline " + serialization::FormatUuid(GetObjectId())
+            + " field tasks breaks " + broken + ".");
+    }
 }
 
 bool Baseline::IsDefault() const
@@ -195,16 +201,24 @@ bool Baseline::TasksProperty::Restore(serialization::Memento& memento, const std
     return true;
 }
 
-void Baseline::CheckObject() const
+const char* Baseline::FindBrokenTimingRule() const
 {
-    Object::CheckObject();
     for (const auto& [task, timing] : tasks()) {
         const auto& [start, finish, duration] = timing;
         if (!(!start.IsValid() || !finish.IsValid()
                 || (start <= finish && duration.IsValid() && duration >= date::TimeDuration::FromSeconds(0)))) {
-            HL_THROW_MESSAGE("!start.IsValid() || !finish.IsValid() || (start <= finish && duration.IsValid() && "
-                             "duration >= hl::date::Seconds(0))");
+            return "!start.IsValid() || !finish.IsValid() || (start <= finish && duration.IsValid() && "
+                   "duration >= hl::date::Seconds(0))";
         }
+    }
+    return nullptr;
+}
+
+void Baseline::CheckObject() const
+{
+    Object::CheckObject();
+    if (const char* broken = FindBrokenTimingRule()) {
+        HL_THROW_MESSAGE(broken);
     }
 }
 

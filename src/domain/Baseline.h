@@ -81,6 +81,9 @@ private:
     // Stores the entry; whether it changed. The caller reconnects.
     bool StoreTiming(const Task& task, const date::Date& start, const date::Date& finish);
     bool StoreTimingFromTask(const Task& task);
+    // The rule a timing breaks (start before finish, a duration of at least
+    // zero), or null when every timing holds.
+    const char* FindBrokenTimingRule() const;
 
     // Entries whose task reference does not resolve are dropped on restore.
     class TasksProperty : public serialization::StaticReadValueProperty<TaskTimings, "tasks"> {

@@ -175,6 +175,23 @@ TEST_F(Baselines, BadElementsInAFile)
     }
 }
 
+TEST_F(Baselines, AFileWithATimingThatEndsBeforeItStartsIsRefused)
+{
+    Edit([&] { baseline->SetTiming(*sub, date::Date(2024, 5, 13, 8), date::Date(2024, 5, 13, 10)); });
+    // The start moved past the finish by hand.
+    const std::string text = EditObject(document->Save(), baseline->GetObjectId(), [](std::string element) {
+        const std::string start = "2024-05-13T08:00:00";
+        const std::size_t at = element.find(start);
+        EXPECT_NE(at, std::string::npos);
+        return at == std::string::npos ? element : element.replace(at, start.size(), "2024-05-13T12:00:00");
+    });
+    const std::string error = ThrownText([&] { Document::Open(text); });
+    EXPECT_NE(error.find("The file is damaged: Baseline " + serialization::FormatUuid(baseline->GetObjectId())),
+        std::string::npos)
+        << error;
+    EXPECT_NE(error.find("start <= finish"), std::string::npos) << error;
+}
+
 TEST_F(Baselines, CheckObjectRejectsInconsistentEntries)
 {
     auto& map = const_cast<Baseline::TaskTimings&>(baseline->tasks());
