@@ -1,4 +1,6 @@
 #include "dock/CentralDropArea.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "dock/DockManager.h"
 #include "dock/DockWidget.h"
@@ -143,6 +145,41 @@ void CentralDropArea::Unpin(Frame& frame)
         toolBar->RemoveFrame(frame);
     }
     frame.UpdateActions();
+}
+
+void CentralDropArea::SaveState(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("CentralDropArea"));
+    DropArea::SaveState(xml);
+    for (ToolBar* toolBar : m_toolBars) {
+        toolBar->SaveState(xml);
+    }
+    xml.writeEndElement();
+}
+
+void CentralDropArea::RestoreState(QXmlStreamReader& xml)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("DropArea")) {
+            // Clearing the drop area empties the bars too, so the bars come after it.
+            DropArea::RestoreState(xml);
+        } else if (xml.name() == QLatin1String("ToolBar")) {
+            ToolBar* toolBar = GetToolBar(Qt::DockWidgetArea(xml.attributes().value(QLatin1String("area")).toInt()));
+            if (toolBar) {
+                toolBar->RestoreState(xml);
+            } else {
+                xml.skipCurrentElement();
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    HL_ASSERT(m_centralFrame.isNull());
+    for (Frame* frame : GetFrames()) {
+        if (frame->objectName() == QLatin1String("centralFrame")) {
+            m_centralFrame = frame;
+        }
+    }
 }
 
 } // namespace hl::dock

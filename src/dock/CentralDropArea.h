@@ -29,6 +29,8 @@ public:
     bool IsPinned(const Frame& frame) const;
 
     ToolBar* GetToolBar(Qt::DockWidgetArea side) const;
+    void SaveState(QXmlStreamWriter& xml) const override;
+    void RestoreState(QXmlStreamReader& xml) override;
 
 private:
     QPointer<Frame> m_centralFrame;

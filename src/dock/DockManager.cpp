@@ -1,6 +1,9 @@
 #include "dock/DockManager.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "dock/CentralDropArea.h"
+#include "dock/DockStateCheck.h"
 #include "dock/DockWidget.h"
 #include "dock/DropArea.h"
 #include "dock/FloatingWindow.h"
@@ -13,6 +16,7 @@
 #include <QMainWindow>
 
 #include <algorithm>
+#include <memory>
 
 static void InitDockResources()
 {
@@ -203,6 +207,66 @@ DropArea* DockManager::FindDropArea(const QPoint& globalPosition, QWidget* dragg
         }
     }
     return best;
+}
+
+QString DockManager::SaveState() const
+{
+    QString text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(4);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("DockState"));
+    for (DropArea* area : m_dropAreas) {
+        area->SaveState(xml);
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return text;
+}
+
+void DockManager::TearDownLayout()
+{
+    for (DropArea* area : GetDropAreas()) {
+        if (area != m_centralDropArea) {
+            delete area;
+        }
+    }
+    HL_ASSERT((!m_centralDropArea && m_dropAreas.empty()) ||
+              (m_centralDropArea && m_dropAreas.size() == 1 && *m_dropAreas.begin() == m_centralDropArea));
+    while (!m_frames.isEmpty()) {
+        delete m_frames.begin().value();
+    }
+}
+
+void DockManager::RestoreState(const QString& text)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    DockStateCheck::Check(text, m_centralDropArea != nullptr);
+    TearDownLayout();
+    QXmlStreamReader xml(text);
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("DockState")) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("CentralDropArea")) {
+                HL_ASSERT(m_centralDropArea);
+                m_centralDropArea->RestoreState(xml);
+            } else if (xml.name() == QLatin1String("FloatingWindow")) {
+                auto window = std::make_unique<FloatingWindow>();
+                window->RestoreState(xml);
+                // A window whose frames were all left out is not kept empty on screen.
+                if (!window->GetFrames().empty()) {
+                    window.release();
+                }
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    if (m_centralDropArea && !m_centralDropArea->GetCentralFrame()) {
+        m_centralDropArea->CreateCentralFrame();
+    }
 }
 
 } // namespace hl::dock

@@ -10,6 +10,8 @@
 #include <vector>
 
 class QMainWindow;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class QWidget;
 
 namespace hl::dock {
@@ -56,6 +58,11 @@ public:
     // central frame.
     void Clear();
 
+    // The whole layout as "DockState" text, and its rebuild. RestoreState checks
+    // the whole text first and throws, changing nothing, when it is refused.
+    QString SaveState() const;
+    void RestoreState(const QString& text);
+
     // The drop area under `globalPosition`, skipping `dragged`, hidden
     // windows and windows that do not contain the position; the most recently
     // shown, raised or activated window wins.
@@ -69,6 +76,7 @@ protected:
 
 private:
     DockManager();
+    void TearDownLayout();
 
     QHash<QString, DockWidget*> m_dockWidgets;
     QHash<QString, Frame*> m_frames;

@@ -1,4 +1,6 @@
 #include "dock/DockWidget.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "dock/CentralDropArea.h"
 #include "dock/DockManager.h"
@@ -369,6 +371,18 @@ void DockWidget::showEvent(QShowEvent* event)
         }
     }
     m_toggleAction->setChecked(true);
+}
+
+void DockWidget::SaveState(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("DockWidget"));
+    xml.writeAttribute(QStringLiteral("id"), objectName());
+    xml.writeEndElement();
+}
+
+void DockWidget::RestoreState(QXmlStreamReader& xml)
+{
+    xml.skipCurrentElement();
 }
 
 } // namespace hl::dock

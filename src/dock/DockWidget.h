@@ -7,6 +7,8 @@
 
 class QAction;
 class QVBoxLayout;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 namespace hl::dock {
 
@@ -50,6 +52,8 @@ public:
     bool IsPinned() const;
 
     void RememberPosition();
+    virtual void SaveState(QXmlStreamWriter& xml) const;
+    virtual void RestoreState(QXmlStreamReader& xml);
     bool GetFloatingFlag() const { return m_floating; }
     const Position& GetDockedPosition() const { return m_dockedPosition; }
     const Position& GetFloatingPosition() const { return m_floatingPosition; }

@@ -1,4 +1,6 @@
 #include "dock/DropArea.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "dock/DockManager.h"
 #include "dock/DockWidget.h"
@@ -10,10 +12,12 @@
 #include "utils/Exception.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace hl::dock {
 
@@ -329,6 +333,84 @@ void DropArea::Drop(QWidget* dragged, const QPoint&)
     const int sideIndex = (location - 1) % 4;
     InsertFrame(moved, sides[sideIndex], onArea ? nullptr : target);
     moved->show();
+}
+
+void DropArea::SaveState(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("DropArea"));
+    SaveSplitterState(xml, *m_root);
+    xml.writeEndElement();
+}
+
+void DropArea::SaveSplitterState(QXmlStreamWriter& xml, const QSplitter& splitter) const
+{
+    xml.writeStartElement(QStringLiteral("Splitter"));
+    xml.writeAttribute(QStringLiteral("orientation"), QString::number(int(splitter.orientation())));
+    const QList<int> sizes = splitter.sizes();
+    QStringList written;
+    for (int i = 0; i < splitter.count(); ++i) {
+        QWidget* child = splitter.widget(i);
+        if (qobject_cast<QSplitter*>(child) || qobject_cast<Frame*>(child)) {
+            written << QString::number(sizes.value(i));
+        }
+    }
+    xml.writeAttribute(QStringLiteral("sizes"), written.join(QLatin1Char(',')));
+    for (int i = 0; i < splitter.count(); ++i) {
+        QWidget* child = splitter.widget(i);
+        if (auto* nested = qobject_cast<QSplitter*>(child)) {
+            SaveSplitterState(xml, *nested);
+        } else if (auto* frame = qobject_cast<Frame*>(child)) {
+            frame->SaveState(xml);
+        }
+    }
+    xml.writeEndElement();
+}
+
+void DropArea::RestoreState(QXmlStreamReader& xml)
+{
+    Clear(true);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("Splitter")) {
+            RestoreSplitter(xml, *m_root);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+void DropArea::RestoreSplitter(QXmlStreamReader& xml, QSplitter& splitter)
+{
+    splitter.setOrientation(Qt::Orientation(xml.attributes().value(QLatin1String("orientation")).toInt()));
+    const QStringList parts = xml.attributes().value(QLatin1String("sizes")).toString().split(QLatin1Char(','));
+    QList<int> sizes;
+    int child = 0;
+    auto takeSize = [&parts, &sizes, &child] {
+        sizes << (child < parts.size() ? parts[child].toInt() : 0);
+    };
+    while (xml.readNextStartElement()) {
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("Splitter")) {
+            auto orientation = Qt::Orientation(attributes.value(QLatin1String("orientation")).toInt());
+            Splitter* nested = CreateSplitter(orientation);
+            splitter.addWidget(nested);
+            RestoreSplitter(xml, *nested);
+            takeSize();
+        } else if (xml.name() == QLatin1String("Frame")) {
+            auto frame = std::make_unique<Frame>(attributes.value(QLatin1String("id")).toString(),
+                                                 attributes.value(QLatin1String("documentMode")).toInt() != 0);
+            frame->RestoreState(xml);
+            // A frame none of whose dock widgets exist any more is left out.
+            if (frame->GetDockWidgetCount() > 0 || frame->IsDocumentMode()) {
+                splitter.addWidget(frame.release());
+                takeSize();
+            }
+        } else {
+            xml.skipCurrentElement();
+            continue;
+        }
+        ++child;
+    }
+    splitter.setSizes(sizes);
 }
 
 } // namespace hl::dock

@@ -6,6 +6,8 @@
 
 class QLayout;
 class QSplitter;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 namespace hl::dock {
 
@@ -43,6 +45,10 @@ public:
     void Drop(QWidget* dragged, const QPoint& globalPosition);
 
     Splitter* GetRootSplitter() const { return m_root; }
+    virtual void SaveState(QXmlStreamWriter& xml) const;
+    virtual void RestoreState(QXmlStreamReader& xml);
+    void SaveSplitterState(QXmlStreamWriter& xml, const QSplitter& splitter) const;
+    void RestoreSplitter(QXmlStreamReader& xml, QSplitter& splitter);
     DropIndicatorOverlay* GetOverlay() const { return m_overlay; }
 
 protected:

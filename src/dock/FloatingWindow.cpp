@@ -1,5 +1,9 @@
 #include "dock/FloatingWindow.h"
 
+#include "dock/DragManager.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
 #include "dock/DockManager.h"
 #include "dock/Frame.h"
 #include "dock/Placeholder.h"
@@ -15,6 +19,7 @@ FloatingWindow::FloatingWindow()
     : DropArea(Qt::Horizontal, DockManager::GetMainWindow())
 {
     setWindowFlags(Qt::Window);
+    installEventFilter(&DragManager::GetInstance());
     DockManager::GetInstance().TrackWindow(*this);
 }
 
@@ -124,6 +129,35 @@ QWidget* FloatingWindow::MakeFloatingWindow()
 QPoint FloatingWindow::GetDragOffset(const QPoint& globalPressPosition) const
 {
     return mapFromGlobal(globalPressPosition);
+}
+
+void FloatingWindow::SaveState(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("FloatingWindow"));
+    const QRect rect = geometry();
+    xml.writeAttribute(QStringLiteral("x"), QString::number(rect.x()));
+    xml.writeAttribute(QStringLiteral("y"), QString::number(rect.y()));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(rect.width()));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(rect.height()));
+    DropArea::SaveState(xml);
+    xml.writeEndElement();
+}
+
+void FloatingWindow::RestoreState(QXmlStreamReader& xml)
+{
+    const auto attributes = xml.attributes();
+    setGeometry(attributes.value(QLatin1String("x")).toInt(), attributes.value(QLatin1String("y")).toInt(),
+                attributes.value(QLatin1String("width")).toInt(), attributes.value(QLatin1String("height")).toInt());
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("DropArea")) {
+            DropArea::RestoreState(xml);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (!GetFrames().empty()) {
+        show();
+    }
 }
 
 } // namespace hl::dock

@@ -25,6 +25,8 @@ public:
     bool CanStartDrag(const QPoint& pressPosition, const QPoint& cursorPosition) const override;
     QWidget* MakeFloatingWindow() override;
     QPoint GetDragOffset(const QPoint& globalPressPosition) const override;
+    void SaveState(QXmlStreamWriter& xml) const override;
+    void RestoreState(QXmlStreamReader& xml) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

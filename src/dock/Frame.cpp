@@ -1,4 +1,6 @@
 #include "dock/Frame.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "dock/CentralDropArea.h"
 #include "dock/DockManager.h"
@@ -391,6 +393,45 @@ void Frame::closeEvent(QCloseEvent* event)
         }
     }
     QFrame::closeEvent(event);
+}
+
+void Frame::SaveState(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("Frame"));
+    xml.writeAttribute(QStringLiteral("id"), objectName());
+    xml.writeAttribute(QStringLiteral("documentMode"), QString::number(m_documentMode ? 1 : 0));
+    xml.writeAttribute(QStringLiteral("currentIndex"), QString::number(m_tabWidget->currentIndex()));
+    for (int i = 0; i < GetDockWidgetCount(); ++i) {
+        GetDockWidget(i)->SaveState(xml);
+    }
+    xml.writeEndElement();
+}
+
+void Frame::RestoreState(QXmlStreamReader& xml)
+{
+    HL_ASSERT(GetDockWidgetCount() == 0);
+    const int currentIndex = xml.attributes().value(QLatin1String("currentIndex")).toInt();
+    DockManager& manager = DockManager::GetInstance();
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("DockWidget")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QString id = xml.attributes().value(QLatin1String("id")).toString();
+        DockWidget* widget = manager.GetDockWidget(id);
+        if (!widget) {
+            widget = manager.CreateDockWidget(id);
+        }
+        if (!widget) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        AddDockWidget(*widget);
+        widget->RestoreState(xml);
+    }
+    if (currentIndex >= 0 && currentIndex < GetDockWidgetCount()) {
+        m_tabWidget->setCurrentIndex(currentIndex);
+    }
 }
 
 } // namespace hl::dock

@@ -6,6 +6,8 @@
 
 class QAction;
 class QMenu;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 namespace hl::dock {
 
@@ -55,6 +57,8 @@ public:
     QMenu* GetMenu() const { return m_menu; }
 
     QSize sizeHint() const override;
+    virtual void SaveState(QXmlStreamWriter& xml) const;
+    virtual void RestoreState(QXmlStreamReader& xml);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "dock/TabBar.h"
 
+#include "dock/DragManager.h"
+
 #include "dock/DockWidget.h"
 #include "dock/FloatingWindow.h"
 #include "dock/Frame.h"
@@ -14,6 +16,7 @@ namespace hl::dock {
 TabBar::TabBar(QWidget* parent)
     : QTabBar(parent)
 {
+    installEventFilter(&DragManager::GetInstance());
     setObjectName(QStringLiteral("tabBar"));
     connect(this, &QTabBar::currentChanged, this, [this](int current) {
         for (int i = 0; i < count(); ++i) {

@@ -1,5 +1,7 @@
 #include "dock/TitleBar.h"
 
+#include "dock/DragManager.h"
+
 #include "dock/Frame.h"
 #include "dock/FloatingWindow.h"
 
@@ -36,6 +38,7 @@ static QToolButton* CreateTitleButton(QWidget* parent, const QString& iconPath)
 TitleBar::TitleBar(QWidget* parent)
     : QWidget(parent)
 {
+    installEventFilter(&DragManager::GetInstance());
     const int margin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this);
     m_iconLabel = new QLabel(this);
     m_iconLabel->setContentsMargins(0, 0, margin, 0);

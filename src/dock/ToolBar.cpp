@@ -1,7 +1,13 @@
 #include "dock/ToolBar.h"
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "dock/Frame.h"
 #include "dock/ToolButton.h"
+#include "dock/DockManager.h"
+#include "utils/Exception.h"
+
+#include <memory>
 
 #include <QAction>
 
@@ -126,6 +132,41 @@ void ToolBar::resizeEvent(QResizeEvent* event)
         } else {
             frame->resize(width(), frame->height());
         }
+    }
+}
+
+void ToolBar::SaveState(QXmlStreamWriter& xml) const
+{
+    xml.writeStartElement(QStringLiteral("ToolBar"));
+    xml.writeAttribute(QStringLiteral("area"), QString::number(int(m_area)));
+    for (QAction* action : actions()) {
+        Frame* frame = DockManager::GetInstance().GetFrame(action->data().toString());
+        HL_ASSERT(frame);
+        frame->SaveState(xml);
+    }
+    xml.writeEndElement();
+}
+
+void ToolBar::RestoreState(QXmlStreamReader& xml)
+{
+    Clear();
+    HL_ASSERT(xml.attributes().value(QLatin1String("area")).toInt() == int(m_area));
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("Frame")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const auto attributes = xml.attributes();
+        auto frame = std::make_unique<Frame>(attributes.value(QLatin1String("id")).toString(),
+                                             attributes.value(QLatin1String("documentMode")).toInt() != 0);
+        frame->RestoreState(xml);
+        if (frame->GetDockWidgetCount() == 0) {
+            continue;
+        }
+        Frame* pinned = frame.release();
+        AddFrame(*pinned);
+        pinned->hide();
+        pinned->UpdateActions();
     }
 }
 

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QToolBar>
 
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
 namespace hl::dock {
 
 class Frame;
@@ -22,6 +25,8 @@ public:
 
     Qt::DockWidgetArea GetArea() const { return m_area; }
     QAction* GetAction(const Frame& frame) const;
+    virtual void SaveState(QXmlStreamWriter& xml) const;
+    virtual void RestoreState(QXmlStreamReader& xml);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

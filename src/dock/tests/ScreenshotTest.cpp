@@ -75,5 +75,45 @@ TEST_F(DockScreenshotTest, MainStates)
     m_central->ShowOverlay(false);
 }
 
+TEST_F(DockScreenshotTest, RestoredLayout)
+{
+    for (const char* name : {"Tasks", "Hauls", "Materials", "Plan", "Trucks"}) {
+        Make(QLatin1String(name));
+    }
+    DockManager::GetInstance().RestoreState(QStringLiteral(R"(<?xml version="1.0"?>
+<DockState>
+    <CentralDropArea>
+        <DropArea>
+            <Splitter orientation="1" sizes="180,560">
+                <Frame id="left" documentMode="0" currentIndex="1">
+                    <DockWidget id="Tasks"/>
+                    <DockWidget id="Materials"/>
+                </Frame>
+                <Splitter orientation="2" sizes="380,160">
+                    <Frame id="centralFrame" documentMode="1" currentIndex="0">
+                        <DockWidget id="Plan"/>
+                    </Frame>
+                    <Frame id="bottom" documentMode="0" currentIndex="0">
+                        <DockWidget id="Hauls"/>
+                    </Frame>
+                </Splitter>
+            </Splitter>
+        </DropArea>
+        <ToolBar area="1"/>
+        <ToolBar area="2">
+            <Frame id="pinned" documentMode="0" currentIndex="0">
+                <DockWidget id="Trucks"/>
+            </Frame>
+        </ToolBar>
+        <ToolBar area="4"/>
+        <ToolBar area="8"/>
+    </CentralDropArea>
+</DockState>
+)"));
+    RunEventLoopTurn();
+    ASSERT_EQ(m_central->GetFrames().size(), 3U);
+    SaveDockScreenshot(m_window->grab().toImage(), QStringLiteral("dock-restored-layout"));
+}
+
 } // namespace
 } // namespace hl::dock::testing
