@@ -31,8 +31,18 @@ DragManager::DragManager()
     qApp->installNativeEventFilter(&filter);
 }
 
+void DragManager::SetFloatingWindow(QWidget* window)
+{
+    m_floatingWindow = window;
+    if (window) {
+        // A dragged window that goes away ends the drag there and then.
+        m_windowDestroyed = connect(window, &QObject::destroyed, this, [this] { Reset(); });
+    }
+}
+
 void DragManager::Reset()
 {
+    disconnect(m_windowDestroyed);
     if (m_floatingWindow && QWidget::mouseGrabber() == m_floatingWindow) {
         m_floatingWindow->releaseMouse();
     }
@@ -109,17 +119,19 @@ bool DragManager::eventFilter(QObject* watched, QEvent* event)
 
 bool DragManager::OnMousePress(Draggable& draggable, bool nonClient, const QPoint& globalPosition)
 {
-    if (m_state != STATE_NONE) {
-        // A further press ends the drag without a drop. While a client drag
-        // runs every press reaches the grabbing floating window, so this comes
-        // before the check of who was pressed.
+    // While a client drag runs every press reaches the grabbing window: it ends
+    // the drag without a drop, as any further press does.
+    if (m_state == STATE_DRAGGING && !m_nonClientDrag && dynamic_cast<QWidget*>(&draggable) == m_floatingWindow) {
         Reset();
         return false;
     }
     m_nonClientDrag = nonClient;
     auto* window = dynamic_cast<FloatingWindow*>(&draggable);
     if (nonClient != (window != nullptr)) {
-        m_nonClientDrag = false;
+        return false;
+    }
+    if (m_state != STATE_NONE) {
+        Reset();
         return false;
     }
     HL_ASSERT(!m_floatingWindow);
@@ -127,7 +139,7 @@ bool DragManager::OnMousePress(Draggable& draggable, bool nonClient, const QPoin
     m_pressPosition = globalPosition;
     if (nonClient) {
         SetState(STATE_DRAGGING);
-        m_floatingWindow = window;
+        SetFloatingWindow(window);
     }
     return false;
 }
@@ -150,7 +162,7 @@ bool DragManager::OnMouseMove(Draggable& draggable, const QPoint& globalPosition
         }
         SetState(STATE_DRAGGING);
         m_dragOffset = draggable.GetDragOffset(m_pressPosition);
-        m_floatingWindow = draggable.MakeFloatingWindow();
+        SetFloatingWindow(draggable.MakeFloatingWindow());
         HL_ASSERT(m_floatingWindow && m_floatingWindow->isWindow());
         HL_ASSERT(QWidget::mouseGrabber() == nullptr);
         m_floatingWindow->grabMouse();

@@ -32,6 +32,7 @@ public:
 private:
     DragManager();
     void Reset();
+    void SetFloatingWindow(QWidget* window);
 
     // Both are owned by the docking framework and may go away while a drag
     // runs; the guards turn them into null then.
@@ -40,6 +41,7 @@ private:
     QPoint m_pressPosition;
     QPoint m_dragOffset;
     bool m_nonClientDrag = false;
+    QMetaObject::Connection m_windowDestroyed;
     State m_state = STATE_NONE;
 };
 
