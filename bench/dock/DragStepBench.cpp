@@ -1,3 +1,4 @@
+#include "bench/dock/DockBenchWidgets.h"
 #include "dock/CentralDropArea.h"
 #include "dock/DockManager.h"
 #include "dock/DockWidget.h"
@@ -24,13 +25,8 @@ class DragStepScene {
 public:
     DragStepScene(int frameCount, int windowCount)
     {
-        m_window = std::make_unique<QMainWindow>();
-        m_central = new CentralDropArea(m_window.get());
-        m_window->setCentralWidget(m_central);
-        m_window->setGeometry(0, 0, 1600, 1000);
-        m_window->show();
-        const Qt::DockWidgetArea sides[] = {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea,
-                                            Qt::BottomDockWidgetArea};
+        m_window = hl::dock::bench::MakeBenchMainWindow(m_central);
+        const auto& sides = hl::dock::bench::benchSides;
         for (int i = 0; i < frameCount; ++i) {
             DockWidget* widget = MakeWidget(QStringLiteral("Panel%1").arg(i));
             QWidget* relative = i < 4 ? nullptr : m_central->GetFrames()[i % m_central->GetFrames().size()];
@@ -53,12 +49,7 @@ public:
     }
 
     ~DragStepScene()
-    {
-        DockManager::GetInstance().Clear();
-        m_window.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    { hl::dock::bench::TearDownBenchWindow(m_window); }
 
     // One step of a drag: find the area under the cursor and update its indicators.
     bool Step(const QPoint& position)
@@ -71,14 +62,7 @@ public:
     }
 
 private:
-    DockWidget* MakeWidget(const QString& name)
-    {
-        auto* widget = new DockWidget(name, m_window.get());
-        auto* content = new QLabel(name);
-        content->setWindowTitle(name);
-        widget->SetWidget(content);
-        return widget;
-    }
+    DockWidget* MakeWidget(const QString& name) { return hl::dock::bench::MakeBenchDockWidget(*m_window, name); }
 
     std::unique_ptr<QMainWindow> m_window;
     CentralDropArea* m_central = nullptr;
