@@ -14,12 +14,23 @@
 
 namespace jov::ie {
 
+class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
 class DexDrawLineProperties;
 class DexDrawPointProperties;
 class DexDrawPropertiesBase;
+class DexJobInfo;
+class DexLocationIntersection;
+class DexLayer;
 class DexPosition3D;
 class DexPositionWithBulge;
+class DexSettings;
+struct DexStationAmount;
+class DexTask;
+class DexTaskDependency;
+class DexTaskLocation;
+class DexTaskMaterial;
+class DexTaskQuantity;
 class DexStation;
 
 class OstrelXmlElemWriter : public OstrelXmlWriter {
@@ -104,7 +115,45 @@ public:
     // "jov:Color" and "jov:ColorByLayer".
     void WriteDrawColor(const DexDrawPropertiesBase& properties);
 
+    // Header sections. The bool writers give false when the output failed,
+    // leaving the element unfinished; the others let XmlWriter::Exception
+    // pass.
+    bool WriteApplicationInfo(const DexJobInfo& job);
+    // The settings are not const: resolving the logo file places it beside
+    // the output.
+    bool WriteProjectInfo(const DexJobInfo& job, DexSettings& settings);
+    bool WriteDisplayCoordSystemInfo(const DexDisplayCoordSystem& display);
+    // The children of "jov:ReportSettings".
+    void WriteReportSettings(DexSettings& settings);
+    // The document's "jov:Units"; from here on measured values are written
+    // in these units.
+    bool WriteUnits(const DexSettings& settings, const DexJobInfo& job);
+    // The children of one "jov:Layer".
+    void WriteLayer(const DexLayer& layer);
+    static jov_text::CJovStringW AvoidanceModeWord(int code);
+    static jov_text::CJovStringW SurfaceAvoidanceModeWord(int code);
+
+    // Management data: the contents of one item element each. References
+    // to other objects are empty elements with "idRef".
+    void WriteLocation(const DexTaskLocation& location);
+    void WriteMaterial(const DexTaskMaterial& material);
+    void WriteQuantity(const DexTaskQuantity& quantity);
+    // Children that no longer exist are left out: a reference without
+    // "idRef" could not be read back.
+    void WriteTask(const DexTask& task);
+    void WriteDependency(const DexTaskDependency& dependency);
+    void WriteLocationIntersection(const DexLocationIntersection& intersection);
+    static jov_text::CJovStringW MaterialUsageWord(int code);
+    static jov_text::CJovStringW DimensionTypeWord(int code);
+    static jov_text::CJovStringW DependencyTypeWord(int code);
+    static jov_text::CJovStringW TaskStatusWord(int code);
+    static jov_text::CJovStringW ConstraintTypeWord(int code);
+
 private:
+    // "jov:Amounts" with one "jov:Amount" per station interval of a
+    // quantity or task; nothing for an empty list.
+    template <class Owner>
+    void WriteStationAmounts(const Owner& owner);
     // An empty element whose only attribute "idRef" names the object.
     void WriteReference(const jov_text::CJovStringW& name, int code, const void* object);
     // Writes the start tag, bare when the tag holds no attribute.
