@@ -17,6 +17,11 @@
 namespace jov::ie {
 namespace {
 
+using test::ExpectedOstrelWarnings;
+using test::OstrelTestDocument;
+using test::OstrelTestLogger;
+using test::Wide;
+
 const char* const kSmallPlanGolden =
     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<jov:OLXML xmlns:vc=\"http://www.w3.org/2007/XMLSchema-versioning\" xmlns:jov=\"jov\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"jov https://schemas.jov-sdk.invalid/schema/olxml-1.6.xsd\">\r\n"
@@ -137,11 +142,6 @@ std::string WriteManagementText(const std::function<void(OstrelXmlElemWriter&)>&
     const std::string text = document.Compact();
     return text.substr(text.find("</jov:Units>") + 12);
 }
-
-using test::ExpectedOstrelWarnings;
-using test::OstrelTestDocument;
-using test::OstrelTestLogger;
-using test::Wide;
 
 // Task times are UTC text whatever the local zone: run far from UTC.
 class OstrelManagementTest : public ::testing::Test {

@@ -14,17 +14,26 @@
 
 namespace jov::ie {
 
+class IDexAlignmentObjInterface;
+class IDexAlignmentPart;
+class IDexAlignmentStaEq;
+class DexCurve;
 class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
 class DexDrawLineProperties;
 class DexDrawPointProperties;
 class DexDrawPropertiesBase;
+class DexHorizontalAlignment;
+class DexIntersectionPoint;
 class DexJobInfo;
+class DexLine2D;
 class DexLocationIntersection;
 class DexLayer;
+class DexPosition2D;
 class DexPosition3D;
 class DexPositionWithBulge;
 class DexSettings;
+class DexSpiral;
 struct DexStationAmount;
 class DexTask;
 class DexTaskDependency;
@@ -148,6 +157,23 @@ public:
     static jov_text::CJovStringW DependencyTypeWord(int code);
     static jov_text::CJovStringW TaskStatusWord(int code);
     static jov_text::CJovStringW ConstraintTypeWord(int code);
+
+    // Alignment parts and horizontal alignments.
+    // The whole "jov:XY"; an invalid position gives empty "jov:X" and "jov:Y".
+    void WriteXY(const DexPosition2D& position);
+    // Name, StartPoint, StaStart, Length and State of any part.
+    void WriteAlignmentPartHeader(const IDexAlignmentPart& part);
+    // "jov:StaEquationSet" when the reference holds a set.
+    void WriteStaEquationSetRef(const IDexAlignmentStaEq& reference);
+    void WriteHorizontalAlignment(const DexHorizontalAlignment& alignment);
+    // The whole element; a line, curve or spiral with an undefined point is
+    // reported and left out.
+    void WriteHorizontalElement(const IDexAlignmentObjInterface& element);
+    void WriteLine(const DexLine2D& line);
+    void WriteCurve(const DexCurve& curve);
+    void WriteSpiral(const DexSpiral& spiral);
+    void WriteIntersectionPoint(const DexIntersectionPoint& point);
+    static jov_text::CJovStringW SpiralTypeWord(int code);
 
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a

@@ -1,0 +1,177 @@
+#include "OstrelWriterTestSupport.h"
+
+#include "ieObjects/IEAlignmentElements.h"
+#include "ieObjects/IEAlignmentPartsDictionary.h"
+#include "ieObjects/IEDrawProperties.h"
+#include "ieObjects/IELayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace jov::ie {
+namespace {
+
+using test::ExpectedOstrelWarnings;
+using test::OstrelTestDocument;
+using test::OstrelTestLogger;
+using test::Wide;
+
+// The children written by `write` in a document kept in metres.
+std::string WriteAlignmentText(const std::function<void(OstrelXmlElemWriter&)>& write)
+{
+    OstrelTestDocument document;
+    document.Open();
+    write(document.Writer());
+    return document.Compact();
+}
+
+std::unique_ptr<DexLine2D> MakeTestLine(bool withEnd)
+{
+    auto line = std::make_unique<DexLine2D>();
+    line->SetValue(DexLine2D::StartStation, 10);
+    line->SetValue(DexLine2D::Length, 5);
+    line->SetStartPoint(DexPosition2D(1, 2));
+    if (withEnd)
+        line->SetEndPoint(DexPosition2D(4, 6));
+    return line;
+}
+
+const char* const kTestLineBody = "<jov:StaStart>10.000000</jov:StaStart><jov:Length>5.000000000</jov:Length>"
+                                  "<jov:Start><jov:XY><jov:X>1.000000000</jov:X><jov:Y>2.000000000</jov:Y></jov:XY>"
+                                  "</jov:Start><jov:End><jov:XY><jov:X>4.000000000</jov:X><jov:Y>6.000000000</jov:Y>"
+                                  "</jov:XY></jov:End>";
+
+TEST(OstrelHorizontalAlignmentTest, AnAlignmentWithoutElementsWritesItsHeaderOnly)
+{
+    const struct {
+        int state;
+        const char* stateText;
+    } cases[] = {{IDexStateInterface::StateExisting, ""},
+                 {IDexStateInterface::StateDeleted, "<jov:State>deleted</jov:State>"},
+                 {2, "<jov:State>undefined</jov:State>"}};
+    for (const auto& c : cases) {
+        DexHorizontalAlignment alignment;
+        alignment.SetName(Wide("CL"));
+        alignment.SetStartStation(100);
+        alignment.SetLength(0);
+        alignment.SetState(c.state);
+        auto drawing = std::make_unique<DexDrawLineProperties>();
+        drawing->SetColor(0xff);
+        alignment.SetDrawProperties(std::move(drawing));
+        DexLayer layer;
+        alignment.SetLayer(&layer);
+        const std::string text =
+            WriteAlignmentText([&alignment](OstrelXmlElemWriter& w) { w.WriteHorizontalAlignment(alignment); });
+        EXPECT_EQ(text, std::string("<jov:Name>CL</jov:Name><jov:StaStart>100.000000</jov:StaStart>"
+                                    "<jov:Length>0.000000000</jov:Length>") +
+                            c.stateText)
+            << c.state;
+    }
+}
+
+TEST(OstrelHorizontalAlignmentTest, ElementsWithUndefinedPointsAreLeftOut)
+{
+    DexHorizontalAlignment alignment;
+    alignment.SetName(Wide("CL"));
+    alignment.AddElement(MakeTestLine(false));
+    alignment.AddElement(MakeTestLine(true));
+    auto curve = std::make_unique<DexCurve>();
+    curve->SetStartPoint(DexPosition2D(0, 0));
+    curve->SetEndPoint(DexPosition2D(1, 1));
+    alignment.AddElement(std::move(curve));
+    auto spiral = std::make_unique<DexSpiral>();
+    spiral->SetEndPoint(DexPosition2D(1, 1));
+    alignment.AddElement(std::move(spiral));
+    DexLayer layer;
+    alignment.SetLayer(&layer);
+    OstrelTestLogger logger;
+    const std::string text =
+        WriteAlignmentText([&alignment](OstrelXmlElemWriter& w) { w.WriteHorizontalAlignment(alignment); });
+    EXPECT_EQ(text, std::string("<jov:Name>CL</jov:Name><jov:StaStart>0.000000</jov:StaStart>"
+                                "<jov:Length>0.000000000</jov:Length><jov:Elements><jov:Line>") +
+                        kTestLineBody + "</jov:Line></jov:Elements><jov:LayerRef idRef=\"LAY1\"/>");
+    EXPECT_EQ(logger.Texts(), (std::vector<std::string>{"Line with undefined points", "Curve with undefined points",
+                                                        "Spiral with undefined points"}));
+}
+
+TEST(OstrelHorizontalAlignmentTest, CurvesAndSpirals)
+{
+    auto curve = std::make_unique<DexCurve>();
+    for (int point : {DexCurve::PointStart, DexCurve::PointCenter, DexCurve::PointEnd})
+        curve->SetPoint(point, DexPosition2D(point, 0));
+    curve->SetValue(DexCurve::Radius, 50);
+    curve->SetClockwise(false);
+    curve->SetAzToPrevEl();
+    EXPECT_EQ(WriteAlignmentText([&curve](OstrelXmlElemWriter& w) { w.WriteHorizontalElement(*curve); }),
+              "<jov:Curve><jov:StaStart>0.000000</jov:StaStart><jov:Length>0.000000000</jov:Length>"
+              "<jov:Radius>50.000000</jov:Radius><jov:Clockwise>ccw</jov:Clockwise>"
+              "<jov:DirStart>0.000000</jov:DirStart><jov:DirEnd>0.000000</jov:DirEnd><jov:Delta>0.000000</jov:Delta>"
+              "<jov:Start><jov:XY><jov:X>0.000000000</jov:X><jov:Y>0.000000000</jov:Y></jov:XY></jov:Start>"
+              "<jov:Center><jov:XY><jov:X>1.000000000</jov:X><jov:Y>0.000000000</jov:Y></jov:XY></jov:Center>"
+              "<jov:End><jov:XY><jov:X>2.000000000</jov:X><jov:Y>0.000000000</jov:Y></jov:XY></jov:End>"
+              "<jov:PI><jov:XY><jov:X></jov:X><jov:Y></jov:Y></jov:XY></jov:PI>"
+              "<jov:AzToPrevEl>true</jov:AzToPrevEl></jov:Curve>");
+
+    const struct {
+        int type;
+        const char* word;
+        const char* warning;
+    } types[] = {{3, "clothoid", nullptr}, {6, "cubic_parabola", nullptr}, {15, "weiner_bogen", nullptr},
+                 {16, "clothoid", "Unknown spiral type (16)"}, {-1, "clothoid", "Unknown spiral type (-1)"}};
+    for (const auto& t : types) {
+        DexSpiral spiral;
+        spiral.SetStartPoint(DexPosition2D(0, 0));
+        spiral.SetEndPoint(DexPosition2D(2, 0));
+        spiral.SetPoint(DexSpiral::PointPI, DexPosition2D(1, 0));
+        spiral.SetValue(DexSpiral::Constant, std::numeric_limits<double>::quiet_NaN());
+        spiral.SetSpiralType(t.type);
+        OstrelTestLogger logger;
+        EXPECT_EQ(WriteAlignmentText([&spiral](OstrelXmlElemWriter& w) { w.WriteHorizontalElement(spiral); }),
+                  std::string("<jov:Spiral><jov:StaStart>0.000000</jov:StaStart><jov:Length>0.000000000</jov:Length>"
+                              "<jov:RadiusStart>0.000000</jov:RadiusStart><jov:RadiusEnd>0.000000</jov:RadiusEnd>"
+                              "<jov:Clockwise>cw</jov:Clockwise><jov:SpiralType>") +
+                      t.word +
+                      "</jov:SpiralType><jov:Constant></jov:Constant><jov:DirStart>0.000000</jov:DirStart>"
+                      "<jov:DirEnd>0.000000</jov:DirEnd>"
+                      "<jov:Start><jov:XY><jov:X>0.000000000</jov:X><jov:Y>0.000000000</jov:Y></jov:XY></jov:Start>"
+                      "<jov:PI><jov:XY><jov:X>1.000000000</jov:X><jov:Y>0.000000000</jov:Y></jov:XY></jov:PI>"
+                      "<jov:End><jov:XY><jov:X>2.000000000</jov:X><jov:Y>0.000000000</jov:Y></jov:XY></jov:End>"
+                      "</jov:Spiral>")
+            << t.type;
+        EXPECT_EQ(logger.Texts(), ExpectedOstrelWarnings(t.warning)) << t.type;
+    }
+}
+
+TEST(OstrelHorizontalAlignmentTest, IntersectionPoints)
+{
+    const std::string head = "<jov:IntersectionPoint><jov:Radius>0.000000</jov:Radius>"
+                             "<jov:Length1>0.000000000</jov:Length1><jov:Length2>0.000000000</jov:Length2>"
+                             "<jov:Start><jov:XY><jov:X>7.000000000</jov:X><jov:Y>8.000000000</jov:Y></jov:XY>"
+                             "</jov:Start>";
+    DexIntersectionPoint simple(true);
+    simple.SetPosition(DexPosition2D(7, 8));
+    EXPECT_EQ(WriteAlignmentText([&simple](OstrelXmlElemWriter& w) { w.WriteHorizontalElement(simple); }),
+              head + "</jov:IntersectionPoint>");
+    // Sub-elements are written without the point checks.
+    DexIntersectionPoint group(false);
+    group.SetPosition(DexPosition2D(7, 8));
+    group.SetLine(MakeTestLine(true));
+    EXPECT_EQ(WriteAlignmentText([&group](OstrelXmlElemWriter& w) { w.WriteHorizontalElement(group); }),
+              head + "<jov:SimplePoint>false</jov:SimplePoint><jov:Segment>" + kTestLineBody +
+                  "</jov:Segment></jov:IntersectionPoint>");
+}
+
+TEST(OstrelHorizontalAlignmentTest, AFailingOutputPassesTheError)
+{
+    DexHorizontalAlignment alignment;
+    OstrelTestDocument document; // never opened: every write is refused
+    EXPECT_THROW(document.Writer().WriteHorizontalAlignment(alignment), XmlWriter::Exception);
+}
+
+} // namespace
+} // namespace jov::ie
