@@ -1,9 +1,11 @@
 #include "OstrelWriterTestSupport.h"
 
+#include "ieObjects/IEAlignment.h"
 #include "ieObjects/IEAlignmentElements.h"
 #include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IELayer.h"
+#include "ieObjects/IEStaEquation.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,100 @@ TEST(OstrelHorizontalAlignmentTest, IntersectionPoints)
     EXPECT_EQ(WriteAlignmentText([&group](OstrelXmlElemWriter& w) { w.WriteHorizontalElement(group); }),
               head + "<jov:SimplePoint>false</jov:SimplePoint><jov:Segment>" + kTestLineBody +
                   "</jov:Segment></jov:IntersectionPoint>");
+}
+
+TEST(OstrelAlignmentTest, StationEquations)
+{
+    const struct {
+        bool internal, back, ahead;
+        const char* expected;
+    } cases[] = {
+        {false, false, false, "<jov:Name>E</jov:Name>"},
+        {false, true, true, "<jov:Name>E</jov:Name><jov:Back>110.000000</jov:Back><jov:Ahead>200.000000</jov:Ahead>"},
+        {true, true, true,
+         "<jov:Name>E</jov:Name><jov:Internal>100.000000</jov:Internal><jov:Back>110.000000</jov:Back>"
+         "<jov:Ahead>200.000000</jov:Ahead>"},
+    };
+    for (const auto& c : cases) {
+        DexStaEquation equation;
+        equation.SetName(Wide("E"));
+        if (c.internal)
+            equation.SetValue(DexStaEquation::Internal, 100);
+        if (c.back)
+            equation.SetValue(DexStaEquation::Back, 110);
+        if (c.ahead)
+            equation.SetValue(DexStaEquation::Ahead, 200);
+        EXPECT_EQ(WriteAlignmentText([&equation](OstrelXmlElemWriter& w) { w.WriteStaEquation(equation); }),
+                  c.expected);
+    }
+    DexStaEquationSet set;
+    set.SetName(Wide("S"));
+    DexStaEquation equation;
+    equation.SetValue(DexStaEquation::Internal, 100);
+    equation.SetValue(DexStaEquation::Ahead, 200);
+    ASSERT_TRUE(set.AddEquation(&equation));
+    const std::string text = WriteAlignmentText([&set](OstrelXmlElemWriter& w) { w.WriteStaEquationSet(set); });
+    EXPECT_EQ(text.rfind("<jov:Name>S</jov:Name><jov:StaEquation><jov:Name>", 0), 0u) << text;
+    EXPECT_NE(text.find("<jov:Ahead>200.000000</jov:Ahead></jov:StaEquation>"), std::string::npos) << text;
+}
+
+TEST(OstrelAlignmentTest, Alignments)
+{
+    DexHorizontalAlignment first, second;
+    DexCrossSectionSet sections(false);
+    DexRoadStringSet roadStrings;
+    const struct {
+        const char* what;
+        std::function<void(DexAlignment&)> fill;
+        const char* expected;
+    } cases[] = {
+        {"bare", [](DexAlignment&) {},
+         "<jov:Name>A</jov:Name><jov:Length>0.000000000</jov:Length><jov:StaStart>0.000000</jov:StaStart>"},
+        {"interval 0 and offsets without road strings",
+         [](DexAlignment& a) {
+             a.SetStationInterval(0);
+             a.SetCorridorLeftOffset(5);
+             a.SetCorridorRightOffset(6);
+         },
+         "<jov:Name>A</jov:Name><jov:Length>0.000000000</jov:Length><jov:StaStart>0.000000</jov:StaStart>"},
+        {"interval, two horizontal parts",
+         [&first, &second](DexAlignment& a) {
+             a.SetStationInterval(20);
+             a.SetLength(150);
+             a.SetStartStation(1000);
+             a.SetPart(&first);
+             a.SetPart(&second);
+         },
+         "<jov:Name>A</jov:Name><jov:Length>150.000000000</jov:Length><jov:StaStart>1000.000000</jov:StaStart>"
+         "<jov:StnInterval>20.000000</jov:StnInterval><jov:HorizontalAlignment idRef=\"ALH1\"/>"},
+        {"cross sections, road strings and offsets",
+         [&sections, &roadStrings](DexAlignment& a) {
+             a.SetStationInterval(-1);
+             a.SetPart(&sections);
+             a.SetPart(&roadStrings);
+             a.SetCorridorRightOffset(6);
+         },
+         "<jov:Name>A</jov:Name><jov:Length>0.000000000</jov:Length><jov:StaStart>0.000000</jov:StaStart>"
+         "<jov:CrossSectionSet idRef=\"XSS1\"/><jov:CorridorRightOffset>6.000000</jov:CorridorRightOffset>"
+         "<jov:RoadStringSet idRef=\"RSS1\"/>"},
+    };
+    for (const auto& c : cases) {
+        DexAlignment alignment;
+        alignment.SetName(Wide("A"));
+        c.fill(alignment);
+        EXPECT_EQ(WriteAlignmentText([&alignment](OstrelXmlElemWriter& w) { w.WriteAlignment(alignment); }),
+                  c.expected)
+            << c.what;
+    }
+    // Layer, state and name come first, in that order.
+    DexAlignment deleted;
+    DexLayer layer;
+    deleted.SetLayer(&layer);
+    deleted.SetState(IDexStateInterface::StateDeleted);
+    deleted.SetName(Wide("D"));
+    const std::string text = WriteAlignmentText([&deleted](OstrelXmlElemWriter& w) { w.WriteAlignment(deleted); });
+    EXPECT_EQ(text.rfind("<jov:Layer idRef=\"LAY1\"/><jov:State>deleted</jov:State><jov:Name>D</jov:Name>", 0), 0u)
+        << text;
 }
 
 TEST(OstrelHorizontalAlignmentTest, AFailingOutputPassesTheError)

@@ -17,6 +17,7 @@ namespace jov::ie {
 class IDexAlignmentObjInterface;
 class IDexAlignmentPart;
 class IDexAlignmentStaEq;
+class DexAlignment;
 class DexCurve;
 class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
@@ -34,6 +35,8 @@ class DexPosition3D;
 class DexPositionWithBulge;
 class DexSettings;
 class DexSpiral;
+class DexStaEquation;
+class DexStaEquationSet;
 struct DexStationAmount;
 class DexTask;
 class DexTaskDependency;
@@ -174,6 +177,12 @@ public:
     void WriteSpiral(const DexSpiral& spiral);
     void WriteIntersectionPoint(const DexIntersectionPoint& point);
     static jov_text::CJovStringW SpiralTypeWord(int code);
+
+    // Station equation sets and alignments: the contents of their item
+    // elements.
+    void WriteStaEquationSet(const DexStaEquationSet& set);
+    void WriteStaEquation(const DexStaEquation& equation);
+    void WriteAlignment(const DexAlignment& alignment);
 
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a

@@ -4,9 +4,11 @@
 
 #include "writer/OstrelWordTable.h"
 
+#include "ieObjects/IEAlignment.h"
 #include "ieObjects/IEAlignmentElements.h"
 #include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IECoords.h"
+#include "ieObjects/IEStaEquation.h"
 
 #include <limits>
 
@@ -24,6 +26,10 @@ constexpr std::uint16_t kAlignmentAnglePrecision = 6;
 constexpr int kDesignPointCode = 2;
 constexpr int kStaEquationSetCode = 14;
 constexpr int kAlignmentLayerCode = 22;
+constexpr int kHorizontalAlignmentCode = 15;
+constexpr int kVerticalAlignmentCode = 16;
+constexpr int kCrossSectionSetCode = 19;
+constexpr int kRoadStringSetCode = 20;
 
 const char16_t* const kSpiralTypeWords[] = {
     u"biquadratic",     u"biquadratic_parabola", u"bloss",           u"clothoid",
@@ -47,6 +53,11 @@ struct AlignmentTags {
     CJovStringW spiralType{u"jov:SpiralType"}, constant{u"jov:Constant"};
     CJovStringW length1{u"jov:Length1"}, length2{u"jov:Length2"}, simplePoint{u"jov:SimplePoint"};
     CJovStringW segment{u"jov:Segment"}, firstSpiral{u"jov:FirstSpiral"}, secondSpiral{u"jov:SecondSpiral"};
+    CJovStringW staEquation{u"jov:StaEquation"}, internal{u"jov:Internal"}, back{u"jov:Back"}, ahead{u"jov:Ahead"};
+    CJovStringW layer{u"jov:Layer"}, stnInterval{u"jov:StnInterval"};
+    CJovStringW horizontalAlignment{u"jov:HorizontalAlignment"}, verticalAlignment{u"jov:VerticalAlignment"};
+    CJovStringW crossSectionSet{u"jov:CrossSectionSet"}, roadStringSet{u"jov:RoadStringSet"};
+    CJovStringW corridorLeftOffset{u"jov:CorridorLeftOffset"}, corridorRightOffset{u"jov:CorridorRightOffset"};
     CJovStringW idRef{u"idRef"}, existing{u"existing"};
 };
 
@@ -254,6 +265,69 @@ void OstrelXmlElemWriter::WriteIntersectionPoint(const DexIntersectionPoint& poi
         WriteStartTag(tags.secondSpiral);
         WriteSpiral(*point.GetSecondSpiral());
         WriteEndTag(tags.secondSpiral);
+    }
+}
+
+void OstrelXmlElemWriter::WriteStaEquationSet(const DexStaEquationSet& set)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteElement(tags.name, set.GetName());
+    for (int i = 0; i < set.GetEquationCount(); ++i) {
+        if (const DexStaEquation* equation = set.GetEquation(i)) {
+            WriteStartTag(tags.staEquation);
+            WriteStaEquation(*equation);
+            WriteEndTag(tags.staEquation);
+        }
+    }
+}
+
+void OstrelXmlElemWriter::WriteStaEquation(const DexStaEquation& equation)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteElement(tags.name, equation.GetName());
+    const std::pair<const CJovStringW*, int> stations[] = {
+        {&tags.internal, DexStaEquation::Internal}, {&tags.back, DexStaEquation::Back},
+        {&tags.ahead, DexStaEquation::Ahead}};
+    for (const auto& [name, position] : stations) {
+        if (equation.HasValue(position))
+            WriteMeasure(*name, equation.GetValue(position), MeasureLinear, kAlignmentStationPrecision);
+    }
+}
+
+void OstrelXmlElemWriter::WriteAlignment(const DexAlignment& alignment)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    if (alignment.GetLayer())
+        WriteReference(tags.layer, kAlignmentLayerCode, alignment.GetLayer());
+    WriteString(tags.state, ObjectStateWord(static_cast<unsigned>(alignment.GetState())), tags.existing);
+    WriteElement(tags.name, alignment.GetName());
+    WriteStaEquationSetRef(alignment);
+    WriteMeasure(tags.length, alignment.GetLength(), MeasureLinear, kAlignmentLengthPrecision);
+    WriteMeasure(tags.staStart, alignment.GetStartStation(), MeasureLinear, kAlignmentStationPrecision);
+    double interval = 0;
+    if (alignment.GetStationInterval(interval) && interval > 0)
+        WriteMeasure(tags.stnInterval, interval, MeasureLinear, kAlignmentStationPrecision);
+    const std::pair<const CJovStringW*, int> parts[] = {
+        {&tags.horizontalAlignment, kHorizontalAlignmentCode},
+        {&tags.verticalAlignment, kVerticalAlignmentCode},
+        {&tags.crossSectionSet, kCrossSectionSetCode}};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (const IDexAlignmentPart* part = alignment.GetPart(kind))
+            WriteReference(*parts[kind].first, parts[kind].second, part);
+    }
+    if (const IDexAlignmentPart* roadStrings = alignment.GetPart(IDexAlignmentPart::KindRoadStringSet)) {
+        if (alignment.HasCorridorLeftOffset())
+            WriteMeasure(tags.corridorLeftOffset, alignment.GetCorridorLeftOffset(), MeasureLinear,
+                         kAlignmentStationPrecision);
+        if (alignment.HasCorridorRightOffset())
+            WriteMeasure(tags.corridorRightOffset, alignment.GetCorridorRightOffset(), MeasureLinear,
+                         kAlignmentStationPrecision);
+        WriteReference(tags.roadStringSet, kRoadStringSetCode, roadStrings);
+    }
+    if (HasLineDrawProperties(alignment.GetDrawProperties())) {
+        WriteStartTag(tags.lineDrawProperties);
+        WriteLineDrawProperties(*alignment.GetDrawProperties());
+        WriteEndTag(tags.lineDrawProperties);
     }
 }
 
