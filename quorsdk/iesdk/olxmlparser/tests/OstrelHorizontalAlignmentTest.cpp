@@ -262,6 +262,62 @@ TEST(OstrelAlignmentTest, Alignments)
         << text;
 }
 
+TEST(OstrelVerticalAlignmentTest, PointsOfVerticalIntersection)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string position = "<jov:Position><jov:XY><jov:X>100.000000000</jov:X><jov:Y>50.000000000</jov:Y>"
+                                 "</jov:XY></jov:Position>";
+    const struct {
+        int kind;
+        double elevation, length;
+        std::string expected;
+    } cases[] = {
+        {1, 50, 0, "<jov:PVI>" + position + "</jov:PVI>"},
+        {0, 50, nan, "<jov:PVI>" + position + "</jov:PVI>"},
+        {1, 50, 80, "<jov:CircCurve>" + position +
+                        "<jov:Length>80.000000000</jov:Length><jov:Radius>500.000000</jov:Radius></jov:CircCurve>"},
+        {0, 50, 80, "<jov:ParaCurve>" + position + "<jov:Length>80.000000000</jov:Length></jov:ParaCurve>"},
+        {2, 50, 80, ""},
+        {2, 50, 0, "<jov:PVI>" + position + "</jov:PVI>"},
+        {2, kUnsetValue, 80, ""},
+        {0, kUnsetValue, 0, ""},
+    };
+    for (const auto& c : cases) {
+        DexLongSection element(c.kind);
+        element.SetValue(DexLongSection::Station, 100);
+        element.SetValue(DexLongSection::Elevation, c.elevation);
+        element.SetValue(DexLongSection::CurveLength, c.length);
+        element.SetValue(DexLongSection::Radius, 500);
+        OstrelTestLogger logger;
+        EXPECT_EQ(WriteAlignmentText([&element](OstrelXmlElemWriter& w) { w.WriteVerticalElement(element); }),
+                  c.expected)
+            << c.kind << " " << c.length;
+        EXPECT_TRUE(logger.Texts().empty());
+    }
+}
+
+TEST(OstrelVerticalAlignmentTest, AProfileWithoutPointsWritesItsHeaderOnly)
+{
+    DexVerticalAlignment profile;
+    profile.SetName(Wide("V"));
+    auto drawing = std::make_unique<DexDrawLineProperties>();
+    drawing->SetColor(0xff);
+    profile.SetDrawProperties(std::move(drawing));
+    const std::string header =
+        "<jov:Name>V</jov:Name><jov:StaStart>0.000000</jov:StaStart><jov:Length>0.000000000</jov:Length>";
+    EXPECT_EQ(WriteAlignmentText([&profile](OstrelXmlElemWriter& w) { w.WriteVerticalAlignment(profile); }), header);
+    auto point = std::make_unique<DexLongSection>(0);
+    point->SetValue(DexLongSection::Elevation, 5);
+    profile.AddLongSection(std::move(point));
+    const std::string text =
+        WriteAlignmentText([&profile](OstrelXmlElemWriter& w) { w.WriteVerticalAlignment(profile); });
+    EXPECT_EQ(text, header +
+                        "<jov:Points><jov:PVI><jov:Position><jov:XY><jov:X>0.000000000</jov:X><jov:Y>5.000000000"
+                        "</jov:Y></jov:XY></jov:Position></jov:PVI></jov:Points><jov:LineDrawProperties>"
+                        "<jov:Color>ff0000</jov:Color><jov:DashStyleUndefined>true</jov:DashStyleUndefined>"
+                        "<jov:WidthUndefined>true</jov:WidthUndefined></jov:LineDrawProperties>");
+}
+
 TEST(OstrelHorizontalAlignmentTest, AFailingOutputPassesTheError)
 {
     DexHorizontalAlignment alignment;

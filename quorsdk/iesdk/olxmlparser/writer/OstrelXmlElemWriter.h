@@ -28,6 +28,7 @@ class DexHorizontalAlignment;
 class DexIntersectionPoint;
 class DexJobInfo;
 class DexLine2D;
+class DexLongSection;
 class DexLocationIntersection;
 class DexLayer;
 class DexPosition2D;
@@ -37,6 +38,7 @@ class DexSettings;
 class DexSpiral;
 class DexStaEquation;
 class DexStaEquationSet;
+class DexVerticalAlignment;
 struct DexStationAmount;
 class DexTask;
 class DexTaskDependency;
@@ -183,6 +185,13 @@ public:
     void WriteStaEquationSet(const DexStaEquationSet& set);
     void WriteStaEquation(const DexStaEquation& equation);
     void WriteAlignment(const DexAlignment& alignment);
+
+    // Vertical alignments: the contents of "jov:VerticalAlignment", and one
+    // point of vertical intersection as "jov:PVI", "jov:ParaCurve" or
+    // "jov:CircCurve" (nothing for an unset station or elevation or an
+    // unknown curve type).
+    void WriteVerticalAlignment(const DexVerticalAlignment& alignment);
+    void WriteVerticalElement(const DexLongSection& element);
 
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a

@@ -10,6 +10,7 @@
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEStaEquation.h"
 
+#include <cmath>
 #include <limits>
 
 using jov_text::CJovStringW;
@@ -58,6 +59,8 @@ struct AlignmentTags {
     CJovStringW horizontalAlignment{u"jov:HorizontalAlignment"}, verticalAlignment{u"jov:VerticalAlignment"};
     CJovStringW crossSectionSet{u"jov:CrossSectionSet"}, roadStringSet{u"jov:RoadStringSet"};
     CJovStringW corridorLeftOffset{u"jov:CorridorLeftOffset"}, corridorRightOffset{u"jov:CorridorRightOffset"};
+    CJovStringW points{u"jov:Points"}, pvi{u"jov:PVI"}, paraCurve{u"jov:ParaCurve"}, circCurve{u"jov:CircCurve"};
+    CJovStringW position{u"jov:Position"};
     CJovStringW idRef{u"idRef"}, existing{u"existing"};
 };
 
@@ -329,6 +332,57 @@ void OstrelXmlElemWriter::WriteAlignment(const DexAlignment& alignment)
         WriteLineDrawProperties(*alignment.GetDrawProperties());
         WriteEndTag(tags.lineDrawProperties);
     }
+}
+
+void OstrelXmlElemWriter::WriteVerticalAlignment(const DexVerticalAlignment& alignment)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteAlignmentPartHeader(alignment);
+    WriteStaEquationSetRef(alignment);
+    if (alignment.GetElementCount() == 0)
+        return;
+    WriteStartTag(tags.points);
+    for (int i = 0; i < alignment.GetElementCount(); ++i) {
+        if (const DexLongSection* element = alignment.GetElement(i))
+            WriteVerticalElement(*element);
+    }
+    WriteEndTag(tags.points);
+    if (HasLineDrawProperties(alignment.GetDrawProperties())) {
+        WriteStartTag(tags.lineDrawProperties);
+        WriteLineDrawProperties(*alignment.GetDrawProperties());
+        WriteEndTag(tags.lineDrawProperties);
+    }
+}
+
+void OstrelXmlElemWriter::WriteVerticalElement(const DexLongSection& element)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    const DexPosition2D position(element.GetValue(DexLongSection::Station),
+                                 element.GetValue(DexLongSection::Elevation));
+    if (!position.IsValid())
+        return;
+    const double length = element.GetValue(DexLongSection::CurveLength);
+    const bool curve = !std::isnan(length) && length != 0.0;
+    const CJovStringW* name = &tags.pvi;
+    if (curve) {
+        if (element.GetKind() == DexLongSection::KindParabola)
+            name = &tags.paraCurve;
+        else if (element.GetKind() == DexLongSection::KindCircular)
+            name = &tags.circCurve;
+        else
+            return;
+    }
+    WriteStartTag(*name);
+    WriteStartTag(tags.position);
+    WriteXY(position);
+    WriteEndTag(tags.position);
+    if (curve) {
+        WriteMeasure(tags.length, length, MeasureLinear, kAlignmentLengthPrecision);
+        if (element.GetKind() == DexLongSection::KindCircular)
+            WriteMeasure(tags.radius, element.GetValue(DexLongSection::Radius), MeasureLinear,
+                         kAlignmentStationPrecision);
+    }
+    WriteEndTag(*name);
 }
 
 } // namespace jov::ie
