@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace jov::ie {
@@ -21,25 +19,8 @@ using test::Wide;
 
 // Creation times are UTC text whatever the local zone: run far from UTC.
 class OstrelHeaderZoneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* zone = std::getenv("TZ");
-        m_savedZone = zone ? std::optional<std::string>(zone) : std::nullopt;
-        ::setenv("TZ", "Pacific/Kiritimati", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        if (m_savedZone)
-            ::setenv("TZ", m_savedZone->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
 private:
-    std::optional<std::string> m_savedZone;
+    test::OstrelZonePin m_zone{"Pacific/Kiritimati"};
 };
 
 // Windows file time of a Unix time.

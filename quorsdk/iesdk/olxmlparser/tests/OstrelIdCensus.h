@@ -4,6 +4,7 @@
 // so that tests can check that every reference names exactly one id.
 
 #include <expat.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -41,6 +42,16 @@ inline std::string ParseOstrelDocument(const std::string& text, OstrelIdCensus& 
     }
     XML_ParserFree(parser);
     return error;
+}
+
+// Every id is defined once and every reference names a defined id.
+inline void ExpectOstrelReferencesResolve(const OstrelIdCensus& census)
+{
+    EXPECT_FALSE(census.references.empty());
+    for (const auto& [id, count] : census.ids)
+        EXPECT_EQ(count, 1) << "id " << id << " defined " << count << " times";
+    for (const std::string& reference : census.references)
+        EXPECT_EQ(census.ids.count(reference), 1u) << "idRef " << reference << " names no id";
 }
 
 } // namespace jov::ie::test

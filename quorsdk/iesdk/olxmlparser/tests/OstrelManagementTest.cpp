@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace jov::ie {
@@ -145,25 +143,8 @@ std::string WriteManagementText(const std::function<void(OstrelXmlElemWriter&)>&
 
 // Task times are UTC text whatever the local zone: run far from UTC.
 class OstrelManagementTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* zone = std::getenv("TZ");
-        m_savedZone = zone ? std::optional<std::string>(zone) : std::nullopt;
-        ::setenv("TZ", "America/Adak", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        if (m_savedZone)
-            ::setenv("TZ", m_savedZone->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
 private:
-    std::optional<std::string> m_savedZone;
+    test::OstrelZonePin m_zone{"America/Adak"};
 };
 
 TEST_F(OstrelManagementTest, TaskTimesDurationsAndConstraints)
@@ -492,11 +473,7 @@ TEST_F(OstrelManagementTest, SmallPlanInFeet)
     EXPECT_EQ(logger.Texts(), std::vector<std::string>{});
     test::OstrelIdCensus census;
     EXPECT_EQ(test::ParseOstrelDocument(text, census), "");
-    EXPECT_FALSE(census.references.empty());
-    for (const auto& [id, count] : census.ids)
-        EXPECT_EQ(count, 1) << "id " << id << " defined " << count << " times";
-    for (const std::string& reference : census.references)
-        EXPECT_EQ(census.ids.count(reference), 1u) << "idRef " << reference << " names no id";
+    test::ExpectOstrelReferencesResolve(census);
 }
 
 TEST_F(OstrelManagementTest, AFailingOutputPassesTheError)

@@ -97,11 +97,7 @@ TEST(OstrelSampleDocumentTest, DocumentsAreWellFormedAndReferencesResolve)
         OstrelIdCensus census;
         const std::string error = ParseOstrelDocument(jov::test::ReadAll(folder.Path() / "sample.oxl"), census);
         EXPECT_EQ(error, "") << kind;
-        EXPECT_FALSE(census.references.empty());
-        for (const auto& [id, count] : census.ids)
-            EXPECT_EQ(count, 1) << "id " << id << " defined " << count << " times";
-        for (const std::string& reference : census.references)
-            EXPECT_EQ(census.ids.count(reference), 1u) << "idRef " << reference << " names no id";
+        test::ExpectOstrelReferencesResolve(census);
     }
 }
 

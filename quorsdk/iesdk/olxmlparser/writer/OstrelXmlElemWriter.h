@@ -198,6 +198,8 @@ private:
     // quantity or task; nothing for an empty list.
     template <class Owner>
     void WriteStationAmounts(const Owner& owner);
+    // "jov:LineDrawProperties" when the properties hold anything to write.
+    void WriteLineDrawPropertiesElement(const DexDrawLineProperties* properties);
     // An empty element whose only attribute "idRef" names the object.
     void WriteReference(const jov_text::CJovStringW& name, int code, const void* object);
     // Writes the start tag, bare when the tag holds no attribute.

@@ -43,7 +43,7 @@ struct AlignmentTags {
     CJovStringW xy{u"jov:XY"}, x{u"jov:X"}, y{u"jov:Y"};
     CJovStringW name{u"jov:Name"}, startPoint{u"jov:StartPoint"}, staStart{u"jov:StaStart"};
     CJovStringW length{u"jov:Length"}, state{u"jov:State"}, staEquationSet{u"jov:StaEquationSet"};
-    CJovStringW elements{u"jov:Elements"}, lineDrawProperties{u"jov:LineDrawProperties"};
+    CJovStringW elements{u"jov:Elements"};
     CJovStringW layerRef{u"jov:LayerRef"};
     CJovStringW line{u"jov:Line"}, curve{u"jov:Curve"}, spiral{u"jov:Spiral"};
     CJovStringW intersectionPoint{u"jov:IntersectionPoint"};
@@ -118,11 +118,7 @@ void OstrelXmlElemWriter::WriteHorizontalAlignment(const DexHorizontalAlignment&
             WriteHorizontalElement(*element);
     }
     WriteEndTag(tags.elements);
-    if (HasLineDrawProperties(alignment.GetDrawProperties())) {
-        WriteStartTag(tags.lineDrawProperties);
-        WriteLineDrawProperties(*alignment.GetDrawProperties());
-        WriteEndTag(tags.lineDrawProperties);
-    }
+    WriteLineDrawPropertiesElement(alignment.GetDrawProperties());
     if (alignment.GetLayer())
         WriteReference(tags.layerRef, kAlignmentLayerCode, alignment.GetLayer());
 }
@@ -327,11 +323,7 @@ void OstrelXmlElemWriter::WriteAlignment(const DexAlignment& alignment)
                          kAlignmentStationPrecision);
         WriteReference(tags.roadStringSet, kRoadStringSetCode, roadStrings);
     }
-    if (HasLineDrawProperties(alignment.GetDrawProperties())) {
-        WriteStartTag(tags.lineDrawProperties);
-        WriteLineDrawProperties(*alignment.GetDrawProperties());
-        WriteEndTag(tags.lineDrawProperties);
-    }
+    WriteLineDrawPropertiesElement(alignment.GetDrawProperties());
 }
 
 void OstrelXmlElemWriter::WriteVerticalAlignment(const DexVerticalAlignment& alignment)
@@ -347,11 +339,7 @@ void OstrelXmlElemWriter::WriteVerticalAlignment(const DexVerticalAlignment& ali
             WriteVerticalElement(*element);
     }
     WriteEndTag(tags.points);
-    if (HasLineDrawProperties(alignment.GetDrawProperties())) {
-        WriteStartTag(tags.lineDrawProperties);
-        WriteLineDrawProperties(*alignment.GetDrawProperties());
-        WriteEndTag(tags.lineDrawProperties);
-    }
+    WriteLineDrawPropertiesElement(alignment.GetDrawProperties());
 }
 
 void OstrelXmlElemWriter::WriteVerticalElement(const DexLongSection& element)

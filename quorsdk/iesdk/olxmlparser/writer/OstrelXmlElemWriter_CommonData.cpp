@@ -515,6 +515,16 @@ bool OstrelXmlElemWriter::WriteUnits(const DexSettings& settings, const DexJobIn
     return true;
 }
 
+void OstrelXmlElemWriter::WriteLineDrawPropertiesElement(const DexDrawLineProperties* properties)
+{
+    if (!HasLineDrawProperties(properties))
+        return;
+    const CJovStringW& name = HeaderTagNames().lineDrawProperties;
+    WriteStartTag(name);
+    WriteLineDrawProperties(*properties);
+    WriteEndTag(name);
+}
+
 void OstrelXmlElemWriter::WriteLayer(const DexLayer& layer)
 {
     const HeaderTags& tags = HeaderTagNames();
@@ -528,12 +538,7 @@ void OstrelXmlElemWriter::WriteLayer(const DexLayer& layer)
         WritePointDrawProperties(*point);
         WriteEndTag(tags.pointDrawProperties);
     }
-    const auto* line = dynamic_cast<const DexDrawLineProperties*>(layer.GetDrawProperties(1));
-    if (HasLineDrawProperties(line)) {
-        WriteStartTag(tags.lineDrawProperties);
-        WriteLineDrawProperties(*line);
-        WriteEndTag(tags.lineDrawProperties);
-    }
+    WriteLineDrawPropertiesElement(dynamic_cast<const DexDrawLineProperties*>(layer.GetDrawProperties(1)));
     const auto* area = dynamic_cast<const DexDrawAreaProperties*>(layer.GetDrawProperties(2));
     if (HasAreaDrawProperties(area)) {
         WriteStartTag(tags.areaDrawProperties);
