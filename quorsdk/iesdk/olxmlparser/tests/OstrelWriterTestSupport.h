@@ -12,6 +12,10 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +48,32 @@ public:
 private:
     std::vector<std::pair<int, std::string>> m_messages;
     boost::signals2::scoped_connection m_connection;
+};
+
+// Pins the local time zone for its lifetime and restores the one before:
+// times must come out as UTC text whatever the zone.
+class OstrelZonePin {
+public:
+    explicit OstrelZonePin(const char* zone)
+    {
+        const char* before = std::getenv("TZ");
+        m_before = before ? std::optional<std::string>(before) : std::nullopt;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~OstrelZonePin()
+    {
+        if (m_before)
+            ::setenv("TZ", m_before->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    OstrelZonePin(const OstrelZonePin&) = delete;
+    OstrelZonePin& operator=(const OstrelZonePin&) = delete;
+
+private:
+    std::optional<std::string> m_before;
 };
 
 // One export into a file of a temporary folder.

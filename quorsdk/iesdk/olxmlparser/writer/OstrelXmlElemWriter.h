@@ -14,12 +14,37 @@
 
 namespace jov::ie {
 
+class IDexAlignmentObjInterface;
+class IDexAlignmentPart;
+class IDexAlignmentStaEq;
+class DexAlignment;
+class DexCurve;
+class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
 class DexDrawLineProperties;
 class DexDrawPointProperties;
 class DexDrawPropertiesBase;
+class DexHorizontalAlignment;
+class DexIntersectionPoint;
+class DexJobInfo;
+class DexLine2D;
+class DexLongSection;
+class DexLocationIntersection;
+class DexLayer;
+class DexPosition2D;
 class DexPosition3D;
 class DexPositionWithBulge;
+class DexSettings;
+class DexSpiral;
+class DexStaEquation;
+class DexStaEquationSet;
+class DexVerticalAlignment;
+struct DexStationAmount;
+class DexTask;
+class DexTaskDependency;
+class DexTaskLocation;
+class DexTaskMaterial;
+class DexTaskQuantity;
 class DexStation;
 
 class OstrelXmlElemWriter : public OstrelXmlWriter {
@@ -104,7 +129,77 @@ public:
     // "jov:Color" and "jov:ColorByLayer".
     void WriteDrawColor(const DexDrawPropertiesBase& properties);
 
+    // Header sections. The bool writers give false when the output failed,
+    // leaving the element unfinished; the others let XmlWriter::Exception
+    // pass.
+    bool WriteApplicationInfo(const DexJobInfo& job);
+    // The settings are not const: resolving the logo file places it beside
+    // the output.
+    bool WriteProjectInfo(const DexJobInfo& job, DexSettings& settings);
+    bool WriteDisplayCoordSystemInfo(const DexDisplayCoordSystem& display);
+    // The children of "jov:ReportSettings".
+    void WriteReportSettings(DexSettings& settings);
+    // The document's "jov:Units"; from here on measured values are written
+    // in these units.
+    bool WriteUnits(const DexSettings& settings, const DexJobInfo& job);
+    // The children of one "jov:Layer".
+    void WriteLayer(const DexLayer& layer);
+    static jov_text::CJovStringW AvoidanceModeWord(int code);
+    static jov_text::CJovStringW SurfaceAvoidanceModeWord(int code);
+
+    // Management data: the contents of one item element each. References
+    // to other objects are empty elements with "idRef".
+    void WriteLocation(const DexTaskLocation& location);
+    void WriteMaterial(const DexTaskMaterial& material);
+    void WriteQuantity(const DexTaskQuantity& quantity);
+    // Children that no longer exist are left out: a reference without
+    // "idRef" could not be read back.
+    void WriteTask(const DexTask& task);
+    void WriteDependency(const DexTaskDependency& dependency);
+    void WriteLocationIntersection(const DexLocationIntersection& intersection);
+    static jov_text::CJovStringW MaterialUsageWord(int code);
+    static jov_text::CJovStringW DimensionTypeWord(int code);
+    static jov_text::CJovStringW DependencyTypeWord(int code);
+    static jov_text::CJovStringW TaskStatusWord(int code);
+    static jov_text::CJovStringW ConstraintTypeWord(int code);
+
+    // Alignment parts and horizontal alignments.
+    // The whole "jov:XY"; an invalid position gives empty "jov:X" and "jov:Y".
+    void WriteXY(const DexPosition2D& position);
+    // Name, StartPoint, StaStart, Length and State of any part.
+    void WriteAlignmentPartHeader(const IDexAlignmentPart& part);
+    // "jov:StaEquationSet" when the reference holds a set.
+    void WriteStaEquationSetRef(const IDexAlignmentStaEq& reference);
+    void WriteHorizontalAlignment(const DexHorizontalAlignment& alignment);
+    // The whole element; a line, curve or spiral with an undefined point is
+    // reported and left out.
+    void WriteHorizontalElement(const IDexAlignmentObjInterface& element);
+    void WriteLine(const DexLine2D& line);
+    void WriteCurve(const DexCurve& curve);
+    void WriteSpiral(const DexSpiral& spiral);
+    void WriteIntersectionPoint(const DexIntersectionPoint& point);
+    static jov_text::CJovStringW SpiralTypeWord(int code);
+
+    // Station equation sets and alignments: the contents of their item
+    // elements.
+    void WriteStaEquationSet(const DexStaEquationSet& set);
+    void WriteStaEquation(const DexStaEquation& equation);
+    void WriteAlignment(const DexAlignment& alignment);
+
+    // Vertical alignments: the contents of "jov:VerticalAlignment", and one
+    // point of vertical intersection as "jov:PVI", "jov:ParaCurve" or
+    // "jov:CircCurve" (nothing for an unset station or elevation or an
+    // unknown curve type).
+    void WriteVerticalAlignment(const DexVerticalAlignment& alignment);
+    void WriteVerticalElement(const DexLongSection& element);
+
 private:
+    // "jov:Amounts" with one "jov:Amount" per station interval of a
+    // quantity or task; nothing for an empty list.
+    template <class Owner>
+    void WriteStationAmounts(const Owner& owner);
+    // "jov:LineDrawProperties" when the properties hold anything to write.
+    void WriteLineDrawPropertiesElement(const DexDrawLineProperties* properties);
     // An empty element whose only attribute "idRef" names the object.
     void WriteReference(const jov_text::CJovStringW& name, int code, const void* object);
     // Writes the start tag, bare when the tag holds no attribute.

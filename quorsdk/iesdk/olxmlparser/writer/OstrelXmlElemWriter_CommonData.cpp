@@ -6,6 +6,8 @@
 
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEDrawProperties.h"
+#include "ieObjects/IELayer.h"
+#include "ieObjects/IESettings.h"
 
 #include <cmath>
 
@@ -329,6 +331,228 @@ void OstrelXmlElemWriter::WriteAreaDrawProperties(const DexDrawAreaProperties& p
         WriteEndTag(tags.customFillOrigin);
     }
     WriteBool(tags.floodColorByBlock, colorModes.byBlock, false);
+}
+
+} // namespace jov::ie
+
+// Header sections and layers.
+
+namespace jov::ie {
+
+namespace {
+
+constexpr std::uint16_t kHeaderPrecision = 6;
+constexpr int kJobInfoCode = 23;
+
+const char16_t* const kAvoidanceModeWords[] = {u"off", u"2d", u"3d"};
+const char16_t* const kSurfaceAvoidanceModeWords[] = {u"off", u"above", u"below", u"outside", u"above_and_below"};
+
+struct HeaderTags {
+    CJovStringW applicationInfo{u"jov:ApplicationInfo"}, application{u"jov:Application"};
+    CJovStringW serialNumber{u"jov:SerialNumber"}, description{u"jov:Description"}, version{u"jov:Version"};
+    CJovStringW projectInfo{u"jov:ProjectInfo"}, name{u"jov:Name"}, comment{u"jov:Comment"};
+    CJovStringW surveyor{u"jov:Surveyor"}, creationTime{u"jov:CreationTime"};
+    CJovStringW units{u"jov:Units"}, distanceUnits{u"jov:DistanceUnits"}, angleUnits{u"jov:AngleUnits"};
+    CJovStringW pressureUnits{u"jov:PressureUnits"}, temperatureUnits{u"jov:TemperatureUnits"};
+    CJovStringW volumeUnits{u"jov:VolumeUnits"};
+    CJovStringW reportSettings{u"jov:ReportSettings"}, stakeReportTitle{u"jov:StakeReportTitle"};
+    CJovStringW fieldReportTitle{u"jov:FieldReportTitle"}, logoFilePath{u"jov:LogoFilePath"};
+    CJovStringW customSymbolSize{u"jov:CustomSymbolSize"}, proposedScale{u"jov:ProposedScale"};
+    CJovStringW displayInfo{u"jov:DisplayCoordSystemInfo"}, displayType{u"jov:DisplayType"};
+    CJovStringW planeCoordOrder{u"PlaneCoordOrder"}, grid{u"jov:Grid"}, datum{u"jov:Datum"};
+    CJovStringW active{u"jov:Active"}, plot{u"jov:Plot"}, notes{u"jov:Notes"};
+    CJovStringW pointDrawProperties{u"jov:PointDrawProperties"}, lineDrawProperties{u"jov:LineDrawProperties"};
+    CJovStringW areaDrawProperties{u"jov:AreaDrawProperties"};
+    CJovStringW avoidanceMode{u"jov:AvoidanceMode"}, surfaceAvoidanceMode{u"jov:SurfaceAvoidanceMode"};
+    CJovStringW avoidanceProximity{u"jov:AvoidanceProximity"};
+    CJovStringW off{u"off"}, hpa{u"hpa"}, celsius{u"celsius"}, idAttribute{u"id"};
+    CJovStringW empty;
+};
+
+const HeaderTags& HeaderTagNames()
+{
+    static const HeaderTags tags;
+    return tags;
+}
+
+} // namespace
+
+CJovStringW OstrelXmlElemWriter::AvoidanceModeWord(int code)
+{
+    return OstrelWordOf(kAvoidanceModeWords, code, u"off", u"Unknown avoidance mode (%d)");
+}
+
+CJovStringW OstrelXmlElemWriter::SurfaceAvoidanceModeWord(int code)
+{
+    return OstrelWordOf(kSurfaceAvoidanceModeWords, code, u"off", u"Unknown surface avoidance mode (%d)");
+}
+
+bool OstrelXmlElemWriter::WriteApplicationInfo(const DexJobInfo& job)
+{
+    const HeaderTags& tags = HeaderTagNames();
+    try {
+        WriteStartTag(tags.applicationInfo);
+        WriteElement(tags.application, job.Application);
+        WriteString(tags.serialNumber, job.SerialNumber, tags.empty);
+        WriteString(tags.description, job.Description, tags.empty);
+        WriteString(tags.version, job.Version, tags.empty);
+        WriteEndTag(tags.applicationInfo);
+    } catch (const XmlWriter::Exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool OstrelXmlElemWriter::WriteProjectInfo(const DexJobInfo& job, DexSettings& settings)
+{
+    const HeaderTags& tags = HeaderTagNames();
+    try {
+        WriteStartTag(tags.projectInfo, tags.idAttribute, m_ids->GetId(kJobInfoCode, &job, false), false, false);
+        WriteElement(tags.name, job.JobName);
+        WriteString(tags.comment, job.Comment, tags.empty);
+        WriteString(tags.surveyor, job.Surveyor, tags.empty);
+        if (job.CreationTimeSet)
+            WriteDateTime(tags.creationTime, CTime::FromFileTime(static_cast<jov::sys::FileTime>(job.CreationTime)));
+        if (job.DisplayCoordSystemSet && !WriteDisplayCoordSystemInfo(job.DisplayCoordSystem))
+            return false;
+
+        const bool distanceSet = job.DistanceUnits != UnsetLinearUnits;
+        const bool angleSet = job.AngleUnits != UnsetAngleUnits;
+        const bool pressureSet = job.PressureUnits != UnsetPressureUnits;
+        const bool temperatureSet = job.TemperatureUnits != UnsetTemperatureUnits;
+        const bool volumeSet = job.VolumeUnits != UnsetLinearUnits;
+        if (distanceSet || angleSet || pressureSet || temperatureSet || volumeSet) {
+            WriteStartTag(tags.units);
+            if (distanceSet)
+                WriteElement(tags.distanceUnits, DistanceUnitWord(static_cast<unsigned>(job.DistanceUnits)));
+            if (angleSet)
+                WriteElement(tags.angleUnits, AngleUnitWord(static_cast<unsigned>(job.AngleUnits)));
+            if (pressureSet)
+                WriteElement(tags.pressureUnits, PressureUnitWord(static_cast<unsigned>(job.PressureUnits)));
+            if (temperatureSet)
+                WriteElement(tags.temperatureUnits,
+                             TemperatureUnitWord(static_cast<unsigned>(job.TemperatureUnits)));
+            if (volumeSet)
+                WriteElement(tags.volumeUnits, VolumeUnitWord(static_cast<unsigned>(job.VolumeUnits)));
+            WriteEndTag(tags.units);
+        }
+
+        if (settings.ReportSettingsPresent &&
+            (!settings.StakeReportTitle.IsEmpty() || !settings.FieldReportTitle.IsEmpty() ||
+             settings.LogoFile.IsValid())) {
+            WriteStartTag(tags.reportSettings);
+            WriteReportSettings(settings);
+            WriteEndTag(tags.reportSettings);
+        }
+        WriteMeasure(tags.customSymbolSize, settings.CustomSymbolSize, 1.0, MeasureNumber, kHeaderPrecision);
+        WriteMeasure(tags.proposedScale, settings.ProposedScale, 1.0, MeasureNumber, kHeaderPrecision);
+        WriteEndTag(tags.projectInfo);
+    } catch (const XmlWriter::Exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool OstrelXmlElemWriter::WriteDisplayCoordSystemInfo(const DexDisplayCoordSystem& display)
+{
+    const HeaderTags& tags = HeaderTagNames();
+    try {
+        WriteStartTag(tags.displayInfo);
+        WriteElement(tags.displayType, tags.planeCoordOrder, CJovStringW(display.GetPlaneOrderText()),
+                     CsTypeWord(static_cast<unsigned>(display.GetDisplayType())));
+        if (!display.GetGridName().IsEmpty()) {
+            WriteStartTag(tags.grid);
+            WriteElement(tags.name, display.GetGridName());
+            WriteEndTag(tags.grid);
+        }
+        if (!display.GetDatumName().IsEmpty()) {
+            WriteStartTag(tags.datum);
+            WriteElement(tags.name, display.GetDatumName());
+            WriteEndTag(tags.datum);
+        }
+        WriteEndTag(tags.displayInfo);
+    } catch (const XmlWriter::Exception&) {
+        return false;
+    }
+    return true;
+}
+
+void OstrelXmlElemWriter::WriteReportSettings(DexSettings& settings)
+{
+    const HeaderTags& tags = HeaderTagNames();
+    WriteString(tags.stakeReportTitle, settings.StakeReportTitle, tags.empty);
+    WriteString(tags.fieldReportTitle, settings.FieldReportTitle, tags.empty);
+    CJovStringW logoPath;
+    if (settings.LogoFile.GetResolvedPath(GetFileName(), logoPath))
+        WriteString(tags.logoFilePath, logoPath, tags.empty);
+}
+
+bool OstrelXmlElemWriter::WriteUnits(const DexSettings& settings, const DexJobInfo& job)
+{
+    const HeaderTags& tags = HeaderTagNames();
+    try {
+        WriteStartTag(tags.units);
+        int linear = settings.DistanceUnitsOverride;
+        if (linear == UnsetLinearUnits)
+            linear = job.DistanceUnits == UnsetLinearUnits ? 0 : job.DistanceUnits;
+        WriteElement(tags.distanceUnits, DistanceUnitWord(static_cast<unsigned>(linear)));
+        SetLinearUnits(linear);
+
+        const int angle = settings.AngleUnitsOverride == UnsetAngleUnits ? 3 : settings.AngleUnitsOverride;
+        WriteElement(tags.angleUnits, AngleUnitWord(static_cast<unsigned>(angle)));
+        SetAngleUnits(angle);
+
+        WriteElement(tags.pressureUnits, tags.hpa);
+        WriteElement(tags.temperatureUnits, tags.celsius);
+
+        const int volume = settings.VolumeUnitsOverride == UnsetLinearUnits ? 0 : settings.VolumeUnitsOverride;
+        WriteElement(tags.volumeUnits, VolumeUnitWord(static_cast<unsigned>(volume)));
+        SetVolumeUnits(volume);
+        WriteEndTag(tags.units);
+    } catch (const XmlWriter::Exception&) {
+        return false;
+    }
+    return true;
+}
+
+void OstrelXmlElemWriter::WriteLineDrawPropertiesElement(const DexDrawLineProperties* properties)
+{
+    if (!HasLineDrawProperties(properties))
+        return;
+    const CJovStringW& name = HeaderTagNames().lineDrawProperties;
+    WriteStartTag(name);
+    WriteLineDrawProperties(*properties);
+    WriteEndTag(name);
+}
+
+void OstrelXmlElemWriter::WriteLayer(const DexLayer& layer)
+{
+    const HeaderTags& tags = HeaderTagNames();
+    WriteElement(tags.name, layer.GetName());
+    WriteBool(tags.active, layer.IsActive(), true);
+    WriteBool(tags.plot, layer.IsPlot(), true);
+
+    const auto* point = dynamic_cast<const DexDrawPointProperties*>(layer.GetDrawProperties(0));
+    if (HasPointDrawProperties(point)) {
+        WriteStartTag(tags.pointDrawProperties);
+        WritePointDrawProperties(*point);
+        WriteEndTag(tags.pointDrawProperties);
+    }
+    WriteLineDrawPropertiesElement(dynamic_cast<const DexDrawLineProperties*>(layer.GetDrawProperties(1)));
+    const auto* area = dynamic_cast<const DexDrawAreaProperties*>(layer.GetDrawProperties(2));
+    if (HasAreaDrawProperties(area)) {
+        WriteStartTag(tags.areaDrawProperties);
+        WriteAreaDrawProperties(*area);
+        WriteEndTag(tags.areaDrawProperties);
+    }
+    WriteString(tags.notes, layer.GetNotes(), tags.empty);
+
+    double proximity = 0;
+    int surfaceMode = 0;
+    const int mode = layer.GetAvoidance(proximity, surfaceMode);
+    WriteString(tags.avoidanceMode, AvoidanceModeWord(mode), tags.off);
+    WriteString(tags.surfaceAvoidanceMode, SurfaceAvoidanceModeWord(surfaceMode), tags.off);
+    WriteMeasure(tags.avoidanceProximity, proximity, 0.0, MeasureLinear, kHeaderPrecision);
 }
 
 } // namespace jov::ie
