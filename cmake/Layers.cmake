@@ -11,15 +11,19 @@ endfunction()
 # Files are globbed so that a new class needs no edit here. TEST_SUPPORT
 # names test sources that the tests and benchmarks of other layers share:
 # they become the library <layer>_test_support, compiled once. SEPARATE names
-# sources (relative to src/<layer>) that stay out of the unity build.
+# sources (relative to src/<layer>) that stay out of the unity build; EXCLUDE
+# names sources that stay out of the library (a program's entry point).
 function(hl_add_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_SUPPORT;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_SUPPORT;SEPARATE;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/${layer})
   set(separate ${ARG_SEPARATE})
   list(TRANSFORM separate PREPEND ${dir}/)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   list(FILTER sources EXCLUDE REGEX "/fuzz/")
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${dir}/${excluded})
+  endforeach()
   add_library(hl_${layer} STATIC ${sources})
   target_include_directories(hl_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(hl_${layer} PUBLIC ${ARG_DEPENDS} Threads::Threads)
