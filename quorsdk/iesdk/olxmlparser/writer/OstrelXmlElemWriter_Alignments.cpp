@@ -84,7 +84,7 @@ const AlignmentTags& AlignmentTagNames()
 }
 
 // One element `name` per item of a list, in order, its contents written by
-// `write`; null items are skipped.
+// `writeItem`; null items are skipped.
 template <class GetItem, class WriteItem>
 void WriteAlignmentListItems(OstrelXmlElemWriter& writer, const CJovStringW& name, int count, GetItem getItem,
                              WriteItem writeItem)
