@@ -2,6 +2,8 @@
 #include "OstrelWriterTestSupport.h"
 
 #include "ieObjects/IEAlignment.h"
+#include "ieObjects/IEAlignmentElements.h"
+#include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IEManagement.h"
 #include "ieObjects/IESettings.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace jov::ie {
@@ -30,8 +33,39 @@ const char* const kSmallPlanGolden =
     "\t\t<jov:TemperatureUnits>celsius</jov:TemperatureUnits>\r\n"
     "\t\t<jov:VolumeUnits>cubic_meters</jov:VolumeUnits>\r\n"
     "\t</jov:Units>\r\n"
-    "\t<jov:Alignment id=\"ALM1\">\r\n"
-    "\t</jov:Alignment>\r\n"
+    "\t<jov:HorizontalAlignments>\r\n"
+    "\t\t<jov:HorizontalAlignment id=\"ALH1\">\r\n"
+    "\t\t\t<jov:Name>CL</jov:Name>\r\n"
+    "\t\t\t<jov:StaStart>0.000000</jov:StaStart>\r\n"
+    "\t\t\t<jov:Length>393.700787402</jov:Length>\r\n"
+    "\t\t\t<jov:Elements>\r\n"
+    "\t\t\t\t<jov:Line>\r\n"
+    "\t\t\t\t\t<jov:StaStart>0.000000</jov:StaStart>\r\n"
+    "\t\t\t\t\t<jov:Length>393.700787402</jov:Length>\r\n"
+    "\t\t\t\t\t<jov:Start>\r\n"
+    "\t\t\t\t\t\t<jov:XY>\r\n"
+    "\t\t\t\t\t\t\t<jov:X>3280.839895013</jov:X>\r\n"
+    "\t\t\t\t\t\t\t<jov:Y>6561.679790026</jov:Y>\r\n"
+    "\t\t\t\t\t\t</jov:XY>\r\n"
+    "\t\t\t\t\t</jov:Start>\r\n"
+    "\t\t\t\t\t<jov:End>\r\n"
+    "\t\t\t\t\t\t<jov:XY>\r\n"
+    "\t\t\t\t\t\t\t<jov:X>3280.839895013</jov:X>\r\n"
+    "\t\t\t\t\t\t\t<jov:Y>6955.380577428</jov:Y>\r\n"
+    "\t\t\t\t\t\t</jov:XY>\r\n"
+    "\t\t\t\t\t</jov:End>\r\n"
+    "\t\t\t\t</jov:Line>\r\n"
+    "\t\t\t</jov:Elements>\r\n"
+    "\t\t</jov:HorizontalAlignment>\r\n"
+    "\t</jov:HorizontalAlignments>\r\n"
+    "\t<jov:Alignments>\r\n"
+    "\t\t<jov:Alignment id=\"ALM1\">\r\n"
+    "\t\t\t<jov:Name>Main road</jov:Name>\r\n"
+    "\t\t\t<jov:Length>393.700787402</jov:Length>\r\n"
+    "\t\t\t<jov:StaStart>0.000000</jov:StaStart>\r\n"
+    "\t\t\t<jov:HorizontalAlignment idRef=\"ALH1\"/>\r\n"
+    "\t\t</jov:Alignment>\r\n"
+    "\t</jov:Alignments>\r\n"
     "\t<jov:Management>\r\n"
     "\t\t<jov:Locations>\r\n"
     "\t\t\t<jov:Location id=\"TLO1\">\r\n"
@@ -397,7 +431,21 @@ void WriteManagementList(OstrelXmlElemWriter& writer, const char* container, con
 
 TEST_F(OstrelManagementTest, SmallPlanInFeet)
 {
+    // The centerline: a horizontal alignment of one straight line, tied
+    // into the alignment the first location runs along.
+    DexHorizontalAlignment horizontal;
+    horizontal.SetName(Wide("CL"));
+    horizontal.SetLength(120);
+    auto line = std::make_unique<DexLine2D>();
+    line->SetValue(DexLine2D::StartStation, 0);
+    line->SetValue(DexLine2D::Length, 120);
+    line->SetStartPoint(DexPosition2D(1000, 2000));
+    line->SetEndPoint(DexPosition2D(1000, 2120));
+    horizontal.AddElement(std::move(line));
     DexAlignment centerline;
+    centerline.SetName(Wide("Main road"));
+    centerline.SetLength(120);
+    centerline.SetPart(&horizontal);
     std::vector<boost::shared_ptr<DexTaskLocation>> locations{boost::make_shared<DexTaskLocation>(),
                                                               boost::make_shared<DexTaskLocation>()};
     locations[0]->SetName(Wide("Main road"));
@@ -449,9 +497,18 @@ TEST_F(OstrelManagementTest, SmallPlanInFeet)
     DexSettings settings;
     ASSERT_TRUE(writer.WriteUnits(settings, job));
     OstrelTestLogger logger;
+    writer.WriteStartTag(Wide("jov:HorizontalAlignments"));
+    writer.WriteStartTag(Wide("jov:HorizontalAlignment"), Wide("id"),
+                         writer.GetIdGenerator().GetId(15, &horizontal, false), false, false);
+    writer.WriteHorizontalAlignment(horizontal);
+    writer.WriteEndTag(Wide("jov:HorizontalAlignment"));
+    writer.WriteEndTag(Wide("jov:HorizontalAlignments"));
+    writer.WriteStartTag(Wide("jov:Alignments"));
     writer.WriteStartTag(Wide("jov:Alignment"), Wide("id"), writer.GetIdGenerator().GetId(73, &centerline, false),
                          false, false);
+    writer.WriteAlignment(centerline);
     writer.WriteEndTag(Wide("jov:Alignment"));
+    writer.WriteEndTag(Wide("jov:Alignments"));
     writer.WriteStartTag(Wide("jov:Management"));
     WriteManagementList(writer, "jov:Locations", "jov:Location", 44, locations,
                         [](OstrelXmlElemWriter& w, const DexTaskLocation& l) { w.WriteLocation(l); });

@@ -18,6 +18,8 @@ class IDexAlignmentObjInterface;
 class IDexAlignmentPart;
 class IDexAlignmentStaEq;
 class DexAlignment;
+class DexCrossSection;
+class DexCrossSectionSet;
 class DexCurve;
 class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
@@ -34,6 +36,10 @@ class DexLayer;
 class DexPosition2D;
 class DexPosition3D;
 class DexPositionWithBulge;
+class DexRoadString;
+class DexRoadStringPair;
+class DexRoadStringSet;
+class DexRoadTemplate;
 class DexSettings;
 class DexSpiral;
 class DexStaEquation;
@@ -192,6 +198,23 @@ public:
     // unknown curve type).
     void WriteVerticalAlignment(const DexVerticalAlignment& alignment);
     void WriteVerticalElement(const DexLongSection& element);
+
+    // Road string sets, cross-section sets and road templates: the contents
+    // of their elements. References to alignments and templates are empty
+    // elements with "idRef"; missing ones are left out.
+    void WriteRoadStringSet(const DexRoadStringSet& set);
+    void WriteRoadString(const DexRoadString& roadString);
+    void WriteRoadStringPair(const DexRoadStringPair& pair);
+    void WriteCrossSectionSet(const DexCrossSectionSet& set);
+    void WriteCrossSection(const DexCrossSection& section);
+    // Cut and fill are slopes, written as plain numbers.
+    void WriteRoadTemplate(const DexRoadTemplate& roadTemplate);
+    // Segment `index` of the template. The template holds offsets and
+    // heights from its origin; the file holds each segment's step from the
+    // segment before. Nothing for an index outside the template.
+    void WriteTemplateSegment(const DexRoadTemplate& roadTemplate, int index);
+    // An unknown code is reported and gives "offset_height".
+    static jov_text::CJovStringW TemplateUserModeWord(int code);
 
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a

@@ -1,4 +1,5 @@
-// Alignment parts and horizontal alignments.
+// Alignment parts, horizontal and vertical alignments, station equations,
+// alignments, road string sets, cross-section sets and road templates.
 
 #include "writer/OstrelXmlElemWriter.h"
 
@@ -8,6 +9,7 @@
 #include "ieObjects/IEAlignmentElements.h"
 #include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IECoords.h"
+#include "ieObjects/IERoadTemplate.h"
 #include "ieObjects/IEStaEquation.h"
 
 #include <cmath>
@@ -24,11 +26,13 @@ constexpr std::uint16_t kAlignmentCoordinatePrecision = 9;
 constexpr std::uint16_t kAlignmentStationPrecision = 6;
 constexpr std::uint16_t kAlignmentLengthPrecision = 9;
 constexpr std::uint16_t kAlignmentAnglePrecision = 6;
+constexpr std::uint16_t kTemplateValuePrecision = 6;
 constexpr int kDesignPointCode = 2;
 constexpr int kStaEquationSetCode = 14;
 constexpr int kAlignmentLayerCode = 22;
 constexpr int kHorizontalAlignmentCode = 15;
 constexpr int kVerticalAlignmentCode = 16;
+constexpr int kRoadTemplateCode = 18;
 constexpr int kCrossSectionSetCode = 19;
 constexpr int kRoadStringSetCode = 20;
 
@@ -38,6 +42,9 @@ const char16_t* const kSpiralTypeWords[] = {
     u"radioid",         u"rev_biquadratic",      u"rev_bloss",       u"rev_cosine",
     u"rev_sinusoid",    u"sine_half_wave",       u"sinusoid",        u"weiner_bogen",
 };
+
+// Indexed by the segment's user mode code.
+const char16_t* const kTemplateUserModeWords[] = {u"offset_height", u"grade", u"cl_offset", u"rate"};
 
 struct AlignmentTags {
     CJovStringW xy{u"jov:XY"}, x{u"jov:X"}, y{u"jov:Y"};
@@ -61,6 +68,12 @@ struct AlignmentTags {
     CJovStringW corridorLeftOffset{u"jov:CorridorLeftOffset"}, corridorRightOffset{u"jov:CorridorRightOffset"};
     CJovStringW points{u"jov:Points"}, pvi{u"jov:PVI"}, paraCurve{u"jov:ParaCurve"}, circCurve{u"jov:CircCurve"};
     CJovStringW position{u"jov:Position"};
+    CJovStringW roadString{u"jov:RoadString"}, roadStringPair{u"jov:RoadStringPair"};
+    CJovStringW createMap{u"jov:CreateMap"}, crossSection{u"jov:CrossSection"}, sta{u"jov:Sta"};
+    CJovStringW side{u"jov:Side"}, right{u"right"}, left{u"left"}, roadTemplate{u"jov:RoadTemplate"};
+    CJovStringW isEnd{u"jov:IsEnd"}, cut{u"jov:Cut"}, fill{u"jov:Fill"}, templateSegment{u"jov:TemplateSegment"};
+    CJovStringW offset{u"jov:Offset"}, height{u"jov:Height"}, userMode{u"jov:UserMode"};
+    CJovStringW offsetHeight{u"offset_height"};
     CJovStringW idRef{u"idRef"}, existing{u"existing"};
 };
 
@@ -68,6 +81,21 @@ const AlignmentTags& AlignmentTagNames()
 {
     static const AlignmentTags tags;
     return tags;
+}
+
+// One element `name` per item of a list, in order, its contents written by
+// `writeItem`; null items are skipped.
+template <class GetItem, class WriteItem>
+void WriteAlignmentListItems(OstrelXmlElemWriter& writer, const CJovStringW& name, int count, GetItem getItem,
+                             WriteItem writeItem)
+{
+    for (int i = 0; i < count; ++i) {
+        if (const auto* item = getItem(i)) {
+            writer.WriteStartTag(name);
+            writeItem(*item);
+            writer.WriteEndTag(name);
+        }
+    }
 }
 
 } // namespace
@@ -271,13 +299,9 @@ void OstrelXmlElemWriter::WriteStaEquationSet(const DexStaEquationSet& set)
 {
     const AlignmentTags& tags = AlignmentTagNames();
     WriteElement(tags.name, set.GetName());
-    for (int i = 0; i < set.GetEquationCount(); ++i) {
-        if (const DexStaEquation* equation = set.GetEquation(i)) {
-            WriteStartTag(tags.staEquation);
-            WriteStaEquation(*equation);
-            WriteEndTag(tags.staEquation);
-        }
-    }
+    WriteAlignmentListItems(
+        *this, tags.staEquation, set.GetEquationCount(), [&set](int i) { return set.GetEquation(i); },
+        [this](const DexStaEquation& equation) { WriteStaEquation(equation); });
 }
 
 void OstrelXmlElemWriter::WriteStaEquation(const DexStaEquation& equation)
@@ -371,6 +395,87 @@ void OstrelXmlElemWriter::WriteVerticalElement(const DexLongSection& element)
                          kAlignmentStationPrecision);
     }
     WriteEndTag(*name);
+}
+
+CJovStringW OstrelXmlElemWriter::TemplateUserModeWord(int code)
+{
+    return OstrelWordOf(kTemplateUserModeWords, code, u"offset_height", u"Unknown user mode (%d)");
+}
+
+void OstrelXmlElemWriter::WriteRoadStringSet(const DexRoadStringSet& set)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteAlignmentPartHeader(set);
+    WriteAlignmentListItems(
+        *this, tags.roadString, set.GetRoadStringCount(), [&set](int i) { return set.GetRoadString(i); },
+        [this](const DexRoadString& roadString) { WriteRoadString(roadString); });
+}
+
+void OstrelXmlElemWriter::WriteRoadString(const DexRoadString& roadString)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteElement(tags.name, roadString.GetName());
+    WriteMeasure(tags.staStart, roadString.GetStaStart(), MeasureLinear, kAlignmentStationPrecision);
+    WriteMeasure(tags.length, roadString.GetLength(), MeasureLinear, kAlignmentLengthPrecision);
+    WriteAlignmentListItems(
+        *this, tags.roadStringPair, roadString.GetPairCount(), [&roadString](int i) { return roadString.GetPair(i); },
+        [this](const DexRoadStringPair& pair) { WriteRoadStringPair(pair); });
+}
+
+void OstrelXmlElemWriter::WriteRoadStringPair(const DexRoadStringPair& pair)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    if (const IDexAlignmentPart* horizontal = pair.GetHorizontalAlignment())
+        WriteReference(tags.horizontalAlignment, kHorizontalAlignmentCode, horizontal);
+    if (const IDexAlignmentPart* vertical = pair.GetVerticalAlignment())
+        WriteReference(tags.verticalAlignment, kVerticalAlignmentCode, vertical);
+}
+
+void OstrelXmlElemWriter::WriteCrossSectionSet(const DexCrossSectionSet& set)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteAlignmentPartHeader(set);
+    WriteBool(tags.createMap, set.IsCreateMap(), false);
+    WriteAlignmentListItems(
+        *this, tags.crossSection, set.GetCrossSectionCount(), [&set](int i) { return set.GetCrossSection(i); },
+        [this](const DexCrossSection& section) { WriteCrossSection(section); });
+}
+
+void OstrelXmlElemWriter::WriteCrossSection(const DexCrossSection& section)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteMeasure(tags.sta, section.GetStation(), MeasureLinear, kAlignmentStationPrecision);
+    WriteElement(tags.side, section.GetSide() ? tags.right : tags.left);
+    for (int i = 0; i < section.GetRoadTemplateCount(); ++i) {
+        if (const DexRoadTemplate* roadTemplate = section.GetRoadTemplate(i))
+            WriteReference(tags.roadTemplate, kRoadTemplateCode, roadTemplate);
+    }
+    WriteBool(tags.isEnd, section.IsEnd(), false);
+}
+
+void OstrelXmlElemWriter::WriteRoadTemplate(const DexRoadTemplate& roadTemplate)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    WriteElement(tags.name, roadTemplate.GetName());
+    WriteMeasure(tags.cut, roadTemplate.GetSlope(DexRoadTemplate::Cut), MeasureNumber, kTemplateValuePrecision);
+    WriteMeasure(tags.fill, roadTemplate.GetSlope(DexRoadTemplate::Fill), MeasureNumber, kTemplateValuePrecision);
+    for (int i = 0; i < roadTemplate.GetSegmentCount(); ++i) {
+        WriteStartTag(tags.templateSegment);
+        WriteTemplateSegment(roadTemplate, i);
+        WriteEndTag(tags.templateSegment);
+    }
+}
+
+void OstrelXmlElemWriter::WriteTemplateSegment(const DexRoadTemplate& roadTemplate, int index)
+{
+    const AlignmentTags& tags = AlignmentTagNames();
+    const DexTemplateSegment* segment = roadTemplate.GetSegment(index);
+    if (!segment)
+        return;
+    WriteElement(tags.name, segment->GetName());
+    WriteMeasure(tags.offset, roadTemplate.GetSegmentOffsetStep(index), MeasureLinear, kTemplateValuePrecision);
+    WriteMeasure(tags.height, roadTemplate.GetSegmentHeightStep(index), MeasureLinear, kTemplateValuePrecision);
+    WriteString(tags.userMode, TemplateUserModeWord(segment->GetUserMode()), tags.offsetHeight);
 }
 
 } // namespace jov::ie
