@@ -133,6 +133,29 @@ void WriteBareBenchStation(XmlWriter& writer, const BareStationTags& tags, const
     writer.WriteEndTag(tags.station);
 }
 
+// Each object's element with its id around the body that `writeBody` writes,
+// through the bare XML writer.
+template <class WriteBody>
+void WriteBareBenchEntities(benchmark::State& state, const std::vector<boost::shared_ptr<DexObject>>& objects,
+                            const CJovStringW& element, int idCode, WriteBody writeBody)
+{
+    const CJovStringW section(u"jov:PlanEntities"), id(u"id");
+    for (auto _ : state) {
+        IdGenerator_Exporter ids;
+        XmlWriter writer(kPlanObjectsNullDevice, CJovStringW(u"jov:OLXML"),
+                         std::make_shared<jov::ie::DexXmlExportLogger>());
+        writer.Open();
+        writer.WriteStartTag(section);
+        for (const auto& object : objects) {
+            writer.WriteStartTag(element, id, ids.GetId(idCode, object.get(), false), false, false);
+            writeBody(writer, ids, *object);
+            writer.WriteEndTag(element);
+        }
+        writer.WriteEndTag(section);
+        writer.Close();
+    }
+}
+
 void BM_OstrelDesignPoints(benchmark::State& state)
 {
     WritePlanBenchEntities(state, MakeBenchDesignPoints(state.range(0)));
@@ -142,24 +165,12 @@ BENCHMARK(BM_OstrelDesignPoints)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMi
 
 void BM_OstrelBareXmlDesignPoints(benchmark::State& state)
 {
-    const std::vector<boost::shared_ptr<DexObject>> points = MakeBenchDesignPoints(state.range(0));
     const BareStationTags tags;
-    const CJovStringW section(u"jov:PlanEntities"), element(u"jov:DesignPoint");
-    for (auto _ : state) {
-        IdGenerator_Exporter ids;
-        XmlWriter writer(kPlanObjectsNullDevice, CJovStringW(u"jov:OLXML"),
-                         std::make_shared<jov::ie::DexXmlExportLogger>());
-        writer.Open();
-        writer.WriteStartTag(section);
-        for (const auto& object : points) {
-            const auto& point = static_cast<const DexDesignPoint&>(*object);
-            writer.WriteStartTag(element, tags.id, ids.GetId(2, object.get(), false), false, false);
-            WriteBareBenchStation(writer, tags, point.GetStation(), ids.GetId(0, &point.GetStation(), false), true);
-            writer.WriteEndTag(element);
-        }
-        writer.WriteEndTag(section);
-        writer.Close();
-    }
+    WriteBareBenchEntities(state, MakeBenchDesignPoints(state.range(0)), CJovStringW(u"jov:DesignPoint"), 2,
+                           [&](XmlWriter& writer, IdGenerator_Exporter& ids, const DexObject& object) {
+                               const DexStation& station = static_cast<const DexDesignPoint&>(object).GetStation();
+                               WriteBareBenchStation(writer, tags, station, ids.GetId(0, &station, false), true);
+                           });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OstrelBareXmlDesignPoints)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -174,28 +185,16 @@ BENCHMARK(BM_OstrelPolylines)->Args({500, 1000})->Args({1000, 1000})->Unit(bench
 
 void BM_OstrelBareXmlPolylines(benchmark::State& state)
 {
-    const std::vector<boost::shared_ptr<DexObject>> lines = MakeBenchPolylines(state.range(0), state.range(1));
     const BareStationTags tags;
-    const CJovStringW section(u"jov:PlanEntities"), element(u"jov:Polyline");
-    for (auto _ : state) {
-        IdGenerator_Exporter ids;
-        XmlWriter writer(kPlanObjectsNullDevice, CJovStringW(u"jov:OLXML"),
-                         std::make_shared<jov::ie::DexXmlExportLogger>());
-        writer.Open();
-        writer.WriteStartTag(section);
-        for (const auto& object : lines) {
-            const auto& line = static_cast<const DexPolyLine&>(*object);
-            writer.WriteStartTag(element, tags.id, ids.GetId(4, object.get(), false), false, false);
-            writer.WriteElement(tags.name, line.GetName());
-            for (int v = 0; v < line.GetVertexCount(); ++v) {
-                const DexStation& vertex = line.GetVertex(v);
-                WriteBareBenchStation(writer, tags, vertex, ids.GetId(0, &vertex, false), false);
-            }
-            writer.WriteEndTag(element);
-        }
-        writer.WriteEndTag(section);
-        writer.Close();
-    }
+    WriteBareBenchEntities(state, MakeBenchPolylines(state.range(0), state.range(1)), CJovStringW(u"jov:Polyline"), 4,
+                           [&](XmlWriter& writer, IdGenerator_Exporter& ids, const DexObject& object) {
+                               const auto& line = static_cast<const DexPolyLine&>(object);
+                               writer.WriteElement(tags.name, line.GetName());
+                               for (int v = 0; v < line.GetVertexCount(); ++v) {
+                                   const DexStation& vertex = line.GetVertex(v);
+                                   WriteBareBenchStation(writer, tags, vertex, ids.GetId(0, &vertex, false), false);
+                               }
+                           });
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 BENCHMARK(BM_OstrelBareXmlPolylines)->Args({500, 1000})->Args({1000, 1000})->Unit(benchmark::kMillisecond);

@@ -26,7 +26,18 @@ DexExternalFilePlacements::DexExternalFilePlacements()
 
 DexExternalFilePlacements::~DexExternalFilePlacements()
 {
-    g_currentPlacements = m_previous;
+    // Records made later and still alive keep their place: only this one
+    // leaves the chain.
+    if (g_currentPlacements == this) {
+        g_currentPlacements = m_previous;
+        return;
+    }
+    for (DexExternalFilePlacements* later = g_currentPlacements; later != nullptr; later = later->m_previous) {
+        if (later->m_previous == this) {
+            later->m_previous = m_previous;
+            return;
+        }
+    }
 }
 
 DexExternalFilePlacements* DexExternalFilePlacements::Current()

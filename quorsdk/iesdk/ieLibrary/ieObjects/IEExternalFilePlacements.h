@@ -4,8 +4,8 @@
 // source file went under which name into which data folder. While such a
 // record lives it is the current one, and DexExternalDataFile consults it,
 // so that two different source files of one file name get two names and one
-// source file placed by several records is copied once. Records nest: the
-// one made last is current until it is destroyed.
+// source file placed by several records is copied once. The record made last
+// is current; when it goes, the one made before it is current again.
 
 #include "jovtext/JovString.h"
 

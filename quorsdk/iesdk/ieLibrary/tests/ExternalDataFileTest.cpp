@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -423,6 +424,14 @@ TEST(ExternalFilePlacementsTest, TheLastMadeIsCurrentUntilItGoes)
         }
         EXPECT_EQ(DexExternalFilePlacements::Current(), &outer);
     }
+    EXPECT_EQ(DexExternalFilePlacements::Current(), nullptr);
+
+    // Gone out of order, the later one stays current and then leaves none.
+    auto first = std::make_unique<DexExternalFilePlacements>();
+    auto second = std::make_unique<DexExternalFilePlacements>();
+    first.reset();
+    EXPECT_EQ(DexExternalFilePlacements::Current(), second.get());
+    second.reset();
     EXPECT_EQ(DexExternalFilePlacements::Current(), nullptr);
 }
 

@@ -17,8 +17,8 @@ namespace jov::ie {
 namespace {
 
 using test::OstrelTestDocument;
-using test::OstrelTestLogger;
 using test::Wide;
+using test::WriteOstrelTextAfterUnits;
 
 // A library entry with the attributes a, b, c and d.
 std::unique_ptr<DexCodeDescription> MakeCodesTestEntry()
@@ -36,19 +36,6 @@ DexAttribValue CodesTestValue(int kind, double number, const char* text = "")
     value.Number = number;
     value.Text = Wide(text);
     return value;
-}
-
-// What one call writes after the units, with the warnings it gave.
-std::string WriteCodesText(const std::function<void(OstrelXmlElemWriter&)>& write,
-                           std::vector<std::string>* warnings = nullptr)
-{
-    OstrelTestDocument document;
-    document.OpenWithUnits();
-    OstrelTestLogger logger;
-    write(document.Writer());
-    if (warnings != nullptr)
-        *warnings = logger.Texts();
-    return document.CompactAfterUnits();
 }
 
 TEST(OstrelCodesTest, AttributeValuesTheirKindsAndMissingValues)
@@ -71,7 +58,8 @@ TEST(OstrelCodesTest, AttributeValuesTheirKindsAndMissingValues)
         code.SetValue(Wide("a"), c.value);
         code.SetValueText(Wide("b"), Wide("x"));
         code.SetValueText(Wide("d"), Wide("y"));
-        const std::string text = WriteCodesText([&](OstrelXmlElemWriter& w) { w.WriteCodeValues(code, true); });
+        const std::string text =
+            WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteCodeValues(code, true); });
         EXPECT_EQ(text, std::string("<jov:CodeDescription idRef=\"COD1\"/>") + "<jov:AttribValue>" + c.text +
                             "</jov:AttribValue><jov:AttribValue>x</jov:AttribValue>"
                             "<jov:AttribValue hasValue=\"false\"></jov:AttribValue>"
@@ -111,8 +99,8 @@ TEST(OstrelCodesTest, ReferencesCodeStringsAndControlCodes)
         for (int i = 0; i < 3; ++i)
             code.SetControlCode(i, Wide(c.controls[std::size_t(i)]));
         std::vector<std::string> warnings;
-        const std::string text =
-            WriteCodesText([&](OstrelXmlElemWriter& w) { w.WriteCodeValues(code, c.fullReference); }, &warnings);
+        const std::string text = WriteOstrelTextAfterUnits(
+            [&](OstrelXmlElemWriter& w) { w.WriteCodeValues(code, c.fullReference); }, &warnings);
         EXPECT_EQ(text, c.expected) << c.what;
         EXPECT_EQ(warnings, std::vector<std::string>{}) << c.what;
     }
@@ -177,7 +165,7 @@ TEST(OstrelCodesTest, QuickCodeGroups)
         c.fill(group);
         std::vector<std::string> warnings;
         const std::string text =
-            WriteCodesText([&](OstrelXmlElemWriter& w) { w.WriteQuickCodesGroup(group); }, &warnings);
+            WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteQuickCodesGroup(group); }, &warnings);
         EXPECT_EQ(text, c.expected) << c.what;
         EXPECT_EQ(warnings, c.warnings) << c.what;
     }

@@ -19,20 +19,8 @@ namespace jov::ie {
 namespace {
 
 using test::OstrelTestDocument;
-using test::OstrelTestLogger;
 using test::Wide;
-
-std::string WriteMiscDataText(const std::function<void(OstrelXmlElemWriter&)>& write,
-                              std::vector<std::string>* warnings = nullptr)
-{
-    OstrelTestDocument document;
-    document.OpenWithUnits();
-    OstrelTestLogger logger;
-    write(document.Writer());
-    if (warnings != nullptr)
-        *warnings = logger.Texts();
-    return document.CompactAfterUnits();
-}
+using test::WriteOstrelTextAfterUnits;
 
 DexImageInfo MiscTestImage(const std::string& bytes, int format)
 {
@@ -96,7 +84,7 @@ TEST(OstrelMiscDataTest, FieldReports)
         report.SetName(Wide("R"));
         c.fill(report);
         std::vector<std::string> warnings;
-        EXPECT_EQ(WriteMiscDataText([&](OstrelXmlElemWriter& w) { w.WriteFieldReport(report); }, &warnings),
+        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteFieldReport(report); }, &warnings),
                   c.expected)
             << c.what;
         EXPECT_EQ(warnings, std::vector<std::string>{}) << c.what;
@@ -111,7 +99,7 @@ TEST(OstrelMiscDataTest, TheReportStationCarriesNoIdOrBulge)
     station.SetName(Wide("S"));
     station.SetBulge(0.5);
     report.SetStation(station);
-    const std::string text = WriteMiscDataText([&](OstrelXmlElemWriter& w) { w.WriteFieldReport(report); });
+    const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteFieldReport(report); });
     EXPECT_NE(text.find("<jov:Station><jov:Name>S</jov:Name><jov:Position><jov:NEH>"), std::string::npos) << text;
 }
 
@@ -133,7 +121,7 @@ TEST(OstrelMiscDataTest, BlockDefinitions)
     definition.AddObject(insert);
     std::vector<std::string> warnings;
     const std::string text =
-        WriteMiscDataText([&](OstrelXmlElemWriter& w) { w.WriteBlockDefinition(definition); }, &warnings);
+        WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBlockDefinition(definition); }, &warnings);
     EXPECT_EQ(text,
               "<jov:Name>Tree</jov:Name><jov:RefPoint></jov:RefPoint><jov:Objects>"
               "<jov:BlockDesignPoint id=\"DPT1\"><jov:Station id=\"STA1\"><jov:Position></jov:Position>"
@@ -152,7 +140,7 @@ TEST(OstrelMiscDataTest, BlockDefinitions)
     reference.Y = 2;
     reference.Z = 3;
     placed.SetRefPoint(reference);
-    EXPECT_EQ(WriteMiscDataText([&](OstrelXmlElemWriter& w) { w.WriteBlockDefinition(placed); }, &warnings),
+    EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBlockDefinition(placed); }, &warnings),
               "<jov:Name>Empty</jov:Name><jov:RefPoint><jov:X>1.000000000</jov:X><jov:Y>2.000000000</jov:Y>"
               "<jov:Z>3.000000000</jov:Z></jov:RefPoint><jov:Objects></jov:Objects>");
     EXPECT_EQ(warnings, std::vector<std::string>{});

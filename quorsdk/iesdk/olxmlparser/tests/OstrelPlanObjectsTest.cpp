@@ -31,19 +31,7 @@ namespace {
 using test::OstrelTestDocument;
 using test::OstrelTestLogger;
 using test::Wide;
-
-// What `write` writes after the units (metres), and the warnings.
-std::string WritePlanObjectText(const std::function<void(OstrelXmlElemWriter&)>& write,
-                                std::vector<std::string>* warnings = nullptr)
-{
-    OstrelTestDocument document;
-    document.OpenWithUnits();
-    OstrelTestLogger logger;
-    write(document.Writer());
-    if (warnings != nullptr)
-        *warnings = logger.Texts();
-    return document.CompactAfterUnits();
-}
+using test::WriteOstrelTextAfterUnits;
 
 bool HasElement(const std::string& text, const std::string& element)
 {
@@ -84,7 +72,7 @@ TEST(OstrelPlanObjectsTest, LayerReferenceAndState)
         point.SetLayer(c.withLayer ? &layer : nullptr, c.byCode);
         point.SetState(c.state);
         std::vector<std::string> warnings;
-        EXPECT_EQ(WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteObjectCommon(point); }, &warnings),
+        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteObjectCommon(point); }, &warnings),
                   c.expected)
             << c.what;
         EXPECT_EQ(warnings, std::vector<std::string>{}) << c.what;
@@ -97,7 +85,7 @@ TEST(OstrelPlanObjectsTest, TheLayerReferenceNamesTheLayersOwnId)
     DexLayer other;
     DexDesignPoint point;
     point.SetLayer(&layer, false);
-    const std::string text = WritePlanObjectText([&](OstrelXmlElemWriter& w) {
+    const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) {
         w.WriteStartTag(Wide("jov:Layer"), Wide("id"), w.GetIdGenerator().GetId(22, &other, false), true, false);
         w.WriteStartTag(Wide("jov:Layer"), Wide("id"), w.GetIdGenerator().GetId(22, &layer, false), true, false);
         w.WriteObjectCommon(point);
@@ -112,7 +100,7 @@ TEST(OstrelPlanObjectsTest, PhotoNotes)
     jov::test::WriteAll(sources.Path() / "a" / "p.jpg", "photo a");
 
     DexDesignPoint without;
-    EXPECT_EQ(WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteObjectCommon(without); }), "");
+    EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteObjectCommon(without); }), "");
 
     OstrelTestDocument document(OstrelXmlWriter::DocumentExchange, nullptr, "out/job.oxl");
     document.OpenWithUnits();
@@ -179,8 +167,8 @@ TEST(OstrelPlanObjectsTest, PhotoNotesOfOneNameFromTwoFoldersKeepBothPhotos)
         const auto begin = at + 14;
         names.push_back(text.substr(begin, text.find('<', begin) - begin));
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"job.oxl.extdata\\p.jpg", "job.oxl.extdata\\p_2.jpg", "job.oxl.extdata\\p.jpg"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"job.oxl.extdata\\p.jpg", "job.oxl.extdata\\p_2.jpg",
+                                               "job.oxl.extdata\\p.jpg"}));
     EXPECT_EQ(jov::test::ReadAll(data / "p.jpg"), "photo a");
     EXPECT_EQ(jov::test::ReadAll(data / "p_2.jpg"), "photo b");
     EXPECT_FALSE(std::filesystem::exists(data / "p_3.jpg"));
@@ -242,7 +230,7 @@ TEST(OstrelPlanObjectsTest, DesignPoints)
         const std::unique_ptr<DexDesignPoint> point = c.make();
         std::string expected = c.expected;
         expected.replace(expected.find("%S"), 2, kPlanTestStationChildren);
-        EXPECT_EQ(WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteDesignPoint(*point); }), expected)
+        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteDesignPoint(*point); }), expected)
             << c.what;
     }
 }
@@ -382,7 +370,7 @@ TEST(OstrelPlanObjectsTest, PolylineVerticesGapsAndClosing)
     for (const auto& c : cases) {
         const std::unique_ptr<DexPolyLine> line = MakePlanTestPolyline();
         c.change(*line);
-        const std::string text = WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WritePolyline(*line); });
+        const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WritePolyline(*line); });
         for (const char* part : c.present)
             EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << part << " in " << text;
         for (const char* part : c.absent)
@@ -397,7 +385,7 @@ TEST(OstrelPlanObjectsTest, PointReferencesShareTheIdsOfTheirPoints)
     DexDesignPoint second;
     second.SetStation(PlanTestStation(3, 4));
     const std::unique_ptr<DexPolyLine> line = MakePlanTestPolyline({&first, &second});
-    const std::string text = WritePlanObjectText([&](OstrelXmlElemWriter& w) {
+    const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) {
         w.WritePlanEntity(second, false, false, nullptr);
         w.WritePlanEntity(*line, false, false, nullptr);
         w.WritePlanEntity(first, false, false, nullptr);
@@ -416,14 +404,16 @@ TEST(OstrelPlanObjectsTest, AreasAndBreaklines)
     std::vector<std::string> warnings;
     DexArea area(false);
     area.AddVertex(PlanTestStation(0, 0), false);
-    const std::string areaText = WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteArea(area); }, &warnings);
+    const std::string areaText =
+        WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteArea(area); }, &warnings);
     EXPECT_NE(areaText.find("<jov:AreaDrawProperties>"), std::string::npos) << areaText;
 
     auto fill = std::make_unique<DexDrawAreaProperties>();
     fill->SetColor(0x00ff00);
     area.SetAreaDrawProperties(std::move(fill));
-    const std::string filled = WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteArea(area); });
-    EXPECT_NE(filled.find("<jov:AreaDrawProperties><jov:FloodColor>00ff00</jov:FloodColor>"), std::string::npos) << filled;
+    const std::string filled = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteArea(area); });
+    EXPECT_NE(filled.find("<jov:AreaDrawProperties><jov:FloodColor>00ff00</jov:FloodColor>"), std::string::npos)
+        << filled;
 
     const struct {
         int type;
@@ -434,7 +424,7 @@ TEST(OstrelPlanObjectsTest, AreasAndBreaklines)
         DexBreakline breakline(Wide("Ground"), false);
         breakline.SetKind(t.type);
         const std::string text =
-            WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteBreakline(breakline); }, &warnings);
+            WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBreakline(breakline); }, &warnings);
         EXPECT_NE(text.find(std::string("<jov:SurfaceName>Ground</jov:SurfaceName><jov:TypeBreakline>") + t.word +
                             "</jov:TypeBreakline>"),
                   std::string::npos)
@@ -444,7 +434,7 @@ TEST(OstrelPlanObjectsTest, AreasAndBreaklines)
     }
     DexBreakline drawn(0, false);
     drawn.SetAreaDrawProperties(std::make_unique<DexDrawAreaProperties>());
-    const std::string text = WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteBreakline(drawn); });
+    const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBreakline(drawn); });
     EXPECT_NE(text.find("<jov:SurfaceName></jov:SurfaceName><jov:TypeBreakline>standard</jov:TypeBreakline>"
                         "<jov:AreaDrawProperties>"),
               std::string::npos)
@@ -531,8 +521,8 @@ TEST(OstrelPlanObjectsTest, ArcsCirclesAndLabels)
     };
     for (const auto& c : cases) {
         const std::unique_ptr<DexObject> object = c.make();
-        const std::string text =
-            WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WritePlanEntity(*object, false, false, nullptr); });
+        const std::string text = WriteOstrelTextAfterUnits(
+            [&](OstrelXmlElemWriter& w) { w.WritePlanEntity(*object, false, false, nullptr); });
         for (const char* part : c.present)
             EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << part << " in " << text;
         for (const char* part : c.absent)
@@ -554,7 +544,7 @@ TEST(OstrelPlanObjectsTest, TextLabelAlignmentWords)
         label.SetInsertionMode({c.code, c.code});
         std::vector<std::string> warnings;
         const std::string text =
-            WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteTextLabel(label); }, &warnings);
+            WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteTextLabel(label); }, &warnings);
         EXPECT_NE(text.find(std::string("<jov:Horizontal>") + c.horizontal + "</jov:Horizontal><jov:Vertical>" +
                             c.vertical + "</jov:Vertical>"),
                   std::string::npos)
@@ -594,7 +584,7 @@ TEST(OstrelPlanObjectsTest, BlockInserts)
             insert.SetBlockDefinition(definition);
         std::string expected = c.expected;
         expected.replace(expected.find("%S"), 2, kPlanTestStationChildren);
-        EXPECT_EQ(WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteBlockInsert(insert); }), expected)
+        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBlockInsert(insert); }), expected)
             << c.what;
     }
 
@@ -613,7 +603,7 @@ TEST(OstrelPlanObjectsTest, BlockInserts)
     drawing->SetColor(0x102030);
     drawing->SetWidth(3);
     insert.SetDrawProperties(std::move(drawing));
-    const std::string text = WritePlanObjectText([&](OstrelXmlElemWriter& w) { w.WriteBlockInsert(insert); });
+    const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBlockInsert(insert); });
     EXPECT_EQ(text.find("<jov:LayerRef idRef=\"LAY1\" byCode=\"true\"/><jov:Block/><jov:Station id=\"STA1\">"), 0u)
         << text;
     EXPECT_NE(text.find("</jov:Station><jov:Code><jov:CodeDescriptionRef idRef=\"COD1\"/></jov:Code>"
@@ -665,7 +655,7 @@ TEST(OstrelPlanObjectsTest, PlanEntityElementsAndIds)
         for (const bool inBlock : {false, true}) {
             const std::string name = inBlock ? c.blockElement : c.element;
             std::vector<std::string> warnings;
-            const std::string text = WritePlanObjectText(
+            const std::string text = WriteOstrelTextAfterUnits(
                 [&](OstrelXmlElemWriter& w) {
                     w.WritePlanEntity(*object, false, inBlock, inBlock ? nullptr : &coordinateSystem);
                 },
@@ -685,7 +675,7 @@ TEST(OstrelPlanObjectsTest, ObjectsThatAreNoPlanEntity)
     DexTextLabel next;
     next.SetText(Wide("N"));
     std::vector<std::string> warnings;
-    const std::string text = WritePlanObjectText(
+    const std::string text = WriteOstrelTextAfterUnits(
         [&](OstrelXmlElemWriter& w) {
             w.WritePlanEntity(multi, false, false, nullptr);
             w.WritePlanEntity(empty, false, false, nullptr);

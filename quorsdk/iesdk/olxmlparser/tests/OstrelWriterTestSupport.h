@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 
 #include <memory>
@@ -157,6 +158,20 @@ private:
     IdGenerator_Exporter m_ids;
     std::unique_ptr<OstrelXmlElemWriter> m_writer;
 };
+
+// What `write` writes after the units (metres) of a new document, compacted,
+// with the warnings it gave when they are asked for.
+inline std::string WriteOstrelTextAfterUnits(const std::function<void(OstrelXmlElemWriter&)>& write,
+                                             std::vector<std::string>* warnings = nullptr)
+{
+    OstrelTestDocument document;
+    document.OpenWithUnits();
+    OstrelTestLogger logger;
+    write(document.Writer());
+    if (warnings != nullptr)
+        *warnings = logger.Texts();
+    return document.CompactAfterUnits();
+}
 
 // The messages a case expects: none, or the one warning given.
 inline std::vector<std::string> ExpectedOstrelWarnings(const char* warning)

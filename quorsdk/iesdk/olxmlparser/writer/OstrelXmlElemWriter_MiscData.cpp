@@ -37,8 +37,8 @@ void OstrelXmlElemWriter::WriteBlockDefinition(const DexBlockDefinition& definit
     WriteElement(tags.name, definition.GetName());
     WriteStartTag(tags.refPoint);
     if (!definition.GetRefPoint().IsValid()) {
-        Report(__FILE__, __LINE__, true,
-               jov_text::Format(u"Undefined center position for Block definition %s", definition.GetName().GetString()));
+        Report(__FILE__, __LINE__, true, jov_text::Format(u"Undefined center position for Block definition %s",
+                                                          definition.GetName().GetString()));
     }
     WritePosition3D(definition.GetRefPoint());
     WriteEndTag(tags.refPoint);
