@@ -98,8 +98,8 @@ bool DexExternalDataFile::GetResolvedPath(const CJovStringW& documentPath, CJovS
     CJovStringW name;
     if (!Place(documentPath, name)) {
         JOV_DBGCHK("");
-        // The document still refers to the file by nothing: whoever reads
-        // the export's messages must learn which file is missing.
+        // The document is written on without the file: the export's
+        // messages must say which file it lacks.
         DexEventCollector::Instance()->NotifyMessage(
             DexEventCollector::SeverityWarning,
             jov_text::Format(u"External file %s could not be placed beside the document", GetFileName().GetString()));
