@@ -1,5 +1,8 @@
 #include "ieObjects/IEExternalDataFile.h"
 
+#include "ieObjects/IEExternalFilePlacements.h"
+#include "ieUtils/IEEventCollector.h"
+
 #include "fs/ZipArchive.h"
 #include "fs/jov_file_system.h"
 #include "fs/jov_path.h"
@@ -92,28 +95,42 @@ bool DexExternalDataFile::GetResolvedPath(const CJovStringW& documentPath, CJovS
     if (m_givenPath.IsEmpty())
         return false;
 
-    const CJovStringW folder = documentPath + m_dataFolder;
-    if (!CanUseFolder(folder)) {
+    CJovStringW name;
+    if (!Place(documentPath, name)) {
         JOV_DBGCHK("");
+        // The document is written on without the file: the export's
+        // messages must say which file it lacks.
+        DexEventCollector::Instance()->NotifyMessage(
+            DexEventCollector::SeverityWarning,
+            jov_text::Format(u"External file %s could not be placed beside the document", GetFileName().GetString()));
         return false;
     }
-    const CJovStringW fileName = jov::fs::getFileName(m_givenPath);
-    const CJovStringW target = jov::fs::includeTrailingBackslash(folder) + fileName;
-    if (fileName.IsEmpty() || !CanUseFolder(folder)) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    if (!m_placed && !jov::fs::copyFile(GetFileName(), jov::fs::normalizePath(target), true)) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    if (!m_placed && !CopyWholeFolder(folder)) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    m_storedPath = jov::fs::includeTrailingBackslash(jov::fs::getFileName(documentPath) + m_dataFolder) +
-                   jov::fs::getFileName(target);
+    m_storedPath = jov::fs::includeTrailingBackslash(jov::fs::getFileName(documentPath) + m_dataFolder) + name;
     storedPath = m_storedPath;
+    return true;
+}
+
+bool DexExternalDataFile::Place(const CJovStringW& documentPath, CJovStringW& name) const
+{
+    const CJovStringW folder = documentPath + m_dataFolder;
+    const CJovStringW fileName = jov::fs::getFileName(m_givenPath);
+    if (fileName.IsEmpty() || !CanUseFolder(folder))
+        return false;
+
+    // Within one document a source file is placed once, and a name taken by
+    // another source is not taken again: that file would be overwritten.
+    DexExternalFilePlacements* placements = DexExternalFilePlacements::Current();
+    const CJovStringW source = GetFileName();
+    if (placements != nullptr && placements->Find(folder, source, name))
+        return true;
+    name = placements != nullptr ? placements->FreeName(folder, fileName) : fileName;
+    if (!m_placed) {
+        const CJovStringW target = jov::fs::includeTrailingBackslash(folder) + name;
+        if (!jov::fs::copyFile(source, jov::fs::normalizePath(target), true) || !CopyWholeFolder(folder))
+            return false;
+    }
+    if (placements != nullptr)
+        placements->Add(folder, source, name);
     return true;
 }
 

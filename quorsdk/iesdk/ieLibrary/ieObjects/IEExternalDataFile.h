@@ -48,8 +48,11 @@ public:
     bool IsValid() const;
 
     // The name under which the file is stored for the document being
-    // written at documentPath; places the file on the first call. False,
-    // with a failed check, when it cannot be placed.
+    // written at documentPath; places the file on the first call. While a
+    // DexExternalFilePlacements is current, a source already placed in the
+    // same data folder is not copied again and keeps its name, and another
+    // source of a taken file name gets a free one ("p_2.jpg"). False, with a
+    // failed check and a warning naming the file, when it cannot be placed.
     bool GetResolvedPath(const jov_text::CJovStringW& documentPath, jov_text::CJovStringW& storedPath);
     const jov_text::CJovStringW& GetStoredPath() const { return m_storedPath; }
     const jov_text::CJovStringW& GetDataFolderSuffix() const { return m_dataFolder; }
@@ -64,6 +67,9 @@ public:
 
 private:
     bool CanUseFolder(const jov_text::CJovStringW& folder) const;
+    // Copies the file (unless placed) into the data folder under a name of
+    // its own, given back.
+    bool Place(const jov_text::CJovStringW& documentPath, jov_text::CJovStringW& name) const;
     bool CopyWholeFolder(const jov_text::CJovStringW& targetFolder) const;
 
     jov_text::CJovStringW m_storedPath;

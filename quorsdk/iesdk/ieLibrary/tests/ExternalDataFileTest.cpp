@@ -1,17 +1,21 @@
 #include "ieObjects/IEBackgroundImage.h"
 #include "ieObjects/IEExternalDataFile.h"
+#include "ieObjects/IEExternalFilePlacements.h"
+#include "ieUtils/IEEventCollector.h"
 
 #include "fs/UnzipArchive.h"
 #include "fs/ZipArchive.h"
 #include "jov_check_log.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/signals2/connection.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,6 +271,168 @@ TEST_F(ExternalDataFileTest, AddToArchiveUsesTheStoredName)
         u"job.oxl.extdata/BkgImages/site.png",
     };
     EXPECT_EQ(EntryNames(std::u16string(archive.View())), expected);
+}
+
+// The warnings posted while it lives.
+class ExternalFileWarnings {
+public:
+    ExternalFileWarnings()
+        : m_connection(DexEventCollector::Instance()->Message.connect([this](int severity, const CJovStringW& text) {
+              if (severity == DexEventCollector::SeverityWarning)
+                  m_texts.push_back(Utf8(text));
+          }))
+    {
+    }
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+private:
+    std::vector<std::string> m_texts;
+    boost::signals2::scoped_connection m_connection;
+};
+
+TEST_F(ExternalDataFileTest, AFileThatCannotBePlacedIsAWarningNamingIt)
+{
+    jov::test::WriteAll(Root() / "blocked.oxl.extdata", "");
+    const struct {
+        const char* what;
+        CJovStringW given;
+        CJovStringW document;
+        const char* named;
+    } cases[] = {
+        {"missing source", Wide("pics/none.png"), Document(), "none.png"},
+        {"no file name", Wide("pics") + u'\\', Document(), "pics"},
+        {"data folder cannot be made", Image(), Wide("blocked.oxl"), "site.png"},
+    };
+    for (const auto& c : cases) {
+        const DexExternalFilePlacements placements;
+        DexExternalDataFile file;
+        file.SetFileName(c.given);
+        const ExternalFileWarnings warnings;
+        CJovStringW stored(u"untouched");
+        EXPECT_FALSE(file.GetResolvedPath(c.document, stored)) << c.what;
+        EXPECT_EQ(Utf8(stored), "untouched") << c.what;
+        ASSERT_EQ(warnings.Texts().size(), 1u) << c.what;
+        EXPECT_NE(warnings.Texts()[0].find(c.named), std::string::npos) << c.what << ": " << warnings.Texts()[0];
+    }
+
+    // A record without a file is nothing to place, and a placed one is no
+    // failure.
+    const ExternalFileWarnings warnings;
+    DexExternalDataFile empty;
+    CJovStringW stored;
+    EXPECT_FALSE(empty.GetResolvedPath(Document(), stored));
+    DexExternalDataFile image;
+    image.SetFileName(Image());
+    EXPECT_TRUE(image.GetResolvedPath(Document(), stored));
+    EXPECT_EQ(warnings.Texts(), std::vector<std::string>{});
+}
+
+TEST_F(ExternalDataFileTest, SourcesOfOneNameGetNamesOfTheirOwn)
+{
+    for (const char* folder : {"a", "b", "c"})
+        stdfs::create_directories(Root() / folder);
+    jov::test::WriteAll(Root() / "a" / "p.jpg", "photo a");
+    jov::test::WriteAll(Root() / "b" / "p.jpg", "photo b");
+    jov::test::WriteAll(Root() / "c" / "P.JPG", "photo c");
+    jov::test::WriteAll(Root() / "c" / "notes", "notes c");
+    jov::test::WriteAll(Root() / "b" / "notes", "notes b");
+    const struct {
+        const char* given;
+        const char* subFolder;
+        const char* stored;
+    } cases[] = {
+        {"a/p.jpg", "", "job.oxl.extdata\\p.jpg"},
+        {"b/p.jpg", "", "job.oxl.extdata\\p_2.jpg"},
+        {"a/p.jpg", "", "job.oxl.extdata\\p.jpg"},
+        {"c/P.JPG", "", "job.oxl.extdata\\P_3.JPG"},
+        {"c/notes", "", "job.oxl.extdata\\notes"},
+        {"b/notes", "", "job.oxl.extdata\\notes_2"},
+        // Another data folder has names of its own.
+        {"b/p.jpg", "BkgImages", "job.oxl.extdata\\BkgImages\\p.jpg"},
+    };
+    const DexExternalFilePlacements placements;
+    for (const auto& c : cases) {
+        DexExternalDataFile file{CJovStringW(c.subFolder, jov::text_traits::cpUtf8)};
+        file.SetFileName(Wide(c.given));
+        CJovStringW stored;
+        ASSERT_TRUE(file.GetResolvedPath(Document(), stored)) << c.given;
+        EXPECT_EQ(Utf8(stored), c.stored) << c.given;
+    }
+    const stdfs::path data = Root() / "out" / "job.oxl.extdata";
+    EXPECT_EQ(jov::test::ReadAll(data / "p.jpg"), "photo a");
+    EXPECT_EQ(jov::test::ReadAll(data / "p_2.jpg"), "photo b");
+    EXPECT_EQ(jov::test::ReadAll(data / "P_3.JPG"), "photo c");
+    EXPECT_EQ(jov::test::ReadAll(data / "notes"), "notes c");
+    EXPECT_EQ(jov::test::ReadAll(data / "notes_2"), "notes b");
+    EXPECT_EQ(jov::test::ReadAll(data / "BkgImages" / "p.jpg"), "photo b");
+}
+
+TEST_F(ExternalDataFileTest, OneSourcePlacedByTwoRecordsIsCopiedOnce)
+{
+    const DexExternalFilePlacements placements;
+    DexExternalDataFile first;
+    first.SetFileName(Image());
+    CJovStringW stored;
+    ASSERT_TRUE(first.GetResolvedPath(Document(), stored));
+    // Were the file copied again, the change would be lost.
+    const stdfs::path copy = Root() / "out" / "job.oxl.extdata" / "site.png";
+    jov::test::WriteAll(copy, "changed");
+    DexExternalDataFile second;
+    second.SetFileName(Image());
+    CJovStringW again;
+    ASSERT_TRUE(second.GetResolvedPath(Document(), again));
+    EXPECT_EQ(again, stored);
+    EXPECT_EQ(jov::test::ReadAll(copy), "changed");
+}
+
+TEST_F(ExternalDataFileTest, PackagedSourcesOfOneNameGetEntriesOfTheirOwn)
+{
+    stdfs::create_directories(Root() / "more");
+    jov::test::WriteAll(Root() / "more" / "site.png", "other png");
+    const CJovStringW archive = Wide("job.oxlzip");
+    const DexExternalFilePlacements placements;
+    DexExternalDataFile first;
+    first.SetFileName(Image());
+    first.MarkWritten();
+    DexExternalDataFile second;
+    second.SetFileName(Wide("more/site.png"));
+    second.MarkWritten();
+    CJovStringW stored;
+    ASSERT_TRUE(first.GetResolvedPath(Document(), stored));
+    ASSERT_TRUE(second.GetResolvedPath(Document(), stored));
+    EXPECT_FALSE(stdfs::exists(Root() / "out"));
+    {
+        CZipArchive zip;
+        ASSERT_TRUE(zip.Open(archive.GetString(), 0));
+        EXPECT_TRUE(first.AddToArchive(zip));
+        EXPECT_TRUE(second.AddToArchive(zip));
+        ASSERT_TRUE(zip.Close());
+    }
+    EXPECT_EQ(EntryNames(std::u16string(archive.View())),
+              (std::vector<std::u16string>{u"job.oxl.extdata/site.png", u"job.oxl.extdata/site_2.png"}));
+}
+
+TEST(ExternalFilePlacementsTest, TheLastMadeIsCurrentUntilItGoes)
+{
+    EXPECT_EQ(DexExternalFilePlacements::Current(), nullptr);
+    {
+        const DexExternalFilePlacements outer;
+        EXPECT_EQ(DexExternalFilePlacements::Current(), &outer);
+        {
+            const DexExternalFilePlacements inner;
+            EXPECT_EQ(DexExternalFilePlacements::Current(), &inner);
+        }
+        EXPECT_EQ(DexExternalFilePlacements::Current(), &outer);
+    }
+    EXPECT_EQ(DexExternalFilePlacements::Current(), nullptr);
+
+    // Gone out of order, the later one stays current and then leaves none.
+    auto first = std::make_unique<DexExternalFilePlacements>();
+    auto second = std::make_unique<DexExternalFilePlacements>();
+    first.reset();
+    EXPECT_EQ(DexExternalFilePlacements::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(DexExternalFilePlacements::Current(), nullptr);
 }
 
 TEST(BackgroundImageTest, Defaults)

@@ -8,12 +8,14 @@
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
 
+#include "ieObjects/IESettings.h"
 #include "ieUtils/IEEventCollector.h"
 
 #include <boost/signals2/connection.hpp>
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 
 #include <memory>
@@ -79,17 +81,42 @@ private:
 // One export into a file of a temporary folder.
 class OstrelTestDocument {
 public:
+    // The file name may name a sub-folder, which is made.
     explicit OstrelTestDocument(int documentKind = OstrelXmlWriter::DocumentExchange,
-                                OstrelXmlElemWriter::IWriterListener* listener = nullptr)
-        : m_path(m_folder.Path() / "document.oxl")
+                                OstrelXmlElemWriter::IWriterListener* listener = nullptr,
+                                const std::string& fileName = "document.oxl")
+        : m_path(m_folder.Path() / fileName)
     {
-        m_writer = std::make_unique<OstrelXmlElemWriter>(m_folder.Wide("document.oxl"), documentKind, &m_ids,
-                                                         listener);
+        std::filesystem::create_directories(m_path.parent_path());
+        m_writer = std::make_unique<OstrelXmlElemWriter>(m_folder.Wide(fileName), documentKind, &m_ids, listener);
     }
 
     OstrelXmlElemWriter& Writer() { return *m_writer; }
     IdGenerator_Exporter& Ids() { return m_ids; }
     const std::filesystem::path& Path() const { return m_path; }
+    const jov::test::TempFolder& Folder() const { return m_folder; }
+
+    // Opens the output and writes the root start tag and the units of a job
+    // in the given distance unit (27: not given, so metres).
+    void OpenWithUnits(int jobDistanceUnits = 27)
+    {
+        Open();
+        if (!m_writer->WriteRootAttributes())
+            throw std::runtime_error("root refused");
+        DexJobInfo job;
+        job.DistanceUnits = jobDistanceUnits;
+        const DexSettings settings;
+        if (!m_writer->WriteUnits(settings, job))
+            throw std::runtime_error("units refused");
+    }
+
+    // Compact() from the end of the units on.
+    std::string CompactAfterUnits()
+    {
+        const std::string text = Compact();
+        const auto units = text.find("</jov:Units>");
+        return units == std::string::npos ? text : text.substr(units + 12);
+    }
 
     // Opens the output; the root start tag is left to the test.
     void Open()
@@ -131,6 +158,20 @@ private:
     IdGenerator_Exporter m_ids;
     std::unique_ptr<OstrelXmlElemWriter> m_writer;
 };
+
+// What `write` writes after the units (metres) of a new document, compacted,
+// with the warnings it gave when they are asked for.
+inline std::string WriteOstrelTextAfterUnits(const std::function<void(OstrelXmlElemWriter&)>& write,
+                                             std::vector<std::string>* warnings = nullptr)
+{
+    OstrelTestDocument document;
+    document.OpenWithUnits();
+    OstrelTestLogger logger;
+    write(document.Writer());
+    if (warnings != nullptr)
+        *warnings = logger.Texts();
+    return document.CompactAfterUnits();
+}
 
 // The messages a case expects: none, or the one warning given.
 inline std::vector<std::string> ExpectedOstrelWarnings(const char* warning)

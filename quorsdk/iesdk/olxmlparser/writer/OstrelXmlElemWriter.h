@@ -18,32 +18,48 @@ class IDexAlignmentObjInterface;
 class IDexAlignmentPart;
 class IDexAlignmentStaEq;
 class DexAlignment;
+class DexArc;
+class DexArea;
+class DexBlockDefinition;
+class DexBlockInsert;
+class DexBreakline;
+class DexCircle;
+class DexCodeValues;
 class DexCrossSection;
 class DexCrossSectionSet;
 class DexCurve;
+class DexDesignPoint;
 class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
 class DexDrawLineProperties;
 class DexDrawPointProperties;
 class DexDrawPropertiesBase;
+class DexFieldReport;
 class DexHorizontalAlignment;
 class DexIntersectionPoint;
 class DexJobInfo;
-class DexLine2D;
-class DexLongSection;
-class DexLocationIntersection;
 class DexLayer;
+class DexLine2D;
+class DexLocationIntersection;
+class DexLongSection;
+class DexObject;
+class DexOffsetStation;
+class DexPhotoNote;
+class DexPolyLine;
 class DexPosition2D;
 class DexPosition3D;
 class DexPositionWithBulge;
+class DexQuickCodesGroup;
 class DexRoadString;
 class DexRoadStringPair;
 class DexRoadStringSet;
 class DexRoadTemplate;
 class DexSettings;
+class DexSheetPoint;
 class DexSpiral;
 class DexStaEquation;
 class DexStaEquationSet;
+class DexTextLabel;
 class DexVerticalAlignment;
 struct DexStationAmount;
 class DexTask;
@@ -216,6 +232,41 @@ public:
     // An unknown code is reported and gives "offset_height".
     static jov_text::CJovStringW TemplateUserModeWord(int code);
 
+    // Plan objects. Every contents writer but the block insert's begins with
+    // the common children: layer reference, photo notes and state.
+    void WriteObjectCommon(const DexObject& object);
+    // One empty element naming the object's layer ("idRef") and its by-code
+    // flag ("byCode"); nothing when it has neither.
+    void WriteLayerRef(const DexObject& object, const jov_text::CJovStringW& name);
+    // The children of "jov:PhotoNote". Resolving the photo's path places the
+    // file beside the output.
+    void WritePhotoNote(DexPhotoNote& note);
+    void WriteDesignPoint(const DexDesignPoint& point);
+    void WriteSheetPoint(const DexSheetPoint& point);
+    void WriteOffsetStation(const DexOffsetStation& station);
+    void WritePolyline(const DexPolyLine& polyline);
+    void WriteArea(const DexArea& area);
+    void WriteBreakline(const DexBreakline& breakline);
+    void WriteArc(const DexArc& arc);
+    void WriteCircle(const DexCircle& circle);
+    void WriteTextLabel(const DexTextLabel& label);
+    void WriteBlockInsert(const DexBlockInsert& insert);
+    // The whole element of a plan object, picked by its object type ("jov:
+    // Block..." names inside block definitions); an unknown type is reported
+    // and writes nothing, and so does a text label without text.
+    void WritePlanEntity(const DexObject& object, bool reference, bool inBlock, const void* coordinateSystem);
+
+    // Codes: the children of "jov:Code" (the library reference is
+    // "jov:CodeDescription" with `fullReference`, "jov:CodeDescriptionRef"
+    // without) and of "jov:QuickCodesGroup".
+    void WriteCodeValues(const DexCodeValues& code, bool fullReference);
+    void WriteQuickCodesGroup(const DexQuickCodesGroup& group);
+
+    // Block definitions and field reports: the contents of their item
+    // elements.
+    void WriteBlockDefinition(const DexBlockDefinition& definition);
+    void WriteFieldReport(const DexFieldReport& report);
+
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a
     // quantity or task; nothing for an empty list.
@@ -227,6 +278,10 @@ private:
     void WriteReference(const jov_text::CJovStringW& name, int code, const void* object);
     // Writes the start tag, bare when the tag holds no attribute.
     void WriteOpenTag(const XmlTag& tag);
+    // "jov:Station" of a plan object with its own id and no bulge.
+    void WriteObjectStation(const DexStation& station);
+    // One "jov:Code" per code of the object, empty entries passed over.
+    void WriteObjectCodes(const DexObject& object, bool fullReference);
 
     IdGenerator* m_ids;
     IWriterListener* m_listener;

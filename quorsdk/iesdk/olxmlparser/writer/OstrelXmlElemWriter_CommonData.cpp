@@ -1,9 +1,11 @@
-// Station start tags and draw properties.
+// Station start tags, draw properties, the header sections and the codes of
+// objects.
 
 #include "writer/OstrelXmlElemWriter.h"
 
 #include "writer/OstrelWordTable.h"
 
+#include "ieObjects/IECodesDataInterface.h"
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IELayer.h"
@@ -553,6 +555,78 @@ void OstrelXmlElemWriter::WriteLayer(const DexLayer& layer)
     WriteString(tags.avoidanceMode, AvoidanceModeWord(mode), tags.off);
     WriteString(tags.surfaceAvoidanceMode, SurfaceAvoidanceModeWord(surfaceMode), tags.off);
     WriteMeasure(tags.avoidanceProximity, proximity, 0.0, MeasureLinear, kHeaderPrecision);
+}
+
+namespace {
+
+// The object type code of code-library entries.
+constexpr int kCodeLibraryEntryCode = 1;
+
+struct CodeTags {
+    CJovStringW codeDescription{u"jov:CodeDescription"}, codeDescriptionRef{u"jov:CodeDescriptionRef"};
+    CJovStringW attribValue{u"jov:AttribValue"}, hasValue{u"hasValue"}, falseWord{u"false"};
+    CJovStringW codeString{u"jov:CodeString"}, controlCode{u"jov:ControlCode"};
+    CJovStringW name{u"jov:Name"}, quickCode{u"jov:QuickCode"}, row{u"row"}, column{u"column"};
+};
+
+const CodeTags& CodeTagNames()
+{
+    static const CodeTags tags;
+    return tags;
+}
+
+} // namespace
+
+void OstrelXmlElemWriter::WriteCodeValues(const DexCodeValues& code, bool fullReference)
+{
+    const CodeTags& tags = CodeTagNames();
+    WriteReference(fullReference ? tags.codeDescription : tags.codeDescriptionRef, kCodeLibraryEntryCode,
+                   code.GetCodeDescription());
+    for (int i = 0; i < code.GetAttribValueCount(); ++i) {
+        if (code.HasValue(i))
+            WriteElement(tags.attribValue, code.GetValueText(i));
+        else
+            WriteElement(tags.attribValue, tags.hasValue, tags.falseWord, code.GetValueText(i));
+    }
+    for (int i = 0; i < code.GetCodeStringCount(); ++i)
+        WriteElement(tags.codeString, code.GetCodeString(i));
+    // A control code after an empty one is not written.
+    for (int i = 0; i < DexCodeValues::ControlCodeCount; ++i) {
+        const CJovStringW& control = code.GetControlCode(i);
+        if (control.IsEmpty())
+            break;
+        WriteElement(tags.controlCode, control);
+    }
+}
+
+void OstrelXmlElemWriter::WriteQuickCodesGroup(const DexQuickCodesGroup& group)
+{
+    const CodeTags& tags = CodeTagNames();
+    WriteElement(tags.name, group.GetName());
+    for (int i = 0; i < group.GetQuickCodeCount(); ++i) {
+        const boost::shared_ptr<DexQuickCode> quickCode = group.GetQuickCode(i);
+        if (!quickCode)
+            continue;
+        XmlTag tag(tags.quickCode);
+        tag.AddAttribute(tags.row, jov_text::Format(u"%d", quickCode->GetRow()));
+        tag.AddAttribute(tags.column, jov_text::Format(u"%d", quickCode->GetColumn()));
+        WriteStartTag(tag, false, false);
+        if (quickCode->GetCodeValuesCount() == 0)
+            Report(__FILE__, __LINE__, true, CJovStringW(u"Missing codes from Quick Code"));
+        // A quick code keeps only its reference, first code string and the
+        // first two control codes, each on its own.
+        for (int c = 0; c < quickCode->GetCodeValuesCount(); ++c) {
+            const DexCodeValues* code = quickCode->GetCodeValues(c);
+            if (code == nullptr)
+                continue;
+            WriteReference(tags.codeDescriptionRef, kCodeLibraryEntryCode, code->GetCodeDescription());
+            if (code->GetCodeStringCount() > 0)
+                WriteElement(tags.codeString, code->GetCodeString(0));
+            WriteString(tags.controlCode, code->GetControlCode(0), CJovStringW());
+            WriteString(tags.controlCode, code->GetControlCode(1), CJovStringW());
+        }
+        WriteEndTag(tags.quickCode);
+    }
 }
 
 } // namespace jov::ie

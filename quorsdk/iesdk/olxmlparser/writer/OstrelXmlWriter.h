@@ -8,6 +8,12 @@
 // Numbers are written without regard to the locale. Messages go to the
 // export logger that the writer installs for its lifetime; an output error
 // throws XmlWriter::Exception, which the writers let pass.
+//
+// External files that the document refers to are placed beside the output;
+// for its lifetime the writer keeps the current record of what was placed,
+// so that no two files of the document share one name.
+
+#include "ieObjects/IEExternalFilePlacements.h"
 
 #include "jovsys/jov_time.h"
 #include "jovtext/JovString.h"
@@ -88,6 +94,7 @@ private:
     int m_linearUnit = LinearUnitNotSet;
     int m_angleUnit = AngleUnitNotSet;
     int m_volumeUnit = VolumeUnitNotSet;
+    DexExternalFilePlacements m_placements;
 };
 
 } // namespace jov::ie
