@@ -227,15 +227,23 @@ FloatingWindow* DockWidget::Float()
         current->RemoveDockWidgetImpl(*this, true);
     }
     target->AddDockWidget(*this, m_floatingPosition.index);
+    QScreen* centreOn = nullptr;
     if (!placed) {
         if (!rect.isValid()) {
-            QScreen* screen = target->screen() ? target->screen() : QGuiApplication::primaryScreen();
+            centreOn = target->screen() ? target->screen() : QGuiApplication::primaryScreen();
             rect = QRect(QPoint(), target->sizeHint());
-            rect.moveCenter(screen->availableGeometry().center());
+            rect.moveCenter(centreOn->availableGeometry().center());
         }
         target->setGeometry(rect);
     }
-    return target->MakeFloating();
+    FloatingWindow* window = target->MakeFloating();
+    if (centreOn) {
+        // The shown window may have grown to what its frame needs: centre it again.
+        QRect shown = window->geometry();
+        shown.moveCenter(centreOn->availableGeometry().center());
+        window->setGeometry(shown);
+    }
+    return window;
 }
 
 void DockWidget::Pin(Qt::DockWidgetArea side)

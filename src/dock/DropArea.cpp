@@ -79,8 +79,9 @@ void DropArea::SetRootSplitter(Splitter* root)
 
 void DropArea::Clear(bool)
 {
+    // The new root takes the old one's place in the layout, which matters
+    // where that layout is a grid with the pin bars around the root.
     Splitter* old = m_root;
-    m_root = nullptr;
     SetRootSplitter(CreateSplitter(Qt::Horizontal));
     if (old) {
         std::vector<QPointer<Frame>> frames(m_frames.begin(), m_frames.end());
@@ -106,7 +107,7 @@ Splitter* DropArea::CreateSplitter(Qt::Orientation orientation)
 void DropArea::UpdateTitleBars()
 {
     for (Frame* frame : m_frames) {
-        frame->SetTitleBarVisible(m_frames.size() != 1);
+        frame->SetTitleBarVisible(m_frames.size() != 1 || !HidesSingleTitleBar());
         frame->UpdateActions();
     }
 }

@@ -56,6 +56,8 @@ protected:
     // call it from their destructors.
     void DestroyTree();
     void UpdateTitleBars();
+    // Whether a single frame leaves its title to the window around it.
+    virtual bool HidesSingleTitleBar() const { return true; }
     void SetRootSplitter(Splitter* root);
 
 private:

@@ -116,6 +116,18 @@ void FloatingWindow::closeEvent(QCloseEvent* event)
     DropArea::closeEvent(event);
 }
 
+bool FloatingWindow::HidesSingleTitleBar() const
+{
+#ifdef Q_OS_WIN
+    // The native caption drags the window and its frame.
+    return true;
+#else
+    // Window systems keep caption drags to themselves, so the title bar of
+    // the only frame stays as the handle that drags the window into docks.
+    return false;
+#endif
+}
+
 bool FloatingWindow::CanStartDrag(const QPoint&, const QPoint&) const
 {
     return false;

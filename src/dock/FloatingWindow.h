@@ -30,6 +30,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool HidesSingleTitleBar() const override;
 
 private:
     // Takes the window out of every lookup at once and deletes it on the

@@ -87,7 +87,10 @@ void TitleBar::SetPinButtonVisible(bool visible)
 
 void TitleBar::SetPinned(bool pinned)
 {
-    m_pinButton->setIcon(QIcon(pinned ? QStringLiteral(":/resources/unpin.png") : QStringLiteral(":/resources/pin.png")));
+    const QIcon icon(pinned ? QStringLiteral(":/resources/unpin.png") : QStringLiteral(":/resources/pin.png"));
+    // The other buttons are drawn inverted while active, and every change of
+    // the active state inverts all three again: the new icon joins in.
+    m_pinButton->setIcon(m_active ? InvertIcon(icon) : icon);
 }
 
 void TitleBar::SetActive(bool active)

@@ -7,6 +7,7 @@
 #include "dock/DockManager.h"
 #include "utils/Exception.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QAction>
@@ -96,43 +97,61 @@ void ToolBar::TogglePopup(Frame& frame)
         frame.hide();
         return;
     }
-    const QRect bar = geometry();
-    QRect rect = frame.geometry();
-    switch (m_area) {
-    case Qt::LeftDockWidgetArea:
-        rect = QRect(bar.topRight(), QSize(rect.width(), bar.height()));
-        break;
-    case Qt::RightDockWidgetArea:
-        rect = QRect(QPoint(bar.left() - rect.width() + 1, bar.top()), QSize(rect.width(), bar.height()));
-        break;
-    case Qt::TopDockWidgetArea:
-        rect = QRect(bar.bottomLeft(), QSize(bar.width(), rect.height()));
-        break;
-    default:
-        rect = QRect(QPoint(bar.left(), bar.top() - rect.height() + 1), QSize(bar.width(), rect.height()));
-        break;
-    }
-    frame.setGeometry(rect);
+    frame.setGeometry(GetPopupGeometry(frame));
     frame.show();
     frame.raise();
     frame.setFocus(Qt::OtherFocusReason);
 }
 
+QRect ToolBar::GetPopupGeometry(const Frame& frame) const
+{
+    // A frame keeps the size it had when pinned or last resized; one that was
+    // never laid out (a restored one) takes the size it asks for. Either way
+    // it is never smaller than its contents allow, nor larger than the area.
+    QSize own = frame.testAttribute(Qt::WA_Resized) ? frame.size() : frame.sizeHint();
+    own = own.expandedTo(frame.minimumSizeHint());
+    const QRect bar = geometry();
+    const QRect area = parentWidget() ? parentWidget()->rect() : QRect(QPoint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    switch (m_area) {
+    case Qt::LeftDockWidgetArea: {
+        const int width = std::min(own.width(), area.right() - bar.right() + 1);
+        return QRect(bar.topRight(), QSize(width, bar.height()));
+    }
+    case Qt::RightDockWidgetArea: {
+        const int width = std::min(own.width(), bar.left() + 1);
+        return QRect(QPoint(bar.left() - width + 1, bar.top()), QSize(width, bar.height()));
+    }
+    case Qt::TopDockWidgetArea: {
+        const int height = std::min(own.height(), area.bottom() - bar.bottom() + 1);
+        return QRect(bar.bottomLeft(), QSize(bar.width(), height));
+    }
+    default: {
+        const int height = std::min(own.height(), bar.top() + 1);
+        return QRect(QPoint(bar.left(), bar.top() - height + 1), QSize(bar.width(), height));
+    }
+    }
+}
+
+void ToolBar::PlaceVisiblePopups()
+{
+    for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
+        Frame* frame = it.key();
+        if (frame->isVisible()) {
+            frame->setGeometry(GetPopupGeometry(*frame));
+        }
+    }
+}
+
 void ToolBar::resizeEvent(QResizeEvent* event)
 {
     QToolBar::resizeEvent(event);
-    const bool vertical = orientation() == Qt::Vertical;
-    for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
-        Frame* frame = it.key();
-        if (!frame->isVisible()) {
-            continue;
-        }
-        if (vertical) {
-            frame->resize(frame->width(), height());
-        } else {
-            frame->resize(width(), frame->height());
-        }
-    }
+    PlaceVisiblePopups();
+}
+
+void ToolBar::moveEvent(QMoveEvent* event)
+{
+    QToolBar::moveEvent(event);
+    PlaceVisiblePopups();
 }
 
 void ToolBar::SaveState(QXmlStreamWriter& xml) const

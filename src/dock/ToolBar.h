@@ -22,6 +22,8 @@ public:
     bool Contains(const Frame& frame) const;
     void Clear();
     void TogglePopup(Frame& frame);
+    // Where the frame pops up: beside the bar, along its whole length.
+    QRect GetPopupGeometry(const Frame& frame) const;
 
     Qt::DockWidgetArea GetArea() const { return m_area; }
     QAction* GetAction(const Frame& frame) const;
@@ -30,8 +32,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void PlaceVisiblePopups();
+
     QHash<Frame*, QAction*> m_frames;
     Qt::DockWidgetArea m_area;
 };

@@ -23,7 +23,8 @@ TEST_F(DockWidgetTest, NeverPlacedShowsFloatingCentred)
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((window->geometry().center() - available.center()).manhattanLength(), 2);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Chart"));
-    EXPECT_FALSE(chart->GetFrame()->GetTitleBar()->isVisible());
+    // The frame's title bar is the handle that drags the window into docks.
+    EXPECT_TRUE(chart->GetFrame()->GetTitleBar()->isVisible());
     EXPECT_TRUE(chart->GetToggleAction()->isChecked());
 }
 

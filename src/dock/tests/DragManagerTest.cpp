@@ -143,17 +143,25 @@ TEST_F(DragManagerTest, TabMovedInsideItsBarReordersAndOutsideFloatsTheCurrent)
     EXPECT_TRUE(widgets[2]->IsDocked());
 }
 
-TEST_F(DragManagerTest, FloatingFrameTitleBarDragsItsWholeWindow)
+// A floating frame's title bar drags its whole window, also when the window
+// holds only that frame (the window system keeps its own caption's drags).
+class FloatingTitleDragTest : public DragManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FloatingTitleDragTest, FloatingFrameTitleBarDragsItsWholeWindow)
 {
+    const int frameCount = GetParam();
     MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
     DockWidget* chart = MakeDocked(QStringLiteral("Chart"), Qt::RightDockWidgetArea);
     FloatingWindow* window = chart->Float();
-    DockWidget* log = Make(QStringLiteral("Log"));
-    window->AddDockWidget(*log, Qt::RightDockWidgetArea);
-    log->show();
+    DockWidget* log = nullptr;
+    if (frameCount == 2) {
+        log = Make(QStringLiteral("Log"));
+        window->AddDockWidget(*log, Qt::RightDockWidgetArea);
+        log->show();
+    }
     window->setGeometry(400, 300, 400, 200);
     RunEventLoopTurn();
-    ASSERT_EQ(window->GetFrames().size(), 2U);
+    ASSERT_EQ(window->GetFrames().size(), size_t(frameCount));
     TitleBar* titleBar = chart->GetFrame()->GetTitleBar();
     ASSERT_TRUE(titleBar->isVisible());
 
@@ -167,7 +175,33 @@ TEST_F(DragManagerTest, FloatingFrameTitleBarDragsItsWholeWindow)
     ReleaseAt(m_cursor);
     EXPECT_TRUE(chart->IsFloating());
     EXPECT_EQ(chart->GetFrame()->GetFloatingWindow(), window);
-    EXPECT_EQ(log->GetFrame()->GetFloatingWindow(), window);
+    if (log) {
+        EXPECT_EQ(log->GetFrame()->GetFloatingWindow(), window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameCounts, FloatingTitleDragTest, ::testing::Values(1, 2));
+
+// Grabbed by the title bar of its only frame, a floating window docks where
+// it is released on an indicator.
+TEST_F(DragManagerTest, SingleFrameWindowDocksByItsTitleBar)
+{
+    DockWidget* tasks = MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
+    DockWidget* chart = MakeDocked(QStringLiteral("Chart"), Qt::RightDockWidgetArea);
+    FloatingWindow* window = chart->Float();
+    window->setGeometry(400, 300, 300, 200);
+    RunEventLoopTurn();
+    TitleBar* titleBar = chart->GetFrame()->GetTitleBar();
+    ASSERT_TRUE(titleBar->isVisible());
+    PressOn(*titleBar, TitlePoint(*titleBar));
+    DragTo(Centre(*tasks));
+    ASSERT_EQ(DragManager::GetInstance().GetDropArea(), m_central);
+    const QPoint release = Centre(*m_central->GetOverlay()->GetIndicator(DropIndicatorOverlay::LOCATION_CENTER));
+    DragTo(release);
+    ReleaseAt(release);
+    RunEventLoopTurn();
+    ASSERT_TRUE(chart->IsDocked());
+    EXPECT_EQ(chart->GetFrame(), tasks->GetFrame());
 }
 
 // The indicator a drag is released on and where the panel ends.
@@ -180,7 +214,9 @@ TEST_P(DragDropTest, ReleaseDocksAtTheIndicatorOrFloatsWhereReleased)
     DockWidget* tasks = MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
     DockWidget* chart = MakeDocked(QStringLiteral("Chart"), Qt::RightDockWidgetArea);
     TitleBar* titleBar = chart->GetFrame()->GetTitleBar();
-    PressOn(*titleBar, TitlePoint(*titleBar));
+    // The title bar changes its width once it floats: keep where it was pressed.
+    const QPoint pressed = TitlePoint(*titleBar);
+    PressOn(*titleBar, pressed);
     // Over the main window, then onto the indicator.
     DragTo(Centre(*tasks));
     ASSERT_EQ(DragManager::GetInstance().GetState(), DragManager::STATE_DRAGGING);
@@ -227,7 +263,7 @@ TEST_P(DragDropTest, ReleaseDocksAtTheIndicatorOrFloatsWhereReleased)
     case DragDropTarget::Nowhere:
         ASSERT_TRUE(chart->IsFloating());
         EXPECT_EQ(chart->GetFrame()->GetFloatingWindow()->pos(), dragged->pos());
-        EXPECT_EQ(dragged->pos(), release - TitlePoint(*titleBar));
+        EXPECT_EQ(dragged->pos(), release - pressed);
         break;
     }
 }
@@ -237,16 +273,23 @@ INSTANTIATE_TEST_SUITE_P(Targets, DragDropTest,
                                            DragDropTarget::Nowhere));
 
 // How a running drag is broken off.
-enum class DragBreak { SecondPress, ApplicationInactive, WindowDeleted, DropAreaDeleted };
+enum class DragBreak {
+    SecondPress,
+    ApplicationInactive,
+    WindowDeleted,
+    DropAreaDeleted,
+    DraggedDockWidgetDeleted,
+    TargetDockWidgetDeleted
+};
 
 class DragBreakTest : public DragManagerTest, public ::testing::WithParamInterface<DragBreak> {};
 
 TEST_P(DragBreakTest, BrokenDragDropsNothingAndStaysSafe)
 {
     MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
-    DockWidget* chart = MakeDocked(QStringLiteral("Chart"), Qt::RightDockWidgetArea);
+    QPointer<DockWidget> chart = MakeDocked(QStringLiteral("Chart"), Qt::RightDockWidgetArea);
     DockWidget* log = MakeDocked(QStringLiteral("Log"), Qt::RightDockWidgetArea);
-    FloatingWindow* target = log->Float();
+    QPointer<FloatingWindow> target = log->Float();
     target->setGeometry(50, 620, 300, 200);
     target->raise();
     RunEventLoopTurn();
@@ -255,7 +298,7 @@ TEST_P(DragBreakTest, BrokenDragDropsNothingAndStaysSafe)
     DragTo(Centre(*target));
     DragManager& manager = DragManager::GetInstance();
     ASSERT_EQ(manager.GetState(), DragManager::STATE_DRAGGING);
-    ASSERT_EQ(manager.GetDropArea(), target);
+    ASSERT_EQ(manager.GetDropArea(), target.data());
     QPointer<QWidget> dragged = manager.GetFloatingWindow();
     const QPoint over = Centre(*target->GetOverlay()->GetIndicator(DropIndicatorOverlay::LOCATION_CENTER));
     MoveTo(over);
@@ -271,10 +314,16 @@ TEST_P(DragBreakTest, BrokenDragDropsNothingAndStaysSafe)
         delete dragged.data();
         break;
     case DragBreak::DropAreaDeleted:
-        delete target;
+        delete target.data();
+        break;
+    case DragBreak::DraggedDockWidgetDeleted:
+        delete chart.data();
+        break;
+    case DragBreak::TargetDockWidgetDeleted:
+        // Its emptied window leaves every lookup but lives until the next turn.
+        delete log;
         break;
     }
-    QPointer<FloatingWindow> targetGuard = GetParam() == DragBreak::DropAreaDeleted ? nullptr : target;
     if (GetParam() == DragBreak::SecondPress || GetParam() == DragBreak::ApplicationInactive) {
         EXPECT_EQ(manager.GetState(), DragManager::STATE_NONE);
         EXPECT_EQ(ShownOverlays(), 0);
@@ -288,7 +337,10 @@ TEST_P(DragBreakTest, BrokenDragDropsNothingAndStaysSafe)
     EXPECT_EQ(manager.GetState(), DragManager::STATE_NONE);
     EXPECT_EQ(ShownOverlays(), 0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_FALSE(chart->IsDocked() && targetGuard && chart->GetFrame()->GetFloatingWindow() == targetGuard);
+    if (!chart) {
+        return;
+    }
+    EXPECT_FALSE(chart->IsDocked() && target && chart->GetFrame()->GetFloatingWindow() == target);
     if (dragged) {
         EXPECT_TRUE(chart->IsFloating());
     }
@@ -296,7 +348,8 @@ TEST_P(DragBreakTest, BrokenDragDropsNothingAndStaysSafe)
 
 INSTANTIATE_TEST_SUITE_P(Breaks, DragBreakTest,
                          ::testing::Values(DragBreak::SecondPress, DragBreak::ApplicationInactive,
-                                           DragBreak::WindowDeleted, DragBreak::DropAreaDeleted));
+                                           DragBreak::WindowDeleted, DragBreak::DropAreaDeleted,
+                                           DragBreak::DraggedDockWidgetDeleted, DragBreak::TargetDockWidgetDeleted));
 
 TEST_F(DragManagerTest, OnlyTheAreaUnderTheCursorShowsIndicators)
 {
@@ -326,6 +379,10 @@ TEST_F(DragManagerTest, OnlyTheAreaUnderTheCursorShowsIndicators)
     QPainter painter(&image);
     painter.setOpacity(dragged->windowOpacity());
     painter.drawPixmap(m_window->mapFromGlobal(dragged->pos()), dragged->grab());
+    // The indicators and the band live in a window of their own above both.
+    QWidget* overlay = m_central->GetOverlay();
+    painter.setOpacity(overlay->windowOpacity());
+    painter.drawPixmap(m_window->mapFromGlobal(overlay->mapToGlobal(QPoint())), overlay->grab());
     painter.end();
     EXPECT_TRUE(image.save(QStringLiteral("test-artifacts/dock-drag-band.png")));
 }

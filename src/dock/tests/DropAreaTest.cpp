@@ -56,24 +56,58 @@ TEST_F(DropAreaTest, BelowAFrameInAHorizontalSplitterWrapsOnlyThatFrame)
     EXPECT_TRUE(trucks->IsDocked());
 }
 
-TEST_F(DropAreaTest, OneFrameHidesItsTitleBarTwoShowBoth)
+struct SingleTitleBarCase {
+    const char* name;
+    bool floating;
+    bool singleShowsTitleBar;
+};
+
+class SingleTitleBarTest : public DockFixture, public ::testing::WithParamInterface<SingleTitleBarCase> {};
+
+// An area with one frame hides its title bar, one with two shows both; only a
+// floating window keeps its single frame's title bar, the one handle by which
+// the window can be dragged into docks. The window's title follows a single
+// frame and is empty for two.
+TEST_P(SingleTitleBarTest, OneFrameTitleBarTwoShowBoth)
 {
+    const SingleTitleBarCase& titleCase = GetParam();
     DockWidget* chart = Make(QStringLiteral("Chart"));
-    chart->show();
-    FloatingWindow* window = chart->GetFrame()->GetFloatingWindow();
-    EXPECT_FALSE(chart->GetFrame()->GetTitleBar()->isVisible());
+    std::unique_ptr<DropArea> plain;
+    DropArea* area = nullptr;
+    if (titleCase.floating) {
+        chart->show();
+        area = chart->GetFrame()->GetFloatingWindow();
+    } else {
+        plain = std::make_unique<DropArea>(Qt::Horizontal);
+        plain->AddDockWidget(*chart, Qt::LeftDockWidgetArea);
+        plain->show();
+        area = plain.get();
+    }
+    ASSERT_NE(area, nullptr);
+    TitleBar* chartBar = chart->GetFrame()->GetTitleBar();
+    EXPECT_EQ(chartBar->isVisible(), titleCase.singleShowsTitleBar);
     DockWidget* legend = Make(QStringLiteral("Legend"));
-    window->AddDockWidget(*legend, Qt::RightDockWidgetArea);
-    EXPECT_TRUE(chart->GetFrame()->GetTitleBar()->isVisible());
+    area->AddDockWidget(*legend, Qt::RightDockWidgetArea);
+    EXPECT_TRUE(chartBar->isVisible());
     EXPECT_TRUE(legend->GetFrame()->GetTitleBar()->isVisible());
-    EXPECT_TRUE(window->windowTitle().isEmpty());
-    legend->Dock();
+    if (titleCase.floating) {
+        EXPECT_TRUE(area->windowTitle().isEmpty());
+    }
+    legend->close();
     RunEventLoopTurn();
-    EXPECT_FALSE(chart->GetFrame()->GetTitleBar()->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Chart"));
-    ContentOf(*chart)->setWindowTitle(QStringLiteral("Haul chart"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Haul chart"));
+    ASSERT_EQ(area->GetFrames().size(), 1U);
+    EXPECT_EQ(chartBar->isVisible(), titleCase.singleShowsTitleBar);
+    if (titleCase.floating) {
+        EXPECT_EQ(area->windowTitle(), QStringLiteral("Chart"));
+        ContentOf(*chart)->setWindowTitle(QStringLiteral("Haul chart"));
+        EXPECT_EQ(area->windowTitle(), QStringLiteral("Haul chart"));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, SingleTitleBarTest,
+                         ::testing::Values(SingleTitleBarCase{"Docked", false, false},
+                                           SingleTitleBarCase{"Floating", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DropAreaTest, ClosingAFloatingWindowClosesEveryDockWidgetInIt)
 {

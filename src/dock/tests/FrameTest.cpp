@@ -116,6 +116,10 @@ TEST_F(FrameTest, FocusHighlightsOnlyTheFocusedFramesTitleBar)
     for (DockWidget* focused : {tasks, hauls}) {
         ContentOf(*focused)->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ContentOf(*focused)->hasFocus(); }));
+        // Every change elsewhere in the layout installs the pin icon anew; it
+        // must still match the title bar's state.
+        tasks->GetFrame()->UpdateActions();
+        hauls->GetFrame()->UpdateActions();
         for (TitleBar* bar : {tasksBar, haulsBar}) {
             const bool active = FindFrame(bar) == focused->GetFrame();
             EXPECT_EQ(bar->IsActive(), active);

@@ -73,6 +73,14 @@ TEST_F(DockScreenshotTest, MainStates)
     QCoreApplication::processEvents();
     SaveDockScreenshot(GrabWithWindowsAbove(*m_window, {window, overlay}), QStringLiteral("dock-overlay"));
     m_central->ShowOverlay(false);
+
+    // Both kinds of bar at once: upright on the left with its pop-up, flat at the bottom.
+    tasks->Pin(Qt::LeftDockWidgetArea);
+    RunEventLoopTurn();
+    m_central->GetToolBar(Qt::LeftDockWidgetArea)->TogglePopup(*tasks->GetFrame());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tasks->GetFrame()->isVisible());
+    SaveDockScreenshot(m_window->grab().toImage(), QStringLiteral("dock-pin-bars"));
 }
 
 TEST_F(DockScreenshotTest, RestoredLayout)
