@@ -9,7 +9,7 @@
 namespace hl::ribbon {
 
 RibbonGroupBoxLayout::RibbonGroupBoxLayout(int rows, QWidget* parent)
-    : QLayout(parent)
+    : RibbonLayout(parent)
     , m_rowItems(static_cast<std::size_t>(std::max(rows, 1)))
 {
 }
@@ -26,9 +26,7 @@ void RibbonGroupBoxLayout::AddItemToRow(QLayoutItem* item, int row)
     std::unique_ptr<QLayoutItem> owned(item);
     HL_ASSERT(row >= 0 && row < GetRowCount());
     if (QWidget* widget = item->widget()) {
-        QSizePolicy policy = widget->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        widget->setSizePolicy(policy);
+        KeepSizeWhenHidden(*widget);
     }
     m_rowItems[static_cast<std::size_t>(row)].push_back(std::move(owned));
     invalidate();
@@ -96,18 +94,9 @@ QSize RibbonGroupBoxLayout::minimumSize() const
 
 void RibbonGroupBoxLayout::setGeometry(const QRect& rect)
 {
-    QLayout::setGeometry(rect);
-    if (rect == m_geometry) {
-        return;
+    if (TakeGeometry(rect)) {
+        DoLayout(rect.marginsRemoved(contentsMargins()), true);
     }
-    m_geometry = rect;
-    DoLayout(rect.marginsRemoved(contentsMargins()), true);
-}
-
-void RibbonGroupBoxLayout::invalidate()
-{
-    m_geometry = QRect();
-    QLayout::invalidate();
 }
 
 QSize RibbonGroupBoxLayout::DoLayout(const QRect& rect, bool place) const

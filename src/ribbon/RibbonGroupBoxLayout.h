@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLayout>
+#include "ribbon/RibbonLayout.h"
 
 #include <memory>
 #include <vector>
@@ -9,7 +9,7 @@ namespace hl::ribbon {
 
 // The layout of a compact ribbon group: rows of small icon-only buttons and
 // widgets, each row filled from the left, top row first. It never shrinks.
-class RibbonGroupBoxLayout : public QLayout {
+class RibbonGroupBoxLayout : public RibbonLayout {
 public:
     explicit RibbonGroupBoxLayout(int rows, QWidget* parent = nullptr);
     ~RibbonGroupBoxLayout() override;
@@ -29,9 +29,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
-    // Forgets the last rectangle too, so that a change of an item's size
-    // hint is laid out even when the rectangle stays the same.
-    void invalidate() override;
 
 private:
     // Measures the rows and, when `place` is set, places their items in `rect`.
@@ -40,7 +37,6 @@ private:
     std::pair<int, int> Locate(int index) const;
 
     std::vector<std::vector<std::unique_ptr<QLayoutItem>>> m_rowItems;
-    QRect m_geometry;
 };
 
 } // namespace hl::ribbon

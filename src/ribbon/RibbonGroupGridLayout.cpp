@@ -28,48 +28,22 @@ private:
 };
 
 RibbonGroupGridLayout::RibbonGroupGridLayout(RibbonGroup* group, int rows, QWidget* parent)
-    : QLayout(parent)
+    : RibbonItemListLayout(parent)
     , m_rows(rows)
     , m_group(group)
 {
 }
 
-RibbonGroupGridLayout::~RibbonGroupGridLayout() = default;
-
 void RibbonGroupGridLayout::addItem(QLayoutItem* item)
 {
     if (QWidget* widget = item->widget()) {
-        QSizePolicy policy = widget->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        widget->setSizePolicy(policy);
+        KeepSizeWhenHidden(*widget);
         // A button that its owner styled goes back to that style after fitting.
         if (auto* button = dynamic_cast<ToolButton*>(widget)) {
             button->KeepCurrentAsOriginal();
         }
     }
-    m_items.emplace_back(item);
-    invalidate();
-}
-
-int RibbonGroupGridLayout::count() const
-{
-    return static_cast<int>(m_items.size());
-}
-
-QLayoutItem* RibbonGroupGridLayout::itemAt(int index) const
-{
-    return index >= 0 && index < count() ? m_items[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-QLayoutItem* RibbonGroupGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= count()) {
-        return nullptr;
-    }
-    QLayoutItem* item = m_items[static_cast<std::size_t>(index)].release();
-    m_items.erase(m_items.begin() + index);
-    invalidate();
-    return item;
+    RibbonItemListLayout::addItem(item);
 }
 
 QSize RibbonGroupGridLayout::sizeHint() const
@@ -85,11 +59,9 @@ QSize RibbonGroupGridLayout::minimumSize() const
 
 void RibbonGroupGridLayout::setGeometry(const QRect& rect)
 {
-    QLayout::setGeometry(rect);
-    if (rect == m_geometry) {
+    if (!TakeGeometry(rect)) {
         return;
     }
-    m_geometry = rect;
     FittingScope fitting(*this);
     Fit(rect.width());
     DoLayout(APPLY, rect.marginsRemoved(contentsMargins()));
@@ -97,30 +69,28 @@ void RibbonGroupGridLayout::setGeometry(const QRect& rect)
 
 void RibbonGroupGridLayout::invalidate()
 {
-    if (m_fitting > 0) {
-        return;
+    if (m_fitting == 0) {
+        RibbonLayout::invalidate();
     }
-    m_geometry = QRect();
-    QLayout::invalidate();
 }
 
 void RibbonGroupGridLayout::Refit()
 {
-    if (m_geometry.isValid()) {
-        const QRect rect = m_geometry;
-        m_geometry = QRect();
+    const QRect rect = GetRememberedGeometry();
+    if (rect.isValid()) {
+        ForgetGeometry();
         setGeometry(rect);
     }
 }
 
 ToolButton* RibbonGroupGridLayout::ButtonAt(int index) const
 {
-    return dynamic_cast<ToolButton*>(m_items[static_cast<std::size_t>(index)]->widget());
+    return dynamic_cast<ToolButton*>(GetItems()[static_cast<std::size_t>(index)]->widget());
 }
 
 LabeledWidget* RibbonGroupGridLayout::LabeledAt(int index) const
 {
-    return dynamic_cast<LabeledWidget*>(m_items[static_cast<std::size_t>(index)]->widget());
+    return dynamic_cast<LabeledWidget*>(GetItems()[static_cast<std::size_t>(index)]->widget());
 }
 
 bool RibbonGroupGridLayout::IsLarge(int index, Mode mode) const
@@ -165,7 +135,7 @@ QSize RibbonGroupGridLayout::DoLayout(Mode mode, const QRect& rect)
     bool columnOpen = false;
 
     for (int index = 0; index < count(); ++index) {
-        QLayoutItem* item = m_items[static_cast<std::size_t>(index)].get();
+        QLayoutItem* item = GetItems()[static_cast<std::size_t>(index)].get();
         ToolButton* button = ButtonAt(index);
         LabeledWidget* labeledWidget = LabeledAt(index);
         QSize size;
@@ -239,7 +209,7 @@ QSize RibbonGroupGridLayout::DoLayout(Mode mode, const QRect& rect)
 std::vector<RibbonGroupGridLayout::Position> RibbonGroupGridLayout::GetPositions() const
 {
     std::vector<Position> positions;
-    positions.reserve(m_items.size());
+    positions.reserve(GetItems().size());
     Position position;
     for (int index = 0; index < count(); ++index) {
         positions.push_back(position);

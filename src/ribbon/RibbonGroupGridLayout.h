@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QLayout>
+#include "ribbon/RibbonItemListLayout.h"
 
-#include <memory>
 #include <vector>
 
 namespace hl::ribbon {
@@ -16,7 +15,7 @@ class ToolButton;
 // Given less room than it wants, it shrinks from its last item backwards:
 // large buttons become small, then whole columns of small buttons lose their
 // text and columns of labelled widgets their labels.
-class RibbonGroupGridLayout : public QLayout {
+class RibbonGroupGridLayout : public RibbonItemListLayout {
 public:
     enum Mode {
         SIZE_HINT = 0, // the original arrangement, from the buttons' original sizes
@@ -31,17 +30,12 @@ public:
 
     // `group` is the group whose content the layout arranges; may be null.
     RibbonGroupGridLayout(RibbonGroup* group, int rows, QWidget* parent = nullptr);
-    ~RibbonGroupGridLayout() override;
 
     void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
-    // Forgets the last rectangle too, so that a change of an item's size
-    // hint is laid out even when the rectangle stays the same.
+    // Fitting's own changes of the buttons invalidate nothing.
     void invalidate() override;
 
     QSize DoLayout(Mode mode, const QRect& rect);
@@ -74,9 +68,7 @@ private:
     ToolButton* ButtonAt(int index) const;
     LabeledWidget* LabeledAt(int index) const;
 
-    std::vector<std::unique_ptr<QLayoutItem>> m_items;
     int m_rows;
-    QRect m_geometry;
     RibbonGroup* m_group;
     // Fitting changes the buttons' styles; the invalidations this causes are
     // the layout's own and must not start another layout pass.
