@@ -62,6 +62,49 @@ TEST(RibbonCompactGroupTest, ShowsIconsOnlyInTwoRowsAndNeverShrinks)
     EXPECT_EQ(bottom[0]->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
+struct FitToWidthCase {
+    const char* name;
+    bool iconOnly;    // one icon-only button instead of the kinds below
+    int extraWidth;   // the width asked for, beyond the unshrunk content and margins
+    bool collapsed;
+};
+
+class RibbonFitToWidthTest : public ::testing::TestWithParam<FitToWidthCase> {};
+
+TEST_P(RibbonFitToWidthTest, CollapsesWhenContentDoesNotFitOrIsNoWiderThanTheButton)
+{
+    const FitToWidthCase& fit = GetParam();
+    RibbonGroup group(QStringLiteral("Hauls"), 3, false);
+    std::vector<QWidget*> items;
+    if (fit.iconOnly) {
+        items.push_back(group.AddAction(new QAction(MakeRibbonIcon(Qt::darkBlue, false), QString(), &group), -1));
+    } else {
+        items = AddRibbonItems(group, "LLsW");
+    }
+    const int full = group.GetGridLayout()->sizeHint().width();
+    const int width = group.FitToWidth(full + 8 + fit.extraWidth);
+    EXPECT_EQ(group.IsCollapsed(), fit.collapsed);
+    if (fit.collapsed) {
+        EXPECT_EQ(width, 8 + group.GetGroupButton()->sizeHint().width());
+        // Collapsed, the content waits for the menu at full size.
+        EXPECT_EQ(group.GetGridLayout()->DoLayout(RibbonGroupGridLayout::MEASURE, QRect()).width(), full);
+    } else {
+        EXPECT_LE(width, full + 8 + fit.extraWidth);
+        EXPECT_EQ(width, 8 + group.GetGridLayout()->DoLayout(RibbonGroupGridLayout::MEASURE, QRect()).width());
+    }
+    // Asked to fit with room to spare, every group expands again.
+    group.SetCollapsed(false);
+    EXPECT_FALSE(group.IsCollapsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RibbonFitToWidthTest,
+    ::testing::Values(FitToWidthCase{"RoomToSpare", false, 100, false},
+                      FitToWidthCase{"ExactRoom", false, 0, false},
+                      FitToWidthCase{"ShrunkToFit", false, -30, false},
+                      FitToWidthCase{"NoRoom", false, -1000, true},
+                      FitToWidthCase{"IconOnlyWithRoom", true, 500, true}),
+    [](const ::testing::TestParamInfo<FitToWidthCase>& info) { return std::string(info.param.name); });
+
 TEST(RibbonCompactGroupTest, RefusesRowsItDoesNotHave)
 {
     RibbonGroup group(QStringLiteral("Font"), 2, true);
