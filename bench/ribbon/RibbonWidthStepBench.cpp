@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -85,18 +86,21 @@ private:
     int m_height = 0;
 };
 
-// Sweeps the width from the full ribbon down to a fifth of it and back, in
-// steps of state.range(1) pixels; every step is timed, with the repaint it
-// causes unless state.range(2) is 0.
+// Sweeps the width as a user drags the window's edge, from the full ribbon
+// (at most a 1920-pixel screen) down to 300 pixels and back, in steps of
+// state.range(1) pixels; every step is timed, with the repaint it causes
+// unless state.range(2) is 0.
 void BM_RibbonWidthStep(benchmark::State& state)
 {
     RibbonBenchScene scene(static_cast<int>(state.range(0)), state.range(2) != 0);
     const int step = static_cast<int>(state.range(1));
+    const int widest = std::min(scene.GetFullWidth(), 1920);
+    const int narrowest = 300;
     std::vector<int> widths;
-    for (int width = scene.GetFullWidth(); width > scene.GetFullWidth() / 5; width -= step) {
+    for (int width = widest; width > narrowest; width -= step) {
         widths.push_back(width);
     }
-    for (int width = scene.GetFullWidth() / 5; width < scene.GetFullWidth(); width += step) {
+    for (int width = narrowest; width < widest; width += step) {
         widths.push_back(width);
     }
     std::size_t next = 0;
