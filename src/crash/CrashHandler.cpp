@@ -378,6 +378,14 @@ void CrashHandler::Report(const void* exceptionPointers, const char* text)
         CrashLogLine("error", "Unable to send crash report.");
         ::_exit(1);
     }
+    // The command without the log files, as the log shows it.
+    static char command[4096];
+    SafeText execute(command, sizeof command);
+    const std::size_t shown = argv.size() - 1 - GetInstance().logFiles.size();
+    for (std::size_t index = 0; index < shown && argv[index]; ++index) {
+        execute.Append(index == 0 ? "" : " ").Append(argv[index]);
+    }
+    CrashLogLine("debug", "Execute: ", command);
     const int result = CrashRunReporter(argv.data());
     static char exitCode[32];
     SafeText(exitCode, sizeof exitCode).AppendDecimal(result);

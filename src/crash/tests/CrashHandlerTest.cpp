@@ -172,6 +172,11 @@ TEST_F(CrashHandlerChildTest, AFailingReporterIsToldAndTheProcessStillEndsWithOn
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.errorOutput.find("Unable to send crash report."), std::string::npos);
     EXPECT_NE(run.log.find("Exit code: 3"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("[debug] Execute: " + fs::path(g_crashChild).parent_path().string() +
+                  "/CrashReporter --process-id "),
+        std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("--app-version 8.0.8+g9a72b4e9f9\n"), std::string::npos) << run.log;
 }
 
 TEST_F(CrashHandlerChildTest, TheReporterIsTakenFromTheProgramFolderNeverFromPath)
