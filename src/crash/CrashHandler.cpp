@@ -260,6 +260,11 @@ void CrashHandler::SetAutoSend(bool autoSend)
     Prepare();
 }
 
+void CrashHandler::SetDebugLines(bool debugLines)
+{
+    GetInstance().debugLines = debugLines;
+}
+
 void CrashHandler::SetApplicationInfo(const std::string& name, const std::string& version)
 {
     GetInstance().applicationName = name;
@@ -385,11 +390,16 @@ void CrashHandler::Report(const void* exceptionPointers, const char* text)
     for (std::size_t index = 0; index < shown && argv[index]; ++index) {
         execute.Append(index == 0 ? "" : " ").Append(argv[index]);
     }
-    CrashLogLine("debug", "Execute: ", command);
+    const bool debugLines = GetInstance().debugLines;
+    if (debugLines) {
+        CrashLogLine("debug", "Execute: ", command);
+    }
     const int result = CrashRunReporter(argv.data());
     static char exitCode[32];
     SafeText(exitCode, sizeof exitCode).AppendDecimal(result);
-    CrashLogLine("debug", "Exit code: ", exitCode);
+    if (debugLines) {
+        CrashLogLine("debug", "Exit code: ", exitCode);
+    }
     if (result != 0) {
         static const char failed[] = "Unable to send crash report.\n";
         CrashWrite(STDERR_FILENO, failed, sizeof failed - 1);

@@ -22,6 +22,7 @@ public:
     struct State {
         std::vector<std::string> logFiles;
         bool autoSend = false;
+        bool debugLines = true;
         std::string applicationName;
         std::string applicationVersion;
         std::string reporterPath;
@@ -38,6 +39,9 @@ public:
     // log that receives the "Crash: " line.
     static void AddLogFile(const std::string& path);
     static void SetAutoSend(bool autoSend);
+    // Whether reports write their debug lines (the reporter's command and
+    // its exit code): on until the log's level says otherwise.
+    static void SetDebugLines(bool debugLines);
     static void SetApplicationInfo(const std::string& name, const std::string& version);
     // The reporter started by a report: by default "CrashReporter" in the
     // folder of the running program file, never looked up through PATH.

@@ -2,6 +2,7 @@
 
 #include "gui/ApplicationSettings.h"
 
+#include "crash/CrashHandler.h"
 #include "utils/Logging.h"
 #include "utils/Random.h"
 
@@ -98,15 +99,20 @@ std::uint32_t CommandLine::GetSeed() const
 
 void CommandLine::ApplyBeforeWindow() const
 {
+    bool debugRecords = false;
     if (const std::optional<QString> level = GetLogLevel()) {
         HL_LOG(info) << "Log level: " << level->toStdString();
+        debugRecords = *level == QLatin1String("debug") || *level == QLatin1String("trace");
         if (!utils::SetLogLevel(level->toStdString())) {
             // Every record passes then, so nothing is lost to a typing error.
             HL_LOG(error) << "Unknown log level";
+            debugRecords = true;
         }
     } else {
         utils::SetLogLevel(utils::LogLevel::info);
     }
+    // Crash reports write past the logging core, so they learn the level here.
+    crash::CrashHandler::SetDebugLines(debugRecords);
     if (ResetsSettings()) {
         ResetApplicationSettings(GetApplicationSettings());
     }

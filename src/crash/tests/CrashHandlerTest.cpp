@@ -179,6 +179,15 @@ TEST_F(CrashHandlerChildTest, AFailingReporterIsToldAndTheProcessStillEndsWithOn
     EXPECT_NE(run.log.find("--app-version 8.0.8+g9a72b4e9f9\n"), std::string::npos) << run.log;
 }
 
+TEST_F(CrashHandlerChildTest, DebugLinesFollowTheLogLevel)
+{
+    const CrashChildRun run = Run(g_crashChild, {"abort", "no-debug"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.log.find("[fatal] Crash: SIGABRT received"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("[debug]"), std::string::npos) << run.log;
+    EXPECT_FALSE(run.reporterArguments.empty());
+}
+
 TEST_F(CrashHandlerChildTest, TheReporterIsTakenFromTheProgramFolderNeverFromPath)
 {
     // A copy of the program in a folder without a reporter, while PATH leads

@@ -1,6 +1,6 @@
 // A program that installs the crash handler and then fails in the way its
 // first argument names, for the crash handler's tests.
-//   crash_test_child <failure> <log file> [auto-send]
+//   crash_test_child <failure> <log file> [auto-send | no-debug]
 
 #include "crash/CrashHandler.h"
 
@@ -22,7 +22,7 @@ volatile int* g_crashChildNull = nullptr;
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: crash_test_child <failure> <log file> [auto-send]\n");
+        std::fprintf(stderr, "usage: crash_test_child <failure> <log file> [auto-send | no-debug]\n");
         return 2;
     }
     const std::string failure = argv[1];
@@ -30,6 +30,9 @@ int main(int argc, char** argv)
     hl::crash::CrashHandler::Install();
     hl::crash::CrashHandler::SetApplicationInfo("Quorvane Project", "8.0.8+g9a72b4e9f9");
     hl::crash::CrashHandler::SetAutoSend(argc > 3 && std::string(argv[3]) == "auto-send");
+    if (argc > 3 && std::string(argv[3]) == "no-debug") {
+        hl::crash::CrashHandler::SetDebugLines(false);
+    }
     hl::crash::CrashHandler::AddLogFile(std::string(argv[2]) + ".old");
     hl::crash::CrashHandler::AddLogFile(argv[2]);
 
