@@ -85,10 +85,13 @@ protected:
 
     // Starts the program and waits for its end; the log is the newest file.
     static ProgramRun Run(const ProgramAccount& account, const QStringList& arguments,
-        const QString& program = QStringLiteral(HL_PROGRAM_CHILD))
+        const QString& program = QStringLiteral(HL_PROGRAM_CHILD), const QProcessEnvironment& extra = {})
     {
         QProcess process;
         QProcessEnvironment environment = account.GetEnvironment();
+        for (const QString& name : extra.keys()) {
+            environment.insert(name, extra.value(name));
+        }
         environment.insert("HL_CHILD_SCREENSHOTS", hl::gui::test::GetTestArtifactsFolder());
         environment.insert("HL_CHILD_BOX_TEXTS", account.GetBoxTextsFile());
         process.setProcessEnvironment(environment);
@@ -275,6 +278,49 @@ TEST_F(ProgramStartTest, ASecondInstanceOfTheSameUserIsRefused)
     EXPECT_EQ(third.exitCode, 0);
     EXPECT_FALSE(third.log.contains("Another instance"));
     EXPECT_TRUE(third.log.contains("Show: "));
+}
+
+TEST_F(ProgramStartTest, ACrashIsLoggedAndReportedWithTheUsersConsent)
+{
+    struct Case {
+        const char* failure;
+        bool telemetry;
+        const char* logLine;
+        bool hasExceptionRecord;
+    };
+    const Case cases[] = {
+        {"abort", true, "] [fatal] Crash: SIGABRT received", false},
+        {"worker-null-write", false, "] [fatal] Crash: EXCEPTION_ACCESS_VIOLATION at address 0x", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.failure);
+        ProgramAccount account;
+        {
+            QDir().mkpath(QFileInfo(account.GetSettingsFile()).path());
+            QSettings(account.GetSettingsFile(), QSettings::IniFormat).setValue("telemetry", test.telemetry);
+        }
+        const QString record = account.GetBoxTextsFile() + ".reporter";
+        QProcessEnvironment extra;
+        extra.insert("HL_CHILD_FAILURE", test.failure);
+        extra.insert("HL_FAKE_REPORTER_OUT", record);
+        const ProgramRun run = Run(account, {"--nodialog"}, QStringLiteral(HL_PROGRAM_CHILD), extra);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.log.contains(test.logLine)) << run.log.toStdString();
+        EXPECT_FALSE(run.log.contains("] [info] Exit"));
+
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList arguments = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(arguments.size(), 11);
+        EXPECT_EQ(arguments[0], "--process-id");
+        EXPECT_EQ(arguments[4], "--exception-pointers");
+        EXPECT_EQ(arguments[5] != "0", test.hasExceptionRecord);
+        EXPECT_EQ(arguments[6], "--app-name");
+        EXPECT_EQ(arguments[7], "Quorvane Project");
+        EXPECT_EQ(arguments[9], "8.0.8+g9a72b4e9f9");
+        EXPECT_EQ(arguments.contains("--auto-send"), test.telemetry);
+        EXPECT_EQ(arguments.back(), account.GetLogFiles().value(0));
+    }
 }
 
 } // namespace

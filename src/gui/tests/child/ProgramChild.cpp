@@ -3,7 +3,8 @@
 // modal box on show, adds its text to the file HL_CHILD_BOX_TEXTS and
 // closes it, and once the main window shows it saves
 // its picture and closes it, unless HL_CHILD_KEEP_OPEN is set. Pictures go
-// to HL_CHILD_SCREENSHOTS when that is set.
+// to HL_CHILD_SCREENSHOTS when that is set. With HL_CHILD_FAILURE set to
+// "abort" or "worker-null-write" it fails that way once the window shows.
 
 #include "gui/MainWindow.h"
 #include "gui/ProgramMain.h"
@@ -16,7 +17,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
+#include <thread>
+
 namespace {
+
+volatile int* g_programChildNull = nullptr;
 
 void SaveProgramChildPicture(QWidget* widget, const QString& name)
 {
@@ -46,6 +52,13 @@ void TendProgramChild()
     }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<hl::gui::MainWindow*>(widget); window && window->isVisible()) {
+            if (qEnvironmentVariable("HL_CHILD_FAILURE") == QLatin1String("abort")) {
+                std::raise(SIGABRT);
+            }
+            if (qEnvironmentVariable("HL_CHILD_FAILURE") == QLatin1String("worker-null-write")) {
+                std::thread worker([] { *g_programChildNull = 1; });
+                worker.join();
+            }
             SaveProgramChildPicture(window, QStringLiteral("main-window.png"));
             window->close();
         }
