@@ -16,7 +16,7 @@ PACKAGES=(
   coinor-libclp-dev coinor-libcoinutils-dev
   libicu-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()

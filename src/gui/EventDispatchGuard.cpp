@@ -1,0 +1,59 @@
+#include "gui/EventDispatchGuard.h"
+
+#include "gui/Accessors.h"
+#include "gui/Exception.h"
+#include "gui/ExceptionCodeTranslator.h"
+#include "gui/MainWindow.h"
+
+#include "date/Exception.h"
+#include "domain/Exception.h"
+#include "serialization/Exception.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace hl::gui {
+
+namespace {
+
+// The log names the type, then the user text and, for coded exceptions, the
+// code's name.
+void ReportCaughtException(const char* typeName, const QString& userText, const char* codeName)
+{
+    if (codeName) {
+        HL_LOG(warning) << typeName << ": " << userText.toStdString() << " (" << codeName << ")";
+    } else {
+        HL_LOG(warning) << typeName << ": " << userText.toStdString();
+    }
+    if (!IsGuiThread()) {
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), userText, QMessageBox::Ok, GetMainWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace
+
+bool HandleDispatchException(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const utils::UserCancelledException&) {
+    } catch (const Exception& caught) {
+        ReportCaughtException("hl::gui::Exception", caught.GetMessage(), nullptr);
+    } catch (const domain::Exception& exception) {
+        ReportCaughtException("hl::domain::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
+    } catch (const date::Exception& exception) {
+        ReportCaughtException("hl::date::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
+    } catch (const serialization::Exception& exception) {
+        ReportCaughtException(
+            "hl::serialization::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
+    }
+    return false;
+}
+
+} // namespace hl::gui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <exception>
+
+namespace hl::gui {
+
+// Takes an exception that left an event dispatch. The program's own
+// exceptions are logged as warnings ("hl::domain::Exception: " and the text)
+// and, on the gui thread, shown in a warning box over the main window that
+// does not block; a user cancel is silent. Returns false for those and
+// throws any other exception on.
+bool HandleDispatchException(std::exception_ptr exception);
+
+// Runs one event dispatch under that handling: its result, or false when an
+// exception was caught.
+template <class Dispatch>
+bool DispatchGuarded(Dispatch&& dispatch)
+{
+    try {
+        return dispatch();
+    } catch (...) {
+        return HandleDispatchException(std::current_exception());
+    }
+}
+
+} // namespace hl::gui
