@@ -68,21 +68,39 @@ std::vector<hl::gui::ObjectItem> MakeObjectItems(const NamedObjectsPlan& plan)
     return items;
 }
 
+// A column of cells sorted as a grid sorts it: each name looked up once.
 void BM_SortObjectItemCells(benchmark::State& state)
 {
     const NamedObjectsPlan plan(static_cast<int>(state.range(0)));
     const std::vector<hl::gui::ObjectItem> items = MakeObjectItems(plan);
     const hl::domain::Project* project = &plan.document->GetProject();
     for (auto _ : state) {
-        std::vector<hl::gui::ObjectItem> sorted(items);
-        std::sort(sorted.begin(), sorted.end(), [project](const auto& a, const auto& b) {
-            return hl::gui::IsObjectItemBefore(a, b, project);
-        });
-        benchmark::DoNotOptimize(sorted.data());
+        benchmark::DoNotOptimize(hl::gui::MakeObjectItemOrder(items, project));
     }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SortObjectItemCells)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same sort through the pairwise order of two cells, which looks both
+// objects up at every comparison.
+void BM_SortObjectItemCellsPairwise(benchmark::State& state)
+{
+    const NamedObjectsPlan plan(static_cast<int>(state.range(0)));
+    const std::vector<hl::gui::ObjectItem> items = MakeObjectItems(plan);
+    const hl::domain::Project* project = &plan.document->GetProject();
+    for (auto _ : state) {
+        std::vector<const hl::gui::ObjectItem*> rows;
+        for (const hl::gui::ObjectItem& item : items) {
+            rows.push_back(&item);
+        }
+        std::sort(rows.begin(), rows.end(), [project](const auto* a, const auto* b) {
+            return hl::gui::IsObjectItemBefore(*a, *b, project);
+        });
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SortObjectItemCellsPairwise)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ObjectItemCellTexts(benchmark::State& state)
 {

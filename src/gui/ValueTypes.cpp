@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <numeric>
 #include <tuple>
 
 namespace hl::gui {
@@ -71,6 +72,21 @@ bool operator<(const ObjectItem& a, const ObjectItem& b)
 bool IsObjectItemBefore(const ObjectItem& a, const ObjectItem& b, const domain::Project* project)
 {
     return CompareNaturally(NameOfReferencedObject(a, project), NameOfReferencedObject(b, project)) < 0;
+}
+
+std::vector<std::size_t> MakeObjectItemOrder(const std::vector<ObjectItem>& items, const domain::Project* project)
+{
+    const Collator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(items.size());
+    for (const ObjectItem& item : items) {
+        keys.push_back(collator.GetCollator().sortKey(NameOfReferencedObject(item, project)));
+    }
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    std::stable_sort(order.begin(), order.end(),
+        [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    return order;
 }
 
 QString OptionItem::GetDisplayText() const

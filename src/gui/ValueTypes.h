@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace hl::domain {
 class Calendar;
@@ -103,6 +104,10 @@ bool operator<(const ObjectItem& a, const ObjectItem& b);
 // The same order with the objects looked up in the given project (null: the
 // open one); a missing object counts as an empty name.
 bool IsObjectItemBefore(const ObjectItem& a, const ObjectItem& b, const domain::Project* project);
+// The positions of the items in that order, equal names in their given
+// order. Each object is looked up once, so a column of cells sorts in
+// n log n comparisons of ready sort keys rather than of looked-up names.
+std::vector<std::size_t> MakeObjectItemOrder(const std::vector<ObjectItem>& items, const domain::Project* project);
 
 // One value of an enumeration, or a free text with suggestions.
 struct OptionItem {

@@ -2,6 +2,8 @@
 
 #include "SampleProject.h"
 #include "gui/Collator.h"
+#include "gui/Conversions.h"
+#include "gui/ValueTypes.h"
 #include "gui/SortedTexts.h"
 #include "serialization/ObjectFactory.h"
 
@@ -100,6 +102,23 @@ TEST_F(CollatorTest, TextsCompareNumericallyIgnoringCase)
     EXPECT_EQ(collator.Compare(QString("abc"), QString("ABC")), 0);
     EXPECT_LT(CompareNaturally("item 2", "Item 10"), 0);
     EXPECT_EQ(MakeSortedTexts({{1, "b10"}, {2, "a"}, {3, "b2"}}), QStringList({"a", "b2", "b10"}));
+}
+
+TEST_F(CollatorTest, ObjectItemCellsSortByNamesOfTheirObjects)
+{
+    std::vector<ObjectItem> items;
+    for (const char* name : {"b10", "a", "B2", "b2"}) {
+        items.push_back(ToQVariant(Make<domain::Material>(name)).value<ObjectItem>());
+    }
+    // A reference to no object counts as an empty name.
+    items.push_back(ObjectItem {});
+    const domain::Project* project = &m_document.GetProject();
+    const std::vector<std::size_t> order = MakeObjectItemOrder(items, project);
+    EXPECT_EQ(order, (std::vector<std::size_t> {4, 1, 2, 3, 0}));
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        EXPECT_FALSE(IsObjectItemBefore(items[order[i]], items[order[i - 1]], project)) << i;
+    }
+    EXPECT_TRUE(IsObjectItemBefore(items[1], items[0], project));
 }
 
 TEST(SelectedOptionsTest, PartsChooseOptionsByTextOrTextBeforeTheLastColon)
