@@ -60,9 +60,9 @@ int Collator::Compare(const QString& a, const QString& b) const
 
 int CompareNaturally(const QString& a, const QString& b)
 {
-    // One collator for as long as the default locale stays.
-    static thread_local QLocale locale;
-    static thread_local Collator collator;
+    // One collator for as long as the default locale stays (gui thread only).
+    static QLocale locale;
+    static Collator collator;
     if (QLocale() != locale) {
         locale = QLocale();
         collator = Collator();
