@@ -2,6 +2,7 @@
 
 #include "SampleProject.h"
 #include "gui/DurationText.h"
+#include "gui/NumberText.h"
 
 #include "serialization/ObjectFactory.h"
 
@@ -152,6 +153,18 @@ TEST_F(DurationTextTest, WithoutProjectTheResolutionIsDay)
     EXPECT_EQ(GetDurationResolution(&m_document.GetProject()), Interval::Invalid);
     EXPECT_EQ(ToString(TimeDuration::FromSeconds(129600)), "2 days");
     EXPECT_EQ(ToDuration("2"), TimeDuration::FromSeconds(172800));
+}
+
+TEST_F(DurationTextTest, ProjectSettingsWithTheirDefaults)
+{
+    domain::Project& project = m_document.GetProject();
+    EXPECT_EQ(GetDecimalPlaces(&project), 0);
+    EXPECT_EQ(GetDecimalPlaces(nullptr), 0);
+    m_document.Edit("Decimals", [&] { project.SetProperty("decimalPlaces", 2); });
+    EXPECT_EQ(GetDecimalPlaces(&project), 2);
+    // Only a damaged project holds another type.
+    m_document.Edit("Damage", [&] { project.SetProperty("decimalPlaces", std::string("two")); });
+    EXPECT_THROW(GetDecimalPlaces(&project), std::bad_any_cast);
 }
 
 TEST_F(DurationTextTest, ReadsClockTimes)
