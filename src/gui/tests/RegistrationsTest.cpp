@@ -8,6 +8,7 @@
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateObject.h"
 
+#include <QLocale>
 #include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
