@@ -16,6 +16,16 @@ namespace jov::ie {
 
 class IDexAlignmentObjInterface;
 class IDexAlignmentPart;
+class DexAttributeDescription;
+class DexBackgroundImage;
+class DexCodeDescription;
+class DexCustomLineStyle;
+class DexCustomPointSymbol;
+class DexCustomStyle;
+class DexRegion;
+class DexSurface;
+class DexTexture;
+class DexTextureImage;
 class IDexAlignmentStaEq;
 class DexAlignment;
 class DexArc;
@@ -266,6 +276,36 @@ public:
     // elements.
     void WriteBlockDefinition(const DexBlockDefinition& definition);
     void WriteFieldReport(const DexFieldReport& report);
+
+    // Code library, custom styles and textures, regions, surfaces and
+    // images: the children of their item elements.
+    void WriteCodeDescription(const DexCodeDescription& entry);
+    void WriteAttrDescription(const DexAttributeDescription& attribute);
+    static jov_text::CJovStringW CodeTypeWord(int code);
+    static jov_text::CJovStringW AttribPromptWord(int code);
+    static jov_text::CJovStringW DtmFlagWord(int code);
+    static jov_text::CJovStringW AttributeTypeWord(int code);
+    // The children every custom style begins with.
+    void WriteCustomStyleHeader(const DexCustomStyle& style);
+    void WriteLineStyle(const DexCustomLineStyle& style);
+    void WritePointSymbol(const DexCustomPointSymbol& symbol);
+    static jov_text::CJovStringW ClipModeWord(int code);
+    // "jov:Data" in Base64, nothing for an image without bytes.
+    void WriteTextureImage(const DexTextureImage& image);
+    void WriteTexture(const DexTexture& texture);
+    void WriteRegion(const DexRegion& region);
+    // The start (true) or end bounding of the region's alignment.
+    void WriteRegionBounding(const DexRegion& region, bool start);
+    static jov_text::CJovStringW RegionTypeWord(int code);
+    void WriteSurface(const DexSurface& surface);
+    // "jov:Triangles" and "jov:Positions", each one text element holding
+    // the whole list; nothing for an empty list. The text goes out in
+    // pieces as it is made, so no surface is ever held as one string.
+    void WriteSurfaceTriangles(const DexSurface& surface);
+    void WriteSurfacePositions(const DexSurface& surface);
+    // The image is not const: resolving its files places them beside the
+    // output.
+    void WriteImage(DexBackgroundImage& image);
 
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a

@@ -4,7 +4,9 @@
 #include "ieUtils/IEXmlLoggers.h"
 
 #include "formats/jov_fmt_math.h"
+#include "jovtext/jov_base64.h"
 #include "jovtext/jov_numbers.h"
+#include "jovxml/XmlParser.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -35,6 +37,22 @@ const char16_t* KnownRootName(int documentKind)
     default:
         return nullptr;
     }
+}
+
+// Binary data is encoded this many bytes at a time (whole Base64 groups).
+constexpr std::size_t kBinarySliceBytes = 3 * 16384;
+
+// The fixed-point digits of a converted value as DoubleToString makes them;
+// the count, 0 for the unset value and NaN, -1 when they do not fit.
+int FixedDigits(double converted, std::uint16_t precision, char* digits, std::size_t size)
+{
+    if (std::isnan(converted) || converted == DBL_MAX) {
+        return 0;
+    }
+    const auto result =
+        std::to_chars(digits, digits + size, jov::formats::RoundTo(converted, precision), std::chars_format::fixed,
+                      precision);
+    return result.ec == std::errc() ? int(result.ptr - digits) : -1;
 }
 
 CJovStringW RootNameOrEmpty(int documentKind)
@@ -136,16 +154,11 @@ void OstrelXmlWriter::WriteMeasure(const CJovStringW& name, double value, int me
         return;
     }
     char digits[64];
-    int count = 0;
-    if (!std::isnan(converted) && converted != DBL_MAX) {
-        const auto result = std::to_chars(digits, digits + sizeof digits, jov::formats::RoundTo(converted, precision),
-                                          std::chars_format::fixed, precision);
-        if (result.ec != std::errc()) {
-            // Too long for the line buffer: the general path.
-            WriteElement(name, FormatMeasure(value, measureKind, precision));
-            return;
-        }
-        count = int(result.ptr - digits);
+    const int count = FixedDigits(converted, precision, digits, sizeof digits);
+    if (count < 0) {
+        // Too long for the line buffer: the general path.
+        WriteElement(name, FormatMeasure(value, measureKind, precision));
+        return;
     }
     WriteNumberElement(name, digits, count);
 }
@@ -200,6 +213,75 @@ CJovStringW OstrelXmlWriter::FormatLinear(double value, std::uint16_t precision)
     CJovStringW text;
     FormatLength(text, m_linearUnit, value, precision, false);
     return text;
+}
+
+void OstrelXmlWriter::AppendLinear(std::string& text, double value, std::uint16_t precision) const
+{
+    char digits[64];
+    const int count = FixedDigits(ConvertLengthFromMeters(value, m_linearUnit), precision, digits, sizeof digits);
+    if (count >= 0) {
+        text.append(digits, std::size_t(count));
+        return;
+    }
+    const CJovStringW general = FormatLinear(value, precision);
+    for (int i = 0; i < general.GetLength(); ++i) {
+        text.push_back(char(general[i]));
+    }
+}
+
+CJovStringW OstrelXmlWriter::WidenAscii(std::string_view text)
+{
+    CJovStringW wide;
+    if (text.empty()) {
+        return wide;
+    }
+    const int length = int(text.size());
+    char16_t* out = wide.GetBuffer(length);
+    std::copy(text.begin(), text.end(), out);
+    wide.ReleaseBuffer(length);
+    return wide;
+}
+
+void OstrelXmlWriter::WriteTextStart(const CJovStringW& name, const CJovStringW& attributeName,
+                                     const CJovStringW& value)
+{
+    // The depth is only read: the element is whole once its end tag is out.
+    int depth = GetDepth();
+    if (attributeName.IsEmpty()) {
+        Write(jov::xml::MakeStartTag(name, jov::xml::tagBlock | jov::xml::tagInline, depth));
+        return;
+    }
+    CJovStringW tag = jov::xml::MakeStartTag(name, jov::xml::tagOpen | jov::xml::tagInline, depth);
+    tag.AppendString(jov::xml::MakeAttribute(attributeName, value, false));
+    tag.AppendChar(u'>');
+    Write(tag);
+}
+
+void OstrelXmlWriter::WriteTextEnd(const CJovStringW& name)
+{
+    int depth = GetDepth() + 1;
+    Write(jov::xml::MakeEndTag(name, jov::xml::tagInline, depth));
+}
+
+void OstrelXmlWriter::WriteBinary(const CJovStringW& name, const void* bytes, std::size_t count)
+{
+    WriteTextStart(name, CJovStringW(), CJovStringW());
+    const auto* next = static_cast<const std::uint8_t*>(bytes);
+    std::string encoded(jov::base64EncodedSize(std::min(count, kBinarySliceBytes)), '\0');
+    for (std::size_t left = count; left > 0;) {
+        const std::size_t slice = std::min(left, kBinarySliceBytes);
+        const std::size_t size = jov::base64EncodedSize(slice);
+        jov::base64Encode(next, slice, encoded.data(), size);
+        Write(WidenAscii(std::string_view(encoded.data(), size - 1)));
+        next += slice;
+        left -= slice;
+    }
+    WriteTextEnd(name);
+}
+
+void OstrelXmlWriter::WriteBinary(const CJovStringW& name, const std::vector<std::uint8_t>& bytes)
+{
+    WriteBinary(name, bytes.data(), bytes.size());
 }
 
 void OstrelXmlWriter::WriteDateTime(const CJovStringW& name, const CTime& time)

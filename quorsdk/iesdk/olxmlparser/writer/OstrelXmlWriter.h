@@ -20,7 +20,11 @@
 #include "jovxml/XmlTag.h"
 #include "jovxml/XmlWriter.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace jov::ie {
 
@@ -76,12 +80,32 @@ public:
     // UTC "%Y-%m-%dT%H:%M:%SZ"; nothing for a time at or before 1970.
     void WriteDateTime(const jov_text::CJovStringW& name, const CTime& time);
 
+    // The text XmlWriter::WriteBinary writes, encoded and written a slice
+    // at a time: the whole encoded text is never held.
+    void WriteBinary(const jov_text::CJovStringW& name, const void* bytes, std::size_t count);
+    void WriteBinary(const jov_text::CJovStringW& name, const std::vector<std::uint8_t>& bytes);
+
     void SetLinearUnits(int unit) { m_linearUnit = unit; }
     void SetAngleUnits(int unit) { m_angleUnit = unit; }
     void SetVolumeUnits(int unit) { m_volumeUnit = unit; }
     int GetLinearUnits() const { return m_linearUnit; }
     int GetAngleUnits() const { return m_angleUnit; }
     int GetVolumeUnits() const { return m_volumeUnit; }
+
+protected:
+    // A text element written in pieces: the start tag (with one attribute
+    // when its name is not empty), then the pieces as raw text that needs
+    // no escaping, then the end tag; laid out as XmlWriter::WriteElement
+    // lays out the same element.
+    void WriteTextStart(const jov_text::CJovStringW& name, const jov_text::CJovStringW& attributeName,
+                        const jov_text::CJovStringW& value);
+    void WriteTextEnd(const jov_text::CJovStringW& name);
+    // Appends the text that FormatLinear gives for the value.
+    void AppendLinear(std::string& text, double value, std::uint16_t precision) const;
+
+public:
+    // The ASCII text as a wide text.
+    static jov_text::CJovStringW WidenAscii(std::string_view text);
 
 private:
     // The value in the document's units; false for an unknown measure kind.
