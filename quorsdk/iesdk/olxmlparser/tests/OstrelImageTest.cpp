@@ -129,6 +129,24 @@ TEST_F(OstrelImageFilesTest, TheImageIsCopiedBesideTheDocumentAndNamedFromThere)
     EXPECT_EQ(jov::test::ReadAll(m_output.Path() / "job.oxl.extdata" / "BkgImages" / "p.png"), "PNG bytes");
 }
 
+TEST_F(OstrelImageFilesTest, TwoImagesOfOneNameFromTwoFoldersKeepBothFiles)
+{
+    DexBackgroundImage first;
+    DexBackgroundImage second;
+    DexBackgroundImage again;
+    first.GetImageFile().SetFileName(Wide(MakeSource("a/p.png", "first").c_str()));
+    second.GetImageFile().SetFileName(Wide(MakeSource("b/p.png", "second").c_str()));
+    again.GetImageFile().SetFileName(Wide((m_source.Path() / "a" / "p.png").string().c_str()));
+    EXPECT_EQ(WriteImages({&first, &second, &again}),
+              "<jov:BkgImage><jov:SourcePath>job.oxl.extdata\\BkgImages\\p.png</jov:SourcePath></jov:BkgImage>"
+              "<jov:BkgImage><jov:SourcePath>job.oxl.extdata\\BkgImages\\p_2.png</jov:SourcePath></jov:BkgImage>"
+              "<jov:BkgImage><jov:SourcePath>job.oxl.extdata\\BkgImages\\p.png</jov:SourcePath></jov:BkgImage>"
+              "</jov:OLXML>");
+    const auto folder = m_output.Path() / "job.oxl.extdata" / "BkgImages";
+    EXPECT_EQ(jov::test::ReadAll(folder / "p.png"), "first");
+    EXPECT_EQ(jov::test::ReadAll(folder / "p_2.png"), "second");
+}
+
 TEST_F(OstrelImageFilesTest, AnImageThatIsNotThereWritesAnEmptyPath)
 {
     DexBackgroundImage image;
