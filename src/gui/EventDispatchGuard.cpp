@@ -7,6 +7,7 @@
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
+#include "importexport/Exception.h"
 #include "serialization/Exception.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -49,6 +50,9 @@ bool HandleDispatchException(std::exception_ptr thrown)
         ReportCaughtException("hl::domain::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
     } catch (const date::Exception& exception) {
         ReportCaughtException("hl::date::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
+    } catch (const importexport::Exception& exception) {
+        ReportCaughtException(
+            "hl::importexport::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
     } catch (const serialization::Exception& exception) {
         ReportCaughtException(
             "hl::serialization::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());

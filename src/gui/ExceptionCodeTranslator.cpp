@@ -2,6 +2,7 @@
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
+#include "importexport/Exception.h"
 #include "serialization/Exception.h"
 #include "utils/Exception.h"
 
@@ -63,6 +64,23 @@ constexpr std::array<const char*, 18> g_domainCodeTexts {
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Circular resource group"),
 };
 
+constexpr std::array<const char*, 14> g_importExportCodeTexts {
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Unknown format"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid station column"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid station span"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid file version"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Export error"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid credentials"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "User is not logged in"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Cannot set account"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Account has not been set"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Cannot set site"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Site has not been set"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Server error"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid ID"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Unknown object"),
+};
+
 constexpr std::array<const char*, 5> g_serializationCodeTexts {
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Object is indestructible"),
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid field ID"),
@@ -86,6 +104,11 @@ QString ExceptionCodeTranslator::GetString(const date::Exception& exception)
 QString ExceptionCodeTranslator::GetString(const domain::Exception& exception)
 {
     return TranslateCodeText(g_domainCodeTexts, static_cast<int>(exception.GetCode()), 1);
+}
+
+QString ExceptionCodeTranslator::GetString(const importexport::Exception& exception)
+{
+    return TranslateCodeText(g_importExportCodeTexts, static_cast<int>(exception.GetCode()), 0);
 }
 
 QString ExceptionCodeTranslator::GetString(const serialization::Exception& exception)

@@ -8,6 +8,9 @@ class Exception;
 namespace hl::domain {
 class Exception;
 }
+namespace hl::importexport {
+class Exception;
+}
 namespace hl::serialization {
 class Exception;
 }
@@ -21,6 +24,7 @@ class ExceptionCodeTranslator {
 public:
     static QString GetString(const date::Exception& exception);
     static QString GetString(const domain::Exception& exception);
+    static QString GetString(const importexport::Exception& exception);
     static QString GetString(const serialization::Exception& exception);
 };
 

@@ -7,6 +7,7 @@
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
+#include "importexport/Exception.h"
 #include "utils/Exception.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ TEST_F(DispatchGuardTest, TheProgramsOwnExceptionsBecomeALogLineAndOneBoxThatDoe
             "Start time is later than finish time"},
         {[] { HL_THROW(hl::date::Exception(hl::date::ExceptionCode::INVALID_DATE)); },
             "hl::date::Exception: Invalid date (INVALID_DATE)", "Invalid date"},
+        {[] { HL_THROW(hl::importexport::Exception(hl::importexport::ExceptionCode::INVALID_CREDENTIALS)); },
+            "hl::importexport::Exception: Invalid credentials (INVALID_CREDENTIALS)", "Invalid credentials"},
         {[] { throw hl::gui::Exception(QStringLiteral("File is in use by another user")); },
             "hl::gui::Exception: File is in use by another user", "File is in use by another user"},
     };

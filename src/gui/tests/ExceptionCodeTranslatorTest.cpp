@@ -5,6 +5,7 @@
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
+#include "importexport/Exception.h"
 #include "serialization/Exception.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,18 @@ TEST_F(ExceptionTextTest, CodesReadAsTheirUserTexts)
     }
     EXPECT_EQ(ExceptionCodeTranslator::GetString(hl::serialization::Exception(SerializationCode::Indestructible)),
         "Object is indestructible");
+    using ImportExportCode = hl::importexport::ExceptionCode;
+    const std::pair<ImportExportCode, const char*> importExportCases[] = {
+        {ImportExportCode::UNKNOWN_FORMAT, "Unknown format"},
+        {ImportExportCode::INVALID_FILE_VERSION, "Invalid file version"},
+        {ImportExportCode::INVALID_CREDENTIALS, "Invalid credentials"},
+        {ImportExportCode::NOT_LOGGED_IN, "User is not logged in"},
+        {ImportExportCode::ACCOUNT_NOT_SET, "Account has not been set"},
+        {ImportExportCode::UNKNOWN_OBJECT, "Unknown object"},
+    };
+    for (const auto& [code, text] : importExportCases) {
+        EXPECT_EQ(ExceptionCodeTranslator::GetString(hl::importexport::Exception(code)), QString::fromLatin1(text));
+    }
 }
 
 TEST_F(ExceptionTextTest, TheDateRangeTextShowsTheBoundsOnTheUtcClock)
