@@ -83,13 +83,15 @@ void CheckOpenedPlan(serialization::StateManager& manager)
 }
 
 // Each iteration opens the plan (checks included) and then runs the checks
-// once more on their own; the counter gives their share of the open.
+// once more on their own; the counters give their shares of the open: the
+// references, and the rules of every object checked at the end of the open.
 void BM_OpenPlan(benchmark::State& state)
 {
     boost::log::core::get()->set_logging_enabled(false);
     const std::string text = SaveOpenBenchPlan(static_cast<int>(state.range(0)));
     double openSeconds = 0.0;
     double checkSeconds = 0.0;
+    double ruleSeconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<serialization::StateManager> manager = OpenBenchPlan(text);
@@ -97,13 +99,17 @@ void BM_OpenPlan(benchmark::State& state)
         state.PauseTiming();
         CheckOpenedPlan(*manager);
         const auto checked = std::chrono::steady_clock::now();
+        manager->GetObjectManager().CheckRestoredObjects();
+        const auto ruled = std::chrono::steady_clock::now();
         manager.reset();
         state.ResumeTiming();
         openSeconds += std::chrono::duration<double>(opened - start).count();
         checkSeconds += std::chrono::duration<double>(checked - opened).count();
+        ruleSeconds += std::chrono::duration<double>(ruled - checked).count();
     }
     boost::log::core::get()->set_logging_enabled(true);
     state.counters["checkShareOfOpen"] = openSeconds > 0.0 ? checkSeconds / openSeconds : 0.0;
+    state.counters["ruleShareOfOpen"] = openSeconds > 0.0 ? ruleSeconds / openSeconds : 0.0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OpenPlan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

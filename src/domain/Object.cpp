@@ -430,8 +430,19 @@ void Object::CheckObject() const
         HL_ASSERT(!parent());
     } else {
         HL_ASSERT(parent());
-        HL_ASSERT(std::find(parent()->children().begin(), parent()->children().end(), this)
-            != parent()->children().end());
+        // A walk of the parent's list for each child would make checking all
+        // children of a long list quadratic: such a list answers from its
+        // child numbers, built once. The parent is never its own child, so it
+        // gets the number of a child that is not listed.
+        const Children& siblings = parent()->children();
+        constexpr std::size_t shortList = 32;
+        const bool listedByNumber = siblings.size() > shortList
+            && parent()->m_childNumbers.Find(siblings, *this, GetClassId())
+                != parent()->m_childNumbers.Find(siblings, *parent(), GetClassId());
+        if (!listedByNumber) {
+            HL_ASSERT(std::find(parent()->children().begin(), parent()->children().end(), this)
+                != parent()->children().end());
+        }
     }
     int index = 0;
     for (auto it = children().begin(); it != children().end(); ++it, ++index) {

@@ -52,6 +52,17 @@ void ObjectManager::CheckObjects() const
     }
 }
 
+void ObjectManager::CheckRestoredObjects() const
+{
+    for (const auto& entry : m_objects) {
+        try {
+            entry.second->CheckObject();
+        } catch (const std::exception& error) {
+            ThrowBrokenRule(*entry.second, error.what());
+        }
+    }
+}
+
 void ObjectManager::RenewObjectIds()
 {
     const Objects objects = std::move(m_objects);

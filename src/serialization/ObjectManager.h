@@ -44,6 +44,9 @@ public:
 
     // Runs CheckObject on every object.
     void CheckObjects() const;
+    // The same for a state read from outside input: a failing check refuses
+    // it as a damaged file that names the object and the broken rule.
+    void CheckRestoredObjects() const;
     // Gives every object a fresh random id.
     void RenewObjectIds();
 

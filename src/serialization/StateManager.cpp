@@ -26,6 +26,9 @@ StateManager::StateManager(const boost::uuids::uuid& rootObjectId, Snapshot* ini
     if (initial != nullptr) {
         try {
             m_historyManager->Load(*initial);
+            // Later code trusts every object it finds: a state that breaks an
+            // object's invariants is refused rather than kept half-sound.
+            m_objectManager->CheckRestoredObjects();
         } catch (const std::exception&) {
             // A failing load leaves no object behind.
             DestroyAllObjects();

@@ -24,8 +24,8 @@ public:
     // their creation, destruction and property changes, and the history its
     // commits, undos and redos.
     StateManager(const boost::uuids::uuid& rootObjectId, bool logging);
-    // Also loads the initial state; when that fails no object is left behind
-    // and the error passes.
+    // Also loads the initial state and checks every object it made; when
+    // either fails no object is left behind and the error passes.
     StateManager(const boost::uuids::uuid& rootObjectId, Snapshot* initial, bool logging);
     // Destroys every object still alive, then the managers.
     ~StateManager();

@@ -242,15 +242,29 @@ std::string GetContainerFieldId(const std::string& fieldId)
     return fieldId.substr(0, fieldId.find('['));
 }
 
-void ThrowDamagedReference(const StateObject& object, const std::string& fieldId)
+namespace {
+
+// "The file is damaged: <class without namespaces> <object id> "
+std::string DamagedObjectPrefix(const StateObject& object)
 {
     std::string className = object.GetClassName();
     const std::size_t colon = className.rfind(':');
     if (colon != std::string::npos) {
         className.erase(0, colon + 1);
     }
-    HL_THROW_MESSAGE("The file is damaged: " + className + " " + boost::uuids::to_string(object.GetObjectId())
-        + " field " + GetContainerFieldId(fieldId) + " names no object.");
+    return "The file is damaged: " + className + " " + boost::uuids::to_string(object.GetObjectId()) + " ";
+}
+
+} // namespace
+
+void ThrowDamagedReference(const StateObject& object, const std::string& fieldId)
+{
+    HL_THROW_MESSAGE(DamagedObjectPrefix(object) + "field " + GetContainerFieldId(fieldId) + " names no object.");
+}
+
+void ThrowBrokenRule(const StateObject& object, const std::string& rule)
+{
+    HL_THROW_MESSAGE(DamagedObjectPrefix(object) + "breaks the rule: " + rule + ".");
 }
 
 void StateObject::RestoreSubjects()

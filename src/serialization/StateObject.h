@@ -48,6 +48,11 @@ std::string GetContainerFieldId(const std::string& fieldId);
 // index).
 [[noreturn]] void ThrowDamagedReference(const StateObject& object, const std::string& fieldId);
 
+// Refuses a stored state in which the object breaks one of its invariants:
+// "The file is damaged: Task <object id> breaks the rule: <rule>." (the rule
+// as CheckObject states it).
+[[noreturn]] void ThrowBrokenRule(const StateObject& object, const std::string& rule);
+
 namespace detail {
 // Announces a newly built object; when that fails the object may be deleted.
 void Announce(StateObject& object);

@@ -54,6 +54,39 @@ TEST(DamagedPlanFiles, TheUndamagedFullPlanOpensWithEveryObject)
         document->GetManager().GetObjectManager().GetObjects().size());
 }
 
+// A long list of children is checked through its child numbers: a child
+// that the list leaves out is still found. The last one is left out, so no
+// sibling's place moves.
+TEST(DamagedPlanFiles, AChildLeftOutOfALongListRefusesTheFile)
+{
+    SampleProject sample;
+    const std::unique_ptr<Document> document = MakeSampleDocument(&sample);
+    const Task* last = nullptr;
+    document->Edit("Many tasks", [&] {
+        for (int i = 0; i < 40; ++i) {
+            last = AddSampleTask(document->GetProject(), *sample.rock, *sample.sectionB, i, i + 1.0);
+        }
+    });
+    const std::string xml = document->Save();
+    EXPECT_NO_THROW(Document::Open(xml)->CheckObjects());
+    const std::string entry
+        = "\n      <children type=\"uuid\">" + serialization::FormatUuid(last->GetObjectId()) + "</children>";
+    const std::string damaged = EditObject(xml, document->GetProject().rootTask()->GetObjectId(), [&](std::string element) {
+        const std::size_t at = element.find(entry);
+        EXPECT_NE(at, std::string::npos);
+        return element.erase(at, entry.size());
+    });
+    try {
+        Document::Open(damaged);
+        ADD_FAILURE() << "the damaged plan opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "The file is damaged: Task " + serialization::FormatUuid(last->GetObjectId())
+                + " breaks the rule: std::find(parent()->children().begin(), parent()->children().end(), this) != "
+                  "parent()->children().end().");
+    }
+}
+
 TEST(DamagedPlanFiles, ATaskWhoseLocationIsGoneStandsOnTheRootLocation)
 {
     SampleProject sample;

@@ -57,6 +57,31 @@ std::string Damaged(const serialization::StateObject* object, const std::string&
     return "The file is damaged: " + className + " " + IdText(object) + " field " + field + " names no object.";
 }
 
+std::string BrokenRule(const serialization::StateObject* object, const std::string& className, const std::string& rule)
+{
+    return "The file is damaged: " + className + " " + IdText(object) + " breaks the rule: " + rule + ".";
+}
+
+// The object's creationTime or modificationTime attribute set to the text.
+std::string SetTimeAttribute(
+    const std::string& xml, const serialization::StateObject* object, const std::string& attribute, const std::string& text)
+{
+    return EditObject(xml, object->GetObjectId(), [&](std::string element) {
+        const std::size_t begin = element.find(attribute + "=\"") + attribute.size() + 2;
+        element.replace(begin, element.find('"', begin) - begin, text);
+        return element;
+    });
+}
+
+// The one-line date field of the object set to the text.
+std::string SetDateField(
+    const std::string& xml, const serialization::StateObject* object, const std::string& field, const std::string& text)
+{
+    return EditObject(xml, object->GetObjectId(), [&](const std::string& element) {
+        return ReplaceField(element, field, "<" + field + " type=\"date\">" + text + "</" + field + ">");
+    });
+}
+
 } // namespace
 
 std::string PointReferenceField(
@@ -113,6 +138,16 @@ std::vector<DamagedPlan> MakeDamagedPlans()
             Damaged(&project, "Project", "nullCalendar")},
         {"null calendar is none", PointReferenceField(xml, project, "nullCalendar", "00000000-0000-0000-0000-000000000000"),
             Damaged(&project, "Project", "nullCalendar")},
+        // A start far beyond the horizon is read as its last second, which
+        // leaves the fill task's start after its finish.
+        {"task start beyond the horizon", SetDateField(xml, sample.fillTask, "startTime", "6315-03-02T07:00:00"),
+            BrokenRule(sample.fillTask, "Task", "calendar()->GetWorkTimeBetween(startTime(), finishTime()) == duration()")},
+        // An object's own times outside the years the plan can hold.
+        {"modification time beyond the horizon",
+            SetTimeAttribute(xml, sample.sectionA, "modificationTime", "2100-05-01T08:00:00"),
+            BrokenRule(sample.sectionA, "Location", "DATE_OUT_OF_RANGE")},
+        {"creation time before the horizon", SetTimeAttribute(xml, sample.sectionA, "creationTime", "1999-05-01T08:00:00"),
+            BrokenRule(sample.sectionA, "Location", "DATE_OUT_OF_RANGE")},
         // Repaired: the Parts say what a missing reference of these becomes.
         {"dependency calendar", PointReferenceField(xml, *plan.link, "calendar", UnknownObjectId), ""},
         {"null calendar spans", mergedNullSpans, ""},

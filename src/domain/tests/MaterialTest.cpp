@@ -255,7 +255,8 @@ TEST_F(MaterialFixture, RelationsSurviveTheProjectFile)
 }
 
 // Each relation is checked against the entry on the other material: a
-// source whose material does not list the destination is caught.
+// source whose material does not list the destination is caught, and a file
+// that holds such a relation is refused, naming the material and the rule.
 TEST_F(MaterialFixture, CheckObjectFindsOneSidedRelations)
 {
     Material& a = (*this)["A"];
@@ -273,14 +274,20 @@ TEST_F(MaterialFixture, CheckObjectFindsOneSidedRelations)
             return ReplaceField(e, field, std::string("<") + field + " type=\"container\"></" + field + ">");
         });
     };
-    const std::pair<std::string, std::string> cases[] = {
-        {withoutField(b, "destinations"), "mirror != source.destinations().end()"},
-        {withoutField(o, "refiningSources"), "back != refined.refiningSources().end()"},
-        {withoutField(a, "sources"), "HasDestination(*destination)"},
+    struct OneSidedCase {
+        std::string xml;
+        const Material* failing;
+        std::string rule;
     };
-    for (const auto& [xml, failure] : cases) {
-        auto opened = Document::Open(xml);
-        EXPECT_EQ(ThrownText([&] { opened->CheckObjects(); }), failure);
+    const OneSidedCase cases[] = {
+        {withoutField(b, "destinations"), &a, "mirror != source.destinations().end()"},
+        {withoutField(o, "refiningSources"), &f, "back != refined.refiningSources().end()"},
+        {withoutField(a, "sources"), &b, "HasDestination(*destination)"},
+    };
+    for (const OneSidedCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(ThrownText([&] { Document::Open(c.xml); }), "The file is damaged: Material "
+                + serialization::FormatUuid(c.failing->GetObjectId()) + " breaks the rule: " + c.rule + ".");
     }
 }
 

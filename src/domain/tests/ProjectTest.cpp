@@ -259,6 +259,8 @@ TEST(Project, OlderFilesLoadWithTheirDefaults)
     ASSERT_NO_THROW(reopened->CheckObjects());
 }
 
+// The project, its children, the root task and the material's own element
+// all lack the null material, as in files written before there was one.
 TEST(Project, FileWithoutNullMaterialGetsOne)
 {
     Document document;
@@ -270,11 +272,16 @@ TEST(Project, FileWithoutNullMaterialGetsOne)
         edited.erase(edited.rfind('\n', at), edited.find('\n', at) - edited.rfind('\n', at));
         return edited;
     });
+    xml = EditObject(xml, materialId, [](const std::string&) { return std::string(); });
+    xml = EditObject(xml, document.GetProject().rootTask()->GetObjectId(),
+        [](const std::string& e) { return ReplaceField(e, "material", ""); });
     auto opened = Document::Open(xml);
     Project& project = opened->GetProject();
     ASSERT_NE(project.nullMaterial(), nullptr);
     EXPECT_NE(project.nullMaterial()->GetObjectId(), materialId);
     EXPECT_EQ(project.nullMaterial()->id(), 0);
+    EXPECT_EQ(project.nullMaterial()->parent(), &project);
+    EXPECT_NO_THROW(opened->CheckObjects());
 }
 
 TEST(Project, ClassSequencesAreWrittenInClassIdOrder)

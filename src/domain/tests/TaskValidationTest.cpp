@@ -39,22 +39,18 @@ protected:
         });
     }
 
-    // The file with one field of one object replaced, opened with the
-    // scheduler off; the object as read.
-    const Task& ReadWith(const Object& object, const std::string& field, const std::string& replacement)
+    // The error that refuses the file with one field of one object
+    // replaced, opened with the scheduler off.
+    std::string RefusalOf(const Object& object, const std::string& field, const std::string& replacement)
     {
         const std::string text = EditObject(document->Save(), object.GetObjectId(),
             [&](const std::string& element) { return ReplaceField(element, field, replacement); });
         SchedulerOff off;
-        read = Document::Open(text);
-        const Task* task = FindObject<Task>(read->GetManager(), object.GetObjectId());
-        EXPECT_NE(task, nullptr);
-        return *task;
+        return ThrownText([&] { Document::Open(text); });
     }
 
     SampleProject sample;
     std::unique_ptr<Document> document = MakeSampleDocument(&sample);
-    std::unique_ptr<Document> read;
     Dependency* dependency = nullptr;
     Resource* crew = nullptr;
 };
@@ -70,7 +66,8 @@ TEST_F(TaskRules, SamplePlanKeepsEveryRule)
 
 // A sum task's timing, calendar and status are rolled up from its children
 // whenever a file is read, so the rules between parents and children hold
-// for every plan read; the rules below are the ones a file can break.
+// for every plan read; the rules below are the ones a file can break, and a
+// file that breaks one is refused, naming the task and the rule.
 TEST_F(TaskRules, EachBrokenRuleIsNamed)
 {
     const auto field = [](const std::string& id, const std::string& type, const std::string& value) {
@@ -81,8 +78,10 @@ TEST_F(TaskRules, EachBrokenRuleIsNamed)
         const Task* object;
         std::string field;
         std::string replacement;
+        // The task the refusal names; null when it may name the task or its
+        // parent.
         const Task* checked;
-        std::string text;
+        std::string rule;
     };
     const std::vector<Case> cases = {
         {"resource units of 0", sample.cutTask, "resourceUnits",
@@ -101,27 +100,32 @@ TEST_F(TaskRules, EachBrokenRuleIsNamed)
             sample.cutTask, "!earlyStart().IsValid() || calendar()->IsWorkDay(earlyStart())"},
         {"a late start on a day off", sample.cutTask, "lateStart", field("lateStart", "date", "2024-05-12T07:00:00"),
             sample.cutTask, "!lateStart().IsValid() || calendar()->IsWorkDay(lateStart())"},
-        {"a negative completion", sample.cutTask, "completion", field("completion", "double", "-0.5"), sample.cutTask,
+        {"a negative completion", sample.cutTask, "completion", field("completion", "double", "-0.5"), nullptr,
             "completion() >= 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReadWith(*c.object, c.field, c.replacement);
-        const Task* checked = FindObject<Task>(read->GetManager(), c.checked->GetObjectId());
-        ASSERT_NE(checked, nullptr);
-        EXPECT_EQ(ThrownText([&] { checked->CheckObject(); }), c.text);
+        // A rule that a sum task rolls up may break on the parent as well,
+        // which the refusal may name instead.
+        const std::string refusal = RefusalOf(*c.object, c.field, c.replacement);
+        const std::string expected = c.checked == nullptr ? "The file is damaged: Task "
+                                                          : "The file is damaged: Task " + Id(*c.checked);
+        EXPECT_EQ(refusal.substr(0, expected.size()), expected) << refusal;
+        EXPECT_TRUE(refusal.ends_with(" breaks the rule: " + c.rule + ".")) << refusal;
     }
 }
 
 TEST_F(TaskRules, NegativeAmountsFailTheIntervalCheck)
 {
-    const Task& cut = ReadWith(*sample.cutTask, "intervals",
+    const std::string refusal = RefusalOf(*sample.cutTask, "intervals",
         "<intervals type=\"container\">\n<intervals type=\"container\">\n<intervals type=\"double\">0</intervals>\n"
         "<intervals type=\"double\">500</intervals>\n<intervals type=\"double\">-1</intervals>\n</intervals>\n"
         "</intervals>");
-    EXPECT_EQ(CodeOf([&] { cut.CheckObject(); }), ExceptionCode::NEGATIVE);
+    EXPECT_EQ(refusal, "The file is damaged: Task " + Id(*sample.cutTask) + " breaks the rule: NEGATIVE.");
 }
 
+// Nothing rolls up into a root task without children, so the open keeps
+// its stored timing and refuses the file.
 TEST(TaskRulesOfTheRoot, RootWithoutChildrenHasNoTiming)
 {
     RegisterClasses();
@@ -132,9 +136,8 @@ TEST(TaskRulesOfTheRoot, RootWithoutChildrenHasNoTiming)
         return ReplaceField(element, "startTime", "<startTime type=\"date\">2024-05-06T07:00:00</startTime>");
     });
     SchedulerOff off;
-    auto read = Document::Open(text);
-    const Task* readRoot = read->GetProject().rootTask();
-    EXPECT_EQ(ThrownText([&] { readRoot->CheckObject(); }), "startTime() == timing.first");
+    EXPECT_EQ(ThrownText([&] { Document::Open(text); }),
+        "The file is damaged: Task " + Id(*root) + " breaks the rule: startTime() == timing.first.");
 }
 
 // Opening a file schedules the plan once, when the project itself is

@@ -317,14 +317,13 @@ TEST_F(FilterTest, AStoredDefaultFilterWithAnObjectFilterFailsItsCheck)
         return domain::test::ReplaceField(element, "defaultFilter",
             "<defaultFilter type=\"uuid\">" + serialization::FormatUuid(filter->GetObjectId()) + "</defaultFilter>");
     });
-    const auto reopened = OpenDocument(text);
-    auto* restored = dynamic_cast<Filter*>(reopened->GetManager().GetObjectManager().GetObject(filter->GetObjectId()));
-    ASSERT_NE(restored, nullptr);
     try {
-        restored->CheckObject();
-        ADD_FAILURE() << "the check passed";
+        OpenDocument(text);
+        ADD_FAILURE() << "the file opened";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("!taskFilter()"), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()), "The file is damaged: Filter " + serialization::FormatUuid(filter->GetObjectId())
+                + " breaks the rule: !taskFilter().")
+            << error.what();
     }
 }
 

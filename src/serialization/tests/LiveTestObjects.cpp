@@ -2,6 +2,7 @@
 
 #include "serialization/ObjectFactory.h"
 #include "serialization/StringConversion.h"
+#include "utils/Exception.h"
 
 #include <boost/core/null_deleter.hpp>
 #include <boost/uuid/random_generator.hpp>
@@ -20,6 +21,7 @@ void RegisterLiveTestClasses()
         ObjectFactory& factory = ObjectFactory::GetInstance();
         factory.Register<TestNode>(TestNode::ClassId());
         factory.Register<TestLeaf>(TestLeaf::ClassId());
+        factory.Register<TestRuledLeaf>(TestRuledLeaf::ClassId());
     });
 }
 
@@ -99,6 +101,29 @@ TestLeaf::TestLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
 TestLeaf::TestLeaf(StateManager& manager)
     : StateObject(manager, boost::uuids::random_generator()())
 {
+}
+
+boost::uuids::uuid TestRuledLeaf::ClassId()
+{
+    return MakeId("5d0c7e1a-29b4-4f6e-9a31-c2e8b7d40a5f");
+}
+
+TestRuledLeaf::TestRuledLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+    ++s_alive;
+}
+
+TestRuledLeaf::TestRuledLeaf(StateManager& manager)
+    : StateObject(manager, boost::uuids::random_generator()())
+{
+    ++s_alive;
+}
+
+void TestRuledLeaf::CheckObject() const
+{
+    StateObject::CheckObject();
+    HL_ASSERT(m_value.GetValueRef() >= 0);
 }
 
 } // namespace hl::serialization::test

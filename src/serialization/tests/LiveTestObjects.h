@@ -75,4 +75,23 @@ public:
     int GetClassVersion() const override { return 1; }
 };
 
+// A leaf whose one rule is that its value is not negative.
+class TestRuledLeaf : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestRuledLeaf(StateManager& manager, const boost::uuids::uuid& objectId);
+    explicit TestRuledLeaf(StateManager& manager);
+    ~TestRuledLeaf() override { --s_alive; }
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestRuledLeaf"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+    void CheckObject() const override;
+
+    StaticValueProperty<int, "value"> m_value {this, 0};
+    // How many leaves of this class exist in the process.
+    static inline int s_alive = 0;
+};
+
 } // namespace hl::serialization::test
