@@ -9,12 +9,17 @@ namespace hl::charts {
 
 namespace {
 
+double GetHalfColumn(const QPointF& point)
+{
+    return std::floor(2.0 * point.x());
+}
+
 struct DecimationVertex {
     std::size_t index = 0;
     QPointF point;
 };
 
-// The vertices of one subpath that fall into one pixel column.
+// The vertices of one subpath that fall into one half pixel column.
 class DecimationColumnRun {
 public:
     bool IsEmpty() const { return m_empty; }
@@ -23,7 +28,7 @@ public:
     void Start(std::size_t index, const QPointF& point)
     {
         m_empty = false;
-        m_column = std::floor(point.x());
+        m_column = GetHalfColumn(point);
         m_first = m_low = m_high = m_last = DecimationVertex{index, point};
     }
 
@@ -87,7 +92,7 @@ QPainterPath MakeColumnDecimatedPath(const QPainterPath& path, const QTransform&
             run.Flush(out, subpathStarted);
             subpathStarted = false;
             run.Start(index, point);
-        } else if (!run.IsEmpty() && std::floor(point.x()) == run.GetColumn()) {
+        } else if (!run.IsEmpty() && GetHalfColumn(point) == run.GetColumn()) {
             run.Add(index, point);
         } else {
             run.Flush(out, subpathStarted);

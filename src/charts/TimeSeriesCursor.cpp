@@ -10,6 +10,7 @@
 #include <QGraphicsView>
 #include <QGraphicsWidget>
 #include <QLineF>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ struct ToolTipRow {
 QString MakeToolTipCell(const QString& text, bool bold)
 {
     return bold ? QStringLiteral("<b>%1</b>").arg(text) : text;
+}
+
+// The default locale; under the C locale Qt's collator compares code points,
+// ignoring numeric mode and case, so the rows then go by English rules.
+QLocale MakeToolTipCollatorLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
 }
 
 } // namespace
@@ -183,7 +192,7 @@ QString TimeSeriesCursor::MakeToolTip(const QPointF& pointer, const QTransform& 
         return QString();
     }
 
-    QCollator collator;
+    QCollator collator(MakeToolTipCollatorLocale());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::stable_sort(rows.begin(), rows.end(), [&collator](const ToolTipRow& a, const ToolTipRow& b) {
