@@ -1,9 +1,12 @@
 #pragma once
 
-// Series for the chart benchmarks: a noisy wave of a given number of points
-// across the chart's unit width.
+// Charts for the benchmarks: a chart in the unit square of a scene, and a
+// noisy wave of a given number of points across its width.
 
 #include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
+
+#include <QGraphicsScene>
 
 #include <QtMath>
 
@@ -11,6 +14,16 @@
 #include <random>
 
 namespace hl::charts::bench {
+
+// A chart added to the scene (which owns it) over the unit square.
+inline TimeSeriesChart* AddBenchChart(QGraphicsScene& scene)
+{
+    auto* chart = new TimeSeriesChart();
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(0, 0, 1, 1));
+    scene.setSceneRect(QRectF(0, 0, 1, 1));
+    return chart;
+}
 
 inline std::unique_ptr<TimeSeries> MakeBenchSeries(int pointCount, unsigned seed, const QColor& color)
 {

@@ -20,9 +20,7 @@ class HoverBenchScene {
 public:
     HoverBenchScene(int seriesCount, int pointCount)
     {
-        m_chart = new TimeSeriesChart();
-        m_scene.addItem(m_chart);
-        m_chart->setGeometry(QRectF(0, 0, 1, 1));
+        m_chart = bench::AddBenchChart(m_scene);
         m_chart->SetCursorMode(TimeSeriesCursor::AllSeries);
         for (int i = 0; i < seriesCount; ++i) {
             auto series = bench::MakeBenchSeries(pointCount, static_cast<unsigned>(i),
@@ -35,7 +33,6 @@ public:
             series->SetFillOpacity(0.8);
             m_chart->AddSeries(std::move(series));
         }
-        m_scene.setSceneRect(QRectF(0, 0, 1, 1));
         m_view.setScene(&m_scene);
         m_view.setFrameShape(QFrame::NoFrame);
         m_view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -17,9 +17,7 @@ class RepaintBenchScene {
 public:
     RepaintBenchScene(int pointCount, bool decimated)
     {
-        m_chart = new TimeSeriesChart();
-        m_scene.addItem(m_chart);
-        m_chart->setGeometry(QRectF(0, 0, 1, 1));
+        m_chart = bench::AddBenchChart(m_scene);
         auto series = bench::MakeBenchSeries(pointCount, 3, QColor(30, 90, 200));
         series->SetFillOpacity(0.5);
         series->SetDecimated(decimated);

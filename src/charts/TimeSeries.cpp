@@ -117,7 +117,9 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, true);
 
-    if (m_fillBrush.style() != Qt::NoBrush) {
+    // A new series' fill is a solid colour of alpha 0 until the owner sets one.
+    const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
+    if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
         painter->fillPath(m_deviceAreaPath, m_fillBrush);
     }
     if (m_features & Line) {

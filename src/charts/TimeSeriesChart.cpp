@@ -17,6 +17,8 @@ TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     m_cursor = new TimeSeriesCursor(this);
     m_cursor->setZValue(1000.0);
     m_cursor->SetColor(palette().color(QPalette::Mid));
+    // The cursor's hover area is drawn from the chart's rectangle.
+    connect(this, &QGraphicsWidget::geometryChanged, this, [this] { m_cursor->UpdateBounds(); });
 }
 
 TimeSeriesChart::~TimeSeriesChart() = default;

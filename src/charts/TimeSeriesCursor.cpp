@@ -84,6 +84,12 @@ void TimeSeriesCursor::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     painter->restore();
 }
 
+void TimeSeriesCursor::UpdateBounds()
+{
+    prepareGeometryChange();
+    m_toolTip->UpdateBounds();
+}
+
 void TimeSeriesCursor::SetMode(int mode)
 {
     m_mode = mode;

@@ -28,6 +28,10 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // To be called when the chart's rectangle changes: this item's and the
+    // tool tip's bounds follow it.
+    void UpdateBounds();
+
     void SetMode(int mode);
     int GetMode() const { return m_mode; }
     void SetColor(const QColor& color) { m_color = color; }

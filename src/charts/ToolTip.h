@@ -16,6 +16,9 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // To be called when the parent's bounds change.
+    void UpdateBounds() { prepareGeometryChange(); }
+
     // Shows the HTML beside the anchor (scene coordinates).
     void Show(const QPointF& anchor, const QString& html);
     void SetHtml(const QString& html);
