@@ -1,14 +1,14 @@
 #pragma once
 
 // Charts for the benchmarks: a chart in the unit square of a scene, and a
-// noisy wave of a given number of points across its width.
+// curve of a given number of points across its width.
 
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
 
 #include <QGraphicsScene>
 
-#include <QtMath>
+#include <cmath>
 
 #include <memory>
 #include <random>
@@ -25,15 +25,19 @@ inline TimeSeriesChart* AddBenchChart(QGraphicsScene& scene)
     return chart;
 }
 
+// A random walk from 0 that stays positive: ragged in every pixel column
+// like measured data, without noise that fills each column top to bottom
+// (whose cost would be the rasterizer's, whatever the number of points).
 inline std::unique_ptr<TimeSeries> MakeBenchSeries(int pointCount, unsigned seed, const QColor& color)
 {
     auto series = std::make_unique<TimeSeries>();
     series->SetColor(color);
     std::mt19937 random(seed);
-    std::normal_distribution<double> noise(0.0, 0.2);
+    std::normal_distribution<double> step(0.0, 2.0 / std::sqrt(static_cast<double>(pointCount)));
+    double y = 0.0;
     for (int i = 0; i < pointCount; ++i) {
-        const double x = i / static_cast<double>(pointCount - 1);
-        series->SetPoint(QPointF(x, 2.0 + std::sin(x * 20.0 + seed) + noise(random)));
+        series->SetPoint(QPointF(i / static_cast<double>(pointCount - 1), y));
+        y = std::abs(y + step(random));
     }
     return series;
 }

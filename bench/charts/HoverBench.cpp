@@ -76,7 +76,6 @@ BENCHMARK(BM_HoverMove)
     ->Args({10, 10000})
     ->Args({30, 10000})
     ->Args({60, 10000})
-    ->Args({30, 100000})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
