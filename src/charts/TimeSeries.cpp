@@ -1,0 +1,282 @@
+#include "charts/TimeSeries.h"
+
+#include "charts/PathDecimation.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+#include "utils/Random.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace hl::charts {
+
+namespace {
+
+QColor MakeRandomSeriesColor()
+{
+    const QStringList names = QColor::colorNames();
+    const int index = std::min(utils::FloorToInt(utils::Random() * names.size()), names.size() - 1);
+    return QColor(names[std::max(index, 0)]);
+}
+
+QPen MakeRoundPen(const QColor& color, double width)
+{
+    QPen pen(color);
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QPainterPath MakeSeriesPath(const std::vector<utils::Series::Point>& points, TimeSeries::LineShape shape)
+{
+    QPainterPath path;
+    if (points.empty()) {
+        return path;
+    }
+    path.moveTo(points.front().first, points.front().second);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto& [x, y] = points[i];
+        const double previousX = points[i - 1].first;
+        const double previousY = points[i - 1].second;
+        switch (shape) {
+        case TimeSeries::LineShape::Linear: path.lineTo(x, y); break;
+        case TimeSeries::LineShape::NoLine: break;
+        case TimeSeries::LineShape::StepBefore:
+            path.lineTo(previousX, y);
+            path.lineTo(x, y);
+            break;
+        case TimeSeries::LineShape::StepAfter:
+            path.lineTo(x, previousY);
+            path.lineTo(x, y);
+            break;
+        }
+    }
+    return path;
+}
+
+bool IsZero(double value)
+{
+    return utils::AreEqual(value, 0.0, 1e-9, 1e-9);
+}
+
+} // namespace
+
+TimeSeries::TimeSeries(QGraphicsItem* parent)
+    : QGraphicsItem(parent)
+{
+    const QColor color = MakeRandomSeriesColor();
+    QColor transparent = color;
+    transparent.setAlpha(0);
+    m_fillBrush = QBrush(transparent, Qt::SolidPattern);
+    m_linePen = MakeRoundPen(color, 1.0);
+    m_markerPen = MakeRoundPen(color, 5.0);
+}
+
+TimeSeries::~TimeSeries() = default;
+
+QRectF TimeSeries::boundingRect() const
+{
+    QRectF bounds;
+    if (!m_areaPath.isEmpty()) {
+        bounds = m_areaPath.boundingRect();
+    }
+    if (!m_linePath.isEmpty()) {
+        bounds = bounds.isNull() ? m_linePath.boundingRect() : bounds.united(m_linePath.boundingRect());
+    }
+    if (m_areaPath.isEmpty() && m_linePath.isEmpty()) {
+        return QRectF(0.0, 0.0, 1.0, 1.0);
+    }
+    return bounds;
+}
+
+void TimeSeries::UpdateDevicePaths(const QTransform& transform)
+{
+    if (m_devicePathsValid && m_deviceTransform == transform) {
+        return;
+    }
+    if (m_decimated) {
+        m_deviceLinePath = MakeColumnDecimatedPath(m_linePath, transform);
+        m_deviceAreaPath = MakeColumnDecimatedPath(m_areaPath, transform);
+    } else {
+        m_deviceLinePath = transform.map(m_linePath);
+        m_deviceAreaPath = transform.map(m_areaPath);
+    }
+    m_deviceTransform = transform;
+    m_devicePathsValid = true;
+}
+
+void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    // Pen widths and discs are in pixels whatever the chart's scale.
+    const QTransform transform = painter->worldTransform();
+    UpdateDevicePaths(transform);
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+
+    // A new series' fill is a solid colour of alpha 0 until the owner sets one.
+    const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
+    if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
+        painter->fillPath(m_deviceAreaPath, m_fillBrush);
+    }
+    if (m_features & Line) {
+        painter->setPen(m_linePen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(m_deviceLinePath);
+    }
+    painter->setPen(Qt::NoPen);
+    if (m_features & Points) {
+        const double radius = m_markerPen.widthF() / 2.0;
+        painter->setBrush(m_markerPen.brush());
+        QPoint lastPixel;
+        bool anyDrawn = false;
+        for (const QPointF& point : m_markerPoints) {
+            // Discs of points that share a device pixel cover each other.
+            const QPointF mapped = transform.map(point);
+            const QPoint pixel = mapped.toPoint();
+            if (anyDrawn && pixel == lastPixel) {
+                continue;
+            }
+            painter->drawEllipse(mapped, radius, radius);
+            lastPixel = pixel;
+            anyDrawn = true;
+        }
+    }
+    if (m_highlightX) {
+        if (const auto value = m_stackedData.GetInterpolatedAt(*m_highlightX)) {
+            QColor color = m_markerPen.color();
+            color.setAlphaF(0.5);
+            painter->setBrush(color);
+            const double radius = m_markerPen.widthF();
+            painter->drawEllipse(transform.map(QPointF(*m_highlightX, *value)), radius, radius);
+        }
+    }
+    painter->restore();
+}
+
+QPointF TimeSeries::GetNearestPoint(const QPointF& position, bool stacked) const
+{
+    const double x = m_data.GetData()[m_data.GetNearestIndex(position.x())].first;
+    const auto value = GetValueAt(x, stacked);
+    HL_ASSERT(value);
+    return QPointF(x, *value);
+}
+
+void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
+{
+    if (m_data.GetData().empty()) {
+        return;
+    }
+    prepareGeometryChange();
+    if (m_stacked) {
+        stack.Stack(m_data);
+        m_stackedData = stack;
+    } else {
+        m_stackedData = m_data;
+    }
+    const auto& points = m_stackedData.GetData();
+
+    m_linePath = QPainterPath();
+    if (m_fillBrush.style() != Qt::NoBrush || (m_features & Line)) {
+        m_linePath = MakeSeriesPath(points, m_lineShape);
+    }
+    m_areaPath = QPainterPath();
+    if (m_fillBrush.style() != Qt::NoBrush) {
+        QPainterPath area = m_linePath;
+        if (!IsZero(points.back().second)) {
+            area.lineTo(points.back().first, 0.0);
+        }
+        if (!IsZero(points.front().second)) {
+            area.lineTo(points.front().first, 0.0);
+        }
+        // A band never covers the bands below it.
+        m_areaPath = outline.isEmpty() ? area : area.subtracted(outline);
+    }
+    m_markerPoints.clear();
+    if (m_features & Points) {
+        m_markerPoints.reserve(static_cast<int>(points.size()));
+        for (const auto& [x, y] : points) {
+            m_markerPoints.append(QPointF(x, y));
+        }
+    }
+
+    utils::Series top = m_stackedData;
+    top.Set(0.0, 0.0);
+    top.Set(1.0, 0.0);
+    outline = MakeSeriesPath(top.GetData(), m_lineShape);
+    m_devicePathsValid = false;
+}
+
+void TimeSeries::SetPoint(const QPointF& point)
+{
+    m_data.Set(point.x(), point.y());
+}
+
+void TimeSeries::SetColor(const QColor& color)
+{
+    m_linePen.setColor(color);
+    m_markerPen.setColor(color);
+    QColor fill = color;
+    fill.setAlpha(m_fillBrush.color().alpha());
+    m_fillBrush.setColor(fill);
+}
+
+void TimeSeries::SetFillOpacity(double opacity)
+{
+    QColor fill = m_fillBrush.color();
+    fill.setAlpha(utils::RoundToInt(opacity * 255.0));
+    m_fillBrush.setColor(fill);
+}
+
+void TimeSeries::SetPen(const QPen& pen)
+{
+    m_linePen = pen;
+    m_markerPen = pen;
+    m_markerPen.setWidthF(pen.widthF() * 5.0);
+}
+
+void TimeSeries::SetLineWidth(double width)
+{
+    m_linePen.setWidthF(width);
+}
+
+void TimeSeries::SetBrush(const QBrush& brush)
+{
+    m_fillBrush = brush;
+}
+
+void TimeSeries::SetReferenceValue(const std::optional<double>& x)
+{
+    if (x == m_highlightX) {
+        return;
+    }
+    m_highlightX = x;
+    update();
+}
+
+std::optional<double> TimeSeries::GetValueAt(double x, bool stacked) const
+{
+    return stacked ? m_stackedData.GetInterpolatedAt(x) : m_data.GetInterpolatedAt(x);
+}
+
+QString TimeSeries::FormatValue(double value) const
+{
+    if (m_valueFormatter) {
+        return m_valueFormatter(value);
+    }
+    return QString::number(value, 'g', 6);
+}
+
+void TimeSeries::SetDecimated(bool decimated)
+{
+    if (decimated != m_decimated) {
+        m_decimated = decimated;
+        m_devicePathsValid = false;
+        update();
+    }
+}
+
+} // namespace hl::charts

@@ -1,0 +1,123 @@
+#pragma once
+
+// One curve of a time-series chart: its points, how it is drawn (line, points,
+// filled band) and, after the chart's layout, its place on the stack of the
+// curves before it.
+
+#include "utils/Series.h"
+
+#include <QBrush>
+#include <QGraphicsItem>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QString>
+#include <QTransform>
+
+#include <functional>
+#include <optional>
+
+namespace hl::charts {
+
+class TimeSeries : public QGraphicsItem {
+public:
+    enum Feature { Points = 1, Line = 2 };
+
+    enum class LineShape {
+        Linear = 0,     // straight segments
+        NoLine = 1,     // no segments
+        StepBefore = 2, // vertically at the previous x, then across to the point
+        StepAfter = 3,  // across at the previous y, then vertically to the point
+    };
+
+    using ValueFormatter = std::function<QString(double)>;
+
+    explicit TimeSeries(QGraphicsItem* parent = nullptr);
+    ~TimeSeries() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // The data point nearest to the position's x, valued on the stacked data
+    // when `stacked` is set. Not for a series without points.
+    virtual QPointF GetNearestPoint(const QPointF& position, bool stacked) const;
+    // Puts this series onto the running stack and builds its paths; `outline`
+    // is the region under the top edge of the series before, and becomes
+    // the one under this series' top edge.
+    virtual void UpdateStack(utils::Series& stack, QPainterPath& outline);
+
+    const QString& GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+    const utils::Series& GetData() const { return m_data; }
+    const utils::Series& GetStackedData() const { return m_stackedData; }
+    void SetFill(utils::Fill fill) { m_data.SetFill(fill); }
+    void SetFillValue(const std::optional<double>& value) { m_data.SetFillValue(value); }
+    bool IsStacked() const { return m_stacked; }
+    void SetStacked(bool stacked) { m_stacked = stacked; }
+    LineShape GetLineShape() const { return m_lineShape; }
+    void SetLineShape(LineShape shape) { m_lineShape = shape; }
+    int GetFeatures() const { return m_features; }
+    void SetFeatures(int features) { m_features = features; }
+    bool IsHoverByValue() const { return m_hoverByValue; }
+    void SetHoverByValue(bool hoverByValue) { m_hoverByValue = hoverByValue; }
+    void SetValueFormatter(ValueFormatter formatter) { m_valueFormatter = std::move(formatter); }
+
+    const QPen& GetLinePen() const { return m_linePen; }
+    const QPen& GetMarkerPen() const { return m_markerPen; }
+    const QBrush& GetFillBrush() const { return m_fillBrush; }
+
+    const QPainterPath& GetLinePath() const { return m_linePath; }
+    const QPainterPath& GetAreaPath() const { return m_areaPath; }
+    const QPolygonF& GetMarkerPoints() const { return m_markerPoints; }
+
+    // Inserts the point, or replaces the y of the point at the same x.
+    void SetPoint(const QPointF& point);
+    // Both pens and the fill take the colour; the fill keeps its alpha.
+    void SetColor(const QColor& color);
+    void SetFillOpacity(double opacity);
+    // The line pen; the marker pen is the same with five times the width.
+    void SetPen(const QPen& pen);
+    void SetLineWidth(double width);
+    void SetBrush(const QBrush& brush);
+
+    const std::optional<double>& GetReferenceValue() const { return m_highlightX; }
+    // The x at which a translucent disc marks the stacked curve, or none.
+    void SetReferenceValue(const std::optional<double>& x);
+
+    std::optional<double> GetValueAt(double x, bool stacked) const;
+    QString FormatValue(double value) const;
+
+    // Painting reduces the paths to the first, lowest, highest and last
+    // point per device-pixel column; switched off, every point is drawn.
+    bool IsDecimated() const { return m_decimated; }
+    void SetDecimated(bool decimated);
+
+private:
+    // The paths mapped to the device and reduced per pixel column, made again
+    // when the painter's transform changes.
+    void UpdateDevicePaths(const QTransform& transform);
+
+    QBrush m_fillBrush;
+    QPen m_linePen;
+    QPen m_markerPen;
+    int m_features = Line;
+    QString m_name;
+    utils::Series m_data;
+    utils::Series m_stackedData;
+    bool m_stacked = false;
+    LineShape m_lineShape = LineShape::Linear;
+    QPainterPath m_linePath;
+    QPainterPath m_areaPath;
+    QPolygonF m_markerPoints;
+    std::optional<double> m_highlightX;
+    bool m_hoverByValue = false;
+    ValueFormatter m_valueFormatter;
+
+    bool m_decimated = true;
+    bool m_devicePathsValid = false;
+    QTransform m_deviceTransform;
+    QPainterPath m_deviceLinePath;
+    QPainterPath m_deviceAreaPath;
+};
+
+} // namespace hl::charts

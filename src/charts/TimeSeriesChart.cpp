@@ -1,0 +1,80 @@
+#include "charts/TimeSeriesChart.h"
+
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesCursor.h"
+#include "utils/Numeric.h"
+#include "utils/Series.h"
+
+#include <QPainterPath>
+#include <QPalette>
+
+namespace hl::charts {
+
+TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
+    : QGraphicsWidget(parent, flags)
+{
+    // Owned by this item as its child.
+    m_cursor = new TimeSeriesCursor(this);
+    m_cursor->setZValue(1000.0);
+    m_cursor->SetColor(palette().color(QPalette::Mid));
+    // The cursor's hover area is drawn from the chart's rectangle.
+    connect(this, &QGraphicsWidget::geometryChanged, this, [this] { m_cursor->UpdateBounds(); });
+}
+
+TimeSeriesChart::~TimeSeriesChart() = default;
+
+void TimeSeriesChart::AddSeries(std::unique_ptr<TimeSeries> series)
+{
+    TimeSeries* added = series.release();
+    added->setParentItem(this);
+    m_series.push_back(added);
+    m_layoutValid = false;
+}
+
+void TimeSeriesChart::SetCursorMode(int mode)
+{
+    m_cursor->SetMode(mode);
+}
+
+void TimeSeriesChart::UpdateGeometry()
+{
+    if (m_layoutValid) {
+        return;
+    }
+    utils::Series stack;
+    QPainterPath outline;
+    for (TimeSeries* series : m_series) {
+        series->UpdateStack(stack, outline);
+    }
+    QRectF bounds;
+    for (const TimeSeries* series : m_series) {
+        bounds = bounds.isNull() ? series->boundingRect() : bounds.united(series->boundingRect());
+    }
+    double height = bounds.height();
+    if (utils::AreEqual(height, 0.0, 1e-9, 1e-9)) {
+        height = 1.0;
+    }
+    // y = 0 on the bottom edge (scene y 1), the stacked height on the top edge.
+    const QTransform transform = QTransform::fromScale(1.0, -1.0 / height) * QTransform::fromTranslate(0.0, 1.0);
+    for (TimeSeries* series : m_series) {
+        series->setTransform(transform);
+    }
+    emit MaxVerticalChanged(height);
+    m_layoutValid = true;
+}
+
+QString TimeSeriesChart::FormatX(double x) const
+{
+    if (m_xFormatter) {
+        return m_xFormatter(x);
+    }
+    return QString::number(x, 'g', 6);
+}
+
+void TimeSeriesChart::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    UpdateGeometry();
+    QGraphicsWidget::paint(painter, option, widget);
+}
+
+} // namespace hl::charts

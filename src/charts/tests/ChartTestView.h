@@ -1,0 +1,103 @@
+#pragma once
+
+// A shown 400 x 300 graphics view whose unit square is a time-series chart,
+// and the pixel helpers that the chart tests share.
+
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace hl::charts::testing {
+
+// Saves `image` as test-artifacts/<name>.png under the working folder.
+inline void SaveChartScreenshot(const QImage& image, const QString& name)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("test-artifacts")));
+    const QString path = QStringLiteral("test-artifacts/%1.png").arg(name);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+// A series with the given name, colour and points, its line opaque.
+inline std::unique_ptr<TimeSeries> MakeChartTestSeries(const QString& name, const QColor& color,
+                                                       std::initializer_list<QPointF> points)
+{
+    auto series = std::make_unique<TimeSeries>();
+    series->SetName(name);
+    series->SetColor(color);
+    for (const QPointF& point : points) {
+        series->SetPoint(point);
+    }
+    return series;
+}
+
+// Paints the scene's unit square into a transparent image of the given size.
+inline QImage RenderChartScene(QGraphicsScene& scene, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, 1, 1), Qt::IgnoreAspectRatio);
+    return image;
+}
+
+class ChartViewFixture : public ::testing::Test {
+protected:
+    static constexpr int viewWidth = 400;
+    static constexpr int viewHeight = 300;
+
+    void SetUp() override
+    {
+        m_chart = new TimeSeriesChart();
+        m_scene.addItem(m_chart);
+        m_chart->setGeometry(QRectF(0, 0, 1, 1));
+        m_scene.setSceneRect(QRectF(0, 0, 1, 1));
+        m_view = std::make_unique<QGraphicsView>(&m_scene);
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_view->setBackgroundBrush(Qt::white);
+        m_view->setTransform(QTransform::fromScale(viewWidth, viewHeight));
+        m_view->resize(viewWidth, viewHeight);
+    }
+
+    void ShowView()
+    {
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    TimeSeries* Add(std::unique_ptr<TimeSeries> series)
+    {
+        TimeSeries* added = series.get();
+        m_chart->AddSeries(std::move(series));
+        return added;
+    }
+
+    // The view pixel of a scene point.
+    QPoint ToView(const QPointF& scenePoint) const { return m_view->mapFromScene(scenePoint); }
+
+    // Moves the pointer over the view's window to a viewport pixel.
+    void HoverTo(const QPoint& viewportPoint)
+    {
+        QTest::mouseMove(m_view->windowHandle(), m_view->viewport()->mapTo(m_view.get(), viewportPoint));
+        QCoreApplication::processEvents();
+    }
+
+    QGraphicsScene m_scene;
+    TimeSeriesChart* m_chart = nullptr; // owned by the scene
+    std::unique_ptr<QGraphicsView> m_view;
+};
+
+} // namespace hl::charts::testing
