@@ -4,6 +4,8 @@
 // to the null device. "resident_growth_MB" is how much the resident memory
 // grew while one document was written.
 
+#include "OstrelBenchMemory.h"
+
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
 
@@ -17,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -33,15 +34,6 @@ using jov::ie::OstrelXmlElemWriter;
 
 const CJovStringW kBimBenchNullDevice(u"/dev/null");
 constexpr int kBimBenchAttributesPerSet = 4;
-
-double BimBenchResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0;
-    double resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096.0 / (1024.0 * 1024.0);
-}
 
 std::unique_ptr<DexBimProject> MakeBimBenchProject(std::int64_t elements, std::int64_t groups, std::int64_t sets)
 {
@@ -76,7 +68,7 @@ void BM_OstrelBimProject(benchmark::State& state)
     const CJovStringW element(u"jov:BIMProject"), id(u"id");
     double growth = 0;
     for (auto _ : state) {
-        const double before = BimBenchResidentMegabytes();
+        const double before = jov::ie::bench::ResidentMegabytes();
         IdGenerator_Exporter ids;
         OstrelXmlElemWriter writer(kBimBenchNullDevice, 0, &ids, nullptr);
         writer.Open();
@@ -84,7 +76,7 @@ void BM_OstrelBimProject(benchmark::State& state)
         writer.WriteBimProject(*project);
         writer.WriteEndTag(element);
         writer.Close();
-        growth = std::max(growth, BimBenchResidentMegabytes() - before);
+        growth = std::max(growth, jov::ie::bench::ResidentMegabytes() - before);
     }
     state.counters["resident_growth_MB"] = growth;
 }

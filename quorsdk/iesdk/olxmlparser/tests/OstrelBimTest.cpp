@@ -57,11 +57,8 @@ TEST(OstrelBimTest, ProjectHeader)
         DexBimProject project;
         project.SetName(Wide("M"));
         c.fill(project);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBimProject(project); }, &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, std::vector<std::string>{}) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBimProject(project); },
+                                         c.expected, std::vector<std::string>{}, c.what);
     }
 }
 

@@ -70,11 +70,8 @@ TEST(OstrelLaserCalibrationTest, TransmitterData)
     for (const auto& c : cases) {
         DexTransmitterData data;
         c.fill(data);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteTransmitterData(data); }, &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, ExpectedOstrelWarnings(c.warning)) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteTransmitterData(data); },
+                                         c.expected, ExpectedOstrelWarnings(c.warning), c.what);
     }
 }
 
@@ -142,7 +139,8 @@ TEST(OstrelLaserCalibrationTest, TransmitterInfo)
              i.SetFixedRodType(9);
          },
          std::string("<jov:Data idRef=\"TXD1\"/><jov:Channel>3</jov:Channel><jov:Valid>true</jov:Valid>"
-                     "<jov:LLH><jov:X>0.000000000</jov:X><jov:Y>0.000000000</jov:Y><jov:Z>0.000000000</jov:Z></jov:LLH>") +
+                     "<jov:LLH><jov:X>0.000000000</jov:X><jov:Y>0.000000000</jov:Y>"
+                     "<jov:Z>0.000000000</jov:Z></jov:LLH>") +
              heights + "<jov:FixedRodType>NONE</jov:FixedRodType><jov:TxLLH>",
          "Unknown fixed rod type (9)"},
     };
@@ -184,12 +182,8 @@ TEST(OstrelLaserCalibrationTest, CalibrationsReferToTheirSetUps)
         calibration.SetName(Wide(c.name));
         for (int i = 0; i < c.setUps; ++i)
             calibration.AddTransmitterInfo(boost::make_shared<DexTransmitterInfo>(nullptr));
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteZelvioCalibration(calibration); },
-                                            &warnings),
-                  c.expected)
-            << c.setUps;
-        EXPECT_EQ(warnings, std::vector<std::string>{}) << c.setUps;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteZelvioCalibration(calibration); },
+                                         c.expected, std::vector<std::string>{}, std::to_string(c.setUps));
     }
 }
 
@@ -254,12 +248,8 @@ TEST(OstrelCameraCalibrationTest, Calibrations)
         calibration.SetPlanePosition(DexCameraCalibration::PrincipalPosition, DexPosition2D(0.1, 0.2));
         calibration.SetPlanePosition(DexCameraCalibration::ResolutionPosition, DexPosition2D(4000, 3000));
         c.fill(calibration);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteCameraCalibration(calibration); },
-                                            &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, ExpectedOstrelWarnings(c.warning)) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteCameraCalibration(calibration); },
+                                         c.expected, ExpectedOstrelWarnings(c.warning), c.what);
     }
 }
 

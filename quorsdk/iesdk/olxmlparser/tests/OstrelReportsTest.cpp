@@ -124,11 +124,8 @@ TEST(OstrelSurveyXSectionTest, SetsAndPoints)
         DexSurveyXSectionSet set;
         set.SetName(Wide(c.name));
         c.fill(set);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteSurveyXSectionSet(set); }, &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, std::vector<std::string>{}) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteSurveyXSectionSet(set); },
+                                         c.expected, std::vector<std::string>{}, c.what);
     }
 }
 
@@ -146,7 +143,8 @@ TEST(OstrelStakeReportTest, Configurations)
          "<jov:Name>C</jov:Name><jov:ReportType>undefined</jov:ReportType><jov:HeaderFields></jov:HeaderFields>",
          nullptr},
         {"easting tolerance only", 5, [](DexStakeReportConfig& c) { c.SetEastingTolerance(0.05); },
-         std::string("<jov:Name>C</jov:Name><jov:ReportType>slope</jov:ReportType><jov:HeaderFields></jov:HeaderFields>") +
+         std::string("<jov:Name>C</jov:Name><jov:ReportType>slope</jov:ReportType>"
+                     "<jov:HeaderFields></jov:HeaderFields>") +
              zeroTolerances + "<jov:Easting>0.050000</jov:Easting><jov:Elevation>0.000000</jov:Elevation>"
                               "</jov:Tolerances>",
          nullptr},
@@ -166,12 +164,8 @@ TEST(OstrelStakeReportTest, Configurations)
         DexStakeReportConfig config(c.type);
         config.SetName(Wide("C"));
         c.fill(config);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteStakeReportConfig(config); },
-                                            &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, ExpectedOstrelWarnings(c.warning)) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteStakeReportConfig(config); },
+                                         c.expected, ExpectedOstrelWarnings(c.warning), c.what);
     }
 }
 
@@ -212,11 +206,8 @@ TEST(OstrelStakeReportTest, Reports)
         DexStakeReport report(c.config);
         report.SetName(Wide("R"));
         c.fill(report);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteStakeReport(report); }, &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, ExpectedOstrelWarnings(c.warning)) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteStakeReport(report); },
+                                         c.expected, ExpectedOstrelWarnings(c.warning), c.what);
     }
 }
 

@@ -117,12 +117,8 @@ TEST(OstrelScanningTest, Sessions)
         DexScanningSession session;
         session.SetName(Wide("S"));
         c.fill(session);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteScanningSession(session); },
-                                            &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, c.warnings) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteScanningSession(session); },
+                                         c.expected, c.warnings, c.what);
     }
 }
 
@@ -280,11 +276,8 @@ TEST(OstrelOrientationJobTest, Jobs)
         DexOrientationJob job;
         job.SetName(Wide("J"));
         c.fill(job);
-        std::vector<std::string> warnings;
-        EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteOrientationJob(job); }, &warnings),
-                  c.expected)
-            << c.what;
-        EXPECT_EQ(warnings, std::vector<std::string>{}) << c.what;
+        test::ExpectOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteOrientationJob(job); },
+                                         c.expected, std::vector<std::string>{}, c.what);
     }
 }
 
