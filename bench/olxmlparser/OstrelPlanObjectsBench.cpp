@@ -5,6 +5,8 @@
 // while one document was written (the id generator's table of every object
 // is most of it); the text itself is never held.
 
+#include "OstrelBenchMemory.h"
+
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
 
@@ -19,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -37,15 +38,6 @@ const CJovStringW kPlanObjectsNullDevice(u"/dev/null");
 // The benchmarks write in US survey feet.
 constexpr int kPlanBenchUnit = 1;
 constexpr double kPlanBenchFeet = 3937.0 / 1200.0;
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0;
-    double resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096.0 / (1024.0 * 1024.0);
-}
 
 DexStation PlanBenchStation(std::int64_t i, const CJovStringW& name)
 {
@@ -89,7 +81,7 @@ void WritePlanBenchEntities(benchmark::State& state, const std::vector<boost::sh
     const CJovStringW section(u"jov:PlanEntities");
     double growth = 0;
     for (auto _ : state) {
-        const double before = ResidentMegabytes();
+        const double before = jov::ie::bench::ResidentMegabytes();
         IdGenerator_Exporter ids;
         OstrelXmlElemWriter writer(kPlanObjectsNullDevice, 0, &ids, nullptr);
         writer.Open();
@@ -100,7 +92,7 @@ void WritePlanBenchEntities(benchmark::State& state, const std::vector<boost::sh
         writer.WriteEndTag(section);
         writer.Close();
         // Later runs reuse what the first one freed: keep the largest.
-        growth = std::max(growth, ResidentMegabytes() - before);
+        growth = std::max(growth, jov::ie::bench::ResidentMegabytes() - before);
     }
     state.counters["resident_growth_MB"] = growth;
 }

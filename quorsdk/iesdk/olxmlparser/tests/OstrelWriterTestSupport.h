@@ -13,6 +13,8 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -171,6 +173,17 @@ inline std::string WriteOstrelTextAfterUnits(const std::function<void(OstrelXmlE
     if (warnings != nullptr)
         *warnings = logger.Texts();
     return document.CompactAfterUnits();
+}
+
+// Expects what `write` writes after the units of a new document, and the
+// warnings it gives; `what` names the case.
+inline void ExpectOstrelTextAfterUnits(const std::function<void(OstrelXmlElemWriter&)>& write,
+                                       const std::string& expected, const std::vector<std::string>& expectedWarnings,
+                                       const std::string& what)
+{
+    std::vector<std::string> warnings;
+    EXPECT_EQ(WriteOstrelTextAfterUnits(write, &warnings), expected) << what;
+    EXPECT_EQ(warnings, expectedWarnings) << what;
 }
 
 // The messages a case expects: none, or the one warning given.

@@ -79,6 +79,32 @@ class DexTaskMaterial;
 class DexTaskQuantity;
 class DexStation;
 
+// Reports, BIM, calibrations and photogrammetry.
+class DexBimAttribute;
+class DexBimElement;
+class DexBimGroup;
+class DexBimProject;
+class DexCameraCalibration;
+class DexExternalOrientation;
+class DexImageOrientation;
+class DexNamedPosition2D;
+class DexObjectList;
+class DexOrientationCalculationResults;
+class DexOrientationJob;
+class DexOrientationPoint;
+class DexOrientationSession;
+class DexScanningPoint;
+class DexScanningSession;
+class DexStakeReport;
+class DexStakeReportConfig;
+class DexStereoPair;
+class DexSurveyXSectionSet;
+class DexTransmitterData;
+class DexTransmitterInfo;
+class DexTSCameraCalibration;
+class DexTSSettingInformation;
+class DexZelvioCalibration;
+
 class OstrelXmlElemWriter : public OstrelXmlWriter {
 public:
     class IWriterListener {
@@ -306,6 +332,51 @@ public:
     // The image is not const: resolving its files places them beside the
     // output.
     void WriteImage(DexBackgroundImage& image);
+
+    // Reports, BIM, calibrations and photogrammetry: the contents of their
+    // elements. References are empty elements with "idRef".
+    // Object lists refer to objects written elsewhere, in ascending order of
+    // the list's keys; walking the list moves its cursor.
+    void WriteObjectList(DexObjectList& list);
+    void WriteSurveyXSectionSet(const DexSurveyXSectionSet& set);
+    void WriteStakeReportConfig(const DexStakeReportConfig& config);
+    // "jov:Config" is written bare when the report has no configuration.
+    void WriteStakeReport(const DexStakeReport& report);
+    static jov_text::CJovStringW StakeReportTypeWord(int code);
+    static jov_text::CJovStringW StakeReportFieldTypeWord(int code);
+    // BIM projects: every record is defined once inside "jov:BIMProjectData"
+    // and referred to elsewhere; the model files are placed beside the
+    // output.
+    void WriteBimProject(const DexBimProject& project);
+    void WriteBimProjectData(const DexBimProject& project);
+    void WriteBimElement(const DexBimElement& element);
+    void WriteBimGroup(const DexBimGroup& group);
+    void WriteBimAttribute(const DexBimAttribute& attribute);
+    // Laser transmitters and their calibrations.
+    void WriteTransmitterData(const DexTransmitterData& data);
+    void WriteTransmitterInfo(const DexTransmitterInfo& info);
+    void WriteZelvioCalibration(const DexZelvioCalibration& calibration);
+    static jov_text::CJovStringW TransmitterModelWord(int code);
+    static jov_text::CJovStringW FixedRodTypeWord(int code);
+    // Cameras: unset principal and resolution positions are reported and
+    // written as undefined coordinates.
+    void WriteCameraCalibration(const DexCameraCalibration& calibration);
+    void WriteTSCameraCalibration(const DexTSCameraCalibration& calibration);
+    void WriteExternalOrientation(const DexExternalOrientation& orientation);
+    // "jov:XY", then "jov:Name".
+    void WriteNamedPosition2D(const DexNamedPosition2D& position);
+    // Scanning sessions. The oriented image is placed beside the output (in
+    // a package it is stored by the package).
+    void WriteScanningSession(const DexScanningSession& session);
+    void WriteImageOrientation(const DexImageOrientation& orientation);
+    void WriteOrientationResults(const DexOrientationCalculationResults& results);
+    void WriteScanningPoint(const DexScanningPoint& point);
+    void WriteTSSettingInformation(const DexTSSettingInformation& settings);
+    // Orientation jobs.
+    void WriteOrientationJob(const DexOrientationJob& job);
+    void WriteOrientationSession(const DexOrientationSession& session);
+    void WriteOrientationPoint(const DexOrientationPoint& point);
+    void WriteStereoPair(const DexStereoPair& pair);
 
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a

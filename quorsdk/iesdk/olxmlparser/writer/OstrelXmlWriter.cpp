@@ -84,6 +84,12 @@ CJovStringW OstrelXmlWriter::GetRootElementName(int documentKind)
     return {};
 }
 
+bool OstrelXmlWriter::OpenInZip(CZipArchive* archive)
+{
+    m_inPackage = archive != nullptr;
+    return XmlWriter::OpenInZip(archive);
+}
+
 bool OstrelXmlWriter::WriteRootAttributes()
 {
     try {

@@ -59,6 +59,11 @@ public:
     // gives the empty text.
     static jov_text::CJovStringW GetRootElementName(int documentKind);
 
+    // Writes into the entry the caller has opened in a package. External
+    // files are then stored by the package beside the entry, not copied.
+    bool OpenInZip(CZipArchive* archive);
+    bool IsWritingPackage() const { return m_inPackage; }
+
     // The root start tag with its namespace and schema attributes; false
     // when the output refused it.
     bool WriteRootAttributes();
@@ -118,6 +123,7 @@ private:
     int m_linearUnit = LinearUnitNotSet;
     int m_angleUnit = AngleUnitNotSet;
     int m_volumeUnit = VolumeUnitNotSet;
+    bool m_inPackage = false;
     DexExternalFilePlacements m_placements;
 };
 
