@@ -55,6 +55,7 @@ class DexLongSection;
 class DexObject;
 class DexOffsetStation;
 class DexPhotoNote;
+class DexPlane;
 class DexPolyLine;
 class DexPosition2D;
 class DexPosition3D;
@@ -332,6 +333,9 @@ public:
     // The image is not const: resolving its files places them beside the
     // output.
     void WriteImage(DexBackgroundImage& image);
+    // A sloped design plane: its boundary (as a polyline), its reference
+    // point or its own point, fall, grid and volume figures.
+    void WritePlane(const DexPlane& plane);
 
     // Reports, BIM, calibrations and photogrammetry: the contents of their
     // elements. References are empty elements with "idRef".
