@@ -12,6 +12,8 @@
 
 #include "jovtext/JovString.h"
 
+#include <vector>
+
 namespace jov::ie {
 
 class IDexAlignmentObjInterface;
@@ -41,6 +43,7 @@ class DexCurve;
 class DexDesignPoint;
 class DexDisplayCoordSystem;
 class DexDrawAreaProperties;
+class DexExternalDataFile;
 class DexDrawLineProperties;
 class DexDrawPointProperties;
 class DexDrawPropertiesBase;
@@ -105,6 +108,29 @@ class DexTransmitterInfo;
 class DexTSCameraCalibration;
 class DexTSSettingInformation;
 class DexZelvioCalibration;
+
+namespace cs_utils {
+class CorrectionTable;
+class DexDatum;
+class DexDatumTransformation;
+class DexEllipsoidDefinition;
+class DexGeoid;
+class DexGrid;
+class DexGrid2Ground;
+class DexProjection;
+class DexRegionalGeoid;
+class IDexCsUnitsInterface;
+struct Bounds;
+struct CustomTransformation;
+struct Grid2GroundOrigin;
+struct HelmertBlock;
+struct HelmertTimeDependentParameters;
+struct MolodenskyBadekasParameters;
+struct MolodenskyBLHParameters;
+struct ProjectionParameter;
+struct ProjectionTable;
+struct TablePassport;
+} // namespace cs_utils
 
 class OstrelXmlElemWriter : public OstrelXmlWriter {
 public:
@@ -382,6 +408,49 @@ public:
     void WriteOrientationPoint(const DexOrientationPoint& point);
     void WriteStereoPair(const DexStereoPair& pair);
 
+    // Coordinate-system definitions. Their numbers are written in the units
+    // the definition names (the owner's units for correction tables), not
+    // in the document's; the grid-to-ground correction alone follows the
+    // document's units. Each writes the contents of its element.
+    //
+    // A correction table inside "jov:CorrectionTable" or "jov:TableGeoid";
+    // its values go out as one raw text in "jov:Data", one line per row of
+    // the traversal order.
+    void WriteCorrectionTable(const cs_utils::CorrectionTable& table, const cs_utils::IDexCsUnitsInterface& units);
+    void WritePassport(const cs_utils::TablePassport& passport, const cs_utils::IDexCsUnitsInterface& units);
+    // The four limits of the rectangle.
+    void WriteBoundaries(const cs_utils::Bounds& bounds, const cs_utils::IDexCsUnitsInterface& units);
+    // The text of "jov:Data": the values converted into the owner's units,
+    // in six significant digits, a blank between two values and a line feed
+    // before every row but the first, and one at the end.
+    static jov_text::CJovStringW CorrectionTableDataText(const cs_utils::CorrectionTable& table,
+                                                         const cs_utils::IDexCsUnitsInterface& units);
+    void WriteDatumTransformation(const cs_utils::DexDatumTransformation& transformation);
+    // "jov:Method" and the seven parameters of any Helmert-like model.
+    void WriteHelmertParameters(const cs_utils::HelmertBlock& parameters,
+                                const cs_utils::DexDatumTransformation& transformation);
+    void WriteHelmertTimeDependentParameters(const cs_utils::HelmertTimeDependentParameters& parameters,
+                                             const cs_utils::DexDatumTransformation& transformation);
+    void WriteMolodenskyBadekasParameters(const cs_utils::MolodenskyBadekasParameters& parameters,
+                                          const cs_utils::DexDatumTransformation& transformation);
+    void WriteMolodenskyBlhParameters(const cs_utils::MolodenskyBLHParameters& parameters,
+                                      const cs_utils::DexDatumTransformation& transformation);
+    // Data files that cannot be placed beside the output are left out.
+    void WriteCustomTransformation(const cs_utils::CustomTransformation& transformation);
+    void WriteDatum(const cs_utils::DexDatum& datum);
+    void WriteEllipsoidDefinition(const cs_utils::DexEllipsoidDefinition& ellipsoid);
+    void WriteGrid(const cs_utils::DexGrid& grid);
+    void WriteProjection(const cs_utils::DexProjection& projection);
+    // "jov:P0" to "jov:P15"; a list shorter than three or longer than
+    // sixteen is reported.
+    void WriteProjectionParams(const std::vector<cs_utils::ProjectionParameter>& parameters,
+                               const cs_utils::DexProjection& projection);
+    void WriteTableProjection(const cs_utils::ProjectionTable& table);
+    void WriteGeoid(const cs_utils::DexGeoid& geoid);
+    void WriteRegionalGeoid(const cs_utils::DexRegionalGeoid& geoid);
+    void WriteGrid2Ground(const cs_utils::DexGrid2Ground& correction);
+    void WriteOriginPoint(const cs_utils::Grid2GroundOrigin& origin);
+
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a
     // quantity or task; nothing for an empty list.
@@ -397,6 +466,13 @@ private:
     void WriteObjectStation(const DexStation& station);
     // One "jov:Code" per code of the object, empty entries passed over.
     void WriteObjectCodes(const DexObject& object, bool fullReference);
+
+    // "jov:Units" of a coordinate-system definition, naming each unit that
+    // is not the not-set code of its list; nothing when none is named.
+    void WriteCsUnits(int linear, int angle, int scale, int latLon);
+    // The stored name of a data file placed beside the output; nothing when
+    // the file has no name or cannot be placed (the placing reports that).
+    void WritePlacedDataFile(const jov_text::CJovStringW& name, const DexExternalDataFile& file);
 
     IdGenerator* m_ids;
     IWriterListener* m_listener;
