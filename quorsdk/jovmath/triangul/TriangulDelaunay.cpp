@@ -8,6 +8,8 @@
 
 #include "triangul/TriangulMesh.h"
 
+#include "triangul/TriangulHugePages.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -25,22 +27,24 @@ bool LessXY(double ax, double ay, double bx, double by)
 void TTriangulMesh::BuildDelaunay()
 {
     const int n = m_inputCount;
-    std::vector<SortEntry> sorted(n);
+    std::vector<SortEntry> sorted;
+    sorted.reserve(n);
+    AdviseHugePages(sorted.data(), sorted.capacity() * sizeof(SortEntry));
     for (int i = 0; i < n; ++i)
-        sorted[i] = SortEntry{m_xy[2 * i], m_xy[2 * i + 1], i};
+        sorted.push_back(SortEntry{{m_xy[2 * i], m_xy[2 * i + 1]}, i});
     std::sort(sorted.begin(), sorted.end(),
-              [](const SortEntry& a, const SortEntry& b) { return LessXY(a.x, a.y, b.x, b.y); });
+              [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]); });
 
     // Drop vertices that repeat the position of the last kept one.
     int kept = 0;
     for (int i = 0; i < n; ++i) {
-        if (kept > 0 && sorted[i].x == sorted[kept - 1].x && sorted[i].y == sorted[kept - 1].y) {
+        if (kept > 0 && sorted[i].xy[0] == sorted[kept - 1].xy[0] && sorted[i].xy[1] == sorted[kept - 1].xy[1]) {
             m_type[sorted[i].index] = DroppedVertex;
             m_keptOf[sorted[i].index] = sorted[kept - 1].index;
             ++m_droppedCount;
             if (!m_sw.quiet)
                 std::printf("Warning:  A duplicate vertex at (%.12g, %.12g) appeared and was ignored.\n",
-                            sorted[i].x, sorted[i].y);
+                            sorted[i].xy[0], sorted[i].xy[1]);
             continue;
         }
         sorted[kept++] = sorted[i];
@@ -59,7 +63,28 @@ void TTriangulMesh::BuildDelaunay()
             Partition(sorted.data() + half, kept - half, 1);
         }
     }
-    RemoveGhosts(Recurse(sorted.data(), kept, 0).bottom);
+
+    // The recursion reads the points in the order of the cuts. It numbers
+    // each vertex by its place in that order and reads the coordinates there,
+    // so that the vertices of one part lie close together in memory; the
+    // triangles take the stored vertex numbers afterwards.
+    std::vector<int> storedOf(kept);
+    for (int i = 0; i < kept; ++i) {
+        storedOf[i] = sorted[i].index;
+        sorted[i].index = i;
+    }
+    m_cutOrder = sorted.data();
+    try {
+        RemoveGhosts(Recurse(sorted.data(), kept, 0).bottom);
+    } catch (...) {
+        m_cutOrder = nullptr;
+        throw;
+    }
+    m_cutOrder = nullptr;
+    for (std::size_t t = 1; t < m_tri.size(); ++t)
+        for (int& v : m_tri[t].v)
+            if (v >= 0)
+                v = storedOf[v];
 }
 
 bool TTriangulMesh::Before(int a, int b, int axis) const
@@ -79,10 +104,10 @@ void TTriangulMesh::Partition(SortEntry* part, int count, int axis)
     const int mid = count / 2;
     if (axis == 0)
         std::nth_element(part, part + mid, part + count,
-                         [](const SortEntry& a, const SortEntry& b) { return LessXY(a.x, a.y, b.x, b.y); });
+                         [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]); });
     else
         std::nth_element(part, part + mid, part + count,
-                         [](const SortEntry& a, const SortEntry& b) { return LessXY(a.y, a.x, b.y, b.x); });
+                         [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[1], a.xy[0], b.xy[1], b.xy[0]); });
     if (count - mid >= 2) {
         if (mid >= 2)
             Partition(part, mid, 1 - axis);
@@ -128,10 +153,13 @@ int TTriangulMesh::MakeEdgeHull(int a, int b)
     return g0;
 }
 
-int TTriangulMesh::MakeTripleHull(SortEntry* part)
+int TTriangulMesh::MakeTripleHull(const SortEntry* part)
 {
-    std::sort(part, part + 3, [](const SortEntry& a, const SortEntry& b) { return LessXY(a.x, a.y, b.x, b.y); });
-    const int a = part[0].index, b = part[1].index, c = part[2].index;
+    // Sorted aside: the entries stay where the vertex numbers point.
+    SortEntry corner[3] = {part[0], part[1], part[2]};
+    std::sort(corner, corner + 3,
+              [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]); });
+    const int a = corner[0].index, b = corner[1].index, c = corner[2].index;
     const double o = Orient(a, b, c);
     if (o == 0) {
         // A chain a - b - c: hull a -> b -> c -> b -> a.

@@ -1,5 +1,7 @@
 #include "triangul/TriangulMesh.h"
 
+#include "triangul/TriangulHugePages.h"
+
 #include <cmath>
 
 namespace jov_math {
@@ -58,6 +60,7 @@ void TTriangulMesh::TransferPoints(const TTriangulIO& in)
     }
     // About two triangles per vertex.
     m_tri.reserve(2 * static_cast<std::size_t>(n) + 2);
+    AdviseHugePages(m_tri.data(), m_tri.capacity() * sizeof(Triangle));
 }
 
 void TTriangulMesh::Bond(int a, int b)

@@ -96,7 +96,17 @@ private:
     int ONext(int h) const { return Sym(LPrev(h)); }
     int OPrev(int h) const { return LNext(Sym(h)); }
 
-    const double* P(int v) const { return &m_xy[2 * static_cast<std::size_t>(v)]; }
+    // Coordinates of vertex v: m_xy, or while the Delaunay triangulation is
+    // built, the points in the order of the cuts (see BuildDelaunay).
+    struct SortEntry
+    {
+        double xy[2];
+        int index;
+    };
+    const double* P(int v) const
+    {
+        return m_cutOrder ? m_cutOrder[v].xy : &m_xy[2 * static_cast<std::size_t>(v)];
+    }
     double Orient(int a, int b, int c) const { return m_pred.Orient(P(a), P(b), P(c)); }
     double InCircle(int a, int b, int c, int d) const { return m_pred.InCircle(P(a), P(b), P(c), P(d)); }
     bool SamePosition(int a, int b) const { return P(a)[0] == P(b)[0] && P(a)[1] == P(b)[1]; }
@@ -108,11 +118,6 @@ private:
     void SetVertexMap(int t);
 
     // Delaunay construction.
-    struct SortEntry
-    {
-        double x, y;
-        int index;
-    };
     void Partition(SortEntry* part, int count, int axis);
     // Two ghosts of a hull: below its lowest and above its highest merge
     // edge in the frame of its last cut; walks for the next merge start there.
@@ -123,7 +128,7 @@ private:
     };
     HullGhosts Recurse(SortEntry* part, int count, int axis);
     int MakeEdgeHull(int a, int b);
-    int MakeTripleHull(SortEntry* part);
+    int MakeTripleHull(const SortEntry* part);
     int MakeGhost(int org, int dest);
     int NextGhost(int g) const { return LPrev(Sym(LPrev(g))); }
     int PrevGhost(int g) const { return LNext(Sym(LNext(g))); }
@@ -170,6 +175,7 @@ private:
     TriangulPredicates m_pred;
 
     std::vector<double> m_xy;
+    const SortEntry* m_cutOrder = nullptr;
     std::vector<double> m_attr;
     std::vector<std::int32_t> m_marker;
     std::vector<std::int32_t> m_type;

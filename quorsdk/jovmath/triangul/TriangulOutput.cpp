@@ -2,6 +2,8 @@
 
 #include "triangul/TriangulMesh.h"
 
+#include "triangul/TriangulHugePages.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +22,7 @@ T* OutputList(T*& list, std::size_t count)
             std::printf("Error:  Out of memory.\n");
             throw TErrorOfTriangul{TriangulErrorOutOfMemory};
         }
+        AdviseHugePages(list, count * sizeof(T));
     }
     return list;
 }
