@@ -1,3 +1,5 @@
+#include "../WidgetBenchMain.h"
+
 #include "bench/dock/DockBenchWidgets.h"
 #include "dock/CentralDropArea.h"
 #include "dock/DockManager.h"
@@ -92,13 +94,5 @@ BENCHMARK(BM_DragStep)->Args({10, 2})->Args({30, 5})->Args({60, 10})->Unit(bench
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunHeadlessWidgetBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // 64 MB beyond the surface record, twice the size at most 2.2 times the
 // time; Base64 at 200 MB/s or more, with at most two copies of the bytes.
 
+#include "OstrelBenchMemory.h"
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
 
@@ -38,35 +39,20 @@ void ResetSurfaceBenchPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// "VmHWM:" (peak) or "VmRSS:" (current) of /proc/self/status in bytes; 0
-// where the system has none.
-long long SurfaceBenchMemory(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            long long kb = 0;
-            status >> kb;
-            return kb * 1024;
-        }
-    }
-    return 0;
-}
 
 // Writes one document into the null device through `write`; gives the
 // bytes of resident memory that the writing took at its peak.
 template <class Write>
 double WriteSurfaceBenchDocument(const Write& write)
 {
-    const long long before = SurfaceBenchMemory("VmRSS:");
+    const long long before = jov::ie::bench::StatusMemoryBytes("VmRSS:");
     ResetSurfaceBenchPeak();
     IdGenerator_Exporter ids;
     OstrelXmlElemWriter writer(kSurfaceBenchNullDevice, 0, &ids, nullptr);
     writer.Open();
     write(writer);
     writer.Close();
-    return double(SurfaceBenchMemory("VmHWM:") - before);
+    return double(jov::ie::bench::StatusMemoryBytes("VmHWM:") - before);
 }
 
 // One surface per size, built once: a grid of n points in a site's

@@ -1,3 +1,5 @@
+#include "../WidgetBenchMain.h"
+
 #include "ribbon/Ribbon.h"
 #include "ribbon/RibbonGroup.h"
 #include "ribbon/RibbonTab.h"
@@ -125,13 +127,5 @@ BENCHMARK(BM_RibbonWidthStep)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunHeadlessWidgetBenchmarks(argc, argv);
 }
