@@ -8,6 +8,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5networkauth5-dev
   libboost-log1.74-dev libboost-filesystem1.74-dev libboost-thread1.74-dev
   libboost-system1.74-dev libboost-iostreams1.74-dev libboost-date-time1.74-dev
+  libboost-chrono1.74-dev
   libboost-graph1.74-dev libboost-stacktrace1.74-dev libboost-program-options1.74-dev
   libboost1.74-dev
   zlib1g-dev libminizip-dev libexpat1-dev rapidjson-dev
