@@ -133,7 +133,9 @@ QColor ToQColor(const QString& text)
 
 QString ToString(const QColor& color)
 {
-    if (color.spec() == QColor::Rgb) {
+    // Only colours held as plain RGB have a keyword; a colour held in
+    // another model compares unequal to its RGB conversion.
+    if (color.isValid() && color.toRgb() == color) {
         const ColorKeywords& keywords = ColorKeywords::Get();
         const auto found = keywords.keywordOfColor.find(color.rgba64());
         if (found != keywords.keywordOfColor.end()) {
