@@ -58,6 +58,8 @@ class ProgressDialogFixture : public ::testing::Test {
 protected:
     ProgressDialogFixture() { hl::gui::test::EnsureShellTestApplication(); }
 
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     hl::gui::ProgressDialog m_dialog{QStringLiteral("Working...")};
     std::atomic<bool> m_release{false};
 };
@@ -148,9 +150,7 @@ TEST_F(ProgressDialogFixture, CancelOrEscapeDisablesCancelAndTheDialogStaysUntil
                             });
                         });
         EXPECT_THROW(dialog.Run([&](std::atomic<bool>& cancelled) {
-            while (!cancelled.load()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            WaitOnWorkerFor(cancelled);
             WaitOnWorkerFor(checked);
             throw hl::utils::UserCancelledException();
         }),
