@@ -73,6 +73,7 @@ BENCHMARK(BM_SequentialLoopbackGet)
     ->Args({1024, 0})
     ->Args({65536, 0})
     ->Args({1024, 1})
+    ->Args({65536, 1})
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 

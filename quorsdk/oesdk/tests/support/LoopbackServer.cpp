@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -156,6 +157,9 @@ void LoopbackServer::AcceptLoop()
                 return;
             continue;
         }
+        // Replies go out at once, not held back for the client's ACK.
+        const int noDelay = 1;
+        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         std::lock_guard lock(m_mutex);
         if (m_stopping.load()) {
             ::close(connection);
