@@ -12,6 +12,7 @@
 namespace jov::cloud {
 
 class CCoreEventHandling;
+class RestRequest;
 
 // The REST client that every cloud connection part talks HTTP through. All
 // transfers of one client run in one shared transfer group, which any thread
@@ -72,6 +73,17 @@ private:
     void RemoveFromGroup(CURL* handle);
     void WakeWaiters();
     void RegisterForCommand(CURL* handle, std::uint32_t command);
+    // Operation helpers: the first log line (the address masked, as it is
+    // logged), session headers for requests that send them only in a
+    // session, the options of a GET, the body of a POST or PUT.
+    std::string LogRequestStart(const char* verb, const std::string& url);
+    void SendSessionHeadersInSession(RestRequest& request);
+    void PrepareGet(RestRequest& request, const std::string& url, long timeout, long maxRedirects);
+    // Sends the headers (taking them over), attaches the progress and runs
+    // the request with decoding.
+    void SendAndPerform(RestRequest& request, curl_slist* headers, IProgressHandle* progress);
+    RestResponse SendText(bool put, const std::string& path, const std::string& contentType, const std::string& body,
+                          long timeout);
     void AddTotals(const RestResponse& response);
 
     CCoreEventHandling* m_sink;

@@ -69,29 +69,58 @@ RestResponse RestClientBase::Get(const std::string& path, long timeout)
     return Get(path, timeout, true, 0);
 }
 
-RestResponse RestClientBase::Get(const std::string& path, long timeout, bool decode, long maxRedirects)
+std::string RestClientBase::LogRequestStart(const char* verb, const std::string& url)
 {
-    RestResponse response;
-    const std::string url = MakeUrl(path);
-    const std::string logged = MaskUrlSecrets(url);
+    std::string logged = MaskUrlSecrets(url);
     if (Sink())
-        Sink()->Log(0, "get :%s", logged.c_str());
-    RestRequest request(response, GetServiceSettings().maxBodyBytes);
+        Sink()->Log(0, "%s :%s", verb, logged.c_str());
+    return logged;
+}
+
+void RestClientBase::SendSessionHeadersInSession(RestRequest& request)
+{
+    if (!IsSession())
+        return;
+    curl_slist* headers = request.Own(CopySessionHeaders());
+    TraceHeaders(headers);
+    curl_easy_setopt(request.Handle(), CURLOPT_HTTPHEADER, headers);
+}
+
+void RestClientBase::PrepareGet(RestRequest& request, const std::string& url, long timeout, long maxRedirects)
+{
     CURL* handle = request.Handle();
-    if (!handle)
-        return response;
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     SetRestTimeout(handle, timeout);
     SetRestRedirects(handle, maxRedirects);
-    if (IsSession()) {
-        curl_slist* headers = request.Own(CopySessionHeaders());
+}
+
+void RestClientBase::SendAndPerform(RestRequest& request, curl_slist* headers, IProgressHandle* progress)
+{
+    if (headers) {
+        request.Own(headers);
         TraceHeaders(headers);
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(request.Handle(), CURLOPT_HTTPHEADER, headers);
     }
+    if (progress)
+        AttachProgress(request.Handle(), progress);
     ApplySharedOptions(request);
-    Perform(response, handle, decode);
+    Perform(request.Response(), request.Handle(), true);
+}
+
+RestResponse RestClientBase::Get(const std::string& path, long timeout, bool decode, long maxRedirects)
+{
+    RestResponse response;
+    const std::string url = MakeUrl(path);
+    const std::string logged = LogRequestStart("get", url);
+    RestRequest request(response, GetServiceSettings().maxBodyBytes);
+    if (!request.Handle())
+        return response;
+    PrepareGet(request, url, timeout, maxRedirects);
+    SendSessionHeadersInSession(request);
+    ApplySharedOptions(request);
+    Perform(response, request.Handle(), decode);
     AddTotals(response);
     if (Sink())
         Sink()->Log(0, "get %s (%s) [%.2fKb]", Outcome(response), logged.c_str(), Kilobytes(response.bytesReceived));
@@ -103,90 +132,64 @@ void RestClientBase::GetToSink(const std::string& path, IDataReceivedCallback* c
 {
     RestResponse response;
     const std::string url = MakeUrl(path);
-    if (Sink())
-        Sink()->Log(0, "get :%s", MaskUrlSecrets(url).c_str());
+    LogRequestStart("get", url);
     RestRequest request(response, 0);
-    CURL* handle = request.Handle();
-    if (!handle)
+    if (!request.Handle())
         return;
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    SetRestTimeout(handle, timeout);
-    SetRestRedirects(handle, maxRedirects);
+    PrepareGet(request, url, timeout, maxRedirects);
     request.WriteToSink(callback);
-    AttachDataCallback(handle, callback);
-    if (IsSession()) {
-        curl_slist* headers = request.Own(CopySessionHeaders());
-        TraceHeaders(headers);
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    }
+    AttachDataCallback(request.Handle(), callback);
+    SendSessionHeadersInSession(request);
     ApplySharedOptions(request);
-    Perform(response, handle, false);
+    Perform(response, request.Handle(), false);
 }
 
 RestResponse RestClientBase::Post(const std::string& path, const std::string& contentType, const std::string& body,
                                   long timeout)
 {
+    return SendText(false, path, contentType, body, timeout);
+}
+
+RestResponse RestClientBase::Put(const std::string& path, const std::string& contentType, const std::string& body)
+{
+    return SendText(true, path, contentType, body, 0);
+}
+
+RestResponse RestClientBase::SendText(bool put, const std::string& path, const std::string& contentType,
+                                      const std::string& body, long timeout)
+{
+    const char* verb = put ? "put" : "post";
     RestResponse response;
     const std::string url = MakeUrl(path);
-    const std::string logged = MaskUrlSecrets(url);
-    if (Sink())
-        Sink()->Log(0, "post :%s", logged.c_str());
+    const std::string logged = LogRequestStart(verb, url);
     RestRequest request(response, GetServiceSettings().maxBodyBytes);
     CURL* handle = request.Handle();
     if (!handle)
         return response;
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    if (put) {
+        curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+        request.ReadFromMemory(body);
+        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        // No overall time-out: a stalled transfer ends instead.
+        ApplyStallLimit(request);
+    } else {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        SetRestTimeout(handle, timeout);
+    }
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    SetRestTimeout(handle, timeout);
     curl_slist* headers = CopySessionHeaders();
     if (!contentType.empty())
         AppendHeader(headers, ("Content-Type: " + contentType).c_str());
     else if (!HasContentTypeLine(headers))
         AppendHeader(headers, "Content-Type:"); // keeps the transport from adding a form type
-    request.Own(headers);
-    TraceHeaders(headers);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    ApplySharedOptions(request);
-    Perform(response, handle, true);
+    SendAndPerform(request, headers, nullptr);
     AddTotals(response);
     if (Sink())
-        Sink()->Log(0, "post %s (%s) [%.2fKb]", Outcome(response), logged.c_str(), Kilobytes(response.bytesReceived));
-    return response;
-}
-
-RestResponse RestClientBase::Put(const std::string& path, const std::string& contentType, const std::string& body)
-{
-    RestResponse response;
-    const std::string url = MakeUrl(path);
-    const std::string logged = MaskUrlSecrets(url);
-    if (Sink())
-        Sink()->Log(0, "put :%s", logged.c_str());
-    RestRequest request(response, GetServiceSettings().maxBodyBytes);
-    CURL* handle = request.Handle();
-    if (!handle)
-        return response;
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-    request.ReadFromMemory(body);
-    curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    ApplyStallLimit(request);
-    curl_slist* headers = CopySessionHeaders();
-    if (!contentType.empty())
-        AppendHeader(headers, ("Content-Type: " + contentType).c_str());
-    request.Own(headers);
-    TraceHeaders(headers);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    ApplySharedOptions(request);
-    Perform(response, handle, true);
-    AddTotals(response);
-    if (Sink())
-        Sink()->Log(0, "put %s (%s) [%.2fKb]", Outcome(response), logged.c_str(), Kilobytes(response.bytesReceived));
+        Sink()->Log(0, "%s %s (%s) [%.2fKb]", verb, Outcome(response), logged.c_str(),
+                    Kilobytes(response.bytesReceived));
     return response;
 }
 
@@ -194,9 +197,7 @@ RestResponse RestClientBase::Delete(const std::string& path, long timeout)
 {
     RestResponse response;
     const std::string url = MakeUrl(path);
-    const std::string logged = MaskUrlSecrets(url);
-    if (Sink())
-        Sink()->Log(0, "del :%s", logged.c_str());
+    const std::string logged = LogRequestStart("del", url);
     RestRequest request(response, GetServiceSettings().maxBodyBytes);
     CURL* handle = request.Handle();
     if (!handle)
@@ -204,11 +205,7 @@ RestResponse RestClientBase::Delete(const std::string& path, long timeout)
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE");
     SetRestTimeout(handle, timeout);
-    if (IsSession()) {
-        curl_slist* headers = request.Own(CopySessionHeaders());
-        TraceHeaders(headers);
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    }
+    SendSessionHeadersInSession(request);
     ApplySharedOptions(request);
     Perform(response, handle, true);
     if (Sink())
@@ -245,15 +242,7 @@ RestResponse RestClientBase::Download(const std::string& path, const std::u16str
             curl_slist* headers = IsSession() ? CopySessionHeaders() : nullptr;
             if (extraHeader)
                 AppendHeader(headers, extraHeader);
-            if (headers) {
-                request.Own(headers);
-                TraceHeaders(headers);
-                curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-            }
-            if (progress)
-                AttachProgress(handle, progress);
-            ApplySharedOptions(request);
-            Perform(response, handle, true);
+            SendAndPerform(request, headers, progress);
         }
     }
     file.reset();
@@ -275,9 +264,7 @@ RestResponse RestClientBase::PutFile(const std::string& path, const std::string&
         response.transportCode = CURLE_REMOTE_FILE_NOT_FOUND;
         return response;
     }
-    const std::string logged = MaskUrlSecrets(url);
-    if (Sink())
-        Sink()->Log(0, "put :%s", logged.c_str());
+    const std::string logged = LogRequestStart("put", url);
     RestRequest request(response, GetServiceSettings().maxBodyBytes);
     if (CURL* handle = request.Handle()) {
         curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
@@ -344,13 +331,7 @@ RestResponse RestClientBase::UploadMultipart(const std::string& path, const std:
                 AppendHeader(headers, line->data);
         FreeHeaders(session);
         AppendHeader(headers, "Content-Type: multipart/form-data");
-        request.Own(headers);
-        TraceHeaders(headers);
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-        if (progress)
-            AttachProgress(handle, progress);
-        ApplySharedOptions(request);
-        Perform(response, handle, true);
+        SendAndPerform(request, headers, progress);
     }
     if (Sink())
         Sink()->Log(0, "upload %s (%s)  [%.2fKb]", Outcome(response), logged.c_str(), Kilobytes(response.bytesSent));
