@@ -4,6 +4,7 @@
 #include "RestLoopbackFixture.h"
 
 #include "NotificationManager/ProgressHandler.h"
+#include "NotificationManager/RPCAsyncQueue.h"
 #include "restUtils/CurlLists.h"
 
 #include <boost/thread/thread.hpp>
@@ -369,6 +370,45 @@ TEST_F(RestLoopbackTest, WorkerStoppedMidRequestLeavesWithinOneWaitAndTheClientS
     const RestResponse next = client->Get("/ok", 5);
     EXPECT_TRUE(next.Succeeded());
     EXPECT_EQ(BodyText(next), "fine");
+}
+
+// A queued command that sends one GET.
+class TransportGetCommand : public jov::cloud::IAsyncCommandBase
+{
+public:
+    TransportGetCommand(jov::cloud::RestClientBase& client, std::string path) : m_client(client), m_path(std::move(path)) {}
+    bool Execute() override { return m_client.Get(m_path, 0).Succeeded(); }
+
+private:
+    jov::cloud::RestClientBase& m_client;
+    std::string m_path;
+};
+
+TEST_F(RestLoopbackTest, StoppingTheQueueEndsItsWaitingRequestAndTheQueueRunsAgainAfterStart)
+{
+    LoopbackReply hanging = Reply(200, "late");
+    hanging.delayMs = 10000;
+    server->Route("GET", "/hang", hanging);
+    server->Route("GET", "/ok", Reply(200, "fine"));
+    jov::cloud::CRPCAsyncQueue queue(hub);
+    queue.Start();
+    const std::uint32_t hung = queue.Enqueue(new TransportGetCommand(*client, "/hang"), 0, false);
+    while (server->Requests().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto stopping = std::chrono::steady_clock::now();
+    queue.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
+    ASSERT_TRUE(recorder.WaitForResults(1));
+    EXPECT_EQ(recorder.Results()[0].commandNumber, hung);
+    EXPECT_FALSE(recorder.Results()[0].succeeded);
+
+    const std::uint32_t next = queue.Enqueue(new TransportGetCommand(*client, "/ok"), 0, false);
+    queue.Start();
+    ASSERT_TRUE(recorder.WaitForResults(2));
+    EXPECT_EQ(recorder.Results()[1].commandNumber, next);
+    EXPECT_TRUE(recorder.Results()[1].succeeded);
+    queue.Stop();
+    EXPECT_TRUE(Errors().empty());
 }
 
 } // namespace oesdk_test
