@@ -329,18 +329,30 @@ TEST_F(RestLoopbackTest, CancelledCommandEndsItsDownloadWithCode42)
     hub.ClearCommandCancel(7);
 }
 
+// Remembers the transfer handle its progress was attached to.
+class TransportHandleSpyClient : public jov::cloud::CQuorvaneCloudClient
+{
+public:
+    using CQuorvaneCloudClient::CQuorvaneCloudClient;
+    void AttachProgress(CURL* handle, jov::cloud::IProgressHandle* progress) override
+    {
+        attached = handle;
+        CQuorvaneCloudClient::AttachProgress(handle, progress);
+    }
+    CURL* attached = nullptr;
+};
+
 TEST_F(RestLoopbackTest, FinishedTransferNoLongerBelongsToItsCommand)
 {
     server->Route("GET", "/file", Reply(200, "contents"));
+    TransportHandleSpyClient spy(&hub, "https://api.test");
     TransportProgressProbe owned(9);
-    ASSERT_TRUE(client->Download("/file", scratch.Path("owned.bin"), true, &owned, nullptr).Succeeded());
-    // Command 9 is cancelled after its transfer ended; later transfers,
-    // whose handles may well take the freed address, go on.
+    ASSERT_TRUE(spy.Download("/file", scratch.Path("owned.bin"), true, &owned, nullptr).Succeeded());
+    ASSERT_NE(spy.attached, nullptr);
+    // Command 9 is cancelled after its transfer ended: a later transfer
+    // whose handle takes the freed address must not be taken for it.
     hub.MarkCommandCancelled(9);
-    for (int i = 0; i < 5; ++i) {
-        const RestResponse response = client->Get("/file", 5);
-        EXPECT_EQ(response.transportCode, 0) << i;
-    }
+    EXPECT_FALSE(hub.IsTransferCancelled(spy.attached));
     hub.ClearCommandCancel(9);
 }
 
