@@ -129,6 +129,29 @@ TEST_F(RestOperations, DownloadIntoAMissingFolderFailsWithCode23)
     EXPECT_TRUE(server->Requests().empty());
 }
 
+TEST_F(RestOperations, DownloadThatCannotBeWrittenFailsWithCode23)
+{
+    server->Route("GET", "/file", Reply(200, std::string(100, 'w')));
+    const RestResponse response = client->Download("/file", u"/dev/full", true, nullptr, nullptr);
+    EXPECT_EQ(response.transportCode, 23);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].code, 23);
+}
+
+TEST_F(RestOperations, UploadOfBytesPastTheEndOfTheFileIsAReadError)
+{
+    scratch.Write("short.bin", "0123456789");
+    server->Route("POST", "/chunks", Reply(200));
+    curl_httppost* first = nullptr;
+    curl_httppost* last = nullptr;
+    const RestResponse response =
+        client->UploadMultipart("/chunks", scratch.Path("short.bin"), &first, &last, 5, 100, nullptr, false, nullptr);
+    jov::cloud::FreeFormList(first);
+    EXPECT_EQ(response.transportCode, CURLE_READ_ERROR);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].message, u"Operation was aborted by user request.");
+}
+
 TEST_F(RestOperations, MegabyteDownloadLeavesTheTotalsAlone)
 {
     server->Route("GET", "/big", Reply(200, std::string(1 << 20, 'm')));

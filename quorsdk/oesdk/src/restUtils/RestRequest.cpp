@@ -40,6 +40,9 @@ curl_slist* RestRequest::Own(curl_slist* list)
 void RestRequest::WriteToFile(std::FILE* target)
 {
     m_target = target;
+    // Unbuffered, so that a failed write fails its chunk and the transfer
+    // instead of going unnoticed when the file is closed.
+    std::setvbuf(target, nullptr, _IONBF, 0);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &RestRequest::WriteFile);
     // A file is not held in memory: no cap.
     curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
@@ -92,6 +95,8 @@ int RestRequest::AdjustResult(int code) const
         return CURLE_FILESIZE_EXCEEDED;
     if (m_stalled)
         return CURLE_OPERATION_TIMEDOUT;
+    if (m_readFailed)
+        return CURLE_READ_ERROR;
     return code;
 }
 
@@ -142,8 +147,12 @@ std::size_t RestRequest::ReadUpload(char* buffer, std::size_t size, std::size_t 
         if (wanted == 0)
             return 0;
         const std::size_t n = std::fread(buffer, 1, wanted, request->m_source);
-        if (n == 0)
+        if (n == 0) {
+            // The file ended early or could not be read: a read error, not
+            // a cancellation.
+            request->m_readFailed = true;
             return CURL_READFUNC_ABORT;
+        }
         request->m_sourceLeft -= n;
         return n;
     }

@@ -72,6 +72,7 @@ private:
     RestResponse& m_response;
     std::uint64_t m_maxBodyBytes;
     bool m_overflow = false;
+    bool m_readFailed = false;
     bool m_registered = false;
     std::vector<curl_slist*> m_lists;
     std::FILE* m_target = nullptr;
