@@ -24,6 +24,7 @@ struct ErrorReportCase
     std::u16string source;
     std::u16string details;
     std::string logLine;
+    friend void PrintTo(const ErrorReportCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RestErrorReport : public ::testing::TestWithParam<ErrorReportCase>

@@ -12,6 +12,7 @@ struct RestDecodeCase
     const char* name;
     std::string body;
     std::u16string text;
+    friend void PrintTo(const RestDecodeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RestTextDecoding : public ::testing::TestWithParam<RestDecodeCase>

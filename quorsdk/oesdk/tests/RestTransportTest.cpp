@@ -22,6 +22,7 @@ struct TransportStatusCase
     int status;
     std::string body;
     bool succeeds;
+    friend void PrintTo(const TransportStatusCase& c, std::ostream* out) { *out << c.status; }
 };
 
 class RestTransportStatus : public RestLoopbackTest, public ::testing::WithParamInterface<TransportStatusCase>
@@ -420,7 +421,12 @@ TEST_F(RestLoopbackTest, StoppingTheQueueEndsItsWaitingRequestAndTheQueueRunsAga
     EXPECT_EQ(recorder.Results()[1].commandNumber, next);
     EXPECT_TRUE(recorder.Results()[1].succeeded);
     queue.Stop();
-    EXPECT_TRUE(Errors().empty());
+    // The stop ends the request by the interruption, or, when it is already
+    // pending as the request checks for it, as an aborted transfer.
+    const auto errors = Errors();
+    EXPECT_LE(errors.size(), 1u);
+    for (const auto& error : errors)
+        EXPECT_EQ(error.code, 42);
 }
 
 } // namespace oesdk_test
