@@ -106,6 +106,12 @@ void CCoreEventHandling::RegisterTransfer(std::uint32_t commandNumber, TransferH
     m_transfers[handle] = commandNumber;
 }
 
+void CCoreEventHandling::UnregisterTransfer(TransferHandle handle)
+{
+    std::lock_guard lock(m_cancelMutex);
+    m_transfers.erase(handle);
+}
+
 bool CCoreEventHandling::IsTransferCancelled(TransferHandle handle)
 {
     if (m_markCount.load(std::memory_order_acquire) == 0)

@@ -44,6 +44,9 @@ public:
     void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     void RegisterTransfer(std::uint32_t commandNumber, TransferHandle handle);
+    // A finished transfer leaves its command, so that a later transfer at
+    // the same address is not taken for it.
+    void UnregisterTransfer(TransferHandle handle);
     bool IsTransferCancelled(TransferHandle handle);
     bool IsCommandCancelled(std::uint32_t commandNumber);
     void MarkCommandCancelled(std::uint32_t commandNumber);
