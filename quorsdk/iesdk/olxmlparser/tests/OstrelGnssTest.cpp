@@ -49,13 +49,13 @@ TEST(OstrelGnssTest, BaseStation)
     station.SetAntennaHeight(1.8);
     station.SetCoordinates(std::make_unique<DexPosition3D>(1, 2, 3));
     station.SetStationIds(0, 12);
-    station.SetNtripMountpointInfo(Wide("caster.example"), 70000, Wide("MP1"));
+    station.SetNtripMountpointInfo(Wide("caster.example"), 2101, Wide("MP1"));
     const std::string text = WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteGpsBaseStation(station); }).text;
     const std::string tail =
         "<jov:Time>2024-03-01T07:30:00Z</jov:Time><jov:AntennaHeight>1.800000</jov:AntennaHeight>"
         "<jov:Depth>0.000000</jov:Depth><jov:Coordinates><jov:X>1.000000000</jov:X><jov:Y>2.000000000</jov:Y>"
         "<jov:Z>3.000000000</jov:Z></jov:Coordinates><jov:PhysicalStationId>12</jov:PhysicalStationId>"
-        "<jov:NtripMountpointInfo><jov:Address>caster.example</jov:Address><jov:Port>4464</jov:Port>"
+        "<jov:NtripMountpointInfo><jov:Address>caster.example</jov:Address><jov:Port>2101</jov:Port>"
         "<jov:Name>MP1</jov:Name></jov:NtripMountpointInfo>";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

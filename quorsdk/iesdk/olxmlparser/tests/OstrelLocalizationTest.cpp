@@ -237,6 +237,21 @@ TEST(OstrelCoordSystemTest, PartsWithIds)
     EXPECT_TRUE(written.warnings.empty());
 }
 
+TEST(OstrelCoordSystemTest, GridAndGeoidWithIds)
+{
+    DexCoordinateSystemInfo system;
+    auto grid = boost::make_shared<cs_utils::DexGrid>(Wide("UTM 32"));
+    system.SetDefinition(2, nullptr, grid);
+    auto geoid = boost::make_shared<cs_utils::DexGeoid>();
+    geoid->SetName(Wide("G1"));
+    system.SetGeoid(geoid);
+    const std::string gridBody = WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteGrid(*grid); }).text;
+    const std::string geoidBody = WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteGeoid(*geoid); }).text;
+    EXPECT_EQ(WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteCoordSystemInfo(system); }).text,
+              "<jov:TypeCS>grid</jov:TypeCS><jov:Grid id=\"GRD1\">" + gridBody + "</jov:Grid><jov:Geoid id=\"GEO1\">" +
+                  geoidBody + "</jov:Geoid>");
+}
+
 TEST(OstrelCoordSystemTest, SharedDatumIsWrittenUnderEachSystem)
 {
     auto datum = boost::make_shared<DexDatum>();

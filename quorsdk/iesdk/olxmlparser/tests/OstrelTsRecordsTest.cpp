@@ -342,6 +342,39 @@ TEST(OstrelTsSetupTest, StationSetup)
     }
 }
 
+// Codes and photo notes sit at different places in a setup and in a
+// foresight.
+TEST(OstrelTsSetupTest, CodesAndPhotoNotes)
+{
+    const auto photoNotes = [] {
+        auto notes = std::make_unique<DexPhotoNotes>();
+        auto note = std::make_unique<DexPhotoNote>();
+        note->SetValue(DexPhotoNote::Azimuth, 30);
+        notes->AddPhotoNote(std::move(note));
+        return notes;
+    };
+    DexTSRawStn station(0);
+    station.AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
+    station.AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
+    station.SetPhotoNotes(photoNotes());
+    station.SetNote(Wide("n"));
+    station.AddResection(std::make_unique<DexTSRawResection>());
+    const std::string setup = WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteTsRawStn(station); }).text;
+    EXPECT_EQ(CountOstrelText(setup, "<jov:Code>"), 2) << setup;
+    EXPECT_EQ(CountOstrelText(setup, "<jov:PhotoNote>"), 1) << setup;
+    EXPECT_LT(setup.rfind("</jov:Code>"), setup.find("<jov:Resection>")) << setup;
+    EXPECT_LT(setup.find("</jov:Resection>"), setup.find("<jov:PhotoNote>")) << setup;
+    EXPECT_LT(setup.find("</jov:PhotoNote>"), setup.find("<jov:Note>n</jov:Note>")) << setup;
+
+    DexTSRawFS foresight(0, 0);
+    foresight.AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
+    foresight.SetPhotoNotes(photoNotes());
+    const std::string shot = WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteTsRawFS(foresight); }).text;
+    EXPECT_EQ(CountOstrelText(shot, "<jov:Code>"), 1) << shot;
+    EXPECT_LT(shot.find("</jov:TypeMeasure>"), shot.find("<jov:PhotoNote>")) << shot;
+    EXPECT_LT(shot.find("</jov:PhotoNote>"), shot.find("<jov:Code>")) << shot;
+}
+
 TEST(OstrelTsObservationTest, ItemElementByRecordKind)
 {
     DexTSRawBkb check;

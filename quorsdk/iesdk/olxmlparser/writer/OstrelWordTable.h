@@ -6,6 +6,7 @@
 
 #include "jovtext/JovString.h"
 #include "jovxml/XmlWriter.h"
+#include "writer/OstrelXmlWriter.h"
 
 #include <cstddef>
 #include <string_view>
@@ -33,11 +34,11 @@ jov_text::CJovStringW OstrelWordOf(const char16_t* const (&words)[N], long long 
 }
 
 // Writes the word as the element's text unless it equals the default word.
-inline void OstrelWriteWord(XmlWriter& writer, const jov_text::CJovStringW& name, const char16_t* word,
+inline void OstrelWriteWord(OstrelXmlWriter& writer, const jov_text::CJovStringW& name, const char16_t* word,
                             const char16_t* defaultWord)
 {
     if (std::u16string_view(word) != std::u16string_view(defaultWord)) {
-        writer.WriteElement(name, jov_text::CJovStringW(word));
+        writer.WriteWord(name, word);
     }
 }
 

@@ -111,6 +111,8 @@ class DexZelvioCalibration;
 
 // Survey raw data, equipment and measurement sessions.
 class DexAdditionalResectionData;
+class DexCodesDataInterface;
+class DexPhotoNotes;
 class DexControllerRawDataEquipment;
 class DexDLRawData;
 class DexDLRawDataSight;
@@ -606,6 +608,10 @@ private:
     // A position element (start tag, WritePosition3D, end tag) for a
     // position that is present and valid; nothing otherwise.
     void WritePositionElement(const jov_text::CJovStringW& name, const DexPosition3D* position);
+    // One "jov:PhotoNote" per note of the list and one "jov:Code" (with the
+    // library entry written in full) per code of a survey record.
+    void WritePhotoNoteList(const DexPhotoNotes* notes);
+    void WriteRecordCodes(const DexCodesDataInterface& codes);
     // The start tag, WriteTsData and the end tag.
     void WriteTsDataElement(const jov_text::CJovStringW& name, const DexTSRawData& data, bool residuals);
 

@@ -13,7 +13,7 @@
 #include "ieUtils/IEUtils.h"
 
 using jov_text::CJovStringW;
-using jov::ie::detail::OstrelWordOf;
+using jov::ie::detail::OstrelWordFrom;
 
 namespace jov::ie {
 
@@ -82,45 +82,46 @@ double ObservationHectopascal(double value, int unit)
 void OstrelXmlElemWriter::WriteController(const DexControllerRawDataEquipment& controller)
 {
     const EquipmentTags& tags = EquipmentTagNames();
-    WriteElement(tags.name, controller.GetModelName());
-    WriteString(tags.serialNumber, controller.GetSerialNumber(), tags.empty);
-    WriteString(tags.fwVersion, controller.GetFirmwareVersion(), tags.empty);
-    WriteString(tags.hwRevision, controller.GetHardwareRevision(), tags.empty);
-    WriteString(tags.manufacturer, controller.GetManufacturer(), tags.empty);
-    WriteBool(tags.integrated, controller.IsIntegrated(), false);
-    WriteString(tags.controllerId, controller.GetDeviceId(), tags.empty);
+    WriteText(tags.name, controller.GetModelName());
+    WriteText(tags.serialNumber, controller.GetSerialNumber(), tags.empty);
+    WriteText(tags.fwVersion, controller.GetFirmwareVersion(), tags.empty);
+    WriteText(tags.hwRevision, controller.GetHardwareRevision(), tags.empty);
+    WriteText(tags.manufacturer, controller.GetManufacturer(), tags.empty);
+    WriteFlag(tags.integrated, controller.IsIntegrated(), false);
+    WriteText(tags.controllerId, controller.GetDeviceId(), tags.empty);
 }
 
 void OstrelXmlElemWriter::WriteDevice(const DexRawDataEquipment& device)
 {
     const EquipmentTags& tags = EquipmentTagNames();
-    WriteElement(tags.deviceType, OstrelWordOf(kDeviceTypeWords, device.GetKind(), u"dl", u"Unknown device type (%d)"));
-    WriteElement(tags.modelName, device.GetModelName());
-    WriteString(tags.serialNumber, device.GetSerialNumber(), tags.empty);
-    WriteString(tags.fwVersion, device.GetFirmwareVersion(), tags.empty);
-    WriteString(tags.hwRevision, device.GetHardwareRevision(), tags.empty);
-    WriteString(tags.manufacturer, device.GetManufacturer(), tags.empty);
-    WriteString(tags.deviceId, device.GetDeviceId(), tags.empty);
+    WriteWord(tags.deviceType,
+              OstrelWordFrom(kDeviceTypeWords, 0, device.GetKind(), u"dl", u"Unknown device type (%d)"));
+    WriteText(tags.modelName, device.GetModelName());
+    WriteText(tags.serialNumber, device.GetSerialNumber(), tags.empty);
+    WriteText(tags.fwVersion, device.GetFirmwareVersion(), tags.empty);
+    WriteText(tags.hwRevision, device.GetHardwareRevision(), tags.empty);
+    WriteText(tags.manufacturer, device.GetManufacturer(), tags.empty);
+    WriteText(tags.deviceId, device.GetDeviceId(), tags.empty);
 }
 
 void OstrelXmlElemWriter::WriteGpsAntennaSetting(const DexGpsAntennaSettings& settings)
 {
     const EquipmentTags& tags = EquipmentTagNames();
-    WriteElement(tags.manufacturer, settings.GetManufacturer());
-    WriteElement(tags.model, settings.GetModel());
-    WriteElement(tags.serialNumber, settings.GetSerialNumber());
+    WriteText(tags.manufacturer, settings.GetManufacturer());
+    WriteText(tags.model, settings.GetModel());
+    WriteText(tags.serialNumber, settings.GetSerialNumber());
 }
 
 void OstrelXmlElemWriter::WriteObservationInfo(const DexObservationInfo& info, bool totalStation)
 {
     const EquipmentTags& tags = EquipmentTagNames();
-    WriteString(tags.instrumentId, info.GetInstrumentId(), tags.empty);
-    WriteString(tags.surveyConfig, info.GetSurveyConfig(), tags.empty);
+    WriteText(tags.instrumentId, info.GetInstrumentId(), tags.empty);
+    WriteText(tags.surveyConfig, info.GetSurveyConfig(), tags.empty);
     if (totalStation) {
         WritePrism(info, false);
         WritePrism(info, true);
     }
-    WriteBool(tags.adjustEcRef, info.GetAdjustECRef(), false);
+    WriteFlag(tags.adjustEcRef, info.GetAdjustECRef(), false);
 
     double value = 0.0;
     int unit = 0;
@@ -148,7 +149,7 @@ void OstrelXmlElemWriter::WritePrism(const DexObservationInfo& info, bool backsi
     }
     const CJovStringW& element = backsight ? tags.prismBs : tags.prism;
     WriteStartTag(element);
-    WriteElement(tags.name, name);
+    WriteText(tags.name, name);
     WriteMeasure(tags.constant, backsight ? info.GetBacksightPrismConstant() : info.GetPrismConstant(), MeasureNumber,
                  kPrismConstantPrecision);
     WriteEndTag(element);
@@ -157,8 +158,8 @@ void OstrelXmlElemWriter::WritePrism(const DexObservationInfo& info, bool backsi
 void OstrelXmlElemWriter::WriteDlRun(const DexDLRun& run)
 {
     const EquipmentTags& tags = EquipmentTagNames();
-    WriteElement(tags.name, run.GetName());
-    WriteString(tags.notes, run.GetNotes(), tags.empty);
+    WriteText(tags.name, run.GetName());
+    WriteText(tags.notes, run.GetNotes(), tags.empty);
 }
 
 } // namespace jov::ie

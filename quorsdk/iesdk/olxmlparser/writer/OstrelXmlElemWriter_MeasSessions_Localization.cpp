@@ -60,8 +60,8 @@ long long LocalizationCode(double value)
 void OstrelXmlElemWriter::WriteLocalization(const DexLocalization& localization)
 {
     const LocalizationTags& tags = LocalizationTagNames();
-    WriteString(tags.name, localization.GetName(), tags.empty);
-    WriteString(tags.geoid, localization.GetGeoidName(), tags.empty);
+    WriteText(tags.name, localization.GetName(), tags.empty);
+    WriteText(tags.geoid, localization.GetGeoidName(), tags.empty);
     if (localization.HasGrid()) {
         WriteStartTag(tags.grid);
         WriteGrid(*localization.GetGrid());
@@ -75,15 +75,13 @@ void OstrelXmlElemWriter::WriteLocalization(const DexLocalization& localization)
 
     const auto parameter = [&](DexLocalization::Parameter index) { return localization.GetParameter(index); };
     WriteStartTag(tags.parameters);
-    WriteElement(tags.placementIndex,
-                 CJovStringW(OstrelWordFrom(kPlacementIndexWords, -3,
-                                            LocalizationCode(parameter(DexLocalization::lpPlacementIndex)),
-                                            u"not_provided", u"Unknown placement index (%d)")));
-    WriteElement(tags.calculationMode,
-                 CJovStringW(OstrelWordFrom(kCalculationModeWords, 0,
-                                            LocalizationCode(parameter(DexLocalization::lpCalculationMode)),
-                                            u"process_2021", u"Unknown localization method (%d)")));
-    WriteBool(tags.keepScale1, localization.IsKeepScale1());
+    WriteWord(tags.placementIndex,
+              OstrelWordFrom(kPlacementIndexWords, -3, LocalizationCode(parameter(DexLocalization::lpPlacementIndex)),
+                             u"not_provided", u"Unknown placement index (%d)"));
+    WriteWord(tags.calculationMode,
+              OstrelWordFrom(kCalculationModeWords, 0, LocalizationCode(parameter(DexLocalization::lpCalculationMode)),
+                             u"process_2021", u"Unknown localization method (%d)"));
+    WriteFlag(tags.keepScale1, localization.IsKeepScale1());
 
     double rotation = 0.0;
     double scale = 0.0;
@@ -144,9 +142,9 @@ void OstrelXmlElemWriter::WriteLocalizationPoint(const DexLocalizationPoint& poi
     bool useVertical = false;
     bool rotationOnly = false;
     point.GetFlags(useHorizontal, useVertical, rotationOnly);
-    WriteBool(tags.useHorizontal, useHorizontal, true);
-    WriteBool(tags.useVertical, useVertical, true);
-    WriteBool(tags.rotationOnly, rotationOnly, false);
+    WriteFlag(tags.useHorizontal, useHorizontal, true);
+    WriteFlag(tags.useVertical, useVertical, true);
+    WriteFlag(tags.rotationOnly, rotationOnly, false);
 }
 
 } // namespace jov::ie

@@ -47,7 +47,7 @@ CJovStringW& MeasurementSessionRefs::MakeKey(CJovStringW& key) const
 void OstrelXmlElemWriter::WriteCoordSystemInfo(const cs_utils::DexCoordinateSystemInfo& system)
 {
     const SessionTags& tags = SessionTagNames();
-    WriteElement(tags.typeCs, CsTypeWord(unsigned(system.GetTypeCS())));
+    WriteText(tags.typeCs, CsTypeWord(unsigned(system.GetTypeCS())));
     if (const auto localization = system.GetLocalization()) {
         WriteStartTag(tags.localization);
         WriteLocalization(*localization);
@@ -78,9 +78,9 @@ void OstrelXmlElemWriter::WriteCoordSystemInfo(const cs_utils::DexCoordinateSyst
         WriteEndTag(tags.geoid);
     }
     if (system.GetNote()) {
-        WriteString(tags.note, *system.GetNote(), tags.empty);
+        WriteText(tags.note, *system.GetNote(), tags.empty);
     }
-    WriteString(tags.ogcWktCode, system.GetOgcWktCode(), tags.empty);
+    WriteText(tags.ogcWktCode, system.GetOgcWktCode(), tags.empty);
 }
 
 void OstrelXmlElemWriter::WriteMeasurementSession(const MeasurementSessionRefs& session)

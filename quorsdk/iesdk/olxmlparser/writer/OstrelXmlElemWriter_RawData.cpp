@@ -94,7 +94,7 @@ void OstrelXmlElemWriter::WriteTsRawData(const IDexTSRawDataInterface& record, b
         break;
     case IDexTSRawDataInterface::KindMissingLine:
         WriteTsRawDataCommon(record);
-        WriteElement(tags.secondPointName, dynamic_cast<const DexTSRawMlm&>(record).GetSecondPointName());
+        WriteText(tags.secondPointName, dynamic_cast<const DexTSRawMlm&>(record).GetSecondPointName());
         break;
     case IDexTSRawDataInterface::KindResectionShot:
         WriteTsRawResShot(dynamic_cast<const DexTSRawResShot&>(record));
@@ -113,26 +113,39 @@ void OstrelXmlElemWriter::WriteTsRawFS(const DexTSRawFS& foresight)
 {
     const TsObservationTags& tags = TsObservationTagNames();
     WriteTsSightCommon(foresight);
-    WriteElement(tags.typeMeasure, CJovStringW(OstrelWordFrom(kFsMeasureTypeWords, 0, foresight.GetTypeMeasure(),
-                                                              u"simple_shot", u"Unknown FS measure type (%d)")));
+    WriteWord(tags.typeMeasure, OstrelWordFrom(kFsMeasureTypeWords, 0, foresight.GetTypeMeasure(), u"simple_shot",
+                                               u"Unknown FS measure type (%d)"));
     if (const DexTSRawData* second = foresight.GetSecondRawData()) {
         WriteTsDataElement(tags.secondRawData, *second, false);
     }
     WritePositionElement(tags.coordinates, foresight.GetCoordinates());
-    if (const DexPhotoNotes* notes = foresight.GetPhotoNotes()) {
-        for (int i = 0; i < notes->GetPhotoNoteCount(); ++i) {
-            if (DexPhotoNote* note = notes->GetPhotoNote(i)) {
-                WriteStartTag(tags.photoNote);
-                WritePhotoNote(*note);
-                WriteEndTag(tags.photoNote);
-            }
+    WritePhotoNoteList(foresight.GetPhotoNotes());
+    WriteRecordCodes(foresight);
+}
+
+void OstrelXmlElemWriter::WritePhotoNoteList(const DexPhotoNotes* notes)
+{
+    if (notes == nullptr) {
+        return;
+    }
+    const CJovStringW& name = TsObservationTagNames().photoNote;
+    for (int i = 0; i < notes->GetPhotoNoteCount(); ++i) {
+        if (DexPhotoNote* note = notes->GetPhotoNote(i)) {
+            WriteStartTag(name);
+            WritePhotoNote(*note);
+            WriteEndTag(name);
         }
     }
-    for (int i = 0; i < foresight.GetCodeValuesCount(); ++i) {
-        if (const DexCodeValues* code = foresight.GetCodeValues(i)) {
-            WriteStartTag(tags.code);
+}
+
+void OstrelXmlElemWriter::WriteRecordCodes(const DexCodesDataInterface& codes)
+{
+    const CJovStringW& name = TsObservationTagNames().code;
+    for (int i = 0; i < codes.GetCodeValuesCount(); ++i) {
+        if (const DexCodeValues* code = codes.GetCodeValues(i)) {
+            WriteStartTag(name);
             WriteCodeValues(*code, true);
-            WriteEndTag(tags.code);
+            WriteEndTag(name);
         }
     }
 }
@@ -142,10 +155,10 @@ void OstrelXmlElemWriter::WriteTsRawSS(const DexTSRawSS& sideshot)
     const TsObservationTags& tags = TsObservationTagNames();
     WriteTsRawFS(sideshot);
     for (int i = 0; i < sideshot.GetImageCount(DexTSRawSS::ImageTelescopic); ++i) {
-        WriteElement(tags.telescopicImage, sideshot.GetImage(DexTSRawSS::ImageTelescopic, i));
+        WriteText(tags.telescopicImage, sideshot.GetImage(DexTSRawSS::ImageTelescopic, i));
     }
     for (int i = 0; i < sideshot.GetImageCount(DexTSRawSS::ImageWideview); ++i) {
-        WriteElement(tags.wideviewImage, sideshot.GetImage(DexTSRawSS::ImageWideview, i));
+        WriteText(tags.wideviewImage, sideshot.GetImage(DexTSRawSS::ImageWideview, i));
     }
 }
 

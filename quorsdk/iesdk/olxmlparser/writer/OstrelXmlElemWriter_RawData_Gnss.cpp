@@ -7,12 +7,18 @@
 #include "ieObjects/IEGpsOffset.h"
 #include "ieObjects/IEGpsRawData.h"
 
+#include "writer/OstrelWordTable.h"
+
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 using jov_text::CJovStringW;
+using jov::ie::detail::OstrelWriteWord;
 
 namespace jov::ie {
 
@@ -76,47 +82,50 @@ constexpr std::uint16_t kGnssPrecision = 6;
 
 // A covariance entry: the shortest form of six significant digits, kept
 // when it needs an exponent, otherwise at most `precision` decimals
-// without trailing zeros.
-CJovStringW CovarianceText(double value, int precision)
+// without trailing zeros. Gives the length of the text put into `text`.
+int CovarianceText(double value, int precision, char16_t (&text)[64])
 {
-    if (std::isnan(value)) {
-        return CJovStringW(u"NaN");
-    }
-    if (value == DBL_MAX) {
-        return CJovStringW(u"INF");
-    }
-    if (value == DBL_MIN) {
-        return CJovStringW(u"-INF");
-    }
-    char text[400];
-    std::snprintf(text, sizeof text, "%g", value);
-    if (std::strpbrk(text, "eE") == nullptr && std::isfinite(value)) {
-        std::snprintf(text, sizeof text, "%.*f", precision, value);
-        if (std::strchr(text, '.') != nullptr) {
-            char* end = text + std::strlen(text);
-            while (end > text && end[-1] == '0') {
-                --end;
+    const char* special = std::isnan(value) ? "NaN" : value == DBL_MAX ? "INF" : value == DBL_MIN ? "-INF" : nullptr;
+    char digits[400];
+    char* end = digits;
+    if (special != nullptr) {
+        end = std::copy_n(special, std::strlen(special), digits);
+    } else {
+        // printf's "%g", then "%.*f" for a text without an exponent.
+        end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
+        if (std::find(digits, end, 'e') == end && std::isfinite(value)) {
+            end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision).ptr;
+            if (std::find(digits, end, '.') != end) {
+                while (end > digits && end[-1] == '0') {
+                    --end;
+                }
+                if (end > digits && end[-1] == '.') {
+                    --end;
+                }
             }
-            if (end > text && end[-1] == '.') {
-                --end;
-            }
-            *end = '\0';
         }
     }
-    return OstrelXmlWriter::WidenAscii(text);
+    const int count = std::min(int(end - digits), 63);
+    std::copy_n(digits, count, text);
+    return count;
+}
+
+const char16_t* SolutionTypeText(int code)
+{
+    for (const SolutionTypeEntry& entry : kSolutionTypes) {
+        if (entry.code == code) {
+            return entry.word;
+        }
+    }
+    XmlWriter::Report(__FILE__, __LINE__, true, jov_text::Format(u"Unknown solution type (%d)", code));
+    return u"no_solution";
 }
 
 } // namespace
 
 CJovStringW OstrelXmlElemWriter::SolutionTypeWord(int code)
 {
-    for (const SolutionTypeEntry& entry : kSolutionTypes) {
-        if (entry.code == code) {
-            return CJovStringW(entry.word);
-        }
-    }
-    Report(__FILE__, __LINE__, true, jov_text::Format(u"Unknown solution type (%d)", code));
-    return CJovStringW(u"no_solution");
+    return CJovStringW(SolutionTypeText(code));
 }
 
 void OstrelXmlElemWriter::WriteGnssRawData(const IDexGpsRawDataInterface& record, bool reference)
@@ -138,13 +147,13 @@ void OstrelXmlElemWriter::WriteGnssRawData(const IDexGpsRawDataInterface& record
         if (offsetKind == DexGpsOffset::KindAzimuthDistance) {
             WriteStartTagWithId(tags.offsetAzimuthDistance, key, kGnssRawDataCode, reference, nullptr);
             WriteGpsOffsetCommon(offset);
-            WriteElement(tags.referencePoint, offset.GetReferencePoint());
+            WriteText(tags.referencePoint, offset.GetReferencePoint());
             WriteEndTag(tags.offsetAzimuthDistance);
         } else if (offsetKind == DexGpsOffset::KindPtl) {
             WriteStartTagWithId(tags.offsetPtl, key, kGnssRawDataCode, reference, nullptr);
             WriteGpsOffsetCommon(offset);
-            WriteElement(tags.referencePoint1, offset.GetReferencePoint());
-            WriteElement(tags.referencePoint2, dynamic_cast<const DexPtlGpsOffset&>(offset).GetReferencePoint2());
+            WriteText(tags.referencePoint1, offset.GetReferencePoint());
+            WriteText(tags.referencePoint2, dynamic_cast<const DexPtlGpsOffset&>(offset).GetReferencePoint2());
             WriteEndTag(tags.offsetPtl);
         } else if (offsetKind == DexGpsOffset::KindTwoDistances) {
             WriteStartTagWithId(tags.offsetTwoDistances, key, kGnssRawDataCode, reference, nullptr);
@@ -162,7 +171,7 @@ void OstrelXmlElemWriter::WriteGpsRawDataCommon(const IDexGpsRawDataInterface& r
 {
     const GnssTags& tags = GnssTagNames();
     WriteDesignPoint(record);
-    WriteTime(tags.time, record.GetTime());
+    WriteUtcTime(tags.time, record.GetTime());
     WriteMeasure(tags.antennaHeight, record.GetAntennaHeight(), MeasureLinear, kGnssPrecision);
     WriteMeasure(tags.depth, record.GetDepth(), MeasureLinear, kGnssPrecision);
     if (const DexStation* station = record.GetPlaneStation()) {
@@ -177,14 +186,14 @@ void OstrelXmlElemWriter::WriteGpsBaseStation(const DexGpsBaseStation& station)
     const GnssTags& tags = GnssTagNames();
     WriteGpsRawDataCommon(station);
     WritePositionElement(tags.coordinates, station.GetCoordinates());
-    WriteInt(tags.virtualStationId, station.GetVirtualStationId(), 0);
-    WriteInt(tags.physicalStationId, station.GetPhysicalStationId(), 0);
+    WriteInteger(tags.virtualStationId, station.GetVirtualStationId(), 0);
+    WriteInteger(tags.physicalStationId, station.GetPhysicalStationId(), 0);
     if (const DexNtripMountpointInfo* mountpoint = station.GetNtripMountpointInfo()) {
         WriteStartTag(tags.ntripMountpointInfo);
-        WriteElement(tags.address, mountpoint->Address);
+        WriteText(tags.address, mountpoint->Address);
         // The port is an unsigned 16-bit number.
-        WriteInt(tags.port, int(std::uint16_t(mountpoint->Port)));
-        WriteElement(tags.name, mountpoint->Name);
+        WriteInteger(tags.port, int(std::uint16_t(mountpoint->Port)));
+        WriteText(tags.name, mountpoint->Name);
         WriteEndTag(tags.ntripMountpointInfo);
     }
 }
@@ -197,7 +206,7 @@ void OstrelXmlElemWriter::WriteGpsPosition(const DexGpsPosition& position)
         WriteReference(tags.baseStationRef, kGnssRawDataCode, position.GetBaseStation());
     }
     if (position.GetTypeRawData() == IDexRawDataInterface::KindTotalStation) {
-        WriteElement(tags.typeRawData, tags.ts);
+        WriteText(tags.typeRawData, tags.ts);
     }
     WriteStartTag(tags.cv);
     WriteCovarianceMatrix(position.GetCV());
@@ -211,17 +220,14 @@ void OstrelXmlElemWriter::WriteGpsPosition(const DexGpsPosition& position)
     WritePositionElement(tags.xyzCoords, position.GetXYZCoords());
     WritePositionElement(tags.wacCoords, position.GetWACCoords());
     WritePositionElement(tags.dxyzCoords, position.GetDXYZCoords());
-    const CJovStringW solution = SolutionTypeWord(position.GetTypeSolution());
-    if (solution != u"no_solution") {
-        WriteElement(tags.typeSolution, solution);
-    }
+    OstrelWriteWord(*this, tags.typeSolution, SolutionTypeText(position.GetTypeSolution()), u"no_solution");
     for (int system = 0; system < DexGpsPosition::SystemCount; ++system) {
-        WriteInt(tags.satellites[system], position.GetSatelliteCount(system), -1);
+        WriteInteger(tags.satellites[system], position.GetSatelliteCount(system), -1);
     }
-    WriteInt(tags.observationDuration, position.GetObservationDuration(), -1);
-    WriteInt(tags.numberOfEpochs, position.GetNumberOfEpochs(), 0);
-    WriteBool(tags.rtkReset, position.IsRTKReset(), false);
-    WriteBool(tags.isPPVector, position.IsPPVector(), false);
+    WriteInteger(tags.observationDuration, position.GetObservationDuration(), -1);
+    WriteInteger(tags.numberOfEpochs, position.GetNumberOfEpochs(), 0);
+    WriteFlag(tags.rtkReset, position.IsRTKReset(), false);
+    WriteFlag(tags.isPPVector, position.IsPPVector(), false);
     if (position.HasTilt()) {
         const DexGpsTilt& tilt = position.GetTilt();
         WriteStartTag(tags.tilt);
@@ -248,20 +254,22 @@ void OstrelXmlElemWriter::WriteGpsOffsetTwoDistances(const DexTwoDistGpsOffset& 
 {
     const GnssTags& tags = GnssTagNames();
     WriteGpsOffsetCommon(offset);
-    WriteElement(tags.referencePoint1, offset.GetReferencePoint());
-    WriteElement(tags.referencePoint2, offset.GetReferencePoint2());
-    WriteBool(tags.isRight, offset.GetIsRight());
+    WriteText(tags.referencePoint1, offset.GetReferencePoint());
+    WriteText(tags.referencePoint2, offset.GetReferencePoint2());
+    WriteFlag(tags.isRight, offset.GetIsRight());
 }
 
 void OstrelXmlElemWriter::WriteCovarianceMatrix(const DexGpsCoordCovMatrix& matrix)
 {
     const GnssTags& tags = GnssTagNames();
-    WriteElement(tags.xx, CovarianceText(matrix.XX, kGnssPrecision));
-    WriteElement(tags.yy, CovarianceText(matrix.YY, kGnssPrecision));
-    WriteElement(tags.zz, CovarianceText(matrix.ZZ, kGnssPrecision));
-    WriteElement(tags.xy, CovarianceText(matrix.XY, kGnssPrecision));
-    WriteElement(tags.xz, CovarianceText(matrix.XZ, kGnssPrecision));
-    WriteElement(tags.yz, CovarianceText(matrix.YZ, kGnssPrecision));
+    const std::pair<const CJovStringW*, double> entries[] = {{&tags.xx, matrix.XX}, {&tags.yy, matrix.YY},
+                                                             {&tags.zz, matrix.ZZ}, {&tags.xy, matrix.XY},
+                                                             {&tags.xz, matrix.XZ}, {&tags.yz, matrix.YZ}};
+    char16_t text[64];
+    for (const auto& [name, value] : entries) {
+        const int count = CovarianceText(value, kGnssPrecision, text);
+        WriteWord(*name, std::u16string_view(text, std::size_t(count)));
+    }
 }
 
 void OstrelXmlElemWriter::WriteGpsDop(const DexGpsDop& dop)

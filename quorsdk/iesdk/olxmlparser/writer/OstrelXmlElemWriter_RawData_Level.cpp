@@ -43,11 +43,10 @@ constexpr int kLevelDesignPointCode = 2;
 void OstrelXmlElemWriter::WriteDlRawData(const DexDLRawDataSight& sight)
 {
     const LevelTags& tags = LevelTagNames();
-    WriteElement(tags.name, sight.GetName());
-    WriteElement(tags.bpName, sight.GetBPName());
-    WriteTime(tags.time, sight.GetTime());
-    WriteElement(tags.typeShot, CJovStringW(OstrelWordFrom(kLevelShotTypeWords, -1, sight.GetTypeShot(), u"void",
-                                                           u"Unknown shot type (%d)")));
+    WriteText(tags.name, sight.GetName());
+    WriteText(tags.bpName, sight.GetBPName());
+    WriteUtcTime(tags.time, sight.GetTime());
+    WriteWord(tags.typeShot, OstrelWordFrom(kLevelShotTypeWords, -1, sight.GetTypeShot(), u"void", u"Unknown shot type (%d)"));
     WriteMeasure(tags.vertOffset, sight.GetVertOffset(), MeasureLinear, kLevelPrecision);
     WriteMeasure(tags.distance, sight.GetDistance(), MeasureLinear, kLevelPrecision);
     WriteMeasure(tags.hi, sight.GetHI(), MeasureLinear, kLevelPrecision);
@@ -89,14 +88,14 @@ void OstrelXmlElemWriter::WriteDlMeasureData(const DexDLRawData& data)
 void OstrelXmlElemWriter::WriteRawNote(const DexRawNote& note)
 {
     const LevelTags& tags = LevelTagNames();
-    WriteTime(tags.time, note.GetTime());
-    WriteElement(tags.text, note.GetName());
+    WriteUtcTime(tags.time, note.GetTime());
+    WriteText(tags.text, note.GetName());
 }
 
 void OstrelXmlElemWriter::WritePrismInfo(const DexPrismInfo& prism)
 {
     const LevelTags& tags = LevelTagNames();
-    WriteString(tags.name, prism.GetName(), tags.empty);
+    WriteText(tags.name, prism.GetName(), tags.empty);
     WriteMeasure(tags.constant, prism.GetConstant(), 0.0, MeasureNumber, kLevelPrecision);
 }
 

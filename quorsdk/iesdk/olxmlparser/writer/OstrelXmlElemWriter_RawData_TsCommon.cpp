@@ -53,7 +53,7 @@ constexpr int kTsDesignPointCode = 2;
 void OstrelXmlElemWriter::WriteTsRawDataCommon(const IDexTSRawDataInterface& record)
 {
     const TsCommonTags& tags = TsCommonTagNames();
-    WriteElement(tags.name, record.GetName());
+    WriteText(tags.name, record.GetName());
     WriteMeasure(tags.targetHeight, record.GetTargetHeight(), 0.0, MeasureLinear, kTsCommonPrecision);
     WriteMeasure(tags.depth, record.GetDepth(), 0.0, MeasureLinear, kTsCommonPrecision);
     if (const DexTSRawData* data = record.GetTSData()) {
@@ -65,7 +65,7 @@ void OstrelXmlElemWriter::WriteTsRawDataCommon(const IDexTSRawDataInterface& rec
     OstrelWriteWord(*this, tags.nameSource,
                     OstrelWordFrom(kTsNameSourceWords, 0, record.GetNameSource(), u"db", u"Unknown name source (%d)"),
                     u"db");
-    WriteTime(tags.time, record.GetTime());
+    WriteUtcTime(tags.time, record.GetTime());
 
     if (record.GetTSKind() == kTsStationSetupKind) {
         DexTSWeatherInfo weather;
@@ -92,8 +92,8 @@ void OstrelXmlElemWriter::WriteTsRawDataCommon(const IDexTSRawDataInterface& rec
 void OstrelXmlElemWriter::WriteWeatherInfo(const DexTSWeatherInfo& weather)
 {
     const TsCommonTags& tags = TsCommonTagNames();
-    WriteInt(tags.typeSun, weather.TypeSun, 0);
-    WriteInt(tags.typeWind, weather.TypeWind, 0);
+    WriteInteger(tags.typeSun, weather.TypeSun, 0);
+    WriteInteger(tags.typeWind, weather.TypeWind, 0);
     WriteMeasure(tags.temperature, weather.Temperature, 0.0, MeasureNumber, kTsCommonPrecision);
     WriteMeasure(tags.pressure, weather.Pressure, 0.0, MeasureNumber, kTsCommonPrecision);
     WriteMeasure(tags.ppm, weather.PPM, 0.0, MeasureNumber, kTsCommonPrecision);
@@ -102,37 +102,37 @@ void OstrelXmlElemWriter::WriteWeatherInfo(const DexTSWeatherInfo& weather)
 void OstrelXmlElemWriter::WriteSurveyorInfo(const DexTSSurveyorInfo& surveyor)
 {
     const TsCommonTags& tags = TsCommonTagNames();
-    WriteElement(tags.name, surveyor.Name);
-    WriteElement(tags.serialNumber, surveyor.SerialNumber);
-    WriteElement(tags.session, surveyor.Session);
-    WriteTime(tags.date, surveyor.Date);
-    WriteInt(tags.typeSurveyor, surveyor.TypeSurveyor, 0);
+    WriteText(tags.name, surveyor.Name);
+    WriteText(tags.serialNumber, surveyor.SerialNumber);
+    WriteText(tags.session, surveyor.Session);
+    WriteUtcTime(tags.date, surveyor.Date);
+    WriteInteger(tags.typeSurveyor, surveyor.TypeSurveyor, 0);
 }
 
 void OstrelXmlElemWriter::WriteSessionPattern(const DexTSSessionPattern& pattern)
 {
     const TsCommonTags& tags = TsCommonTagNames();
-    WriteElement(tags.name, pattern.Name);
-    WriteInt(tags.measureDirection, pattern.MeasureDirection);
+    WriteText(tags.name, pattern.Name);
+    WriteInteger(tags.measureDirection, pattern.MeasureDirection);
     WriteMeasure(tags.horizSet, pattern.HorizSet, MeasureNumber, kTsCommonPrecision);
     WriteMeasure(tags.vertSet, pattern.VertSet, MeasureNumber, kTsCommonPrecision);
     WriteMeasure(tags.slopeDistanceSet, pattern.SlopeDistanceSet, MeasureNumber, kTsCommonPrecision);
     WriteMeasure(tags.slopeDistanceShots, pattern.SlopeDistanceShots, MeasureNumber, kTsCommonPrecision);
-    WriteInt(tags.horizAngleDiffLimit, pattern.HorizAngleDiffLimit);
-    WriteInt(tags.vertAngleDiffLimit, pattern.VertAngleDiffLimit);
-    WriteInt(tags.inSetDiffLimit, pattern.InSetDiffLimit);
-    WriteInt(tags.betweenSetsDiffLimit, pattern.BetweenSetsDiffLimit);
+    WriteInteger(tags.horizAngleDiffLimit, pattern.HorizAngleDiffLimit);
+    WriteInteger(tags.vertAngleDiffLimit, pattern.VertAngleDiffLimit);
+    WriteInteger(tags.inSetDiffLimit, pattern.InSetDiffLimit);
+    WriteInteger(tags.betweenSetsDiffLimit, pattern.BetweenSetsDiffLimit);
     // The model keeps no averaging switch.
-    WriteElement(tags.vertAngleAveraging, tags.falseWord);
-    WriteBool(tags.manualObservation, pattern.ManualObservation);
+    WriteText(tags.vertAngleAveraging, tags.falseWord);
+    WriteFlag(tags.manualObservation, pattern.ManualObservation);
 }
 
 void OstrelXmlElemWriter::WriteTsSightCommon(const DexTSRawDataSightInterface& sight)
 {
     const TsCommonTags& tags = TsCommonTagNames();
     WriteTsRawDataCommon(sight);
-    WriteString(tags.note, sight.GetNote(), tags.empty);
-    WriteString(tags.state, ObjectStateWord(unsigned(sight.GetState())), tags.existing);
+    WriteText(tags.note, sight.GetNote(), tags.empty);
+    WriteText(tags.state, ObjectStateWord(unsigned(sight.GetState())), tags.existing);
     if (const DexTSRawData* xyz = sight.GetXYZ()) {
         WriteTsDataElement(tags.xyz, *xyz, false);
     }

@@ -17,8 +17,8 @@ namespace jov::ie {
 namespace {
 
 struct TsSetupTags {
-    CJovStringW name{u"jov:Name"}, code{u"jov:Code"}, resection{u"jov:Resection"};
-    CJovStringW additionalResectionData{u"jov:AdditionalResectionData"}, photoNote{u"jov:PhotoNote"};
+    CJovStringW name{u"jov:Name"}, resection{u"jov:Resection"};
+    CJovStringW additionalResectionData{u"jov:AdditionalResectionData"};
     CJovStringW note{u"jov:Note"}, scale{u"jov:Scale"}, referenceLine{u"jov:ReferenceLine"};
     CJovStringW referenceDirection{u"jov:ReferenceDirection"}, resShot{u"jov:ResShot"};
     CJovStringW hvsResidials{u"jov:HVSResidials"}, coordinates{u"jov:Coordinates"}, usedData{u"jov:UsedData"};
@@ -56,13 +56,7 @@ void OstrelXmlElemWriter::WriteTsRawStn(const DexTSRawStn& station)
 {
     const TsSetupTags& tags = TsSetupTagNames();
     WriteTsRawDataCommon(station);
-    for (int i = 0; i < station.GetCodeValuesCount(); ++i) {
-        if (const DexCodeValues* code = station.GetCodeValues(i)) {
-            WriteStartTag(tags.code);
-            WriteCodeValues(*code, true);
-            WriteEndTag(tags.code);
-        }
-    }
+    WriteRecordCodes(station);
     for (int i = 0; i < station.GetResectionCount(); ++i) {
         if (const DexTSRawResection* resection = station.GetResection(i)) {
             WriteStartTag(tags.resection);
@@ -75,16 +69,8 @@ void OstrelXmlElemWriter::WriteTsRawStn(const DexTSRawStn& station)
         WriteAdditionalResectionData(*data);
         WriteEndTag(tags.additionalResectionData);
     }
-    if (const DexPhotoNotes* notes = station.GetPhotoNotes()) {
-        for (int i = 0; i < notes->GetPhotoNoteCount(); ++i) {
-            if (DexPhotoNote* note = notes->GetPhotoNote(i)) {
-                WriteStartTag(tags.photoNote);
-                WritePhotoNote(*note);
-                WriteEndTag(tags.photoNote);
-            }
-        }
-    }
-    WriteString(tags.note, station.GetNote(), tags.empty);
+    WritePhotoNoteList(station.GetPhotoNotes());
+    WriteText(tags.note, station.GetNote(), tags.empty);
     WriteMeasure(tags.scale, station.GetScale(), 1.0, MeasureNumber, kTsSetupPrecision);
     if (const DexTSRawRefLine* line = station.GetReferenceLine()) {
         WriteStartTag(tags.referenceLine);
@@ -101,7 +87,7 @@ void OstrelXmlElemWriter::WriteTsRawStn(const DexTSRawStn& station)
 void OstrelXmlElemWriter::WriteTsRawResection(const DexTSRawResection& resection)
 {
     const TsSetupTags& tags = TsSetupTagNames();
-    WriteElement(tags.name, resection.GetName());
+    WriteText(tags.name, resection.GetName());
     for (int i = 0; i < resection.GetShotCount(); ++i) {
         if (const DexTSRawResShot* shot = resection.GetShot(i)) {
             WriteStartTag(tags.resShot);
@@ -149,7 +135,7 @@ void OstrelXmlElemWriter::WriteAdditionalResectionData(const DexAdditionalResect
 void OstrelXmlElemWriter::WriteTsRawRefLine(const DexTSRawRefLine& line)
 {
     const TsSetupTags& tags = TsSetupTagNames();
-    WriteElement(tags.name, line.GetName());
+    WriteText(tags.name, line.GetName());
     for (int i = 0; i < line.GetShotCount(); ++i) {
         if (const DexTSRawRefLineShot* shot = line.GetShot(i)) {
             WriteStartTag(tags.refLineShot);
@@ -175,7 +161,7 @@ void OstrelXmlElemWriter::WriteTsRawRefLineShot(const DexTSRawRefLineShot& shot)
 void OstrelXmlElemWriter::WriteTsRawRefDirection(const DexTSRawRefDirection& direction)
 {
     const TsSetupTags& tags = TsSetupTagNames();
-    WriteElement(tags.name, direction.GetName());
+    WriteText(tags.name, direction.GetName());
     for (int i = 0; i < direction.GetShotCount(); ++i) {
         if (const DexTSRawRefDirectionShot* shot = direction.GetShot(i)) {
             WriteStartTag(tags.refDirectionShot);

@@ -150,8 +150,8 @@ void OstrelXmlElemWriter::WriteTsData(const DexTSRawData& data, bool residuals)
     OstrelWriteWord(*this, tags.offsetMode,
                     OstrelWordFrom(kTsOffsetModeWords, -8, data.GetOffsetMode(), u"null", u"Unknown offset type (%d)"),
                     u"null");
-    WriteInt(tags.setNum, data.GetSetNum(), 0);
-    WriteBool(tags.remeasured, data.IsRemeasured(), false);
+    WriteInteger(tags.setNum, data.GetSetNum(), 0);
+    WriteFlag(tags.remeasured, data.IsRemeasured(), false);
     OstrelWriteWord(*this, tags.targetType,
                     OstrelWordFrom(kTsTargetTypeWords, 0, data.GetTargetType(), u"unknown", u"Unknown target type (%d)"),
                     u"unknown");
