@@ -6,20 +6,40 @@
 
 #include "jovtext/JovString.h"
 #include "jovxml/XmlWriter.h"
+#include "writer/OstrelXmlWriter.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace jov::ie::detail {
+
+// The words of a table whose first entry belongs to code `first`.
+template <std::size_t N>
+const char16_t* OstrelWordFrom(const char16_t* const (&words)[N], long long first, long long code,
+                               const char16_t* fallback, const char16_t* message)
+{
+    const long long index = code - first;
+    if (index >= 0 && index < static_cast<long long>(N) && words[index][0] != u'\0') {
+        return words[index];
+    }
+    XmlWriter::Report(__FILE__, __LINE__, true, jov_text::Format(message, static_cast<int>(code)));
+    return fallback;
+}
 
 template <std::size_t N>
 jov_text::CJovStringW OstrelWordOf(const char16_t* const (&words)[N], long long code, const char16_t* fallback,
                                    const char16_t* message)
 {
-    if (code >= 0 && code < static_cast<long long>(N) && words[code][0] != u'\0') {
-        return jov_text::CJovStringW(words[code]);
+    return jov_text::CJovStringW(OstrelWordFrom(words, 0, code, fallback, message));
+}
+
+// Writes the word as the element's text unless it equals the default word.
+inline void OstrelWriteWord(OstrelXmlWriter& writer, const jov_text::CJovStringW& name, const char16_t* word,
+                            const char16_t* defaultWord)
+{
+    if (std::u16string_view(word) != std::u16string_view(defaultWord)) {
+        writer.WriteWord(name, word);
     }
-    XmlWriter::Report(__FILE__, __LINE__, true, jov_text::Format(message, static_cast<int>(code)));
-    return jov_text::CJovStringW(fallback);
 }
 
 } // namespace jov::ie::detail

@@ -109,8 +109,65 @@ class DexTSCameraCalibration;
 class DexTSSettingInformation;
 class DexZelvioCalibration;
 
+// Survey raw data, equipment and measurement sessions.
+class DexAdditionalResectionData;
+class DexCodesDataInterface;
+class DexPhotoNotes;
+class DexControllerRawDataEquipment;
+class DexDLRawData;
+class DexDLRawDataSight;
+class DexDLRun;
+class DexGpsAntennaSettings;
+class DexGpsBaseStation;
+class DexGpsCoordCovMatrix;
+class DexGpsDop;
+class DexGpsOffset;
+class DexGpsPosition;
+class DexLocalization;
+class DexLocalizationPoint;
+class DexObservationInfo;
+class DexPrismInfo;
+class DexRawDataEquipment;
+class DexRawNote;
+class DexTSRawBackSightBase;
+class DexTSRawData;
+class DexTSRawDataSightInterface;
+class DexTSRawFS;
+class DexTSRawRefDirection;
+class DexTSRawRefDirectionShot;
+class DexTSRawRefLine;
+class DexTSRawRefLineShot;
+class DexTSRawResShot;
+class DexTSRawResection;
+class DexTSRawSS;
+class DexTSRawStakeout;
+class DexTSRawStn;
+class DexTwoDistGpsOffset;
+class IDexGpsRawDataInterface;
+class IDexRawDataInterface;
+class IDexTSRawDataInterface;
+struct DexTSSessionPattern;
+struct DexTSSurveyorInfo;
+struct DexTSWeatherInfo;
+
+// The ids of what one measurement session ties together; each is empty when
+// the session has no such part.
+class MeasurementSessionRefs {
+public:
+    enum Part { Device = 0, Controller, DlRun, GpsAntenna, CoordSystem, ObservationInfo, PartCount };
+
+    jov_text::CJovStringW& operator[](Part part) { return m_ids[part]; }
+    const jov_text::CJovStringW& operator[](Part part) const { return m_ids[part]; }
+    // The six ids joined in their order, without separators, into `key`.
+    jov_text::CJovStringW& MakeKey(jov_text::CJovStringW& key) const;
+
+private:
+    jov_text::CJovStringW m_ids[PartCount];
+};
+
 namespace cs_utils {
 class CorrectionTable;
+class DexCoordinateSystemInfo;
 class DexDatum;
 class DexDatumTransformation;
 class DexEllipsoidDefinition;
@@ -451,6 +508,81 @@ public:
     void WriteGrid2Ground(const cs_utils::DexGrid2Ground& correction);
     void WriteOriginPoint(const cs_utils::Grid2GroundOrigin& origin);
 
+    // Equipment, observation information and level runs: the contents of
+    // their item elements. A device of an unknown kind is reported and
+    // written as a level.
+    void WriteController(const DexControllerRawDataEquipment& controller);
+    void WriteDevice(const DexRawDataEquipment& device);
+    void WriteGpsAntennaSetting(const DexGpsAntennaSettings& settings);
+    // Prisms and ppm only for a dataset holding total-station records. The
+    // temperature is written in degrees Celsius and the pressure in hPa,
+    // converted from the units the record keeps them in.
+    void WriteObservationInfo(const DexObservationInfo& info, bool totalStation);
+    // "jov:Prism" ("jov:PrismBS" for the backsight), nothing for a prism
+    // without a name.
+    void WritePrism(const DexObservationInfo& info, bool backsight);
+    void WriteDlRun(const DexDLRun& run);
+
+    // Total-station raw data. Raw records are known to the id generator by
+    // their IDexRawDataInterface address.
+    // One measurement: its value element by observation kind, then how it
+    // was taken. Vertical angles are turned into the exchange form (the
+    // negated angle for residuals).
+    void WriteTsData(const DexTSRawData& data, bool residuals);
+    // The children every total-station record begins with.
+    void WriteTsRawDataCommon(const IDexTSRawDataInterface& record);
+    void WriteWeatherInfo(const DexTSWeatherInfo& weather);
+    void WriteSurveyorInfo(const DexTSSurveyorInfo& surveyor);
+    void WriteSessionPattern(const DexTSSessionPattern& pattern);
+    // The children of every sight, and the contents of a backsight or
+    // backsight check.
+    void WriteTsSightCommon(const DexTSRawDataSightInterface& sight);
+    void WriteTsRawBS(const DexTSRawBackSightBase& backsight);
+    // Station setups with what oriented them.
+    void WriteTsRawStn(const DexTSRawStn& station);
+    void WriteTsRawResection(const DexTSRawResection& resection);
+    void WriteTsRawResShot(const DexTSRawResShot& shot);
+    void WriteAdditionalResectionData(const DexAdditionalResectionData& data);
+    void WriteTsRawRefLine(const DexTSRawRefLine& line);
+    void WriteTsRawRefLineShot(const DexTSRawRefLineShot& shot);
+    void WriteTsRawRefDirection(const DexTSRawRefDirection& direction);
+    void WriteTsRawRefDirectionShot(const DexTSRawRefDirectionShot& shot);
+    // The whole item element of a total-station record; shots of reference
+    // lines and directions, and unknown kinds, are reported and skipped.
+    void WriteTsRawData(const IDexTSRawDataInterface& record, bool reference);
+    void WriteTsRawFS(const DexTSRawFS& foresight);
+    void WriteTsRawSS(const DexTSRawSS& sideshot);
+    void WriteTsRawStakeout(const DexTSRawStakeout& stakeout);
+
+    // GNSS raw data. The item writer writes the whole element; unknown
+    // record and offset kinds are reported and skipped.
+    void WriteGnssRawData(const IDexGpsRawDataInterface& record, bool reference);
+    void WriteGpsRawDataCommon(const IDexGpsRawDataInterface& record);
+    void WriteGpsBaseStation(const DexGpsBaseStation& station);
+    // Also the contents of a localization point's "jov:PositionData".
+    void WriteGpsPosition(const DexGpsPosition& position);
+    void WriteGpsOffsetCommon(const DexGpsOffset& offset);
+    void WriteGpsOffsetTwoDistances(const DexTwoDistGpsOffset& offset);
+    // Entries in six decimals at most, unconverted.
+    void WriteCovarianceMatrix(const DexGpsCoordCovMatrix& matrix);
+    void WriteGpsDop(const DexGpsDop& dop);
+    static jov_text::CJovStringW SolutionTypeWord(int code);
+
+    // Level sights, raw notes and prisms: the contents of their elements.
+    void WriteDlRawData(const DexDLRawDataSight& sight);
+    void WriteDlMeasureData(const DexDLRawData& data);
+    void WriteRawNote(const DexRawNote& note);
+    void WritePrismInfo(const DexPrismInfo& prism);
+
+    // Localizations and the coordinate systems of datasets: the contents of
+    // their elements. A localization point without its measured position
+    // is left out of the localization.
+    void WriteLocalization(const DexLocalization& localization);
+    void WriteLocalizationPoint(const DexLocalizationPoint& point);
+    void WriteCoordSystemInfo(const cs_utils::DexCoordinateSystemInfo& system);
+    // One self-closing "jov:MeasurementSession" with its id and references.
+    void WriteMeasurementSession(const MeasurementSessionRefs& session);
+
 private:
     // "jov:Amounts" with one "jov:Amount" per station interval of a
     // quantity or task; nothing for an empty list.
@@ -473,6 +605,15 @@ private:
     // The stored name of a data file placed beside the output; nothing when
     // the file has no name or cannot be placed (the placing reports that).
     void WritePlacedDataFile(const jov_text::CJovStringW& name, const DexExternalDataFile& file);
+    // A position element (start tag, WritePosition3D, end tag) for a
+    // position that is present and valid; nothing otherwise.
+    void WritePositionElement(const jov_text::CJovStringW& name, const DexPosition3D* position);
+    // One "jov:PhotoNote" per note of the list and one "jov:Code" (with the
+    // library entry written in full) per code of a survey record.
+    void WritePhotoNoteList(const DexPhotoNotes* notes);
+    void WriteRecordCodes(const DexCodesDataInterface& codes);
+    // The start tag, WriteTsData and the end tag.
+    void WriteTsDataElement(const jov_text::CJovStringW& name, const DexTSRawData& data, bool residuals);
 
     IdGenerator* m_ids;
     IWriterListener* m_listener;

@@ -1,5 +1,7 @@
 #include "writer/OstrelXmlWriter.h"
 
+#include "jovsys/jov_systime.h"
+
 #include "ieUtils/IEUtils.h"
 #include "ieUtils/IEXmlLoggers.h"
 
@@ -12,6 +14,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 using jov_text::CJovStringW;
@@ -171,6 +175,12 @@ void OstrelXmlWriter::WriteMeasure(const CJovStringW& name, double value, int me
 
 void OstrelXmlWriter::WriteNumberElement(const CJovStringW& name, const char* digits, int count)
 {
+    WriteLineElement(name, digits, count);
+}
+
+template <class Char>
+void OstrelXmlWriter::WriteLineElement(const CJovStringW& name, const Char* text, int count)
+{
     // As XmlWriter::WriteElement lays out an element: indented, inline, and
     // ended by CR LF.
     const int depth = GetDepth();
@@ -184,7 +194,7 @@ void OstrelXmlWriter::WriteNumberElement(const CJovStringW& name, const char* di
     out = std::copy_n(name.GetString(), nameLength, out);
     *out++ = u'>';
     for (int i = 0; i < count; ++i) {
-        *out++ = char16_t(digits[i]);
+        *out++ = char16_t(text[i]);
     }
     *out++ = u'<';
     *out++ = u'/';
@@ -194,6 +204,97 @@ void OstrelXmlWriter::WriteNumberElement(const CJovStringW& name, const char* di
     *out++ = u'\n';
     m_line.ReleaseBuffer(length);
     Write(m_line);
+}
+
+namespace {
+
+// Printable ASCII that escaping leaves alone. An empty text is left to the
+// general path too.
+bool IsPlainLineText(std::u16string_view text)
+{
+    if (text.empty()) {
+        return false;
+    }
+    for (const char16_t c : text) {
+        if (c < 0x20 || c > 0x7E || c == u'<' || c == u'>' || c == u'&' || c == u'"' || c == u'\'') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void OstrelXmlWriter::WriteText(const CJovStringW& name, const CJovStringW& text)
+{
+    if (IsPlainLineText(text.View())) {
+        WriteLineElement(name, text.GetString(), text.GetLength());
+    } else {
+        WriteElement(name, text);
+    }
+}
+
+void OstrelXmlWriter::WriteText(const CJovStringW& name, const CJovStringW& text, const CJovStringW& defaultText)
+{
+    if (text == defaultText) {
+        return;
+    }
+    if (IsPlainLineText(text.View())) {
+        WriteLineElement(name, text.GetString(), text.GetLength());
+    } else {
+        WriteString(name, text, defaultText);
+    }
+}
+
+void OstrelXmlWriter::WriteWord(const CJovStringW& name, std::u16string_view word)
+{
+    if (IsPlainLineText(word)) {
+        WriteLineElement(name, word.data(), int(word.size()));
+    } else {
+        WriteElement(name, CJovStringW(word.data(), int(word.size())));
+    }
+}
+
+void OstrelXmlWriter::WriteInteger(const CJovStringW& name, int value)
+{
+    char digits[16];
+    const int count = std::snprintf(digits, sizeof digits, "%d", value);
+    WriteNumberElement(name, digits, count);
+}
+
+void OstrelXmlWriter::WriteInteger(const CJovStringW& name, int value, int defaultValue)
+{
+    if (value != defaultValue) {
+        WriteInteger(name, value);
+    }
+}
+
+void OstrelXmlWriter::WriteFlag(const CJovStringW& name, bool value)
+{
+    WriteWord(name, value ? u"true" : u"false");
+}
+
+void OstrelXmlWriter::WriteFlag(const CJovStringW& name, bool value, bool defaultValue)
+{
+    if (value != defaultValue) {
+        WriteFlag(name, value);
+    }
+}
+
+void OstrelXmlWriter::WriteUtcTime(const CJovStringW& name, const CTime& time)
+{
+    if (time.GetTime() <= 0) {
+        return;
+    }
+    std::tm utc{};
+    if (!jov::sys::UtcToTm(time.GetTime(), utc)) {
+        WriteTime(name, time);
+        return;
+    }
+    char text[64];
+    const int count = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900,
+                                    utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    WriteNumberElement(name, text, count);
 }
 
 void OstrelXmlWriter::WriteMeasure(const CJovStringW& name, double value, double defaultValue, int measureKind,

@@ -85,6 +85,23 @@ public:
     // UTC "%Y-%m-%dT%H:%M:%SZ"; nothing for a time at or before 1970.
     void WriteDateTime(const jov_text::CJovStringW& name, const CTime& time);
 
+    // The elements of XmlWriter::WriteElement, WriteString, WriteInt,
+    // WriteBool and WriteTime, laid out the same, but printed straight into
+    // the line when the text needs no escaping: survey records are made of
+    // many short elements.
+    void WriteText(const jov_text::CJovStringW& name, const jov_text::CJovStringW& text);
+    // Nothing when the text equals the default.
+    void WriteText(const jov_text::CJovStringW& name, const jov_text::CJovStringW& text,
+                   const jov_text::CJovStringW& defaultText);
+    // A word of a code table, plain ASCII.
+    void WriteWord(const jov_text::CJovStringW& name, std::u16string_view word);
+    void WriteInteger(const jov_text::CJovStringW& name, int value);
+    void WriteInteger(const jov_text::CJovStringW& name, int value, int defaultValue);
+    void WriteFlag(const jov_text::CJovStringW& name, bool value);
+    void WriteFlag(const jov_text::CJovStringW& name, bool value, bool defaultValue);
+    // UTC "%Y-%m-%dT%H:%M:%SZ"; nothing for a time at or before 1970.
+    void WriteUtcTime(const jov_text::CJovStringW& name, const CTime& time);
+
     // The text XmlWriter::WriteBinary writes, encoded and written a slice
     // at a time: the whole encoded text is never held.
     void WriteBinary(const jov_text::CJovStringW& name, const void* bytes, std::size_t count);
@@ -117,6 +134,8 @@ private:
     bool ConvertMeasure(double value, int measureKind, std::uint16_t precision, double& converted) const;
     // One element on its own line whose text needs no escaping.
     void WriteNumberElement(const jov_text::CJovStringW& name, const char* digits, int count);
+    template <class Char>
+    void WriteLineElement(const jov_text::CJovStringW& name, const Char* text, int count);
 
     jov_text::CJovStringW m_rootName;
     jov_text::CJovStringW m_line; // reused by WriteNumberElement
