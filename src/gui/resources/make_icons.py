@@ -15,7 +15,26 @@ draw_line draw_polygon filter gantt_view helmet image intersection link manual_m
 map_view mass_curve_view mass_haul_view masscurve missing qat report resource_view road shape_square
 location_configuration soil_layers table text_large_cap tile time_location_view tipper usage_break
 """.split()
-LARGE = set()
+# The main window's commands; the large ones are its big ribbon buttons.
+NAMES += """
+add_to_filter add_to_sumtask application_edit application_form_edit arrow_redo arrow_repeat
+arrow_undo baseline_valid brick_go bricks bullet_add calculate_timings calculator calendar_valid
+cartivo_import cog collapse_all connect cursor cut delete dependency_creator deselect disconnect
+diskette document_import error_checking excel_exports expand_all eye eye-close find
+folder_page_white font_color hand help items layout layout_add layout_edit layouts_split
+layouts_split_vertical lock lock-unlock minus multisplit object_color outlook_calendar_week
+page_white page_white_copy page_white_paste plus printer remove_hauls reset_windows_position save_as
+select_restangular shape_move_back shape_move_backwards shape_move_forwards shape_move_front
+sort_asc_az sort_delete sort_desc_az sql-join-outer table-delete-column table-delete-row
+table-insert-column table-insert-row table_edit text_bold text_indent text_indent_remove text_italic
+text_replace text_underline textfield_rename update_baseline veyra_sites word_wrap zoom
+zoom_actual_equal zoom_fit zoom_in zoom_out
+""".split()
+LARGE = set("""
+page_white_paste application_form_edit error_checking calculate_timings calculator update_baseline
+excel_exports connect disconnect veyra_sites items cartivo_import zoom_actual_equal zoom_in zoom_out
+zoom_fit layout_add layout layout_edit reset_windows_position
+""".split())
 
 
 def png(size, rgb):
