@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace hl::serialization {
+class HistoryManager;
+}
+
 namespace hl::gui {
 
 // What the main window asks of the open project: its name for the title and
@@ -16,6 +20,8 @@ public:
     virtual bool CanRedo() const = 0;
     virtual void Undo() = 0;
     virtual void Redo() = 0;
+    // The history behind the undo and redo lists, or null.
+    virtual serialization::HistoryManager* GetHistory() const = 0;
 };
 
 } // namespace hl::gui

@@ -6,6 +6,8 @@
 #include "gui/ClassIdTranslator.h"
 #include "gui/ContextManager.h"
 #include "gui/DocumentHandle.h"
+#include "gui/ProgressDialog.h"
+#include "gui/UsageStatistics.h"
 #include "gui/Registrations.h"
 #include "gui/ValueTypes.h"
 
@@ -75,6 +77,8 @@ void MainWindow::Build()
     CreateQuickAccessToolbar();
     addToolBarBreak(Qt::TopToolBarArea);
     connect(&ActionManager::GetInstance(), &ActionManager::Triggered, this, &MainWindow::SetLastAction);
+    connect(&ActionManager::GetInstance(), &ActionManager::Triggered, this,
+            [](const QString& id) { UsageStatistics::GetInstance().SendAction(id); });
 
     CreateRibbon();
     CreatePanes();
@@ -90,6 +94,7 @@ void MainWindow::Build()
     } else {
         show();
     }
+    UsageStatistics::GetInstance().Start(GetApplicationSettings().telemetry, GetApplicationSettings().clientId);
 
     m_updateTimer = new QTimer(this);
     m_updateTimer->setSingleShot(true);
@@ -160,6 +165,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     SaveSettings();
+    ProgressDialog closing(tr("Closing..."), this);
+    closing.Run([] { UsageStatistics::GetInstance().SendExit(); });
     event->accept();
 }
 

@@ -42,6 +42,7 @@ class HaulWidget;
 class MessageWidget;
 class PositionIndicatorWidget;
 class ProjectView;
+class QuickAccessToolbar;
 class PropertyWidget;
 class QuantityWidget;
 class ReportWidget;
@@ -82,7 +83,7 @@ public:
 
     ribbon::Ribbon* GetRibbon() const { return m_ribbon; }
     ribbon::RibbonGroup* GetPanesGroup() const { return m_panesGroup; }
-    QToolBar* GetQuickAccessToolbar() const { return m_quickAccessToolbar; }
+    QuickAccessToolbar* GetQuickAccessToolbar() const { return m_quickAccessToolbar; }
     FindWidget* GetFindPane() const { return m_findPane; }
     DateSpanWidget* GetDateSpanWidget() const { return m_dateSpanWidget; }
     QAction* GetOpenRecentAction() const { return m_openRecentAction; }
@@ -99,6 +100,9 @@ private:
     void MigrateSettings();
     void LoadTranslation(const QString& language);
     void CreateQuickAccessToolbar();
+    // Undoes (redoes) up to the count of steps, fewer when the history ends.
+    void Undo(int count);
+    void Redo(int count);
     void CreateRibbon();
     void CreateFileMenu(QMenu* menu);
     void CreateHomeTab();
@@ -130,7 +134,7 @@ private:
     QAction* m_redoAction = nullptr;
     dock::CentralDropArea* m_centralArea = nullptr;
     QStatusBar* m_statusBar = nullptr;
-    QToolBar* m_quickAccessToolbar = nullptr;
+    QuickAccessToolbar* m_quickAccessToolbar = nullptr;
     dock::DockWidget* m_projectExplorerDock = nullptr;
     View* m_activeView = nullptr;
     QString m_workingDirectory;

@@ -6,12 +6,14 @@
 #include "gui/FunctionWidgetAction.h"
 #include "gui/GraphicsListWidget.h"
 #include "gui/HaulWidget.h"
+#include "gui/HistoryToolButton.h"
 #include "gui/IconHelpers.h"
 #include "gui/MessageWidget.h"
 #include "gui/PositionIndicatorWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/PropertyWidget.h"
 #include "gui/QuantityWidget.h"
+#include "gui/QuickAccessToolbar.h"
 #include "gui/ReportWidget.h"
 #include "gui/ZoomIndicatorWidget.h"
 
@@ -79,49 +81,35 @@ private:
     dock::DockWidget* m_dock;
 };
 
-// Until the history buttons come, the undo and redo commands show as plain
-// buttons of their actions.
-QWidget* MakeHistoryButton(QAction* action, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
-    return button;
-}
-
 } // namespace
 
 void MainWindow::CreateQuickAccessToolbar()
 {
     ActionManager& actions = ActionManager::GetInstance();
 
-    auto* undo = new FunctionWidgetAction(this);
-    undo->SetWidgetFunction([undo](QWidget* parent) { return MakeHistoryButton(undo, parent); });
-    undo->setIcon(MakeIcon("arrow_undo.png"));
-    undo->setText(tr("Undo"));
-    undo->setShortcut(QKeySequence(QKeySequence::Undo));
-    connect(undo, &QAction::triggered, this, [this] {
-        if (m_document && m_document->CanUndo()) {
-            m_document->Undo();
-            SetLastAction(m_lastActionId);
-        }
-    });
-    actions.Register(QStringLiteral("Undo"), undo, {QStringLiteral("Document")});
-    m_undoAction = undo;
-
-    auto* redo = new FunctionWidgetAction(this);
-    redo->SetWidgetFunction([redo](QWidget* parent) { return MakeHistoryButton(redo, parent); });
-    redo->setIcon(MakeIcon("arrow_redo.png"));
-    redo->setText(tr("Redo"));
-    redo->setShortcut(QKeySequence(QKeySequence::Redo));
-    connect(redo, &QAction::triggered, this, [this] {
-        if (m_document && m_document->CanRedo()) {
-            m_document->Redo();
-            SetLastAction(m_lastActionId);
-        }
-    });
-    actions.Register(QStringLiteral("Redo"), redo, {QStringLiteral("Document")});
-    m_redoAction = redo;
+    const HistoryToolButton::HistorySource history = [this] {
+        return m_document ? m_document->GetHistory() : nullptr;
+    };
+    const auto makeHistoryAction = [this, &history](int kind, const char* icon, const QString& text,
+                                                    QKeySequence::StandardKey key) {
+        auto* action = new FunctionWidgetAction(this);
+        action->SetWidgetFunction([this, action, kind, history](QWidget* parent) {
+            auto* button = new HistoryToolButton(kind, action, history, parent);
+            connect(button, &HistoryToolButton::ListClicked, this, [this, kind](int row) {
+                kind == 0 ? Undo(row + 1) : Redo(row + 1);
+            });
+            return button;
+        });
+        action->setIcon(MakeIcon(icon));
+        action->setText(text);
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, this, [this, kind] { kind == 0 ? Undo(1) : Redo(1); });
+        return action;
+    };
+    m_undoAction = makeHistoryAction(0, "arrow_undo.png", tr("Undo"), QKeySequence::Undo);
+    actions.Register(QStringLiteral("Undo"), m_undoAction, {QStringLiteral("Document")});
+    m_redoAction = makeHistoryAction(1, "arrow_redo.png", tr("Redo"), QKeySequence::Redo);
+    actions.Register(QStringLiteral("Redo"), m_redoAction, {QStringLiteral("Document")});
 
     m_repeatAction = new QAction(this);
     m_repeatAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
@@ -129,14 +117,28 @@ void MainWindow::CreateQuickAccessToolbar()
     SetLastAction(QString());
     actions.Register(QStringLiteral("Repeat"), m_repeatAction, {QStringLiteral("Document")});
 
-    m_quickAccessToolbar = new QToolBar(this);
+    m_quickAccessToolbar = new QuickAccessToolbar(this);
     m_quickAccessToolbar->setWindowTitle(tr("Quick Access Toolbar"));
     m_quickAccessToolbar->setObjectName(QStringLiteral("qat"));
     m_quickAccessToolbar->setMovable(false);
-    m_quickAccessToolbar->setIconSize(QSize(16, 16));
-    m_quickAccessToolbar->addAction(m_undoAction);
-    m_quickAccessToolbar->addAction(m_redoAction);
+    m_quickAccessToolbar->SetCommands({QStringLiteral("Undo"), QStringLiteral("Redo")});
     addToolBar(m_quickAccessToolbar);
+}
+
+void MainWindow::Undo(int count)
+{
+    for (int step = 0; step < count && m_document && m_document->CanUndo(); ++step) {
+        m_document->Undo();
+    }
+    SetLastAction(m_lastActionId);
+}
+
+void MainWindow::Redo(int count)
+{
+    for (int step = 0; step < count && m_document && m_document->CanRedo(); ++step) {
+        m_document->Redo();
+    }
+    SetLastAction(m_lastActionId);
 }
 
 void MainWindow::SetLastAction(const QString& id)
@@ -172,8 +174,7 @@ void MainWindow::Repeat()
         return;
     }
     if (m_document->CanRedo()) {
-        m_document->Redo();
-        SetLastAction(m_lastActionId);
+        Redo(1);
         return;
     }
     if (m_lastActionId.isEmpty()) {

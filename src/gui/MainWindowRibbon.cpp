@@ -10,7 +10,7 @@
 #include "gui/FindWidget.h"
 #include "gui/IconHelpers.h"
 #include "gui/RibbonAction.h"
-#include "gui/RibbonWidgets.h"
+#include "gui/WidgetHelpers.h"
 
 #include "dock/DockWidget.h"
 #include "domain/Baseline.h"

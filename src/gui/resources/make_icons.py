@@ -10,30 +10,27 @@ import struct
 import zlib
 
 NAMES = """
-application_side_tree baseline brick calendar chart chart_line_edit chart_view database draw_ellipse
-draw_line draw_polygon filter gantt_view helmet image intersection link manual_move_mode map map_torn
-map_view mass_curve_view mass_haul_view masscurve missing qat report resource_view road shape_square
-location_configuration soil_layers table text_large_cap tile time_location_view tipper usage_break
+add_to_filter add_to_sumtask application_edit application_form_edit application_side_tree arrow_redo
+arrow_repeat arrow_undo baseline baseline_valid brick brick_go bricks bullet_add calculate_timings calculator
+calendar calendar_valid cartivo_import chart chart_line_edit chart_view cog collapse_all connect cursor cut
+database delete dependency_creator deselect disconnect diskette document_import draw_ellipse draw_line
+draw_polygon error_checking excel_exports expand_all eye eye-close filter find folder_page_white font_color
+gantt_view hand helmet help image intersection items layout layout_add layout_edit layouts_split
+layouts_split_vertical link location_configuration lock lock-unlock manual_move_mode map map_torn map_view
+mass_curve_view mass_haul_view masscurve minus missing multisplit object_color outlook_calendar_week
+page_white page_white_copy page_white_paste plus printer qat remove_hauls report reset_windows_position
+resource_view road save_as select_restangular shape_move_back shape_move_backwards shape_move_forwards
+shape_move_front shape_square show_in_view soil_layers sort_asc_az sort_delete sort_desc_az sql-join-outer
+table table-delete-column table-delete-row table-insert-column table-insert-row table_edit text_bold
+text_indent text_indent_remove text_italic text_large_cap text_replace text_underline textfield_rename tile
+time_location_view tipper update_baseline usage_break veyra_sites word_wrap zoom zoom_actual_equal zoom_fit
+zoom_in zoom_out
 """.split()
-# The main window's commands; the large ones are its big ribbon buttons.
-NAMES += """
-add_to_filter add_to_sumtask application_edit application_form_edit arrow_redo arrow_repeat
-arrow_undo baseline_valid brick_go bricks bullet_add calculate_timings calculator calendar_valid
-cartivo_import cog collapse_all connect cursor cut delete dependency_creator deselect disconnect
-diskette document_import error_checking excel_exports expand_all eye eye-close find
-folder_page_white font_color hand help items layout layout_add layout_edit layouts_split
-layouts_split_vertical lock lock-unlock minus multisplit object_color outlook_calendar_week
-page_white page_white_copy page_white_paste plus printer remove_hauls reset_windows_position save_as
-select_restangular shape_move_back shape_move_backwards shape_move_forwards shape_move_front
-sort_asc_az sort_delete sort_desc_az sql-join-outer table-delete-column table-delete-row
-table-insert-column table-insert-row table_edit text_bold text_indent text_indent_remove text_italic
-text_replace text_underline textfield_rename update_baseline veyra_sites word_wrap zoom
-zoom_actual_equal zoom_fit zoom_in zoom_out
-""".split()
+# The commands shown as large ribbon buttons.
 LARGE = set("""
-page_white_paste application_form_edit error_checking calculate_timings calculator update_baseline
-excel_exports connect disconnect veyra_sites items cartivo_import zoom_actual_equal zoom_in zoom_out
-zoom_fit layout_add layout layout_edit reset_windows_position
+calculate_timings calculator cartivo_import connect disconnect error_checking excel_exports items layout
+layout_add layout_edit page_white_paste reset_windows_position update_baseline veyra_sites zoom_actual_equal
+zoom_fit zoom_in zoom_out application_form_edit
 """.split())
 
 

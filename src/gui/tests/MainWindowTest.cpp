@@ -7,6 +7,8 @@
 #include "gui/CommandKeys.h"
 #include "gui/ContextManager.h"
 #include "gui/FindWidget.h"
+#include "gui/HistoryToolButton.h"
+#include "gui/QuickAccessToolbar.h"
 #include "gui/MainWindow.h"
 
 #include "dock/CentralDropArea.h"
@@ -468,6 +470,28 @@ TEST_F(MainWindowFixture, RepeatRunsTheLastOtherCommandAgain)
     }
     EXPECT_EQ(ids, (QStringList{"CalculateTimings", "Repeat"}));
     EXPECT_EQ(repeat->toolTip(), "Repeat: Calculate timings (Ctrl+Shift+Y)");
+}
+
+TEST_F(MainWindowFixture, TheHistoryListsUndoAndRedoUpToTheChosenStep)
+{
+    auto document = std::make_unique<test::FakeDocumentHandle>();
+    test::FakeDocumentHandle* history = document.get();
+    history->undoSteps = 2;
+    Window().SetDocument(std::move(document));
+    hl::gui::QuickAccessToolbar* quickAccess = Window().GetQuickAccessToolbar();
+    EXPECT_EQ(quickAccess->GetCommands(), (QStringList{"Undo", "Redo"}));
+    const auto buttons = quickAccess->findChildren<hl::gui::HistoryToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    hl::gui::HistoryToolButton* undo = buttons[0]->defaultAction() == Command("Undo") ? buttons[0] : buttons[1];
+    hl::gui::HistoryToolButton* redo = undo == buttons[0] ? buttons[1] : buttons[0];
+    EXPECT_EQ(redo->defaultAction(), Command("Redo"));
+
+    Q_EMIT undo->ListClicked(2);
+    EXPECT_EQ(history->undone, 2) << "only two steps to undo";
+    EXPECT_EQ(history->undoSteps, 0);
+    Q_EMIT redo->ListClicked(0);
+    EXPECT_EQ(history->redone, 1);
+    EXPECT_EQ(history->redoSteps, 1);
 }
 
 TEST_F(MainWindowFixture, AFormerSettingsStoreIsMigratedOnce)

@@ -28,6 +28,7 @@ public:
         ++undoSteps;
         ++redone;
     }
+    serialization::HistoryManager* GetHistory() const override { return nullptr; }
 
     int undoSteps = 0;
     int redoSteps = 0;
