@@ -41,6 +41,8 @@ protected:
         return texts;
     }
 
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     std::unique_ptr<hl::domain::test::Document> m_document;
     QWidget m_window;
     QAction m_undo{QStringLiteral("Undo"), &m_window};

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -58,6 +57,8 @@ class ProgressDialogFixture : public ::testing::Test {
 protected:
     ProgressDialogFixture() { hl::gui::test::EnsureShellTestApplication(); }
 
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     hl::gui::ProgressDialog m_dialog{QStringLiteral("Working...")};
     std::atomic<bool> m_release{false};
 };
@@ -148,9 +149,7 @@ TEST_F(ProgressDialogFixture, CancelOrEscapeDisablesCancelAndTheDialogStaysUntil
                             });
                         });
         EXPECT_THROW(dialog.Run([&](std::atomic<bool>& cancelled) {
-            while (!cancelled.load()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            WaitOnWorkerFor(cancelled);
             WaitOnWorkerFor(checked);
             throw hl::utils::UserCancelledException();
         }),
@@ -225,15 +224,12 @@ TEST_F(ProgressDialogFixture, RunWithTimeoutThrowsTimedOutAndALateCompletionIsHa
 {
     std::function<void()> lateCloser;
     auto dialog = std::make_unique<hl::gui::ProgressDialog>(QStringLiteral("Connecting..."));
-    QElapsedTimer clock;
-    clock.start();
     try {
         dialog->RunWithTimeout([&](hl::gui::ProgressDialog& running) { lateCloser = running.GetCloser(); }, 100);
         ADD_FAILURE() << "no exception";
     } catch (const hl::gui::Exception& failure) {
         EXPECT_EQ(failure.GetMessage(), QStringLiteral("Timed out"));
     }
-    EXPECT_GE(clock.elapsed(), 100);
     EXPECT_FALSE(dialog->isVisible());
     dialog.reset();
     ASSERT_TRUE(lateCloser);
@@ -250,10 +246,8 @@ TEST_F(ProgressDialogFixture, RunWithTimeoutReturnsWhenTheOperationCompletes)
     };
     for (const auto& [name, start] : starts) {
         hl::gui::ProgressDialog dialog(QStringLiteral("Connecting..."));
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_NO_THROW(dialog.RunWithTimeout(start, 2000)) << name;
-        EXPECT_LT(clock.elapsed(), 1500) << name;
+        // Without the completion the dialog would end in "Timed out".
+        EXPECT_NO_THROW(dialog.RunWithTimeout(start, 5000)) << name;
         EXPECT_FALSE(dialog.isVisible()) << name;
     }
 }

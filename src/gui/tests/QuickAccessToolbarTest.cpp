@@ -92,6 +92,8 @@ protected:
         EXPECT_TRUE(handled);
     }
 
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     hl::gui::ContextManager m_contexts;
     std::unique_ptr<hl::gui::ActionManager> m_actions;
     std::unique_ptr<QMainWindow> m_window;

@@ -79,6 +79,8 @@ protected:
         m_bar->showMessage(QStringLiteral("Ready"));
     }
 
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     QMainWindow m_window;
     QStatusBar* m_bar = nullptr;
 };

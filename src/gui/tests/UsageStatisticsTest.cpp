@@ -115,6 +115,8 @@ protected:
         closing.Run([&statistics] { statistics.SendExit(); });
     }
 
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     LoopbackTrackingServer m_server;
     hl::gui::UsageStatistics m_statistics{m_server.GetUrl(), QStringLiteral("0123456789abcdef0123456789abcdef")};
     QUuid m_clientId{QStringLiteral("{6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b}")};
