@@ -307,6 +307,7 @@ TEST_F(MainWindowFixture, NoTwoCommandsOrWindowShortcutsShareAKey)
 
 TEST(CommandKeys, AFixedKeyYieldsToEveryStandardKeyOfThePlatform)
 {
+    test::EnsureShellTestApplication();
     for (const QKeySequence::StandardKey standard :
          {QKeySequence::Redo, QKeySequence::SaveAs, QKeySequence::FindNext, QKeySequence::FindPrevious,
           QKeySequence::Delete, QKeySequence::Undo, QKeySequence::ZoomOut}) {
