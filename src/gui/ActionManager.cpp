@@ -99,6 +99,11 @@ std::vector<std::pair<QString, QAction*>> ActionManager::GetActions() const
     return actions;
 }
 
+void ActionManager::UpdateActions()
+{
+    OnActiveContextsChanged(m_contextManager.GetActiveContexts());
+}
+
 void ActionManager::OnActiveContextsChanged(const ContextSet& contexts)
 {
     for (const auto& [id, registration] : m_actions) {

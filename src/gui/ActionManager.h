@@ -31,6 +31,9 @@ public:
     void SetEnabled(const QString& id, bool enabled);
     void SetActionEnabled(QAction* action, bool enabled);
     void Clear();
+    // Applies the enabling rule to every registration with the active
+    // contexts as they are now.
+    void UpdateActions();
     // Id and action of every registration, in the registry's own order.
     std::vector<std::pair<QString, QAction*>> GetActions() const;
 

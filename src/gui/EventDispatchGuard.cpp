@@ -3,7 +3,7 @@
 #include "gui/Accessors.h"
 #include "gui/Exception.h"
 #include "gui/ExceptionCodeTranslator.h"
-#include "gui/MainWindow.h"
+#include "gui/RunGuarded.h"
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
@@ -29,12 +29,7 @@ void ReportCaughtException(const char* typeName, const QString& userText, const 
     } else {
         HL_LOG(warning) << typeName << ": " << userText.toStdString();
     }
-    if (!IsGuiThread()) {
-        return;
-    }
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(), userText, QMessageBox::Ok, GetMainWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    ShowMessageBox(QMessageBox::Warning, userText);
 }
 
 } // namespace

@@ -2,13 +2,58 @@
 
 #include "gui/StartupOptions.h"
 
+#include "signals/Observer.h"
+
 #include <QMainWindow>
+
+#include <memory>
+#include <utility>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTranslator;
+
+namespace boost::uuids {
+struct uuid;
+}
+namespace hl::dock {
+class CentralDropArea;
+class DockWidget;
+}
+namespace hl::ribbon {
+class Ribbon;
+class RibbonGroup;
+}
 
 namespace hl::gui {
 
-// The program's single main window. For now a bare frame: its title, its
-// start-up options, and the settings record written when it closes.
-class MainWindow : public QMainWindow {
+class DateSpanWidget;
+class DocumentHandle;
+class FindWidget;
+class GraphicsListWidget;
+class HaulWidget;
+class MessageWidget;
+class PositionIndicatorWidget;
+class ProjectView;
+class QuickAccessToolbar;
+class PropertyWidget;
+class QuantityWidget;
+class ReportWidget;
+class View;
+class ZoomIndicatorWidget;
+
+// The program's single main window: the ribbon with every command, the
+// quick access toolbar, the panes docked around the central area and the
+// status bar. It is built in a fixed order, shown by its constructor, and
+// takes its commands out of the registry when it goes.
+class MainWindow : public QMainWindow, public signals::Observer {
     Q_OBJECT
 
 public:
@@ -18,12 +63,117 @@ public:
     const StartupOptions& GetStartupOptions() const { return m_options; }
     const QString& GetWorkingDirectory() const { return m_workingDirectory; }
 
+    // Installs the open project, or none: the title, the "Document" context
+    // and the commands that follow it.
+    void SetDocument(std::unique_ptr<DocumentHandle> document);
+    DocumentHandle* GetDocumentHandle() const { return m_document.get(); }
+
+    // The default arrangement of the panes.
+    void ResetWindowLayout();
+    void FindNext();
+    void FindPrevious();
+    // The command that Repeat runs again; Undo, Redo and Repeat never become it.
+    void SetLastAction(const QString& id);
+    void Repeat();
+
+    void SetMessageCounts(int warnings, int informations);
+    void SetProgressText(const QString& text);
+    void SetStatusText(const QString& text);
+    void SetZoom(double zoom);
+
+    ribbon::Ribbon* GetRibbon() const { return m_ribbon; }
+    ribbon::RibbonGroup* GetPanesGroup() const { return m_panesGroup; }
+    QuickAccessToolbar* GetQuickAccessToolbar() const { return m_quickAccessToolbar; }
+    FindWidget* GetFindPane() const { return m_findPane; }
+    DateSpanWidget* GetDateSpanWidget() const { return m_dateSpanWidget; }
+    QAction* GetOpenRecentAction() const { return m_openRecentAction; }
+    dock::CentralDropArea* GetCentralArea() const { return m_centralArea; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    StartupOptions m_options;
+    // The construction steps, in their order.
+    void Build();
+    void MigrateSettings();
+    void LoadTranslation(const QString& language);
+    void CreateQuickAccessToolbar();
+    // Undoes (redoes) up to the count of steps, fewer when the history ends.
+    void Undo(int count);
+    void Redo(int count);
+    void CreateRibbon();
+    void CreateFileMenu(QMenu* menu);
+    void CreateHomeTab();
+    void CreateInsertTab();
+    void CreateProjectTab();
+    void CreateDataTab();
+    void CreateViewTab();
+    void AddInsertCommands(const boost::uuids::uuid& classId, ribbon::RibbonGroup* group, const QString& context);
+    void AddVisibilityCommands(const boost::uuids::uuid& classId, ribbon::RibbonGroup* group,
+                               const QString& context);
+    // A plain command of a ribbon group whose work comes with a later part of
+    // the program: registered and enabled by its contexts, it logs that it is
+    // not available yet.
+    QAction* AddPendingCommand(ribbon::RibbonGroup* group, const QString& id, const QString& icon,
+                               const QString& text, const QStringList& contexts, const QKeySequence& shortcut);
+    void CreatePanes();
+    template <class T>
+    std::pair<T*, dock::DockWidget*> CreatePanel(const QString& objectName, const QString& title);
+    void CreateStatusBar();
+    bool CloseDocument();
+    void SaveSettings();
+    void Open(const QString& fileName);
+
+    std::unique_ptr<DocumentHandle> m_document;
+    PropertyWidget* m_propertyPane = nullptr;
+    QuantityWidget* m_quantityPane = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    dock::CentralDropArea* m_centralArea = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QuickAccessToolbar* m_quickAccessToolbar = nullptr;
+    dock::DockWidget* m_projectExplorerDock = nullptr;
+    View* m_activeView = nullptr;
     QString m_workingDirectory;
+    QStringList m_recentFiles;
+    QAction* m_openRecentAction = nullptr;
+    dock::DockWidget* m_propertyDock = nullptr;
+    dock::DockWidget* m_quantityDock = nullptr;
+    dock::DockWidget* m_haulDock = nullptr;
+    ProjectView* m_projectExplorer = nullptr;
+    HaulWidget* m_haulPane = nullptr;
+    QAction* m_selectModeAction = nullptr;
+    QAction* m_zoomModeAction = nullptr;
+    QAction* m_panModeAction = nullptr;
+    QAction* m_splitModeAction = nullptr;
+    StartupOptions m_options;
+    PositionIndicatorWidget* m_positionIndicator = nullptr;
+    ZoomIndicatorWidget* m_zoomIndicator = nullptr;
+    dock::DockWidget* m_graphicsDock = nullptr;
+    GraphicsListWidget* m_graphicsPane = nullptr;
+    QProgressBar* m_backgroundProgressBar = nullptr;
+    int m_backgroundProgressCount = 0;
+    DateSpanWidget* m_dateSpanWidget = nullptr;
+    QTranslator* m_translator = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    ribbon::RibbonGroup* m_panesGroup = nullptr;
+    FindWidget* m_findPane = nullptr;
+    dock::DockWidget* m_findDock = nullptr;
+    MessageWidget* m_analysisPane = nullptr;
+    dock::DockWidget* m_analysisDock = nullptr;
+    ReportWidget* m_reportPane = nullptr;
+    dock::DockWidget* m_reportDock = nullptr;
+    QToolButton* m_warningCountButton = nullptr;
+    QToolButton* m_informationCountButton = nullptr;
+    QAction* m_calculateTimingsAction = nullptr;
+    QAction* m_repeatAction = nullptr;
+    QString m_lastActionId;
+    QTimer* m_updateTimer = nullptr;
+    ribbon::Ribbon* m_ribbon = nullptr;
+    QActionGroup* m_modeGroup = nullptr;
 };
 
 } // namespace hl::gui

@@ -85,6 +85,8 @@ void ProgressDialog::RunWithTimeout(const Start& start, int timeoutMs)
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the full time is waited.
+    timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, [this, &timedOut] {
         timedOut = true;
         reject();

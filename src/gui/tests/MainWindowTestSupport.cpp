@@ -1,0 +1,44 @@
+#include "MainWindowTestSupport.h"
+
+#include "ShellTestApplication.h"
+
+#include "gui/ContextManager.h"
+#include "gui/Registrations.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace hl::gui::test {
+
+ModalBoxCloser::ModalBoxCloser()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_texts.append(box->text());
+            }
+            modal->close();
+        }
+    });
+    m_timer.start(10);
+}
+
+std::unique_ptr<MainWindow> MakeTestMainWindow()
+{
+    EnsureShellTestApplication();
+    RegisterClasses();
+    StartupOptions options;
+    options.nodialog = true;
+    options.noupdate = true;
+    return std::make_unique<MainWindow>(options);
+}
+
+void RemoveTestContexts()
+{
+    for (const char* name : {"Document", "DocumentView", "View", "Object", "GraphicalView", "Grid", "ProjectView",
+                             "ReportView"}) {
+        ContextManager::GetInstance().RemoveContext(QString::fromLatin1(name));
+    }
+}
+
+} // namespace hl::gui::test
