@@ -31,7 +31,7 @@ void TTriangulMesh::BuildDelaunay()
     sorted.reserve(n);
     AdviseHugePages(sorted.data(), sorted.capacity() * sizeof(SortEntry));
     for (int i = 0; i < n; ++i)
-        sorted.push_back(SortEntry{{m_xy[2 * i], m_xy[2 * i + 1]}, i});
+        sorted.push_back(SortEntry{{m_inputXY[2 * i], m_inputXY[2 * i + 1]}, i});
     std::sort(sorted.begin(), sorted.end(),
               [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]); });
 
@@ -40,7 +40,7 @@ void TTriangulMesh::BuildDelaunay()
     for (int i = 0; i < n; ++i) {
         if (kept > 0 && sorted[i].xy[0] == sorted[kept - 1].xy[0] && sorted[i].xy[1] == sorted[kept - 1].xy[1]) {
             m_type[sorted[i].index] = DroppedVertex;
-            m_keptOf[sorted[i].index] = sorted[kept - 1].index;
+            m_keptOfDropped[sorted[i].index] = sorted[kept - 1].index;
             ++m_droppedCount;
             if (!m_sw.quiet)
                 std::printf("Warning:  A duplicate vertex at (%.12g, %.12g) appeared and was ignored.\n",

@@ -30,25 +30,19 @@ void TTriangulMesh::ReportTriangulProgress(double units)
 
 void TTriangulMesh::TransferPoints(const TTriangulIO& in)
 {
+    static_assert(InputVertex == 0, "a zeroed type array marks every vertex an input vertex");
     const int n = in.pointCount;
     m_inputCount = n;
     m_attrCount = in.pointAttributeCount > 0 ? in.pointAttributeCount : 0;
-    m_xy.assign(in.points, in.points + 2 * static_cast<std::size_t>(n));
-    if (m_attrCount > 0 && in.pointAttributes)
-        m_attr.assign(in.pointAttributes, in.pointAttributes + static_cast<std::size_t>(n) * m_attrCount);
-    else
-        m_attr.assign(static_cast<std::size_t>(n) * m_attrCount, 0.0);
+    m_inputXY = in.points;
+    m_inputAttr = m_attrCount > 0 ? in.pointAttributes : nullptr;
     if (in.pointMarkers)
-        m_marker.assign(in.pointMarkers, in.pointMarkers + n);
+        m_marker.AssignCopy(in.pointMarkers, n);
     else
-        m_marker.assign(n, 0);
-    m_type.assign(n, InputVertex);
-    m_vertexTri.assign(n, kOuter);
-    m_keptOf.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_keptOf[i] = i;
+        m_marker.AssignZero(n);
+    m_type.AssignZero(n);
     for (int i = 0; i < n; ++i) {
-        const double x = m_xy[2 * i], y = m_xy[2 * i + 1];
+        const double x = m_inputXY[2 * i], y = m_inputXY[2 * i + 1];
         if (i == 0 || x < m_xMin)
             m_xMin = x;
         if (i == 0 || x > m_xMax)
@@ -61,6 +55,14 @@ void TTriangulMesh::TransferPoints(const TTriangulIO& in)
     // About two triangles per vertex.
     m_tri.reserve(2 * static_cast<std::size_t>(n) + 2);
     AdviseHugePages(m_tri.data(), m_tri.capacity() * sizeof(Triangle));
+}
+
+int TTriangulMesh::KeptOf(int i) const
+{
+    if (m_type[i] != DroppedVertex)
+        return i;
+    const auto kept = m_keptOfDropped.find(i);
+    return kept == m_keptOfDropped.end() ? i : kept->second;
 }
 
 void TTriangulMesh::Bond(int a, int b)

@@ -7,6 +7,7 @@
 #include "triangul/TriangulPredicates.h"
 #include "triangul/TriangulProgress.h"
 #include "triangul/TriangulSwitches.h"
+#include "triangul/TriangulZeroedArray.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -96,8 +97,9 @@ private:
     int ONext(int h) const { return Sym(LPrev(h)); }
     int OPrev(int h) const { return LNext(Sym(h)); }
 
-    // Coordinates of vertex v: m_xy, or while the Delaunay triangulation is
-    // built, the points in the order of the cuts (see BuildDelaunay).
+    // Coordinates of vertex v: the input's own points and the vertices added
+    // after them, or while the Delaunay triangulation is built, the points in
+    // the order of the cuts (see BuildDelaunay).
     struct SortEntry
     {
         double xy[2];
@@ -105,8 +107,22 @@ private:
     };
     const double* P(int v) const
     {
-        return m_cutOrder ? m_cutOrder[v].xy : &m_xy[2 * static_cast<std::size_t>(v)];
+        if (m_cutOrder)
+            return m_cutOrder[v].xy;
+        if (v < m_inputCount)
+            return m_inputXY + 2 * static_cast<std::size_t>(v);
+        return &m_addedXY[2 * static_cast<std::size_t>(v - m_inputCount)];
     }
+    // Attribute i of vertex v.
+    double Attribute(int v, int i) const
+    {
+        if (v >= m_inputCount)
+            return m_addedAttr[static_cast<std::size_t>(v - m_inputCount) * m_attrCount + i];
+        return m_inputAttr ? m_inputAttr[static_cast<std::size_t>(v) * m_attrCount + i] : 0.0;
+    }
+    // The vertex kept at the position of input point i: itself unless it was
+    // dropped as a duplicate.
+    int KeptOf(int i) const;
     double Orient(int a, int b, int c) const { return m_pred.Orient(P(a), P(b), P(c)); }
     double InCircle(int a, int b, int c, int d) const { return m_pred.InCircle(P(a), P(b), P(c), P(d)); }
     bool SamePosition(int a, int b) const { return P(a)[0] == P(b)[0] && P(a)[1] == P(b)[1]; }
@@ -174,11 +190,16 @@ private:
     double m_stageTotal = 1;
     TriangulPredicates m_pred;
 
-    std::vector<double> m_xy;
+    // The input's points and attributes are read where the caller keeps
+    // them; vertices added at segment crossings follow in m_added*.
+    const double* m_inputXY = nullptr;
+    const double* m_inputAttr = nullptr;
+    std::vector<double> m_addedXY;
+    std::vector<double> m_addedAttr;
     const SortEntry* m_cutOrder = nullptr;
-    std::vector<double> m_attr;
-    std::vector<std::int32_t> m_marker;
-    std::vector<std::int32_t> m_type;
+    TZeroedArray<std::int32_t> m_marker;
+    TZeroedArray<std::int32_t> m_type; // InputVertex is zero
+    // A triangle at each vertex, kept while segments are inserted.
     std::vector<int> m_vertexTri;
     int m_attrCount = 0;
     int m_inputCount = 0;
@@ -201,9 +222,8 @@ private:
     int m_recent = -1;
     std::uint32_t m_walkSeed = 1;
 
-    // Input point -> the vertex kept at its position (itself unless dropped
-    // as a duplicate).
-    std::vector<int> m_keptOf;
+    // Input point dropped as a duplicate -> the vertex kept at its position.
+    std::unordered_map<int, int> m_keptOfDropped;
 
     // End vertices of the input segment being inserted.
     int m_segmentOrg = -1;

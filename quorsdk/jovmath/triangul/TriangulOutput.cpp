@@ -34,19 +34,23 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
     const int first = m_sw.FirstNumber();
     const int vertexCount = GetVertexCount();
 
-    // Output numbers of the vertices in store order.
-    std::vector<int> number(vertexCount, -1);
-    int written = 0;
-    for (int v = 0; v < vertexCount; ++v) {
-        if (m_sw.jettison && m_type[v] == DroppedVertex)
-            continue;
-        number[v] = first + written++;
+    // Output numbers of the vertices in store order: the store order itself
+    // unless dropped vertices are left out.
+    const bool leaveOut = m_sw.jettison && m_droppedCount > 0;
+    std::vector<int> leftOutNumber;
+    int written = vertexCount;
+    if (leaveOut) {
+        leftOutNumber.assign(vertexCount, -1);
+        written = 0;
+        for (int v = 0; v < vertexCount; ++v)
+            if (m_type[v] != DroppedVertex)
+                leftOutNumber[v] = first + written++;
     }
-    std::vector<int> triNumber(m_tri.size(), -1);
+    auto number = [&](int v) { return leaveOut ? leftOutNumber[v] : first + v; };
     int triangles = 0;
     for (int t = 1; t < static_cast<int>(m_tri.size()); ++t)
         if (IsAlive(t))
-            triNumber[t] = first + triangles++;
+            ++triangles;
 
     out.pointCount = written;
     out.pointAttributeCount = m_attrCount;
@@ -64,13 +68,14 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
         std::int32_t* markers = m_sw.noMarkers ? nullptr : OutputList(out.pointMarkers, written);
         int k = 0;
         for (int v = 0; v < vertexCount; ++v) {
-            if (number[v] < 0)
+            if (number(v) < 0)
                 continue;
-            points[2 * k] = m_xy[2 * static_cast<std::size_t>(v)];
-            points[2 * k + 1] = m_xy[2 * static_cast<std::size_t>(v) + 1];
+            // An output list may be the input's own: k never passes v.
+            const double* p = P(v);
+            points[2 * k] = p[0];
+            points[2 * k + 1] = p[1];
             for (int i = 0; i < m_attrCount; ++i)
-                attributes[static_cast<std::size_t>(k) * m_attrCount + i] =
-                    m_attr[static_cast<std::size_t>(v) * m_attrCount + i];
+                attributes[static_cast<std::size_t>(k) * m_attrCount + i] = Attribute(v, i);
             if (markers)
                 markers[k] = m_marker[v];
             ++k;
@@ -84,7 +89,7 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
             if (!IsAlive(t))
                 continue;
             for (int o = 0; o < 3; ++o)
-                list[3 * k + o] = number[m_tri[t].v[o]];
+                list[3 * k + o] = number(m_tri[t].v[o]);
             ++k;
         }
     }
@@ -96,8 +101,8 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
         for (const Subsegment& s : m_sub) {
             if (!s.alive)
                 continue;
-            segments[2 * k] = number[s.v[0]];
-            segments[2 * k + 1] = number[s.v[1]];
+            segments[2 * k] = number(s.v[0]);
+            segments[2 * k + 1] = number(s.v[1]);
             if (markers)
                 markers[k] = s.marker;
             ++k;
@@ -126,8 +131,8 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
                     continue;
                 if (k >= out.edgeCount)
                     break;
-                edges[2 * k] = number[Org(h)];
-                edges[2 * k + 1] = number[Dest(h)];
+                edges[2 * k] = number(Org(h));
+                edges[2 * k + 1] = number(Dest(h));
                 if (markers) {
                     const int sub = SubOf(h);
                     markers[k] = m_sw.useSegments ? (sub >= 0 ? m_sub[sub].marker : 0) : (IsOuter(n) ? 1 : 0);
@@ -138,6 +143,12 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
     }
 
     if (m_sw.neighbours) {
+        // Output numbers of the triangles.
+        std::vector<int> triNumber(m_tri.size(), -1);
+        int live = 0;
+        for (int t = 1; t < static_cast<int>(m_tri.size()); ++t)
+            if (IsAlive(t))
+                triNumber[t] = first + live++;
         std::int32_t* list = OutputList(out.neighbours, 3 * static_cast<std::size_t>(triangles));
         int k = 0;
         for (int t = 1; t < static_cast<int>(m_tri.size()); ++t) {

@@ -27,14 +27,15 @@ std::uint64_t EdgeKey(int a, int b)
 
 void TTriangulMesh::InsertSegments(const TTriangulIO& in)
 {
-    if (m_liveTriangles == 0)
+    const int count = in.segments ? in.segmentCount : 0;
+    if (m_liveTriangles == 0 || count <= 0)
         return;
+    m_vertexTri.assign(m_marker.size(), kOuter);
     for (int t = 1; t < static_cast<int>(m_tri.size()); ++t)
         if (IsAlive(t))
             SetVertexMap(t);
 
     const int first = m_sw.FirstNumber();
-    const int count = in.segments ? in.segmentCount : 0;
     for (int i = 0; i < count; ++i) {
         const int e1 = in.segments[2 * i] - first;
         const int e2 = in.segments[2 * i + 1] - first;
@@ -46,8 +47,8 @@ void TTriangulMesh::InsertSegments(const TTriangulIO& in)
             if (!m_sw.quiet)
                 std::printf("Warning:  Invalid second endpoint of segment %d in input.\n", first + i);
         } else {
-            const int a = m_keptOf[e1];
-            const int b = m_keptOf[e2];
+            const int a = KeptOf(e1);
+            const int b = KeptOf(e2);
             if (SamePosition(a, b)) {
                 if (!m_sw.quiet)
                     std::printf("Warning:  Endpoints of segment %d are coincident in input.\n", first + i);
@@ -412,17 +413,16 @@ int TTriangulMesh::InsertIntersection(int h, int p, int q)
         const double db = (nx - bx) * (nx - bx) + (ny - by) * (ny - by);
         return da <= db ? A : B;
     }
-    m_xy.push_back(nx);
-    m_xy.push_back(ny);
+    m_addedXY.push_back(nx);
+    m_addedXY.push_back(ny);
     for (int i = 0; i < m_attrCount; ++i) {
-        const double va = m_attr[static_cast<std::size_t>(A) * m_attrCount + i];
-        const double vb = m_attr[static_cast<std::size_t>(B) * m_attrCount + i];
-        m_attr.push_back(va + t * (vb - va));
+        const double va = Attribute(A, i);
+        const double vb = Attribute(B, i);
+        m_addedAttr.push_back(va + t * (vb - va));
     }
     m_marker.push_back(m_sub[seg].marker);
     m_type.push_back(InputVertex);
     m_vertexTri.push_back(kOuter);
-    m_keptOf.push_back(x);
     if (m_steinerLeft > 0)
         --m_steinerLeft;
 
