@@ -8,6 +8,7 @@
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IELayer.h"
 #include "ieObjects/IEManagement.h"
+#include "ieObjects/IEPoints.h"
 #include "ieObjects/IESurface.h"
 #include "ieUtils/IEResultCodes.h"
 
@@ -220,15 +221,21 @@ TEST(OstrelReaderHelpersTest, ARefusedRecordWithdrawsItsRequests)
         },
         3, u"jov:OLXML", u"jov:Layers", u"jov:Layer");
     DexLayer layer;
+    DexDesignPoint point;
     auto symbol = boost::make_shared<DexCustomPointSymbol>();
+    text.reader.RegisterCallback(
+        [&](jov::XmlExpatHybridParser*, jov::XmlElement::Ptr) {
+            text.reader.LinkObject(Wide("DPT1"), static_cast<DexObject*>(&point), 2);
+        },
+        3, u"jov:OLXML", u"jov:PlanEntities", u"jov:DesignPoint");
     text.reader.RegisterCallback(
         [&](jov::XmlExpatHybridParser*, jov::XmlElement::Ptr) {
             text.reader.LinkObject(Wide("LAY9"), &layer, 22);
             text.reader.LinkObject(Wide("SYM1"), symbol.get(), 40);
         },
         2, u"jov:OLXML", u"jov:Late");
-    EXPECT_EQ(text.Read("<jov:OLXML><jov:PlanEntities><jov:Polyline/></jov:PlanEntities>"
-                        "<jov:Layers><jov:Layer/></jov:Layers><jov:Late/></jov:OLXML>"),
+    EXPECT_EQ(text.Read("<jov:OLXML><jov:Layers><jov:Layer/></jov:Layers><jov:PlanEntities><jov:Polyline/>"
+                        "<jov:DesignPoint/></jov:PlanEntities><jov:Late/></jov:OLXML>"),
               result_code::DoneWithErrors);
     EXPECT_EQ(text.reader.GetPendingRequestCount(), 0u);
 }
