@@ -134,6 +134,10 @@ public:
     int GetCustomSymbolCount() const { return int(m_customSymbols.size()); }
     // Valid until the list changes; null out of range.
     const DexCustomSymbolInfo* GetCustomSymbol(int index) const;
+    DexCustomSymbolInfo* GetCustomSymbol(int index)
+    {
+        return const_cast<DexCustomSymbolInfo*>(static_cast<const DexDrawPointProperties*>(this)->GetCustomSymbol(index));
+    }
     // Appends a copy.
     void SetCustomSymbolInfo(const DexCustomSymbolInfo& info) { m_customSymbols.push_back(info); }
 
