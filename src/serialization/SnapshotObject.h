@@ -21,6 +21,7 @@
 namespace hl::serialization {
 
 class ByteArena;
+struct SharedFieldBlock;
 
 // The fields of a stored object as several stored objects name them at once:
 // the full state and the history nodes that keep the same state, and later
@@ -28,10 +29,9 @@ class ByteArena;
 // lives in one of the blocks, which stay as long as a table names them.
 struct SharedFieldTable {
     std::vector<SnapshotField*> fields;
-    // For each field, the index of its block.
-    std::vector<std::uint32_t> owners;
-    // The owners of the fields' records, ids and bytes.
-    std::vector<std::shared_ptr<const void>> blocks;
+    // The blocks that hold the fields' records, ids and bytes, in the order
+    // of their addresses, so that the block of a field is found by its own.
+    std::vector<std::shared_ptr<const SharedFieldBlock>> blocks;
 };
 
 class SnapshotObject {

@@ -7,7 +7,11 @@
 
 #include "serialization/ByteArena.h"
 #include "serialization/StateObject.h"
+#include "utils/Exception.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -17,15 +21,12 @@
 
 namespace hl::serialization {
 
-namespace {
-
-constexpr std::uint32_t noIndex = std::numeric_limits<std::uint32_t>::max();
-
 // The records and bytes of the fields a table made anew, and the ids that
 // only they name (the program keeps the ids of properties).
-struct FieldBlock {
-    explicit FieldBlock(std::uint64_t size)
+struct SharedFieldBlock {
+    explicit SharedFieldBlock(std::uint64_t size)
         : bytes(new std::uint8_t[static_cast<std::size_t>(size)])
+        , end(bytes.get() + size)
     {
     }
 
@@ -40,9 +41,20 @@ struct FieldBlock {
         return *ids->insert(id).first;
     }
 
+    bool Holds(const void* record) const noexcept
+    {
+        const auto* place = static_cast<const std::uint8_t*>(record);
+        return std::less_equal<>()(bytes.get(), place) && std::less<>()(place, end);
+    }
+
     std::unique_ptr<std::uint8_t[]> bytes;
+    const std::uint8_t* end;
     std::unique_ptr<std::unordered_set<std::string>> ids;
 };
+
+namespace {
+
+constexpr std::uint32_t noIndex = std::numeric_limits<std::uint32_t>::max();
 
 // Finds the fields of one stored state in the table of an earlier one:
 // mostly at the same place, as one class stores its fields in one order.
@@ -78,6 +90,18 @@ private:
     std::unordered_map<std::string_view, std::uint32_t> m_index;
 };
 
+// The index of the block of a table that holds the record.
+std::size_t FindBlock(const SharedFieldTable& table, const SnapshotField* record)
+{
+    const auto& blocks = table.blocks;
+    const auto it = std::upper_bound(blocks.begin(), blocks.end(), static_cast<const void*>(record),
+        [](const void* place, const auto& block) {
+            return std::less<>()(place, static_cast<const void*>(block->bytes.get()));
+        });
+    HL_ASSERT(it != blocks.begin() && (*std::prev(it))->Holds(record));
+    return static_cast<std::size_t>(std::prev(it) - blocks.begin());
+}
+
 } // namespace
 
 void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObject* previous)
@@ -109,30 +133,39 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
         }
     }
 
+    // The earlier blocks that the kept fields need.
+    std::vector<bool> needed(earlier != nullptr ? earlier->blocks.size() : 0, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kept[i] != noIndex) {
+            needed[FindBlock(*earlier, earlier->fields[kept[i]])] = true;
+        }
+    }
+
     auto table = std::make_shared<SharedFieldTable>();
     table->fields.reserve(count);
-    table->owners.reserve(count);
-    std::shared_ptr<FieldBlock> block;
+    std::shared_ptr<SharedFieldBlock> block;
     std::uint8_t* place = nullptr;
     if (size != 0) {
         if (size > std::numeric_limits<std::size_t>::max() / 2) {
             throw std::bad_alloc();
         }
-        block = std::make_shared<FieldBlock>(size);
+        block = std::make_shared<SharedFieldBlock>(size);
         place = block->bytes.get();
-        table->blocks.push_back(block);
     }
-    // Earlier blocks in the order they are first needed.
-    std::vector<std::uint32_t> blockIndex(earlier != nullptr ? earlier->blocks.size() : 0, noIndex);
+    table->blocks.reserve(static_cast<std::size_t>(std::count(needed.begin(), needed.end(), true)) + 1);
+    for (std::size_t b = 0; b < needed.size(); ++b) {
+        if (needed[b]) {
+            table->blocks.push_back(earlier->blocks[b]);
+        }
+    }
+    if (block) {
+        const auto at = std::upper_bound(table->blocks.begin(), table->blocks.end(), block,
+            [](const auto& a, const auto& b) { return std::less<>()(a->bytes.get(), b->bytes.get()); });
+        table->blocks.insert(at, block);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (kept[i] != noIndex) {
-            const std::uint32_t owner = earlier->owners[kept[i]];
-            if (blockIndex[owner] == noIndex) {
-                blockIndex[owner] = static_cast<std::uint32_t>(table->blocks.size());
-                table->blocks.push_back(earlier->blocks[owner]);
-            }
             table->fields.push_back(earlier->fields[kept[i]]);
-            table->owners.push_back(blockIndex[owner]);
             continue;
         }
         const SnapshotField& field = *object.m_fields[i];
@@ -142,7 +175,6 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             field.GetSize());
         place = PlaceBytes(*record, place + sizeof(SnapshotField));
         table->fields.push_back(record);
-        table->owners.push_back(0);
     }
     object.TakeSharedFields(std::move(table));
 }
