@@ -26,12 +26,14 @@ using namespace hl::serialization::test;
 
 namespace {
 
+// Ids of the form 51000000-0000-4000-8000-0000000000nn.
 boost::uuids::uuid SharingTestId(unsigned char last)
 {
-    boost::uuids::uuid id {};
-    id.data[0] = 0x51;
-    id.data[15] = last;
-    return id;
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "51000000-0000-4000-8000-000000000000";
+    text[34] = digits[last / 16];
+    text[35] = digits[last % 16];
+    return MakeId(text.c_str());
 }
 
 const boost::uuids::uuid sharingClassId = SharingTestId(0xc5);
