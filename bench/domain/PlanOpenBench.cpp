@@ -19,6 +19,7 @@
 #include "domain/Registration.h"
 #include "domain/Task.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
@@ -210,5 +211,60 @@ void PlanOpen(benchmark::State& state)
     state.counters["peak_per_file"] = MeasureOpenPeakBytes(text) / static_cast<double>(text.size());
 }
 BENCHMARK(PlanOpen)->Arg(1000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Bytes the heap hands out, or -1 where the system does not tell.
+double PlanHeapBytes()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+// What the history keeps for each edit of one field: the comments of tasks
+// of the opened plan of taskCount tasks are edited one per transaction,
+// each on another task, as a planner works through them; the heap growth
+// over all edits is the history's (the live objects keep their size).
+void PlanCommentEdits(benchmark::State& state)
+{
+    const std::string& text = SavedPlanText(static_cast<int>(state.range(0)));
+    const auto editCount = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenedPlan plan = OpenSavedPlan(text);
+        serialization::StateManager& manager = *plan.manager;
+        manager.SetTransactionRequired(true);
+        std::vector<domain::Task*> tasks;
+        for (const auto& entry : manager.GetObjectManager().GetObjects()) {
+            if (auto* task = dynamic_cast<domain::Task*>(entry.second)) {
+                tasks.push_back(task);
+            }
+        }
+        std::sort(tasks.begin(), tasks.end(),
+            [](const domain::Task* a, const domain::Task* b) { return a->GetObjectId() < b->GetObjectId(); });
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        const double before = PlanHeapBytes();
+        const auto start = PlanOpenClock::now();
+        state.ResumeTiming();
+        for (int edit = 0; edit < editCount; ++edit) {
+            serialization::Transaction transaction(manager.GetTransactionManager());
+            domain::Task* task = tasks[static_cast<std::size_t>(edit) * 7919 % tasks.size()];
+            task->GetProperty("comment")->SetValue(std::any("Checked on round " + std::to_string(edit)));
+            transaction.Commit("Comment");
+        }
+        state.PauseTiming();
+        const double seconds = PlanOpenSecondsSince(start);
+        const double after = PlanHeapBytes();
+        state.counters["bytes_per_edit"] = before < 0 ? -1 : (after - before) / editCount;
+        state.counters["ms_per_edit"] = seconds * 1e3 / editCount;
+        plan.manager.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(PlanCommentEdits)->Args({10000, 2000})->Args({10000, 20000})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -340,6 +340,31 @@ void BM_UndoRedo5000(benchmark::State& state)
 }
 BENCHMARK(BM_UndoRedo5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What the history keeps for each step that changes one field of one object,
+// each step on another object of the opened document of count objects.
+// Target: at most 2 KB a step.
+void BM_HistoryPerEdit(benchmark::State& state)
+{
+    const std::string& text = DocumentText(static_cast<std::size_t>(state.range(0)));
+    const auto editCount = static_cast<std::size_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenDocument document = Open(text);
+        ChangeInTransaction(document, 0, 1, -1);
+        const std::int64_t before = hl::bench::GetAllocatedBytes();
+        state.ResumeTiming();
+        for (std::size_t edit = 1; edit <= editCount; ++edit) {
+            ChangeInTransaction(document, edit, 1, static_cast<int>(edit) + 7);
+        }
+        state.PauseTiming();
+        state.counters["bytes_per_edit"]
+            = static_cast<double>(hl::bench::GetAllocatedBytes() - before) / static_cast<double>(editCount);
+        document.manager.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HistoryPerEdit)->Args({100000, 10000})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The first transactions after a bulk creation of count objects: one change
 // each.
 void BM_FirstEditAfterCreation(benchmark::State& state)

@@ -53,9 +53,22 @@ const std::string& ByteArena::Intern(const std::string& id)
     return *m_ids.insert(id).first;
 }
 
+const std::string* ByteArena::FindProgramId(const std::string& id)
+{
+    return IsSharedId(id) ? &InternShared(id) : nullptr;
+}
+
 ByteArena::ByteArena()
     : m_pool(1, firstBlockUnits)
     , m_blockSize(firstBlockUnits * unitSize)
+{
+}
+
+ByteArena::ByteArena(std::uint64_t firstBlockBytes)
+    : m_pool(1, firstBlockUnits)
+    , m_blockSize(std::max<std::size_t>(unitSize,
+          (static_cast<std::size_t>(std::min<std::uint64_t>(firstBlockBytes, maxBlockSize)) + unitSize - 1)
+              / unitSize * unitSize))
 {
 }
 
@@ -73,17 +86,36 @@ std::uint8_t* ByteArena::Allocate(std::uint64_t size)
         if (block == nullptr) {
             throw std::bad_alloc();
         }
+        m_blockBytes += blockSize;
+        ++m_blockCount;
         if (blockSize == rounded && m_end - m_next > 0) {
             // A block of its own: the rest of the current one stays in use.
             return static_cast<std::uint8_t*>(block);
         }
         m_next = static_cast<std::uint8_t*>(block);
+        m_blockStart = m_next;
         m_end = m_next + blockSize;
         m_blockSize = std::min(m_blockSize * 2, maxBlockSize);
     }
     std::uint8_t* bytes = m_next;
     m_next += rounded;
     return bytes;
+}
+
+void ByteArena::Rewind() noexcept
+{
+    m_ids.clear();
+    if (m_blockCount <= 1) {
+        m_next = m_blockStart;
+        return;
+    }
+    m_pool.purge_memory();
+    m_blockSize = static_cast<std::size_t>(std::min<std::uint64_t>(m_blockBytes, maxBlockSize));
+    m_next = nullptr;
+    m_end = nullptr;
+    m_blockStart = nullptr;
+    m_blockCount = 0;
+    m_blockBytes = 0;
 }
 
 } // namespace hl::serialization

@@ -16,6 +16,9 @@ namespace hl::serialization {
 class ByteArena {
 public:
     ByteArena();
+    // A pool whose first block holds exactly that many bytes, for bytes
+    // whose total is known beforehand.
+    explicit ByteArena(std::uint64_t firstBlockBytes);
     ByteArena(const ByteArena&) = delete;
     ByteArena& operator=(const ByteArena&) = delete;
 
@@ -29,6 +32,15 @@ public:
     // that a new snapshot needs no copies of its own; the ids of further
     // elements are kept by the arena and go with it.
     const std::string& Intern(const std::string& id);
+    // Forgets every byte and id handed out, keeping the newest block for
+    // what comes next when it is the only one; a pool of more blocks gives
+    // them back and next takes one block as large as all of them were.
+    void Rewind() noexcept;
+
+    // The program's one copy of an id that the program keeps (see Intern),
+    // or null for an id that a pool keeps.
+    static const std::string* FindProgramId(const std::string& id);
+
     // Takes over the other's ids, which its fields keep naming.
     void TakeIds(ByteArena& other) noexcept { m_ids.swap(other.m_ids); }
 
@@ -40,8 +52,11 @@ private:
     // The unused rest of the newest block.
     std::uint8_t* m_next = nullptr;
     std::uint8_t* m_end = nullptr;
+    std::uint8_t* m_blockStart = nullptr;
+    std::size_t m_blockCount = 0;
     // Bytes of the next block.
     std::size_t m_blockSize;
+    std::uint64_t m_blockBytes = 0;
     std::unordered_set<std::string> m_ids;
 };
 

@@ -1,5 +1,6 @@
 #include "serialization/HistoryManager.h"
 
+#include "serialization/ByteArena.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
@@ -25,9 +26,9 @@ Snapshot& AddChildNode(Snapshot& parent, const std::string& name)
     return *new Snapshot(Snapshot::Tag {}, name, &parent, 1);
 }
 
-// The full snapshot's pool is repacked once this many objects (at least) were
-// rewritten into it since the last repacking.
-constexpr std::uint64_t MinimumRewritesBeforeRepack = 1024;
+// The full snapshot drops the marks of destroyed objects once this many (at
+// least) were destroyed since it last did.
+constexpr std::uint64_t MinimumDestroyedBeforeRepack = 1024;
 
 // The since-commit sets keep their slots up to this many when emptied.
 constexpr std::size_t MaximumKeptBuckets = 256;
@@ -138,7 +139,6 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     utils::ProgressScope progress(5);
     DiffStats result;
     Snapshot& node = AddChildNode(*m_head, message);
-    std::uint64_t rewrites = 0;
 
     {
         utils::ProgressScope scope(m_createdSinceCommit.size());
@@ -158,9 +158,8 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             const bool recreated = m_fullSnapshot->HasObject(id);
             if (recreated) {
                 m_head->MoveObject(*m_fullSnapshot, id);
-                ++rewrites;
             }
-            m_fullSnapshot->StoreObject(*object);
+            StoreInFullSnapshot(*object, recreated ? m_head : nullptr);
             m_fullSnapshot->MarkCreated(id, false);
             node.CopyObject(*m_fullSnapshot, id);
             if (recreated) {
@@ -184,8 +183,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             StateObject* object = m_objectManager.GetObject(id);
             HL_ASSERT(object);
             m_head->MoveObject(*m_fullSnapshot, id);
-            m_fullSnapshot->StoreObject(*object);
-            ++rewrites;
+            StoreInFullSnapshot(*object, m_head);
             if (m_head->GetObject(id) == m_fullSnapshot->GetObject(id)) {
                 // Changed and changed back: no change.
                 scope.Advance(1);
@@ -220,7 +218,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     SetHead(node);
     progress.Advance(1);
     ClearPendingChanges();
-    CompactFullSnapshot(rewrites);
+    CompactFullSnapshot(result.destroyed.size());
 
     if (amend) {
         if (Snapshot* parent = m_head->GetParent()) {
@@ -231,6 +229,13 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 
     m_changed(result);
     return result;
+}
+
+void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* before)
+{
+    const boost::uuids::uuid& id = object.GetObjectId();
+    const SnapshotObject* previous = before != nullptr && before->HasObject(id) ? &before->GetObject(id) : nullptr;
+    m_fullSnapshot->StoreSharedObject(object, previous, m_storeScratch);
 }
 
 void HistoryManager::CheckFullSnapshot(const DiffStats& stats) const
@@ -253,17 +258,16 @@ void HistoryManager::CheckFullSnapshot(const DiffStats& stats) const
     }
 }
 
-void HistoryManager::CompactFullSnapshot(std::uint64_t rewrittenObjects)
+void HistoryManager::CompactFullSnapshot(std::uint64_t destroyedObjects)
 {
-    // Every rewrite of an object leaves its old bytes in the pool, and a pool
-    // only frees its bytes with the snapshot: move the live bytes into a new
-    // pool once the dead bytes may outweigh the live ones.
-    m_fullSnapshotRewrites += rewrittenObjects;
-    if (m_fullSnapshotRewrites < std::max<std::uint64_t>(MinimumRewritesBeforeRepack, m_fullSnapshot->GetObjects().size())) {
+    // The full snapshot keeps a mark for every object destroyed since it was
+    // made; repacking drops them.
+    m_fullSnapshotDestroyed += destroyedObjects;
+    if (m_fullSnapshotDestroyed < std::max<std::uint64_t>(MinimumDestroyedBeforeRepack, m_fullSnapshot->GetObjects().size())) {
         return;
     }
     m_fullSnapshot->Repack();
-    m_fullSnapshotRewrites = 0;
+    m_fullSnapshotDestroyed = 0;
 }
 
 void HistoryManager::SetHead(Snapshot& snapshot)
@@ -362,11 +366,20 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched)
         m_fullSnapshot->RemoveObject(id);
         m_fullSnapshot->MarkDestroyed(id, false);
     }
-    auto store = [this](const boost::uuids::uuid& id) {
+    // The state stored before, kept aside while the object is stored again:
+    // the new state shares the fields that stayed.
+    Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
+    auto store = [this, &before](const boost::uuids::uuid& id) {
         StateObject* object = m_objectManager.GetObject(id);
         HL_ASSERT(object);
-        m_fullSnapshot->RemoveObject(id);
-        m_fullSnapshot->StoreObject(*object);
+        const bool stored = m_fullSnapshot->HasObject(id);
+        if (stored) {
+            before.MoveObject(*m_fullSnapshot, id);
+        }
+        StoreInFullSnapshot(*object, stored ? &before : nullptr);
+        if (stored) {
+            before.RemoveObject(id);
+        }
     };
     for (const auto& id : touched.created) {
         store(id);
@@ -377,7 +390,7 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched)
         m_fullSnapshot->MarkChanged(id, false);
     }
     CheckFullSnapshot(touched);
-    CompactFullSnapshot(touched.created.size() + touched.changed.size());
+    CompactFullSnapshot(touched.destroyed.size());
 }
 
 DiffStats HistoryManager::RestoreHead(bool fromFull)

@@ -18,8 +18,10 @@
 
 namespace hl::serialization {
 
+class ByteArena;
 class ObjectManager;
 class Snapshot;
+class StateObject;
 
 class HistoryManager {
 public:
@@ -91,9 +93,13 @@ private:
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before.
     void CheckFullSnapshot(const DiffStats& stats) const;
-    // Repacks the full snapshot once its pool holds more dead bytes than
-    // live ones.
-    void CompactFullSnapshot(std::uint64_t rewrittenObjects);
+    // Stores the live object into the full snapshot, sharing its fields
+    // with the history nodes and with its state before, if it had one.
+    void StoreInFullSnapshot(StateObject& object, const Snapshot* before);
+    // Repacks the full snapshot once the marks of destroyed objects may
+    // outnumber its objects. Its stored objects share their fields and
+    // leave nothing in its pool.
+    void CompactFullSnapshot(std::uint64_t destroyedObjects);
 
     mutable CommittingSignal m_committing;
     mutable ChangedSignal m_changed;
@@ -107,9 +113,10 @@ private:
     std::unique_ptr<Snapshot> m_fullSnapshot;
     boost::uuids::uuid m_rootClassId;
     bool m_logging;
-    // Objects written into the full snapshot's pool again since it was last
-    // repacked; each left its old bytes behind.
-    std::uint64_t m_fullSnapshotRewrites = 0;
+    // Objects destroyed since the full snapshot was last repacked.
+    std::uint64_t m_fullSnapshotDestroyed = 0;
+    // Where stored objects are written before their fields are shared.
+    std::unique_ptr<ByteArena> m_storeScratch;
 };
 
 } // namespace hl::serialization

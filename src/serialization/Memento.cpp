@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace hl::serialization {
 
@@ -200,7 +201,7 @@ bool Memento::IsInvalidFieldFormat(const std::exception& error)
 
 Memento::Presence Memento::GetPresence(const std::string& id) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return Presence::Absent;
     }
@@ -243,7 +244,7 @@ HL_MEMENTO_NUMBER(double, SnapshotField::FT_DOUBLE)
 
 bool Memento::RestoreField(const std::string& id, std::string& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -256,7 +257,7 @@ bool Memento::RestoreField(const std::string& id, std::string& value) const
 
 bool Memento::RestoreField(const std::string& id, std::vector<std::uint8_t>& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -279,7 +280,7 @@ bool Memento::RestoreField(const std::string& id, std::vector<std::uint8_t>& val
 
 bool Memento::RestoreField(const std::string& id, boost::uuids::uuid& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -294,7 +295,7 @@ bool Memento::RestoreField(const std::string& id, boost::uuids::uuid& value) con
 
 bool Memento::RestoreField(const std::string& id, Color& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -314,7 +315,7 @@ bool Memento::RestoreField(const std::string& id, Color& value) const
 
 bool Memento::RestoreField(const std::string& id, boost::posix_time::ptime& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -341,7 +342,7 @@ bool Memento::RestoreField(const std::string& id, boost::posix_time::ptime& valu
 
 bool Memento::RestoreField(const std::string& id, boost::posix_time::time_duration& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -365,7 +366,7 @@ bool Memento::RestoreField(const std::string& id, boost::posix_time::time_durati
 
 bool Memento::RestoreField(const std::string& id, std::any& value) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return false;
     }
@@ -463,7 +464,7 @@ bool Memento::RestoreField(const std::string& id, std::monostate&) const
 
 std::optional<std::uint64_t> Memento::GetContainerSize(const std::string& id) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return std::nullopt;
     }
@@ -481,7 +482,7 @@ std::optional<std::uint64_t> Memento::GetContainerSize(const std::string& id) co
 
 std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::string& id) const
 {
-    const SnapshotField* field = m_object.GetField(id);
+    const SnapshotField* field = std::as_const(m_object).GetField(id);
     if (field == nullptr) {
         return std::nullopt;
     }

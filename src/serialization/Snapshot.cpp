@@ -29,6 +29,27 @@ bool HasBytes(const SnapshotField& field)
     return field.GetData() != nullptr && field.GetSize() != 0;
 }
 
+// Whether copying the second object over the first (CopyObject) leaves the
+// second's exact state: the same object, and no field only the first has.
+bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
+{
+    if (!IsSameObject(object, other) || object.GetFieldCount() > other.GetFieldCount()) {
+        return false;
+    }
+    // Both mostly hold the fields of one class in one order.
+    auto otherField = other.begin();
+    for (const auto& entry : object) {
+        if (otherField != other.end() && otherField->first == entry.first) {
+            ++otherField;
+            continue;
+        }
+        if (other.GetFields().count(entry.first) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Snapshot::Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t libraryVersion)
@@ -190,6 +211,9 @@ SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fie
 
 std::uint64_t Snapshot::AddPooledSize(const SnapshotObject& object, std::uint64_t total)
 {
+    if (object.m_recordsShared) {
+        return total; // the table's blocks hold them
+    }
     for (const SnapshotField* field : object.m_fields) {
         if (total > std::numeric_limits<std::uint64_t>::max() / 2) {
             throw std::bad_alloc();
@@ -219,6 +243,9 @@ std::uint8_t* Snapshot::PlaceBytes(SnapshotField& field, std::uint8_t* block) no
 
 std::uint8_t* Snapshot::MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept
 {
+    if (object.m_recordsShared) {
+        return block;
+    }
     object.m_index.reset();
     for (SnapshotField*& field : object.m_fields) {
         SnapshotField* moved = new (block) SnapshotField(std::move(*field));
@@ -231,11 +258,15 @@ std::uint8_t* Snapshot::MoveFieldsInto(SnapshotObject& object, std::uint8_t* blo
         block = PlaceBytes(*moved, block + sizeof(SnapshotField));
     }
     object.m_arena = &arena;
+    object.m_shared.reset(); // the bytes are the pool's now
     return block;
 }
 
 void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 {
+    if (object.m_recordsShared) {
+        return;
+    }
     const std::uint64_t size = AddPooledSize(object, 0);
     ByteArena& arena = GetPool();
     // Everything that may fail comes first: the object stays as it was then.
@@ -255,11 +286,19 @@ void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objec
 {
     const SnapshotObject& otherObject = other.m_objects.at(objectId);
     auto it = m_objects.find(objectId);
-    if (it != m_objects.end() && !IsSameObject(it->second, otherObject)) {
+    if (it != m_objects.end()
+        && (!IsSameObject(it->second, otherObject) || IsOverwrittenBy(it->second, otherObject))) {
         // Destroyed and made again under the id: the stored object is
-        // another one's, and the copy replaces it.
+        // another one's, and the copy replaces it. Nothing of it would stay
+        // either when the other has every field it has.
         m_objects.erase(it);
         it = m_objects.end();
+    }
+    if (it == m_objects.end() && otherObject.m_recordsShared) {
+        SnapshotObject copy(otherObject);
+        m_objects.emplace(objectId, std::move(copy));
+        UpdateLoose(objectId);
+        return;
     }
     if (it == m_objects.end()) {
         // A whole copy: the fields at once, their bytes in one block.
@@ -281,6 +320,7 @@ void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objec
         return;
     }
     SnapshotObject& o = it->second;
+    o.Unshare();
     o.SetModificationTime(otherObject.GetModificationTime());
     for (const auto& [fieldId, otherField] : otherObject) {
         if (SnapshotField* field = o.GetField(fieldId)) {
@@ -408,25 +448,6 @@ void Snapshot::Compact(bool dropUnchanged)
         }
     }
 }
-
-namespace {
-
-// Whether copying the second object over the first (CopyObject) leaves the
-// second's exact state: the same object, and no field only the first has.
-bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
-{
-    if (!IsSameObject(object, other) || object.GetFieldCount() > other.GetFieldCount()) {
-        return false;
-    }
-    for (const auto& entry : object) {
-        if (other.GetFields().count(entry.first) == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 void Snapshot::MergeChild(Snapshot& child)
 {

@@ -116,6 +116,17 @@ public:
     // stored and every destroyed mark, as a copy of the objects would.
     void Repack();
 
+    // Sharing stored fields between snapshots: SnapshotSharing.cpp
+    // Turns the stored object's fields into a table that copies of it in
+    // other snapshots share; fields equal to those of previous (a stored
+    // state of the same object, shared likewise) are taken from it, so that
+    // a state that changed little costs little beside the one before.
+    void ShareObject(const boost::uuids::uuid& objectId, const SnapshotObject* previous);
+    // StoreObject followed by ShareObject. The fields are stored through the
+    // scratch pool rather than this snapshot's, which keeps nothing of them;
+    // the scratch pool is made when null and rewound afterwards.
+    void StoreSharedObject(StateObject& object, const SnapshotObject* previous, std::unique_ptr<ByteArena>& scratch);
+
     // Storing and restoring live objects: SnapshotStore.cpp
     // Stores the live object unless its id is stored already.
     void StoreObject(StateObject& object);

@@ -4,6 +4,7 @@
 #include "serialization/Exception.h"
 #include "serialization/FieldValue.h"
 
+#include <memory>
 #include <new>
 
 namespace hl::serialization {
@@ -32,7 +33,7 @@ SnapshotObject::SnapshotObject(const boost::uuids::uuid& classId, const boost::u
 namespace {
 
 // Up to this many fields an id is found by walking them; beyond, by an index.
-constexpr std::size_t maxUnindexedFields = 16;
+constexpr std::size_t maxUnindexedFields = 64;
 
 } // namespace
 
@@ -43,6 +44,11 @@ SnapshotObject::SnapshotObject(const SnapshotObject& other)
     , m_creationTime(other.m_creationTime)
     , m_modificationTime(other.m_modificationTime)
 {
+    m_shared = other.m_shared;
+    if (other.m_recordsShared) {
+        m_recordsShared = true;
+        return;
+    }
     m_fields.reserve(other.m_fields.size());
     try {
         for (const SnapshotField* field : other.m_fields) {
@@ -61,12 +67,15 @@ SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
     , m_objectId(other.m_objectId)
     , m_fields(std::move(other.m_fields))
     , m_arena(other.m_arena)
+    , m_shared(std::move(other.m_shared))
+    , m_recordsShared(other.m_recordsShared)
     , m_index(std::move(other.m_index))
     , m_version(other.m_version)
     , m_creationTime(other.m_creationTime)
     , m_modificationTime(other.m_modificationTime)
 {
     other.m_fields.clear();
+    other.m_recordsShared = false;
 }
 
 SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
@@ -75,6 +84,8 @@ SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
     std::swap(m_objectId, other.m_objectId);
     m_fields.swap(other.m_fields);
     std::swap(m_arena, other.m_arena);
+    m_shared.swap(other.m_shared);
+    std::swap(m_recordsShared, other.m_recordsShared);
     m_index.swap(other.m_index);
     std::swap(m_version, other.m_version);
     std::swap(m_creationTime, other.m_creationTime);
@@ -98,22 +109,70 @@ void SnapshotObject::DestroyFields() noexcept
         }
     }
     m_fields.clear();
+    m_shared.reset();
+    m_recordsShared = false;
+}
+
+void SnapshotObject::Unshare()
+{
+    if (!m_recordsShared) {
+        return;
+    }
+    // Fields of a pool would name bytes the pool does not own: the heap
+    // records leave the bytes where they are, and the table keeps them.
+    FieldPointers fields;
+    fields.reserve(m_shared->fields.size());
+    try {
+        for (const SnapshotField* field : m_shared->fields) {
+            auto copy = std::make_unique<SnapshotField>(*field);
+            copy->OwnId();
+            fields.push_back(copy.release());
+        }
+    } catch (...) {
+        for (SnapshotField* field : fields) {
+            delete field;
+        }
+        throw;
+    }
+    if (m_arena == nullptr) {
+        for (SnapshotField* field : m_fields) {
+            delete field;
+        }
+    }
+    m_fields.swap(fields);
+    m_arena = nullptr;
+    m_recordsShared = false;
+    m_index.reset();
+}
+
+void SnapshotObject::TakeSharedFields(std::shared_ptr<const SharedFieldTable> table) noexcept
+{
+    DestroyFields();
+    FieldPointers().swap(m_fields);
+    m_arena = nullptr;
+    m_shared = std::move(table);
+    m_recordsShared = true;
 }
 
 SnapshotField* SnapshotObject::FindField(std::string_view id) const
 {
-    if (m_fields.size() <= maxUnindexedFields) {
-        for (SnapshotField* field : m_fields) {
-            if (field->GetId() == id) {
-                return field;
+    const FieldPointers& records = GetRecords();
+    if (m_nextField < records.size() && records[m_nextField]->GetId() == id) {
+        return records[m_nextField++];
+    }
+    if (records.size() <= maxUnindexedFields) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i]->GetId() == id) {
+                m_nextField = static_cast<std::uint32_t>(i + 1);
+                return records[i];
             }
         }
         return nullptr;
     }
     if (!m_index) {
         auto index = std::make_unique<std::unordered_map<std::string_view, SnapshotField*>>();
-        index->reserve(m_fields.size());
-        for (SnapshotField* field : m_fields) {
+        index->reserve(records.size());
+        for (SnapshotField* field : records) {
             index->emplace(field->GetId(), field);
         }
         m_index = std::move(index);
@@ -147,6 +206,7 @@ SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
     if (FindField(field.GetId()) != nullptr) {
         HL_THROW_MESSAGE("field already exists");
     }
+    Unshare();
     void* place = nullptr;
     if (m_arena != nullptr) {
         field.ShareId(m_arena->Intern(field.GetId()));
@@ -171,17 +231,25 @@ const SnapshotField* SnapshotObject::GetField(const std::string& id) const
 
 SnapshotField* SnapshotObject::GetField(const std::string& id)
 {
+    // The caller may change the field: a shared one is left to the others.
+    Unshare();
     return const_cast<SnapshotField*>(static_cast<const SnapshotObject&>(*this).GetField(id));
 }
 
 bool operator==(const SnapshotObject& a, const SnapshotObject& b)
 {
-    if (a.m_classId != b.m_classId || a.m_objectId != b.m_objectId || a.m_fields.size() != b.m_fields.size()) {
+    if (a.m_classId != b.m_classId || a.m_objectId != b.m_objectId || a.GetFieldCount() != b.GetFieldCount()) {
         return false;
     }
-    for (const SnapshotField* field : a.m_fields) {
-        const SnapshotField* other = b.FindField(field->GetId());
-        if (other == nullptr || !(*field == *other)) {
+    const auto& bRecords = b.GetRecords();
+    for (std::size_t i = 0; i < a.GetRecords().size(); ++i) {
+        const SnapshotField* field = a.GetRecords()[i];
+        // Fields are mostly stored in the same order, and shared ones are
+        // the same records.
+        const SnapshotField* other = bRecords[i] == field || bRecords[i]->GetId() == field->GetId()
+            ? bRecords[i]
+            : b.FindField(field->GetId());
+        if (other == nullptr || (other != field && !(*field == *other))) {
             return false;
         }
     }

@@ -21,6 +21,18 @@
 namespace hl::serialization {
 
 class ByteArena;
+struct SharedFieldBlock;
+
+// The fields of a stored object as several stored objects name them at once:
+// the full state and the history nodes that keep the same state, and later
+// states that kept most of the values. Never changed once made; each field
+// lives in one of the blocks, which stay as long as a table names them.
+struct SharedFieldTable {
+    std::vector<SnapshotField*> fields;
+    // The blocks that hold the fields' records, ids and bytes, in the order
+    // of their addresses, so that the block of a field is found by its own.
+    std::vector<std::shared_ptr<const SharedFieldBlock>> blocks;
+};
 
 class SnapshotObject {
     // Fields are kept apart and never move once added, so a reader may hold
@@ -109,18 +121,27 @@ public:
     const SnapshotField* GetField(const std::string& id) const;
     SnapshotField* GetField(const std::string& id);
 
-    std::size_t GetFieldCount() const noexcept { return m_fields.size(); }
+    std::size_t GetFieldCount() const noexcept { return GetRecords().size(); }
     Fields GetFields() const noexcept { return Fields(*this); }
-    FieldIterator begin() const noexcept { return FieldIterator(m_fields.begin()); }
-    FieldIterator end() const noexcept { return FieldIterator(m_fields.end()); }
+    FieldIterator begin() const noexcept { return FieldIterator(GetRecords().begin()); }
+    FieldIterator end() const noexcept { return FieldIterator(GetRecords().end()); }
+
+    // Whether the fields are a table shared with other stored objects.
+    bool HasSharedFields() const noexcept { return m_recordsShared; }
 
     friend bool operator==(const SnapshotObject& a, const SnapshotObject& b);
 
 private:
     friend class Snapshot; // keeps the fields in its pool
 
+    const FieldPointers& GetRecords() const noexcept { return m_recordsShared ? m_shared->fields : m_fields; }
     // The field of that id or null, unchecked.
     SnapshotField* FindField(std::string_view id) const;
+    // Takes fields of its own in place of a shared table before a change:
+    // records on the heap whose bytes the table keeps.
+    void Unshare();
+    // Names the table's fields from now on, in place of its own.
+    void TakeSharedFields(std::shared_ptr<const SharedFieldTable> table) noexcept;
     // Makes room for count more fields.
     void ReserveFields(std::size_t count) { m_fields.reserve(m_fields.size() + count); }
     // Places a field at the given bytes (of the pool, or on the heap when
@@ -133,6 +154,13 @@ private:
     FieldPointers m_fields;
     // The pool the fields live in, or null when each is on the heap.
     ByteArena* m_arena = nullptr;
+    // Keeps the bytes of the fields, and with m_recordsShared the fields
+    // themselves, when they came from a shared table.
+    std::shared_ptr<const SharedFieldTable> m_shared;
+    bool m_recordsShared = false;
+    // Where the next field asked for is looked for first: fields are mostly
+    // read in the order they were stored.
+    mutable std::uint32_t m_nextField = 0;
     // Fields by id, made once an object has many (large containers).
     mutable std::unique_ptr<std::unordered_map<std::string_view, SnapshotField*>> m_index;
     std::int32_t m_version;

@@ -1,0 +1,261 @@
+// Stored objects that share their fields: between the full state and the
+// history nodes, and between a state and the one before it. What is shared
+// must never change under another snapshot, and the history must stay exact.
+
+#include "LiveTestObjects.h"
+
+#include "serialization/ByteArena.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
+#include "serialization/Transaction.h"
+#include "serialization/XmlOutputArchive.h"
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace hl::serialization;
+using namespace hl::serialization::test;
+
+namespace {
+
+// Ids of the form 51000000-0000-4000-8000-0000000000nn.
+boost::uuids::uuid SharingTestId(unsigned char last)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "51000000-0000-4000-8000-000000000000";
+    text[34] = digits[last / 16];
+    text[35] = digits[last % 16];
+    return MakeId(text.c_str());
+}
+
+const boost::uuids::uuid sharingClassId = SharingTestId(0xc5);
+const boost::posix_time::ptime sharingT0(boost::gregorian::date(2022, 6, 7));
+
+// A stored object of string fields "a", "b", ... with the given texts.
+SnapshotObject& AddTextObject(Snapshot& snapshot, unsigned char id, const std::vector<std::string>& texts,
+    const boost::posix_time::ptime& created = sharingT0)
+{
+    SnapshotObject& object = snapshot.AddObject(sharingClassId, SharingTestId(id), 1, created, created);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        snapshot.AddField(object, std::string(1, static_cast<char>('a' + i)), SnapshotField::FT_STRING,
+            texts[i].size(), texts[i].data());
+    }
+    return object;
+}
+
+std::string TextOf(const SnapshotObject& object, const std::string& fieldId)
+{
+    const SnapshotField* field = object.GetField(fieldId);
+    return field == nullptr ? "<none>" : std::string(field->GetString());
+}
+
+TEST(SnapshotSharing, ALaterStateSharesTheFieldsThatStayed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        // Which fields of the state before the later state names, by id.
+        std::vector<std::string> shared;
+        boost::posix_time::ptime created;
+    };
+    const std::vector<std::string> before {"one", "two", "three"};
+    const std::vector<Case> cases {
+        {"one field changed", {"one", "TWO", "three"}, {"a", "c"}, sharingT0},
+        {"nothing changed", {"one", "two", "three"}, {"a", "b", "c"}, sharingT0},
+        {"everything changed", {"1", "2", "3"}, {}, sharingT0},
+        {"a field added", {"one", "two", "three", "four"}, {"a", "b", "c"}, sharingT0},
+        {"a field dropped", {"one", "two"}, {"a", "b"}, sharingT0},
+        // Made again under the id: another object, which shares nothing.
+        {"another object", {"one", "two", "three"}, {}, sharingT0 + boost::posix_time::hours(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Snapshot earlier(Snapshot::Tag {}, "earlier", nullptr, 1);
+        AddTextObject(earlier, 1, before);
+        earlier.ShareObject(SharingTestId(1), nullptr);
+        Snapshot later(Snapshot::Tag {}, "later", nullptr, 1);
+        AddTextObject(later, 1, c.after, c.created);
+        later.ShareObject(SharingTestId(1), &earlier.GetObject(SharingTestId(1)));
+
+        const SnapshotObject& old = earlier.GetObject(SharingTestId(1));
+        const SnapshotObject& now = later.GetObject(SharingTestId(1));
+        EXPECT_TRUE(now.HasSharedFields());
+        ASSERT_EQ(now.GetFieldCount(), c.after.size());
+        for (std::size_t i = 0; i < c.after.size(); ++i) {
+            const std::string id(1, static_cast<char>('a' + i));
+            EXPECT_EQ(TextOf(now, id), c.after[i]);
+            const bool expectShared = std::find(c.shared.begin(), c.shared.end(), id) != c.shared.end();
+            const SnapshotField* oldField = old.GetField(id);
+            const bool shared = oldField != nullptr && oldField->GetData() == now.GetField(id)->GetData();
+            EXPECT_EQ(shared, expectShared) << id;
+        }
+        // The earlier state is as it was.
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(TextOf(old, std::string(1, static_cast<char>('a' + i))), before[i]);
+        }
+    }
+}
+
+TEST(SnapshotSharing, ChangingASharedStateLeavesTheOtherSnapshotsAlone)
+{
+    Snapshot full(Snapshot::Tag {}, "full", nullptr, 1);
+    AddTextObject(full, 1, {"one", "two"});
+    full.ShareObject(SharingTestId(1), nullptr);
+    Snapshot node(Snapshot::Tag {}, "node", nullptr, 1);
+    node.CopyObject(full, SharingTestId(1));
+    ASSERT_TRUE(node.GetObject(SharingTestId(1)).HasSharedFields());
+
+    // Through a field taken for a change, and through a new field.
+    SnapshotObject& copy = node.GetObject(SharingTestId(1));
+    SnapshotField* field = copy.GetField("a");
+    ASSERT_NE(field, nullptr);
+    node.SetField(*field, SnapshotField::FT_STRING, "ONE", 3);
+    node.AddField(copy, "c", SnapshotField::FT_STRING, 5, "three");
+
+    EXPECT_EQ(TextOf(node.GetObject(SharingTestId(1)), "a"), "ONE");
+    EXPECT_EQ(TextOf(node.GetObject(SharingTestId(1)), "b"), "two");
+    EXPECT_EQ(TextOf(node.GetObject(SharingTestId(1)), "c"), "three");
+    const SnapshotObject& original = full.GetObject(SharingTestId(1));
+    EXPECT_EQ(TextOf(original, "a"), "one");
+    EXPECT_EQ(original.GetFieldCount(), 2u);
+
+    // Copying over a shared state that has fields the other lacks keeps them.
+    Snapshot partial(Snapshot::Tag {}, "partial", nullptr, 1);
+    AddTextObject(partial, 1, {"uno"});
+    full.CopyObject(partial, SharingTestId(1));
+    EXPECT_EQ(TextOf(full.GetObject(SharingTestId(1)), "a"), "uno");
+    EXPECT_EQ(TextOf(full.GetObject(SharingTestId(1)), "b"), "two");
+    EXPECT_EQ(TextOf(node.GetObject(SharingTestId(1)), "a"), "ONE");
+}
+
+TEST(SnapshotSharing, ACopyKeepsItsValuesWhenTheSnapshotsItSharesWithAreGone)
+{
+    auto full = std::make_unique<Snapshot>(Snapshot::Tag {}, "full", nullptr, 1);
+    const std::string text(300, 'x');
+    AddTextObject(*full, 1, {text, "two"});
+    full->ShareObject(SharingTestId(1), nullptr);
+    Snapshot copy(*full);
+    full.reset();
+    const SnapshotObject& object = copy.GetObject(SharingTestId(1));
+    EXPECT_EQ(TextOf(object, "a"), text);
+    EXPECT_EQ(TextOf(object, "b"), "two");
+}
+
+TEST(SnapshotSharing, ARewoundPoolHandsOutItsBlockAgain)
+{
+    ByteArena arena;
+    std::uint8_t* first = arena.Allocate(40);
+    arena.Rewind();
+    EXPECT_EQ(arena.Allocate(40), first);
+    // Beyond one block the blocks go, and the next block holds all of them.
+    for (int i = 0; i < 100; ++i) {
+        arena.Allocate(64);
+    }
+    arena.Rewind();
+    std::uint8_t* again = arena.Allocate(8);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(arena.Allocate(64), again + 8 + 64 * i);
+    }
+}
+
+// A document whose steps each change one field of one object.
+class SharedHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterLiveTestClasses();
+        Transaction transaction(m_manager.GetTransactionManager());
+        for (int i = 0; i < 4; ++i) {
+            auto* node = Create<TestNode>(m_manager);
+            node->m_name.SetValueImpl("node " + std::to_string(i));
+            node->m_numbers.SetValueImpl({i, i + 1, i + 2});
+            m_nodes.push_back(node);
+        }
+        transaction.Commit("create");
+        m_manager.SetTransactionRequired(true);
+    }
+
+    void SetValue(int node, int value)
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        m_nodes[static_cast<std::size_t>(node)]->m_value.SetValueImpl(value);
+        transaction.Commit("value");
+    }
+
+    StateManager m_manager {boost::uuids::uuid {}, false};
+    HistoryManager& m_history = m_manager.GetHistoryManager();
+    std::vector<TestNode*> m_nodes;
+};
+
+TEST_F(SharedHistoryTest, AStepKeepsOnlyWhatChangedBesideTheFullState)
+{
+    SetValue(1, 5);
+    const boost::uuids::uuid id = m_nodes[1]->GetObjectId();
+    const SnapshotObject& now = m_history.GetFullSnapshot().GetObject(id);
+    const SnapshotObject& step = m_history.GetHead().GetObject(id);
+    const SnapshotObject& before = m_history.GetHead().GetParent()->GetObject(id);
+    ASSERT_TRUE(now.HasSharedFields());
+    for (const auto& [fieldId, field] : now) {
+        // The step names the very fields of the full state ...
+        EXPECT_EQ(step.GetField(fieldId)->GetData(), field.GetData()) << fieldId;
+        // ... and the state before shares all but the changed one.
+        const SnapshotField* old = before.GetField(fieldId);
+        ASSERT_NE(old, nullptr) << fieldId;
+        if (fieldId == "value") {
+            EXPECT_NE(old->GetData(), field.GetData());
+            EXPECT_FALSE(*old == field);
+        } else if (field.GetData() != nullptr) {
+            EXPECT_EQ(old->GetData(), field.GetData()) << fieldId;
+        }
+    }
+}
+
+TEST_F(SharedHistoryTest, UndoAndRedoOfSharedStepsGiveEveryValueAndFile)
+{
+    auto save = [this] {
+        std::ostringstream out;
+        XmlOutputArchive archive(out, "test", "1");
+        WriteArchive(archive, std::make_unique<const Snapshot>(m_history.GetFullSnapshot()));
+        return out.str();
+    };
+    std::vector<std::vector<int>> values;
+    std::vector<std::string> files;
+    auto record = [&] {
+        std::vector<int> now;
+        for (const TestNode* node : m_nodes) {
+            now.push_back(node->m_value.GetValueRef());
+        }
+        values.push_back(now);
+        files.push_back(save());
+    };
+    record();
+    for (int step = 0; step < 12; ++step) {
+        SetValue(step % 3, step * 10 + 1);
+        record();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int step = 12; step > 0; --step) {
+            m_history.Undo();
+            std::vector<int> now;
+            for (const TestNode* node : m_nodes) {
+                now.push_back(node->m_value.GetValueRef());
+            }
+            EXPECT_EQ(now, values[static_cast<std::size_t>(step - 1)]) << "undo to " << step - 1;
+            EXPECT_EQ(save(), files[static_cast<std::size_t>(step - 1)]) << "undo to " << step - 1;
+        }
+        for (int step = 1; step <= 12; ++step) {
+            m_history.Redo();
+            EXPECT_EQ(save(), files[static_cast<std::size_t>(step)]) << "redo to " << step;
+        }
+    }
+}
+
+} // namespace
