@@ -90,7 +90,8 @@ struct SavedProject {
 
 SavedProject& GetSavedProject(int n)
 {
-    static std::map<int, std::unique_ptr<SavedProject>> projects;
+    // Kept to the end of the process, like the application object.
+    static auto& projects = *new std::map<int, std::unique_ptr<SavedProject>>;
     std::unique_ptr<SavedProject>& saved = projects[n];
     if (!saved) {
         EnsureDocumentBenchApplication();
@@ -195,6 +196,25 @@ void BM_ProjectAutoSaveGuiThread(benchmark::State& state)
     SetObjectCounters(state, saved);
 }
 
+// The two steps of that part: the objects' checks and the copy of the
+// stored state that the write takes along.
+void BM_ProjectCheckObjects(benchmark::State& state)
+{
+    SavedProject& saved = GetSavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        saved.document->GetStateManager().GetObjectManager().CheckObjects();
+    }
+}
+
+void BM_ProjectSnapshotCopy(benchmark::State& state)
+{
+    SavedProject& saved = GetSavedProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        hl::serialization::Snapshot copy(saved.document->GetStateManager().GetHistoryManager().GetFullSnapshot());
+        benchmark::DoNotOptimize(&copy);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ProjectOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -204,3 +224,5 @@ BENCHMARK(BM_ProjectSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ProjectBareArchiveWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectGzip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectAutoSaveGuiThread)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectCheckObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectSnapshotCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -36,19 +36,6 @@ protected:
         hl::gui::GetApplicationSettings() = m_settings;
     }
 
-    static bool WaitForFile(const QString& path, int milliseconds = 20000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(path)) {
-            if (clock.elapsed() > milliseconds) {
-                return false;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-
     static QTimer* GetAutoSaveTimer(Document& document) { return document.findChild<QTimer*>(); }
 
     // Starts the document child and waits for its first line.
@@ -165,7 +152,7 @@ TEST_F(AutoSaveTest, CopyHoldsTheChangeAndLeavesTheDocumentAsItWas)
     document.Save(path);
     RenameProject(document, QStringLiteral("Edited"));
     const QString copy = document.MakeAutoSaveName();
-    ASSERT_TRUE(WaitForFile(copy));
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(copy); }, 20000));
     document.WaitForBackgroundWrites();
     EXPECT_TRUE(ReadFileBytes(copy).startsWith("\x1f\x8b"));
     EXPECT_EQ(document.GetFileName(), path);

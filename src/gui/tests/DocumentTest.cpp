@@ -50,20 +50,6 @@ protected:
         QLocale::setDefault(m_locale);
     }
 
-    // Runs the event loop until the condition holds or the time is up.
-    static bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > milliseconds) {
-                return false;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-
     static std::set<QString> ObjectNames(Document& document)
     {
         std::set<QString> names;
@@ -240,7 +226,7 @@ TEST_F(DocumentTest, SaveUnderANewNameMovesTheLockAndLeavesNoCopies)
     Document document(QString(), false);
     document.Save(first);
     RenameProject(document, QStringLiteral("Edited"));
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(document.MakeAutoSaveName()); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(document.MakeAutoSaveName()); }, 20000));
     document.WaitForBackgroundWrites();
     document.Save(second);
     EXPECT_EQ(document.GetFileName(), second);
@@ -309,7 +295,7 @@ TEST_F(DocumentTest, EveryBackgroundJobThatStartsAlsoEnds)
 
     Document document(QString(), false);
     document.Save(m_account.GetPath("four.qvp"));
-    ASSERT_TRUE(WaitUntil([&] { return listener.finished == 4; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return listener.finished == 4; }, 20000));
     EXPECT_EQ(listener.started, 4);
 }
 

@@ -11,7 +11,9 @@
 #include "serialization/StateManager.h"
 #include "serialization/XmlOutputArchive.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -66,6 +68,19 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+bool RunEventsUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 void RunWithFileSizeLimit(long long bytes, const std::function<void()>& action)

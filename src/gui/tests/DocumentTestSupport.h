@@ -48,6 +48,10 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes);
 // write as well; empty when it says nothing within the time.
 QString ReadChildLine(QProcess& child, int milliseconds);
 
+// Runs the event loop until the condition holds (true) or the time is up
+// (false).
+bool RunEventsUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+
 // Runs the action while the process may write files up to that size only:
 // a longer write fails half-way.
 void RunWithFileSizeLimit(long long bytes, const std::function<void()>& action);

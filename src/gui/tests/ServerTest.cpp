@@ -73,19 +73,6 @@ protected:
         client.disconnectFromServer();
     }
 
-    static bool RunUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > milliseconds) {
-                return false;
-            }
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-
     // Waits for the choice dialog and presses the named button in it.
     static void AnswerChoice(const QString& button, bool* seen, const QString& picture = {})
     {
@@ -145,7 +132,7 @@ TEST_F(ServerTest, ListensInTheUsersRuntimeFolderForTheUserOnly)
     // not a live one.
     hl::gui::Server second(m_target, nullptr);
     EXPECT_FALSE(second.IsListening());
-    RunUntil([] { return !BoxTexts().isEmpty(); });
+    RunEventsUntil([] { return !BoxTexts().isEmpty(); });
     ASSERT_EQ(BoxTexts().size(), 1);
     EXPECT_TRUE(BoxTexts().front().startsWith("Error listening for incoming connections:\n\n"));
 }
@@ -156,7 +143,7 @@ TEST_F(ServerTest, RequestCopiesTheFileAndImportsItIntoTheCurrentProject)
     bool seen = false;
     AnswerChoice("Use current project", &seen, "server-import-choice.png");
     Send("ImportOstrelOfficeData " + path.toUtf8() + " \n");
-    ASSERT_TRUE(RunUntil([&] { return !m_target.imports.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_target.imports.isEmpty(); }));
     EXPECT_TRUE(seen);
     ASSERT_EQ(m_target.imports.size(), 1);
     EXPECT_EQ(QFileInfo(m_target.imports.front()).fileName(), "site.oxl");
@@ -170,10 +157,10 @@ TEST_F(ServerTest, ASecondFileOfTheSameNameReplacesTheFirstCopy)
     bool seen = false;
     AnswerChoice("Use current project", &seen);
     Send("ImportOstrelOfficeData " + MakeExchangeFile("one", "first").toUtf8());
-    ASSERT_TRUE(RunUntil([&] { return m_target.imports.size() == 1; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_target.imports.size() == 1; }));
     AnswerChoice("Use current project", &seen);
     Send("ImportOstrelOfficeData " + MakeExchangeFile("two", "second").toUtf8());
-    ASSERT_TRUE(RunUntil([&] { return m_target.imports.size() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_target.imports.size() == 2; }));
     EXPECT_EQ(m_target.imports.at(0), m_target.imports.at(1));
     EXPECT_EQ(m_target.importedBytes.at(1), "second");
     EXPECT_EQ(ReadFileBytes(m_target.imports.at(1)), "second");
@@ -186,7 +173,7 @@ TEST_F(ServerTest, OtherTextsAreIgnored)
              QByteArray(" ImportOstrelOfficeData ") + path.toUtf8()}) {
         Send(request);
     }
-    RunUntil([] { return false; }, 500);
+    RunEventsUntil([] { return false; }, 500);
     EXPECT_TRUE(m_target.imports.isEmpty());
     EXPECT_TRUE(m_server->GetPendingFiles().isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -199,7 +186,7 @@ TEST_F(ServerTest, OnlyPlainFilesAreCopied)
     QDir().mkpath(folder);
     for (const QString& path : {folder, QStringLiteral("/dev/zero"), m_account.GetPath("missing.oxl")}) {
         Send("ImportOstrelOfficeData " + path.toUtf8());
-        ASSERT_TRUE(RunUntil([] { return !BoxTexts().isEmpty(); })) << path.toStdString();
+        ASSERT_TRUE(RunEventsUntil([] { return !BoxTexts().isEmpty(); })) << path.toStdString();
         EXPECT_EQ(BoxTexts(), QStringList {"Unable to copy temporary OLXML file"}) << path.toStdString();
         TearDown();
     }
@@ -214,15 +201,15 @@ TEST_F(ServerTest, TheUsersOpenDialogIsWaitedForNotClosed)
     users.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &users);
     Send("ImportOstrelOfficeData " + MakeExchangeFile("one", "data").toUtf8());
-    ASSERT_TRUE(RunUntil([&] { return !m_server->GetPendingFiles().isEmpty(); }));
-    RunUntil([] { return false; }, 600);
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_server->GetPendingFiles().isEmpty(); }));
+    RunEventsUntil([] { return false; }, 600);
     EXPECT_TRUE(users.isVisible());
     EXPECT_TRUE(m_target.imports.isEmpty());
 
     bool seen = false;
     AnswerChoice("Use current project", &seen);
     users.close();
-    ASSERT_TRUE(RunUntil([&] { return !m_target.imports.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_target.imports.isEmpty(); }));
     EXPECT_TRUE(seen);
 }
 
@@ -232,7 +219,7 @@ TEST_F(ServerTest, WithoutAProjectTheUserMakesOneFirst)
     bool seen = false;
     bool offered = true;
     QTimer::singleShot(20, [&] {
-        RunUntil([] {
+        RunEventsUntil([] {
             QWidget* modal = QApplication::activeModalWidget();
             return modal && modal->objectName() == "ServerImportDialog";
         });
@@ -249,7 +236,7 @@ TEST_F(ServerTest, WithoutAProjectTheUserMakesOneFirst)
         }
     });
     Send("ImportOstrelOfficeData " + MakeExchangeFile("one", "data").toUtf8());
-    ASSERT_TRUE(RunUntil([&] { return !m_target.imports.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_target.imports.isEmpty(); }));
     EXPECT_TRUE(seen);
     EXPECT_FALSE(offered);
     EXPECT_EQ(m_target.newDocuments, 1);
@@ -264,7 +251,7 @@ TEST_F(ServerTest, ASilentClientDoesNotHoldTheEventLoop)
     QTimer::singleShot(100, [&] { ticked = true; });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(RunUntil([&] { return ticked; }, 2000));
+    EXPECT_TRUE(RunEventsUntil([&] { return ticked; }, 2000));
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(BoxTexts().isEmpty());
     // What it sends later is still read.
@@ -272,7 +259,7 @@ TEST_F(ServerTest, ASilentClientDoesNotHoldTheEventLoop)
     AnswerChoice("Use current project", &seen);
     client.write("ImportOstrelOfficeData " + MakeExchangeFile("one", "late").toUtf8());
     client.flush();
-    ASSERT_TRUE(RunUntil([&] { return !m_target.imports.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_target.imports.isEmpty(); }));
 }
 
 } // namespace
