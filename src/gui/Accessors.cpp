@@ -1,6 +1,7 @@
 #include "gui/Accessors.h"
 
 #include "gui/ApplicationSettings.h"
+#include "gui/Document.h"
 #include "gui/MainWindow.h"
 #include "gui/Transaction.h"
 
@@ -37,6 +38,7 @@ namespace hl::gui {
 namespace {
 
 std::atomic<MainWindow*> g_mainWindow {nullptr};
+std::atomic<Document*> g_currentDocument {nullptr};
 
 // Sunday is the locale's day 7.
 int ToLocaleDay(std::uint8_t day)
@@ -58,14 +60,18 @@ void SetMainWindow(MainWindow* window)
 
 Document* GetDocument()
 {
-    // The main window holds no document yet.
-    return nullptr;
+    return g_currentDocument.load();
+}
+
+void SetCurrentDocument(Document* document)
+{
+    g_currentDocument.store(document);
 }
 
 domain::Project* GetProject()
 {
-    // No document can be opened yet.
-    return nullptr;
+    const Document* document = GetDocument();
+    return document ? document->GetProject() : nullptr;
 }
 
 presentation::Settings* GetSettings()

@@ -37,6 +37,9 @@ MainWindow* GetMainWindow();
 // it goes.
 void SetMainWindow(MainWindow* window);
 Document* GetDocument();
+// Called by the holder of the open document with it, and with null before
+// it goes.
+void SetCurrentDocument(Document* document);
 // The project of the open document, or null when no document is open.
 domain::Project* GetProject();
 // The presentation root of the open project (its first child of that class).

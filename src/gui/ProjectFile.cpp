@@ -1,0 +1,238 @@
+#include "gui/ProjectFile.h"
+
+#include "gui/Device.h"
+#include "gui/Exception.h"
+
+#include "domain/Exception.h"
+#include "domain/Project.h"
+#include "serialization/Exception.h"
+#include "serialization/OutputArchive.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
+#include "serialization/XmlInputArchive.h"
+#include "serialization/XmlOutputArchive.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include <boost/iostreams/filter/gzip.hpp>
+#include <boost/iostreams/filter/zlib.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace hl::gui {
+
+namespace {
+
+// Bytes that each link of a project file's stream buffers.
+constexpr std::streamsize ProjectStreamBuffer = 1 << 16;
+
+const char HauloraMagic[] = "KORVEX's ArchiveDriver File\x1a";
+
+QString ProjectFileText(const char* text)
+{
+    return QCoreApplication::translate("hl::gui::Document", text);
+}
+
+// Reads the archive from the stream into a new state manager that checks
+// what it made.
+std::unique_ptr<serialization::StateManager> ReadProjectArchive(std::istream& stream, std::uint64_t expectedSize)
+{
+    serialization::XmlInputArchive archive(stream);
+    const std::unique_ptr<serialization::Snapshot> snapshot = archive.ReadSnapshot(expectedSize);
+    return std::make_unique<serialization::StateManager>(domain::Project::ClassId(), snapshot.get(), true);
+}
+
+// The uncompressed size that a gzip file's trailer gives (modulo 2^32).
+std::uint64_t ReadGzipSize(QFile& file)
+{
+    std::uint64_t size = 0;
+    if (file.size() >= 4 && file.seek(file.size() - 4)) {
+        const QByteArray trailer = file.read(4);
+        for (int i = trailer.size() - 1; i >= 0; --i) {
+            size = (size << 8) | static_cast<unsigned char>(trailer[i]);
+        }
+    }
+    file.seek(0);
+    return size;
+}
+
+#ifdef Q_OS_UNIX
+// Brings the folder's entries to the disk, so that a renamed file survives a
+// power cut under its new name. Not every file system can; that is no reason
+// to fail a save whose data are already safe.
+void SyncFolder(const QString& folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        HL_LOG(warning) << "Document: cannot open folder " << folder.toStdString() << ": " << std::strerror(errno);
+        return;
+    }
+    if (::fsync(descriptor) != 0 && errno != EINVAL) {
+        HL_LOG(warning) << "Document: cannot sync folder " << folder.toStdString() << ": " << std::strerror(errno);
+    }
+    ::close(descriptor);
+}
+#endif
+
+// Brings the written data of the file to the disk before it takes the name.
+void SyncFileData(QSaveFile& file)
+{
+    if (!file.flush()) {
+        throw Exception(file.errorString());
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0) {
+        throw Exception(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+#endif
+}
+
+} // namespace
+
+ProjectFileKind DetectProjectFileKind(const QByteArray& head)
+{
+    if (head.startsWith(QByteArray(HauloraMagic, sizeof(HauloraMagic) - 1))) {
+        return ProjectFileKind::Haulora;
+    }
+    if (head.size() >= 2) {
+        const auto first = static_cast<unsigned char>(head[0]);
+        const auto second = static_cast<unsigned char>(head[1]);
+        if (first == 0x1f && second == 0x8b) {
+            return ProjectFileKind::Gzip;
+        }
+        if (first == 0x78 && (second == 0x01 || second == 0x9c || second == 0xda)) {
+            return ProjectFileKind::Zlib;
+        }
+    }
+    if (head.startsWith("<?xml ")) {
+        return ProjectFileKind::PlainXml;
+    }
+    return ProjectFileKind::Unknown;
+}
+
+bool IsMsProjectXml(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            return reader.name() == QLatin1String("Project");
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& fileName, bool* readOnly)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Exception(file.errorString());
+    }
+    if (readOnly && !QFileInfo(fileName).isWritable()) {
+        *readOnly = true;
+    }
+    const QByteArray head = file.peek(32);
+    namespace io = boost::iostreams;
+    io::filtering_istream stream;
+    std::uint64_t expectedSize = 0;
+    switch (DetectProjectFileKind(head)) {
+    case ProjectFileKind::Haulora:
+        throw Exception(ProjectFileText("Haulora projects cannot be opened in this version."));
+    case ProjectFileKind::Gzip:
+        expectedSize = ReadGzipSize(file);
+        stream.push(io::gzip_decompressor(15, ProjectStreamBuffer), ProjectStreamBuffer);
+        break;
+    case ProjectFileKind::Zlib:
+        stream.push(io::zlib_decompressor(io::zlib_params(), ProjectStreamBuffer), ProjectStreamBuffer);
+        break;
+    case ProjectFileKind::PlainXml:
+        if (IsMsProjectXml(fileName)) {
+            throw Exception(ProjectFileText("Microsoft Project files cannot be opened in this version."));
+        }
+        expectedSize = static_cast<std::uint64_t>(file.size());
+        break;
+    case ProjectFileKind::Unknown:
+        throw Exception(ProjectFileText("Unknown file format"));
+    }
+    stream.push(Device(&file), ProjectStreamBuffer);
+    try {
+        return ReadProjectArchive(stream, expectedSize);
+    } catch (const serialization::Exception&) {
+        throw;
+    } catch (const domain::Exception&) {
+        throw;
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Decompression and parse failures carry their own text.
+        throw Exception(QString::fromUtf8(e.what()));
+    }
+}
+
+void WriteProjectFile(std::unique_ptr<const serialization::Snapshot> snapshot, const QString& fileName,
+    const std::shared_ptr<WriteCancellation>& cancellation)
+{
+    const QFileInfo info(fileName);
+    QDir(info.absolutePath()).mkpath(QStringLiteral("."));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw Exception(file.errorString());
+    }
+    try {
+        namespace io = boost::iostreams;
+        io::filtering_ostream stream;
+        if (!fileName.endsWith(QLatin1String(".xml"))) {
+            stream.push(io::gzip_compressor(io::gzip_params(io::gzip::default_compression), ProjectStreamBuffer),
+                ProjectStreamBuffer);
+        }
+        stream.push(Device(&file), ProjectStreamBuffer);
+        serialization::XmlOutputArchive archive(stream, QCoreApplication::applicationName().toStdString(),
+            QCoreApplication::applicationVersion().toStdString());
+        serialization::WriteArchive(archive, std::move(snapshot));
+        stream.flush();
+        // Ends the compressed stream and hands its last bytes to the file.
+        stream.reset();
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Exception(QString::fromUtf8(e.what()));
+    }
+    SyncFileData(file);
+    {
+        std::unique_lock<std::mutex> lock;
+        if (cancellation) {
+            lock = std::unique_lock<std::mutex>(cancellation->GetMutex());
+            if (cancellation->IsCancelled()) {
+                file.cancelWriting();
+                return;
+            }
+        }
+        if (!file.commit()) {
+            throw Exception(file.errorString());
+        }
+    }
+#ifdef Q_OS_UNIX
+    SyncFolder(info.absolutePath());
+#endif
+}
+
+} // namespace hl::gui
