@@ -1,0 +1,101 @@
+#include "json/JsonText.h"
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace jov::cloud::json {
+
+namespace {
+
+// Forwards the parser's events into the document and stops the parse once
+// the nesting goes deeper than allowed.
+class DepthLimitedBuilder
+{
+public:
+    using Ch = Encoding::Ch;
+
+    explicit DepthLimitedBuilder(Document& document) : m_document(document) {}
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(std::int64_t i) { return m_document.Int64(i); }
+    bool Uint64(std::uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const Ch* s, rapidjson::SizeType length, bool copy) { return m_document.RawNumber(s, length, copy); }
+    bool String(const Ch* s, rapidjson::SizeType length, bool copy) { return m_document.String(s, length, copy); }
+    bool Key(const Ch* s, rapidjson::SizeType length, bool copy) { return m_document.Key(s, length, copy); }
+    bool StartObject() { return Enter() && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType count) { --m_depth; return m_document.EndObject(count); }
+    bool StartArray() { return Enter() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) { --m_depth; return m_document.EndArray(count); }
+
+private:
+    bool Enter() { return ++m_depth <= MaxJsonDepth; }
+
+    Document& m_document;
+    unsigned m_depth = 0;
+};
+
+// The library's writer with doubles in the "%.20g" form of the C locale.
+class PrintfDoubleWriter : public rapidjson::Writer<rapidjson::StringBuffer, Encoding, rapidjson::UTF8<>>
+{
+public:
+    using Base = rapidjson::Writer<rapidjson::StringBuffer, Encoding, rapidjson::UTF8<>>;
+    using Base::Base;
+
+    bool Double(double d)
+    {
+        if (!std::isfinite(d))
+            return false;
+        char digits[40];
+        const auto result = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::general, 20);
+        char16_t wide[40];
+        const auto length = static_cast<std::size_t>(result.ptr - digits);
+        for (std::size_t i = 0; i < length; ++i)
+            wide[i] = static_cast<char16_t>(digits[i]);
+        return Base::RawValue(wide, length, rapidjson::kNumberType);
+    }
+};
+
+} // namespace
+
+rapidjson::ParseResult ParseJsonText(Document& document, std::string_view text)
+{
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::GenericReader<rapidjson::UTF8<>, Encoding> reader;
+    rapidjson::ParseResult result;
+    auto generate = [&](Document& target) {
+        DepthLimitedBuilder builder(target);
+        result = reader.Parse<flags>(stream, builder);
+        return !result.IsError();
+    };
+    document.SetNull();
+    document.Populate(generate);
+    return result;
+}
+
+bool WriteJsonText(const Value& value, std::string& text)
+{
+    rapidjson::StringBuffer buffer;
+    PrintfDoubleWriter writer(buffer);
+    const bool written = value.Accept(writer);
+    text.assign(buffer.GetString(), buffer.GetSize());
+    return written;
+}
+
+std::string ToJsonText(const Value& value)
+{
+    std::string text;
+    WriteJsonText(value, text);
+    return text;
+}
+
+} // namespace jov::cloud::json

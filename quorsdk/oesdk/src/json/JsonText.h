@@ -1,0 +1,26 @@
+#pragma once
+
+#include "json/JsonTypes.h"
+
+#include <rapidjson/error/error.h>
+
+#include <string>
+#include <string_view>
+
+namespace jov::cloud::json {
+
+// Deepest nesting of arrays and objects that a body from the network may have.
+constexpr unsigned MaxJsonDepth = 512;
+
+// Parses UTF-8 text into `document` (full-precision numbers). Text that is not
+// JSON, or that nests deeper than MaxJsonDepth, gives a parse error and
+// leaves the document null.
+rapidjson::ParseResult ParseJsonText(Document& document, std::string_view text);
+
+// Serializes a value into UTF-8 text: integers in decimal, doubles as "%.20g"
+// in the C locale whatever the process locale is. Returns false (and leaves
+// `text` incomplete) for a value that JSON cannot hold, such as NaN.
+bool WriteJsonText(const Value& value, std::string& text);
+std::string ToJsonText(const Value& value);
+
+} // namespace jov::cloud::json
