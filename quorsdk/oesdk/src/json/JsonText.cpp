@@ -56,11 +56,10 @@ public:
             return false;
         char digits[40];
         const auto result = std::to_chars(digits, digits + sizeof digits, d, std::chars_format::general, 20);
-        char16_t wide[40];
-        const auto length = static_cast<std::size_t>(result.ptr - digits);
-        for (std::size_t i = 0; i < length; ++i)
-            wide[i] = static_cast<char16_t>(digits[i]);
-        return Base::RawValue(wide, length, rapidjson::kNumberType);
+        Prefix(rapidjson::kNumberType);
+        for (const char* c = digits; c != result.ptr; ++c)
+            os_->Put(*c);
+        return EndValue(true);
     }
 };
 
