@@ -134,35 +134,34 @@ void BM_RegionsWrite(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
-// The library's own writer over the same, already built document.
-void BM_RegionsBareWrite(benchmark::State& state)
+// Serializes an already built document of regions with `toText`.
+template <class ToText>
+void RunRegionsTextWrite(benchmark::State& state, ToText toText)
 {
     const auto regions = MakeRegions(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     json::Document document;
     WriteRegionsInto(regions, document, document);
     std::size_t size = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+        size = toText(document).size();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// The library's own writer over the same, already built document.
+void BM_RegionsBareWrite(benchmark::State& state)
+{
+    RunRegionsTextWrite(state, [](const json::Document& document) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer, json::Encoding, rapidjson::UTF8<>> writer(buffer);
         document.Accept(writer);
-        const std::string text(buffer.GetString(), buffer.GetSize());
-        size = text.size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+        return std::string(buffer.GetString(), buffer.GetSize());
+    });
 }
 
 // Our writer alone over the same, already built document.
 void BM_RegionsTextOnly(benchmark::State& state)
 {
-    const auto regions = MakeRegions(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    json::Document document;
-    WriteRegionsInto(regions, document, document);
-    std::size_t size = 0;
-    for (auto _ : state) {
-        const std::string text = json::ToJsonText(document);
-        size = text.size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    RunRegionsTextWrite(state, [](const json::Document& document) { return json::ToJsonText(document); });
 }
 
 BENCHMARK(BM_RegionsTextOnly)->Args({1000, 100})->Args({10000, 100})->Unit(benchmark::kMillisecond);
