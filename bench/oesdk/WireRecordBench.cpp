@@ -87,8 +87,25 @@ void BM_HaulPageRead(benchmark::State& state)
     state.counters["memory_per_text_byte"] = peakRatio;
 }
 
+// The same page read in one pass, each haul read as soon as it is parsed.
+void BM_HaulPageReadText(benchmark::State& state)
+{
+    const auto& text = HaulPageText(static_cast<std::size_t>(state.range(0)));
+    double ratio = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        vr2::HaulPageJson page;
+        page.ReadText(text);
+        ratio = static_cast<double>(HeapInUse() - before) / static_cast<double>(text.size());
+        benchmark::DoNotOptimize(page.data.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["memory_per_text_byte"] = ratio;
+}
+
 BENCHMARK(BM_HaulPageBareParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HaulPageRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HaulPageReadText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 std::vector<vr2::RegionJson> MakeRegions(std::size_t count, std::size_t vertices)
 {

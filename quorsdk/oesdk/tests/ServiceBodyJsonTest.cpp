@@ -150,6 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"type":"reply","success":"true"})", R"({"type":"reply"})"}),
     WireRecordCaseName);
 
+TEST(ServiceBodyJson, HaulPageReadFromTextMatchesTheDocumentReader)
+{
+    const std::string texts[] = {
+        R"({"data":[)" HAUL_TEXT R"(,{"uuid":"h2","distance":{"loaded":1}}],"next_index":2})",
+        R"({"next_index":1,"data":[5,"x",null,[1,{"uuid":"a"}],{},{"uuid":"h","machine":{"a":[1,2]}}]})",
+        R"({"data":[]})",
+        R"({"data":{"uuid":"one"}})",
+        R"({"data":null,"next_index":3})",
+        R"({"data":"x","next_index":3})",
+        R"({"data":{"uuid":"first"},"data":[{"uuid":"second"}]})",
+        R"({"data":[{"uuid":"first"}],"data":[{"uuid":"second"}]})",
+        R"({"other":{"data":[{"uuid":"nested"}]},"data":[{"uuid":"top"}]})",
+        R"([{"data":[{"uuid":"in an array"}]}])",
+        R"({"Data":[{"uuid":"case"}]})",
+        R"("text")",
+    };
+    for (const auto& text : texts) {
+        HaulPageJson expected;
+        expected.data.resize(1);
+        HaulPageJson streamed = expected;
+        ReadJsonInto(expected, text);
+        EXPECT_FALSE(streamed.ReadText(text).IsError()) << text;
+        EXPECT_EQ(WriteRecordText(streamed), WriteRecordText(expected)) << text;
+    }
+}
+
+TEST(ServiceBodyJson, HaulPageTextThatIsNotJsonLeavesThePage)
+{
+    std::string deep = R"({"data":[)";
+    deep += std::string(600, '[') + std::string(600, ']') + "]}";
+    for (const std::string& text : {std::string(R"({"data":[{"uuid":"a"},)"), std::string("nope"), deep}) {
+        HaulPageJson page;
+        page.nextIndex = 4;
+        EXPECT_TRUE(page.ReadText(text).IsError()) << text;
+        EXPECT_EQ(WriteRecordText(page), R"({"data":[],"next_index":4})");
+    }
+}
+
 TEST(ServiceBodyJson, IntegerCoordinatesReadAsDoubles)
 {
     MachinePositionJson position;

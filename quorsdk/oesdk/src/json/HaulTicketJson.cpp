@@ -1,5 +1,6 @@
 #include "json/HaulTicketJson.h"
 
+#include "json/JsonListStream.h"
 #include "json/JsonRead.h"
 #include "json/JsonWrite.h"
 
@@ -213,6 +214,22 @@ bool HaulPageJson::Write(Value& out, Document& document) const
     SetRecordList(u"data", data, out, document);
     SetOptionalInt64(u"next_index", nextIndex, out, document);
     return true;
+}
+
+rapidjson::ParseResult HaulPageJson::ReadText(std::string_view text)
+{
+    Document top;
+    std::vector<HaulJson> hauls;
+    bool streamed = false;
+    const auto result = ParseJsonTextStreamingList(top, text, u"data", [&hauls](const Value& element) {
+        hauls.emplace_back().Read(element);
+    }, streamed);
+    if (result.IsError())
+        return result;
+    Read(top);
+    if (streamed)
+        data = std::move(hauls);
+    return result;
 }
 
 } // namespace jov::cloud::vr2

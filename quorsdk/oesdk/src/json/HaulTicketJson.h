@@ -2,6 +2,10 @@
 
 #include "json/JsonTypes.h"
 
+#include <rapidjson/error/error.h>
+
+#include <string_view>
+
 namespace jov::cloud::vr2 {
 
 // Bodies of the haul ticket calls and the pages of hauls.
@@ -128,6 +132,10 @@ struct HaulPageJson
 
     bool Read(const json::Value& in);
     bool Write(json::Value& out, json::Document& document) const;
+    // Parses UTF-8 text and reads it as Read does, each haul as soon as it is
+    // parsed, so that a large page never sits in memory twice. On a parse
+    // error the page is left as it was.
+    rapidjson::ParseResult ReadText(std::string_view text);
 };
 
 } // namespace jov::cloud::vr2
