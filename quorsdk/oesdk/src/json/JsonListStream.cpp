@@ -2,9 +2,6 @@
 
 #include "json/JsonText.h"
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include <vector>
 
 namespace jov::cloud::json {
@@ -199,20 +196,12 @@ rapidjson::ParseResult ParseJsonTextStreamingList(Document& document, std::strin
                                                   std::u16string_view listName,
                                                   const std::function<void(const Value&)>& onElement, bool& streamed)
 {
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    rapidjson::GenericReader<rapidjson::UTF8<>, Encoding> reader;
-    rapidjson::ParseResult result;
     streamed = false;
-    auto generate = [&](Document& target) {
+    return ParseJsonTextThrough(document, text, [&](Document& target, auto parse) {
         ListStreamingHandler handler(target, listName, onElement);
-        result = reader.Parse<flags>(stream, handler);
+        parse(handler);
         streamed = handler.Streamed();
-        return !result.IsError();
-    };
-    document.SetNull();
-    document.Populate(generate);
-    return result;
+    });
 }
 
 } // namespace jov::cloud::json

@@ -1,7 +1,5 @@
 #include "json/JsonText.h"
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -67,18 +65,10 @@ public:
 
 rapidjson::ParseResult ParseJsonText(Document& document, std::string_view text)
 {
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    rapidjson::GenericReader<rapidjson::UTF8<>, Encoding> reader;
-    rapidjson::ParseResult result;
-    auto generate = [&](Document& target) {
+    return ParseJsonTextThrough(document, text, [](Document& target, auto parse) {
         DepthLimitedBuilder builder(target);
-        result = reader.Parse<flags>(stream, builder);
-        return !result.IsError();
-    };
-    document.SetNull();
-    document.Populate(generate);
-    return result;
+        parse(builder);
+    });
 }
 
 bool WriteJsonText(const Value& value, std::string& text)
