@@ -347,15 +347,28 @@ bool OstrelXmlExporter::WriteScanningSessions()
         });
 }
 
+namespace {
+
+// The item element of a per-dataset section whose items carry "id" alone.
+template <class Record, class Write>
+void WriteDatasetItem(OstrelXmlElemWriter& writer, IdGenerator& ids, const char16_t* item, int code,
+                      const Record& record, Write write)
+{
+    writer.WriteStartTag(CJovStringW(item), CJovStringW(u"id"), ids.GetId(code, item_list::RecordAddress(record), false),
+                         false, false);
+    write(*record);
+    writer.WriteEndTag(CJovStringW(item));
+}
+
+} // namespace
+
 bool OstrelXmlExporter::WriteOrientationJobs()
 {
     return WriteDatasetSection(
         u"jov:OrientationJobs", [](const DexDataset& dataset) { return dataset.GetOrientationJobCount(); },
         [this](DexDataset& dataset, int i) {
-            const DexOrientationJob* job = dataset.GetOrientationJob(i);
-            WriteItemStart(u"jov:OrientationJob", kOrientationJobCode, job);
-            m_writer->WriteOrientationJob(*job);
-            m_writer->WriteEndTag(CJovStringW(u"jov:OrientationJob"));
+            WriteDatasetItem(*m_writer, m_ids, u"jov:OrientationJob", kOrientationJobCode, dataset.GetOrientationJob(i),
+                             [this](const DexOrientationJob& record) { m_writer->WriteOrientationJob(record); });
         });
 }
 
@@ -377,10 +390,8 @@ bool OstrelXmlExporter::WriteRegions()
     return WriteDatasetSection(
         u"jov:Regions", [](const DexDataset& dataset) { return dataset.GetRegionCount(); },
         [this](DexDataset& dataset, int i) {
-            const DexRegion* region = dataset.GetRegion(i);
-            WriteItemStart(u"jov:Region", kRegionCode, region);
-            m_writer->WriteRegion(*region);
-            m_writer->WriteEndTag(CJovStringW(u"jov:Region"));
+            WriteDatasetItem(*m_writer, m_ids, u"jov:Region", kRegionCode, dataset.GetRegion(i),
+                             [this](const DexRegion& record) { m_writer->WriteRegion(record); });
         });
 }
 
@@ -624,10 +635,8 @@ bool OstrelXmlExporter::WriteStakeReports()
     return WriteDatasetSection(
         u"jov:StakeReports", [](const DexDataset& dataset) { return dataset.GetStakeReportCount(); },
         [this](DexDataset& dataset, int i) {
-            const auto report = dataset.GetStakeReport(i);
-            WriteItemStart(u"jov:StakeReport", kStakeReportCode, report.get());
-            m_writer->WriteStakeReport(*report);
-            m_writer->WriteEndTag(CJovStringW(u"jov:StakeReport"));
+            WriteDatasetItem(*m_writer, m_ids, u"jov:StakeReport", kStakeReportCode, dataset.GetStakeReport(i),
+                             [this](const DexStakeReport& record) { m_writer->WriteStakeReport(record); });
         });
 }
 
@@ -636,10 +645,8 @@ bool OstrelXmlExporter::WritePlanes()
     return WriteDatasetSection(
         u"jov:Planes", [](const DexDataset& dataset) { return dataset.GetPlaneCount(); },
         [this](DexDataset& dataset, int i) {
-            const auto plane = dataset.GetPlane(i);
-            WriteItemStart(u"jov:Plane", kPlaneCode, plane.get());
-            m_writer->WritePlane(*plane);
-            m_writer->WriteEndTag(CJovStringW(u"jov:Plane"));
+            WriteDatasetItem(*m_writer, m_ids, u"jov:Plane", kPlaneCode, dataset.GetPlane(i),
+                             [this](const DexPlane& record) { m_writer->WritePlane(record); });
         });
 }
 
