@@ -3,6 +3,7 @@
 #include "ieDefinitions/IEFormatsData.h"
 #include "ieObjects/IEData.h"
 #include "ieUtils/IEEventCollector.h"
+#include "ieUtils/IEExchangeRunLock.h"
 #include "ieUtils/IEEventListener.h"
 #include "ieUtils/IEResultCodes.h"
 
@@ -62,6 +63,7 @@ int ExportData(DexData* document, const jov_text::CJovStringW& outputPath, const
         return result_code::Failure;
     if (!format)
         return result_code::NoFormatOrDriver;
+    const std::lock_guard<std::recursive_mutex> serialised(ExchangeRunLock());
     DexListenerRun run(listener);
 
     const bool keepBlocks = document->GetSettings().ExplodeBlockInserts ? false : format->HasFeature(56);

@@ -4,6 +4,7 @@
 #include "ieObjects/IEData.h"
 #include "ieObjects/IEDataset.h"
 #include "ieUtils/IEEventCollector.h"
+#include "ieUtils/IEExchangeRunLock.h"
 #include "ieUtils/IEEventListener.h"
 #include "ieUtils/IEResultCodes.h"
 
@@ -54,6 +55,7 @@ int ImportData(DexData* document, const jov_text::CJovStringW& inputPath, const 
         return result_code::Failure;
     if (!format)
         return result_code::NoFormatOrDriver;
+    const std::lock_guard<std::recursive_mutex> serialised(ExchangeRunLock());
     DexListenerRun run(listener);
 
     int result = result_code::NoFormatOrDriver;
