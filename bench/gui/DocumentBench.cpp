@@ -197,7 +197,8 @@ void BM_ProjectAutoSaveGuiThread(benchmark::State& state)
 }
 
 // The two steps of that part: the objects' checks and the copy of the
-// stored state that the write takes along.
+// stored state that the write takes along (its fields shared, as an
+// autosave takes it).
 void BM_ProjectCheckObjects(benchmark::State& state)
 {
     SavedProject& saved = GetSavedProject(static_cast<int>(state.range(0)));
@@ -210,7 +211,8 @@ void BM_ProjectSnapshotCopy(benchmark::State& state)
 {
     SavedProject& saved = GetSavedProject(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        hl::serialization::Snapshot copy(saved.document->GetStateManager().GetHistoryManager().GetFullSnapshot());
+        hl::serialization::Snapshot copy(
+            saved.document->GetStateManager().GetHistoryManager().GetSharedFullSnapshot());
         benchmark::DoNotOptimize(&copy);
     }
 }

@@ -287,7 +287,7 @@ QFuture<void> Document::StartWrite(
     }
     m_stateManager->GetObjectManager().CheckObjects();
     auto snapshot = std::make_shared<std::unique_ptr<const serialization::Snapshot>>(
-        std::make_unique<const serialization::Snapshot>(m_stateManager->GetHistoryManager().GetFullSnapshot()));
+        std::make_unique<const serialization::Snapshot>(m_stateManager->GetHistoryManager().GetSharedFullSnapshot()));
     m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [snapshot, fileName, cancellation] {
         try {
             WriteProjectFile(std::move(*snapshot), fileName, cancellation);

@@ -121,6 +121,12 @@ const Snapshot& HistoryManager::GetFullSnapshot() const
     return *m_fullSnapshot;
 }
 
+const Snapshot& HistoryManager::GetSharedFullSnapshot()
+{
+    m_fullSnapshot->ShareObjects();
+    return GetFullSnapshot();
+}
+
 DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 {
     const bool allowEmpty = flags.IsSet(CommitFlag::AllowEmpty);

@@ -44,6 +44,9 @@ public:
     Snapshot& GetInitial() const noexcept { return *m_initial; }
     // The complete stored state of all objects as of the last commit.
     const Snapshot& GetFullSnapshot() const;
+    // The full snapshot with the fields of every stored object shared, for a
+    // cheap copy of the whole state (Snapshot::ShareObjects).
+    const Snapshot& GetSharedFullSnapshot();
 
     // Records the pending changes as a new step below the head.
     DiffStats Commit(const std::string& message, CommitFlags flags = {});

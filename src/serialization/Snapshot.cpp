@@ -68,7 +68,23 @@ Snapshot::Snapshot(const Snapshot& other)
     : m_name(other.m_name)
     , m_libraryVersion(other.m_libraryVersion)
 {
-    CopyObjects(other);
+    // A new root takes the objects as they are: a shared table is named
+    // again, other fields are copied into this pool.
+    m_objects.reserve(other.m_objects.size());
+    for (const auto& [id, object] : other.m_objects) {
+        if (object.m_recordsShared) {
+            m_objects.emplace(id, object);
+        } else {
+            CopyObject(other, id);
+        }
+    }
+    // With no parent to pass marks on to, the marks are the other's (created
+    // and changed name stored ids only, and no id is both created and
+    // destroyed); the loose ids follow from objects and marks alike.
+    m_created = other.m_created;
+    m_changed = other.m_changed;
+    m_destroyed = other.m_destroyed;
+    m_loose = other.m_loose;
 }
 
 Snapshot::~Snapshot()

@@ -40,6 +40,8 @@ public:
     // than 1 raises UnsupportedLibraryVersion.
     Snapshot(Tag, std::string name, Snapshot* parent, std::int32_t libraryVersion);
     // A new root with the other's name, library version, objects and marks.
+    // Stored objects whose fields are shared name the same table in the copy
+    // (see ShareObjects); the others are copied into the copy's pool.
     Snapshot(const Snapshot& other);
     Snapshot& operator=(const Snapshot&) = delete;
     // Leaves the parent's children and destroys the own children.
@@ -122,6 +124,10 @@ public:
     // state of the same object, shared likewise) are taken from it, so that
     // a state that changed little costs little beside the one before.
     void ShareObject(const boost::uuids::uuid& objectId, const SnapshotObject* previous);
+    // Shares the fields of every stored object that does not share them yet,
+    // so that a copy of this snapshot costs no field bytes; a later change
+    // of an object takes fields of its own again.
+    void ShareObjects();
     // StoreObject followed by ShareObject. The fields are stored through the
     // scratch pool rather than this snapshot's, which keeps nothing of them;
     // the scratch pool is made when null and rewound afterwards.

@@ -179,6 +179,15 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     object.TakeSharedFields(std::move(table));
 }
 
+void Snapshot::ShareObjects()
+{
+    for (auto& entry : m_objects) {
+        if (!entry.second.m_recordsShared) {
+            ShareObject(entry.first, nullptr);
+        }
+    }
+}
+
 void Snapshot::StoreSharedObject(
     StateObject& object, const SnapshotObject* previous, std::unique_ptr<ByteArena>& scratch)
 {

@@ -8,6 +8,9 @@
 #include "gui/Transaction.h"
 
 #include "domain/Project.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 
 #include <QCoreApplication>
@@ -159,6 +162,51 @@ TEST_F(AutoSaveTest, CopyHoldsTheChangeAndLeavesTheDocumentAsItWas)
     EXPECT_TRUE(document.IsModified());
     Document copyOpened(copy, true);
     EXPECT_EQ(copyOpened.GetProject()->GetName(), "Edited");
+}
+
+TEST_F(AutoSaveTest, CopyHasTheBytesOfAPlainWriteOfTheSameState)
+{
+    const QString path = m_account.GetPath("Road 9.qvp");
+    Document document(QString(), false);
+    document.Save(path);
+    AddMaterials(document, 200);
+    RenameProject(document, QStringLiteral("Same bytes"));
+    document.AutoSave();
+    document.WaitForBackgroundWrites();
+    const QByteArray copy = ReadFileBytes(document.MakeAutoSaveName());
+    ASSERT_FALSE(copy.isEmpty());
+
+    // The stored state copied field by field, and the ordinary save.
+    const hl::serialization::Snapshot& full = document.GetStateManager().GetHistoryManager().GetFullSnapshot();
+    auto plain = std::make_unique<hl::serialization::Snapshot>(
+        hl::serialization::Snapshot::Tag {}, full.GetName(), nullptr, full.GetLibraryVersion());
+    plain->CopyObjects(full);
+    const QString plainPath = m_account.GetPath("plain.qvp");
+    Document::WriteFile(std::move(plain), plainPath);
+    EXPECT_EQ(ReadFileBytes(plainPath), copy);
+    const QString savedPath = m_account.GetPath("saved.qvp");
+    document.Save(savedPath);
+    EXPECT_EQ(ReadFileBytes(savedPath), copy);
+}
+
+TEST_F(AutoSaveTest, EditsMadeWhileTheCopyIsWrittenStayOutOfIt)
+{
+    const QString path = m_account.GetPath("Busy.qvp");
+    Document document(QString(), false);
+    document.Save(path);
+    AddBulkyMaterials(document, 300, 16);
+    RenameProject(document, QStringLiteral("At autosave"));
+    const std::size_t objects = document.GetStateManager().GetObjectManager().GetObjects().size();
+    document.AutoSave();
+    // At once, while the copy is being written.
+    RenameProject(document, QStringLiteral("Afterwards"));
+    AddMaterials(document, 20, QStringLiteral("Late"));
+    document.WaitForBackgroundWrites();
+
+    EXPECT_EQ(document.GetProject()->GetName(), "Afterwards");
+    Document copy(document.MakeAutoSaveName(), true);
+    EXPECT_EQ(copy.GetProject()->GetName(), "At autosave");
+    EXPECT_EQ(copy.GetStateManager().GetObjectManager().GetObjects().size(), objects);
 }
 
 TEST_F(AutoSaveTest, NothingIsWrittenWhileAChangeIsOpen)

@@ -149,6 +149,68 @@ TEST(SnapshotSharing, ACopyKeepsItsValuesWhenTheSnapshotsItSharesWithAreGone)
     EXPECT_EQ(TextOf(object, "b"), "two");
 }
 
+TEST(SnapshotSharing, AWholeCopyOfASharedStateNamesItsFieldsAndStaysWhenItChanges)
+{
+    Snapshot full(Snapshot::Tag {}, "full", nullptr, 1);
+    AddTextObject(full, 1, {"one", "two"});
+    AddTextObject(full, 2, {"uno", "dos"});
+    AddTextObject(full, 3, {"eins"});
+    AddTextObject(full, 4, {"un"});
+    full.ShareObject(SharingTestId(1), nullptr);
+    full.MarkCreated(SharingTestId(1), false);
+    full.MarkChanged(SharingTestId(2), false);
+    full.MarkDestroyed(SharingTestId(4), false);
+    full.RemoveObject(SharingTestId(4));
+
+    full.ShareObjects();
+    for (const auto& entry : full.GetObjects()) {
+        EXPECT_TRUE(entry.second.HasSharedFields());
+    }
+    const std::string before = TextOf(full.GetObject(SharingTestId(2)), "a");
+    Snapshot copy(full);
+    EXPECT_EQ(copy.GetName(), "full");
+    ASSERT_EQ(copy.GetObjects().size(), 3u);
+    for (const auto& [id, object] : full.GetObjects()) {
+        const SnapshotObject& copied = copy.GetObject(id);
+        EXPECT_TRUE(copied == object);
+        EXPECT_TRUE(copied.HasSharedFields());
+        // The same records, not copies of their bytes.
+        EXPECT_EQ(copied.begin()->second.GetData(), object.begin()->second.GetData());
+    }
+    EXPECT_EQ(copy.GetCreated(), full.GetCreated());
+    EXPECT_EQ(copy.GetChanged(), full.GetChanged());
+    EXPECT_EQ(copy.GetDestroyed(), full.GetDestroyed());
+
+    // Later changes of the full state leave the copy as it was taken.
+    SnapshotField* field = full.GetObject(SharingTestId(2)).GetField("a");
+    ASSERT_NE(field, nullptr);
+    full.SetField(*field, SnapshotField::FT_STRING, "UNO", 3);
+    full.AddField(full.GetObject(SharingTestId(3)), "b", SnapshotField::FT_STRING, 4, "zwei");
+    full.RemoveObject(SharingTestId(1));
+    full.MarkDestroyed(SharingTestId(1), false);
+    EXPECT_EQ(TextOf(full.GetObject(SharingTestId(2)), "a"), "UNO");
+    EXPECT_EQ(TextOf(copy.GetObject(SharingTestId(2)), "a"), before);
+    EXPECT_EQ(copy.GetObject(SharingTestId(3)).GetFieldCount(), 1u);
+    EXPECT_EQ(TextOf(copy.GetObject(SharingTestId(1)), "b"), "two");
+    EXPECT_EQ(copy.GetCreated().count(SharingTestId(1)), 1u);
+}
+
+TEST(SnapshotSharing, AWholeCopyOfUnsharedFieldsOwnsTheirBytes)
+{
+    auto full = std::make_unique<Snapshot>(Snapshot::Tag {}, "full", nullptr, 1);
+    const std::string text(300, 'y');
+    AddTextObject(*full, 1, {text, "two"});
+    AddTextObject(*full, 2, {"shared"});
+    full->ShareObject(SharingTestId(2), nullptr);
+    full->MarkChanged(SharingTestId(1), false);
+    Snapshot copy(*full);
+    full.reset();
+    EXPECT_FALSE(copy.GetObject(SharingTestId(1)).HasSharedFields());
+    EXPECT_EQ(TextOf(copy.GetObject(SharingTestId(1)), "a"), text);
+    EXPECT_EQ(TextOf(copy.GetObject(SharingTestId(2)), "a"), "shared");
+    EXPECT_EQ(copy.GetChanged().count(SharingTestId(1)), 1u);
+}
+
 TEST(SnapshotSharing, ARewoundPoolHandsOutItsBlockAgain)
 {
     ByteArena arena;
