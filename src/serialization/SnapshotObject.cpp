@@ -183,7 +183,13 @@ SnapshotField* SnapshotObject::FindField(std::string_view id) const
 
 SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
 {
-    m_fields.reserve(m_fields.size() + 1);
+    // Room for the new field before it is made. Small objects stay exactly
+    // sized; long lists (a project's children) grow geometrically, since an
+    // exact reserve per field would copy the whole list on every addition.
+    if (m_fields.size() == m_fields.capacity()) {
+        const std::size_t size = m_fields.size();
+        m_fields.reserve(size < 32 ? size + 1 : size + size / 2);
+    }
     if (m_index) {
         m_index->reserve(m_fields.size() + 1);
     }
