@@ -8,6 +8,7 @@
 // Targets at 10,000 tasks: the open at most three times the parse; the peak
 // memory of the open at most four times the file size.
 
+#include "bench/ProcessMemory.h"
 #include "bench/serialization/EmptyExpatHandlers.h"
 #include "bench/serialization/TimedOpen.h"
 #include "domain/Dependency.h"
@@ -152,20 +153,6 @@ double PlanExpatSeconds(const std::string& text)
     return PlanOpenSecondsSince(start);
 }
 
-// Kilobytes of the process's resident memory ("VmRSS") or its peak
-// ("VmHWM"), or -1 where the system does not tell.
-long ReadStatusKilobytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, key.size() + 1, key + ":") == 0) {
-            return std::stol(line.substr(key.size() + 1));
-        }
-    }
-    return -1;
-}
-
 // Starts the peak of the resident memory afresh; false where it cannot.
 bool ResetResidentPeak()
 {
@@ -181,13 +168,13 @@ double MeasureOpenPeakBytes(const std::string& text)
 #if defined(__GLIBC__)
     malloc_trim(0); // what was freed before does not count
 #endif
-    const long before = ReadStatusKilobytes("VmRSS");
-    if (before < 0 || !ResetResidentPeak()) {
+    const long long before = hl::bench::StatusMemoryBytes("VmRSS:");
+    if (before <= 0 || !ResetResidentPeak()) {
         return -1;
     }
     OpenedPlan plan = OpenSavedPlan(text);
-    const long peak = ReadStatusKilobytes("VmHWM");
-    return peak < 0 ? -1 : static_cast<double>(peak - before) * 1024.0;
+    const long long peak = hl::bench::StatusMemoryBytes("VmHWM:");
+    return peak <= 0 ? -1 : static_cast<double>(peak - before);
 }
 
 void PlanOpen(benchmark::State& state)

@@ -1,3 +1,4 @@
+#include "../ProcessMemory.h"
 #include "ntree/Octree.h"
 #include "surface/ExactPointIndex.h"
 #include "surface/Surface.h"
@@ -35,26 +36,6 @@ void ResetPeakMemory()
 #ifdef __linux__
     std::ofstream("/proc/self/clear_refs") << "5";
 #endif
-}
-
-// A memory figure of /proc/self/status ("VmHWM:" peak, "VmRSS:" current) in
-// bytes; 0 where the system has none.
-long long StatusMemory(const char* field)
-{
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            long long kb = 0;
-            status >> kb;
-            return kb * 1024;
-        }
-    }
-#else
-    (void)field;
-#endif
-    return 0;
 }
 
 void AddAllPoints(benchmark::State& state, const std::vector<TCoords3>& points)
@@ -172,7 +153,7 @@ void BM_SurfaceAddPointAndBuild(benchmark::State& state)
     double buildSeconds = 0;
     for (auto _ : state) {
         ResetPeakMemory();
-        const long long before = StatusMemory("VmRSS:");
+        const long long before = hl::bench::StatusMemoryBytes("VmRSS:");
         {
             Surface surface;
             const double start = ThreadSeconds();
@@ -184,7 +165,7 @@ void BM_SurfaceAddPointAndBuild(benchmark::State& state)
             fillSeconds += filled - start;
             buildSeconds += ThreadSeconds() - filled;
         }
-        const long long peak = StatusMemory("VmHWM:");
+        const long long peak = hl::bench::StatusMemoryBytes("VmHWM:");
         if (peak > before)
             peakPerPoint = static_cast<double>(peak - before) / static_cast<double>(points.size());
     }

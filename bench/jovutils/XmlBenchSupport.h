@@ -4,6 +4,7 @@
 // so that the SDK log of the benchmarks never reaches the real one, and the
 // resident memory of the process.
 
+#include "../ProcessMemory.h"
 #include "jovtext/JovString.h"
 
 #include <cstdint>
@@ -52,18 +53,6 @@ private:
     std::filesystem::path m_root;
 };
 
-// Resident memory in megabytes; 0 where the system does not say.
-inline double ResidentMegabytes()
-{
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) {
-        return 0;
-    }
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
-    std::fclose(statm);
-    return read == 2 ? double(resident) * 4096.0 / (1024.0 * 1024.0) : 0;
-}
+using hl::bench::ResidentMegabytes;
 
 } // namespace jov::bench

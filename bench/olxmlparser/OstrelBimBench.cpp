@@ -4,7 +4,7 @@
 // to the null device. "resident_growth_MB" is how much the resident memory
 // grew while one document was written.
 
-#include "OstrelBenchMemory.h"
+#include "../ProcessMemory.h"
 
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
@@ -68,7 +68,7 @@ void BM_OstrelBimProject(benchmark::State& state)
     const CJovStringW element(u"jov:BIMProject"), id(u"id");
     double growth = 0;
     for (auto _ : state) {
-        const double before = jov::ie::bench::ResidentMegabytes();
+        const double before = hl::bench::ResidentMegabytes();
         IdGenerator_Exporter ids;
         OstrelXmlElemWriter writer(kBimBenchNullDevice, 0, &ids, nullptr);
         writer.Open();
@@ -76,7 +76,7 @@ void BM_OstrelBimProject(benchmark::State& state)
         writer.WriteBimProject(*project);
         writer.WriteEndTag(element);
         writer.Close();
-        growth = std::max(growth, jov::ie::bench::ResidentMegabytes() - before);
+        growth = std::max(growth, hl::bench::ResidentMegabytes() - before);
     }
     state.counters["resident_growth_MB"] = growth;
 }

@@ -5,7 +5,7 @@
 // while one document was written (the id generator's table of every object
 // is most of it); the text itself is never held.
 
-#include "OstrelBenchMemory.h"
+#include "../ProcessMemory.h"
 
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
@@ -81,7 +81,7 @@ void WritePlanBenchEntities(benchmark::State& state, const std::vector<boost::sh
     const CJovStringW section(u"jov:PlanEntities");
     double growth = 0;
     for (auto _ : state) {
-        const double before = jov::ie::bench::ResidentMegabytes();
+        const double before = hl::bench::ResidentMegabytes();
         IdGenerator_Exporter ids;
         OstrelXmlElemWriter writer(kPlanObjectsNullDevice, 0, &ids, nullptr);
         writer.Open();
@@ -92,7 +92,7 @@ void WritePlanBenchEntities(benchmark::State& state, const std::vector<boost::sh
         writer.WriteEndTag(section);
         writer.Close();
         // Later runs reuse what the first one freed: keep the largest.
-        growth = std::max(growth, jov::ie::bench::ResidentMegabytes() - before);
+        growth = std::max(growth, hl::bench::ResidentMegabytes() - before);
     }
     state.counters["resident_growth_MB"] = growth;
 }

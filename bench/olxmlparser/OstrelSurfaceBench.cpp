@@ -6,7 +6,7 @@
 // 64 MB beyond the surface record, twice the size at most 2.2 times the
 // time; Base64 at 200 MB/s or more, with at most two copies of the bytes.
 
-#include "OstrelBenchMemory.h"
+#include "../ProcessMemory.h"
 #include "writer/IdGenerator.h"
 #include "writer/OstrelXmlElemWriter.h"
 
@@ -45,14 +45,14 @@ void ResetSurfaceBenchPeak()
 template <class Write>
 double WriteSurfaceBenchDocument(const Write& write)
 {
-    const long long before = jov::ie::bench::StatusMemoryBytes("VmRSS:");
+    const long long before = hl::bench::StatusMemoryBytes("VmRSS:");
     ResetSurfaceBenchPeak();
     IdGenerator_Exporter ids;
     OstrelXmlElemWriter writer(kSurfaceBenchNullDevice, 0, &ids, nullptr);
     writer.Open();
     write(writer);
     writer.Close();
-    return double(jov::ie::bench::StatusMemoryBytes("VmHWM:") - before);
+    return double(hl::bench::StatusMemoryBytes("VmHWM:") - before);
 }
 
 // One surface per size, built once: a grid of n points in a site's
