@@ -117,6 +117,18 @@ void CCoreREST::SetProxy(const char* proxy)
     m_proxy = proxy ? proxy : "";
 }
 
+std::string CCoreREST::GetProxy()
+{
+    std::lock_guard lock(m_cookieMutex);
+    return m_proxy;
+}
+
+void CCoreREST::SetPathAsIs(bool asIs)
+{
+    std::lock_guard lock(m_cookieMutex);
+    m_pathAsIs = asIs;
+}
+
 bool CCoreREST::IsSession()
 {
     std::lock_guard lock(m_cookieMutex);
@@ -155,6 +167,8 @@ void CCoreREST::ApplySharedOptions(RestRequest& request)
     }
     if (!m_proxy.empty())
         curl_easy_setopt(handle, CURLOPT_PROXY, m_proxy.c_str());
+    if (m_pathAsIs)
+        curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
 
     // Certificates and host names are always checked, and only TLS is
     // spoken: headers and cookies never travel in clear, also before the

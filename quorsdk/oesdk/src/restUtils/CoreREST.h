@@ -37,6 +37,10 @@ public:
     // Appends the session headers, then one "Cookie: " line per cookie.
     void GetHeaders(curl_slist*& headers);
     void SetProxy(const char* proxy);
+    std::string GetProxy();
+    // Sends request paths exactly as built, with no folding of "." and ".."
+    // segments: for requests whose path is signed.
+    void SetPathAsIs(bool asIs);
 
     bool IsSession();
     // Replaces the transport settings this client started from.
@@ -61,6 +65,7 @@ private:
     bool m_session = false;
     bool m_strictTls = false;
     bool m_useErrorHeaders = false;
+    bool m_pathAsIs = false;
     std::string m_proxy;
     ServiceSettings m_settings;
     std::mutex m_cookieMutex;

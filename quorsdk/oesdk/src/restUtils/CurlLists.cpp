@@ -10,6 +10,14 @@ void AppendHeader(curl_slist*& list, const char* line)
         list = grown;
 }
 
+bool AppendHeaderValue(curl_slist*& list, const std::string& name, const std::string& value)
+{
+    if (value.find_first_of("\r\n") != std::string::npos || name.find_first_of("\r\n:") != std::string::npos)
+        return false;
+    AppendHeader(list, (name + ": " + value).c_str());
+    return true;
+}
+
 void CopyHeaders(const curl_slist* from, curl_slist*& to)
 {
     for (; from; from = from->next)

@@ -6,6 +6,20 @@
 
 namespace jov::cloud {
 
+// A bucket of cloud object storage that takes signed PUTs. Empty until
+// configured; the secret key is never logged.
+struct StorageEndpoint
+{
+    std::string baseUrl;          // "https://..." of the bucket
+    std::string host;             // the host part of it, as the "host" header carries it
+    std::string accessKeyId;
+    std::string secretAccessKey;
+    std::string region = "eu-west-1";
+    std::string service = "s3";
+
+    bool IsConfigured() const { return !baseUrl.empty() && !host.empty() && !accessKeyId.empty() && !secretAccessKey.empty(); }
+};
+
 // Transport settings that every REST client of the process starts from.
 // Certificate and host-name checks are always on; these only add trust and
 // routing, never take it away.
@@ -23,6 +37,14 @@ struct ServiceSettings
     long stallSeconds = 60;
     // Largest response body held in memory; a longer one ends with code 63.
     std::uint64_t maxBodyBytes = std::uint64_t(256) * 1024 * 1024;
+    // Time-out in seconds of the sign-on service's requests.
+    long signOnRequestSeconds = 60;
+    // Base addresses of the public address echo services, asked in turn:
+    // the first two at "/ip", the others at their base address.
+    std::vector<std::string> publicAddressServices;
+    // Where support files and uploads go.
+    StorageEndpoint supportStorage;
+    StorageEndpoint uploadStorage;
 
     // The settings new clients copy; process-wide, thread-safe.
     static ServiceSettings Default();
