@@ -121,16 +121,26 @@ protected:
         return endpoint;
     }
 
-    // Routes a storage PUT of `target` that checks the signature.
+    // What a bucket answers: 403 unless the signature matches.
+    LoopbackReply CheckStoragePut(const LoggedRequest& request)
+    {
+        const auto endpoint = storageEndpoints.find(request.Header("host"));
+        if (endpoint == storageEndpoints.end() ||
+            request.Header("Authorization") != SsoExpectedAuthorization(request, endpoint->second))
+            return Reply(403, "<Error><Code>SignatureDoesNotMatch</Code></Error>");
+        return Reply(200);
+    }
+
+    // A signed PUT of `target` is taken.
     void ExpectStoragePut(const std::string& target)
     {
-        server->Route("PUT", target, [this](const LoggedRequest& request) {
-            const auto endpoint = storageEndpoints.find(request.Header("host"));
-            if (endpoint == storageEndpoints.end() ||
-                request.Header("Authorization") != SsoExpectedAuthorization(request, endpoint->second))
-                return Reply(403, "<Error><Code>SignatureDoesNotMatch</Code></Error>");
-            return Reply(200);
-        });
+        server->Route("PUT", target, [this](const LoggedRequest& request) { return CheckStoragePut(request); });
+    }
+
+    // Signed PUTs of any target are taken.
+    void AcceptSignedPuts()
+    {
+        server->RouteRest("PUT", [this](const LoggedRequest& request) { return CheckStoragePut(request); });
     }
 
     static LoopbackReply Json(int status, const std::string& body) { return Reply(status, body); }

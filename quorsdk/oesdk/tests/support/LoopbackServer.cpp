@@ -126,6 +126,12 @@ void LoopbackServer::Route(const std::string& method, const std::string& path, H
     m_routes[{method, path}] = std::move(handler);
 }
 
+void LoopbackServer::RouteRest(const std::string& method, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_restRoutes[method] = std::move(handler);
+}
+
 std::vector<LoggedRequest> LoopbackServer::Requests()
 {
     std::lock_guard lock(m_mutex);
@@ -191,6 +197,8 @@ LoopbackReply LoopbackServer::Answer(const LoggedRequest& request)
         const auto it = m_routes.find({request.method, path});
         if (it != m_routes.end())
             handler = it->second;
+        else if (const auto rest = m_restRoutes.find(request.method); rest != m_restRoutes.end())
+            handler = rest->second;
     }
     if (!handler) {
         LoopbackReply missing;
@@ -221,17 +229,37 @@ void LoopbackServer::Serve(int connection)
                     const std::string proceed = "HTTP/1.1 100 Continue\r\n\r\n";
                     asio::write(stream, asio::buffer(proceed), error);
                 }
-                http::read(stream, buffer, parser, error);
-                if (error)
-                    break;
-                const auto& message = parser.get();
                 LoggedRequest request;
-                request.method = std::string(message.method_string());
-                request.target = std::string(message.target());
-                for (const auto& field : message)
-                    request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-                request.body = message.body();
-                const bool keepAlive = message.keep_alive();
+                const auto takeHeader = [&request](const auto& message) {
+                    request.method = std::string(message.method_string());
+                    request.target = std::string(message.target());
+                    for (const auto& field : message)
+                        request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+                    return message.keep_alive();
+                };
+                bool keepAlive = false;
+                if (m_discardBodies.load()) {
+                    http::request_parser<http::buffer_body> sink(std::move(parser));
+                    std::vector<char> chunk(std::size_t(1) << 16);
+                    while (!error && !sink.is_done()) {
+                        sink.get().body().data = chunk.data();
+                        sink.get().body().size = chunk.size();
+                        http::read(stream, buffer, sink, error);
+                        if (error == http::error::need_buffer)
+                            error = {};
+                        request.bodyBytes += chunk.size() - sink.get().body().size;
+                    }
+                    if (error)
+                        break;
+                    keepAlive = takeHeader(sink.get());
+                } else {
+                    http::read(stream, buffer, parser, error);
+                    if (error)
+                        break;
+                    keepAlive = takeHeader(parser.get());
+                    request.body = parser.get().body();
+                    request.bodyBytes = request.body.size();
+                }
 
                 const LoopbackReply reply = Answer(request);
                 if (reply.delayMs > 0 && !Pause(reply.delayMs))

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,8 @@ struct LoggedRequest
     std::string method;
     std::string target;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+    std::string body;               // empty when bodies are discarded
+    std::uint64_t bodyBytes = 0;    // how many bytes the body had
 
     // The first value of a header (names without regard to case); empty
     // when absent.
@@ -64,6 +66,11 @@ public:
     // Routes match the method and the path (the target before any '?').
     void Route(const std::string& method, const std::string& path, LoopbackReply reply);
     void Route(const std::string& method, const std::string& path, Handler handler);
+    // Reads request bodies in small pieces and keeps only their length, so
+    // that large uploads cost the server no memory.
+    void DiscardBodies(bool discard) { m_discardBodies.store(discard); }
+    // Answers the requests of this method that no route takes.
+    void RouteRest(const std::string& method, Handler handler);
 
     std::vector<LoggedRequest> Requests();
     void ClearRequests();
@@ -87,9 +94,11 @@ private:
     std::unique_ptr<State> m_state;
     unsigned short m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_discardBodies{false};
     std::atomic<std::size_t> m_failedHandshakes{0};
     std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, Handler> m_routes;
+    std::map<std::string, Handler> m_restRoutes;
     std::vector<LoggedRequest> m_requests;
     std::vector<int> m_connections;
     std::vector<std::thread> m_threads;
