@@ -78,6 +78,43 @@ bool CSSOConnection::SessionHeaders(const std::string& clientId, const TokenResp
     return false;
 }
 
+bool CSSOConnection::RequestGrant(const std::string& body, TokenResponse& token)
+{
+    json::Document document;
+    if (!PostForm("/oauth2/token", body, &document))
+        return false;
+    if (!token.Read(document)) {
+        JOV_DBGCHK("");
+        return false;
+    }
+    return true;
+}
+
+bool CSSOConnection::AcceptGrant(const std::string& clientId, const TokenResponse& token, bool newUser,
+                                 const std::u16string& refreshToken)
+{
+    curl_slist* headers = nullptr;
+    if (!SessionHeaders(clientId, token, headers))
+        return false;
+    {
+        std::lock_guard lock(m_sessionMutex);
+        if (newUser) {
+            m_user.id = token.userId.value_or(u"");
+            m_user.firstName = token.userFirstName.value_or(u"");
+            m_user.lastName = token.userLastName.value_or(u"");
+            m_user.userName = token.userName.value_or(u"");
+            m_refreshToken = refreshToken;
+        }
+        m_accessToken = token.accessToken.value_or(u"");
+        m_idToken = token.idToken.value_or(u"");
+        m_tokenType = token.tokenType.value_or(u"");
+        m_expiry = static_cast<std::uint64_t>(CurrentTimeS() + token.expiresIn.value_or(0));
+    }
+    m_sessionRest.SetHeaders(headers, true);
+    FreeHeaders(headers);
+    return true;
+}
+
 bool CSSOConnection::LoginWithPassword(const std::u16string& userName, const std::u16string& password)
 {
     if (GetTokenState() != 0)
@@ -85,32 +122,11 @@ bool CSSOConnection::LoginWithPassword(const std::u16string& userName, const std
     const SSOCredentials credentials = ReadConnectionCredentials(m_credentials);
     const std::string body = "username=" + PercentEncode(userName) + "&password=" + PercentEncode(password) +
                              ClientForm(credentials) + "&scope=offline" + "&grant_type=password";
-    json::Document document;
-    if (!PostForm("/oauth2/token", body, &document))
-        return false;
     TokenResponse token;
-    if (!token.Read(document)) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    curl_slist* headers = nullptr;
-    if (!SessionHeaders(credentials.clientId, token, headers))
+    if (!RequestGrant(body, token) ||
+        !AcceptGrant(credentials.clientId, token, true, token.refreshToken.value_or(u"")))
         return false;
     SetTeams(token.teams.value_or(std::vector<TeamJson>{}));
-    {
-        std::lock_guard lock(m_sessionMutex);
-        m_user.id = token.userId.value_or(u"");
-        m_user.firstName = token.userFirstName.value_or(u"");
-        m_user.lastName = token.userLastName.value_or(u"");
-        m_user.userName = token.userName.value_or(u"");
-        m_accessToken = token.accessToken.value_or(u"");
-        m_idToken = token.idToken.value_or(u"");
-        m_tokenType = token.tokenType.value_or(u"");
-        m_refreshToken = token.refreshToken.value_or(u"");
-        m_expiry = static_cast<std::uint64_t>(CurrentTimeS() + token.expiresIn.value_or(0));
-    }
-    m_sessionRest.SetHeaders(headers, true);
-    FreeHeaders(headers);
     return true;
 }
 
@@ -135,34 +151,8 @@ bool CSSOConnection::LoginWithRefreshToken(const std::u16string& refreshToken)
     const std::string body = "refresh_token=" + PercentEncode(refreshToken) + ClientForm(credentials) +
                              "&grant_type=refresh_token";
     m_sessionRest.SetHeaders(nullptr, false);
-    json::Document document;
-    if (!PostForm("/oauth2/token", body, &document))
-        return false;
     TokenResponse token;
-    if (!token.Read(document)) {
-        JOV_DBGCHK("");
-        return false;
-    }
-    curl_slist* headers = nullptr;
-    if (!SessionHeaders(credentials.clientId, token, headers))
-        return false;
-    {
-        std::lock_guard lock(m_sessionMutex);
-        if (!existing) {
-            m_user.id = token.userId.value_or(u"");
-            m_user.firstName = token.userFirstName.value_or(u"");
-            m_user.lastName = token.userLastName.value_or(u"");
-            m_user.userName = token.userName.value_or(u"");
-            m_refreshToken = refreshToken;
-        }
-        m_accessToken = token.accessToken.value_or(u"");
-        m_idToken = token.idToken.value_or(u"");
-        m_tokenType = token.tokenType.value_or(u"");
-        m_expiry = static_cast<std::uint64_t>(CurrentTimeS() + token.expiresIn.value_or(0));
-    }
-    m_sessionRest.SetHeaders(headers, true);
-    FreeHeaders(headers);
-    return true;
+    return RequestGrant(body, token) && AcceptGrant(credentials.clientId, token, !existing, refreshToken);
 }
 
 bool CSSOConnection::RevokeTokens(const std::u16string& refreshToken)

@@ -60,6 +60,14 @@ private:
     // Posts a form to the token service; true when the answer succeeded
     // and parsed as JSON into `document` (when given).
     bool PostForm(const char* path, const std::string& body, json::Document* document);
+    // Sends a grant and reads its answer; false, with a failed check when it
+    // is no object, when it cannot be used.
+    bool RequestGrant(const std::string& body, TokenResponse& token);
+    // Stores the tokens (and for a new user the user and the refresh token)
+    // and sets the session headers; false when a header value would break
+    // its line, leaving everything as it was.
+    bool AcceptGrant(const std::string& clientId, const TokenResponse& token, bool newUser,
+                     const std::u16string& refreshToken);
     // The two session header lines; false when a value would break its line.
     static bool SessionHeaders(const std::string& clientId, const TokenResponse& token, curl_slist*& headers);
 

@@ -121,24 +121,14 @@ bool CSSOUserProfile::LoadUser(const std::u16string& key)
 bool CSSOUserProfile::GetUser(const std::u16string& id, UserProfileInfo& out)
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_profiles.find(id);
-    if (it == m_profiles.end())
-        return false;
-    out = it->second;
-    return true;
+    return CopyCachedEntry(m_profiles, id, out);
 }
 
 bool CSSOUserProfile::GetUserByName(const std::u16string& name, UserProfileInfo& out)
 {
     std::lock_guard lock(m_mutex);
     const auto id = m_idsByName.find(name);
-    if (id == m_idsByName.end())
-        return false;
-    const auto it = m_profiles.find(id->second);
-    if (it == m_profiles.end())
-        return false;
-    out = it->second;
-    return true;
+    return id != m_idsByName.end() && CopyCachedEntry(m_profiles, id->second, out);
 }
 
 void CSSOUserProfile::ClearCache()

@@ -58,11 +58,7 @@ TeamMap CTeamsImpl::GetTeams(bool defaultOnly)
 bool CTeamsImpl::GetTeam(const std::u16string& id, TeamInfo& out)
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_cache.find(id);
-    if (it == m_cache.end())
-        return false;
-    out = it->second;
-    return true;
+    return CopyCachedEntry(m_cache, id, out);
 }
 
 void CTeamsImpl::AcceptTeamList(const std::vector<TeamJson>& list, TeamMap& result)
