@@ -266,4 +266,23 @@ TEST(RegionProperties, ListsEightEntriesWithRecordChoices)
     EXPECT_EQ(RegionChoiceOf(weighing.items[3]).value, u"load");
 }
 
+TEST(RegionProperties, StoredKeysOutsideTheirTablesStayChosen)
+{
+    Region region;
+    region.coordinate_system = u"utm55";
+    region.loadWeighing.usage = u"transfer";
+    jov_properties list;
+    region.GetProperties(list, nullptr);
+    const jov_option_string& coordinates = RegionChoiceOf(list.items[3]);
+    EXPECT_EQ(coordinates.value, u"utm55");
+    EXPECT_EQ(coordinates.options.back(), OptionPair(u"utm55", u"utm55"));
+    const jov_option_string& usage = RegionChoiceOf(RegionGroupOf(list.items[7]).items[3]);
+    EXPECT_EQ(usage.value, u"transfer");
+    EXPECT_EQ(usage.options.size(), RegionUsageTable().size() + 1);
+
+    region.loadWeighing.usage.clear();
+    region.GetProperties(list, nullptr);
+    EXPECT_EQ(RegionChoiceOf(RegionGroupOf(list.items[7]).items[3]).value, u"");
+}
+
 } // namespace oesdk_test
