@@ -269,9 +269,12 @@ int OstrelXmlZipImporter::ExtractExternalFiles()
         const auto set = clouds.GetPointCloudSet(s);
         for (int c = 0; c < set->GetPointCloudCount(); ++c) {
             const auto cloud = set->GetPointCloud(c);
-            ExtractExternalFile(cloud->GetFile(0), false);
-            if (cloud->GetFile(1).IsValid() && !cloud->GetFile(1).GetFileName().IsEmpty()) {
-                ExtractExternalFile(cloud->GetFile(1), false);
+            // Point clouds may travel without their files.
+            for (int f = 0; f < 2; ++f) {
+                DexExternalDataFile& file = cloud->GetFile(f);
+                if (file.IsValid() && !file.GetFileName().IsEmpty()) {
+                    ExtractExternalFile(file, false);
+                }
             }
         }
     }

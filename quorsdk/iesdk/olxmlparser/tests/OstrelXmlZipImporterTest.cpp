@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -256,6 +257,28 @@ TEST(OstrelXmlZipImporterTest, RefusesNamesAndLinksThatLeadOut)
         run.AddPhotoNote("job.oxl.extdata/p.jpg");
         EXPECT_EQ(run.Import(), result_code::Failure);
         EXPECT_TRUE(std::filesystem::is_empty(run.folder.Path() / "elsewhere"));
+    }
+}
+
+TEST(OstrelXmlZipImporterTest, ConcurrentImportsEachReadTheirOwnPackage)
+{
+    std::vector<std::unique_ptr<ZipImportRun>> runs;
+    for (const char* name : {"A", "B", "C", "D"})
+        runs.push_back(std::make_unique<ZipImportRun>(std::vector<std::pair<std::string, std::string>>{
+            {"job.oxl", ZipImportDocumentNaming(name)}, {"job.oxl.extdata/p.jpg", name}}));
+    for (auto& run : runs)
+        run->AddPhotoNote("job.oxl.extdata/p.jpg");
+    std::vector<int> results(runs.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        threads.emplace_back([&, i] { results[i] = runs[i]->Import(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    const char* names[] = {"A", "B", "C", "D"};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(results[i], 42) << names[i];
+        EXPECT_EQ(runs[i]->LocationName(), names[i]);
+        EXPECT_EQ(ReadAll(runs[i]->folder.Path() / "out" / "job.oxl.extdata" / "p.jpg"), names[i]);
     }
 }
 
