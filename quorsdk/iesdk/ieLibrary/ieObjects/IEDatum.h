@@ -129,6 +129,7 @@ public:
     const MolodenskyBadekasParameters& GetMolodenskyBadekas() const { return m_badekas; }
     void SetCustom(const CustomTransformation& p) { m_custom = p; m_parameterKind = pkCustom; }
     const CustomTransformation& GetCustom() const { return m_custom; }
+    CustomTransformation& GetCustom() { return m_custom; }
     void SetMolodenskyBLH(const MolodenskyBLHParameters& p) { m_blh = p; m_parameterKind = pkMolodenskyBLH; }
     const MolodenskyBLHParameters& GetMolodenskyBLH() const { return m_blh; }
 

@@ -62,6 +62,7 @@ public:
     int GetGeoidKind() const { return m_geoidKind; }
     void SetRegionalGeoid(const DexExternalDataFile& file, const jov_text::CJovStringW& type);
     const DexRegionalGeoid& GetRegionalGeoid() const { return m_regionalGeoid; }
+    DexRegionalGeoid& GetRegionalGeoid() { return m_regionalGeoid; }
 
     void AddCorrectionTable(const CorrectionTable& table);
     int GetCorrectionTableCount() const { return static_cast<int>(m_tables.size()); }

@@ -77,6 +77,7 @@ public:
 
     void SetTable(const ProjectionTable& table);
     const ProjectionTable& GetTable() const { return m_table; }
+    ProjectionTable& GetTable() { return m_table; }
     void SetParameters(const std::vector<ProjectionParameter>& parameters);
     const std::vector<ProjectionParameter>& GetParameters() const { return m_parameters; }
 

@@ -3,6 +3,7 @@
 #include "ieDefinitions/IEFormatsData.h"
 #include "ieObjects/IEBackgroundImage.h"
 #include "ieObjects/IEBimData.h"
+#include "ieObjects/IECoordinateSystem.h"
 #include "ieObjects/IEData.h"
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IEExternalDataFile.h"
@@ -10,6 +11,7 @@
 #include "ieObjects/IEObjects.h"
 #include "ieObjects/IEPhotoNotes.h"
 #include "ieObjects/IERawData.h"
+#include "ieObjects/IEScanningSession.h"
 #include "ieUtils/IEResultCodes.h"
 
 #include "fs/jov_file_system.h"
@@ -38,6 +40,40 @@ CJovStringW OstrelXmlZipExporter::XmlPathOf(const CJovStringW& packagePath)
         stem = packagePath.Left(packagePath.GetLength() - extension.GetLength() - 1);
     }
     return stem + CJovStringW(u".oxl");
+}
+
+bool OstrelXmlZipExporter::VisitCoordSystemFiles(
+    cs_utils::DexCoordinateSystemInfo& system, const std::function<bool(DexExternalDataFile& file, bool required)>& visit)
+{
+    if (system.HasGrid()) {
+        cs_utils::ProjectionTable& table = system.GetGrid()->GetProjection().GetTable();
+        if (!visit(table.DataFile, true) || !visit(table.ParameterDataFile, true)) {
+            return false;
+        }
+    }
+    std::vector<boost::shared_ptr<cs_utils::DexDatum>> datums;
+    if (system.HasDatum()) {
+        datums.push_back(system.GetDatum());
+    }
+    if (const auto localization = system.GetLocalization(); localization && localization->HasDatum()) {
+        datums.push_back(localization->GetDatum());
+    }
+    for (const auto& datum : datums) {
+        for (int t = 0; t < datum->GetTransformationCount(); ++t) {
+            const auto transformation = datum->GetTransformation(t);
+            if (!transformation || transformation->GetParameterKind() != cs_utils::DexDatumTransformation::pkCustom) {
+                continue;
+            }
+            cs_utils::CustomTransformation& custom = transformation->GetCustom();
+            if (!visit(custom.DataFile, true) || !visit(custom.ParameterDataFile, true)) {
+                return false;
+            }
+        }
+    }
+    if (system.HasGeoid() && system.GetGeoid()->GetGeoidKind() == cs_utils::DexGeoid::gkModelFile) {
+        return visit(system.GetGeoid()->GetRegionalGeoid(), false);
+    }
+    return true;
 }
 
 OstrelXmlZipExporter::OstrelXmlZipExporter(DexData* document, const CJovStringW& packagePath, const DexFormat* format)
@@ -111,7 +147,7 @@ void OstrelXmlZipExporter::CollectExternalFiles()
         return;
     }
     for (int d = 0; d < m_document->GetDatasetCount(); ++d) {
-        const DexDataset& dataset = *m_document->GetDataset(d);
+        DexDataset& dataset = *m_document->GetDataset(d);
         for (int i = 0; i < dataset.GetObjectCount(); ++i) {
             CollectAttachedFiles(*dataset.GetObject(i));
         }
@@ -123,12 +159,28 @@ void OstrelXmlZipExporter::CollectExternalFiles()
                 }
             }
         }
+        VisitCoordSystemFiles(dataset.GetCoordinateSystem(), [this](DexExternalDataFile& file, bool) {
+            AddExternalFile(file);
+            return true;
+        });
         for (int i = 0; i < dataset.GetImageCount(); ++i) {
             const auto image = dataset.GetImage(i);
             AddExternalFile(image->GetImageFile());
             if (image->HasWorldPlacement()) {
                 AddExternalFile(image->GetWorldFile());
             }
+        }
+        for (int i = 0; i < dataset.GetScanningSessionCount(); ++i) {
+            const DexImageOrientation* image = dataset.GetScanningSession(i)->GetImageOrientation();
+            if (image == nullptr || image->GetName().IsEmpty()) {
+                continue;
+            }
+            // The writer names the image by the same path, so both find one
+            // place for it in the package.
+            auto record = std::make_unique<DexExternalDataFile>();
+            record->SetFileName(jov::fs::includeTrailingBackslash(image->GetSourcePath()) + image->GetName());
+            AddExternalFile(*record);
+            m_madeRecords.push_back(std::move(record));
         }
     }
     const DexBimProjectDictionary& projects = m_document->GetBimProjects();

@@ -7,12 +7,17 @@
 
 #include "exporter/OstrelXmlExporter.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace jov::ie {
 
 class DexExternalDataFile;
 class DexObject;
+namespace cs_utils {
+class DexCoordinateSystemInfo;
+} // namespace cs_utils
 
 class OstrelXmlZipExporter : public OstrelXmlExporter {
 public:
@@ -23,6 +28,13 @@ public:
     bool DoStep() override;
 
     static jov_text::CJovStringW XmlPathOf(const jov_text::CJovStringW& packagePath);
+    // Visits the data files of a coordinate system in package order: the
+    // projection's table files, the files of the grid-based transformations
+    // of its datum and then of its localization's own datum, the regional
+    // geoid model. `required` is false for the geoid model, whose absence
+    // leaves the system usable. Stops, answering false, when the visit does.
+    static bool VisitCoordSystemFiles(cs_utils::DexCoordinateSystemInfo& system,
+                                      const std::function<bool(DexExternalDataFile& file, bool required)>& visit);
 
 protected:
     jov_text::CJovStringW RecordedOutputPath() const override { return m_packagePath; }
@@ -39,6 +51,9 @@ private:
     jov_text::CJovStringW m_packagePath;
     // The document's records, in the order they were collected.
     std::vector<DexExternalDataFile*> m_packList;
+    // Records made for files the document names without a record of their
+    // own (scanning-session images).
+    std::vector<std::unique_ptr<DexExternalDataFile>> m_madeRecords;
 };
 
 // The exporter of exchange format 178 (plain) or 179 (package); null for a

@@ -131,6 +131,18 @@ void OstrelXmlElemReader::BindExchange()
             m_listener->OnMeasurementSession(element);
         },
         3, root, u"jov:MeasurementSessions", u"jov:MeasurementSession");
+    const char16_t* management = u"jov:Management";
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocation), 4, root, management, u"jov:Locations",
+                     u"jov:Location");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadMaterial), 4, root, management, u"jov:Materials",
+                     u"jov:Material");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadQuantity), 4, root, management, u"jov:Quantities",
+                     u"jov:Quantity");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadTask), 4, root, management, u"jov:Tasks", u"jov:Task");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadDependency), 4, root, management, u"jov:Dependencies",
+                     u"jov:Dependency");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocationIntersection), 4, root, management,
+                     u"jov:LocationIntersections", u"jov:LocationIntersection");
     // Point clouds are not kept: their trees are built and dropped.
     RegisterCallback([](jov::XmlExpatHybridParser*, std::shared_ptr<jov::XmlElement>) {}, 3, root,
                      u"jov:PointCloudSets", u"jov:PointCloudSet");
@@ -142,6 +154,11 @@ void OstrelXmlElemReader::BindTransaction()
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadUnits), 3, root, u"jov:UpdateAction", u"jov:Units");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadCoordSystemInfo), 3, root, u"jov:UpdateAction",
                      u"jov:CoordSystemInfo");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocation), 3, root, u"jov:UpdateAction", u"jov:Location");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadMaterial), 3, root, u"jov:UpdateAction", u"jov:Material");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadQuantity), 3, root, u"jov:UpdateAction", u"jov:Quantity");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadTask), 3, root, u"jov:UpdateAction", u"jov:Task");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadDependency), 3, root, u"jov:UpdateAction", u"jov:Dependency");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadApplicationInfo), 3, root, u"jov:TransactionSession",
                      u"jov:ApplicationInfo");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadProjectInfo), 3, root, u"jov:TransactionSession",

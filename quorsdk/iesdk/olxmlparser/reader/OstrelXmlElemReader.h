@@ -165,6 +165,14 @@ public:
     // The description of a coordinate system: its id and kind.
     void ReadCoordSystemInfo(const jov::XmlElement::Ptr& element);
 
+    // ---- project-management data ----
+    void ReadLocation(const jov::XmlElement::Ptr& element);
+    void ReadMaterial(const jov::XmlElement::Ptr& element);
+    void ReadQuantity(const jov::XmlElement::Ptr& element);
+    void ReadTask(const jov::XmlElement::Ptr& element);
+    void ReadDependency(const jov::XmlElement::Ptr& element);
+    void ReadLocationIntersection(const jov::XmlElement::Ptr& element);
+
     // ---- the data solver ----
     bool SolveReferences(const RequestPtr& request, void* linked);
     bool FinishReference(RequestPtr request, bool solved);
@@ -192,6 +200,12 @@ private:
     void BindSettings();
     Callback Bind(void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&));
     void* FindLinked(const ObjectId& id) const;
+    // The management record linked under the id as `type`; empty when
+    // there is none.
+    template <class Record>
+    boost::shared_ptr<Record> FindManagementRecord(const jov_text::CJovStringW& id, std::int32_t type) const;
+    // The "jov:Amounts" of a quantity or a task.
+    template <class Owner> void ReadStationAmounts(Owner& owner, const jov::XmlElement::Ptr& element);
     // Links a shared record in its own table; `what` names its kind in the
     // messages.
     template <class Record>
