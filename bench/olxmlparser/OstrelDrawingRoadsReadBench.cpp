@@ -1,86 +1,116 @@
-// Importing the drawing vocabulary and the roads of a document: layers and
-// code descriptions with their draw properties, horizontal alignments of
-// lines and curves, and the alignments that name them. Arguments: layers
-// (and as many code descriptions), alignments, elements per alignment; the
-// throughput is the document's bytes per second.
+// Importing the drawing vocabulary and the roads of a document written by
+// the exporter: layers and code descriptions with their draw properties,
+// horizontal alignments of lines and curves, and the alignments that name
+// them. Arguments: layers (and as many code descriptions), alignments,
+// elements per alignment; the throughput is the document's bytes per second.
 
+#include "exporter/OstrelXmlZipExporter.h"
 #include "importer/OstrelXmlImporter.h"
 
+#include "ieDefinitions/IEFormatsData.h"
+#include "ieObjects/IEAlignment.h"
+#include "ieObjects/IEAlignmentElements.h"
+#include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IEData.h"
+#include "ieObjects/IEDataDictionary.h"
+#include "ieObjects/IEDataset.h"
+#include "ieObjects/IEDrawProperties.h"
+#include "ieObjects/IELayer.h"
+#include "ieUtils/IEExporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
 
-std::string OstrelBenchXY(std::int64_t x, std::int64_t y)
-{
-    return "<jov:XY><jov:X>" + std::to_string(x) + ".125</jov:X><jov:Y>" + std::to_string(y) + ".5</jov:Y></jov:XY>";
-}
-
-// The document for the sizes, written once into the temporary folder.
+// The document for the sizes, as the exporter writes it, written once into
+// the temporary folder.
 std::filesystem::path OstrelDrawingRoadsDocument(std::int64_t layers, std::int64_t alignments, std::int64_t elements)
 {
+    using jov::ie::DexPosition2D;
     const auto path = std::filesystem::temp_directory_path() /
                       ("ostrel-drawing-roads-" + std::to_string(layers) + "-" + std::to_string(alignments) + "-" +
                        std::to_string(elements) + ".oxl");
     if (std::filesystem::exists(path)) {
         return path;
     }
-    const auto partial = path.string() + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary);
-        out << "<jov:OLXML><jov:Units><jov:DistanceUnits>meters</jov:DistanceUnits>"
-               "<jov:AngleUnits>dec_deg</jov:AngleUnits></jov:Units><jov:Layers>";
-        for (std::int64_t i = 1; i <= layers; ++i) {
-            out << "<jov:Layer id=\"LAY" << i << "\"><jov:Name>Layer " << i
-                << "</jov:Name><jov:PointDrawProperties><jov:Color>00FF00</jov:Color><jov:MarkStyle>circle"
-                   "</jov:MarkStyle></jov:PointDrawProperties><jov:LineDrawProperties><jov:Color>0000FF</jov:Color>"
-                   "<jov:Width>2</jov:Width></jov:LineDrawProperties></jov:Layer>\n";
-        }
-        out << "</jov:Layers><jov:CodeDescriptions>";
-        for (std::int64_t i = 1; i <= layers; ++i) {
-            out << "<jov:CodeDescription id=\"COD" << i << "\"><jov:Name>C" << i
-                << "</jov:Name><jov:AttrDescription><jov:Type>real</jov:Type><jov:Name>height</jov:Name>"
-                   "</jov:AttrDescription><jov:LineDrawProperties><jov:ColorByLayer>true</jov:ColorByLayer>"
-                   "</jov:LineDrawProperties><jov:Layer idRef=\"LAY"
-                << i << "\"/><jov:Description>Code " << i
-                << "</jov:Description><jov:TypeCode>line</jov:TypeCode><jov:DTMCodeFlag>used</jov:DTMCodeFlag>"
-                   "</jov:CodeDescription>\n";
-        }
-        out << "</jov:CodeDescriptions><jov:Roads><jov:HorizontalAlignments>";
-        for (std::int64_t a = 1; a <= alignments; ++a) {
-            out << "<jov:HorizontalAlignment id=\"ALH" << a << "\"><jov:Name>H" << a
-                << "</jov:Name><jov:StaStart>0</jov:StaStart><jov:Length>" << elements * 10
-                << "</jov:Length><jov:Elements>\n";
-            for (std::int64_t e = 0; e < elements; ++e) {
-                const std::int64_t station = e * 10;
-                if (e % 2 == 0) {
-                    out << "<jov:Line><jov:StaStart>" << station << "</jov:StaStart><jov:Length>10</jov:Length>"
-                        << "<jov:Direction>90.5</jov:Direction><jov:Start>" << OstrelBenchXY(station, a)
-                        << "</jov:Start><jov:End>" << OstrelBenchXY(station + 10, a) << "</jov:End></jov:Line>\n";
-                } else {
-                    out << "<jov:Curve><jov:StaStart>" << station
-                        << "</jov:StaStart><jov:Length>10</jov:Length><jov:Radius>500</jov:Radius>"
-                           "<jov:Clockwise>cw</jov:Clockwise><jov:DirStart>90.5</jov:DirStart><jov:DirEnd>91.6"
-                           "</jov:DirEnd><jov:Delta>1.1</jov:Delta><jov:Start>"
-                        << OstrelBenchXY(station, a) << "</jov:Start><jov:Center>" << OstrelBenchXY(station, a - 500)
-                        << "</jov:Center><jov:End>" << OstrelBenchXY(station + 10, a) << "</jov:End><jov:PI>"
-                        << OstrelBenchXY(station + 5, a) << "</jov:PI></jov:Curve>\n";
-                }
+    jov::ie::DexData data;
+    for (std::int64_t i = 0; i < layers; ++i) {
+        auto layer = std::make_unique<jov::ie::DexLayer>();
+        layer->SetName(jov_text::Format(u"Layer %lld", static_cast<long long>(i)));
+        auto points = std::make_unique<jov::ie::DexDrawPointProperties>();
+        points->SetColor(0x00FF00);
+        points->SetMarkStyle(7);
+        layer->SetDrawProperties(jov::ie::IDexDrawProperties::KindPoint, std::move(points));
+        auto lines = std::make_unique<jov::ie::DexDrawLineProperties>();
+        lines->SetColor(0xFF0000);
+        lines->SetWidth(2);
+        layer->SetDrawProperties(jov::ie::IDexDrawProperties::KindLine, std::move(lines));
+        data.GetLayers().AddLayer(std::move(layer));
+    }
+    for (std::int64_t i = 0; i < layers; ++i) {
+        auto code = std::make_unique<jov::ie::DexCodeDescription>(jov_text::Format(u"C%lld", static_cast<long long>(i)));
+        code->AddAttribute(std::make_unique<jov::ie::DexAttributeDescription>(jov_text::CJovStringW(u"height"),
+                                                                              jov::ie::DexAttributeDescription::TypeReal));
+        auto lines = std::make_unique<jov::ie::DexDrawLineProperties>();
+        lines->SetColorByLayer();
+        code->SetDrawProperties(jov::ie::IDexDrawProperties::KindLine, std::move(lines));
+        code->SetLayer(data.GetLayers().GetLayer(int(i)));
+        code->SetDescription(jov_text::Format(u"Code %lld", static_cast<long long>(i)));
+        code->SetTypeCode(1);
+        data.AddCodeDescription(std::move(code));
+    }
+    data.AddDataset(std::make_unique<jov::ie::DexDataset>(jov_text::CJovStringW(u"Site")));
+    for (std::int64_t a = 0; a < alignments; ++a) {
+        auto horizontal = std::make_unique<jov::ie::DexHorizontalAlignment>();
+        horizontal->SetName(jov_text::Format(u"H%lld", static_cast<long long>(a)));
+        horizontal->SetLength(double(elements) * 10);
+        const double y = double(a) * 100;
+        for (std::int64_t e = 0; e < elements; ++e) {
+            const double x = double(e) * 10;
+            if (e % 2 == 0) {
+                auto line = std::make_unique<jov::ie::DexLine2D>();
+                line->SetValue(jov::ie::DexLine2D::StartStation, x);
+                line->SetValue(jov::ie::DexLine2D::Length, 10);
+                line->SetValue(jov::ie::DexLine2D::Direction, 90.5);
+                line->SetPoint(jov::ie::DexLine2D::PointStart, DexPosition2D(x, y));
+                line->SetPoint(jov::ie::DexLine2D::PointEnd, DexPosition2D(x + 10, y));
+                horizontal->AddElement(std::move(line));
+            } else {
+                auto curve = std::make_unique<jov::ie::DexCurve>();
+                curve->SetValue(jov::ie::DexCurve::StartStation, x);
+                curve->SetValue(jov::ie::DexCurve::Length, 10);
+                curve->SetValue(jov::ie::DexCurve::Radius, 500);
+                curve->SetValue(jov::ie::DexCurve::StartDirection, 90.5);
+                curve->SetValue(jov::ie::DexCurve::EndDirection, 91.6);
+                curve->SetValue(jov::ie::DexCurve::Delta, 1.1);
+                curve->SetPoint(jov::ie::DexCurve::PointStart, DexPosition2D(x, y));
+                curve->SetPoint(jov::ie::DexCurve::PointCenter, DexPosition2D(x, y - 500));
+                curve->SetPoint(jov::ie::DexCurve::PointEnd, DexPosition2D(x + 10, y));
+                curve->SetPoint(jov::ie::DexCurve::PointPI, DexPosition2D(x + 5, y));
+                horizontal->AddElement(std::move(curve));
             }
-            out << "</jov:Elements><jov:LayerRef idRef=\"LAY1\"/></jov:HorizontalAlignment>\n";
         }
-        out << "</jov:HorizontalAlignments><jov:Alignments>";
-        for (std::int64_t a = 1; a <= alignments; ++a) {
-            out << "<jov:Alignment id=\"ALM" << a << "\"><jov:Name>A" << a << "</jov:Name><jov:Length>"
-                << elements * 10 << "</jov:Length><jov:StaStart>0</jov:StaStart><jov:Layer idRef=\"LAY1\"/>"
-                << "<jov:HorizontalAlignment idRef=\"ALH" << a << "\"/></jov:Alignment>\n";
-        }
-        out << "</jov:Alignments></jov:Roads></jov:OLXML>";
+        horizontal->SetLayer(data.GetLayers().GetLayer(0));
+        jov::ie::IDexAlignmentPart* part = horizontal.get();
+        data.AddAlignmentPart(std::move(horizontal));
+        auto alignment = std::make_unique<jov::ie::DexAlignment>();
+        alignment->SetName(jov_text::Format(u"A%lld", static_cast<long long>(a)));
+        alignment->SetLength(double(elements) * 10);
+        alignment->SetPart(part);
+        alignment->SetLayer(data.GetLayers().GetLayer(0));
+        data.GetDataset(0)->AddAlignment(std::move(alignment));
+    }
+    const auto partial = std::filesystem::temp_directory_path() / ("partial-" + path.filename().string());
+    const jov::ie::DexFormat format(178, jov_text::CJovStringW(u"OXL"), jov_text::CJovStringW(u"Exchange"), 0, {}, {},
+                                    {}, jov_text::CJovStringW(u"oxl"), {}, 0, 0, 0, 0, jov::ie::DexFormat::FeatureSet(),
+                                    0);
+    if (jov::ie::ExportData(&data, jov_text::CJovStringW(partial.string().c_str(), jov::text_traits::cpUtf8), &format,
+                            nullptr, &jov::ie::CreateOstrelXmlExporter) != 42) {
+        return {};
     }
     std::filesystem::rename(partial, path);
     return path;
@@ -89,6 +119,10 @@ std::filesystem::path OstrelDrawingRoadsDocument(std::int64_t layers, std::int64
 void BM_OstrelImportDrawingAndRoads(benchmark::State& state)
 {
     const auto path = OstrelDrawingRoadsDocument(state.range(0), state.range(1), state.range(2));
+    if (path.empty()) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
     const jov_text::CJovStringW wide(path.string().c_str(), jov::text_traits::cpUtf8);
     for (auto _ : state) {
         jov::ie::DexData data;
