@@ -52,9 +52,10 @@ std::filesystem::path OstrelDrawingRoadsDocument(std::int64_t layers, std::int64
         data.GetLayers().AddLayer(std::move(layer));
     }
     for (std::int64_t i = 0; i < layers; ++i) {
-        auto code = std::make_unique<jov::ie::DexCodeDescription>(jov_text::Format(u"C%lld", static_cast<long long>(i)));
-        code->AddAttribute(std::make_unique<jov::ie::DexAttributeDescription>(jov_text::CJovStringW(u"height"),
-                                                                              jov::ie::DexAttributeDescription::TypeReal));
+        auto code =
+            std::make_unique<jov::ie::DexCodeDescription>(jov_text::Format(u"C%lld", static_cast<long long>(i)));
+        code->AddAttribute(std::make_unique<jov::ie::DexAttributeDescription>(
+            jov_text::CJovStringW(u"height"), jov::ie::DexAttributeDescription::TypeReal));
         auto lines = std::make_unique<jov::ie::DexDrawLineProperties>();
         lines->SetColorByLayer();
         code->SetDrawProperties(jov::ie::IDexDrawProperties::KindLine, std::move(lines));

@@ -5,6 +5,8 @@
 #include "reader/OstrelXmlElemReader.h"
 
 #include "reader/OstrelPendingGuard.h"
+
+#include "OstrelElementTags.h"
 #include "reader/OstrelReaderWords.h"
 #include "reader/OstrelXmlElemReaderListener.h"
 
@@ -92,42 +94,24 @@ constexpr OstrelReaderWord kClipModeWords[] = {
     {u"polygon", cmPolygon}, {u"circle", cmCircle},
 };
 
-struct OstrelDrawTags {
-    CJovStringW color{u"jov:Color"}, colorByLayer{u"jov:ColorByLayer"}, colorByBlock{u"jov:ColorByBlock"};
-    CJovStringW colorUndefined{u"jov:ColorUndefined"};
-    CJovStringW markStyle{u"jov:MarkStyle"}, markStyleByLayer{u"jov:MarkStyleByLayer"};
-    CJovStringW markStyleUndefined{u"jov:MarkStyleUndefined"};
-    CJovStringW customSymbols{u"jov:CustomSymbols"}, customSymbol{u"jov:CustomSymbol"};
-    CJovStringW customSymbolRef{u"jov:CustomSymbolRef"}, customSymbolRotation{u"jov:CustomSymbolRotation"};
-    CJovStringW customSymbolScale{u"jov:CustomSymbolScale"}, customSymbolScaleY{u"jov:CustomSymbolScaleY"};
-    CJovStringW customSymbolsByLayer{u"jov:CustomSymbolsByLayer"};
-    CJovStringW dashStyle{u"jov:DashStyle"}, dashStyleByLayer{u"jov:DashStyleByLayer"};
-    CJovStringW dashStyleByBlock{u"jov:DashStyleByBlock"}, dashStyleUndefined{u"jov:DashStyleUndefined"};
-    CJovStringW width{u"jov:Width"}, widthByLayer{u"jov:WidthByLayer"}, widthByBlock{u"jov:WidthByBlock"};
-    CJovStringW widthUndefined{u"jov:WidthUndefined"}, widthInMm{u"jov:WidthInMm"};
-    CJovStringW customLineStyle{u"jov:CustomLineStyle"}, customLineStyleScale{u"jov:CustomLineStyleScale"};
-    CJovStringW floodColor{u"jov:FloodColor"}, floodColorByLayer{u"jov:FloodColorByLayer"};
-    CJovStringW floodColorByBlock{u"jov:FloodColorByBlock"}, floodColorUndefined{u"jov:FloodColorUndefined"};
-    CJovStringW fillStyle{u"jov:FillStyle"}, fillStyleByLayer{u"jov:FillStyleByLayer"};
-    CJovStringW fillStyleUndefined{u"jov:FillStyleUndefined"};
-    CJovStringW fillTransparency{u"jov:FillTransparency"}, fillTransparencyByLayer{u"jov:FillTransparencyByLayer"};
-    CJovStringW fillTransparencyUndefined{u"jov:FillTransparencyUndefined"};
-    CJovStringW texture{u"jov:Texture"}, customFillRotation{u"jov:CustomFillRotation"};
-    CJovStringW customFillScale{u"jov:CustomFillScale"}, customFillOrigin{u"jov:CustomFillOrigin"};
-    CJovStringW idRef{u"idRef"}, definedBy{u"definedBy"};
+using detail::OstrelDrawTagNames;
+using detail::OstrelDrawTags;
+
+// The names of the styles and the default words of the draw properties.
+struct OstrelStyleTags {
     CJovStringW dot{u"dot"}, solid{u"solid"}, none{u"none"}, individual{u"individual"};
     CJovStringW name{u"jov:Name"}, description{u"jov:Description"}, scalable{u"jov:Scalable"};
     CJovStringW scaleFactor{u"jov:ScaleFactor"}, rotationAngle{u"jov:RotationAngle"};
     CJovStringW mode{u"jov:Mode"}, polygon{u"jov:Polygon"}, vertex{u"jov:Vertex"}, radius{u"jov:Radius"};
     CJovStringW entities{u"jov:Entities"}, clip{u"jov:Clip"}, northPoint{u"jov:NorthPoint"};
     CJovStringW patternLength{u"jov:PatternLength"}, repeatable{u"jov:Repeatable"};
-    CJovStringW format{u"Format"}, data{u"jov:Data"}, imageRef{u"jov:ImageRef"};
+    CJovStringW format{u"Format"}, data{u"jov:Data"}, imageRef{u"jov:ImageRef"}, idRef{u"idRef"};
     CJovStringW empty;
 };
 
-const OstrelDrawTags& OstrelDrawTagNames()
+const OstrelStyleTags& OstrelStyleTagNames()
 {
-    static const OstrelDrawTags tags;
+    static const OstrelStyleTags tags;
     return tags;
 }
 
@@ -191,7 +175,7 @@ void OstrelXmlElemReader::ReadDrawProperties(DexDrawPointProperties& properties,
     if (markByLayer) {
         properties.SetMarkStyleByLayer();
     } else if (!element->GetChildBool(tags.markStyleUndefined, false)) {
-        properties.SetMarkStyle(ParseMarkStyle(element->GetChildText(tags.markStyle, tags.dot)));
+        properties.SetMarkStyle(ParseMarkStyle(element->GetChildText(tags.markStyle, OstrelStyleTagNames().dot)));
     }
 
     if (symbolsByLayer) {
@@ -200,7 +184,7 @@ void OstrelXmlElemReader::ReadDrawProperties(DexDrawPointProperties& properties,
     }
     jov::XmlElement::Ptr child;
     if (element->FindChild(tags.customSymbol, child)) {
-        AddPendingReference(&properties, kSymbolKind, child->GetRequiredAttribute(tags.idRef), 0);
+        AddPendingReference(&properties, kSymbolKind, child->GetRequiredAttribute(tags.idRefAttribute), 0);
     }
     if (element->FindChild(tags.customSymbols, child)) {
         jov::XmlElementIterator entries(child, tags.customSymbol);
@@ -210,16 +194,17 @@ void OstrelXmlElemReader::ReadDrawProperties(DexDrawPointProperties& properties,
             const double scale = entry->GetChildDouble(tags.customSymbolScale, 1.0);
             const double scaleY = entry->GetChildDouble(tags.customSymbolScaleY, scale);
             const jov::XmlElement::Ptr reference = entry->GetRequiredChild(tags.customSymbolRef);
-            const int definedBy =
-                OstrelReaderCodeOf(kSymbolDefinitionWords, reference->GetAttribute(tags.definedBy, tags.individual),
-                                   kDrawSource, u"Unknown symbol definition type string (%s)", 0);
+            const CJovStringW source =
+                reference->GetAttribute(tags.definedByAttribute, OstrelStyleTagNames().individual);
+            const int definedBy = OstrelReaderCodeOf(kSymbolDefinitionWords, source, kDrawSource,
+                                                     u"Unknown symbol definition type string (%s)", 0);
             DexCustomSymbolInfo info(nullptr, definedBy);
             info.SetRotation(rotation);
             info.SetScale(scale, scaleY);
             const std::uint64_t index = std::uint64_t(properties.GetCustomSymbolCount());
             properties.SetCustomSymbolInfo(info);
             CJovStringW symbolId;
-            if (reference->TryGetAttribute(tags.idRef, symbolId)) {
+            if (reference->TryGetAttribute(tags.idRefAttribute, symbolId)) {
                 AddPendingReference(&properties, kSymbolEntryKind, symbolId, index);
             }
         }
@@ -247,8 +232,9 @@ void OstrelXmlElemReader::ReadDrawLineProperties(DexDrawLineProperties& properti
     } else if (dash.byBlock) {
         properties.SetDashStyleByBlock();
     } else if (!element->GetChildBool(tags.dashStyleUndefined, false)) {
-        properties.SetDashStyle(OstrelReaderCodeOf(kDashStyleWords, element->GetChildText(tags.dashStyle, tags.solid),
-                                                   kDrawSource, u"Unknown dash style string (%s)", 0));
+        const CJovStringW word = element->GetChildText(tags.dashStyle, OstrelStyleTagNames().solid);
+        properties.SetDashStyle(
+            OstrelReaderCodeOf(kDashStyleWords, word, kDrawSource, u"Unknown dash style string (%s)", 0));
     }
 
     if (width.byLayer) {
@@ -268,7 +254,7 @@ void OstrelXmlElemReader::ReadDrawLineProperties(DexDrawLineProperties& properti
     }
 
     CJovStringW styleId;
-    if (element->TryGetChildRequiredAttribute(tags.customLineStyle, tags.idRef, styleId)) {
+    if (element->TryGetChildRequiredAttribute(tags.customLineStyle, tags.idRefAttribute, styleId)) {
         AddPendingReference(&properties, kLineStyleKind, styleId, 0);
     }
     properties.SetCustomLineStyleScale(element->GetChildDouble(tags.customLineStyleScale, 1.0));
@@ -291,8 +277,9 @@ void OstrelXmlElemReader::ReadAreaDrawProperties(DexDrawAreaProperties& properti
     if (fillByLayer) {
         properties.SetFillStyleByLayer();
     } else if (!element->GetChildBool(tags.fillStyleUndefined, false)) {
-        properties.SetFillStyle(OstrelReaderCodeOf(kFillStyleWords, element->GetChildText(tags.fillStyle, tags.none),
-                                                   kDrawSource, u"Unknown fill style string (%s)", 0));
+        const CJovStringW word = element->GetChildText(tags.fillStyle, OstrelStyleTagNames().none);
+        properties.SetFillStyle(
+            OstrelReaderCodeOf(kFillStyleWords, word, kDrawSource, u"Unknown fill style string (%s)", 0));
     }
 
     if (transparencyByLayer) {
@@ -302,7 +289,7 @@ void OstrelXmlElemReader::ReadAreaDrawProperties(DexDrawAreaProperties& properti
     }
 
     CJovStringW textureId;
-    if (element->TryGetChildRequiredAttribute(tags.texture, tags.idRef, textureId)) {
+    if (element->TryGetChildRequiredAttribute(tags.texture, tags.idRefAttribute, textureId)) {
         AddPendingReference(&properties, kTextureKind, textureId, 0);
     }
     properties.SetCustomFillRotation(ReadChildMeasure(element, tags.customFillRotation, 0.0, MeasureAngle));
@@ -320,7 +307,7 @@ void OstrelXmlElemReader::ReadCustomStyle(DexCustomStyle& style, const jov::XmlE
     if (!element) {
         ThrowError(kDrawSource, __LINE__, CJovStringW(u"Element not valid for Custom style"));
     }
-    const OstrelDrawTags& tags = OstrelDrawTagNames();
+    const OstrelStyleTags& tags = OstrelStyleTagNames();
     const CJovStringW name = element->GetRequiredChildText(tags.name);
     const CJovStringW description = element->GetChildText(tags.description, tags.empty);
     const bool scalable = element->GetChildBool(tags.scalable, false);
@@ -338,7 +325,7 @@ void OstrelXmlElemReader::ReadPointSymbolClip(DexCustomPointSymbol& symbol, cons
     if (!element) {
         ThrowError(kDrawSource, __LINE__, CJovStringW(u"Element not valid for Custom symbol clip"));
     }
-    const OstrelDrawTags& tags = OstrelDrawTagNames();
+    const OstrelStyleTags& tags = OstrelStyleTagNames();
     const int mode = OstrelReaderCodeOf(kClipModeWords, element->GetRequiredChildText(tags.mode), kDrawSource,
                                         u"Unknown clip mode string (%s)", cmNoClip);
     symbol.SetClipMode(DexClipMode(mode));
@@ -360,14 +347,14 @@ void OstrelXmlElemReader::ReadPointSymbol(const jov::XmlElement::Ptr& element)
     if (!element) {
         ThrowError(kDrawSource, __LINE__, CJovStringW(u"Dom element not valid for Point symbol"));
     }
-    const OstrelDrawTags& tags = OstrelDrawTagNames();
+    const OstrelStyleTags& tags = OstrelStyleTagNames();
     const CJovStringW id = ReadIdAttribute(element);
     const auto symbol = boost::make_shared<DexCustomPointSymbol>();
     detail::OstrelPendingGuard guard(*this);
     guard.Add(symbol.get());
     ReadCustomStyle(*symbol, element);
-    AddPendingReference(symbol.get(), kSymbolEntitiesKind, element->GetRequiredChildRequiredAttribute(tags.entities, tags.idRef),
-                        0);
+    AddPendingReference(symbol.get(), kSymbolEntitiesKind,
+                        element->GetRequiredChildRequiredAttribute(tags.entities, tags.idRef), 0);
     ReadPointSymbolClip(*symbol, element->GetRequiredChild(tags.clip));
     symbol->SetNorthPoint(element->GetChildBool(tags.northPoint, false));
     if (!m_listener->OnPointSymbol(symbol)) {
@@ -383,7 +370,7 @@ void OstrelXmlElemReader::ReadLineStyle(const jov::XmlElement::Ptr& element)
     if (!element) {
         ThrowError(kDrawSource, __LINE__, CJovStringW(u"Dom element not valid for Line style"));
     }
-    const OstrelDrawTags& tags = OstrelDrawTagNames();
+    const OstrelStyleTags& tags = OstrelStyleTagNames();
     const CJovStringW id = ReadIdAttribute(element);
     const auto style = boost::make_shared<DexCustomLineStyle>();
     detail::OstrelPendingGuard guard(*this);
@@ -406,7 +393,7 @@ void OstrelXmlElemReader::ReadTextureImage(const jov::XmlElement::Ptr& element)
     if (!element) {
         ThrowError(kDrawSource, __LINE__, CJovStringW(u"Dom element not valid for Texture image"));
     }
-    const OstrelDrawTags& tags = OstrelDrawTagNames();
+    const OstrelStyleTags& tags = OstrelStyleTagNames();
     const CJovStringW id = ReadIdAttribute(element);
     const auto image = boost::make_shared<DexTextureImage>();
     const int format = ParseImageFormat(element->GetRequiredAttribute(tags.format));
@@ -427,7 +414,7 @@ void OstrelXmlElemReader::ReadTexture(const jov::XmlElement::Ptr& element)
     if (!element) {
         ThrowError(kDrawSource, __LINE__, CJovStringW(u"Dom element not valid for Texture"));
     }
-    const OstrelDrawTags& tags = OstrelDrawTagNames();
+    const OstrelStyleTags& tags = OstrelStyleTagNames();
     const CJovStringW id = ReadIdAttribute(element);
     const CJovStringW imageId = element->GetRequiredChildRequiredAttribute(tags.imageRef, tags.idRef);
     auto* linked = static_cast<DexTextureImage*>(FindLinkedObject(imageId, kTextureImageType));

@@ -8,6 +8,8 @@
 
 #include "reader/OstrelPendingGuard.h"
 
+#include "OstrelElementTags.h"
+
 #include "ieObjects/IEBackgroundImage.h"
 #include "ieObjects/IESettings.h"
 #include "jovsys/jov_systime.h"
@@ -156,20 +158,19 @@ constexpr std::int32_t kImageType = 50;
 // The layer of an image.
 constexpr std::int32_t kImageLayerKind = 50;
 
-struct OstrelImageTags {
-    CJovStringW sourcePath{u"jov:SourcePath"}, raster{u"jov:Raster"}, format{u"jov:Format"};
-    CJovStringW width{u"jov:Width"}, height{u"jov:Height"}, world{u"jov:World"};
-    CJovStringW worldFile{u"jov:WorldFile"}, worldUnits{u"jov:WorldUnits"}, insertPoint{u"jov:InsertPoint"};
-    CJovStringW scaleX{u"jov:ScaleX"}, scaleY{u"jov:ScaleY"}, rotation{u"jov:Rotation"};
-    CJovStringW shearFactor{u"jov:ShearFactor"}, name{u"jov:Name"}, visible{u"jov:Visible"};
-    CJovStringW transparency{u"jov:Transparency"}, layerRef{u"jov:LayerRef"};
-    CJovStringW csIdRef{u"csIdRef"}, idRef{u"idRef"}, empty;
-};
+using detail::OstrelImageTagNames;
+using detail::OstrelImageTags;
 
-const OstrelImageTags& OstrelImageTagNames()
+const CJovStringW& OstrelImageIdRef()
 {
-    static const OstrelImageTags tags;
-    return tags;
+    static const CJovStringW idRef(u"idRef");
+    return idRef;
+}
+
+const CJovStringW& OstrelImageCsIdRef()
+{
+    static const CJovStringW csIdRef(u"csIdRef");
+    return csIdRef;
 }
 
 // The part of the name after its last "/" or "\"; the whole name without
@@ -207,7 +208,8 @@ void OstrelXmlElemReader::ReadImageContent(DexBackgroundImage& image, const jov:
         const int width = raster->GetChildInt(tags.width, 0);
         const int height = raster->GetChildInt(tags.height, 0);
         jov::XmlElement::Ptr format;
-        const int formatCode = raster->FindChild(tags.format, format) ? ParseImageFormat(format->GetText(tags.empty)) : 0;
+        const int formatCode =
+            raster->FindChild(tags.format, format) ? ParseImageFormat(format->GetText(tags.empty)) : 0;
         image.SetRaster(formatCode, std::uint32_t(width), std::uint32_t(height));
     }
 
@@ -237,7 +239,7 @@ void OstrelXmlElemReader::ReadImageContent(DexBackgroundImage& image, const jov:
     image.SetVisible(element->GetChildBool(tags.visible, true));
     image.SetTransparency(std::int16_t(element->GetChildInt(tags.transparency, 0)));
     CJovStringW layerId;
-    if (element->TryGetChildRequiredAttribute(tags.layerRef, tags.idRef, layerId)) {
+    if (element->TryGetChildRequiredAttribute(tags.layerRef, OstrelImageIdRef(), layerId)) {
         AddPendingReference(&image, kImageLayerKind, layerId, 0);
     }
 }
@@ -246,7 +248,7 @@ void OstrelXmlElemReader::ReadImageElement(const jov::XmlElement::Ptr& element, 
 {
     const OstrelImageTags& tags = OstrelImageTagNames();
     const CJovStringW id = ReadIdAttribute(element);
-    const CJovStringW dataset = element->GetAttribute(tags.csIdRef, tags.empty);
+    const CJovStringW dataset = element->GetAttribute(OstrelImageCsIdRef(), tags.empty);
     const auto image = boost::make_shared<DexBackgroundImage>();
     if (inserted) {
         image->MarkInserted();
