@@ -5,6 +5,7 @@
 // elements per alignment; the throughput is the document's bytes per second.
 
 #include "exporter/OstrelXmlZipExporter.h"
+#include "OstrelImportLoop.h"
 #include "importer/OstrelXmlImporter.h"
 
 #include "ieDefinitions/IEFormatsData.h"
@@ -124,16 +125,7 @@ void BM_OstrelImportDrawingAndRoads(benchmark::State& state)
         state.SkipWithError("the document could not be written");
         return;
     }
-    const jov_text::CJovStringW wide(path.string().c_str(), jov::text_traits::cpUtf8);
-    for (auto _ : state) {
-        jov::ie::DexData data;
-        jov::ie::OstrelXmlImporter importer(&data, wide, nullptr);
-        if (importer.Import() != 42) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(path)));
+    RunOstrelImportLoop(state, path);
 }
 BENCHMARK(BM_OstrelImportDrawingAndRoads)
     ->Args({1000, 100, 100})

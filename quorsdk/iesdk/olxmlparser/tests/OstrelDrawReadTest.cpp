@@ -19,6 +19,22 @@ std::string OstrelLayerWith(const std::string& properties)
     return "<jov:Layers><jov:Layer id=\"LAY1\"><jov:Name>L</jov:Name>" + properties + "</jov:Layer></jov:Layers>";
 }
 
+// Reads each case's content as the draw properties of a layer's slot and
+// checks what came of it.
+template <class Properties, class Cases>
+void RunOstrelDrawCases(const Cases& cases, const std::string& tag, int kind)
+{
+    for (const auto& entry : cases) {
+        OstrelKeepingReader read;
+        read.Read(OstrelLayerWith("<" + tag + ">" + entry.content + "</" + tag + ">"));
+        ASSERT_EQ(read.listener.layers.size(), 1u) << entry.what;
+        const auto* properties = dynamic_cast<const Properties*>(read.listener.layers[0]->GetDrawProperties(kind));
+        ASSERT_NE(properties, nullptr) << entry.what;
+        entry.check(*properties);
+        EXPECT_EQ(read.Messages(), entry.messages) << entry.what;
+    }
+}
+
 DexDrawPointProperties* OstrelPointsOf(const OstrelKeepingReader& read)
 {
     return read.listener.layers.empty()
@@ -104,15 +120,7 @@ TEST(OstrelDrawReadTest, PointPropertiesFollowTheirModes)
          },
          {}},
     };
-    for (const auto& entry : cases) {
-        OstrelKeepingReader read;
-        read.Read(OstrelLayerWith(std::string("<jov:PointDrawProperties>") + entry.content +
-                                  "</jov:PointDrawProperties>"));
-        const DexDrawPointProperties* properties = OstrelPointsOf(read);
-        ASSERT_NE(properties, nullptr) << entry.what;
-        entry.check(*properties);
-        EXPECT_EQ(read.Messages(), entry.messages) << entry.what;
-    }
+    RunOstrelDrawCases<DexDrawPointProperties>(cases, "jov:PointDrawProperties", 0);
 }
 
 TEST(OstrelDrawReadTest, LinePropertiesFollowTheirModes)
@@ -182,15 +190,7 @@ TEST(OstrelDrawReadTest, LinePropertiesFollowTheirModes)
          },
          {"Unknown dash style string (dashed)"}},
     };
-    for (const auto& entry : cases) {
-        OstrelKeepingReader read;
-        read.Read(OstrelLayerWith(std::string("<jov:LineDrawProperties>") + entry.content +
-                                  "</jov:LineDrawProperties>"));
-        const DexDrawLineProperties* properties = OstrelLinesOf(read);
-        ASSERT_NE(properties, nullptr) << entry.what;
-        entry.check(*properties);
-        EXPECT_EQ(read.Messages(), entry.messages) << entry.what;
-    }
+    RunOstrelDrawCases<DexDrawLineProperties>(cases, "jov:LineDrawProperties", 1);
 }
 
 TEST(OstrelDrawReadTest, EmptyAreaPropertiesAreExplicitDefaults)
