@@ -310,9 +310,9 @@ void OstrelXmlElemReader::ReadHorizontalAlignment(const jov::XmlElement::Ptr& el
 
     jov::XmlElement::Ptr elements;
     if (element->FindChild(tags.elements, elements)) {
-        jov::XmlElementIterator children(elements, tags.empty);
-        jov::XmlElement::Ptr child;
-        while (children.Next(child)) {
+        // Every child, in document order; read in place, as an alignment
+        // may hold thousands.
+        for (const jov::XmlElement::Ptr& child : elements->GetChildren()) {
             const CJovStringW& name = child->GetName();
             if (name.Compare(tags.line) == 0) {
                 auto line = std::make_unique<DexLine2D>();
@@ -405,9 +405,7 @@ void OstrelXmlElemReader::ReadVerticalAlignment(const jov::XmlElement::Ptr& elem
 
     jov::XmlElement::Ptr points;
     if (element->FindChild(tags.points, points)) {
-        jov::XmlElementIterator children(points, tags.empty);
-        jov::XmlElement::Ptr child;
-        while (children.Next(child)) {
+        for (const jov::XmlElement::Ptr& child : points->GetChildren()) {
             const CJovStringW& name = child->GetName();
             std::unique_ptr<DexLongSection> point;
             if (name.Compare(tags.pvi) == 0) {
