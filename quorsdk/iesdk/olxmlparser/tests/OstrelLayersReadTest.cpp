@@ -219,5 +219,23 @@ TEST(OstrelLayersReadTest, QuickCodes)
     }
 }
 
+// A transaction carries layers and background images directly in its update
+// action; inserted images and quick codes are not read from it.
+TEST(OstrelLayersReadTest, TransactionsCarryRecordsInTheirUpdateAction)
+{
+    test::OstrelTestLogger logger;
+    test::OstrelKeepingListener listener;
+    OstrelXmlElemReader reader(&listener, true, 0, 3, 0);
+    reader.RegisterCallbacks(OstrelXmlElemReader::DocumentTransaction);
+    reader.Read(Wide("<jov:Transaction><jov:UpdateAction><jov:Layer id=\"LAY1\"><jov:Name>L</jov:Name></jov:Layer>"
+                     "<jov:BkgImage id=\"BKI1\"><jov:SourcePath>a.png</jov:SourcePath></jov:BkgImage>"
+                     "<jov:InsertedImage id=\"BKI2\"><jov:SourcePath>b.png</jov:SourcePath></jov:InsertedImage>"
+                     "</jov:UpdateAction></jov:Transaction>"));
+    ASSERT_EQ(listener.layers.size(), 1u);
+    ASSERT_EQ(listener.images.size(), 1u);
+    EXPECT_FALSE(listener.images[0]->IsInserted());
+    EXPECT_TRUE(test::OstrelMessageTexts(logger).empty());
+}
+
 } // namespace
 } // namespace jov::ie
