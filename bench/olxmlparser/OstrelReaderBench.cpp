@@ -3,6 +3,7 @@
 // and forward references waiting for their ids. Sizes are arguments (bytes
 // in megabytes, references in units) so that growth can be read off.
 
+#include "OstrelImportLoop.h"
 #include "importer/OstrelXmlImporter.h"
 #include "reader/OstrelXmlElemReaderListener.h"
 
@@ -49,16 +50,7 @@ std::filesystem::path OstrelUnboundDocument(std::int64_t megabytes)
 void BM_OstrelImportUnboundElements(benchmark::State& state)
 {
     const auto path = OstrelUnboundDocument(state.range(0));
-    const CJovStringW wide(path.string().c_str(), jov::text_traits::cpUtf8);
-    for (auto _ : state) {
-        jov::ie::DexData data;
-        jov::ie::OstrelXmlImporter importer(&data, wide, nullptr);
-        if (importer.Import() != 42) {
-            state.SkipWithError("the import failed");
-            return;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(path)));
+    RunOstrelImportLoop(state, path);
 }
 BENCHMARK(BM_OstrelImportUnboundElements)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -143,6 +143,8 @@ void OstrelXmlElemReader::BindExchange()
                      u"jov:Dependency");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocationIntersection), 4, root, management,
                      u"jov:LocationIntersections", u"jov:LocationIntersection");
+
+    BindDrawingAndRoads(root, true);
     // Point clouds are not kept: their trees are built and dropped.
     RegisterCallback([](jov::XmlExpatHybridParser*, std::shared_ptr<jov::XmlElement>) {}, 3, root,
                      u"jov:PointCloudSets", u"jov:PointCloudSet");
@@ -152,6 +154,7 @@ void OstrelXmlElemReader::BindTransaction()
 {
     const char16_t* root = u"jov:Transaction";
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadUnits), 3, root, u"jov:UpdateAction", u"jov:Units");
+    BindDrawingAndRoads(root, false);
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadCoordSystemInfo), 3, root, u"jov:UpdateAction",
                      u"jov:CoordSystemInfo");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocation), 3, root, u"jov:UpdateAction", u"jov:Location");
@@ -165,6 +168,61 @@ void OstrelXmlElemReader::BindTransaction()
                      u"jov:ProjectInfo");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadCoordSystemInfo), 3, root, u"jov:TransactionSession",
                      u"jov:CoordSystemInfo");
+}
+
+// Styles, layers, codes, roads and images: below their sections in an
+// exchange document, directly in "jov:UpdateAction" in a transaction.
+void OstrelXmlElemReader::BindDrawingAndRoads(const char16_t* root, bool exchange)
+{
+    struct Binding {
+        void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&);
+        const char16_t* section;
+        const char16_t* group;
+        const char16_t* element;
+        const char16_t* updateElement;
+    };
+    static const Binding bindings[] = {
+        {&OstrelXmlElemReader::ReadLayer, u"jov:Layers", nullptr, u"jov:Layer", u"jov:Layer"},
+        {&OstrelXmlElemReader::ReadCodeDescription, u"jov:CodeDescriptions", nullptr, u"jov:CodeDescription",
+         u"jov:CodeDescription"},
+        {&OstrelXmlElemReader::ReadStaEquationSet, u"jov:Roads", u"jov:StaEquationSets", u"jov:StaEquationSet",
+         u"jov:StaEquationSet"},
+        {&OstrelXmlElemReader::ReadHorizontalAlignment, u"jov:Roads", u"jov:HorizontalAlignments",
+         u"jov:HorizontalAlignment", u"jov:HorizontalAlignment"},
+        {&OstrelXmlElemReader::ReadVerticalAlignment, u"jov:Roads", u"jov:VerticalAlignments",
+         u"jov:VerticalAlignment", u"jov:VerticalAlignment"},
+        {&OstrelXmlElemReader::ReadRoadTemplate, u"jov:Roads", u"jov:RoadTemplates", u"jov:RoadTemplate",
+         u"jov:RoadTemplate"},
+        {&OstrelXmlElemReader::ReadCrossSectionSet, u"jov:Roads", u"jov:CrossSectionSets", u"jov:CrossSectionSet",
+         u"jov:CrossSectionSet"},
+        {&OstrelXmlElemReader::ReadRoadStringSet, u"jov:Roads", u"jov:RoadStringSets", u"jov:RoadStringSet",
+         u"jov:RoadStringSet"},
+        {&OstrelXmlElemReader::ReadAlignment, u"jov:Roads", u"jov:Alignments", u"jov:Alignment", u"jov:Alignment"},
+        {&OstrelXmlElemReader::ReadBackgroundImage, u"jov:BackgroundImages", nullptr, u"jov:BkgImage",
+         u"jov:BkgImage"},
+        {&OstrelXmlElemReader::ReadInsertedImage, u"jov:InsertedImages", nullptr, u"jov:InsertedImage", nullptr},
+        {&OstrelXmlElemReader::ReadPointSymbol, u"jov:CustomStyles", u"jov:CustomPoints", u"jov:PointSymbol",
+         u"jov:PointCustomSymbol"},
+        {&OstrelXmlElemReader::ReadLineStyle, u"jov:CustomStyles", u"jov:CustomLines", u"jov:LineStyle",
+         u"jov:LineCustomStyle"},
+        {&OstrelXmlElemReader::ReadTextureImage, u"jov:CustomStyles", u"jov:Textures", u"jov:TextureImage",
+         u"jov:TextureImage"},
+        {&OstrelXmlElemReader::ReadTexture, u"jov:CustomStyles", u"jov:Textures", u"jov:Texture", u"jov:Texture"},
+        {&OstrelXmlElemReader::ReadQuickCodesGroup, u"jov:Favorites", nullptr, u"jov:QuickCodesGroup", nullptr},
+        {&OstrelXmlElemReader::ReadSurveyXSectionSet, u"jov:SurveyXSections", nullptr, u"jov:SurveyXSectionSet",
+         nullptr},
+    };
+    for (const Binding& binding : bindings) {
+        if (!exchange) {
+            if (binding.updateElement != nullptr) {
+                RegisterCallback(Bind(binding.reader), 3, root, u"jov:UpdateAction", binding.updateElement);
+            }
+        } else if (binding.group != nullptr) {
+            RegisterCallback(Bind(binding.reader), 4, root, binding.section, binding.group, binding.element);
+        } else {
+            RegisterCallback(Bind(binding.reader), 3, root, binding.section, binding.element);
+        }
+    }
 }
 
 void OstrelXmlElemReader::BindCoordinateSystems()

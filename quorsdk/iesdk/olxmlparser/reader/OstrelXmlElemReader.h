@@ -27,7 +27,30 @@
 
 namespace jov::ie {
 
+class DexAlignment;
+class DexAttributeDescription;
+class DexBackgroundImage;
 class DexBreakline;
+class DexCodeValues;
+class DexCurve;
+class DexCustomPointSymbol;
+class DexCustomStyle;
+class DexDrawAreaProperties;
+class DexDrawLineProperties;
+class DexDrawPointProperties;
+class DexExternalDataFile;
+class DexIntersectionPoint;
+class DexLine2D;
+class DexLongSection;
+class DexQuickCode;
+class DexRoadString;
+class DexRoadStringPair;
+class DexRoadTemplate;
+class DexSpiral;
+class DexStaEquation;
+class DexTemplateSegment;
+class IDexAlignmentPart;
+class IDexAlignmentStaEq;
 class DexObservationInfo;
 class DexPhotoNote;
 class DexPolyLine;
@@ -35,6 +58,10 @@ class DexPosition2D;
 class DexPosition3D;
 class DexPositionWithBulge;
 class DexStation;
+
+namespace detail {
+class OstrelPendingGuard;
+}
 
 class OstrelXmlElemReader : public OstrelXmlReader {
 public:
@@ -173,6 +200,69 @@ public:
     void ReadDependency(const jov::XmlElement::Ptr& element);
     void ReadLocationIntersection(const jov::XmlElement::Ptr& element);
 
+    // ---- draw properties and custom styles ----
+    // The property readers fill a record the caller owns and keeps.
+    void ReadDrawProperties(DexDrawPointProperties& properties, const jov::XmlElement::Ptr& element);
+    void ReadDrawLineProperties(DexDrawLineProperties& properties, const jov::XmlElement::Ptr& element);
+    void ReadAreaDrawProperties(DexDrawAreaProperties& properties, const jov::XmlElement::Ptr& element);
+    static int ParseMarkStyle(const jov_text::CJovStringW& word);
+    void ReadCustomStyle(DexCustomStyle& style, const jov::XmlElement::Ptr& element) const;
+    void ReadPointSymbolClip(DexCustomPointSymbol& symbol, const jov::XmlElement::Ptr& element) const;
+    void ReadPointSymbol(const jov::XmlElement::Ptr& element);
+    void ReadLineStyle(const jov::XmlElement::Ptr& element);
+    void ReadTextureImage(const jov::XmlElement::Ptr& element);
+    void ReadTexture(const jov::XmlElement::Ptr& element);
+
+    // ---- layers, the code library and codes ----
+    void ReadLayer(const jov::XmlElement::Ptr& element);
+    void ReadCodeDescription(const jov::XmlElement::Ptr& element);
+    void ReadAttributeDescription(DexAttributeDescription& attribute, const jov::XmlElement::Ptr& element) const;
+    // One "jov:Code" into code values made for their code description.
+    void ReadCodes(DexCodeValues& code, const jov::XmlElement::Ptr& element) const;
+    void ReadQuickCodesGroup(const jov::XmlElement::Ptr& element);
+    void ReadQuickCode(DexQuickCode& quickCode, const jov::XmlElement::Ptr& element) const;
+
+    // ---- alignments ----
+    void ReadStaEquationSet(const jov::XmlElement::Ptr& element);
+    void ReadHorizontalAlignment(const jov::XmlElement::Ptr& element);
+    void ReadVerticalAlignment(const jov::XmlElement::Ptr& element);
+    void ReadAlignment(const jov::XmlElement::Ptr& element);
+    void ReadAlignmentPart(IDexAlignmentPart& part, const jov::XmlElement::Ptr& element);
+    void ReadAlignmentPartWithStaEq(IDexAlignmentPart& part, IDexAlignmentStaEq& holder,
+                                    const jov::XmlElement::Ptr& element);
+    void ReadStaEquationSetReference(IDexAlignmentStaEq& holder, const jov::XmlElement::Ptr& element);
+    void ReadStaEquation(DexStaEquation& equation, const jov::XmlElement::Ptr& element) const;
+    void ReadLineElement(DexLine2D& line, const jov::XmlElement::Ptr& element) const;
+    void ReadCurveElement(DexCurve& curve, const jov::XmlElement::Ptr& element) const;
+    void ReadSpiralElement(DexSpiral& spiral, const jov::XmlElement::Ptr& element) const;
+    void ReadIntersectionPointElement(DexIntersectionPoint& point, const jov::XmlElement::Ptr& element) const;
+    void ReadPviElement(DexLongSection& point, const jov::XmlElement::Ptr& element) const;
+    void ReadParaCurveElement(DexLongSection& point, const jov::XmlElement::Ptr& element) const;
+    void ReadCircCurveElement(DexLongSection& point, const jov::XmlElement::Ptr& element) const;
+    static int ParseSpiralType(const jov_text::CJovStringW& word);
+
+    // ---- roads ----
+    void ReadRoadTemplate(const jov::XmlElement::Ptr& element);
+    void ReadCrossSectionSet(const jov::XmlElement::Ptr& element);
+    void ReadRoadStringSet(const jov::XmlElement::Ptr& element);
+    void ReadSurveyXSectionSet(const jov::XmlElement::Ptr& element);
+    // Segments come relative to the end of the one before; the running
+    // offset and height are advanced to the segment's end.
+    void ReadTemplateSegment(DexTemplateSegment& segment, double& offset, double& height,
+                             const jov::XmlElement::Ptr& element) const;
+    void ReadCrossSectionTemplates(std::vector<DexRoadTemplate*>& templates, const jov::XmlElement::Ptr& element) const;
+    // The pairs are given to the guard of the road string set being read.
+    void ReadRoadString(DexRoadString& roadString, const jov::XmlElement::Ptr& element,
+                        detail::OstrelPendingGuard& guard);
+    void ReadRoadStringPair(DexRoadStringPair& pair, const jov::XmlElement::Ptr& element);
+    static int ParseUserMode(const jov_text::CJovStringW& word);
+    static bool ParseSide(const jov_text::CJovStringW& word);
+
+    // ---- images ----
+    void ReadBackgroundImage(const jov::XmlElement::Ptr& element);
+    void ReadInsertedImage(const jov::XmlElement::Ptr& element);
+    void ReadImageContent(DexBackgroundImage& image, const jov::XmlElement::Ptr& element);
+
     // ---- the data solver ----
     bool SolveReferences(const RequestPtr& request, void* linked);
     bool FinishReference(RequestPtr request, bool solved);
@@ -198,6 +288,12 @@ private:
     void BindTransaction();
     void BindCoordinateSystems();
     void BindSettings();
+    // The element readers of the styles, layers, codes, roads and images of
+    // both document kinds, under the given parent path.
+    void BindDrawingAndRoads(const char16_t* root, bool exchange);
+    void ReadVerticalPointPosition(DexLongSection& point, const jov::XmlElement::Ptr& element) const;
+    void ReadImageFile(DexExternalDataFile& file, const jov_text::CJovStringW& name) const;
+    void ReadImageElement(const jov::XmlElement::Ptr& element, bool inserted);
     Callback Bind(void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&));
     void* FindLinked(const ObjectId& id) const;
     // The management record linked under the id as `type`; empty when

@@ -25,6 +25,7 @@
 #include "ieObjects/IEStaEquation.h"
 #include "ieObjects/IEStakeoutReports.h"
 #include "ieObjects/IESurface.h"
+#include "ieObjects/IESurveyXSection.h"
 #include "ieObjects/IETSRawSights.h"
 #include "ieObjects/IEZelvioCalibration.h"
 
@@ -135,6 +136,11 @@ bool OstrelXmlElemReader::SolveReferences(const RequestPtr& request, void* linke
     case 24:
         if ((done = type == LinkedLayer)) {
             static_cast<DexSurface*>(target)->SetLayer(LayerOf(linked));
+        }
+        break;
+    case 30:
+        if ((done = type == LinkedCodeDescription)) {
+            static_cast<DexSurveyXSectionPoint*>(target)->SetCodeDescription(static_cast<DexCodeDescription*>(linked));
         }
         break;
     case 35:
@@ -360,8 +366,7 @@ bool OstrelXmlElemReader::SolveReferences(const RequestPtr& request, void* linke
         }
         break;
     default:
-        // Kinds without a completion (among them the code description of a
-        // surveyed cross-section set) stay unsolved.
+        // Kinds without a completion stay unsolved.
         return false;
     }
     return FinishReference(request, done);

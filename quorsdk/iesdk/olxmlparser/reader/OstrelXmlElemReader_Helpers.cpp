@@ -4,6 +4,7 @@
 
 #include "reader/OstrelXmlElemReader.h"
 
+#include "reader/OstrelReaderWords.h"
 #include "reader/OstrelXmlElemReaderListener.h"
 
 #include "fs/jov_path.h"
@@ -25,24 +26,14 @@ namespace {
 
 const char* const kHelpersSource = "quorsdk\\iesdk\\olxmlparser\\reader\\OstrelXmlElemReader";
 
-struct OstrelWord {
-    const char16_t* word;
-    int code;
-};
+using OstrelWord = detail::OstrelReaderWord;
 
 // The code of the word in the table, compared exactly; another word is the
 // warning (with the word in place of %s) and the fallback code.
 template <std::size_t N>
 int OstrelCodeOfWord(const OstrelWord (&table)[N], const CJovStringW& word, const char16_t* warning, int fallback)
 {
-    for (const OstrelWord& entry : table) {
-        if (word.Compare(entry.word) == 0) {
-            return entry.code;
-        }
-    }
-    jov::XmlExpatHybridParser::Report(kHelpersSource, __LINE__, jov::XmlExpatHybridParser::severityWarning,
-                                      jov_text::Format(warning, word.GetString()));
-    return fallback;
+    return detail::OstrelReaderCodeOf(table, word, kHelpersSource, warning, fallback);
 }
 
 constexpr OstrelWord kAngleUnitWords[] = {

@@ -6,9 +6,16 @@
 
 #include "reader/OstrelXmlElemReaderListener.h"
 
+#include "reader/OstrelPendingGuard.h"
+
+#include "OstrelElementTags.h"
+
+#include "ieObjects/IEBackgroundImage.h"
 #include "ieObjects/IESettings.h"
 #include "jovsys/jov_systime.h"
 #include "jovsys/jov_time.h"
+
+#include <boost/make_shared.hpp>
 
 namespace jov::ie {
 
@@ -141,6 +148,136 @@ void OstrelXmlElemReader::ReadUnits(const jov::XmlElement::Ptr& element)
     const UnitCodes codes = ReadUnitCodes(element);
     m_listener->OnUnits(codes.distance, codes.angle, codes.temperature, codes.pressure, codes.volume);
     TakeDocumentUnits(codes.distance, codes.angle, codes.temperature, codes.pressure, codes.volume);
+}
+
+// ---- images ----
+
+namespace {
+
+constexpr std::int32_t kImageType = 50;
+// The layer of an image.
+constexpr std::int32_t kImageLayerKind = 50;
+
+using detail::OstrelImageTagNames;
+using detail::OstrelImageTags;
+
+const CJovStringW& OstrelImageIdRef()
+{
+    static const CJovStringW idRef(u"idRef");
+    return idRef;
+}
+
+const CJovStringW& OstrelImageCsIdRef()
+{
+    static const CJovStringW csIdRef(u"csIdRef");
+    return csIdRef;
+}
+
+// The part of the name after its last "/" or "\"; the whole name without
+// either.
+CJovStringW OstrelImageFileName(const CJovStringW& path)
+{
+    const int slash = path.ReverseFind(u'/');
+    const int backslash = path.ReverseFind(u'\\');
+    const int last = slash > backslash ? slash : backslash;
+    return last < 0 ? path : path.Mid(last + 1);
+}
+
+} // namespace
+
+// The name the document gives becomes a path beside the document. A name
+// that leads out of the document's folder (a leading separator, a drive or a
+// ".." part) would let a document make the next export copy or pack any file
+// of the machine: the record keeps no file then, and a warning names it.
+void OstrelXmlElemReader::ReadImageFile(DexExternalDataFile& file, const CJovStringW& name) const
+{
+    if (!file.SetFileFromPath(GetDocumentPath(), name)) {
+        Report(kMiscDataSource, __LINE__, severityWarning,
+               jov_text::Format(u"Image file %s is outside the document's folder and is not used", name.GetString()));
+    }
+}
+
+void OstrelXmlElemReader::ReadImageContent(DexBackgroundImage& image, const jov::XmlElement::Ptr& element)
+{
+    const OstrelImageTags& tags = OstrelImageTagNames();
+    const CJovStringW sourcePath = element->GetRequiredChildText(tags.sourcePath);
+    ReadImageFile(image.GetImageFile(), sourcePath);
+
+    jov::XmlElement::Ptr raster;
+    if (element->FindChild(tags.raster, raster)) {
+        const int width = raster->GetChildInt(tags.width, 0);
+        const int height = raster->GetChildInt(tags.height, 0);
+        jov::XmlElement::Ptr format;
+        const int formatCode =
+            raster->FindChild(tags.format, format) ? ParseImageFormat(format->GetText(tags.empty)) : 0;
+        image.SetRaster(formatCode, std::uint32_t(width), std::uint32_t(height));
+    }
+
+    jov::XmlElement::Ptr world;
+    if (element->FindChild(tags.world, world)) {
+        jov::XmlElement::Ptr child;
+        if (world->FindChild(tags.worldUnits, child)) {
+            image.SetWorldUnits(ParseLinearUnit(child->GetText(tags.empty)));
+        }
+        if (world->FindChild(tags.insertPoint, child)) {
+            DexPosition2D point;
+            ReadPosition2D(point, child);
+            image.SetInsertPoint(point);
+        }
+        if (world->FindChild(tags.worldFile, child)) {
+            ReadImageFile(image.GetWorldFile(), child->GetText(tags.empty));
+        } else {
+            const double scaleX = ReadChildMeasure(world, tags.scaleX, 0.0, MeasureLength);
+            const double scaleY = ReadChildMeasure(world, tags.scaleY, 0.0, MeasureLength);
+            const double rotation = ReadChildMeasure(world, tags.rotation, 0.0, MeasureAngle);
+            const double shear = ReadChildMeasure(world, tags.shearFactor, 0.0, MeasureAngle);
+            image.SetWorldPlacement(scaleX, scaleY, rotation, shear);
+        }
+    }
+
+    image.SetName(element->GetChildText(tags.name, OstrelImageFileName(sourcePath)));
+    image.SetVisible(element->GetChildBool(tags.visible, true));
+    image.SetTransparency(std::int16_t(element->GetChildInt(tags.transparency, 0)));
+    CJovStringW layerId;
+    if (element->TryGetChildRequiredAttribute(tags.layerRef, OstrelImageIdRef(), layerId)) {
+        AddPendingReference(&image, kImageLayerKind, layerId, 0);
+    }
+}
+
+void OstrelXmlElemReader::ReadImageElement(const jov::XmlElement::Ptr& element, bool inserted)
+{
+    const OstrelImageTags& tags = OstrelImageTagNames();
+    const CJovStringW id = ReadIdAttribute(element);
+    const CJovStringW dataset = element->GetAttribute(OstrelImageCsIdRef(), tags.empty);
+    const auto image = boost::make_shared<DexBackgroundImage>();
+    if (inserted) {
+        image->MarkInserted();
+    }
+    detail::OstrelPendingGuard guard(*this);
+    guard.Add(image.get());
+    ReadImageContent(*image, element);
+    if (!m_listener->OnImage(image, dataset)) {
+        Report(kMiscDataSource, __LINE__, severityWarning, jov_text::Format(u"Image %s skipped", id.GetString()));
+        return;
+    }
+    guard.Release();
+    LinkObject(id, image.get(), kImageType);
+}
+
+void OstrelXmlElemReader::ReadBackgroundImage(const jov::XmlElement::Ptr& element)
+{
+    if (!element) {
+        ThrowError(kMiscDataSource, __LINE__, CJovStringW(u"Dom element not valid for Background image"));
+    }
+    ReadImageElement(element, false);
+}
+
+void OstrelXmlElemReader::ReadInsertedImage(const jov::XmlElement::Ptr& element)
+{
+    if (!element) {
+        ThrowError(kMiscDataSource, __LINE__, CJovStringW(u"Dom element not valid for Inserted image"));
+    }
+    ReadImageElement(element, true);
 }
 
 } // namespace jov::ie

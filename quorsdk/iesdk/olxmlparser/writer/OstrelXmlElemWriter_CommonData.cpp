@@ -3,6 +3,8 @@
 
 #include "writer/OstrelXmlElemWriter.h"
 
+#include "OstrelElementTags.h"
+
 #include "writer/OstrelWordTable.h"
 
 #include "ieObjects/IECodesDataInterface.h"
@@ -39,37 +41,11 @@ const char16_t* const kFillStyleWords[] = {u"none", u"solid", u"grid", u"checker
                                            u"vert_lines", u"dots", u"custom_pattern", u"texture"};
 const char16_t* const kSymbolDefinitionWords[] = {u"individual", u"code", u"layer"};
 
-struct DrawTags {
-    CJovStringW color{u"jov:Color"}, colorByLayer{u"jov:ColorByLayer"}, colorByBlock{u"jov:ColorByBlock"};
-    CJovStringW colorUndefined{u"jov:ColorUndefined"};
-    CJovStringW markStyle{u"jov:MarkStyle"}, markStyleByLayer{u"jov:MarkStyleByLayer"};
-    CJovStringW markStyleUndefined{u"jov:MarkStyleUndefined"};
-    CJovStringW customSymbols{u"jov:CustomSymbols"}, customSymbol{u"jov:CustomSymbol"};
-    CJovStringW customSymbolRef{u"jov:CustomSymbolRef"}, customSymbolRotation{u"jov:CustomSymbolRotation"};
-    CJovStringW customSymbolScale{u"jov:CustomSymbolScale"}, customSymbolScaleY{u"jov:CustomSymbolScaleY"};
-    CJovStringW customSymbolsByLayer{u"jov:CustomSymbolsByLayer"};
-    CJovStringW dashStyle{u"jov:DashStyle"}, dashStyleByLayer{u"jov:DashStyleByLayer"};
-    CJovStringW dashStyleByBlock{u"jov:DashStyleByBlock"}, dashStyleUndefined{u"jov:DashStyleUndefined"};
-    CJovStringW width{u"jov:Width"}, widthByLayer{u"jov:WidthByLayer"}, widthByBlock{u"jov:WidthByBlock"};
-    CJovStringW widthUndefined{u"jov:WidthUndefined"}, widthInMm{u"jov:WidthInMm"};
-    CJovStringW customLineStyle{u"jov:CustomLineStyle"}, customLineStyleScale{u"jov:CustomLineStyleScale"};
-    CJovStringW floodColor{u"jov:FloodColor"}, floodColorByLayer{u"jov:FloodColorByLayer"};
-    CJovStringW floodColorByBlock{u"jov:FloodColorByBlock"}, floodColorUndefined{u"jov:FloodColorUndefined"};
-    CJovStringW fillStyle{u"jov:FillStyle"}, fillStyleByLayer{u"jov:FillStyleByLayer"};
-    CJovStringW fillStyleUndefined{u"jov:FillStyleUndefined"};
-    CJovStringW fillTransparency{u"jov:FillTransparency"}, fillTransparencyByLayer{u"jov:FillTransparencyByLayer"};
-    CJovStringW fillTransparencyUndefined{u"jov:FillTransparencyUndefined"};
-    CJovStringW texture{u"jov:Texture"}, customFillRotation{u"jov:CustomFillRotation"};
-    CJovStringW customFillScale{u"jov:CustomFillScale"}, customFillOrigin{u"jov:CustomFillOrigin"};
-    CJovStringW idAttribute{u"id"}, bulgeAttribute{u"bulge"}, phAttribute{u"ph"}, idRefAttribute{u"idRef"};
-    CJovStringW definedByAttribute{u"definedBy"};
-    CJovStringW empty;
-};
+using DrawTags = detail::OstrelDrawTags;
 
 const DrawTags& DrawTagNames()
 {
-    static const DrawTags tags;
-    return tags;
+    return detail::OstrelDrawTagNames();
 }
 
 // The colour pair of any kind under the given element names.

@@ -3,6 +3,8 @@
 
 #include "writer/OstrelXmlElemWriter.h"
 
+#include "OstrelElementTags.h"
+
 #include "ieObjects/IEBackgroundImage.h"
 
 using jov_text::CJovStringW;
@@ -15,20 +17,11 @@ constexpr std::uint16_t kImagePlacementPrecision = 6;
 constexpr int kImageLayerCode = 22;
 constexpr int kImageNoWorldUnits = 27;
 
-struct ImageTags {
-    CJovStringW sourcePath{u"jov:SourcePath"}, raster{u"jov:Raster"}, format{u"jov:Format"};
-    CJovStringW width{u"jov:Width"}, height{u"jov:Height"}, world{u"jov:World"};
-    CJovStringW worldFile{u"jov:WorldFile"}, worldUnits{u"jov:WorldUnits"}, insertPoint{u"jov:InsertPoint"};
-    CJovStringW scaleX{u"jov:ScaleX"}, scaleY{u"jov:ScaleY"}, rotation{u"jov:Rotation"};
-    CJovStringW shearFactor{u"jov:ShearFactor"}, name{u"jov:Name"}, visible{u"jov:Visible"};
-    CJovStringW transparency{u"jov:Transparency"}, layerRef{u"jov:LayerRef"};
-    CJovStringW empty;
-};
+using ImageTags = detail::OstrelImageTags;
 
 const ImageTags& ImageTagNames()
 {
-    static const ImageTags tags;
-    return tags;
+    return detail::OstrelImageTagNames();
 }
 
 // The name under which the file is stored beside the document; empty when
