@@ -140,4 +140,29 @@ TEST(TriangulPinnedOutputTests, FixedInputsGiveTheirKnownTriangles)
     }
 }
 
+// Breaklines that enclose a hole and cross each other: the subsegments move
+// with flipped edges, stop the carving and come out with their markers.
+TEST(TriangulPinnedOutputTests, BreaklinesAroundAHoleGiveTheirKnownTriangles)
+{
+    const PinnedCase c{"points only", u"jpnzQSYc", 4000, 0, 0, 0, 0, 0};
+    Records r;
+    FillPinnedInput(c, r);
+    const int ring = static_cast<int>(r.markers.size());
+    const double corners[][2] = {{300.5, 300.25}, {700.75, 310.5}, {690.25, 720.125}, {310.125, 680.75}};
+    for (const auto& corner : corners)
+        r.AddPoint(corner[0], corner[1], 7.0, 5);
+    for (int i = 0; i < 4; ++i)
+        r.AddSegment(ring + i, ring + (i + 1) % 4, 2 + i);
+    // Two diagonals through the ring and one line across the whole surface.
+    r.AddSegment(ring, ring + 2, 9);
+    r.AddSegment(ring + 1, ring + 3, 9);
+    r.AddSegment(10, 2000, 4);
+    r.holes = {320.0, 500.0};
+    ASSERT_EQ(r.Run(u"jpnzQSYc"), 0);
+    // The hole took triangles away: fewer than twice the vertices.
+    EXPECT_LT(r.out.triangleCount, 2 * r.out.pointCount - 20);
+    EXPECT_EQ(PinnedTriangleSet(r), 0x030b9f29bfc45daaull) << std::hex << PinnedTriangleSet(r);
+    EXPECT_EQ(PinnedLists(r), 0x6d0a9aafcd222321ull) << std::hex << PinnedLists(r);
+}
+
 } // namespace

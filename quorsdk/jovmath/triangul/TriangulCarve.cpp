@@ -96,7 +96,7 @@ void TTriangulMesh::Plague()
         work.pop_back();
         for (int o = 0; o < 3; ++o) {
             const int n = m_tri[t].nb[o];
-            if (IsOuter(n) || m_tri[t].sub[o] >= 0 || (m_tri[Tri(n)].flags & kInfected))
+            if (IsOuter(n) || SubOf((t << 2) | o) >= 0 || (m_tri[Tri(n)].flags & kInfected))
                 continue;
             m_tri[Tri(n)].flags |= kInfected;
             work.push_back(Tri(n));
@@ -110,7 +110,7 @@ void TTriangulMesh::Plague()
     for (int t : dying) {
         for (int o = 0; o < 3; ++o) {
             wasCorner[m_tri[t].v[o]] = 1;
-            const int s = m_tri[t].sub[o];
+            const int s = SubOf((t << 2) | o);
             if (s < 0 || !m_sub[s].alive)
                 continue;
             const int n = m_tri[t].nb[o];

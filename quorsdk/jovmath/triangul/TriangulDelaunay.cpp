@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace jov_math {
 
@@ -68,7 +69,7 @@ void TTriangulMesh::BuildDelaunay()
     // each vertex by its place in that order and reads the coordinates there,
     // so that the vertices of one part lie close together in memory; the
     // triangles take the stored vertex numbers afterwards.
-    std::vector<int> storedOf(kept);
+    const auto storedOf = std::make_unique_for_overwrite<int[]>(kept);
     for (int i = 0; i < kept; ++i) {
         storedOf[i] = sorted[i].index;
         sorted[i].index = i;
@@ -246,8 +247,11 @@ TTriangulMesh::HullGhosts TTriangulMesh::MergeHulls(const HullGhosts& left, cons
     for (;;) {
         int UL = Org(upL);
         int UR = Dest(upR);
-        if (Orient(L, R, UL) > 0) {
+        // A side's candidate is tested again only where a flip replaced it.
+        bool leftValid = Orient(L, R, UL) > 0;
+        if (leftValid) {
             // Delete left edges whose triangles are not Delaunay any more.
+            bool flipped = false;
             for (;;) {
                 const int Y = Apex(Sym(upL));
                 if (Y == kGhost || !(InCircle(L, R, UL, Y) > 0))
@@ -256,9 +260,14 @@ TTriangulMesh::HullGhosts TTriangulMesh::MergeHulls(const HullGhosts& left, cons
                 FlipEdge(upL);
                 upL = LNext(s);
                 UL = Y;
+                flipped = true;
             }
+            if (flipped)
+                leftValid = Orient(L, R, UL) > 0;
         }
-        if (Orient(L, R, UR) > 0) {
+        bool rightValid = Orient(L, R, UR) > 0;
+        if (rightValid) {
+            bool flipped = false;
             for (;;) {
                 const int Y = Apex(Sym(upR));
                 if (Y == kGhost || !(InCircle(L, R, UR, Y) > 0))
@@ -266,10 +275,11 @@ TTriangulMesh::HullGhosts TTriangulMesh::MergeHulls(const HullGhosts& left, cons
                 FlipEdge(upR);
                 upR = LPrev(upR);
                 UR = Y;
+                flipped = true;
             }
+            if (flipped)
+                rightValid = Orient(L, R, UR) > 0;
         }
-        const bool leftValid = Orient(L, R, UL) > 0;
-        const bool rightValid = Orient(L, R, UR) > 0;
         if (!leftValid && !rightValid) {
             const int top = MakeGhost(L, R);
             Bond(top, open);

@@ -13,7 +13,7 @@ TTriangulMesh::TTriangulMesh(const TTriangulSwitches& switches, ITriangulProgres
 {
     m_pred.Init(!switches.noExact);
     // Triangle 0 stands for the outer space beyond the hull.
-    m_tri.push_back(Triangle{{kOuter, kOuter, kOuter}, {kGhost, kGhost, kGhost}, {-1, -1, -1}, 0});
+    m_tri.push_back(Triangle{{kOuter, kOuter, kOuter}, {kGhost, kGhost, kGhost}, 0});
 }
 
 void TTriangulMesh::ReportTriangulProgress(double units)
@@ -83,7 +83,13 @@ int TTriangulMesh::NewTriangle()
         t = static_cast<int>(m_tri.size());
         m_tri.emplace_back();
     }
-    m_tri[t] = Triangle{{kOuter, kOuter, kOuter}, {kGhost, kGhost, kGhost}, {-1, -1, -1}, 0};
+    m_tri[t] = Triangle{{kOuter, kOuter, kOuter}, {kGhost, kGhost, kGhost}, 0};
+    if (!m_triSubs.empty()) {
+        if (t < static_cast<int>(m_triSubs.size()))
+            m_triSubs[t] = TriangleSubs{{-1, -1, -1}};
+        else
+            m_triSubs.push_back(TriangleSubs{{-1, -1, -1}});
+    }
     ++m_liveTriangles;
     return t;
 }
@@ -103,6 +109,13 @@ int TTriangulMesh::MakeTriangle(int org, int dest, int apex)
     m_tri[t].v[1] = org;
     m_tri[t].v[2] = dest;
     return t << 2;
+}
+
+// The first subsegment: every other edge of every triangle has none.
+void TTriangulMesh::StartSubs(int h, int s)
+{
+    m_triSubs.assign(m_tri.size(), TriangleSubs{{-1, -1, -1}});
+    m_triSubs[Tri(h)].sub[Ori(h)] = s;
 }
 
 int TTriangulMesh::NewSubsegment(int a, int b, int marker, int segmentOrg, int segmentDest)
@@ -129,8 +142,6 @@ void TTriangulMesh::FlipEdge(int h)
     const int a = Org(h), b = Dest(h), c = Apex(h), d = Apex(s);
     const int nbc = Sym(LNext(h)), nca = Sym(LPrev(h));
     const int nad = Sym(LNext(s)), ndb = Sym(LPrev(s));
-    const int sbc = SubOf(LNext(h)), sca = SubOf(LPrev(h));
-    const int sad = SubOf(LNext(s)), sdb = SubOf(LPrev(s));
 
     Triangle& t1 = m_tri[Tri(h)];
     const int o1 = Ori(h);
@@ -143,16 +154,23 @@ void TTriangulMesh::FlipEdge(int h)
     t2.v[Minus1(o2)] = d;
     t2.v[o2] = b;
 
-    SetSub(h, -1);
-    SetSub(s, -1);
     Bond(LNext(h), nca);
-    SetSub(LNext(h), sca);
     Bond(LPrev(h), nad);
-    SetSub(LPrev(h), sad);
     Bond(LNext(s), ndb);
-    SetSub(LNext(s), sdb);
     Bond(LPrev(s), nbc);
-    SetSub(LPrev(s), sbc);
+    if (m_triSubs.empty())
+        return;
+    // The subsegments move with their edges; the new diagonal has none.
+    TriangleSubs& s1 = m_triSubs[Tri(h)];
+    TriangleSubs& s2 = m_triSubs[Tri(s)];
+    const int sbc = s1.sub[Plus1(o1)], sca = s1.sub[Minus1(o1)];
+    const int sad = s2.sub[Plus1(o2)], sdb = s2.sub[Minus1(o2)];
+    s1.sub[o1] = -1;
+    s2.sub[o2] = -1;
+    s1.sub[Plus1(o1)] = sca;
+    s1.sub[Minus1(o1)] = sad;
+    s2.sub[Plus1(o2)] = sdb;
+    s2.sub[Minus1(o2)] = sbc;
 }
 
 TTriangulMesh::LocateResult TTriangulMesh::Locate(const double* p, int& h)

@@ -54,8 +54,12 @@ private:
     {
         int nb[3];   // handle of the neighbour across the edge opposite corner i
         int v[3];    // corners, counterclockwise
-        int sub[3];  // subsegment on the edge opposite corner i, -1 for none
         int flags;   // bit 0: infected; bit 1: deleted
+    };
+    // Subsegments on the edges of one triangle, opposite corner i; -1 for none.
+    struct TriangleSubs
+    {
+        int sub[3];
     };
     struct Subsegment
     {
@@ -86,8 +90,15 @@ private:
     int Dest(int h) const { return m_tri[Tri(h)].v[Minus1(Ori(h))]; }
     int Apex(int h) const { return m_tri[Tri(h)].v[Ori(h)]; }
     int Sym(int h) const { return m_tri[Tri(h)].nb[Ori(h)]; }
-    int SubOf(int h) const { return m_tri[Tri(h)].sub[Ori(h)]; }
-    void SetSub(int h, int s) { m_tri[Tri(h)].sub[Ori(h)] = s; }
+    int SubOf(int h) const { return m_triSubs.empty() ? -1 : m_triSubs[Tri(h)].sub[Ori(h)]; }
+    void SetSub(int h, int s)
+    {
+        if (!m_triSubs.empty())
+            m_triSubs[Tri(h)].sub[Ori(h)] = s;
+        else if (s >= 0)
+            StartSubs(h, s);
+    }
+    void StartSubs(int h, int s);
     void SetApex(int h, int v) { m_tri[Tri(h)].v[Ori(h)] = v; }
     void Bond(int a, int b);
     void SetUnbound(int h) { m_tri[Tri(h)].nb[Ori(h)] = kUnbound; }
@@ -206,6 +217,9 @@ private:
     double m_xMin = 0, m_xMax = 0, m_yMin = 0, m_yMax = 0;
 
     std::vector<Triangle> m_tri;
+    // Parallel to m_tri once the first subsegment is made; empty while no
+    // triangle has one, as in a plain Delaunay triangulation.
+    std::vector<TriangleSubs> m_triSubs;
     std::vector<int> m_freeTri;
     int m_liveTriangles = 0;
     std::vector<Subsegment> m_sub;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace jov_math {
 
@@ -144,11 +145,11 @@ void TTriangulMesh::WriteOutput(TTriangulIO& out, const TTriangulIO& in)
 
     if (m_sw.neighbours) {
         // Output numbers of the triangles.
-        std::vector<int> triNumber(m_tri.size(), -1);
+        // Every entry is written once here, so the table needs no filling first.
+        const auto triNumber = std::make_unique_for_overwrite<int[]>(m_tri.size());
         int live = 0;
         for (int t = 1; t < static_cast<int>(m_tri.size()); ++t)
-            if (IsAlive(t))
-                triNumber[t] = first + live++;
+            triNumber[t] = IsAlive(t) ? first + live++ : -1;
         std::int32_t* list = OutputList(out.neighbours, 3 * static_cast<std::size_t>(triangles));
         int k = 0;
         for (int t = 1; t < static_cast<int>(m_tri.size()); ++t) {
