@@ -7,6 +7,7 @@
 #include "exporter/OstrelXmlZipExporter.h"
 #include "ieDefinitions/IEFormatsData.h"
 #include "importer/OstrelXmlImporter.h"
+#include "importer/OstrelXmlZipImporter.h"
 
 #include "TempFolder.h"
 #include "ieObjects/IEAlignment.h"
@@ -23,12 +24,14 @@
 #include "ieObjects/IERoadTemplate.h"
 #include "ieObjects/IEStaEquation.h"
 #include "ieUtils/IEExporter.h"
+#include "ieUtils/IEImporter.h"
 #include "ieUtils/IEResultCodes.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace jov::ie {
@@ -42,6 +45,12 @@ using test::Wide;
 DexFormat OstrelRoundTripFormat()
 {
     return DexFormat(178, Wide("OXL"), Wide("Exchange"), 0, {}, {}, {}, Wide("oxl"), {}, 0, 0, 0, 0,
+                     DexFormat::FeatureSet(), 0);
+}
+
+DexFormat OstrelPackageFormat()
+{
+    return DexFormat(179, Wide("OXL"), Wide("Exchange"), 0, {}, {}, {}, Wide("oxl"), {}, 0, 0, 0, 0,
                      DexFormat::FeatureSet(), 0);
 }
 
@@ -286,6 +295,56 @@ TEST(OstrelReadRoundTripTest, WrittenReadAndWrittenAgainGivesTheSameDocument)
     EXPECT_EQ(back.GetCustomStyles().GetTexture(0)->GetImage()->GetFormat(), ifPng);
     EXPECT_EQ(back.GetCustomStyles().GetTexture(0)->GetImage()->GetData(),
               (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 1, 2, 3}));
+}
+
+// The package and the plain document read back through the import driver
+// give the same document, and the package's image files are extracted.
+TEST(OstrelReadRoundTripTest, ThePackageReadsBackLikeThePlainDocumentWithItsImageFiles)
+{
+    TempFolder sources, packed, plainFolder, fromPackage, fromPlain;
+    const DexFormat package = OstrelPackageFormat();
+    const DexFormat plain = OstrelRoundTripFormat();
+    DexData original;
+    FillOstrelRoundTripDocument(original, sources.Path());
+    ASSERT_EQ(ExportData(&original, plainFolder.Wide("road.oxl"), &plain, nullptr, &CreateOstrelXmlExporter),
+              result_code::Success);
+    ASSERT_EQ(ExportData(&original, packed.Wide("road.oxlzip"), &package, nullptr, &CreateOstrelXmlExporter),
+              result_code::Success);
+
+    test::OstrelTestLogger logger;
+    DexData backFromPackage;
+    backFromPackage.GetSettings().PackageFilesFolder = packed.Wide("files") + u'/';
+    ASSERT_EQ(ImportData(&backFromPackage, packed.Wide("road.oxlzip"), &package, nullptr, &CreateOstrelXmlImporter),
+              result_code::Success);
+    DexData backFromPlain;
+    ASSERT_EQ(ImportData(&backFromPlain, plainFolder.Wide("road.oxl"), &plain, nullptr, &CreateOstrelXmlImporter),
+              result_code::Success);
+    EXPECT_EQ(test::OstrelMessageTexts(logger), std::vector<std::string>{});
+
+    // Both files of the image land inside the extraction folder, byte-equal.
+    std::map<std::string, std::string> extracted;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packed.Path() / "files")) {
+        if (entry.is_regular_file())
+            extracted[entry.path().filename().string()] = ReadAll(entry.path());
+    }
+    for (const char* name : {"plan.png", "plan.pgw"}) {
+        ASSERT_EQ(extracted.count(name), 1u) << name;
+        EXPECT_EQ(extracted[name], ReadAll(sources.Path() / name)) << name;
+    }
+
+    ASSERT_EQ(ExportData(&backFromPackage, fromPackage.Wide("road.oxl"), &plain, nullptr, &CreateOstrelXmlExporter),
+              result_code::Success);
+    ASSERT_EQ(ExportData(&backFromPlain, fromPlain.Wide("road.oxl"), &plain, nullptr, &CreateOstrelXmlExporter),
+              result_code::Success);
+    const std::string written = ReadAll(fromPackage.Path() / "road.oxl");
+    EXPECT_NE(written.find("<jov:Alignment "), std::string::npos);
+    EXPECT_NE(written.find("<jov:BkgImage "), std::string::npos);
+    EXPECT_NE(written.find("<jov:QuickCodesGroup"), std::string::npos);
+    EXPECT_EQ(written, ReadAll(fromPlain.Path() / "road.oxl"));
+    for (const char* name : {"plan.png", "plan.pgw"}) {
+        EXPECT_EQ(ReadAll(fromPackage.Path() / "road.oxl.extdata" / "BkgImages" / name), ReadAll(sources.Path() / name))
+            << name;
+    }
 }
 
 } // namespace
