@@ -8,6 +8,7 @@
 #include "gui/Exception.h"
 #include "gui/ProjectFile.h"
 #include "gui/ProjectLock.h"
+#include "gui/StatusMessage.h"
 
 #include "domain/Calendar.h"
 #include "domain/HaulResource.h"
@@ -300,8 +301,10 @@ QFuture<void> Document::StartWrite(
     DropSaveWatcher();
     m_saveWatcher = std::make_unique<QFutureWatcher<void>>();
     m_saveWatcherOpen = true;
+    m_saveMessage = std::make_unique<StatusMessage>(tr("Saving..."));
     NotifyWriteStarted();
     connect(m_saveWatcher.get(), &QFutureWatcher<void>::finished, this, [this] {
+        m_saveMessage.reset();
         if (m_saveWatcherOpen) {
             m_saveWatcherOpen = false;
             NotifyWriteFinished();
@@ -318,6 +321,7 @@ void Document::DropSaveWatcher()
     }
     m_saveWatcherOpen = false;
     m_saveWatcher.reset();
+    m_saveMessage.reset();
 }
 
 void Document::WaitForBackgroundWrites()

@@ -29,6 +29,7 @@ class StateObject;
 
 namespace hl::gui {
 
+class StatusMessage;
 class WriteCancellation;
 
 // One open project: its objects with their history, the file it came from,
@@ -121,6 +122,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QFuture<void> m_saveFuture;
     std::unique_ptr<QFutureWatcher<void>> m_saveWatcher;
+    // "Saving..." on the status bar while the watched write runs.
+    std::unique_ptr<StatusMessage> m_saveMessage;
     // Whether the current watcher's job still owes its end to the
     // background progress listener.
     bool m_saveWatcherOpen = false;

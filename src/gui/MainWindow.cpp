@@ -152,6 +152,9 @@ void MainWindow::Build()
         m_commands->SetDocument(nullptr);
     }
     m_commands->RecoverAutoSave();
+    if (!GetDocument() && !QApplication::activeModalWidget() && !m_options.nodialog) {
+        QTimer::singleShot(0, this, [this] { m_commands->ShowStartupDialog(); });
+    }
     if (!m_options.noserver) {
         QTimer::singleShot(0, this, &MainWindow::StartServer);
     }

@@ -509,7 +509,7 @@ void MainWindow::CreateViewTab()
     }
 
     auto* exportHauls = new QAction(MakeIcon("missing.png"), tr("Export Hauls 3D"), this);
-    connect(exportHauls, &QAction::triggered, this, [] { LogPendingCommand("ExportHauls3D"); });
+    connect(exportHauls, &QAction::triggered, this, [this] { m_commands->ExportHauls3D(); });
     RegisterCommand("ExportHauls3D", exportHauls, {kInDocument});
 }
 

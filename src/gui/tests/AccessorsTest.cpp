@@ -68,6 +68,7 @@ TEST_F(ShellAccessorsTest, ClosingTheMainWindowWritesTheSettingsRecord)
     QSettings().clear();
     hl::gui::StartupOptions options;
     options.noserver = true;
+    options.nodialog = true;
     hl::gui::MainWindow window(options);
     hl::gui::GetApplicationSettings().autoSaveTime = 120;
     window.close();

@@ -5,15 +5,18 @@
 
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
+#include "gui/ApplicationSettings.h"
 #include "gui/Document.h"
 #include "gui/DocumentCommands.h"
 #include "gui/MainWindow.h"
+#include "gui/StartupDialog.h"
 
 #include "domain/Project.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -123,6 +126,12 @@ TEST_F(MainWindowDocumentTest, NewOpensAnUntitledProjectAndCloseReturnsToNoDocum
     EXPECT_TRUE(Command("InsertLocation")->isEnabled());
     EXPECT_FALSE(Command("Undo")->isEnabled()) << "a new project has nothing to undo";
 
+    // Commands whose work comes later say so instead of doing nothing.
+    QString exportText;
+    PressInNextMessageBox("OK", &exportText);
+    Command("ExportHauls3D")->trigger();
+    EXPECT_EQ(exportText, "Unable to export file\n\nExporting hauls in 3D is not available yet");
+
     Command("Close")->trigger();
     EXPECT_EQ(m_window->GetDocument(), nullptr);
     EXPECT_EQ(hl::gui::GetDocument(), nullptr);
@@ -174,6 +183,10 @@ TEST_F(MainWindowDocumentTest, SaveAsThenOpenFromTheRecentFilesRestoresTheProjec
     Settle();
     const QString path = m_account.GetPath("quarry.qvp");
     ASSERT_TRUE(m_window->GetDocumentCommands()->Save(path, {}));
+    // The write's end reaches the window on a later turn of the event loop.
+    EXPECT_EQ(m_window->statusBar()->currentMessage(), "Saving...");
+    EXPECT_TRUE(test::RunEventsUntil([this] { return m_window->statusBar()->currentMessage() != "Saving..."; }));
+    EXPECT_EQ(m_window->statusBar()->currentMessage(), "Rename project");
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(m_window->windowTitle(), "quarry.qvp[*] - Quorvane Project");
     EXPECT_FALSE(m_window->isWindowModified());
@@ -198,6 +211,32 @@ TEST_F(MainWindowDocumentTest, SaveAsThenOpenFromTheRecentFilesRestoresTheProjec
     Settle();
     m_window->grab().save(test::GetTestArtifactsFolder() + "/main-window-with-project.png");
 
+}
+
+TEST_F(MainWindowDocumentTest, AStartWithoutAProjectWelcomesTheUserOnceTheEventLoopRuns)
+{
+    m_window.reset();
+    test::RemoveTestContexts();
+    hl::gui::ApplicationSettings& settings = hl::gui::GetApplicationSettings();
+    const bool wasShown = settings.showStartupDialog;
+    settings.showStartupDialog = true;
+
+    bool welcomed = false;
+    AnswerNextModal<hl::gui::StartupDialog>([&welcomed](hl::gui::StartupDialog* dialog) {
+        welcomed = true;
+        dialog->grab().save(test::GetTestArtifactsFolder() + "/startup-dialog-at-start.png");
+        dialog->findChildren<QCommandLinkButton*>().front()->click();
+    });
+    hl::gui::StartupOptions options;
+    options.noupdate = true;
+    options.noserver = true;
+    m_window = std::make_unique<MainWindow>(options);
+    EXPECT_EQ(m_window->GetDocument(), nullptr) << "the window is built before it welcomes";
+    EXPECT_TRUE(test::RunEventsUntil([this] { return m_window->GetDocument() != nullptr; }));
+    EXPECT_TRUE(welcomed);
+    EXPECT_EQ(m_window->windowTitle(), "Untitled[*] - Quorvane Project");
+    EXPECT_EQ(ProjectName(), "Unnamed project");
+    settings.showStartupDialog = wasShown;
 }
 
 } // namespace
