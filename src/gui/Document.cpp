@@ -8,6 +8,7 @@
 #include "gui/Exception.h"
 #include "gui/ProjectFile.h"
 #include "gui/ProjectLock.h"
+#include "gui/StatusMessage.h"
 
 #include "domain/Calendar.h"
 #include "domain/HaulResource.h"
@@ -149,6 +150,8 @@ void Document::FinishConstruction()
     m_stateManager->GetObjectManager().GetCreatedSignal().Connect(
         *this, [this](serialization::StateObject* object) { InitializeNewObject(object); });
     transactions.GetChangedSignal().Connect(*this, [this](const serialization::DiffStats&) { Q_EMIT Modified(); });
+    m_stateManager->GetHistoryManager().GetChangedSignal().Connect(
+        *this, [this](const serialization::DiffStats& stats) { NoteChangedObjects(stats); });
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setSingleShot(true);
     m_autoSaveTimer->setTimerType(Qt::PreciseTimer);
@@ -251,7 +254,7 @@ void Document::Save(const QString& fileName)
     if (ownFile && m_readOnly && !newLock) {
         throw Exception(tr("File is read-only"));
     }
-    StartWrite(fileName, nullptr, false);
+    StartWrite(fileName, nullptr, false, true);
     m_saveFuture.waitForFinished();
 
     RemoveAutoSave(MakeAutoSaveName());
@@ -271,11 +274,11 @@ void Document::Save(const QString& fileName)
 
 void Document::SaveImpl(const QString& fileName)
 {
-    StartWrite(fileName, nullptr, true);
+    StartWrite(fileName, nullptr, true, true);
 }
 
-QFuture<void> Document::StartWrite(
-    const QString& fileName, const std::shared_ptr<WriteCancellation>& cancellation, bool refuseOwnFile)
+QFuture<void> Document::StartWrite(const QString& fileName, const std::shared_ptr<WriteCancellation>& cancellation,
+    bool refuseOwnFile, bool checkAll)
 {
     HL_LOG(info) << "Document: Save " << fileName.toStdString();
     HL_ASSERT(!fileName.isEmpty());
@@ -285,7 +288,7 @@ QFuture<void> Document::StartWrite(
     if (refuseOwnFile && fileName == m_fileName && m_readOnly) {
         throw Exception(tr("File is read-only"));
     }
-    m_stateManager->GetObjectManager().CheckObjects();
+    CheckObjects(checkAll);
     auto snapshot = std::make_shared<std::unique_ptr<const serialization::Snapshot>>(
         std::make_unique<const serialization::Snapshot>(m_stateManager->GetHistoryManager().GetSharedFullSnapshot()));
     m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [snapshot, fileName, cancellation] {
@@ -300,8 +303,10 @@ QFuture<void> Document::StartWrite(
     DropSaveWatcher();
     m_saveWatcher = std::make_unique<QFutureWatcher<void>>();
     m_saveWatcherOpen = true;
+    m_saveMessage = std::make_unique<StatusMessage>(tr("Saving..."));
     NotifyWriteStarted();
     connect(m_saveWatcher.get(), &QFutureWatcher<void>::finished, this, [this] {
+        m_saveMessage.reset();
         if (m_saveWatcherOpen) {
             m_saveWatcherOpen = false;
             NotifyWriteFinished();
@@ -311,6 +316,31 @@ QFuture<void> Document::StartWrite(
     return m_saveFuture;
 }
 
+void Document::NoteChangedObjects(const serialization::DiffStats& stats)
+{
+    m_uncheckedIds.insert(stats.created.begin(), stats.created.end());
+    m_uncheckedIds.insert(stats.changed.begin(), stats.changed.end());
+    for (const auto& id : stats.destroyed) {
+        m_uncheckedIds.erase(id);
+    }
+}
+
+void Document::CheckObjects(bool all)
+{
+    const serialization::ObjectManager& objects = m_stateManager->GetObjectManager();
+    // Past a share of the objects a walk over all of them costs no more.
+    if (all || m_uncheckedIds.size() * 4 > objects.GetObjects().size()) {
+        objects.CheckObjects();
+    } else {
+        for (const auto& id : m_uncheckedIds) {
+            if (const serialization::StateObject* object = objects.GetObject(id)) {
+                object->CheckObject();
+            }
+        }
+    }
+    m_uncheckedIds.clear();
+}
+
 void Document::DropSaveWatcher()
 {
     if (m_saveWatcher && m_saveWatcherOpen) {
@@ -318,6 +348,7 @@ void Document::DropSaveWatcher()
     }
     m_saveWatcherOpen = false;
     m_saveWatcher.reset();
+    m_saveMessage.reset();
 }
 
 void Document::WaitForBackgroundWrites()
@@ -408,7 +439,9 @@ void Document::AutoSave()
         m_autoSaveWrites.end());
     auto cancellation = std::make_shared<WriteCancellation>();
     try {
-        QFuture<void> future = StartWrite(autoSaveName, cancellation, false);
+        // The objects that no edit touched since their last check are left
+        // alone: an autosave must not hold up the user on a large project.
+        QFuture<void> future = StartWrite(autoSaveName, cancellation, false, false);
         m_autoSaveWrites.push_back({autoSaveName, cancellation, future});
     } catch (const std::exception& e) {
         // A failed autosave is not the user's concern; the next one tries again.

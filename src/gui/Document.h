@@ -1,5 +1,6 @@
 #pragma once
 
+#include "serialization/DiffStats.h"
 #include "signals/Observer.h"
 
 #include <QFuture>
@@ -29,6 +30,7 @@ class StateObject;
 
 namespace hl::gui {
 
+class StatusMessage;
 class WriteCancellation;
 
 // One open project: its objects with their history, the file it came from,
@@ -107,8 +109,15 @@ private:
     void InitializeNewObject(serialization::StateObject* object);
     // Starts the background write; autosave copies pass their cancellation.
     // With refuseOwnFile a read-only document may not write its own file.
-    QFuture<void> StartWrite(
-        const QString& fileName, const std::shared_ptr<WriteCancellation>& cancellation, bool refuseOwnFile);
+    // With checkAll every object's invariants are checked first, otherwise
+    // only those of the objects changed since the last check.
+    QFuture<void> StartWrite(const QString& fileName, const std::shared_ptr<WriteCancellation>& cancellation,
+        bool refuseOwnFile, bool checkAll);
+    // Notes the objects that a step of the history made or changed.
+    void NoteChangedObjects(const serialization::DiffStats& stats);
+    // Checks the noted objects, or all of them; a broken invariant throws
+    // and keeps the notes.
+    void CheckObjects(bool all);
     void DropSaveWatcher();
     // Removes an autosave copy after calling off the writes still running
     // to it, so that none of them brings it back.
@@ -121,6 +130,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QFuture<void> m_saveFuture;
     std::unique_ptr<QFutureWatcher<void>> m_saveWatcher;
+    // "Saving..." on the status bar while the watched write runs.
+    std::unique_ptr<StatusMessage> m_saveMessage;
     // Whether the current watcher's job still owes its end to the
     // background progress listener.
     bool m_saveWatcherOpen = false;
@@ -128,6 +139,9 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     std::vector<AutoSaveWrite> m_autoSaveWrites;
+    // The objects made or changed since their invariants were last checked;
+    // the objects of a loaded file were checked by the reader.
+    serialization::DiffStats::IdSet m_uncheckedIds;
 };
 
 } // namespace hl::gui

@@ -2,6 +2,7 @@
 
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
+#include "gui/ApplicationSettings.h"
 #include "gui/AutoSaveName.h"
 #include "gui/ContextManager.h"
 #include "gui/Document.h"
@@ -9,6 +10,7 @@
 #include "gui/Exception.h"
 #include "gui/ExceptionCodeTranslator.h"
 #include "gui/FormatManager.h"
+#include "gui/StartupDialog.h"
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
@@ -238,6 +240,45 @@ void DocumentCommands::RecoverAutoSave()
         QFile::rename(copy, kept);
         HL_LOG(warning) << "MainWindow: kept the unreadable autosave copy " << kept.toStdString();
     }
+}
+
+void DocumentCommands::ShowStartupDialog()
+{
+    ApplicationSettings& settings = GetApplicationSettings();
+    if (!settings.showStartupDialog) {
+        return;
+    }
+    StartupDialog dialog(m_recentFiles, m_window.GetWidget());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    settings.showStartupDialog = !dialog.GetDontShow();
+    switch (dialog.GetChoice()) {
+    case StartupDialog::BLANK:
+        NewDocument();
+        break;
+    case StartupDialog::TEMPLATE:
+        NewFromTemplate();
+        break;
+    case StartupDialog::OPEN:
+        Open(QString());
+        break;
+    case StartupDialog::RECENT:
+        // A recent file gone since has no path: the file dialog asks.
+        Open(dialog.GetSelectedFile());
+        break;
+    default:
+        HL_ASSERT(false);
+    }
+}
+
+void DocumentCommands::ExportHauls3D()
+{
+    if (!m_document) {
+        return;
+    }
+    RunGuarded(CommandText("Unable to export file"),
+        [] { throw Exception(CommandText("Exporting hauls in 3D is not available yet")); });
 }
 
 void DocumentCommands::ImportFiles(const QStringList& fileNames)

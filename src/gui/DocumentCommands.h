@@ -58,6 +58,11 @@ public:
     bool Save(const QString& fileName, const QString& selectedFilter);
     // Offers the first autosave copy for restoring.
     void RecoverAutoSave();
+    // The welcome dialog of a start without a project, when the settings
+    // ask for it; its choice runs as the matching command.
+    void ShowStartupDialog();
+    // Writes the hauls as 3D points; not available yet, which it says.
+    void ExportHauls3D();
     bool HasDocument() const override { return m_document != nullptr; }
     void ImportFiles(const QStringList& fileNames) override;
     QWidget* GetDialogParent() override;

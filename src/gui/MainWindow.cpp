@@ -5,13 +5,17 @@
 #include "gui/ApplicationSettings.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/ContextManager.h"
+#include "gui/Document.h"
+#include "gui/DocumentCommands.h"
 #include "gui/DocumentHandle.h"
 #include "gui/ProgressDialog.h"
 #include "gui/UsageStatistics.h"
 #include "gui/Registrations.h"
+#include "gui/Server.h"
 #include "gui/ValueTypes.h"
 
 #include "dock/CentralDropArea.h"
+#include "serialization/StateManager.h"
 #include "dock/Frame.h"
 #include "dock/FloatingWindow.h"
 #include "geometry/CoordinateSystemManager.h"
@@ -22,11 +26,16 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
 
@@ -40,10 +49,42 @@ namespace {
 const QString kFormerOrganizationName = QStringLiteral("Ostrel");
 const QString kFormerApplicationName = QStringLiteral("Ostrel Project");
 
+// The open project as the window's history commands see it.
+class MainWindowDocumentHistory : public DocumentHandle {
+public:
+    explicit MainWindowDocumentHistory(Document& document)
+        : m_document(document)
+    {
+    }
+
+    QString GetFileName() const override { return m_document.GetFileName(); }
+    bool CanUndo() const override { return m_document.CanUndo(); }
+    bool CanRedo() const override { return m_document.CanRedo(); }
+    void Undo() override { m_document.Undo(); }
+    void Redo() override { m_document.Redo(); }
+    serialization::HistoryManager* GetHistory() const override
+    {
+        return &m_document.GetStateManager().GetHistoryManager();
+    }
+
+private:
+    Document& m_document;
+};
+
+DocumentCommands::Options MakeDocumentCommandOptions(const StartupOptions& options)
+{
+    DocumentCommands::Options result;
+    result.noConfirm = options.noconfirm;
+    result.noLock = options.nolock;
+    result.recentFileCount = GetApplicationSettings().recentFileCount;
+    return result;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const StartupOptions& options)
-    : m_options(options)
+    : DocumentWindow(this)
+    , m_options(options)
 {
     HL_LOG(trace) << "MainWindow: Create";
     try {
@@ -70,6 +111,10 @@ void MainWindow::Build()
     }
     MigrateSettings();
     LoadTranslation(GetApplicationSettings().language);
+
+    m_commands = new DocumentCommands(*this, MakeDocumentCommandOptions(m_options), this);
+    m_commands->SetWorkingDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    connect(m_commands, &DocumentCommands::RecentFilesChanged, this, &MainWindow::UpdateRecentFilesMenu);
 
     m_centralArea = new dock::CentralDropArea();
     setCentralWidget(m_centralArea);
@@ -100,16 +145,35 @@ void MainWindow::Build()
     m_updateTimer->setSingleShot(true);
     m_updateTimer->setInterval(0);
 
+    m_commands->AddRecentFile(QString());
     if (!m_options.file.isEmpty()) {
         Open(m_options.file);
     } else {
-        SetDocument(nullptr);
+        m_commands->SetDocument(nullptr);
+    }
+    m_commands->RecoverAutoSave();
+    if (!GetDocument() && !QApplication::activeModalWidget() && !m_options.nodialog) {
+        QTimer::singleShot(0, this, [this] { m_commands->ShowStartupDialog(); });
+    }
+    if (!m_options.noserver) {
+        QTimer::singleShot(0, this, &MainWindow::StartServer);
+    }
+}
+
+void MainWindow::StartServer()
+{
+    if (!m_server) {
+        m_server = new Server(*m_commands, this);
     }
 }
 
 MainWindow::~MainWindow()
 {
     HL_LOG(trace) << "MainWindow: Destroy";
+    delete m_server;
+    m_server = nullptr;
+    // Dropped without asking: a close that should ask went through closeEvent.
+    m_commands->SetDocument(nullptr);
     SetDocument(nullptr);
     delete m_centralArea;
     m_centralArea = nullptr;
@@ -122,15 +186,65 @@ MainWindow::~MainWindow()
 
 void MainWindow::SetDocument(std::unique_ptr<DocumentHandle> document)
 {
-    m_document = std::move(document);
     const QString applicationName = QCoreApplication::applicationName();
-    if (m_document) {
-        const QString fileName = m_document->GetFileName();
+    QString title = applicationName;
+    if (document) {
+        const QString fileName = document->GetFileName();
         const QString name = fileName.isEmpty() ? tr("Unnamed project") : QFileInfo(fileName).fileName();
-        setWindowTitle(QStringLiteral("%1 - %2").arg(name, applicationName));
+        title = QStringLiteral("%1 - %2").arg(name, applicationName);
+    }
+    // A handle of its own has no file commands following its changes: its
+    // history commands stay open to it and the history decides.
+    const bool present = document != nullptr;
+    for (const char* id : {"Save", "Undo", "Redo"}) {
+        ActionManager::GetInstance().SetEnabled(QString::fromLatin1(id), present);
+    }
+    InstallDocument(std::move(document), title);
+}
+
+Document* MainWindow::GetDocument() const
+{
+    return m_commands ? m_commands->GetDocument() : nullptr;
+}
+
+const QString& MainWindow::GetWorkingDirectory() const
+{
+    return m_commands->GetWorkingDirectory();
+}
+
+void MainWindow::BeforeDocumentReplaced(Document* /*old*/)
+{
+    // The handle must not outlive the document it reads.
+    m_document.reset();
+}
+
+void MainWindow::AfterDocumentReplaced(Document* current)
+{
+    InstallDocument(current ? std::make_unique<MainWindowDocumentHistory>(*current) : nullptr, m_commands->MakeTitle());
+}
+
+void MainWindow::SetStatusMessage(const QString& text)
+{
+    if (m_statusBar) {
+        m_statusBar->showMessage(text);
+    }
+}
+
+void MainWindow::UpdateViews()
+{
+    // An edit or a step through the history changes what Repeat does.
+    if (m_repeatAction) {
+        SetLastAction(m_lastActionId);
+    }
+}
+
+void MainWindow::InstallDocument(std::unique_ptr<DocumentHandle> document, const QString& title)
+{
+    m_document = std::move(document);
+    setWindowTitle(title);
+    if (m_document) {
         ContextManager::GetInstance().AddContext(QStringLiteral("Document"));
     } else {
-        setWindowTitle(applicationName);
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Document"));
     }
     // The commands follow the contexts even when the set of active contexts
@@ -143,8 +257,7 @@ void MainWindow::SetDocument(std::unique_ptr<DocumentHandle> document)
 
 bool MainWindow::CloseDocument()
 {
-    SetDocument(nullptr);
-    return true;
+    return m_commands->CloseDocument();
 }
 
 void MainWindow::SaveSettings()
@@ -154,8 +267,26 @@ void MainWindow::SaveSettings()
 
 void MainWindow::Open(const QString& fileName)
 {
-    HL_LOG(info) << "MainWindow: Open " << fileName.toStdString() << " is not available yet";
-    SetDocument(nullptr);
+    m_commands->Open(fileName);
+}
+
+void MainWindow::UpdateRecentFilesMenu()
+{
+    // The entry is the menu's own action and goes with it: the menu stays
+    // and only its entries are replaced.
+    QMenu* menu = m_openRecentAction ? m_openRecentAction->menu() : nullptr;
+    if (!menu) {
+        return;
+    }
+    menu->clear();
+    const QFileIconProvider icons;
+    const QStringList files = m_commands->GetRecentFiles();
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        QAction* entry = menu->addAction(icons.icon(info), info.fileName());
+        entry->setToolTip(file);
+        connect(entry, &QAction::triggered, this, [this, file] { Open(file); });
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/DocumentWindow.h"
 #include "gui/StartupOptions.h"
 
 #include "signals/Observer.h"
@@ -35,6 +36,8 @@ class RibbonGroup;
 namespace hl::gui {
 
 class DateSpanWidget;
+class Document;
+class DocumentCommands;
 class DocumentHandle;
 class FindWidget;
 class GraphicsListWidget;
@@ -46,14 +49,16 @@ class QuickAccessToolbar;
 class PropertyWidget;
 class QuantityWidget;
 class ReportWidget;
+class Server;
 class View;
 class ZoomIndicatorWidget;
 
 // The program's single main window: the ribbon with every command, the
 // quick access toolbar, the panes docked around the central area and the
 // status bar. It is built in a fixed order, shown by its constructor, and
-// takes its commands out of the registry when it goes.
-class MainWindow : public QMainWindow, public signals::Observer {
+// takes its commands out of the registry when it goes. Its document and the
+// file commands on it are kept by its DocumentCommands.
+class MainWindow : public QMainWindow, public signals::Observer, public DocumentWindow {
     Q_OBJECT
 
 public:
@@ -61,12 +66,23 @@ public:
     ~MainWindow() override;
 
     const StartupOptions& GetStartupOptions() const { return m_options; }
-    const QString& GetWorkingDirectory() const { return m_workingDirectory; }
+    const QString& GetWorkingDirectory() const;
 
     // Installs the open project, or none: the title, the "Document" context
     // and the commands that follow it.
     void SetDocument(std::unique_ptr<DocumentHandle> document);
     DocumentHandle* GetDocumentHandle() const { return m_document.get(); }
+    // The open project of the file commands, or null.
+    Document* GetDocument() const;
+    DocumentCommands* GetDocumentCommands() const { return m_commands; }
+    // The local endpoint, once the event loop started it; null before and
+    // when the options ask for none.
+    Server* GetServer() const { return m_server; }
+
+    void BeforeDocumentReplaced(Document* old) override;
+    void AfterDocumentReplaced(Document* current) override;
+    void SetStatusMessage(const QString& text) override;
+    void UpdateViews() override;
 
     // The default arrangement of the panes.
     void ResetWindowLayout();
@@ -125,8 +141,15 @@ private:
     bool CloseDocument();
     void SaveSettings();
     void Open(const QString& fileName);
+    // Rebuilds the "Open recent" sub-menu from the recent files.
+    void UpdateRecentFilesMenu();
+    void StartServer();
+    // The handle, the title given, the "Document" context and the commands.
+    void InstallDocument(std::unique_ptr<DocumentHandle> document, const QString& title);
 
     std::unique_ptr<DocumentHandle> m_document;
+    DocumentCommands* m_commands = nullptr;
+    Server* m_server = nullptr;
     PropertyWidget* m_propertyPane = nullptr;
     QuantityWidget* m_quantityPane = nullptr;
     QAction* m_saveAction = nullptr;
@@ -137,8 +160,6 @@ private:
     QuickAccessToolbar* m_quickAccessToolbar = nullptr;
     dock::DockWidget* m_projectExplorerDock = nullptr;
     View* m_activeView = nullptr;
-    QString m_workingDirectory;
-    QStringList m_recentFiles;
     QAction* m_openRecentAction = nullptr;
     dock::DockWidget* m_propertyDock = nullptr;
     dock::DockWidget* m_quantityDock = nullptr;

@@ -7,6 +7,7 @@
 #include "gui/CommandKeys.h"
 #include "gui/ContextManager.h"
 #include "gui/DateSpanWidget.h"
+#include "gui/DocumentCommands.h"
 #include "gui/FindWidget.h"
 #include "gui/IconHelpers.h"
 #include "gui/RibbonAction.h"
@@ -135,17 +136,19 @@ void MainWindow::CreateFileMenu(QMenu* menu)
     };
     const auto pending = [](const QString& id) { return [id] { LogPendingCommand(id); }; };
 
-    add(menu, "New", "page_white.png", tr("New"), GetStandardCommandKey(QKeySequence::New), kInGlobal, pending("New"));
-    add(menu, "NewFromTemplate", {}, tr("New from template..."), {}, kInGlobal, pending("NewFromTemplate"));
+    add(menu, "New", "page_white.png", tr("New"), GetStandardCommandKey(QKeySequence::New), kInGlobal,
+        [this] { m_commands->NewDocument(); });
+    add(menu, "NewFromTemplate", {}, tr("New from template..."), {}, kInGlobal,
+        [this] { m_commands->NewFromTemplate(); });
     add(menu, "Open", "folder_page_white.png", tr("Open"), GetStandardCommandKey(QKeySequence::Open), kInGlobal,
-        pending("Open"));
+        [this] { m_commands->Open(QString()); });
     m_openRecentAction = menu->addMenu(new QMenu(tr("Open recent"), menu));
     add(menu, "Close", {}, tr("Close"), GetStandardCommandKey(QKeySequence::Close), kInDocument,
         [this] { CloseDocument(); });
     m_saveAction = add(menu, "Save", "diskette.png", tr("Save"), GetStandardCommandKey(QKeySequence::Save),
-                       kInDocument, pending("Save"));
+                       kInDocument, [this] { m_commands->SaveAs(false); });
     add(menu, "SaveAs", "save_as.png", tr("Save as"), GetStandardCommandKey(QKeySequence::SaveAs), kInDocument,
-        pending("SaveAs"));
+        [this] { m_commands->SaveAs(true); });
     menu->addSeparator();
     add(menu, "Print", "printer.png", tr("Print..."), GetStandardCommandKey(QKeySequence::Print), kInDocumentView,
         pending("Print"));
@@ -506,7 +509,7 @@ void MainWindow::CreateViewTab()
     }
 
     auto* exportHauls = new QAction(MakeIcon("missing.png"), tr("Export Hauls 3D"), this);
-    connect(exportHauls, &QAction::triggered, this, [] { LogPendingCommand("ExportHauls3D"); });
+    connect(exportHauls, &QAction::triggered, this, [this] { m_commands->ExportHauls3D(); });
     RegisterCommand("ExportHauls3D", exportHauls, {kInDocument});
 }
 

@@ -14,6 +14,8 @@ struct StartupOptions {
     bool noconfirm = false;
     bool noupdate = false;
     bool nolock = false;
+    // No local endpoint for other programs (a second window in one process).
+    bool noserver = false;
     QString locale;
 };
 

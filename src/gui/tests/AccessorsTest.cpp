@@ -46,6 +46,7 @@ TEST_F(ShellAccessorsTest, TheMainWindowIsReachableWhileItLivesAndATransactionNe
     {
         hl::gui::StartupOptions options;
         options.nodialog = true;
+        options.noserver = true;
         hl::gui::MainWindow window(options);
         EXPECT_EQ(hl::gui::GetMainWindow(), &window);
         EXPECT_EQ(window.windowTitle(), "Quorvane Project");
@@ -65,7 +66,10 @@ TEST_F(ShellAccessorsTest, TheMainWindowIsReachableWhileItLivesAndATransactionNe
 TEST_F(ShellAccessorsTest, ClosingTheMainWindowWritesTheSettingsRecord)
 {
     QSettings().clear();
-    hl::gui::MainWindow window {hl::gui::StartupOptions()};
+    hl::gui::StartupOptions options;
+    options.noserver = true;
+    options.nodialog = true;
+    hl::gui::MainWindow window(options);
     hl::gui::GetApplicationSettings().autoSaveTime = 120;
     window.close();
     EXPECT_EQ(QSettings().value(QStringLiteral("autoSaveTime")).toInt(), 120);

@@ -24,10 +24,10 @@
 namespace hl::gui::test {
 
 DocumentTestAccount::DocumentTestAccount()
-    : m_oldDataHome(qgetenv("XDG_DATA_HOME"))
+    // The application's own test folders first, so that they come back after.
+    : m_oldDataHome((EnsureShellTestApplication(), qgetenv("XDG_DATA_HOME")))
     , m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
 {
-    EnsureShellTestApplication();
     RegisterClasses();
     QDir().mkpath(m_root.path() + "/data");
     QDir().mkpath(m_root.path() + "/runtime");

@@ -579,17 +579,23 @@ TEST_F(MainWindowFixture, ADropOpensTheFirstLocalFileOnly)
     };
     for (const auto& drop : cases) {
         hl::serialization::test::LogCapture log;
+        // The dropped files do not exist: their open fails with a box.
+        test::ModalBoxCloser closer;
         QMimeData data;
         data.setUrls(drop.urls);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         static_cast<QObject&>(Window()).event(&event);
         const std::string text = log.GetText();
         if (drop.opened.empty()) {
-            EXPECT_EQ(text.find("MainWindow: Open"), std::string::npos) << text;
+            EXPECT_EQ(text.find(" Open "), std::string::npos) << text;
+            EXPECT_TRUE(closer.GetTexts().isEmpty());
         } else {
             EXPECT_NE(text.find(drop.opened), std::string::npos) << text;
             EXPECT_EQ(text.find("second.qvp"), std::string::npos) << text;
+            ASSERT_EQ(closer.GetTexts().size(), 1);
+            EXPECT_TRUE(closer.GetTexts().front().startsWith("Unable to open file")) << closer.GetTexts().front().toStdString();
         }
+        EXPECT_EQ(Window().GetDocument(), nullptr);
     }
 }
 

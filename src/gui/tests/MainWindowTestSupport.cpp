@@ -30,6 +30,7 @@ std::unique_ptr<MainWindow> MakeTestMainWindow()
     StartupOptions options;
     options.nodialog = true;
     options.noupdate = true;
+    options.noserver = true;
     return std::make_unique<MainWindow>(options);
 }
 

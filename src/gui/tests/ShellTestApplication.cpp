@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -35,6 +36,15 @@ void EnsureShellTestApplication()
         static QTemporaryDir store;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
+        // Autosave copies and the local socket of a window under test never
+        // meet the user's own: the data and runtime folders are the test's.
+        const QString data = store.path() + QStringLiteral("/data");
+        const QString runtime = store.path() + QStringLiteral("/runtime");
+        QDir().mkpath(data);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         return true;
     }();
     (void)ready;
