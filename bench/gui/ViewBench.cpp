@@ -37,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,10 +91,9 @@ void BM_ViewUpdatePerView(benchmark::State& state)
                 view->Update();
             }
         }
+        // items_per_second counts view updates: its inverse is the time of one.
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(open.size()));
         state.counters["views"] = static_cast<double>(open.size());
-        state.counters["ms_per_view"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * static_cast<double>(open.size()) / 1000.0,
-            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     hl::gui::SetCurrentDocument(nullptr);
 }
