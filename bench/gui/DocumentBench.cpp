@@ -4,6 +4,7 @@
 //
 //   gui_bench --benchmark_filter=Project --benchmark_repetitions=3
 
+#include "GuiBenchApplication.h"
 #include "ProjectFiller.h"
 
 #include "gui/Document.h"
@@ -41,31 +42,7 @@ namespace {
 
 void EnsureDocumentBenchApplication()
 {
-    static const bool ready = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-        static int argc = 1;
-        static char name[] = "gui_bench";
-        static char* argv[] = {name, nullptr};
-        // Kept to the end of the process: the gui's teardown fails once
-        // static destruction has begun.
-        union DocumentBenchApplicationStorage {
-            DocumentBenchApplicationStorage() {}
-            ~DocumentBenchApplicationStorage() {}
-            QApplication application;
-        };
-        static DocumentBenchApplicationStorage storage;
-        std::construct_at(&storage.application, argc, argv);
-        QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-        QCoreApplication::setApplicationName(QStringLiteral("Quorvane Project"));
-        hl::gui::RegisterClasses();
-        // Every object's creation would be logged to the console; both the
-        // program's path and the bare one log the same.
-        hl::utils::SetLogLevel(boost::log::trivial::warning);
-        return true;
-    }();
-    (void)ready;
+    hl::gui::bench::EnsureGuiBenchApplication();
 }
 
 // The project's stored state as plain archive text.

@@ -8,6 +8,7 @@
 #include "gui/Document.h"
 #include "gui/DocumentCommands.h"
 #include "gui/DocumentHandle.h"
+#include "gui/DocumentViewManager.h"
 #include "gui/ProgressDialog.h"
 #include "gui/UsageStatistics.h"
 #include "gui/Registrations.h"
@@ -128,6 +129,7 @@ void MainWindow::Build()
     CreateRibbon();
     CreatePanes();
     CreateStatusBar();
+    SetUpViews();
     setAcceptDrops(true);
 
     geometry::CoordinateSystemManager::SetDataFilePath(GetDataPath(QStringLiteral("proj.db")).toUtf8().toStdString());
@@ -170,6 +172,9 @@ void MainWindow::StartServer()
 MainWindow::~MainWindow()
 {
     HL_LOG(trace) << "MainWindow: Destroy";
+    if (GetBackgroundProgressListener() == this) {
+        SetBackgroundProgressListener(nullptr);
+    }
     delete m_server;
     m_server = nullptr;
     // Dropped without asking: a close that should ask went through closeEvent.
@@ -214,8 +219,13 @@ const QString& MainWindow::GetWorkingDirectory() const
 
 void MainWindow::BeforeDocumentReplaced(Document* /*old*/)
 {
-    // The handle must not outlive the document it reads.
+    // The handle must not outlive the document it reads, nor a view the
+    // objects it shows.
     m_document.reset();
+    if (m_viewManager) {
+        SetActiveView(nullptr);
+        m_viewManager->CloseAllViews();
+    }
 }
 
 void MainWindow::AfterDocumentReplaced(Document* current)
@@ -227,14 +237,6 @@ void MainWindow::SetStatusMessage(const QString& text)
 {
     if (m_statusBar) {
         m_statusBar->showMessage(text);
-    }
-}
-
-void MainWindow::UpdateViews()
-{
-    // An edit or a step through the history changes what Repeat does.
-    if (m_repeatAction) {
-        SetLastAction(m_lastActionId);
     }
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "gui/BackgroundProgress.h"
 #include "gui/DocumentWindow.h"
+#include "gui/ObjectSet.h"
 #include "gui/StartupOptions.h"
 
 #include "signals/Observer.h"
 
 #include <QMainWindow>
 
+#include <boost/uuid/uuid.hpp>
+
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -21,9 +26,6 @@ class QToolBar;
 class QToolButton;
 class QTranslator;
 
-namespace boost::uuids {
-struct uuid;
-}
 namespace hl::dock {
 class CentralDropArea;
 class DockWidget;
@@ -38,6 +40,8 @@ namespace hl::gui {
 class DateSpanWidget;
 class Document;
 class DocumentCommands;
+class DocumentView;
+class DocumentViewManager;
 class DocumentHandle;
 class FindWidget;
 class GraphicsListWidget;
@@ -58,7 +62,7 @@ class ZoomIndicatorWidget;
 // status bar. It is built in a fixed order, shown by its constructor, and
 // takes its commands out of the registry when it goes. Its document and the
 // file commands on it are kept by its DocumentCommands.
-class MainWindow : public QMainWindow, public signals::Observer, public DocumentWindow {
+class MainWindow : public QMainWindow, public signals::Observer, public DocumentWindow, public BackgroundProgressListener {
     Q_OBJECT
 
 public:
@@ -96,6 +100,30 @@ public:
     void SetProgressText(const QString& text);
     void SetStatusText(const QString& text);
     void SetZoom(double zoom);
+
+    // The views (MainWindowViews.cpp). The active view is any view of the
+    // window, the project explorer too; the view manager keeps the active
+    // document view.
+    View* GetActiveView() const { return m_activeView; }
+    DocumentView* GetActiveDocumentView() const;
+    DocumentViewManager* GetDocumentViewManager() const { return m_viewManager; }
+    ProjectView* GetProjectExplorer() const { return m_projectExplorer; }
+    // The dock of the open view of the id, made by the factory when there is
+    // none yet; an open one is raised.
+    dock::DockWidget* NewDocumentView(const boost::uuids::uuid& id, const std::function<DocumentView*()>& factory);
+    // The dock of the view opened or raised for the id, or null when the id
+    // names nothing that can be shown.
+    dock::DockWidget* OpenView(const boost::uuids::uuid& id);
+    View* FindView(const boost::uuids::uuid& id) const;
+    void SetActiveView(View* view);
+    void OnSelectionChanged(const ObjectSet& selection);
+    void OnActiveDocumentViewChanged();
+    // A new object of the class in one step "New %1"; with useSelection the
+    // active view's selection is its context.
+    void NewObject(const boost::uuids::uuid& classId, bool useSelection);
+    void NotifyBackgroundProgressStarted() override;
+    void NotifyBackgroundProgressFinished() override;
+    int GetBackgroundProgressCount() const { return m_backgroundProgressCount; }
 
     ribbon::Ribbon* GetRibbon() const { return m_ribbon; }
     ribbon::RibbonGroup* GetPanesGroup() const { return m_panesGroup; }
@@ -144,6 +172,13 @@ private:
     // Rebuilds the "Open recent" sub-menu from the recent files.
     void UpdateRecentFilesMenu();
     void StartServer();
+    // Makes the view manager and connects the views' commands and the
+    // window's reactions to focus and clipboard.
+    void SetUpViews();
+    void ConnectViewCommands();
+    // Runs the command on the active view, when there is one.
+    void ForwardToActiveView(const std::function<void(View&)>& command);
+    void OnFocusChanged(QWidget* old, QWidget* now);
     // The handle, the title given, the "Document" context and the commands.
     void InstallDocument(std::unique_ptr<DocumentHandle> document, const QString& title);
 
@@ -195,6 +230,10 @@ private:
     QTimer* m_updateTimer = nullptr;
     ribbon::Ribbon* m_ribbon = nullptr;
     QActionGroup* m_modeGroup = nullptr;
+    DocumentViewManager* m_viewManager = nullptr;
+    // The object made by the last NewObject, by id: an undo in between must
+    // not leave a pointer behind. Shown and cleared by the next update.
+    boost::uuids::uuid m_newObjectId {};
 };
 
 } // namespace hl::gui

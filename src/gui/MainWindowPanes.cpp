@@ -226,7 +226,7 @@ void MainWindow::CreatePanes()
     connect(m_projectExplorer, &ProjectView::SelectionChanged, this, [] {
         HL_LOG(trace) << "MainWindow: Project explorer selection changed";
     });
-    connect(m_projectExplorer, &ProjectView::Closed, this, [this] { m_activeView = nullptr; });
+    connect(m_projectExplorer, &ProjectView::Closed, this, [this] { SetActiveView(nullptr); });
     // Escape closes the find pane while the focus is in it; anywhere else it
     // stays the key of the Select mode.
     qApp->installEventFilter(new FindPaneEscapeFilter(m_findDock));

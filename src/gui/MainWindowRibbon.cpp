@@ -11,6 +11,7 @@
 #include "gui/FindWidget.h"
 #include "gui/IconHelpers.h"
 #include "gui/RibbonAction.h"
+#include "gui/View.h"
 #include "gui/WidgetHelpers.h"
 
 #include "dock/DockWidget.h"
@@ -189,12 +190,16 @@ void MainWindow::CreateHomeTab()
     QAction* fontFamilyAction = font->AddWidget(fontFamily, 0);
     fontFamilyAction->setText(tr("Font family"));
     RegisterCommand("FontFamily", fontFamilyAction, fontContexts);
-    connect(fontFamily, &QFontComboBox::currentFontChanged, this, [] { LogPendingCommand("FontFamily"); });
+    connect(fontFamily, &QFontComboBox::currentFontChanged, this,
+            [this](const QFont& chosen) { ForwardToActiveView([&chosen](View& view) { view.SetFontFamily(chosen.family()); }); });
     QComboBox* fontSize = MakeFontSizeComboBox(this);
     QAction* fontSizeAction = font->AddWidget(fontSize, 0);
     fontSizeAction->setText(tr("Font size"));
     RegisterCommand("FontSize", fontSizeAction, fontContexts);
-    connect(fontSize, qOverload<int>(&QComboBox::currentIndexChanged), this, [] { LogPendingCommand("FontSize"); });
+    connect(fontSize, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, fontSize] {
+        const int size = fontSize->currentText().toInt();
+        ForwardToActiveView([size](View& view) { view.SetFontSize(size); });
+    });
     const auto addStyle = [this, font, &fontContexts](const QString& id, const QString& icon, const QString& text,
                                                        QKeySequence::StandardKey key) {
         QAction* action = AddRibbonAction(font, MakeIcon(icon), text, [id] { LogPendingCommand(id); }, 1,
@@ -215,7 +220,15 @@ void MainWindow::CreateHomeTab()
         action->setText(text);
         action->setIcon(MakeIcon(icon));
         RegisterCommand(id, action, fontContexts);
-        connect(button, &ColorToolButton::CurrentColorChanged, this, [id] { LogPendingCommand(id); });
+        connect(button, &ColorToolButton::CurrentColorChanged, this, [this, id](const QColor& color) {
+            ForwardToActiveView([&id, &color](View& view) {
+                if (id == QLatin1String("FontColor")) {
+                    view.SetFontColor(color);
+                } else {
+                    view.SetObjectColor(color);
+                }
+            });
+        });
     };
     addColor("FontColor", "font_color.png", tr("Font color"), GetApplicationSettings().fontColor);
     addColor("ObjectColor", "object_color.png", tr("Object color"), GetApplicationSettings().objectColor);
