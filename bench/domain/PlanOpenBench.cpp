@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <any>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -51,6 +52,15 @@ using PlanOpenClock = std::chrono::steady_clock;
 double PlanOpenSecondsSince(PlanOpenClock::time_point start)
 {
     return std::chrono::duration<double>(PlanOpenClock::now() - start).count();
+}
+
+// Processor seconds of this thread: on a busy machine the ratio of these
+// stays readable where the wall-clock one is mostly waiting.
+double PlanOpenThreadSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 // Builds the plan of taskCount tasks (a multiple of 100) in one transaction.
@@ -184,16 +194,23 @@ void PlanOpen(benchmark::State& state)
     double live = 0;
     double expat = 0;
     std::size_t objects = 0;
+    double openThread = 0;
+    double expatThread = 0;
     for (auto _ : state) {
+        double threadStart = PlanOpenThreadSeconds();
         OpenedPlan plan = OpenSavedPlan(text);
+        openThread += PlanOpenThreadSeconds() - threadStart;
         read += plan.readSeconds;
         live += plan.liveSeconds;
         state.SetIterationTime(plan.readSeconds + plan.liveSeconds);
         objects = plan.manager->GetHistoryManager().GetFullSnapshot().GetObjects().size();
         plan.manager.reset();
+        threadStart = PlanOpenThreadSeconds();
         expat += PlanExpatSeconds(text);
+        expatThread += PlanOpenThreadSeconds() - threadStart;
     }
     hl::bench::SetOpenCounters(state, "live_s", read, live, expat, text.size());
+    state.counters["open_per_expat_cpu"] = openThread / expatThread;
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["peak_per_file"] = MeasureOpenPeakBytes(text) / static_cast<double>(text.size());
 }

@@ -1,6 +1,7 @@
 #include "serialization/ByteArena.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -34,13 +35,37 @@ bool IsSharedId(const std::string& id) noexcept
     return true;
 }
 
-const std::string& InternShared(const std::string& id)
+const std::string& InternSharedLocked(const std::string& id)
 {
     // Never destroyed: snapshots that outlive static destruction still name these.
     static auto* ids = new std::unordered_set<std::string>();
     static auto* mutex = new std::mutex();
     const std::lock_guard<std::mutex> lock(*mutex);
     return *ids->insert(id).first;
+}
+
+// The slot of an id in the cache of recently interned ids.
+constexpr std::size_t internCacheSlots = 256;
+std::size_t InternCacheSlot(const std::string& id) noexcept
+{
+    if (id.empty()) {
+        return 0;
+    }
+    const auto byte = [&id](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(id[i])); };
+    return (id.size() * 131 + byte(0) * 31 + byte(id.size() / 2) * 7 + byte(id.size() - 1)) % internCacheSlots;
+}
+
+const std::string& InternShared(const std::string& id)
+{
+    // Stored objects of one class name the same few ids over and over: the
+    // ids met last are found again without the lock. The kept strings are
+    // never freed, so the cache may point at them for the thread's life.
+    thread_local std::array<const std::string*, internCacheSlots> recent {};
+    const std::string*& slot = recent[InternCacheSlot(id)];
+    if (slot == nullptr || *slot != id) {
+        slot = &InternSharedLocked(id);
+    }
+    return *slot;
 }
 
 } // namespace

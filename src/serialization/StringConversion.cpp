@@ -96,6 +96,44 @@ std::uint64_t ReadDigits(std::string_view text, std::size_t& pos, std::size_t ma
     return value;
 }
 
+// The value of a hexadecimal digit of either case, or -1.
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Reads the 36-character form with dashes after the 8th, 12th, 16th and
+// 20th digit; false for any other text, which is left to the general reader.
+bool ParseCanonicalUuid(std::string_view text, boost::uuids::uuid& uuid)
+{
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+        return false;
+    }
+    std::size_t pos = 0;
+    for (std::uint8_t& byte : uuid.data) {
+        if (pos == 8 || pos == 13 || pos == 18 || pos == 23) {
+            ++pos;
+        }
+        const int high = HexDigitValue(text[pos]);
+        const int low = HexDigitValue(text[pos + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        byte = static_cast<std::uint8_t>(high * 16 + low);
+        pos += 2;
+    }
+    return true;
+}
+
 template <class T>
 std::pair<const std::uint8_t*, std::uint64_t> CopyValue(std::vector<std::uint8_t>& buffer, const T& value)
 {
@@ -331,6 +369,11 @@ std::string FormatUuid(const boost::uuids::uuid& uuid)
 
 boost::uuids::uuid ParseUuid(std::string_view text)
 {
+    // Every id of a file comes in the written form: read it directly.
+    boost::uuids::uuid uuid {};
+    if (ParseCanonicalUuid(text, uuid)) {
+        return uuid;
+    }
     // Raises "invalid uuid string" for anything else than the documented forms.
     return boost::uuids::string_generator()(text.begin(), text.end());
 }

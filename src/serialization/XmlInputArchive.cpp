@@ -37,10 +37,10 @@ std::uint64_t IdMemory(std::size_t length)
 }
 
 // The value of an attribute in expat's name/value list, or null.
-const char* FindAttribute(const XML_Char** attributes, std::string_view name)
+const char* FindAttribute(const XML_Char** attributes, const char* name)
 {
     for (const XML_Char** a = attributes; a[0]; a += 2) {
-        if (name == a[0]) {
+        if (std::strcmp(a[0], name) == 0) {
             return a[1];
         }
     }
@@ -285,13 +285,19 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
     utils::ProgressScope progress(size);
     ParseData data;
 
+    // The bytes are read straight into expat's own buffer: no copy of them
+    // is made on the way.
     // expat rescans a token that a chunk leaves unfinished from its start on
     // every call, so a long text, attribute or comment read in chunks of
     // fixed size would cost time quadratic in its length. While no callback
     // comes, the chunk doubles; the first callback brings it back.
-    std::vector<char> chunk(kChunkSize);
+    std::size_t chunkSize = kChunkSize;
     for (bool final = false; !final;) {
-        m_stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        void* chunk = XML_GetBuffer(data.parser.get(), static_cast<int>(chunkSize));
+        if (chunk == nullptr) {
+            throw std::bad_alloc();
+        }
+        m_stream.read(static_cast<char*>(chunk), static_cast<std::streamsize>(chunkSize));
         const std::streamsize count = m_stream.gcount();
         if (m_stream.bad() || (m_stream.fail() && !m_stream.eof())) {
             HL_THROW_MESSAGE("read error");
@@ -301,7 +307,7 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
         if (m_stream.bad()) {
             HL_THROW_MESSAGE("read error");
         }
-        if (XML_Parse(data.parser.get(), chunk.data(), static_cast<int>(count), final) == XML_STATUS_ERROR) {
+        if (XML_ParseBuffer(data.parser.get(), static_cast<int>(count), final) == XML_STATUS_ERROR) {
             if (data.exception) {
                 std::rethrow_exception(data.exception);
             }
@@ -311,9 +317,9 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
                                  .str());
         }
         if (data.callbacks != 0) {
-            chunk.resize(kChunkSize);
-        } else if (chunk.size() < kMaxChunkSize) {
-            chunk.resize(chunk.size() * 2);
+            chunkSize = kChunkSize;
+        } else if (chunkSize < kMaxChunkSize) {
+            chunkSize *= 2;
         }
         data.callbacks = 0;
     }

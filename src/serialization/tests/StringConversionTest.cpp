@@ -185,6 +185,26 @@ TEST(StringConversion, ColoursAndUuids)
     }
 }
 
+// Ids of the written form are read without the general uuid reader: they
+// must come out as it reads them, and a written-form text with a bad digit
+// must fail as it fails.
+TEST(StringConversion, UuidsOfTheWrittenFormReadAsTheGeneralReader)
+{
+    for (const char* text : {"abcdef01-2345-6789-abcd-ef0123456789", "ABCDEF01-2345-6789-ABCD-EF0123456789",
+             "00000000-0000-0000-0000-000000000001", "ffffffff-ffff-ffff-ffff-ffffffffffff",
+             "0A1b2C3d-4E5f-6789-90aB-cDeF01234567"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseUuid(text), boost::uuids::string_generator()(std::string(text)));
+    }
+    std::vector<std::uint8_t> buffer;
+    for (const char* bad : {"abcdef01-2345-6789-abcd-ef012345678g", "gbcdef01-2345-6789-abcd-ef0123456789",
+             "abcdef01-2345-6789-abcd-ef01234567 9", "abcdef01-2345-6789-abcd-ef01234567-9",
+             "abcdef01-2345-6789-abcd-\xff" "00123456789"}) {
+        SCOPED_TRACE(bad);
+        ExpectFailure([&] { CopyParsedBuffer(buffer, bad, SnapshotField::FT_UUID); }, "invalid uuid string");
+    }
+}
+
 TEST(StringConversion, TextsBinariesAndContainers)
 {
     Snapshot snapshot(Snapshot::Tag{}, "", nullptr, 1);
