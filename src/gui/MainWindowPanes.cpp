@@ -320,6 +320,8 @@ void MainWindow::SetStatusText(const QString& text)
 {
     if (m_statusLabel) {
         m_statusLabel->setText(text);
+        // The status bar ignores width hints; reserve the summary's width so it is not clipped.
+        m_statusLabel->setMinimumWidth(m_statusLabel->sizeHint().width());
     }
 }
 
