@@ -4,6 +4,7 @@
 #include "gui/AutoSaveName.h"
 #include "gui/BackgroundProgress.h"
 #include "gui/ClassIdTranslator.h"
+#include "gui/ObjectNaming.h"
 #include "gui/Conversions.h"
 #include "gui/Exception.h"
 #include "gui/ProjectFile.h"
@@ -42,6 +43,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <vector>
 
 namespace hl::gui {
 
@@ -61,9 +63,21 @@ T* FindFirstObject(const serialization::StateManager& manager)
 // The label of an object whose name is automatic: its class and its number.
 std::string MakeDocumentAutoname(domain::Object& object)
 {
-    const QString label =
-        ClassIdTranslator::GetTable().GetName(object.GetClassId(), false) + QLatin1Char(' ') + QString::number(object.id());
-    return label.toStdString();
+    // A name template may itself ask for a name ("[name]", "[source]" of a
+    // haul from an automatically named task): an object asked again while its
+    // own name is being made gets its class and number, so no template loops.
+    thread_local std::vector<const domain::Object*> naming;
+    if (std::find(naming.begin(), naming.end(), &object) != naming.end()) {
+        return (ClassIdTranslator::GetTable().GetName(object.GetClassId(), false) + QLatin1Char(' ')
+                + QString::number(object.id()))
+            .toStdString();
+    }
+    naming.push_back(&object);
+    const struct Pop {
+        std::vector<const domain::Object*>& list;
+        ~Pop() { list.pop_back(); }
+    } pop {naming};
+    return GetObjectLabel(object, GetDefaultNameTemplate(object)).toStdString();
 }
 
 bool HasRandomColor(const boost::uuids::uuid& classId)

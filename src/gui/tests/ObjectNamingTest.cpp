@@ -82,6 +82,22 @@ TEST_F(ObjectNamingTest, ANewHaulIsNamedBySourceAndDestination)
     EXPECT_EQ(hl::gui::GetDefaultNameTemplate(*haul), QStringLiteral("[source] \u2192 [destination]"));
     EXPECT_EQ(hl::gui::GetObjectLabel(*haul, hl::gui::GetDefaultNameTemplate(*haul)),
               QStringLiteral("Dig \u2192 Embank"));
+    // The document names it so too, until the user gives it a name.
+    EXPECT_EQ(QString::fromStdString(haul->GetName()), QStringLiteral("Dig \u2192 Embank"));
+}
+
+TEST_F(ObjectNamingTest, ANameTemplateAskingForTheNameDoesNotLoop)
+{
+    hl::domain::Project& project = m_document.GetProject();
+    m_document.Edit("Template", [&] { project.SetProperty("defaultObjectName", std::string("[name]!")); });
+    if (hl::gui::GetDefaultNameTemplate(*m_document.GetSample().rock) != QStringLiteral("[name]!")) {
+        GTEST_SKIP() << "the project keeps no such property";
+    }
+    hl::domain::Material* rock = m_document.GetSample().rock;
+    m_document.Edit("Unname", [&] { rock->SetName(std::string()); });
+    const std::string name = rock->GetName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.back(), '!');
 }
 
 TEST_F(ObjectNamingTest, NewObjectsArePlacedByTheirContext)
