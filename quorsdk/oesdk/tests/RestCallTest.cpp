@@ -2,7 +2,13 @@
 // as JSON and as text.
 #include "RestLoopbackFixture.h"
 
+#include "vr2/QueryText.h"
 #include "vr2/RestCall.h"
+
+#include "json/HaulTicketJson.h"
+#include "json/JsonBase64Text.h"
+#include "json/SiteJson.h"
+#include "json/SiteServiceJson.h"
 
 #include "restUtils/RestText.h"
 
@@ -93,6 +99,42 @@ TEST_F(SiteTextLoopbackTest, AnswersTheBodyOfSuccessfulStatusesOnly)
     EXPECT_EQ(GetSiteText(*client, "/t204"), u"");
     EXPECT_EQ(GetSiteText(*client, "/t200"), u"[[1,2,3]]");
     EXPECT_EQ(GetSiteText(*client, "/t500"), u"");
+}
+
+TEST(RestCallQueryText, WireRecordsTravelAsBase64Json)
+{
+    std::u16string text;
+    vr2::HaulCursorJson cursor;
+    cursor.a = 5;
+    ASSERT_TRUE(vr2::WriteQueryText(cursor, text));
+    EXPECT_EQ(text, u"eyJhIjogNX0="); // {"a": 5}
+
+    // A view cursor with an absent key element and a site record read back
+    // as the same JSON.
+    vr2::ViewCursorJson view;
+    view.id = u"t-1";
+    view.key = std::vector<json::OptionalText> {u"2024", std::nullopt};
+    vr2::SiteJson site;
+    site.name = u"Ring road";
+    site.jobCode = u"R7";
+    const auto roundTrip = [](const auto& record, const char* what) {
+        std::u16string encoded;
+        ASSERT_TRUE(vr2::WriteQueryText(record, encoded)) << what;
+        std::u16string decoded;
+        json::Document parsed;
+        ASSERT_TRUE(json::FromBase64Text(encoded, decoded, parsed)) << what;
+        std::decay_t<decltype(record)> back;
+        ASSERT_TRUE(back.Read(parsed)) << what;
+        json::Document first;
+        first.SetObject();
+        record.Write(first, first);
+        json::Document second;
+        second.SetObject();
+        back.Write(second, second);
+        EXPECT_TRUE(first == second) << what;
+    };
+    roundTrip(view, "view cursor");
+    roundTrip(site, "site");
 }
 
 } // namespace oesdk_test
