@@ -233,6 +233,22 @@ void MainWindow::AfterDocumentReplaced(Document* current)
     InstallDocument(current ? std::make_unique<MainWindowDocumentHistory>(*current) : nullptr, m_commands->MakeTitle());
 }
 
+void MainWindow::UpdateCloudActions()
+{
+    // A document's cloud site connection comes with the import and export
+    // layer; until a document has one, connecting is not offered and no
+    // signed-on command is.
+    const bool hasConnection = m_document != nullptr && GetVeyraConnection() != nullptr;
+    const bool loggedIn = false;
+    const bool siteSelected = false;
+    ActionManager& actions = ActionManager::GetInstance();
+    actions.SetEnabled(QStringLiteral("VeyraConnect"), hasConnection && !loggedIn);
+    for (const char* id : {"VeyraDisconnect", "VeyraSites", "VeyraItems"}) {
+        actions.SetEnabled(QString::fromLatin1(id), loggedIn);
+    }
+    actions.SetEnabled(QStringLiteral("VeyraHauls"), loggedIn && siteSelected);
+}
+
 void MainWindow::SetStatusMessage(const QString& text)
 {
     if (m_statusBar) {
@@ -249,6 +265,7 @@ void MainWindow::InstallDocument(std::unique_ptr<DocumentHandle> document, const
     } else {
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Document"));
     }
+    UpdateCloudActions();
     // The commands follow the contexts even when the set of active contexts
     // did not change, as for a window built after another one.
     ActionManager::GetInstance().UpdateActions();

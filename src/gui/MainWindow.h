@@ -87,6 +87,8 @@ public:
     void AfterDocumentReplaced(Document* current) override;
     void SetStatusMessage(const QString& text) override;
     void UpdateViews() override;
+    // Enables the cloud site commands by the current document's connection.
+    void UpdateCloudActions();
 
     // The default arrangement of the panes.
     void ResetWindowLayout();
