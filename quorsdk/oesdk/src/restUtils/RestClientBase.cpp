@@ -102,8 +102,12 @@ void RestClientBase::RunInGroup(RestResponse& response, CURL* handle)
     });
     bool ended = false;
     while (running != 0) {
-        if (boost::this_thread::interruption_requested())
+        // A stop asked between two waits ends the request as one asked during
+        // a wait does; only with interruption disabled does the loop end here.
+        if (boost::this_thread::interruption_requested()) {
+            boost::this_thread::interruption_point();
             break;
+        }
         if (TakeCompletion(response, handle)) {
             ended = true;
             break;
