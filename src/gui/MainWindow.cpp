@@ -236,17 +236,13 @@ void MainWindow::AfterDocumentReplaced(Document* current)
 void MainWindow::UpdateCloudActions()
 {
     // A document's cloud site connection comes with the import and export
-    // layer; until a document has one, connecting is not offered and no
-    // signed-on command is.
-    const bool hasConnection = m_document != nullptr && GetVeyraConnection() != nullptr;
-    const bool loggedIn = false;
-    const bool siteSelected = false;
+    // layer. A connection not yet signed on offers only Connect; the
+    // signed-on commands wait for its sign-on state.
     ActionManager& actions = ActionManager::GetInstance();
-    actions.SetEnabled(QStringLiteral("VeyraConnect"), hasConnection && !loggedIn);
-    for (const char* id : {"VeyraDisconnect", "VeyraSites", "VeyraItems"}) {
-        actions.SetEnabled(QString::fromLatin1(id), loggedIn);
+    actions.SetEnabled(QStringLiteral("VeyraConnect"), m_document != nullptr && GetVeyraConnection() != nullptr);
+    for (const char* id : {"VeyraDisconnect", "VeyraSites", "VeyraItems", "VeyraHauls"}) {
+        actions.SetEnabled(QString::fromLatin1(id), false);
     }
-    actions.SetEnabled(QStringLiteral("VeyraHauls"), loggedIn && siteSelected);
 }
 
 void MainWindow::SetStatusMessage(const QString& text)
