@@ -457,6 +457,7 @@ void Document::AutoSave()
         // alone: an autosave must not hold up the user on a large project.
         QFuture<void> future = StartWrite(autoSaveName, cancellation, false, false);
         m_autoSaveWrites.push_back({autoSaveName, cancellation, future});
+        m_writtenAutoSaves.insert(autoSaveName);
     } catch (const std::exception& e) {
         // A failed autosave is not the user's concern; the next one tries again.
         HL_LOG(warning) << "Document: autosave failed: " << e.what();
@@ -465,6 +466,11 @@ void Document::AutoSave()
 
 void Document::RemoveAutoSave(const QString& autoSaveName)
 {
+    // A viewer that opened the project without its lock must not delete the
+    // copy of the instance that holds it.
+    if (!m_lock && !m_writtenAutoSaves.contains(autoSaveName)) {
+        return;
+    }
     std::vector<std::shared_ptr<WriteCancellation>> running;
     for (const AutoSaveWrite& write : m_autoSaveWrites) {
         if (write.fileName == autoSaveName) {

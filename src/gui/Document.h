@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -120,7 +121,8 @@ private:
     void CheckObjects(bool all);
     void DropSaveWatcher();
     // Removes an autosave copy after calling off the writes still running
-    // to it, so that none of them brings it back.
+    // to it, so that none of them brings it back. A copy this document
+    // neither wrote nor guards by its lock is another instance's and stays.
     void RemoveAutoSave(const QString& autoSaveName);
 
     std::unique_ptr<serialization::StateManager> m_stateManager;
@@ -139,6 +141,8 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     std::vector<AutoSaveWrite> m_autoSaveWrites;
+    // The copies this document has written, whatever its lock.
+    QSet<QString> m_writtenAutoSaves;
     // The objects made or changed since their invariants were last checked;
     // the objects of a loaded file were checked by the reader.
     serialization::DiffStats::IdSet m_uncheckedIds;

@@ -280,6 +280,30 @@ TEST_F(AutoSaveTest, AnotherInstanceHoldsTheProjectUntilItDies)
     EXPECT_FALSE(opened.IsReadOnly());
 }
 
+TEST_F(AutoSaveTest, AViewerWithoutTheLockLeavesTheHoldersCopyAlone)
+{
+    const QString path = m_account.GetPath("Road 7.qvp");
+    {
+        Document document(QString(), false);
+        document.Save(path);
+    }
+    Document holder(path, false);
+    ASSERT_TRUE(holder.IsLocked());
+    RenameProject(holder, QStringLiteral("Edited by the holder"));
+    holder.AutoSave();
+    holder.WaitForBackgroundWrites();
+    const QString copy = holder.MakeAutoSaveName();
+    ASSERT_TRUE(QFile::exists(copy));
+    {
+        Document viewer(path, true);
+        EXPECT_TRUE(viewer.IsReadOnly());
+        EXPECT_EQ(viewer.MakeAutoSaveName(), copy);
+    }
+    EXPECT_TRUE(QFile::exists(copy));
+    Document restored(copy, true);
+    EXPECT_EQ(restored.GetProject()->GetName(), "Edited by the holder");
+}
+
 TEST_F(AutoSaveTest, CrashedInstanceLeavesACopyThatRestoresItsEdit)
 {
     const QString path = m_account.GetPath("Road 7.qvp");
