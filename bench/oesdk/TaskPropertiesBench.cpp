@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
+#include <map>
 #include <random>
 #include <unordered_map>
 
@@ -27,16 +28,19 @@ public:
         m_index.clear();
         for (const auto& [type, list] : records)
             for (const RecordPtr& record : list)
-                m_index.emplace(type + u'|' + record->id, record);
+                m_index[type].emplace(record->id, record);
     }
     RecordPtr GetObject(const std::u16string& dataType, const std::u16string& id) override
     {
-        const auto found = m_index.find(dataType + u'|' + id);
-        return found == m_index.end() ? RecordPtr() : found->second;
+        const auto type = m_index.find(dataType);
+        if (type == m_index.end())
+            return {};
+        const auto found = type->second.find(id);
+        return found == type->second.end() ? RecordPtr() : found->second;
     }
 
 private:
-    std::unordered_map<std::u16string, RecordPtr> m_index;
+    std::map<std::u16string, std::unordered_map<std::u16string, RecordPtr>> m_index;
 };
 
 std::u16string BenchName(std::mt19937& random)

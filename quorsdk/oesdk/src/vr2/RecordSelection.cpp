@@ -3,7 +3,6 @@
 #include "vr2/ObjectOptions.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace jov::cloud::vr2 {
 
@@ -11,8 +10,12 @@ namespace {
 
 jov_property SelectionItem(const OptionPair& option, bool readOnly)
 {
-    return jov_property(boost::any(), boost::any(jov_option_string(option.first, OptionList{option})), KindPlain,
-                        readOnly, true);
+    // Not from an initializer list, which would copy the option twice.
+    jov_option_string choice;
+    choice.value = option.first;
+    choice.options.reserve(1);
+    choice.options.push_back(option);
+    return jov_property(boost::any(), boost::any(std::move(choice)), KindPlain, readOnly, true);
 }
 
 } // namespace
@@ -24,37 +27,52 @@ jov_option_string RecordCatalogue(const std::u16string& dataType, IVeyra2Sites* 
     return catalogue;
 }
 
-jov_properties BuildRecordSelection(const jov_option_string& catalogue, const std::vector<std::u16string>& chosenIds,
+jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vector<std::u16string>& chosenIds,
                                     const RecordSelectionStyle& style)
 {
     jov_properties selection;
     selection.extra2 = style.extra2;
     selection.extraFlag1 = style.extraFlag1;
     selection.extraFlag2 = style.extraFlag2;
-    selection.templates[u""] = catalogue;
 
-    std::unordered_map<std::u16string_view, const OptionPair*> byKey;
+    // The options by key, first of equal keys first; they stay where they are
+    // when the catalogue moves into the templates.
+    std::vector<const OptionPair*> byKey;
     byKey.reserve(catalogue.options.size());
-    for (const OptionPair& option : catalogue.options) {
-        if (option.first.empty())
-            continue;
-        if (byKey.emplace(option.first, &option).second)
-            selection.templates.emplace(option.first, SelectionItem(option, style.templatesReadOnly));
-    }
+    for (const OptionPair& option : catalogue.options)
+        if (!option.first.empty())
+            byKey.push_back(&option);
+    // The pointers follow the catalogue's order: ordering equal keys by
+    // address keeps the first of them first.
+    std::sort(byKey.begin(), byKey.end(), [](const OptionPair* a, const OptionPair* b) {
+        const int order = a->first.compare(b->first);
+        return order < 0 || (order == 0 && a < b);
+    });
+    byKey.erase(std::unique(byKey.begin(), byKey.end(),
+                            [](const OptionPair* a, const OptionPair* b) { return a->first == b->first; }),
+                byKey.end());
+
+    selection.templates.emplace(std::u16string(), std::move(catalogue));
+    for (const OptionPair* option : byKey)
+        selection.templates.emplace_hint(selection.templates.end(), option->first,
+                                         SelectionItem(*option, style.templatesReadOnly));
 
     // Inserting each chosen record before the first listed one whose text is
     // greater is a stable sort by text.
-    std::vector<const OptionPair*> chosen;
+    std::vector<std::pair<const OptionPair*, std::size_t>> chosen;   // with the chosen position
     chosen.reserve(chosenIds.size());
     for (const std::u16string& id : chosenIds) {
-        const auto found = byKey.find(id);
-        if (found != byKey.end())
-            chosen.push_back(found->second);
+        const auto found = std::lower_bound(byKey.begin(), byKey.end(), id,
+                                            [](const OptionPair* option, const std::u16string& key) { return option->first < key; });
+        if (found != byKey.end() && (*found)->first == id)
+            chosen.emplace_back(*found, chosen.size());
     }
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const OptionPair* a, const OptionPair* b) { return a->second < b->second; });
+    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
+        const int order = a.first->second.compare(b.first->second);
+        return order < 0 || (order == 0 && a.second < b.second);
+    });
     selection.items.reserve(chosen.size());
-    for (const OptionPair* option : chosen)
+    for (const auto& [option, position] : chosen)
         selection.items.push_back(SelectionItem(*option, true));
     return selection;
 }

@@ -31,7 +31,7 @@ struct RecordSelectionStyle
 // non-empty option key; an item per chosen id that the catalogue offers, in
 // ascending order of the shown text (equal texts in chosen order, an id
 // chosen twice listed twice).
-jov_properties BuildRecordSelection(const jov_option_string& catalogue, const std::vector<std::u16string>& chosenIds,
+jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vector<std::u16string>& chosenIds,
                                     const RecordSelectionStyle& style);
 
 // The option of each item's choice, in item order.

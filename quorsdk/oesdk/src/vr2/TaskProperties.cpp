@@ -8,6 +8,7 @@
 #include "vr2/RecordSelection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace jov::cloud::vr2 {
@@ -80,10 +81,12 @@ OptionList TaskMaterialChoices(const jov_properties& selection)
         const boost::any missing;
         const auto& catalogue =
             boost::any_cast<const jov_option_string&>(found == selection.templates.end() ? missing : found->second);
+        choices.reserve(1 + catalogue.options.size());
         choices.insert(choices.end(), catalogue.options.begin(), catalogue.options.end());
     } else {
-        const OptionList chosen = SelectionOptions(selection);
-        choices.insert(choices.end(), chosen.begin(), chosen.end());
+        OptionList chosen = SelectionOptions(selection);
+        choices.reserve(1 + chosen.size());
+        choices.insert(choices.end(), std::make_move_iterator(chosen.begin()), std::make_move_iterator(chosen.end()));
     }
     return choices;
 }
@@ -123,22 +126,18 @@ std::int64_t Task::GetProperties(jov_properties& list, IVeyra2Sites* site)
     list.items.push_back(NamedProperty(u"Name", boost::any(name)));
     list.items.push_back(NamedProperty(u"Code", boost::any(code)));
 
-    const jov_option_string setCatalogue = RecordCatalogue(u"vr::designObjectSet", site);
-    TaskDesignChoices choices;
-    if (site) {
-        std::unordered_set<std::u16string_view> offeredSets;
-        offeredSets.reserve(setCatalogue.options.size());
-        for (const OptionPair& option : setCatalogue.options)
-            offeredSets.insert(option.first);
-        for (const std::u16string& setId : design.designObjectSets)
-            if (offeredSets.count(setId))
-                choices.AddSet(setId, *site);
-    }
-    jov_properties designList;
     RecordSelectionStyle setStyle;
     setStyle.extra2 = 5;
-    designList.items.push_back(GroupProperty(u"Selected Design Sets",
-                                             BuildRecordSelection(setCatalogue, design.designObjectSets, setStyle)));
+    jov_properties selectedSets =
+        BuildRecordSelection(RecordCatalogue(u"vr::designObjectSet", site), design.designObjectSets, setStyle);
+    // The stored sets that the catalogue offers, in stored order.
+    TaskDesignChoices choices;
+    if (site)
+        for (const std::u16string& setId : design.designObjectSets)
+            if (!setId.empty() && selectedSets.templates.count(setId))
+                choices.AddSet(setId, *site);
+    jov_properties designList;
+    designList.items.push_back(GroupProperty(u"Selected Design Sets", std::move(selectedSets)));
     designList.items.push_back(
         GroupProperty(u"Client Default Alignment", TaskReferenceGroup(design.alignment, choices.alignments)));
     designList.items.push_back(
