@@ -8,6 +8,23 @@ namespace jov::cloud::vr2 {
 
 namespace {
 
+// For each option, the position of the first option of the same text in
+// ascending text order: equal texts share a rank. A catalogue of site records
+// comes sorted by text already.
+std::vector<std::size_t> OptionTextRanks(const OptionList& options)
+{
+    std::vector<std::size_t> order(options.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto byText = [&options](std::size_t a, std::size_t b) { return options[a].second < options[b].second; };
+    if (!std::is_sorted(order.begin(), order.end(), byText))
+        std::stable_sort(order.begin(), order.end(), byText);
+    std::vector<std::size_t> ranks(options.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        ranks[order[i]] = i > 0 && options[order[i]].second == options[order[i - 1]].second ? ranks[order[i - 1]] : i;
+    return ranks;
+}
+
 jov_property SelectionItem(const OptionPair& option, bool readOnly)
 {
     // Not from an initializer list, which would copy the option twice.
@@ -52,28 +69,38 @@ jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vect
                             [](const OptionPair* a, const OptionPair* b) { return a->first == b->first; }),
                 byKey.end());
 
-    selection.templates.emplace(std::u16string(), std::move(catalogue));
+    const std::vector<std::size_t> ranks = OptionTextRanks(catalogue.options);
+    // The options stay where they are when the catalogue moves.
+    const OptionList& options = boost::any_cast<const jov_option_string&>(
+                                    selection.templates.emplace(std::u16string(), std::move(catalogue)).first->second)
+                                    .options;
     for (const OptionPair* option : byKey)
         selection.templates.emplace_hint(selection.templates.end(), option->first,
                                          SelectionItem(*option, style.templatesReadOnly));
 
     // Inserting each chosen record before the first listed one whose text is
-    // greater is a stable sort by text.
-    std::vector<std::pair<const OptionPair*, std::size_t>> chosen;   // with the chosen position
+    // greater is a stable sort by text: by text rank, then chosen position.
+    const OptionPair* const first = byKey.empty() ? nullptr : options.data();
+    struct ChosenOption
+    {
+        std::size_t rank;
+        std::size_t position;
+        const OptionPair* option;
+    };
+    std::vector<ChosenOption> chosen;
     chosen.reserve(chosenIds.size());
     for (const std::u16string& id : chosenIds) {
         const auto found = std::lower_bound(byKey.begin(), byKey.end(), id,
                                             [](const OptionPair* option, const std::u16string& key) { return option->first < key; });
         if (found != byKey.end() && (*found)->first == id)
-            chosen.emplace_back(*found, chosen.size());
+            chosen.push_back({ranks[static_cast<std::size_t>(*found - first)], chosen.size(), *found});
     }
-    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
-        const int order = a.first->second.compare(b.first->second);
-        return order < 0 || (order == 0 && a.second < b.second);
+    std::sort(chosen.begin(), chosen.end(), [](const ChosenOption& a, const ChosenOption& b) {
+        return a.rank < b.rank || (a.rank == b.rank && a.position < b.position);
     });
     selection.items.reserve(chosen.size());
-    for (const auto& [option, position] : chosen)
-        selection.items.push_back(SelectionItem(*option, true));
+    for (const ChosenOption& entry : chosen)
+        selection.items.push_back(SelectionItem(*entry.option, true));
     return selection;
 }
 
