@@ -5,6 +5,7 @@
 // store, design files, regions, haul tickets, reports, events and live model.
 
 #include "NotificationManager/RPCBase.h"
+#include "vr2/SiteInfo.h"
 #include "vr2/VrRdmBase.h"
 
 #include <cstdint>
@@ -32,28 +33,6 @@ struct RenderNode;
 struct DesignFileObject;
 struct DesignFeature;
 struct LongTermReportList;
-
-// One site of the selected account as the site list gives it.
-struct SiteInfo
-{
-    enum DataCentre : std::int32_t { Ap = 0, Eu = 1, Us = 2 };
-    enum SizeClass : std::int32_t { Medium = 0, Large = 1 };
-
-    std::u16string uuid;
-    std::u16string identifier;
-    std::u16string name;
-    DataCentre dataCentre = Ap;
-    SizeClass sizeClass = Medium;
-    std::u16string ownerEmail;
-    std::int64_t createTime = 0;
-    std::int64_t modifyTime = 0;
-    bool archived = false;
-    std::u16string etag;
-    std::u16string rdmName;
-    double markerLatitude = 0.0;
-    double markerLongitude = 0.0;
-    std::u16string rdmTimeZone;
-};
 
 using SiteMap = std::map<std::u16string, SiteInfo>;
 using RecordList = std::vector<RecordPtr>;
