@@ -21,38 +21,6 @@ namespace {
 
 constexpr long SiteRequestSeconds = 60;
 
-SiteInfo SiteInfoFromListItem(const SiteListItemJson& item)
-{
-    SiteInfo info;
-    info.uuid = item.uuid.value_or(u"");
-    info.identifier = item.identifier.value_or(u"");
-    info.name = item.name.value_or(u"");
-    const std::u16string dc = item.dc.value_or(u"");
-    info.dataCentre = dc == u"ap" ? SiteInfo::Ap : dc == u"eu" ? SiteInfo::Eu : SiteInfo::Us;
-    info.sizeClass = item.region.value_or(u"") == u"medium" ? SiteInfo::Medium : SiteInfo::Large;
-    info.ownerEmail = item.ownerEmail.value_or(u"");
-    info.createTime = item.createTimestampMs.value_or(0);
-    info.modifyTime = item.modifyTimestampMs.value_or(0);
-    info.archived = item.archived.value_or(false);
-    info.etag = item.etag.value_or(u"");
-    info.rdmName = item.rdmName.value_or(u"");
-    if (item.rdmMarker) {
-        info.markerLatitude = item.rdmMarker->lat.value_or(0.0);
-        info.markerLongitude = item.rdmMarker->lon.value_or(0.0);
-    }
-    info.rdmTimeZone = item.rdmTimezone.value_or(u"");
-    return info;
-}
-
-const char* DataCentreCode(SiteInfo::DataCentre dataCentre)
-{
-    switch (dataCentre) {
-    case SiteInfo::Ap: return "ap";
-    case SiteInfo::Eu: return "eu";
-    default: return "us";
-    }
-}
-
 void StopThread(std::unique_ptr<boost::thread>& thread)
 {
     if (!thread)
@@ -118,7 +86,7 @@ std::string CVeyra2Sites::GetSiteDataCentre(const std::u16string& siteId)
     const SiteInfo site = static_cast<IVeyra2Sites*>(this)->GetSite(siteId);
     if (site.identifier != siteId)
         return {};
-    return DataCentreCode(site.dataCentre);
+    return SiteInfo::DataCentreCode(site.dataCentre);
 }
 
 std::string CVeyra2Sites::GetCurrentDataCentre()
@@ -163,7 +131,7 @@ void CVeyra2Sites::LoadOwnerSites(const std::u16string& ownerId)
     SiteMap sites;
     for (const SiteListItemJson& item : page.items)
         if (item.identifier)
-            sites[*item.identifier] = SiteInfoFromListItem(item);
+            sites[*item.identifier] = SiteInfo::FromListItem(item);
     {
         std::lock_guard lock(m_sitesLock);
         sites.swap(m_sites);
