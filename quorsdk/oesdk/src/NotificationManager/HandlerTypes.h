@@ -43,6 +43,17 @@ public:
         m_count.store(m_handlers.size(), std::memory_order_release);
     }
 
+    // Adds a handler that hands records to the subscriber's Interface; a
+    // subscriber that does not implement it is not added.
+    bool AddSubscriber(ISubscriable* subscriber)
+    {
+        auto* target = dynamic_cast<Interface*>(subscriber);
+        if (!target)
+            return false;
+        Add([target](const Record& record) { target->Deliver(record); }, subscriber);
+        return true;
+    }
+
     void Remove(ISubscriable* key)
     {
         std::lock_guard lock(m_mutex);

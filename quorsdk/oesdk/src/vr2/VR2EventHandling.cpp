@@ -2,19 +2,6 @@
 
 namespace jov::cloud::vr2 {
 
-namespace {
-
-template <class Interface>
-void AddSiteServiceHandler(HandlerList<Interface>& list, ISubscriable* subscriber)
-{
-    auto* target = dynamic_cast<Interface*>(subscriber);
-    if (!target)
-        return;
-    list.Add([target](const typename Interface::RecordType& record) { target->Deliver(record); }, subscriber);
-}
-
-} // namespace
-
 void CVR2EventHandling::SubscribeNotification(int kind, ISubscriable* subscriber)
 {
     if (kind < 3000) {
@@ -24,11 +11,11 @@ void CVR2EventHandling::SubscribeNotification(int kind, ISubscriable* subscriber
     if (!subscriber)
         return;
     switch (kind) {
-    case ServerConnectionKind: AddSiteServiceHandler(m_connectionStates, subscriber); break;
-    case MachineInfoKind: AddSiteServiceHandler(m_machineInfos, subscriber); break;
-    case MachineTransformKind: AddSiteServiceHandler(m_machineTransforms, subscriber); break;
-    case MachineExpireKind: AddSiteServiceHandler(m_machineExpiries, subscriber); break;
-    case ReportKind: AddSiteServiceHandler(m_reports, subscriber); break;
+    case ServerConnectionKind: m_connectionStates.AddSubscriber(subscriber); break;
+    case MachineInfoKind: m_machineInfos.AddSubscriber(subscriber); break;
+    case MachineTransformKind: m_machineTransforms.AddSubscriber(subscriber); break;
+    case MachineExpireKind: m_machineExpiries.AddSubscriber(subscriber); break;
+    case ReportKind: m_reports.AddSubscriber(subscriber); break;
     default: break;
     }
 }

@@ -26,36 +26,33 @@ public:
     void Deliver(const ConnectionState& state) { OnNotification(state); }
 };
 
-// A machine's live state changed; the text names the machine.
-class IMachineInfoNotification : public TNotification<MachineInfoKind, std::u16string>
+// A notification whose record is a text.
+template <int Kind>
+class TTextNotification : public TNotification<Kind, std::u16string>
 {
 public:
     virtual void OnNotification(const std::u16string& text) = 0;
     void Deliver(const std::u16string& text) { OnNotification(text); }
+};
+
+// A machine's live state changed; the text names the machine.
+class IMachineInfoNotification : public TTextNotification<MachineInfoKind>
+{
 };
 
 // A machine's live position changed.
-class IMachineTransformNotification : public TNotification<MachineTransformKind, std::u16string>
+class IMachineTransformNotification : public TTextNotification<MachineTransformKind>
 {
-public:
-    virtual void OnNotification(const std::u16string& text) = 0;
-    void Deliver(const std::u16string& text) { OnNotification(text); }
 };
 
 // A machine's live state was dropped as stale; the text is its device key.
-class IMachineExpireNotification : public TNotification<MachineExpireKind, std::u16string>
+class IMachineExpireNotification : public TTextNotification<MachineExpireKind>
 {
-public:
-    virtual void OnNotification(const std::u16string& text) = 0;
-    void Deliver(const std::u16string& text) { OnNotification(text); }
 };
 
 // A watched long-term report stopped running; the text is its id.
-class IReportNotification : public TNotification<ReportKind, std::u16string>
+class IReportNotification : public TTextNotification<ReportKind>
 {
-public:
-    virtual void OnNotification(const std::u16string& text) = 0;
-    void Deliver(const std::u16string& text) { OnNotification(text); }
 };
 
 } // namespace jov::cloud::vr2

@@ -77,6 +77,17 @@ bool TeamHeaderLines(const std::u16string& token, curl_slist*& headers)
     return false;
 }
 
+// POSTs a wire record as JSON; true when the reply succeeded and parsed.
+template <class Record>
+bool PostJsonRecord(RestClientBase& client, const std::string& path, const Record& record, json::Document& reply)
+{
+    json::Document body;
+    body.SetObject();
+    record.Write(body, body);
+    return sso::ParseSuccessReply(client.Post(path, JsonContentType, json::ToJsonText(body), SessionRequestSeconds),
+                                  reply);
+}
+
 } // namespace
 
 CVeyra2API::CVeyra2API(CVR2Connection& hub, CRPCAsyncQueue& queue, const char* apiAddress, const char* webAddress,
@@ -218,13 +229,8 @@ bool CVeyra2API::ExchangeTransferCode(const std::u16string& code)
     CodeGrantJson grant;
     grant.grantType = FromUtf8(GetServiceSettings().transferGrantType);
     grant.code = code;
-    json::Document body;
-    body.SetObject();
-    grant.Write(body, body);
-    const RestResponse response = m_accountClient->Post("/v1/oauth/transfer/access_token", JsonContentType,
-                                                        json::ToJsonText(body), SessionRequestSeconds);
     json::Document document;
-    if (!sso::ParseSuccessReply(response, document))
+    if (!PostJsonRecord(*m_accountClient, "/v1/oauth/transfer/access_token", grant, document))
         return false;
     AccessTokenJson token;
     token.Read(document);
@@ -357,14 +363,8 @@ bool CVeyra2API::RequestTeamJwt(const std::string& teamId, std::u16string& token
         std::lock_guard lock(m_lock);
         access.accessToken = m_serviceToken;
     }
-    json::Document body;
-    body.SetObject();
-    access.Write(body, body);
-    const RestResponse response =
-        m_accountClient->Post("/v1/teams/" + PercentEncode(FromUtf8(teamId)) + "/jwt", JsonContentType,
-                              json::ToJsonText(body), SessionRequestSeconds);
     json::Document document;
-    if (!sso::ParseSuccessReply(response, document))
+    if (!PostJsonRecord(*m_accountClient, "/v1/teams/" + PercentEncode(FromUtf8(teamId)) + "/jwt", access, document))
         return false;
     TeamTokenJson team;
     team.Read(document);

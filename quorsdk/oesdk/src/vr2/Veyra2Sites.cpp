@@ -6,6 +6,7 @@
 #include "jovtext/jov_base64.h"
 #include "restUtils/ConnectionUtils.h"
 #include "restUtils/RestText.h"
+#include "sso/SsoReply.h"
 #include "vr2/RestCall.h"
 #include "vr2/Veyra2API.h"
 #include "vr2/VrSite.h"
@@ -245,11 +246,7 @@ bool CVeyra2Sites::GetMachineStates(std::set<std::u16string>& machineKeys)
 bool CVeyra2Sites::GetMachineState(const std::u16string& machineKey, MachineState& state)
 {
     std::lock_guard lock(m_sitesLock);
-    const auto found = m_machineStates.find(machineKey);
-    if (found == m_machineStates.end())
-        return false;
-    state = found->second;
-    return true;
+    return sso::CopyCachedEntry(m_machineStates, machineKey, state);
 }
 
 bool CVeyra2Sites::GetDeviceMachineState(const std::u16string& deviceKey, MachineState& state, std::int32_t)
@@ -262,11 +259,7 @@ bool CVeyra2Sites::GetDeviceMachineState(const std::u16string& deviceKey, Machin
 bool CVeyra2Sites::GetMachineTransform(const std::u16string& machineKey, MachineTransform& transform)
 {
     std::lock_guard lock(m_sitesLock);
-    const auto found = m_machineTransforms.find(machineKey);
-    if (found == m_machineTransforms.end())
-        return false;
-    transform = found->second;
-    return true;
+    return sso::CopyCachedEntry(m_machineTransforms, machineKey, transform);
 }
 
 void CVeyra2Sites::ExpireMachines(std::int64_t nowMs)
