@@ -33,25 +33,12 @@ void CCoreEventHandling::Unsubscribe(ISubscriable* subscriber)
         source->Unsubscribe(subscriber);
 }
 
-namespace {
-
-template <class Interface>
-void AddEventHubHandler(notifications::handler_types<Interface>& list, ISubscriable* subscriber)
-{
-    auto* target = dynamic_cast<Interface*>(subscriber);
-    if (!target)
-        return;
-    list.Add([target](const typename Interface::RecordType& record) { target->Deliver(record); }, subscriber);
-}
-
-} // namespace
-
 void CCoreEventHandling::SubscribeNotification(int kind, ISubscriable* subscriber)
 {
     switch (kind) {
-    case 0: AddEventHubHandler(CommandResults(), subscriber); break;
-    case 1: AddEventHubHandler(LogMessages(), subscriber); break;
-    case 2: AddEventHubHandler(TransferProgress(), subscriber); break;
+    case 0: CommandResults().AddSubscriber(subscriber); break;
+    case 1: LogMessages().AddSubscriber(subscriber); break;
+    case 2: TransferProgress().AddSubscriber(subscriber); break;
     default: break;
     }
 }

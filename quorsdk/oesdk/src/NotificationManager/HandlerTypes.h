@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace jov::cloud::notifications {
 
@@ -42,6 +43,17 @@ public:
         m_count.store(m_handlers.size(), std::memory_order_release);
     }
 
+    // Adds a handler that hands records to the subscriber's Interface; a
+    // subscriber that does not implement it is not added.
+    bool AddSubscriber(ISubscriable* subscriber)
+    {
+        auto* target = dynamic_cast<Interface*>(subscriber);
+        if (!target)
+            return false;
+        Add([target](const Record& record) { target->Deliver(record); }, subscriber);
+        return true;
+    }
+
     void Remove(ISubscriable* key)
     {
         std::lock_guard lock(m_mutex);
@@ -68,6 +80,21 @@ public:
             entry.second(record);
     }
 
+    // As Notify, but over a copy of the handlers taken under the lock, so a
+    // handler may add or remove entries of this list while it runs.
+    void NotifySnapshot(const Record& record)
+    {
+        if (m_count.load(std::memory_order_acquire) == 0)
+            return;
+        std::lock_guard lock(m_mutex);
+        std::vector<Callable> handlers;
+        handlers.reserve(m_handlers.size());
+        for (auto& entry : m_handlers)
+            handlers.push_back(entry.second);
+        for (auto& handler : handlers)
+            handler(record);
+    }
+
     // As Notify, but a handler that throws does not keep the record from the
     // handlers after it: each failure goes to onError and delivery goes on.
     void NotifyEach(const Record& record, const std::function<void(std::exception_ptr)>& onError)
@@ -91,3 +118,11 @@ private:
 };
 
 } // namespace jov::cloud::notifications
+
+namespace jov::cloud {
+
+// The subscriber list of one notification kind.
+template <class Interface>
+using HandlerList = notifications::handler_types<Interface>;
+
+} // namespace jov::cloud

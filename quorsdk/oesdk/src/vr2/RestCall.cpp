@@ -47,6 +47,18 @@ RestCall::RestCall(const std::string& format, const char* first, const char* sec
 {
 }
 
+bool RestCall::PostJson(RestClientBase& client, long timeout)
+{
+    reply = client.Post(path, "application/json;charset=UTF-8", json::ToJsonText(request), timeout);
+    return Succeeded();
+}
+
+bool RestCall::PutJson(RestClientBase& client)
+{
+    reply = client.Put(path, "application/json;charset=UTF-8", json::ToJsonText(request));
+    return Succeeded();
+}
+
 std::u16string SuccessfulReplyText(const RestResponse& response)
 {
     return response.Succeeded() ? response.text : std::u16string();

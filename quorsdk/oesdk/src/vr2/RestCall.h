@@ -35,6 +35,8 @@ struct RestGet : RestReply
     RestGet(const std::string& format, const char* arg);
 };
 
+class RestClientBase;
+
 struct RestCall : RestReply
 {
     json::Document request;
@@ -43,9 +45,15 @@ struct RestCall : RestReply
     RestCall(const std::string& format, const char* first);
     RestCall(const std::string& format, const char* first, const char* second);
     RestCall(const std::string& format, const char* first, const char* second, const char* third);
-};
 
-class RestClientBase;
+    // Sends `request` as compact JSON ("application/json;charset=UTF-8") and
+    // keeps the reply; true when Succeeded.
+    bool PostJson(RestClientBase& client, long timeout = 60);
+    bool PutJson(RestClientBase& client);
+    // No transport error, a success status and a body that parses as JSON
+    // (so a 204 without a body is no success).
+    bool Succeeded() { return IsSuccessJson(); }
+};
 
 // The body of a successful reply, else the empty text.
 std::u16string SuccessfulReplyText(const RestResponse& response);

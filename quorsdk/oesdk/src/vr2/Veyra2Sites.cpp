@@ -1,0 +1,494 @@
+#include "vr2/Veyra2Sites.h"
+
+#include "NotificationManager/AsyncCallers.h"
+#include "json/JsonText.h"
+#include "json/SiteServiceJson.h"
+#include "jovtext/jov_base64.h"
+#include "restUtils/ConnectionUtils.h"
+#include "restUtils/RestText.h"
+#include "sso/SsoReply.h"
+#include "vr2/RestCall.h"
+#include "vr2/Veyra2API.h"
+#include "vr2/VrSite.h"
+
+#include <boost/chrono.hpp>
+#include <boost/make_shared.hpp>
+
+#include <chrono>
+
+namespace jov::cloud::vr2 {
+
+namespace {
+
+constexpr long SiteRequestSeconds = 60;
+
+void StopThread(std::unique_ptr<boost::thread>& thread)
+{
+    if (!thread)
+        return;
+    if (thread->joinable()) {
+        thread->interrupt();
+        if (thread->get_id() == boost::this_thread::get_id())
+            thread->detach();
+        else
+            thread->join();
+    }
+    thread.reset();
+}
+
+} // namespace
+
+CVeyra2Sites::CVeyra2Sites(std::string apiAddress, std::string supportPageAddress, CVeyra2API* connection)
+    : m_connection(connection),
+      m_apiAddress(std::move(apiAddress)),
+      m_supportPageAddress(std::move(supportPageAddress))
+{
+}
+
+CVeyra2Sites::~CVeyra2Sites()
+{
+    // Both threads read this object: neither may outlive it.
+    StopSiteThreads();
+}
+
+void CVeyra2Sites::StopSiteThreads()
+{
+    StopLiveView();
+    StopLongTermReport();
+}
+
+SiteMap CVeyra2Sites::GetSites()
+{
+    std::lock_guard lock(m_sitesLock);
+    return m_sites;
+}
+
+bool CVeyra2Sites::HasCurrentSite()
+{
+    std::lock_guard lock(m_sitesLock);
+    return !m_currentSiteId.empty();
+}
+
+std::u16string CVeyra2Sites::GetCurrentSiteId()
+{
+    std::lock_guard lock(m_sitesLock);
+    return m_currentSiteId;
+}
+
+SiteInfo CVeyra2Sites::GetSite(const std::u16string& siteId)
+{
+    std::lock_guard lock(m_sitesLock);
+    const auto found = m_sites.find(siteId);
+    return found == m_sites.end() ? SiteInfo{} : found->second;
+}
+
+std::string CVeyra2Sites::GetSiteDataCentre(const std::u16string& siteId)
+{
+    const SiteInfo site = static_cast<IVeyra2Sites*>(this)->GetSite(siteId);
+    if (site.identifier != siteId)
+        return {};
+    return SiteInfo::DataCentreCode(site.dataCentre);
+}
+
+std::string CVeyra2Sites::GetCurrentDataCentre()
+{
+    return static_cast<IVeyra2Sites*>(this)->GetSiteDataCentre(GetCurrentSiteId());
+}
+
+void CVeyra2Sites::SetCurrentSiteId(const std::u16string& siteId)
+{
+    std::lock_guard lock(m_sitesLock);
+    m_currentSiteId = siteId;
+}
+
+void CVeyra2Sites::ForgetSites()
+{
+    SiteMap old;
+    std::lock_guard lock(m_sitesLock);
+    old.swap(m_sites);
+}
+
+void CVeyra2Sites::ResetSiteState()
+{
+    StopLiveView();
+    std::lock_guard lock(m_sitesLock);
+    m_objects.clear();
+    m_children.clear();
+    m_longTermReports = LongTermReportList{};
+    m_lease = SupportDeskLease{};
+}
+
+void CVeyra2Sites::LoadOwnerSites(const std::u16string& ownerId)
+{
+    if (!RefreshJwt(nullptr))
+        return;
+    RestReply reply;
+    reply.reply = m_connection->SiteClient().Get(
+        "/siteowner/v1/owners/" + PercentEncode(ownerId) + "/sites", SiteRequestSeconds);
+    if (!reply.IsSuccessJson())
+        return;
+    SiteListPageJson page;
+    page.Read(reply.json);
+    SiteMap sites;
+    for (const SiteListItemJson& item : page.items)
+        if (item.identifier)
+            sites[*item.identifier] = SiteInfo::FromListItem(item);
+    {
+        std::lock_guard lock(m_sitesLock);
+        sites.swap(m_sites);
+    }
+}
+
+std::u16string CVeyra2Sites::GetText(const std::string& path)
+{
+    return GetSiteText(m_connection->SiteClient(), path);
+}
+
+std::string CVeyra2Sites::EncodeKey(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    std::string encoded(jov::base64EncodedSize(text.size()), '\0');
+    if (!jov::base64Encode(text.data(), text.size(), encoded.data(), encoded.size()))
+        return {};
+    encoded.resize(encoded.find('\0'));
+    while (!encoded.empty() && encoded.back() == '=')
+        encoded.pop_back();
+    return encoded;
+}
+
+bool CVeyra2Sites::GetHead(const RecordPtr& record)
+{
+    if (!record)
+        return false;
+    const std::string path = FormatRestPath("%s/rdm/v1/site/%s/domain/%s/head/%s", GetCurrentDataCentre().c_str(),
+                                            ToUtf8(GetCurrentSiteId()).c_str(), record->GetDomain().c_str(),
+                                            EncodeKey(ToUtf8(record->id)).c_str());
+    RestReply reply;
+    reply.reply = m_connection->SiteClient().Get(path, SiteRequestSeconds);
+    return reply.IsSuccessJson() && record->FromJson(reply.json, nullptr);
+}
+
+bool CVeyra2Sites::LoadSiteRecord()
+{
+    auto site = boost::make_shared<VrSite>();
+    site->id = u"site";
+    if (!static_cast<IVeyra2Sites*>(this)->GetHead(site))
+        return false;
+    std::lock_guard lock(m_sitesLock);
+    m_objects[site->GetDataType(false)][site->id] = site;
+    return true;
+}
+
+RecordPtr CVeyra2Sites::GetObject(const std::u16string& dataType, const std::u16string& id)
+{
+    std::lock_guard lock(m_sitesLock);
+    const auto type = m_objects.find(dataType);
+    if (type == m_objects.end())
+        return {};
+    const auto found = type->second.find(id);
+    return found == type->second.end() ? RecordPtr() : found->second;
+}
+
+RecordPtr CVeyra2Sites::GetSiteRecord()
+{
+    return static_cast<IVeyra2Sites*>(this)->GetObject(u"vr::site", u"site");
+}
+
+std::u16string CVeyra2Sites::GetLastTransferError()
+{
+    std::lock_guard lock(m_sitesLock);
+    return m_lastTransferError;
+}
+
+LongTermReportList& CVeyra2Sites::GetLongTermReportList()
+{
+    return m_longTermReports;
+}
+
+// Live-model tables.
+
+bool CVeyra2Sites::UnsubscribeLiveModel()
+{
+    std::lock_guard lock(m_sitesLock);
+    m_liveModelSubscription.clear();
+    m_machineStates.clear();
+    m_deviceMachines.clear();
+    m_machineTransforms.clear();
+    return true;
+}
+
+void CVeyra2Sites::StoreMachineState(const std::u16string& machineKey, const MachineState& state)
+{
+    std::lock_guard lock(m_sitesLock);
+    m_machineStates[machineKey] = state;
+    if (!state.deviceKey.empty())
+        m_deviceMachines[state.deviceKey] = machineKey;
+    if (!state.secondDeviceKey.empty())
+        m_deviceMachines[state.secondDeviceKey] = machineKey;
+}
+
+void CVeyra2Sites::StoreMachineTransform(const std::u16string& machineKey, const MachineTransform& transform)
+{
+    std::lock_guard lock(m_sitesLock);
+    m_machineTransforms[machineKey] = transform;
+}
+
+bool CVeyra2Sites::GetMachineStates(std::set<std::u16string>& machineKeys)
+{
+    machineKeys.clear();
+    std::lock_guard lock(m_sitesLock);
+    for (const auto& entry : m_machineStates)
+        machineKeys.insert(entry.first);
+    return !machineKeys.empty();
+}
+
+bool CVeyra2Sites::GetMachineState(const std::u16string& machineKey, MachineState& state)
+{
+    std::lock_guard lock(m_sitesLock);
+    return sso::CopyCachedEntry(m_machineStates, machineKey, state);
+}
+
+bool CVeyra2Sites::GetDeviceMachineState(const std::u16string& deviceKey, MachineState& state, std::int32_t)
+{
+    std::lock_guard lock(m_sitesLock);
+    const auto device = m_deviceMachines.find(deviceKey);
+    return device != m_deviceMachines.end() && GetMachineState(device->second, state);
+}
+
+bool CVeyra2Sites::GetMachineTransform(const std::u16string& machineKey, MachineTransform& transform)
+{
+    std::lock_guard lock(m_sitesLock);
+    return sso::CopyCachedEntry(m_machineTransforms, machineKey, transform);
+}
+
+void CVeyra2Sites::ExpireMachines(std::int64_t nowMs)
+{
+    std::vector<std::u16string> expired;
+    {
+        std::lock_guard lock(m_sitesLock);
+        for (auto it = m_machineStates.begin(); it != m_machineStates.end();) {
+            const MachineState& state = it->second;
+            if (nowMs - state.at <= MachineExpiryMs) {
+                ++it;
+                continue;
+            }
+            m_machineTransforms.erase(it->first);
+            if (!state.deviceKey.empty()) {
+                m_deviceMachines.erase(state.deviceKey);
+                m_deviceMachines.erase(state.secondDeviceKey);
+            }
+            expired.push_back(state.secondDeviceKey);
+            it = m_machineStates.erase(it);
+        }
+    }
+    for (const std::u16string& device : expired)
+        m_connection->Hub().MachineExpiries().NotifySnapshot(device);
+}
+
+std::int64_t CVeyra2Sites::FileTimeNowMs()
+{
+    // 11,644,473,600 seconds lie between 1601-01-01 and 1970-01-01.
+    constexpr std::int64_t EpochOffsetMs = 11644473600000;
+    const auto since1970 = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return since1970.count() + EpochOffsetMs;
+}
+
+void CVeyra2Sites::SetFileTimeClock(FileTimeClock clock)
+{
+    std::lock_guard lock(m_sitesLock);
+    m_fileTimeClock = std::move(clock);
+}
+
+// Threads.
+
+bool CVeyra2Sites::StopLiveView()
+{
+    StopThread(m_liveViewThread);
+    return true;
+}
+
+bool CVeyra2Sites::StartLongTermReport()
+{
+    StopLongTermReport();
+    m_longTermReportThread = std::make_unique<boost::thread>([this] { WatchLongTermReports(); });
+    return true;
+}
+
+bool CVeyra2Sites::StopLongTermReport()
+{
+    StopThread(m_longTermReportThread);
+    return true;
+}
+
+void CVeyra2Sites::WatchLongTermReports()
+{
+    try {
+        for (int round = 0;; round = (round + 1) % 10) {
+            const auto started = boost::chrono::steady_clock::now();
+            if (round == 0) {
+                FileTimeClock clock;
+                bool machines = false;
+                {
+                    std::lock_guard lock(m_sitesLock);
+                    clock = m_fileTimeClock;
+                    machines = !m_machineStates.empty();
+                }
+                if (machines)
+                    ExpireMachines(clock ? clock() : FileTimeNowMs());
+            }
+            boost::this_thread::sleep_until(started + boost::chrono::seconds(1));
+        }
+    } catch (const boost::thread_interrupted&) {
+    }
+}
+
+// Queued slots.
+
+std::uint32_t CVeyra2Sites::DownloadFileAsync(const std::u16string& fileId, const std::u16string& localPath,
+                                              bool overwrite, std::uint64_t userValue, bool toFront)
+{
+    auto* command = new details::AsyncArgCaller<IVeyra2Sites, const std::u16string&, const std::u16string&, bool>(
+        this, &IVeyra2Sites::DownloadFile, fileId, localPath, overwrite);
+    return m_connection->Queue().Enqueue(command, userValue, toFront);
+}
+
+std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const std::u16string& parentId,
+                                                        const std::u16string& id, const std::u16string& localPath,
+                                                        const std::u16string& name, bool unused,
+                                                        std::uint64_t userValue, bool toFront)
+{
+    auto* command = new details::AsyncArgCaller<IVeyra2Sites, bool, const std::u16string&, const std::u16string&,
+                                                const std::u16string&, const std::u16string&, bool>(
+        this, &IVeyra2Sites::UploadFileWithProgress, operatorFile, parentId, id, localPath, name, unused);
+    return m_connection->Queue().Enqueue(command, userValue, toFront);
+}
+
+// Operations whose requests this object does not make yet answer their
+// failure value.
+
+bool CVeyra2Sites::CreateSite(const std::u16string&, const std::u16string&, SiteInfo::DataCentre,
+                              SiteInfo::SizeClass, const VrSiteMarker*, const std::u16string&, const VrSiteContact*,
+                              bool, SiteInfo&)
+{
+    return false;
+}
+
+bool CVeyra2Sites::RequestTinMesh(const std::u16string&, std::int64_t) { return false; }
+
+std::uint32_t CVeyra2Sites::RegisterForSiteEvents(const std::u16string&, IVeyra2EventCallback*) { return 0; }
+
+bool CVeyra2Sites::GetHaulTickets(const std::u16string&, const std::u16string&, std::vector<HaulTicket>&)
+{
+    return false;
+}
+
+bool CVeyra2Sites::StartLiveView(const std::u16string&, std::int32_t) { return false; }
+
+bool CVeyra2Sites::SubscribeLiveModel() { return false; }
+
+bool CVeyra2Sites::GetRenderAssets(const std::u16string&, const std::u16string&, std::vector<RenderAsset>&,
+                                   std::vector<RenderNode>&)
+{
+    return false;
+}
+
+std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
+
+bool CVeyra2Sites::PostSiteEvents(const std::u16string&, const std::u16string&, const VrSiteMarker*,
+                                  const std::u16string&, const VrSiteContact*, bool)
+{
+    return false;
+}
+
+bool CVeyra2Sites::StoreObject(const RecordPtr&) { return false; }
+
+bool CVeyra2Sites::DownloadFile(const std::u16string&, const std::u16string&, bool) { return false; }
+
+bool CVeyra2Sites::CreateFolder(const std::u16string&, const std::u16string&, const std::u16string&) { return false; }
+
+bool CVeyra2Sites::SaveObjects(const RecordPtr&) { return false; }
+
+bool CVeyra2Sites::UploadFile(const std::u16string&, const std::u16string&, const std::u16string&, std::u16string&,
+                              IProgressHandle*)
+{
+    return false;
+}
+
+bool CVeyra2Sites::UploadFileWithProgress(bool, const std::u16string&, const std::u16string&, const std::u16string&,
+                                          const std::u16string&, bool)
+{
+    return false;
+}
+
+bool CVeyra2Sites::FindObjectByName(const std::u16string&, const std::u16string&) { return false; }
+
+RecordPtr CVeyra2Sites::GetFolder(const std::u16string&) { return {}; }
+
+bool CVeyra2Sites::DownloadDesignFile(const std::u16string&, std::int32_t, const std::u16string&, bool)
+{
+    return false;
+}
+
+bool CVeyra2Sites::AddToFolder(const std::u16string&, const RecordPtr&) { return false; }
+
+std::int64_t CVeyra2Sites::FindFolderItems(const RecordPtr&, RecordList& items, const std::u16string&)
+{
+    items.clear();
+    return 0;
+}
+
+std::int64_t CVeyra2Sites::FindObjects(const std::u16string&, RecordList& records, const std::u16string&, bool)
+{
+    records.clear();
+    return 0;
+}
+
+bool CVeyra2Sites::InspectRegionFile(const std::u16string&, std::vector<std::pair<std::u16string, std::u16string>>&)
+{
+    return false;
+}
+
+bool CVeyra2Sites::ImportRegionFile(const std::u16string&) { return false; }
+
+bool CVeyra2Sites::ImportTransform(const std::u16string&, const std::u16string&) { return false; }
+
+bool CVeyra2Sites::CreateFeatureJob(const std::u16string&, const std::u16string&, std::vector<DesignFeature>&)
+{
+    return false;
+}
+
+bool CVeyra2Sites::ImportDesignFile(const std::u16string&, const std::u16string&, std::vector<DesignFileObject>&,
+                                    const std::u16string&, const std::vector<DesignFeature>&)
+{
+    return false;
+}
+
+bool CVeyra2Sites::SaveDesignObjectSet(const std::u16string&, const std::u16string&, const std::u16string&,
+                                       const std::u16string&, std::vector<DesignFileObject>&, const RecordPtr&,
+                                       const std::u16string&, const std::vector<DesignFeature>&)
+{
+    return false;
+}
+
+bool CVeyra2Sites::CreateTask(const std::u16string&, const std::u16string&, const std::u16string&) { return false; }
+
+bool CVeyra2Sites::GetLongTermReports() { return false; }
+
+bool CVeyra2Sites::CreateLongTermReport(VrReport&) { return false; }
+
+bool CVeyra2Sites::DownloadReportFile(const VrReport&, const std::u16string&, bool, IProgressHandle*)
+{
+    return false;
+}
+
+bool CVeyra2Sites::DownloadReport(const std::u16string&, const std::u16string&, const std::u16string&,
+                                  const std::u16string&, bool, IProgressHandle*)
+{
+    return false;
+}
+
+bool CVeyra2Sites::SetReportArchived(VrReport&) { return false; }
+
+} // namespace jov::cloud::vr2

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "sso/SSOTypes.h"
+#include "vr2/IJwtRefresher.h"
+#include "vr2/IVeyra2Sites.h"
+#include "vr2/LongTermReportList.h"
+#include "vr2/MachineState.h"
+#include "vr2/MachineTransform.h"
+
+#include <boost/thread/thread.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace jov::cloud::vr2 {
+
+class CVeyra2API;
+
+// The site part of the site-service connection: the sites of the selected
+// account, the current site, its object cache, live-model tables and report
+// list, and the operations of the site interface. One recursive lock guards
+// all of it; it is held across a request only where an operation says so.
+class CVeyra2Sites : public virtual IVeyra2Sites, public virtual IJwtRefresher
+{
+public:
+    // Milliseconds since 1601-01-01 UTC, the clock of the live updates.
+    using FileTimeClock = std::function<std::int64_t()>;
+    static constexpr std::int64_t MachineExpiryMs = 300000;
+
+    CVeyra2Sites(std::string apiAddress, std::string supportPageAddress, CVeyra2API* connection);
+    ~CVeyra2Sites() override;
+    CVeyra2Sites(const CVeyra2Sites&) = delete;
+    CVeyra2Sites& operator=(const CVeyra2Sites&) = delete;
+
+    // Supplied by the connection: a text of the session and the signed-in user.
+    virtual std::u16string GetOwnerId() = 0;
+    virtual sso::SSOUserInfo GetSsoUserInfo() = 0;
+
+    SiteMap GetSites() override;
+    bool HasCurrentSite() override;
+    std::u16string GetCurrentSiteId() override;
+    SiteInfo GetSite(const std::u16string& siteId) override;
+    bool CreateSite(const std::u16string& siteUuid, const std::u16string& name, SiteInfo::DataCentre dataCentre,
+                    SiteInfo::SizeClass sizeClass, const VrSiteMarker* marker, const std::u16string& timeZone,
+                    const VrSiteContact* contact, bool discoverable, SiteInfo& entry) override;
+    bool RequestTinMesh(const std::u16string& designFileUuid, std::int64_t surveyTime) override;
+    std::uint32_t RegisterForSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback) override;
+    bool GetHaulTickets(const std::u16string& siteId, const std::u16string& after,
+                        std::vector<HaulTicket>& tickets) override;
+    bool StartLiveView(const std::u16string& siteId, std::int32_t pushIntervalSeconds) override;
+    bool StopLiveView() override;
+    bool SubscribeLiveModel() override;
+    bool UnsubscribeLiveModel() override;
+    bool StartLongTermReport() override;
+    bool StopLongTermReport() override;
+    bool GetRenderAssets(const std::u16string& assetConfigurationUuid, const std::u16string& assetName,
+                         std::vector<RenderAsset>& assets, std::vector<RenderNode>& nodes) override;
+    bool GetMachineStates(std::set<std::u16string>& machineKeys) override;
+    bool GetMachineState(const std::u16string& machineKey, MachineState& state) override;
+    bool GetDeviceMachineState(const std::u16string& deviceKey, MachineState& state, std::int32_t unused) override;
+    bool GetMachineTransform(const std::u16string& machineKey, MachineTransform& transform) override;
+    std::u16string LeaseRemoteSupportDesk(const std::u16string& deviceId, bool viewOnly) override;
+    bool PostSiteEvents(const std::u16string& siteId, const std::u16string& name, const VrSiteMarker* marker,
+                        const std::u16string& timeZone, const VrSiteContact* contact, bool discoverable) override;
+    std::string GetSiteDataCentre(const std::u16string& siteId) override;
+    std::string GetCurrentDataCentre() override;
+    std::u16string GetText(const std::string& path) override;
+    bool LoadSiteRecord() override;
+    bool StoreObject(const RecordPtr& record) override;
+    bool DownloadFile(const std::u16string& fileId, const std::u16string& localPath, bool overwrite) override;
+    std::uint32_t DownloadFileAsync(const std::u16string& fileId, const std::u16string& localPath, bool overwrite,
+                                    std::uint64_t userValue, bool toFront) override;
+    bool CreateFolder(const std::u16string& parentId, const std::u16string& id, const std::u16string& name) override;
+    bool SaveObjects(const RecordPtr& record) override;
+    bool UploadFile(const std::u16string& uploadUuid, const std::u16string& localPath, const std::u16string& name,
+                    std::u16string& errorText, IProgressHandle* progress) override;
+    bool UploadFileWithProgress(bool operatorFile, const std::u16string& parentId, const std::u16string& id,
+                                const std::u16string& localPath, const std::u16string& name, bool unused) override;
+    std::uint32_t UploadFileWithProgressAsync(bool operatorFile, const std::u16string& parentId,
+                                              const std::u16string& id, const std::u16string& localPath,
+                                              const std::u16string& name, bool unused, std::uint64_t userValue,
+                                              bool toFront) override;
+    bool GetHead(const RecordPtr& record) override;
+    RecordPtr GetObject(const std::u16string& dataType, const std::u16string& id) override;
+    bool FindObjectByName(const std::u16string& dataType, const std::u16string& name) override;
+    RecordPtr GetFolder(const std::u16string& id) override;
+    RecordPtr GetSiteRecord() override;
+    bool DownloadDesignFile(const std::u16string& designFileId, std::int32_t kind, const std::u16string& localPath,
+                            bool overwrite) override;
+    std::u16string GetLastTransferError() override;
+    bool AddToFolder(const std::u16string& newParentId, const RecordPtr& record) override;
+    std::int64_t FindFolderItems(const RecordPtr& folder, RecordList& items, const std::u16string& pattern) override;
+    std::int64_t FindObjects(const std::u16string& dataType, RecordList& records, const std::u16string& pattern,
+                             bool listedOnly) override;
+    bool InspectRegionFile(const std::u16string& fileRevisionId,
+                           std::vector<std::pair<std::u16string, std::u16string>>& regions) override;
+    bool ImportRegionFile(const std::u16string& fileRevisionId) override;
+    bool ImportTransform(const std::u16string& fileId, const std::u16string& fileRevisionId) override;
+    bool CreateFeatureJob(const std::u16string& designFileName, const std::u16string& designFileUuid,
+                          std::vector<DesignFeature>& features) override;
+    bool ImportDesignFile(const std::u16string& designFileName, const std::u16string& designFileUuid,
+                          std::vector<DesignFileObject>& designObjects, const std::u16string& pathPrefix,
+                          const std::vector<DesignFeature>& features) override;
+    bool SaveDesignObjectSet(const std::u16string& setId, const std::u16string& setName,
+                             const std::u16string& designFileName, const std::u16string& designFileUuid,
+                             std::vector<DesignFileObject>& designObjects, const RecordPtr& set,
+                             const std::u16string& pathPrefix, const std::vector<DesignFeature>& features) override;
+    bool CreateTask(const std::u16string& id, const std::u16string& name,
+                    const std::u16string& designObjectSetId) override;
+    bool GetLongTermReports() override;
+    bool CreateLongTermReport(VrReport& report) override;
+    LongTermReportList& GetLongTermReportList() override;
+    bool DownloadReportFile(const VrReport& report, const std::u16string& folder, bool convertUnits,
+                            IProgressHandle* progress) override;
+    bool DownloadReport(const std::u16string& resultId, const std::u16string& collection,
+                        const std::u16string& format, const std::u16string& path, bool convertUnits,
+                        IProgressHandle* progress) override;
+    bool SetReportArchived(VrReport& report) override;
+
+    // Replaces the site list with the owner's sites; a failed request keeps it.
+    void LoadOwnerSites(const std::u16string& ownerId);
+    // Makes a site the current one (the caller resets the site's state).
+    void SetCurrentSiteId(const std::u16string& siteId);
+    // Forgets the site list (the current site id stays).
+    void ForgetSites();
+    // Forgets what was kept of the current site: live view stopped; object
+    // cache, children index, report list and support-desk lease emptied.
+    void ResetSiteState();
+    // Stops the live-view and long-term report threads and waits for them.
+    void StopSiteThreads();
+
+    // The live-model tables as the live updates fill them.
+    void StoreMachineState(const std::u16string& machineKey, const MachineState& state);
+    void StoreMachineTransform(const std::u16string& machineKey, const MachineTransform& transform);
+    // Drops every machine whose last update lies more than five minutes
+    // before `nowMs` and tells the expiry subscribers its later device key.
+    void ExpireMachines(std::int64_t nowMs);
+    void SetFileTimeClock(FileTimeClock clock);
+    static std::int64_t FileTimeNowMs();
+
+    // Record ids and view keys as they go into paths: base64 without its
+    // final "=" run.
+    static std::string EncodeKey(const std::string& text);
+
+protected:
+    CVeyra2API* Connection() const { return m_connection; }
+    // The loop of the long-term report thread.
+    void WatchLongTermReports();
+
+private:
+    struct SupportDeskLease
+    {
+        std::u16string deskId;
+        std::u16string deviceId;
+        std::u16string address;
+        std::u16string token;
+        std::int64_t expiry = 0;
+    };
+
+    CVeyra2API* m_connection;
+    std::string m_apiAddress;
+    std::string m_supportPageAddress;
+    std::recursive_mutex m_sitesLock;
+    SiteMap m_sites;
+    std::u16string m_currentSiteId;
+    std::unique_ptr<boost::thread> m_liveViewThread;
+    std::unique_ptr<boost::thread> m_longTermReportThread;
+    std::map<std::u16string, MachineState> m_machineStates;
+    std::map<std::u16string, std::u16string> m_deviceMachines;
+    std::map<std::u16string, MachineTransform> m_machineTransforms;
+    LongTermReportList m_longTermReports;
+    std::string m_liveModelSubscription;
+    SupportDeskLease m_lease;
+    std::map<std::u16string, std::map<std::u16string, RecordPtr>> m_objects;
+    std::map<std::u16string, std::set<std::u16string>> m_children;
+    std::u16string m_lastTransferError;
+    FileTimeClock m_fileTimeClock;
+};
+
+} // namespace jov::cloud::vr2
