@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +92,9 @@ void BM_OstrelReadSurface(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto data = std::make_unique<jov::ie::DexData>();
+        // Memory freed by the iteration before goes back to the system, so
+        // that the peak counts this read alone.
+        malloc_trim(0);
         const long long before = hl::bench::StatusMemoryBytes("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";
         state.ResumeTiming();

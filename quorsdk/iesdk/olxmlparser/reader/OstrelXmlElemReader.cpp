@@ -453,6 +453,15 @@ void OstrelXmlElemReader::WithdrawTarget(const void* target)
     }
     m_polylinePoints.erase(static_cast<const DexPolyLine*>(target));
     m_drawnByCode.erase(target);
+    // A dropped record that was linked already (an object of a refused
+    // block definition) must not be found under its id any more.
+    for (auto link = m_linked.begin(); link != m_linked.end();) {
+        if (link->second.object == target) {
+            link = m_linked.erase(link);
+        } else {
+            ++link;
+        }
+    }
 }
 
 std::size_t OstrelXmlElemReader::GetPendingRequestCount() const

@@ -201,8 +201,9 @@ public:
     std::optional<std::uint16_t> FindObjectType(const jov_text::CJovStringW& name) const;
 
     // A record that an element reader made and then dropped (refused by the
-    // listener, or abandoned on an error) takes back its pending requests and
-    // polyline points, so that nothing is written into it later.
+    // listener, or abandoned on an error) takes back its pending requests,
+    // its polyline points and its link, so that nothing is written into it
+    // or refers to it later.
     void WithdrawTarget(const void* target);
 
     // Number of requests still waiting for their ids.

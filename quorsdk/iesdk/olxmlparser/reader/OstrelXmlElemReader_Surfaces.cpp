@@ -514,6 +514,7 @@ void OstrelXmlElemReader::DropOpenRecords()
     m_blockRefPoint.reset();
     m_surfaceList = SurfaceList();
     m_streamText.Empty();
+    m_innermostOther = false;
 }
 
 } // namespace jov::ie

@@ -319,6 +319,25 @@ TEST(OstrelSurfaceReadTest, BlockDefinitionsKeepTheirReferencePointAndMustClose)
         EXPECT_EQ(insert->GetBlockDefinition(), read.listener.blocks[0]);
     }
     {
+        // The objects of a refused definition are gone: a later reference to
+        // one of them, in the next document of the same reader, does not
+        // resolve to the destroyed point.
+        OstrelPlanReader read;
+        read.listener.refused.insert("block");
+        read.Read("<jov:BlockDefinitions><jov:BlockDefinition id=\"BLK1\"><jov:Name>A</jov:Name><jov:Objects>"
+                  "<jov:BlockDesignPoint id=\"DPT1\"><jov:Station>" +
+                  test::OstrelStationBody("P", 1, 1) +
+                  "</jov:Station></jov:BlockDesignPoint></jov:Objects></jov:BlockDefinition></jov:BlockDefinitions>");
+        read.Read("<jov:PlanEntities><jov:Polyline id=\"POL1\"><jov:Name>L</jov:Name><jov:PointRef idRef=\"DPT1\"/>"
+                  "</jov:Polyline></jov:PlanEntities>");
+        EXPECT_EQ(read.Messages(), (std::vector<std::string>{"Block definition BLK1 not added",
+                                                             "Not all points in polylines are successfully resolved"}));
+        EXPECT_TRUE(read.listener.blocks.empty());
+        auto* line = read.listener.Object<DexPolyLine>(0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetReferenceCount(), 0);
+    }
+    {
         OstrelPlanReader read;
         EXPECT_NE(read.Read("<jov:BlockDefinitions><jov:BlockDefinition id=\"BLK1\"><jov:Name>A</jov:Name>"
                             "<jov:BlockDefinition id=\"BLK2\"/></jov:BlockDefinition></jov:BlockDefinitions>"),
