@@ -323,9 +323,19 @@ bool OstrelXmlElemReader::ParsePointAttributes(DexStation& station, const CJovSt
     for (;;) {
         const std::size_t blank = view.find(u' ', start);
         const std::size_t end = blank == std::u16string_view::npos ? view.size() : blank;
-        const int code = detail::OstrelReaderCodeOf(kPointAttributeWords,
-                                                    OstrelPointAttributeWord(view.substr(start, end - start)),
-                                                    kObjectsSource, u"Unknown point attribute (%s)", 1);
+        const std::u16string_view piece = view.substr(start, end - start);
+        // The usual word, alone between its blanks, needs no cleaned copy.
+        int code = 0;
+        for (const ObjectWord& entry : kPointAttributeWords) {
+            if (piece == entry.word) {
+                code = entry.code;
+                break;
+            }
+        }
+        if (code == 0) {
+            code = detail::OstrelReaderCodeOf(kPointAttributeWords, OstrelPointAttributeWord(piece), kObjectsSource,
+                                              u"Unknown point attribute (%s)", 1);
+        }
         flags |= 1 << code;
         if (blank == std::u16string_view::npos) {
             break;
