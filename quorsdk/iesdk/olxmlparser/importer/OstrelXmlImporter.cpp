@@ -670,7 +670,7 @@ void OstrelXmlImporter::OnStakeReport(const boost::shared_ptr<DexStakeReport>& r
     m_document->GetActiveDataset()->AddStakeReport(report);
 }
 
-void OstrelXmlImporter::OnDeleteAction(const jov::XmlElement::Ptr&) { }
+void OstrelXmlImporter::OnDeleteAction(const OstrelXmlElemReader::DeleteAction&) { }
 
 void OstrelXmlImporter::OnProgress(int dataType, std::uint64_t value, std::uint64_t maximum)
 {

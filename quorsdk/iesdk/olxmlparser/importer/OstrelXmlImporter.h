@@ -93,7 +93,7 @@ public:
     void OnTransmitterData(const boost::shared_ptr<DexTransmitterData>& data) override;
     void OnStakeReportConfig(const boost::shared_ptr<DexStakeReportConfig>& config) override;
     void OnStakeReport(const boost::shared_ptr<DexStakeReport>& report) override;
-    void OnDeleteAction(const jov::XmlElement::Ptr& element) override;
+    void OnDeleteAction(const OstrelXmlElemReader::DeleteAction& action) override;
     void OnProgress(int dataType, std::uint64_t value, std::uint64_t maximum) override;
     void OnObjectLinked(void* object, std::int32_t type, const jov_text::CJovStringW& number) override;
     void OnEllipsoid(const boost::shared_ptr<cs_utils::DexEllipsoidDefinition>& ellipsoid) override;

@@ -7,6 +7,7 @@
 
 #include "reader/OstrelXmlElemReader.h"
 
+#include <memory>
 #include <vector>
 
 namespace jov::ie::detail {
@@ -31,5 +32,19 @@ private:
     OstrelXmlElemReader& m_reader;
     std::vector<const void*> m_targets;
 };
+
+// A new record filled from the element by one of the reader's fillers; the
+// requests the filling left on it are withdrawn when it fails.
+template <class Record>
+std::unique_ptr<Record> OstrelReadGuarded(OstrelXmlElemReader& reader, const jov::XmlElement::Ptr& element,
+                                          void (OstrelXmlElemReader::*fill)(Record&, const jov::XmlElement::Ptr&))
+{
+    auto record = std::make_unique<Record>();
+    OstrelPendingGuard guard(reader);
+    guard.Add(record.get());
+    (reader.*fill)(*record, element);
+    guard.Release();
+    return record;
+}
 
 } // namespace jov::ie::detail

@@ -2,10 +2,13 @@
 
 #include "reader/OstrelXmlElemReaderListener.h"
 
+#include "ieObjects/IEBlockDefinition.h"
+#include "ieObjects/IECoords.h"
 #include "ieObjects/IEObjects.h"
 #include "ieObjects/IEObservationInfo.h"
 #include "ieObjects/IEPolyLine.h"
 #include "ieObjects/IESurface.h"
+#include "jovsys/jov_options.h"
 
 namespace jov::ie {
 
@@ -145,6 +148,8 @@ void OstrelXmlElemReader::BindExchange()
                      u"jov:LocationIntersections", u"jov:LocationIntersection");
 
     BindDrawingAndRoads(root, true);
+    BindPlanEntities(root, true);
+    BindSiteData(root, true);
     // Point clouds are not kept: their trees are built and dropped.
     RegisterCallback([](jov::XmlExpatHybridParser*, std::shared_ptr<jov::XmlElement>) {}, 3, root,
                      u"jov:PointCloudSets", u"jov:PointCloudSet");
@@ -155,6 +160,9 @@ void OstrelXmlElemReader::BindTransaction()
     const char16_t* root = u"jov:Transaction";
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadUnits), 3, root, u"jov:UpdateAction", u"jov:Units");
     BindDrawingAndRoads(root, false);
+    BindPlanEntities(root, false);
+    BindSiteData(root, false);
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadDeleteAction), 2, root, u"jov:DeleteAction");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadCoordSystemInfo), 3, root, u"jov:UpdateAction",
                      u"jov:CoordSystemInfo");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocation), 3, root, u"jov:UpdateAction", u"jov:Location");
@@ -225,6 +233,78 @@ void OstrelXmlElemReader::BindDrawingAndRoads(const char16_t* root, bool exchang
     }
 }
 
+// Plan entities stand in "jov:PlanEntities" of an exchange document and
+// directly in "jov:UpdateAction" of a transaction; the objects of a block
+// definition in its "jov:Objects" under their block names.
+void OstrelXmlElemReader::BindPlanEntities(const char16_t* root, bool exchange)
+{
+    struct Binding {
+        void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&);
+        const char16_t* name;
+        const char16_t* blockName;
+    };
+    static const Binding bindings[] = {
+        {&OstrelXmlElemReader::ReadDesignPoint, u"jov:DesignPoint", u"jov:BlockDesignPoint"},
+        {&OstrelXmlElemReader::ReadSheetPoint, u"jov:SheetPoint", u"jov:BlockSheetPoint"},
+        {&OstrelXmlElemReader::ReadPolyline, u"jov:Polyline", u"jov:BlockPolyline"},
+        {&OstrelXmlElemReader::ReadArea, u"jov:Area", u"jov:BlockArea"},
+        {&OstrelXmlElemReader::ReadBreakline, u"jov:Breakline", u"jov:BlockBreakline"},
+        {&OstrelXmlElemReader::ReadTextLabel, u"jov:TextLabel", u"jov:BlockTextLabel"},
+        {&OstrelXmlElemReader::ReadCircle, u"jov:Circle", u"jov:BlockCircle"},
+        {&OstrelXmlElemReader::ReadArc, u"jov:Arc", u"jov:BlockArc"},
+        {&OstrelXmlElemReader::ReadBlockInsert, u"jov:BlockInsert", u"jov:BlockBlockInsert"},
+    };
+    for (const Binding& binding : bindings) {
+        if (exchange) {
+            RegisterCallback(Bind(binding.reader), 3, root, u"jov:PlanEntities", binding.name);
+            RegisterCallback(Bind(binding.reader), 5, root, u"jov:BlockDefinitions", u"jov:BlockDefinition",
+                             u"jov:Objects", binding.blockName);
+        } else {
+            RegisterCallback(Bind(binding.reader), 3, root, u"jov:UpdateAction", binding.name);
+            RegisterCallback(Bind(binding.reader), 5, root, u"jov:UpdateAction", u"jov:BlockDefinition",
+                             u"jov:Objects", binding.blockName);
+        }
+    }
+}
+
+// Surfaces (their draw properties: the rest is streamed), planes,
+// calibrations, regions, object lists and reports.
+void OstrelXmlElemReader::BindSiteData(const char16_t* root, bool exchange)
+{
+    struct Binding {
+        void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&);
+        const char16_t* section;
+        const char16_t* element;
+        bool inTransactions;
+    };
+    static const Binding bindings[] = {
+        {&OstrelXmlElemReader::ReadPlane, u"jov:Planes", u"jov:Plane", true},
+        {&OstrelXmlElemReader::ReadRegion, u"jov:Regions", u"jov:Region", true},
+        {&OstrelXmlElemReader::ReadObjectList, u"jov:ObjectLists", u"jov:ObjectList", true},
+        {&OstrelXmlElemReader::ReadFieldReport, u"jov:FieldReports", u"jov:FieldReport", true},
+        {&OstrelXmlElemReader::ReadStakeReportConfig, u"jov:StakeReportConfigs", u"jov:StakeReportConfig", false},
+        {&OstrelXmlElemReader::ReadStakeReport, u"jov:StakeReports", u"jov:StakeReport", false},
+    };
+    for (const Binding& binding : bindings) {
+        if (exchange) {
+            RegisterCallback(Bind(binding.reader), 3, root, binding.section, binding.element);
+        } else if (binding.inTransactions) {
+            RegisterCallback(Bind(binding.reader), 3, root, u"jov:UpdateAction", binding.element);
+        }
+    }
+    if (exchange) {
+        RegisterCallback(Bind(&OstrelXmlElemReader::ReadSurfaceLineDrawProperties), 4, root, u"jov:Surfaces",
+                         u"jov:Surface", u"jov:DrawLineProperties");
+        RegisterCallback(Bind(&OstrelXmlElemReader::ReadSurfaceAreaDrawProperties), 4, root, u"jov:Surfaces",
+                         u"jov:Surface", u"jov:AreaDrawProperties");
+        RegisterCallback(Bind(&OstrelXmlElemReader::ReadEquipmentCalibrations), 2, root,
+                         u"jov:EquipmentCalibrations");
+    } else {
+        RegisterCallback(Bind(&OstrelXmlElemReader::ReadSurfaceLineDrawProperties), 4, root, u"jov:UpdateAction",
+                         u"jov:Surface", u"jov:DrawLineProperties");
+    }
+}
+
 void OstrelXmlElemReader::BindCoordinateSystems()
 {
     // Ellipsoids, datums and grids have no reader yet.
@@ -239,7 +319,21 @@ void OstrelXmlElemReader::BindSettings()
 
 void OstrelXmlElemReader::OnOtherStartElement(const CJovStringW& name)
 {
-    if (name.Compare(u"jov:PlanEntities") == 0) {
+    m_innermostOther = true;
+    m_streamText.Empty();
+    if (m_surface) {
+        if (name.Compare(u"jov:Positions") == 0) {
+            BeginSurfaceList(SurfaceList::Positions);
+        } else if (name.Compare(u"jov:Triangles") == 0) {
+            BeginSurfaceList(SurfaceList::Triangles);
+        } else if (name.Compare(u"jov:Surface") == 0) {
+            BeginSurface();
+        }
+    } else if (name.Compare(u"jov:Surface") == 0) {
+        BeginSurface();
+    } else if (name.Compare(u"jov:BlockDefinition") == 0) {
+        BeginBlockDefinition();
+    } else if (name.Compare(u"jov:PlanEntities") == 0) {
         m_polylinePoints.clear();
     }
     if (!m_listener->OnOtherElementStart(name)) {
@@ -248,10 +342,51 @@ void OstrelXmlElemReader::OnOtherStartElement(const CJovStringW& name)
     }
 }
 
+void OstrelXmlElemReader::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
+{
+    // OnOtherStartElement sets it again when the element is no sub-tree's.
+    m_innermostOther = false;
+    m_openingAttributes = &attributes;
+    struct Opened {
+        const XmlAttributeMap*& attributes;
+        ~Opened() { attributes = nullptr; }
+    } opened{m_openingAttributes};
+    OstrelXmlReader::StartElement(name, attributes);
+}
+
+// The text of a surface's or a block definition's own children is kept for
+// the element that holds it; the lists of a surface go to their parser.
+void OstrelXmlElemReader::CharacterData(const CJovStringW& text)
+{
+    if (!m_innermostOther || (!m_surface && !m_blockDefinition)) {
+        OstrelXmlReader::CharacterData(text);
+        return;
+    }
+    if (m_surfaceList.kind != SurfaceList::None) {
+        FeedSurfaceList(text.GetString(), std::size_t(text.GetLength()));
+        return;
+    }
+    if (std::uint64_t(m_streamText.GetLength()) + std::uint64_t(text.GetLength()) >
+        jov_options::GetSdkOptions().maxElementText) {
+        Report(kElemReaderSource, __LINE__, severityFatal,
+               CJovStringW(u"Text of an element outside the bound paths is too long"));
+    }
+    m_streamText += text;
+}
+
 void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElement>& element)
 {
     const CJovStringW& name = element->GetName();
-    if (name.Compare(u"jov:DefaultLayer") == 0) {
+    m_innermostOther = false;
+    if (!m_streamText.IsEmpty()) {
+        element->AppendText(m_streamText);
+        m_streamText.Empty();
+    }
+    if (m_surface) {
+        EndSurfaceElement(element);
+    } else if (m_blockDefinition) {
+        EndBlockDefinitionElement(element);
+    } else if (name.Compare(u"jov:DefaultLayer") == 0) {
         const CJovStringW idRef = element->GetRequiredAttribute(CJovStringW(u"idRef"));
         ObjectId id;
         void* layer = ParseObjectId(idRef, id) && id.type == 22 ? FindLinked(id) : nullptr;
@@ -268,27 +403,41 @@ void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElemen
     }
 }
 
+void OstrelXmlElemReader::Reset(const char* encoding)
+{
+    DropOpenRecords();
+    OstrelXmlReader::Reset(encoding);
+}
+
 void OstrelXmlElemReader::OnProgress(double percent, const CJovStringW&, bool)
 {
     m_listener->OnProgress(kProgressDataType, std::uint64_t(percent), 100);
 }
 
-bool OstrelXmlElemReader::ResolvePolylinePoints()
+bool OstrelXmlElemReader::ResolvePolylinePoints(const DexPolyLine* only)
 {
-    for (auto entry = m_polylinePoints.begin(); entry != m_polylinePoints.end();) {
+    auto entry = only != nullptr ? m_polylinePoints.find(only) : m_polylinePoints.begin();
+    while (entry != m_polylinePoints.end()) {
         auto* polyline = const_cast<DexPolyLine*>(entry->first);
+        polyline->ReserveVertices(std::size_t(polyline->GetReferenceCount()) + entry->second.size());
         for (const PolylinePoint& point : entry->second) {
-            ObjectId id;
-            if (!ParseObjectId(point.id, id) || !IsPlanObjectType(id.type)) {
+            if (point.own) {
+                polyline->AddReference(point.own, point.bulge, point.gap);
+                continue;
+            }
+            if (!IsPlanObjectType(point.id.type)) {
                 return false;
             }
-            void* object = FindLinked(id);
+            void* object = FindLinked(point.id);
             if (object == nullptr) {
                 return false;
             }
             polyline->AddReference(static_cast<DexObject*>(object), point.bulge, point.gap);
         }
         entry = m_polylinePoints.erase(entry);
+        if (only != nullptr) {
+            break;
+        }
     }
     return true;
 }
@@ -304,6 +453,15 @@ void OstrelXmlElemReader::WithdrawTarget(const void* target)
     }
     m_polylinePoints.erase(static_cast<const DexPolyLine*>(target));
     m_drawnByCode.erase(target);
+    // A dropped record that was linked already (an object of a refused
+    // block definition) must not be found under its id any more.
+    for (auto link = m_linked.begin(); link != m_linked.end();) {
+        if (link->second.object == target) {
+            link = m_linked.erase(link);
+        } else {
+            ++link;
+        }
+    }
 }
 
 std::size_t OstrelXmlElemReader::GetPendingRequestCount() const

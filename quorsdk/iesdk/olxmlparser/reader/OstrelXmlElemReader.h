@@ -15,6 +15,7 @@
 
 #include "reader/OstrelXmlReader.h"
 
+#include "jovsys/jov_systime.h"
 #include "jovxml/XmlTagAlphabet.h"
 
 #include <boost/shared_ptr.hpp>
@@ -22,13 +23,28 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace jov::ie {
 
 class DexAlignment;
+class DexArea;
 class DexAttributeDescription;
+class DexBlockDefinition;
+class DexDesignPoint;
+class DexObject;
+class DexOffsetStation;
+class DexPlane;
+class DexSurface;
+class DexTransmitterData;
+class DexTransmitterInfo;
+class DexZelvioCalibration;
+struct DexRegionBound;
 class DexBackgroundImage;
 class DexBreakline;
 class DexCodeValues;
@@ -86,6 +102,29 @@ public:
     };
     using RequestPtr = boost::shared_ptr<OlxmlRequest>;
 
+    // One delete action of a transaction document: the measurement session
+    // it belongs to, its time in local calendar fields and the ids it
+    // deletes as (type code, decimal number) pairs.
+    class DeleteAction {
+    public:
+        using Element = std::pair<std::int32_t, jov_text::CJovStringW>;
+
+        DeleteAction(const jov_text::CJovStringW& sessionId, const jov::sys::SystemTime& time)
+            : m_sessionId(sessionId), m_time(time)
+        {
+        }
+        const jov_text::CJovStringW& GetSessionId() const { return m_sessionId; }
+        const jov::sys::SystemTime& GetTime() const { return m_time; }
+        const std::vector<Element>& GetElements() const { return m_elements; }
+        // Replaces the whole list.
+        void SetElements(std::vector<Element> elements) { m_elements = std::move(elements); }
+
+    private:
+        jov_text::CJovStringW m_sessionId;
+        jov::sys::SystemTime m_time;
+        std::vector<Element> m_elements;
+    };
+
     // Element names of plan entities (case ignored) to the object type code
     // their object is created from.
     class ObjectTypesCache {
@@ -108,11 +147,19 @@ public:
 
     void OnOtherStartElement(const jov_text::CJovStringW& name) override;
     void OnOtherEndElement(const std::shared_ptr<jov::XmlElement>& element) override;
+    // The text of the elements outside the bound paths reaches the parser's
+    // own handling only inside a sub-tree; while a surface or a block
+    // definition is open the reader takes the text of its own children.
+    void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
+    void CharacterData(const jov_text::CJovStringW& text) override;
+    // Also drops a surface or block definition a failed read left open.
+    void Reset(const char* encoding) override;
     void OnProgress(double percent, const jov_text::CJovStringW& name, bool outside) override;
 
     // Adds the pending polyline points to their polylines; false at the
-    // first point whose id is not linked to a plan object.
-    bool ResolvePolylinePoints();
+    // first point whose id is not linked to a plan object. With a polyline
+    // given, only that one's points.
+    bool ResolvePolylinePoints(const DexPolyLine* only = nullptr);
 
     // ---- words ----
     static int ParseLinearUnit(const jov_text::CJovStringW& word);
@@ -154,8 +201,9 @@ public:
     std::optional<std::uint16_t> FindObjectType(const jov_text::CJovStringW& name) const;
 
     // A record that an element reader made and then dropped (refused by the
-    // listener, or abandoned on an error) takes back its pending requests and
-    // polyline points, so that nothing is written into it later.
+    // listener, or abandoned on an error) takes back its pending requests,
+    // its polyline points and its link, so that nothing is written into it
+    // or refers to it later.
     void WithdrawTarget(const void* target);
 
     // Number of requests still waiting for their ids.
@@ -171,6 +219,66 @@ public:
     static bool HasEmptyCoordinates(const jov::XmlElement::Ptr& element);
     void ReadPhotoNote(DexPhotoNote& note, const jov::XmlElement::Ptr& element) const;
     void AddPolylinePoint(DexPolyLine* polyline, const jov_text::CJovStringW& pointId, double bulge, bool gap);
+    // A vertex of its own in a polyline of point references: it waits with
+    // the references so that the vertices keep their document order.
+    void AddPolylineOwnPoint(DexPolyLine* polyline, const boost::shared_ptr<DexObject>& point, double bulge,
+                             bool gap);
+
+    // ---- plan entities ----
+    // Makes the record of a plan entity element, hands it to the open block
+    // definition or to the listener and links it; null for the line kinds.
+    DexObject* CreatePlanObject(const jov_text::CJovStringW& name, const jov_text::CJovStringW& id,
+                                const jov_text::CJovStringW& dataset);
+    void ReadObjectCommon(DexObject& object, const jov::XmlElement::Ptr& element);
+    void ReadLayerReference(DexObject& object, const jov::XmlElement::Ptr& element, const jov_text::CJovStringW& tag);
+    void ReadStation(DexStation& station, const jov::XmlElement::Ptr& element, bool skipEmpty) const;
+    bool ParsePointAttributes(DexStation& station, const jov_text::CJovStringW& text) const;
+    void ReadDesignPoint(const jov::XmlElement::Ptr& element);
+    void ReadDesignPointContent(DexDesignPoint& point, const jov::XmlElement::Ptr& element);
+    void ReadSheetPoint(const jov::XmlElement::Ptr& element);
+    void ReadOffsetStation(DexOffsetStation& station, const jov::XmlElement::Ptr& element) const;
+    void ReadPolyline(const jov::XmlElement::Ptr& element);
+    void ReadArea(const jov::XmlElement::Ptr& element);
+    void ReadBreakline(const jov::XmlElement::Ptr& element);
+    void ReadPlanBreakline(const jov::XmlElement::Ptr& element);
+    void ReadSurfaceBreakline(const jov::XmlElement::Ptr& element, const jov_text::CJovStringW& surfaceName);
+    void ReadPolylinePoints(DexPolyLine& line, const jov::XmlElement::Ptr& element);
+    static int ParseBreaklineType(const jov_text::CJovStringW& word);
+    static bool HasPointReferences(const jov::XmlElement::Ptr& element);
+    void ReadTextLabel(const jov::XmlElement::Ptr& element);
+    void ReadCircle(const jov::XmlElement::Ptr& element);
+    void ReadArc(const jov::XmlElement::Ptr& element);
+    void ReadBlockInsert(const jov::XmlElement::Ptr& element);
+    // (horizontal, vertical) of an insertion word.
+    static std::pair<int, int> ParseInsertionPoint(const jov_text::CJovStringW& word);
+
+    // ---- transactions ----
+    void ReadDeleteAction(const jov::XmlElement::Ptr& element);
+    void ReadDeleteElements(DeleteAction& action, const jov::XmlElement::Ptr& element) const;
+    void SplitDeleteElements(const jov_text::CJovStringW& text, std::vector<DeleteAction::Element>& elements) const;
+
+    // ---- surfaces, planes and block definitions (streamed) ----
+    void BeginSurface();
+    void EndSurfaceElement(const jov::XmlElement::Ptr& element);
+    void ReadSurfaceLineDrawProperties(const jov::XmlElement::Ptr& element);
+    void ReadSurfaceAreaDrawProperties(const jov::XmlElement::Ptr& element);
+    void ReadPlane(const jov::XmlElement::Ptr& element);
+    void BeginBlockDefinition();
+    void EndBlockDefinitionElement(const jov::XmlElement::Ptr& element);
+
+    // ---- calibrations ----
+    void ReadEquipmentCalibrations(const jov::XmlElement::Ptr& element);
+    void ReadTransmitterData(DexTransmitterData& data, const jov::XmlElement::Ptr& element) const;
+    void ReadTransmitterInfo(DexTransmitterInfo& info, const jov::XmlElement::Ptr& element);
+    void ReadZelvioCalibration(DexZelvioCalibration& calibration, const jov::XmlElement::Ptr& element);
+
+    // ---- regions and reports ----
+    void ReadRegion(const jov::XmlElement::Ptr& element);
+    void ReadRegionBounding(DexRegionBound& bound, const jov::XmlElement::Ptr& element) const;
+    void ReadObjectList(const jov::XmlElement::Ptr& element);
+    void ReadFieldReport(const jov::XmlElement::Ptr& element);
+    void ReadStakeReportConfig(const jov::XmlElement::Ptr& element);
+    void ReadStakeReport(const jov::XmlElement::Ptr& element);
 
     // ---- the head of the document ----
     void ReadApplicationInfo(const jov::XmlElement::Ptr& element);
@@ -276,10 +384,25 @@ private:
         void* object = nullptr;
         std::int32_t type = 0;
     };
+    // The id is parsed when the point is recorded; one that does not parse
+    // keeps the type code 0, which names no plan object.
     struct PolylinePoint {
-        jov_text::CJovStringW id;
+        ObjectId id;
+        // Set for a vertex of the line's own, which needs no lookup.
+        boost::shared_ptr<DexObject> own;
         double bulge = 0.0;
         bool gap = false;
+    };
+    // The position or triangle list of the open surface, parsed entry by
+    // entry while its text arrives.
+    struct SurfaceList {
+        enum Kind { None, Positions, Triangles };
+        Kind kind = None;
+        std::int64_t declared = 0;
+        std::int64_t found = 0;
+        // The start of an entry whose end has not arrived yet.
+        std::u16string partial;
+        bool malformed = false;
     };
 
     // The application, project, units and coordinate systems of "jov:OLXML".
@@ -291,6 +414,26 @@ private:
     // The element readers of the styles, layers, codes, roads and images of
     // both document kinds, under the given parent path.
     void BindDrawingAndRoads(const char16_t* root, bool exchange);
+    // The plan entities, block definition objects, surfaces, planes,
+    // regions and reports under the given parent paths.
+    void BindPlanEntities(const char16_t* root, bool exchange);
+    void BindSiteData(const char16_t* root, bool exchange);
+    // Hands a plan object to the open block definition or to the listener
+    // (as a line object when `line` is set); null when the listener refused
+    // it, which destroys it.
+    DexObject* HandOverPlanObject(std::unique_ptr<DexObject> object, const jov_text::CJovStringW& dataset, bool line);
+    void BeginSurfaceList(SurfaceList::Kind kind);
+    void FeedSurfaceList(const char16_t* text, std::size_t length);
+    void ReadSurfaceListEntry(const char16_t* entry, std::size_t length);
+    void EndSurfaceList();
+    void FinishSurface(const jov::XmlElement::Ptr& element);
+    void AddSurfaceBreakline(const jov_text::CJovStringW& id);
+    void FinishBlockDefinition(const jov::XmlElement::Ptr& element);
+    // Takes back the requests left on a surface or a block definition that
+    // is dropped, and on what they own.
+    void WithdrawSurface(const DexSurface& surface);
+    void WithdrawBlockDefinition(const DexBlockDefinition& definition);
+    void DropOpenRecords();
     void ReadVerticalPointPosition(DexLongSection& point, const jov::XmlElement::Ptr& element) const;
     void ReadImageFile(DexExternalDataFile& file, const jov_text::CJovStringW& name) const;
     void ReadImageElement(const jov::XmlElement::Ptr& element, bool inserted);
@@ -311,10 +454,33 @@ private:
     boost::shared_ptr<Record> FindShared(const std::map<ObjectId, boost::shared_ptr<Record>>& table,
                                          const jov_text::CJovStringW& id) const;
 
-    std::map<ObjectId, LinkedObject> m_linked;
+    struct ObjectIdHash {
+        std::size_t operator()(const ObjectId& id) const
+        {
+            // splitmix64 of the number with the type in its top bits.
+            std::uint64_t key = id.number ^ (std::uint64_t(std::uint32_t(id.type)) << 56);
+            key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+            return std::size_t(key ^ (key >> 31));
+        }
+    };
+
+    // Looked up once for every reference of a document: hashed, not sorted.
+    std::unordered_map<ObjectId, LinkedObject, ObjectIdHash> m_linked;
     // Waiting requests by id; equal ids keep the order they were added in.
     std::multimap<ObjectId, RequestPtr> m_pending;
     std::map<const DexPolyLine*, std::vector<PolylinePoint>> m_polylinePoints;
+    std::unique_ptr<DexSurface> m_surface;
+    SurfaceList m_surfaceList;
+    boost::shared_ptr<DexBlockDefinition> m_blockDefinition;
+    std::unique_ptr<DexPosition3D> m_blockRefPoint;
+    // The attributes of the element being opened, while it opens.
+    const XmlAttributeMap* m_openingAttributes = nullptr;
+    // Whether the innermost open element lies outside the bound paths.
+    bool m_innermostOther = false;
+    // The text of the innermost element outside the sub-trees while a
+    // surface or a block definition is open.
+    jov_text::CJovStringW m_streamText;
     std::map<ObjectId, boost::shared_ptr<DexObservationInfo>> m_observationInfos;
     std::map<ObjectId, boost::shared_ptr<DexBreakline>> m_breaklines;
     std::set<const void*> m_drawnByCode;

@@ -143,7 +143,8 @@ public:
     virtual void OnTransmitterData(const boost::shared_ptr<DexTransmitterData>& data) = 0;
     virtual void OnStakeReportConfig(const boost::shared_ptr<DexStakeReportConfig>& config) = 0;
     virtual void OnStakeReport(const boost::shared_ptr<DexStakeReport>& report) = 0;
-    virtual void OnDeleteAction(const jov::XmlElement::Ptr& element) = 0;
+    // The action lives for the call only.
+    virtual void OnDeleteAction(const OstrelXmlElemReader::DeleteAction& action) = 0;
     virtual void OnProgress(int dataType, std::uint64_t value, std::uint64_t maximum) = 0;
     // The object was linked under an id of that type code and number.
     virtual void OnObjectLinked(void* object, std::int32_t type, const jov_text::CJovStringW& number) = 0;

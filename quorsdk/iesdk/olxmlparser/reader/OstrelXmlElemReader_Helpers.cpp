@@ -418,7 +418,19 @@ void OstrelXmlElemReader::AddPolylinePoint(DexPolyLine* polyline, const CJovStri
         Report(kHelpersSource, __LINE__, severityWarning, CJovStringW(u"Point not added to polyline"));
         return;
     }
-    m_polylinePoints[polyline].push_back(PolylinePoint{pointId, bulge, gap});
+    ObjectId id;
+    if (!ParseObjectId(pointId, id)) {
+        id = ObjectId();
+    }
+    m_polylinePoints[polyline].push_back(PolylinePoint{id, {}, bulge, gap});
+}
+
+void OstrelXmlElemReader::AddPolylineOwnPoint(DexPolyLine* polyline, const boost::shared_ptr<DexObject>& point,
+                                              double bulge, bool gap)
+{
+    if (polyline != nullptr && point) {
+        m_polylinePoints[polyline].push_back(PolylinePoint{ObjectId(), point, bulge, gap});
+    }
 }
 
 } // namespace jov::ie

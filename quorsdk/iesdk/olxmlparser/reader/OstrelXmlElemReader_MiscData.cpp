@@ -11,11 +11,15 @@
 #include "OstrelElementTags.h"
 
 #include "ieObjects/IEBackgroundImage.h"
+#include "ieObjects/IECoords.h"
 #include "ieObjects/IESettings.h"
+#include "ieObjects/IEZelvioCalibration.h"
 #include "jovsys/jov_systime.h"
 #include "jovsys/jov_time.h"
 
 #include <boost/make_shared.hpp>
+
+#include "reader/OstrelReaderWords.h"
 
 namespace jov::ie {
 
@@ -278,6 +282,208 @@ void OstrelXmlElemReader::ReadInsertedImage(const jov::XmlElement::Ptr& element)
         ThrowError(kMiscDataSource, __LINE__, CJovStringW(u"Dom element not valid for Inserted image"));
     }
     ReadImageElement(element, true);
+}
+
+// ---- equipment calibrations ----
+
+namespace {
+
+constexpr std::int32_t kTransmitterDataType = 53;
+constexpr std::int32_t kTransmitterInfoType = 54;
+constexpr std::int32_t kZelvioCalibrationType = 55;
+// Request kinds: the data, transmitter point and known point of an
+// information, an information of a calibration.
+constexpr std::int32_t kInfoDataKind = 54;
+constexpr std::int32_t kInfoTransmitterPointKind = 98;
+constexpr std::int32_t kInfoKnownPointKind = 99;
+constexpr std::int32_t kCalibrationInfoKind = 55;
+constexpr int kCalibrationValueCount = DexTransmitterData::CalibrationRows * DexTransmitterData::CalibrationColumns;
+
+// The writer names the models with the second set of words; documents of
+// either kind read back.
+constexpr detail::OstrelReaderWord kTransmitterModelWords[] = {
+    {u"RQX4", 0}, {u"WGN8", 1}, {u"WGB8", 2}, {u"HD300", 3},
+    {u"HVA2", 0}, {u"KWB8", 1}, {u"KWC8", 2}, {u"XR400", 3},
+};
+constexpr detail::OstrelReaderWord kFixedRodTypeWords[] = {{u"NONE", 0}, {u"20M", 1}, {u"18M", 2}, {u"15M", 3}};
+
+struct OstrelCalibrationTags {
+    CJovStringW transmitterData{u"jov:ZelvioTransmitterData"}, transmitterInfo{u"jov:ZelvioTransmitterInfo"};
+    CJovStringW calibration{u"jov:ZelvioCalibration"}, valid{u"jov:Valid"}, serialNumber{u"jov:SerialNumber"};
+    CJovStringW firmware{u"jov:Firmware"}, calibrationData{u"jov:CalibrationData"};
+    CJovStringW transmitterModel{u"jov:TransmitterModel"}, rawValue{u"jov:TrasnmitterModelRawValue"};
+    CJovStringW calibrationTime{u"jov:CalibrationTime"}, data{u"jov:Data"}, idRef{u"idRef"};
+    CJovStringW channel{u"jov:Channel"}, transmitterPointRef{u"jov:TransmitterPointRef"}, llh{u"jov:LLH"};
+    CJovStringW antennaHeight{u"jov:AntennaHeight"}, antennaHeightOffset{u"jov:AntennaHeightOffset"};
+    CJovStringW measuredVertical{u"jov:MeasuredVertical"}, fixedRodType{u"jov:FixedRodType"};
+    CJovStringW knownPointRef{u"jov:KnownPointRef"}, resected{u"jov:Resected"};
+    CJovStringW resectedCount{u"jov:NumResectedMeasurements"}, resectionError{u"jov:ResectionError"};
+    CJovStringW applyOffset{u"jov:ApplyAntennaHeightOffset"}, knownElevation{u"jov:KnownElevation"};
+    CJovStringW txLlh{u"jov:TxLLH"}, name{u"jov:Name"}, defaultWord{u"default"}, trueWord{u"true"};
+    CJovStringW info{u"jov:TransmitterInfo"};
+    CJovStringW empty;
+};
+
+const OstrelCalibrationTags& OstrelCalibrationTagNames()
+{
+    static const OstrelCalibrationTags tags;
+    return tags;
+}
+
+// A calibration number as "%d" reads it, kept to its low 16 bits; none for
+// a token that does not begin with an integer.
+std::optional<std::int16_t> OstrelCalibrationNumber(std::u16string_view token)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == u'+' || token[i] == u'-')) {
+        negative = token[i] == u'-';
+        ++i;
+    }
+    if (i == token.size() || token[i] < u'0' || token[i] > u'9') {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (; i < token.size() && token[i] >= u'0' && token[i] <= u'9'; ++i) {
+        value = value * 10 + std::uint64_t(token[i] - u'0');
+    }
+    const std::uint64_t bits = negative ? std::uint64_t(0) - value : value;
+    return std::int16_t(std::uint16_t(bits & 0xFFFFu));
+}
+
+} // namespace
+
+// Data first, then informations, then calibrations, whatever their order in
+// the document: each kind refers to the one before.
+void OstrelXmlElemReader::ReadEquipmentCalibrations(const jov::XmlElement::Ptr& element)
+{
+    if (!element) {
+        ThrowError(kMiscDataSource, __LINE__, CJovStringW(u"Dom element not valid for Equipment calibration"));
+    }
+    const OstrelCalibrationTags& tags = OstrelCalibrationTagNames();
+    jov::XmlElement::Ptr child;
+    for (jov::XmlElementIterator entries(element, tags.transmitterData); entries.Next(child);) {
+        const auto data = boost::make_shared<DexTransmitterData>();
+        ReadTransmitterData(*data, child);
+        m_listener->OnTransmitterData(data);
+        LinkObject(ReadIdAttribute(child), data.get(), kTransmitterDataType);
+    }
+    for (jov::XmlElementIterator entries(element, tags.transmitterInfo); entries.Next(child);) {
+        const auto info = boost::make_shared<DexTransmitterInfo>(boost::shared_ptr<DexTransmitterData>());
+        detail::OstrelPendingGuard guard(*this);
+        guard.Add(info.get());
+        ReadTransmitterInfo(*info, child);
+        m_listener->OnTransmitterInfo(info);
+        guard.Release();
+        LinkObject(ReadIdAttribute(child), info.get(), kTransmitterInfoType);
+    }
+    for (jov::XmlElementIterator entries(element, tags.calibration); entries.Next(child);) {
+        const auto calibration = boost::make_shared<DexZelvioCalibration>(false);
+        detail::OstrelPendingGuard guard(*this);
+        guard.Add(calibration.get());
+        ReadZelvioCalibration(*calibration, child);
+        m_listener->OnZelvioCalibration(calibration);
+        guard.Release();
+        LinkObject(ReadIdAttribute(child), calibration.get(), kZelvioCalibrationType);
+    }
+}
+
+void OstrelXmlElemReader::ReadTransmitterData(DexTransmitterData& data, const jov::XmlElement::Ptr& element) const
+{
+    const OstrelCalibrationTags& tags = OstrelCalibrationTagNames();
+    data.SetValid(element->GetChildBool(tags.valid, false));
+    data.SetSerialNumber(element->GetChildText(tags.serialNumber, tags.empty));
+    data.SetFirmware(element->GetChildText(tags.firmware, tags.empty));
+    jov::XmlElement::Ptr child;
+    if (element->FindChild(tags.calibrationData, child)) {
+        const CJovStringW text = child->GetText(tags.empty);
+        int count = 0;
+        detail::OstrelForEachBlankToken(text.View(), [&](std::u16string_view token) {
+            const std::optional<std::int16_t> value = OstrelCalibrationNumber(token);
+            if (!value || count == kCalibrationValueCount) {
+                ThrowError(kMiscDataSource, __LINE__, CJovStringW(u"Transmitter data is not well formatted"));
+            }
+            data.SetCalibrationValue(count / DexTransmitterData::CalibrationColumns,
+                                     count % DexTransmitterData::CalibrationColumns, *value);
+            ++count;
+            return true;
+        });
+        if (count < kCalibrationValueCount) {
+            ThrowError(kMiscDataSource, __LINE__, CJovStringW(u"Transmitter data is not well formatted"));
+        }
+    }
+    if (element->FindChild(tags.transmitterModel, child)) {
+        data.SetTransmitterModel(detail::OstrelReaderCodeOf(kTransmitterModelWords, child->GetText(tags.empty),
+                                                            kMiscDataSource, u"Unknown transmitter model (%s)", 4));
+    }
+    data.SetModelRawValue(element->GetChildInt(tags.rawValue, 0));
+    CTime time;
+    if (element->TryGetChildTime(tags.calibrationTime, time)) {
+        data.SetCalibrationTime(time);
+    }
+}
+
+void OstrelXmlElemReader::ReadTransmitterInfo(DexTransmitterInfo& info, const jov::XmlElement::Ptr& element)
+{
+    const OstrelCalibrationTags& tags = OstrelCalibrationTagNames();
+    AddPendingReference(&info, kInfoDataKind, element->GetRequiredChildRequiredAttribute(tags.data, tags.idRef), 0);
+    info.SetChannel(element->GetRequiredChildInt(tags.channel));
+    info.SetValid(element->GetChildBool(tags.valid, false));
+    CJovStringW reference;
+    if (element->TryGetChildAttribute(tags.transmitterPointRef, tags.idRef, reference)) {
+        AddPendingReference(&info, kInfoTransmitterPointKind, reference, 0);
+    }
+    DexPosition3D position;
+    jov::XmlElement::Ptr child;
+    if (element->FindChild(tags.llh, child)) {
+        ReadPosition3D(position, child);
+    }
+    double value = 0.0;
+    if (TryReadChildMeasure(element, tags.antennaHeight, MeasureLength, value)) {
+        info.SetAntennaHeight(value);
+    }
+    const bool hasOffset = TryReadChildMeasure(element, tags.antennaHeightOffset, MeasureLength, value);
+    if (hasOffset) {
+        info.SetAntennaHeightOffset(value);
+    }
+    info.SetMeasuredVertical(element->GetChildBool(tags.measuredVertical, false));
+    if (element->FindChild(tags.fixedRodType, child)) {
+        info.SetFixedRodType(detail::OstrelReaderCodeOf(kFixedRodTypeWords, child->GetText(tags.empty),
+                                                        kMiscDataSource, u"Unknown fixed rod type (%s)", 0));
+    }
+    if (element->TryGetChildAttribute(tags.knownPointRef, tags.idRef, reference)) {
+        AddPendingReference(&info, kInfoKnownPointKind, reference, 0);
+    }
+    info.SetResected(element->GetChildBool(tags.resected, false));
+    int count = 0;
+    if (element->TryGetChildInt(tags.resectedCount, count)) {
+        info.SetNumResectedMeasurements(count);
+    }
+    if (TryReadChildMeasure(element, tags.resectionError, MeasureLength, value)) {
+        info.SetResectionError(value);
+    }
+    info.SetApplyAntennaHeightOffset(element->GetChildBool(tags.applyOffset, hasOffset));
+    if (TryReadChildMeasure(element, tags.knownElevation, MeasureLength, value)) {
+        info.SetKnownElevation(value);
+    }
+    if (element->FindChild(tags.txLlh, child)) {
+        ReadBlh(position, child);
+    }
+    if (IsValueSet(position.X) && IsValueSet(position.Y) && IsValueSet(position.Z)) {
+        info.SetLLH(position.X, position.Y, position.Z);
+    }
+}
+
+void OstrelXmlElemReader::ReadZelvioCalibration(DexZelvioCalibration& calibration,
+                                                const jov::XmlElement::Ptr& element)
+{
+    const OstrelCalibrationTags& tags = OstrelCalibrationTagNames();
+    calibration.SetName(element->GetChildText(tags.name, tags.empty));
+    calibration.SetDefault(element->GetAttribute(tags.defaultWord, tags.empty).Compare(tags.trueWord) == 0);
+    jov::XmlElement::Ptr child;
+    for (jov::XmlElementIterator infos(element, tags.info); infos.Next(child);) {
+        AddPendingReference(&calibration, kCalibrationInfoKind, child->GetRequiredAttribute(tags.idRef), 0);
+    }
 }
 
 } // namespace jov::ie

@@ -124,7 +124,7 @@ public:
     void OnTransmitterData(const boost::shared_ptr<DexTransmitterData>&) override { }
     void OnStakeReportConfig(const boost::shared_ptr<DexStakeReportConfig>&) override { }
     void OnStakeReport(const boost::shared_ptr<DexStakeReport>&) override { }
-    void OnDeleteAction(const jov::XmlElement::Ptr&) override { }
+    void OnDeleteAction(const OstrelXmlElemReader::DeleteAction&) override { }
     void OnProgress(int dataType, std::uint64_t value, std::uint64_t maximum) override
     {
         progress.push_back({std::uint64_t(dataType), value, maximum});
