@@ -7,6 +7,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ClassIdTranslator.h"
+#include "gui/CommandBinding.h"
 #include "gui/ContextManager.h"
 #include "gui/Conversions.h"
 #include "gui/DateSpanWidget.h"
@@ -51,21 +52,6 @@
 #include <QTimer>
 
 namespace hl::gui {
-
-namespace {
-
-// Replaces the handler a command was registered with by another one.
-void RebindCommand(const QString& id, QObject* oldReceiver, QObject* context, const std::function<void(bool)>& handler)
-{
-    QAction* action = ActionManager::GetInstance().GetAction(id);
-    if (!action) {
-        return;
-    }
-    QObject::disconnect(action, &QAction::triggered, oldReceiver ? oldReceiver : action, nullptr);
-    QObject::connect(action, &QAction::triggered, context, handler);
-}
-
-} // namespace
 
 void MainWindow::SetUpViews()
 {
@@ -137,11 +123,8 @@ void MainWindow::ConnectViewCommands()
             RebindCommand(shortName.left(shortName.size() - 8), nullptr, this, [this, id](bool) { OpenView(id); });
         }
         RebindCommand(QStringLiteral("New%1").arg(shortName), this, this, [this, id](bool) { NewObject(id, true); });
-        RebindCommand(QStringLiteral("Insert%1").arg(shortName), nullptr, this, [this, id](bool) {
-            if (!m_activeView || !m_activeView->Insert(id)) {
-                NewObject(id, false);
-            }
-        });
+        const QString insertId = QStringLiteral("Insert%1").arg(shortName);
+        RebindCommand(insertId, nullptr, this, [this, id, insertId](bool checked) { Insert(insertId, id, checked); });
     }
 }
 

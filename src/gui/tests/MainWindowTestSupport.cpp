@@ -5,6 +5,7 @@
 #include "gui/ContextManager.h"
 #include "gui/Registrations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -21,6 +22,20 @@ ModalBoxCloser::ModalBoxCloser()
         }
     });
     m_timer.start(10);
+}
+
+void PressInNextMessageBox(const QString& button, QString* text)
+{
+    AnswerNextModal<QMessageBox>([button, text](QMessageBox* box) {
+        *text = box->text();
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text().remove('&') == button) {
+                candidate->click();
+                return;
+            }
+        }
+        box->reject();
+    });
 }
 
 std::unique_ptr<MainWindow> MakeTestMainWindow()
