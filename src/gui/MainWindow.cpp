@@ -130,7 +130,6 @@ void MainWindow::Build()
     CreatePanes();
     CreateStatusBar();
     SetUpViews();
-    ConnectEditCommands();
     ConnectProjectCommands();
     ConnectFileCommands();
     if (m_options.debug) {

@@ -195,7 +195,6 @@ private:
     void RestoreProjectDockState(const Document& document);
     // The work of the ribbon's commands, bound after the ribbon is built
     // (MainWindowCommands*.cpp).
-    void ConnectEditCommands();
     void ConnectProjectCommands();
     void ConnectFileCommands();
     void DeleteHauls();

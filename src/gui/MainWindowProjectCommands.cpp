@@ -81,6 +81,25 @@ T* ChooseObject(const View* activeView, const Candidates& candidates, QWidget* p
     return AskForObject<T>(candidates, parent);
 }
 
+// Sets the project's object of the class, the selected one or one the user
+// chooses, in one step; nothing without a choice.
+template <class T, class Candidates, class Setter>
+void SetChosenProjectObject(const View* activeView, QWidget* parent, Candidates candidates, Setter setter,
+                            const QString& description)
+{
+    domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    T* chosen = ChooseObject<T>(activeView, candidates(*project), parent);
+    if (!chosen) {
+        return;
+    }
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    setter(*project, chosen);
+    transaction->Commit(description);
+}
+
 } // namespace
 
 void MainWindow::ConnectProjectCommands()
@@ -93,30 +112,16 @@ void MainWindow::ConnectProjectCommands()
         LogUnavailableCommand("Analyze");
     });
     bind("SetDefaultCalendar", [this] {
-        domain::Project* project = GetProject();
-        if (!project) {
-            return;
-        }
-        auto* calendar = ChooseObject<domain::Calendar>(m_activeView, project->GetCalendars(), this);
-        if (!calendar) {
-            return;
-        }
-        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-        project->SetDefaultCalendar(calendar);
-        transaction->Commit(tr("Set default calendar"));
+        SetChosenProjectObject<domain::Calendar>(
+            m_activeView, this, [](const domain::Project& project) { return project.GetCalendars(); },
+            [](domain::Project& project, domain::Calendar* calendar) { project.SetDefaultCalendar(calendar); },
+            tr("Set default calendar"));
     });
     bind("SetProjectBaseline", [this] {
-        domain::Project* project = GetProject();
-        if (!project) {
-            return;
-        }
-        auto* baseline = ChooseObject<domain::Baseline>(m_activeView, project->GetBaselines(), this);
-        if (!baseline) {
-            return;
-        }
-        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-        project->SetProperty("baseline", baseline);
-        transaction->Commit(tr("Set project baseline"));
+        SetChosenProjectObject<domain::Baseline>(
+            m_activeView, this, [](const domain::Project& project) { return project.GetBaselines(); },
+            [](domain::Project& project, domain::Baseline* baseline) { project.SetProperty("baseline", baseline); },
+            tr("Set project baseline"));
     });
     bind("CalculateTimings", [] {
         domain::Project* project = GetProject();

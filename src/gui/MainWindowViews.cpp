@@ -92,6 +92,10 @@ void MainWindow::ConnectViewCommands()
     forward("Rename", [](View& view) { view.Rename(); });
     forward("Properties", [](View& view) { view.ShowProperties(); });
     forward("GoTo", [](View& view) { view.GoTo(); });
+    forward("ExpandAll", [](View& view) { view.ExpandAll(); });
+    forward("CollapseAll", [](View& view) { view.CollapseAll(); });
+    forward("Expand", [](View& view) { view.Expand(); });
+    forward("Collapse", [](View& view) { view.Collapse(); });
     const auto forwardDocument = [this](const char* id, void (DocumentView::*command)()) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [this, command](bool) {
             if (DocumentView* view = GetActiveDocumentView()) {
@@ -99,8 +103,21 @@ void MainWindow::ConnectViewCommands()
             }
         });
     };
-    forwardDocument("SelectAll", &DocumentView::SelectAll);
-    forwardDocument("Deselect", &DocumentView::Deselect);
+    for (const auto& [id, command] : std::initializer_list<std::pair<const char*, void (DocumentView::*)()>> {
+             {"SelectAll", &DocumentView::SelectAll},
+             {"Deselect", &DocumentView::Deselect},
+             {"InsertRow", &DocumentView::InsertRow},
+             {"DeleteRow", &DocumentView::DeleteRow},
+             {"InsertColumn", &DocumentView::InsertColumn},
+             {"DeleteColumn", &DocumentView::DeleteColumn},
+             {"SortAscending", &DocumentView::SortAscending},
+             {"SortDescending", &DocumentView::SortDescending},
+             {"ClearSort", &DocumentView::ClearSort},
+             {"Indent", &DocumentView::Indent},
+             {"Outdent", &DocumentView::Outdent},
+             {"WrapText", &DocumentView::WrapText}}) {
+        forwardDocument(id, command);
+    }
     const auto forwardCheck = [this](const char* id, void (View::*command)(bool)) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [this, command](bool checked) {
             ForwardToActiveView([command, checked](View& view) { (view.*command)(checked); });

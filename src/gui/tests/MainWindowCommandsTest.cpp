@@ -32,6 +32,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QFontComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -45,6 +49,8 @@ namespace {
 using hl::gui::MainWindow;
 using hl::gui::ObjectSet;
 namespace test = hl::gui::test;
+using test::Command;
+using test::Edit;
 
 // A Gantt view that records what the commands ask of it; it shows any
 // object and enters an insert mode only when told to.
@@ -98,18 +104,6 @@ protected:
     {
         m_window.reset();
         test::RemoveTestContexts();
-    }
-
-    static QAction* Command(const char* id)
-    {
-        return hl::gui::ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
-    }
-
-    static void Edit(const QString& description, const std::function<void()>& edit)
-    {
-        const auto transaction = hl::gui::StartTransaction();
-        edit();
-        transaction->Commit(description);
     }
 
     static hl::serialization::HistoryManager& History()
@@ -430,6 +424,39 @@ TEST_F(MainWindowCommandsTest, MergeTasksJoinsTheSelectedTasksInOneStep)
     EXPECT_EQ(StepCount(), steps + 1);
     EXPECT_EQ(LastStep(), "Merge tasks");
     EXPECT_EQ(hl::gui::GetProject()->GetTasks(true).size(), tasks - 1);
+}
+
+} // namespace
+
+namespace {
+
+// The web pages of the Help menu open at the configured hosts; the test
+// catches the browser's request.
+TEST(HelpAddresses, HelpAndSupportOpenTheConfiguredPages)
+{
+    test::EnsureShellTestApplication();
+    test::RemoveTestContexts();
+    QSettings settings;
+    settings.setValue("helpHost", "https://help.example.invalid");
+    settings.setValue("supportHost", "https://www.example.invalid");
+    auto window = test::MakeTestMainWindow();
+    QTextBrowser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "setSource");
+    const struct {
+        const char* command;
+        QUrl address;
+    } cases[] = {{"Help", QUrl("https://help.example.invalid/8.0/")},
+                 {"Support", QUrl("https://www.example.invalid/contact-us")}};
+    for (const auto& entry : cases) {
+        browser.setSource(QUrl());
+        Command(entry.command)->trigger();
+        EXPECT_EQ(browser.source(), entry.address) << entry.command;
+    }
+    QDesktopServices::unsetUrlHandler("https");
+    settings.remove("helpHost");
+    settings.remove("supportHost");
+    window.reset();
+    test::RemoveTestContexts();
 }
 
 } // namespace

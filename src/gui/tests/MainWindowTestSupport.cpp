@@ -2,7 +2,10 @@
 
 #include "ShellTestApplication.h"
 
+#include "gui/Accessors.h"
+#include "gui/ActionManager.h"
 #include "gui/ContextManager.h"
+#include "gui/Transaction.h"
 #include "gui/Registrations.h"
 
 #include <QAbstractButton>
@@ -36,6 +39,18 @@ void PressInNextMessageBox(const QString& button, QString* text)
         }
         box->reject();
     });
+}
+
+QAction* Command(const char* id)
+{
+    return ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
+}
+
+void Edit(const QString& description, const std::function<void()>& edit)
+{
+    const auto transaction = StartTransaction();
+    edit();
+    transaction->Commit(description);
 }
 
 std::unique_ptr<MainWindow> MakeTestMainWindow()

@@ -3,6 +3,7 @@
 #include "gui/DocumentHandle.h"
 #include "gui/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QStringList>
@@ -67,6 +68,13 @@ void AnswerNextModal(const std::function<void(Modal*)>& answer, QDeadlineTimer d
 // Presses the button of that text in the next message box and keeps its
 // text; a box without that button is rejected.
 void PressInNextMessageBox(const QString& button, QString* text);
+
+// The registered command of that id, or null.
+QAction* Command(const char* id);
+
+// Runs the edit in one gui transaction on the open project, committed with
+// the description.
+void Edit(const QString& description, const std::function<void()>& edit);
 
 // A main window as the program starts it without a file or start-up dialog,
 // built after the persisted classes are registered.
