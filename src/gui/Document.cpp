@@ -177,7 +177,11 @@ Document::~Document()
 {
     HL_LOG(info) << "Document: Destroy";
     DisconnectAll();
-    RemoveAutoSave(MakeAutoSaveName());
+    if (m_keepAutoSave) {
+        WaitForBackgroundWrites();
+    } else {
+        RemoveAutoSave(MakeAutoSaveName());
+    }
     DropSaveWatcher();
     m_saveFuture = QFuture<void>();
     m_lock.reset();
@@ -363,6 +367,14 @@ void Document::DropSaveWatcher()
     m_saveWatcherOpen = false;
     m_saveWatcher.reset();
     m_saveMessage.reset();
+}
+
+void Document::KeepAutoSaveOnClose()
+{
+    if (m_modified) {
+        AutoSave();
+    }
+    m_keepAutoSave = true;
 }
 
 void Document::WaitForBackgroundWrites()

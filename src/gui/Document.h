@@ -89,6 +89,9 @@ public:
 
     // Waits for every background write the document started.
     void WaitForBackgroundWrites();
+    // Writes an autosave copy of a modified document now and keeps it when
+    // the document goes, for the recovery at the next start.
+    void KeepAutoSaveOnClose();
 
 Q_SIGNALS:
     // After every finished outermost transaction, undo and redo.
@@ -143,6 +146,7 @@ private:
     std::vector<AutoSaveWrite> m_autoSaveWrites;
     // The copies this document has written, whatever its lock.
     QSet<QString> m_writtenAutoSaves;
+    bool m_keepAutoSave = false;
     // The objects made or changed since their invariants were last checked;
     // the objects of a loaded file were checked by the reader.
     serialization::DiffStats::IdSet m_uncheckedIds;

@@ -130,12 +130,18 @@ void MainWindow::Build()
     CreatePanes();
     CreateStatusBar();
     SetUpViews();
+    ConnectProjectCommands();
+    ConnectFileCommands();
+    if (m_options.debug) {
+        CreateDebugTab();
+    }
     setAcceptDrops(true);
 
     geometry::CoordinateSystemManager::SetDataFilePath(GetDataPath(QStringLiteral("proj.db")).toUtf8().toStdString());
     geometry::CoordinateSystemManager::GetInstance();
 
     resize(1024, 700);
+    RestoreSettings();
     if (m_options.maximized) {
         showMaximized();
     } else {
@@ -159,6 +165,9 @@ void MainWindow::Build()
     }
     if (!m_options.noserver) {
         QTimer::singleShot(0, this, &MainWindow::StartServer);
+    }
+    if (!m_options.noupdate && GetApplicationSettings().autoUpdate) {
+        QTimer::singleShot(0, this, [this] { CheckForUpdates(true); });
     }
 }
 
@@ -217,8 +226,11 @@ const QString& MainWindow::GetWorkingDirectory() const
     return m_commands->GetWorkingDirectory();
 }
 
-void MainWindow::BeforeDocumentReplaced(Document* /*old*/)
+void MainWindow::BeforeDocumentReplaced(Document* old)
 {
+    if (old) {
+        SaveProjectDockState(*old);
+    }
     // The handle must not outlive the document it reads, nor a view the
     // objects it shows.
     m_document.reset();
@@ -231,6 +243,9 @@ void MainWindow::BeforeDocumentReplaced(Document* /*old*/)
 void MainWindow::AfterDocumentReplaced(Document* current)
 {
     InstallDocument(current ? std::make_unique<MainWindowDocumentHistory>(*current) : nullptr, m_commands->MakeTitle());
+    if (current) {
+        RestoreProjectDockState(*current);
+    }
 }
 
 void MainWindow::UpdateCloudActions()
@@ -273,11 +288,6 @@ void MainWindow::InstallDocument(std::unique_ptr<DocumentHandle> document, const
 bool MainWindow::CloseDocument()
 {
     return m_commands->CloseDocument();
-}
-
-void MainWindow::SaveSettings()
-{
-    SaveApplicationSettings(GetApplicationSettings());
 }
 
 void MainWindow::Open(const QString& fileName)

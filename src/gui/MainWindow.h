@@ -103,6 +103,21 @@ public:
     void SetStatusText(const QString& text);
     void SetZoom(double zoom);
 
+    // Named window layouts (MainWindowSettings.cpp): asks for a name and
+    // saves the dock arrangement under it; rebuilds the menu of
+    // "ApplyWindowLayout"; applies a layout file.
+    void SaveWindowLayout(QWidget* parent);
+    void UpdateWindowLayoutMenu(QWidget* parent);
+    void ApplyWindowLayout(const QString& path);
+
+    // Runs the updater and acts on its answer (MainWindowUpdates.cpp); a
+    // silent check runs at most once a day.
+    void CheckForUpdates(bool silent);
+
+    // Removes all recorded progress in one step each (MainWindowActuals.cpp).
+    void DeleteActualHauls(QWidget* parent);
+    void DeleteActuals(QWidget* parent);
+
     // The views (MainWindowViews.cpp). The active view is any view of the
     // window, the project explorer too; the view manager keeps the active
     // document view.
@@ -123,6 +138,10 @@ public:
     // A new object of the class in one step "New %1"; with useSelection the
     // active view's selection is its context.
     void NewObject(const boost::uuids::uuid& classId, bool useSelection);
+    // The "Insert %1" command: the active document view, then the active
+    // view, may enter their insert mode; otherwise the object is made at
+    // once. Unchecking a checkable one leaves the insert mode.
+    void Insert(const QString& commandId, const boost::uuids::uuid& classId, bool checked);
     void NotifyBackgroundProgressStarted() override;
     void NotifyBackgroundProgressFinished() override;
     int GetBackgroundProgressCount() const { return m_backgroundProgressCount; }
@@ -169,7 +188,20 @@ private:
     std::pair<T*, dock::DockWidget*> CreatePanel(const QString& objectName, const QString& title);
     void CreateStatusBar();
     bool CloseDocument();
+    // The window's state between runs (MainWindowSettings.cpp).
+    void RestoreSettings();
     void SaveSettings();
+    void SaveProjectDockState(const Document& document);
+    void RestoreProjectDockState(const Document& document);
+    // The work of the ribbon's commands, bound after the ribbon is built
+    // (MainWindowCommands*.cpp).
+    void ConnectProjectCommands();
+    void ConnectFileCommands();
+    void DeleteHauls();
+    // The developer tab, built only in debug mode (MainWindowDebugTab.cpp).
+    void CreateDebugTab();
+    // After the updater started an installer: asks to save, then quits.
+    void QuitForInstaller();
     void Open(const QString& fileName);
     // Rebuilds the "Open recent" sub-menu from the recent files.
     void UpdateRecentFilesMenu();

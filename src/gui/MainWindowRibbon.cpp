@@ -55,6 +55,8 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QShortcut>
 #include <QToolBar>
@@ -197,8 +199,38 @@ void MainWindow::CreateHomeTab()
     fontSizeAction->setText(tr("Font size"));
     RegisterCommand("FontSize", fontSizeAction, fontContexts);
     connect(fontSize, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, fontSize] {
+        // A text that is no number sends 0; the view decides what it means.
         const int size = fontSize->currentText().toInt();
         ForwardToActiveView([size](View& view) { view.SetFontSize(size); });
+    });
+    if (QLineEdit* edit = fontSize->lineEdit()) {
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
+            const int size = edit->text().toInt();
+            ForwardToActiveView([size](View& view) { view.SetFontSize(size); });
+        });
+    }
+    // The views report the selection's font through the mirror actions'
+    // data; the boxes take it over without sending it back.
+    connect(fontFamilyAction, &QAction::changed, fontFamily, [fontFamilyAction, fontFamily] {
+        QString family = fontFamilyAction->data().toString();
+        if (family.isEmpty()) {
+            family = GetApplicationSettings().fontFamily;
+        }
+        const QSignalBlocker blocker(fontFamily);
+        fontFamily->setCurrentFont(QFont(family));
+    });
+    connect(fontSizeAction, &QAction::changed, fontSize, [fontSizeAction, fontSize] {
+        int size = fontSizeAction->data().toInt();
+        if (size == 0) {
+            size = 11;
+        }
+        const QString text = QString::number(size);
+        const QSignalBlocker blocker(fontSize);
+        const int index = fontSize->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            fontSize->setCurrentIndex(index);
+        }
+        fontSize->setEditText(text);
     });
     const auto addStyle = [this, font, &fontContexts](const QString& id, const QString& icon, const QString& text,
                                                        QKeySequence::StandardKey key) {
@@ -220,7 +252,7 @@ void MainWindow::CreateHomeTab()
         action->setText(text);
         action->setIcon(MakeIcon(icon));
         RegisterCommand(id, action, fontContexts);
-        connect(button, &ColorToolButton::CurrentColorChanged, this, [this, id](const QColor& color) {
+        const auto send = [this, id](const QColor& color) {
             ForwardToActiveView([&id, &color](View& view) {
                 if (id == QLatin1String("FontColor")) {
                     view.SetFontColor(color);
@@ -228,7 +260,10 @@ void MainWindow::CreateHomeTab()
                     view.SetObjectColor(color);
                 }
             });
-        });
+        };
+        connect(button, &ColorToolButton::CurrentColorChanged, this, send);
+        connect(action, &QAction::triggered, this, [send, button] { send(button->GetColor()); });
+        connect(action, &QAction::changed, button, [action, button] { button->SetColor(action->data().value<QColor>()); });
     };
     addColor("FontColor", "font_color.png", tr("Font color"), GetApplicationSettings().fontColor);
     addColor("ObjectColor", "object_color.png", tr("Object color"), GetApplicationSettings().objectColor);
@@ -307,8 +342,6 @@ void MainWindow::CreateHomeTab()
                                                    m_dateSpanWidget, -1);
     statusDates->setText(tr("Status"));
     RegisterCommand("StatusDateSpan", statusDates, {kInDocument});
-    connect(m_dateSpanWidget, &DateSpanWidget::StartDateChanged, this, [] { LogPendingCommand("StatusDateSpan"); });
-    connect(m_dateSpanWidget, &DateSpanWidget::FinishDateChanged, this, [] { LogPendingCommand("StatusDateSpan"); });
 }
 
 void MainWindow::CreateInsertTab()

@@ -7,6 +7,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ClassIdTranslator.h"
+#include "gui/CommandBinding.h"
 #include "gui/ContextManager.h"
 #include "gui/Conversions.h"
 #include "gui/DateSpanWidget.h"
@@ -52,21 +53,6 @@
 
 namespace hl::gui {
 
-namespace {
-
-// Replaces the handler a command was registered with by another one.
-void RebindCommand(const QString& id, QObject* oldReceiver, QObject* context, const std::function<void(bool)>& handler)
-{
-    QAction* action = ActionManager::GetInstance().GetAction(id);
-    if (!action) {
-        return;
-    }
-    QObject::disconnect(action, &QAction::triggered, oldReceiver ? oldReceiver : action, nullptr);
-    QObject::connect(action, &QAction::triggered, context, handler);
-}
-
-} // namespace
-
 void MainWindow::SetUpViews()
 {
     m_viewManager = new DocumentViewManager(this);
@@ -106,6 +92,10 @@ void MainWindow::ConnectViewCommands()
     forward("Rename", [](View& view) { view.Rename(); });
     forward("Properties", [](View& view) { view.ShowProperties(); });
     forward("GoTo", [](View& view) { view.GoTo(); });
+    forward("ExpandAll", [](View& view) { view.ExpandAll(); });
+    forward("CollapseAll", [](View& view) { view.CollapseAll(); });
+    forward("Expand", [](View& view) { view.Expand(); });
+    forward("Collapse", [](View& view) { view.Collapse(); });
     const auto forwardDocument = [this](const char* id, void (DocumentView::*command)()) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [this, command](bool) {
             if (DocumentView* view = GetActiveDocumentView()) {
@@ -113,8 +103,21 @@ void MainWindow::ConnectViewCommands()
             }
         });
     };
-    forwardDocument("SelectAll", &DocumentView::SelectAll);
-    forwardDocument("Deselect", &DocumentView::Deselect);
+    for (const auto& [id, command] : std::initializer_list<std::pair<const char*, void (DocumentView::*)()>> {
+             {"SelectAll", &DocumentView::SelectAll},
+             {"Deselect", &DocumentView::Deselect},
+             {"InsertRow", &DocumentView::InsertRow},
+             {"DeleteRow", &DocumentView::DeleteRow},
+             {"InsertColumn", &DocumentView::InsertColumn},
+             {"DeleteColumn", &DocumentView::DeleteColumn},
+             {"SortAscending", &DocumentView::SortAscending},
+             {"SortDescending", &DocumentView::SortDescending},
+             {"ClearSort", &DocumentView::ClearSort},
+             {"Indent", &DocumentView::Indent},
+             {"Outdent", &DocumentView::Outdent},
+             {"WrapText", &DocumentView::WrapText}}) {
+        forwardDocument(id, command);
+    }
     const auto forwardCheck = [this](const char* id, void (View::*command)(bool)) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [this, command](bool checked) {
             ForwardToActiveView([command, checked](View& view) { (view.*command)(checked); });
@@ -137,11 +140,8 @@ void MainWindow::ConnectViewCommands()
             RebindCommand(shortName.left(shortName.size() - 8), nullptr, this, [this, id](bool) { OpenView(id); });
         }
         RebindCommand(QStringLiteral("New%1").arg(shortName), this, this, [this, id](bool) { NewObject(id, true); });
-        RebindCommand(QStringLiteral("Insert%1").arg(shortName), nullptr, this, [this, id](bool) {
-            if (!m_activeView || !m_activeView->Insert(id)) {
-                NewObject(id, false);
-            }
-        });
+        const QString insertId = QStringLiteral("Insert%1").arg(shortName);
+        RebindCommand(insertId, nullptr, this, [this, id, insertId](bool checked) { Insert(insertId, id, checked); });
     }
 }
 

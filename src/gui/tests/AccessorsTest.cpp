@@ -47,6 +47,7 @@ TEST_F(ShellAccessorsTest, TheMainWindowIsReachableWhileItLivesAndATransactionNe
         hl::gui::StartupOptions options;
         options.nodialog = true;
         options.noserver = true;
+        options.noupdate = true;
         hl::gui::MainWindow window(options);
         EXPECT_EQ(hl::gui::GetMainWindow(), &window);
         EXPECT_EQ(window.windowTitle(), "Quorvane Project");
@@ -69,6 +70,7 @@ TEST_F(ShellAccessorsTest, ClosingTheMainWindowWritesTheSettingsRecord)
     hl::gui::StartupOptions options;
     options.noserver = true;
     options.nodialog = true;
+    options.noupdate = true;
     hl::gui::MainWindow window(options);
     hl::gui::GetApplicationSettings().autoSaveTime = 120;
     window.close();

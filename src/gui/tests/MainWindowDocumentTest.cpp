@@ -35,34 +35,8 @@ namespace {
 using hl::gui::MainWindow;
 namespace test = hl::gui::test;
 
-// Runs the answer on the next modal window of that kind that shows within a
-// few seconds.
-template <class Modal>
-void AnswerNextModal(const std::function<void(Modal*)>& answer, QDeadlineTimer deadline = QDeadlineTimer(5000))
-{
-    QTimer::singleShot(20, [answer, deadline] {
-        if (auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget())) {
-            answer(modal);
-        } else if (!deadline.hasExpired()) {
-            AnswerNextModal(answer, deadline);
-        }
-    });
-}
-
-// Presses the button of that text in the next message box and keeps its text.
-void PressInNextMessageBox(const QString& button, QString* text)
-{
-    AnswerNextModal<QMessageBox>([button, text](QMessageBox* box) {
-        *text = box->text();
-        for (QAbstractButton* candidate : box->buttons()) {
-            if (candidate->text().remove('&') == button) {
-                candidate->click();
-                return;
-            }
-        }
-        box->reject();
-    });
-}
+using test::AnswerNextModal;
+using test::PressInNextMessageBox;
 
 // Gives the file name to the next file dialog.
 void ChooseInNextFileDialog(const QString& fileName)

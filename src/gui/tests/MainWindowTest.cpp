@@ -120,7 +120,8 @@ TEST_F(MainWindowFixture, WithoutADocumentOnlyTheGlobalCommandsAreEnabled)
     const std::set<QString> global{"New",     "NewFromTemplate", "Open",    "Help",
                                    "Support", "UpdateCheck",     "About",   "Options",
                                    "Quit",    "Analyze",         "SaveWindowLayout",
-                                   "ApplyWindowLayout", "ManageWindowLayouts", "ResetWindowLayout"};
+                                   "ManageWindowLayouts", "ResetWindowLayout"};
+    // Without saved layouts there is nothing to apply.
     EXPECT_EQ(EnabledCommands(), global);
 
     Window().SetDocument(std::make_unique<test::FakeDocumentHandle>());

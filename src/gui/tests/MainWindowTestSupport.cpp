@@ -2,9 +2,13 @@
 
 #include "ShellTestApplication.h"
 
+#include "gui/Accessors.h"
+#include "gui/ActionManager.h"
 #include "gui/ContextManager.h"
+#include "gui/Transaction.h"
 #include "gui/Registrations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -21,6 +25,32 @@ ModalBoxCloser::ModalBoxCloser()
         }
     });
     m_timer.start(10);
+}
+
+void PressInNextMessageBox(const QString& button, QString* text)
+{
+    AnswerNextModal<QMessageBox>([button, text](QMessageBox* box) {
+        *text = box->text();
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text().remove('&') == button) {
+                candidate->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
+QAction* Command(const char* id)
+{
+    return ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
+}
+
+void Edit(const QString& description, const std::function<void()>& edit)
+{
+    const auto transaction = StartTransaction();
+    edit();
+    transaction->Commit(description);
 }
 
 std::unique_ptr<MainWindow> MakeTestMainWindow()

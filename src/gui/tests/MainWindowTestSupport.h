@@ -3,9 +3,13 @@
 #include "gui/DocumentHandle.h"
 #include "gui/MainWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace hl::gui::test {
@@ -46,6 +50,31 @@ private:
     QTimer m_timer;
     QStringList m_texts;
 };
+
+// Runs the answer on the next modal window of that kind that shows within a
+// few seconds.
+template <class Modal>
+void AnswerNextModal(const std::function<void(Modal*)>& answer, QDeadlineTimer deadline = QDeadlineTimer(5000))
+{
+    QTimer::singleShot(20, [answer, deadline] {
+        if (auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget())) {
+            answer(modal);
+        } else if (!deadline.hasExpired()) {
+            AnswerNextModal(answer, deadline);
+        }
+    });
+}
+
+// Presses the button of that text in the next message box and keeps its
+// text; a box without that button is rejected.
+void PressInNextMessageBox(const QString& button, QString* text);
+
+// The registered command of that id, or null.
+QAction* Command(const char* id);
+
+// Runs the edit in one gui transaction on the open project, committed with
+// the description.
+void Edit(const QString& description, const std::function<void()>& edit);
 
 // A main window as the program starts it without a file or start-up dialog,
 // built after the persisted classes are registered.

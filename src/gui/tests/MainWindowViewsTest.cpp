@@ -40,6 +40,8 @@ namespace {
 using hl::gui::MainWindow;
 using hl::gui::ObjectSet;
 namespace test = hl::gui::test;
+using test::Command;
+using test::Edit;
 
 const boost::uuids::uuid& GanttId()
 {
@@ -61,18 +63,6 @@ protected:
     {
         m_window.reset();
         test::RemoveTestContexts();
-    }
-
-    static QAction* Command(const char* id)
-    {
-        return hl::gui::ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
-    }
-
-    static void Edit(const QString& description, const std::function<void()>& edit)
-    {
-        const auto transaction = hl::gui::StartTransaction();
-        edit();
-        transaction->Commit(description);
     }
 
     static void Settle()

@@ -221,7 +221,8 @@ TEST_F(ProgramStartTest, NoSettingsClearsEveryKeyAndNoAutoSaveIsRemembered)
         store.setValue("fontSize", 20);
     }
     EXPECT_EQ(Run(account, {"--nosettings", "--noautosave"}).exitCode, 0);
-    EXPECT_FALSE(account.GetSetting("geometry").isValid());
+    // The window writes its own geometry again when it closes.
+    EXPECT_NE(account.GetSetting("geometry").toByteArray(), QByteArray("abc"));
     EXPECT_FALSE(account.GetSetting("recentFiles").isValid());
     EXPECT_FALSE(account.GetSetting("Properties/1/visible").isValid());
     EXPECT_EQ(account.GetSetting("fontSize").toInt(), 11);
@@ -265,7 +266,8 @@ TEST_F(ProgramStartTest, ASecondInstanceOfTheSameUserIsRefused)
 
     // Another user is not held back by this one.
     ProgramAccount otherUser;
-    const ProgramRun other = Run(otherUser, {});
+    // Without the update check, whose updater is not beside the program.
+    const ProgramRun other = Run(otherUser, {"--noupdate"});
     EXPECT_EQ(other.exitCode, 0);
     EXPECT_FALSE(other.log.contains("Another instance"));
     EXPECT_TRUE(otherUser.GetBoxTexts().isEmpty());

@@ -1,0 +1,199 @@
+#include "gui/PropertyFile.h"
+
+#include "gui/Accessors.h"
+#include "gui/ClassIdTranslator.h"
+#include "gui/Exception.h"
+#include "gui/FormatManager.h"
+#include "gui/MainWindow.h"
+
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+#include "domain/Calendar.h"
+#include "domain/Dependency.h"
+#include "domain/Haul.h"
+#include "domain/HaulResource.h"
+#include "domain/Intersection.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/Project.h"
+#include "domain/Resource.h"
+#include "domain/Task.h"
+#include "presentation/Filter.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/Image.h"
+#include "presentation/LocationLayout.h"
+#include "presentation/MapViewSettings.h"
+#include "presentation/MassCurveViewSettings.h"
+#include "presentation/MassHaulViewSettings.h"
+#include "presentation/Report.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "presentation/WmsMap.h"
+#include "serialization/Color.h"
+#include "serialization/ObjectFactory.h"
+#include "serialization/Property.h"
+#include "serialization/StateObject.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+
+#include <xlsxwriter.h>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <map>
+#include <typeindex>
+
+namespace hl::gui {
+
+namespace {
+
+const boost::uuids::uuid& (*const kPropertyFileClasses[])() = {
+    &domain::Calendar::ClassId,
+    &domain::Dependency::ClassId,
+    &domain::Haul::ClassId,
+    &domain::HaulResource::ClassId,
+    &domain::Intersection::ClassId,
+    &domain::Location::ClassId,
+    &domain::Material::ClassId,
+    &domain::Resource::ClassId,
+    &domain::Task::ClassId,
+    &presentation::LocationLayout::ClassId,
+    &presentation::Filter::ClassId,
+    &presentation::Image::ClassId,
+    &presentation::WmsMap::ClassId,
+    &presentation::Report::ClassId,
+    &domain::Project::ClassId,
+    &presentation::MassHaulViewSettings::ClassId,
+    &presentation::TimeLocationViewSettings::ClassId,
+    &presentation::GanttViewSettings::ClassId,
+    &presentation::MapViewSettings::ClassId,
+    &presentation::MassCurveViewSettings::ClassId,
+};
+
+// What the workbook says of one property. The display name, the category
+// and the option texts are the property's own name, one category and none
+// until the classes describe their properties for the user.
+struct PropertyFileEntry {
+    QString typeWord;
+    QStringList options;
+};
+
+QString GetPropertyDisplayName(const serialization::Property& property)
+{
+    return QString::fromLatin1(property.GetName());
+}
+
+QString GetPropertyCategory(const serialization::Property& /*property*/)
+{
+    return QStringLiteral("General");
+}
+
+QStringList GetPropertyOptionTexts(const serialization::Property& /*property*/)
+{
+    return {};
+}
+
+// Class name to category to display name to entry; QString orders by code
+// units.
+using PropertyTableByClass = std::map<QString, std::map<QString, std::map<QString, PropertyFileEntry>>>;
+
+PropertyTableByClass CollectProperties()
+{
+    PropertyTableByClass table;
+    const serialization::ObjectFactory& factory = serialization::ObjectFactory::GetInstance();
+    for (const auto classId : kPropertyFileClasses) {
+        const serialization::StateObject* prototype = factory.GetPrototype(classId());
+        if (!prototype) {
+            continue;
+        }
+        auto& categories = table[ClassIdTranslator::GetTable().GetName(classId(), false)];
+        for (const serialization::Property* property : prototype->GetProperties().GetList()) {
+            PropertyFileEntry entry {GetPropertyTypeWord(*property), {}};
+            if (property->IsEnum()) {
+                entry.options = GetPropertyOptionTexts(*property);
+            }
+            categories[GetPropertyCategory(*property)][GetPropertyDisplayName(*property)] = entry;
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+QString GetPropertyTypeWord(const serialization::Property& property)
+{
+    if (property.IsEnum()) {
+        return QStringLiteral("options");
+    }
+    const boost::uuids::uuid classId = property.GetClassId();
+    if (!classId.is_nil()) {
+        return ClassIdTranslator::GetTable().GetName(classId, false);
+    }
+    static const std::map<std::type_index, const char*> words {
+        {typeid(bool), "bool"},
+        {typeid(int), "integer"},
+        {typeid(double), "decimal number"},
+        {typeid(std::string), "string"},
+        {typeid(QString), "string"},
+        {typeid(date::Date), "date"},
+        {typeid(boost::posix_time::ptime), "date"},
+        {typeid(date::TimeDuration), "duration"},
+        {typeid(boost::posix_time::time_duration), "duration"},
+        {typeid(serialization::Color), "color"},
+    };
+    const auto found = words.find(std::type_index(property.GetType()));
+    return QString::fromLatin1(found != words.end() ? found->second : "something");
+}
+
+void WritePropertyFile(const QString& fileName)
+{
+    const PropertyTableByClass table = CollectProperties();
+    const QByteArray name = QFile::encodeName(fileName);
+    lxw_workbook* workbook = workbook_new(name.constData());
+    if (!workbook) {
+        throw Exception(QCoreApplication::translate("hl::gui::MainWindow", "Unable to write %1").arg(fileName));
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    const auto write = [sheet](lxw_row_t row, lxw_col_t column, const QString& text) {
+        worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr);
+    };
+    const char* const headers[] = {"Object type", "Category", "Property name", "Type", "Option", "Explanation"};
+    for (lxw_col_t column = 0; column < std::size(headers); ++column) {
+        write(0, column, QString::fromLatin1(headers[column]));
+    }
+    lxw_row_t row = 2;
+    for (const auto& [className, categories] : table) {
+        write(row++, 0, className);
+        for (const auto& [category, properties] : categories) {
+            write(row++, 1, category);
+            for (const auto& [displayName, entry] : properties) {
+                write(row, 2, displayName);
+                write(row++, 3, entry.typeWord);
+                for (const QString& option : entry.options) {
+                    write(row++, 4, option);
+                }
+            }
+        }
+    }
+    const lxw_error error = workbook_close(workbook);
+    if (error != LXW_NO_ERROR) {
+        throw Exception(QCoreApplication::translate("hl::gui::MainWindow", "Unable to write %1: %2")
+                            .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    }
+}
+
+void MakePropertyFile()
+{
+    MainWindow* window = GetMainWindow();
+    const QString fileName = QFileDialog::getSaveFileName(
+        window, QStringLiteral("Make property file"),
+        (window ? window->GetWorkingDirectory() : QString()) + QStringLiteral("/properties.xlsx"),
+        FormatManager::GetFilter(FormatManager::Format::Excel));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    WritePropertyFile(fileName);
+}
+
+} // namespace hl::gui

@@ -1,0 +1,88 @@
+#include "LoopbackFeedServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace hl::gui::test {
+
+LoopbackFeedServer::LoopbackFeedServer(QByteArray body)
+    : m_body(std::move(body))
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || ::listen(m_socket, 8) != 0
+        || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (m_socket >= 0) {
+            ::close(m_socket);
+        }
+        throw std::runtime_error("the loopback feed server cannot listen");
+    }
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+LoopbackFeedServer::~LoopbackFeedServer()
+{
+    m_stopping = true;
+    ::shutdown(m_socket, SHUT_RDWR);
+    ::close(m_socket);
+    m_thread.join();
+}
+
+QString LoopbackFeedServer::GetBaseAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+QStringList LoopbackFeedServer::GetRequestedPaths() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paths;
+}
+
+void LoopbackFeedServer::SetBody(const QByteArray& body)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_body = body;
+}
+
+void LoopbackFeedServer::Serve()
+{
+    while (!m_stopping) {
+        const int client = ::accept(m_socket, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n")) {
+            const ssize_t count = ::recv(client, buffer, sizeof(buffer), 0);
+            if (count <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<int>(count));
+        }
+        QByteArray body;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+            m_paths.append(words.size() > 1 ? QString::fromLatin1(words[1]) : QString());
+            body = m_body;
+        }
+        const QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        ::send(client, response.constData(), static_cast<size_t>(response.size()), MSG_NOSIGNAL);
+        ::close(client);
+    }
+}
+
+} // namespace hl::gui::test
