@@ -1,6 +1,7 @@
 #include "jovxml/XmlElement.h"
 
 #include "formats/jov_formats.h"
+#include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlExpatHybridParser.h"
 
 #include <cstdio>
@@ -29,9 +30,19 @@ template <class T, class Get> bool TryValue(const XmlElement* child, T& value, G
 
 } // namespace
 
+namespace {
+
+// An element with its reference counts in one block from the thread's pool.
+class PooledXmlElement final : public XmlElement {
+public:
+    PooledXmlElement(const CJovStringW& name, std::int64_t line) : XmlElement(name, line) { }
+};
+
+} // namespace
+
 XmlElement::Ptr XmlElement::Create(const CJovStringW& name, std::int64_t line)
 {
-    Ptr element(new XmlElement(name, line));
+    Ptr element = std::allocate_shared<PooledXmlElement>(detail::XmlPoolAllocator<PooledXmlElement>(), name, line);
     XmlExpatHybridParser::SetCurrentElementLine(line);
     return element;
 }

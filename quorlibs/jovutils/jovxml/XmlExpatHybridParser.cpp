@@ -157,8 +157,10 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         return;
     }
     auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
-    element->SetAttributes(attributes);
-    m_elements.push_back(element);
+    if (!attributes.empty()) {
+        element->SetAttributes(attributes);
+    }
+    m_elements.push_back(std::move(element));
     m_path.push_back(m_tagCache->GetTagId(name));
     if (IsRegisteredPath(name, false)) {
         ++m_depth;
@@ -208,7 +210,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
         Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"Element stack is empty"));
         return;
     }
-    const std::shared_ptr<XmlElement> element = std::move(m_elements.back());
+    std::shared_ptr<XmlElement> element = std::move(m_elements.back());
     m_elements.pop_back();
     const XmlTagId id = m_path.back();
     m_path.pop_back();
@@ -222,7 +224,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
             path.push_back(id);
             HandleSubtree(path, name, element);
         } else if (!m_elements.empty()) {
-            m_elements.back()->AddChild(element);
+            m_elements.back()->AddChild(std::move(element));
         }
         if (registered) {
             --m_depth;
