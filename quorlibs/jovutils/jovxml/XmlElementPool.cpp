@@ -1,65 +1,92 @@
 #include "jovxml/XmlElementPool.h"
 
-#include <vector>
+#include <bit>
 
 namespace jov::detail {
 
 namespace {
 
-// More free blocks than this go back to the heap: a list holds about what
-// the largest sub-tree read so far needed.
-constexpr std::size_t freeBlockMax = std::size_t(1) << 15;
+constexpr std::size_t smallestBlock = 16;
+constexpr int sizeClasses = std::countr_zero(xmlPooledBlockMax) - std::countr_zero(smallestBlock) + 1;
 
-// Empties the thread's lists when the thread ends; blocks given back after
-// that go straight to the heap.
-class XmlBlockListCloser {
-public:
-    ~XmlBlockListCloser()
-    {
-        for (XmlFreeBlockList* list : m_lists) {
-            while (list->head != nullptr) {
-                void* block = list->head;
-                list->head = *static_cast<void**>(block);
-                ::operator delete(block);
-            }
-            list->count = 0;
-            list->closed = true;
+int SizeClass(std::size_t bytes)
+{
+    const std::size_t size = bytes <= smallestBlock ? smallestBlock : std::bit_ceil(bytes);
+    return std::countr_zero(size) - std::countr_zero(smallestBlock);
+}
+
+std::size_t ClassBytes(int sizeClass)
+{
+    return smallestBlock << sizeClass;
+}
+
+// The free blocks of the calling thread. Plain data, so that it stays usable
+// while the thread's other objects are destroyed; the closer below hands the
+// blocks back to the heap at the thread's end.
+struct FreeBlockLists {
+    void* head[sizeClasses];
+    bool closed;
+    bool watched;
+};
+
+thread_local FreeBlockLists t_lists{};
+
+void ReleaseThreadLists() noexcept
+{
+    for (int c = 0; c < sizeClasses; ++c) {
+        while (t_lists.head[c] != nullptr) {
+            void* block = t_lists.head[c];
+            t_lists.head[c] = *static_cast<void**>(block);
+            ::operator delete(block);
         }
     }
-    void Add(XmlFreeBlockList& list) { m_lists.push_back(&list); }
+}
 
-private:
-    std::vector<XmlFreeBlockList*> m_lists;
+class FreeBlockListCloser {
+public:
+    ~FreeBlockListCloser()
+    {
+        ReleaseThreadLists();
+        t_lists.closed = true;
+    }
 };
+
+void WatchThreadLists()
+{
+    static thread_local FreeBlockListCloser closer;
+    t_lists.watched = true;
+}
 
 } // namespace
 
-void* TakeXmlBlock(XmlFreeBlockList& list, std::size_t size)
+void* TakeXmlBlock(std::size_t bytes)
 {
-    if (list.head == nullptr) {
-        return ::operator new(size);
+    const int c = SizeClass(bytes);
+    void* block = t_lists.head[c];
+    if (block == nullptr) {
+        if (!t_lists.watched && !t_lists.closed) {
+            WatchThreadLists();
+        }
+        return ::operator new(ClassBytes(c));
     }
-    void* block = list.head;
-    list.head = *static_cast<void**>(block);
-    --list.count;
+    t_lists.head[c] = *static_cast<void**>(block);
     return block;
 }
 
-void GiveXmlBlock(XmlFreeBlockList& list, void* block)
+void ReleaseXmlBlocks() noexcept
 {
-    if (list.closed || list.count >= freeBlockMax) {
+    ReleaseThreadLists();
+}
+
+void GiveXmlBlock(void* block, std::size_t bytes) noexcept
+{
+    const int c = SizeClass(bytes);
+    if (t_lists.closed || !t_lists.watched) {
         ::operator delete(block);
         return;
     }
-    *static_cast<void**>(block) = list.head;
-    list.head = block;
-    ++list.count;
-}
-
-void WatchXmlBlockList(XmlFreeBlockList& list)
-{
-    static thread_local XmlBlockListCloser closer;
-    closer.Add(list);
+    *static_cast<void**>(block) = t_lists.head[c];
+    t_lists.head[c] = block;
 }
 
 } // namespace jov::detail

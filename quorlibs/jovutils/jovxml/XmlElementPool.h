@@ -1,39 +1,26 @@
 #pragma once
 
-// An allocator of single objects that keeps the blocks it gets back in a
-// free list of the thread, so that a parser that builds and drops element
-// after element reuses the same blocks instead of going to the heap for
-// each. A block given back on another thread joins that thread's list.
+// An allocator for the small blocks of parsed elements (the elements with
+// their reference counts, the lists of their text pieces). It keeps the
+// blocks it gets back in free lists of the thread, one per size class, so
+// that a parser that builds and drops sub-tree after sub-tree reuses the
+// same blocks instead of going to the heap for each. A block given back on
+// another thread joins that thread's list; larger blocks come from the heap.
+// The lists grow to what the largest sub-tree needs.
 
 #include <cstddef>
 #include <new>
 
 namespace jov::detail {
 
-// The free blocks of one size on the calling thread. Plain data, so that it
-// stays usable while the thread's objects are destroyed; the blocks go back
-// to the heap at the thread's end.
-struct XmlFreeBlockList {
-    void* head;
-    std::size_t count;
-    bool closed;
-};
+// Blocks of up to this many bytes are pooled, in powers of two from 16.
+constexpr std::size_t xmlPooledBlockMax = 1024;
 
-void* TakeXmlBlock(XmlFreeBlockList& list, std::size_t size);
-void GiveXmlBlock(XmlFreeBlockList& list, void* block);
-// Registers the list for the release of its blocks at the thread's end.
-void WatchXmlBlockList(XmlFreeBlockList& list);
-
-template <std::size_t Size> XmlFreeBlockList& ThreadXmlBlockList()
-{
-    static thread_local XmlFreeBlockList list{nullptr, 0, false};
-    static thread_local bool watched = false;
-    if (!watched) {
-        watched = true;
-        WatchXmlBlockList(list);
-    }
-    return list;
-}
+void* TakeXmlBlock(std::size_t bytes);
+void GiveXmlBlock(void* block, std::size_t bytes) noexcept;
+// Hands the calling thread's free blocks back to the heap; the parser does
+// so after each parse, so that the lists hold no more than one parse needed.
+void ReleaseXmlBlocks() noexcept;
 
 template <class T> class XmlPoolAllocator {
 public:
@@ -44,28 +31,31 @@ public:
 
     T* allocate(std::size_t count)
     {
-        if (count != 1) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        if (count > xmlPooledBlockMax / sizeof(T)) {
+            ThrowIfTooMany(count);
             return static_cast<T*>(::operator new(count * sizeof(T)));
         }
-        return static_cast<T*>(TakeXmlBlock(ThreadXmlBlockList<BlockSize()>(), BlockSize()));
+        return static_cast<T*>(TakeXmlBlock(count * sizeof(T)));
     }
 
     void deallocate(T* object, std::size_t count) noexcept
     {
-        if (count != 1) {
+        if (count > xmlPooledBlockMax / sizeof(T)) {
             ::operator delete(object);
             return;
         }
-        GiveXmlBlock(ThreadXmlBlockList<BlockSize()>(), object);
+        GiveXmlBlock(object, count * sizeof(T));
     }
 
     template <class U> bool operator==(const XmlPoolAllocator<U>&) const noexcept { return true; }
 
 private:
-    static constexpr std::size_t BlockSize()
+    static void ThrowIfTooMany(std::size_t count)
     {
-        static_assert(alignof(T) <= alignof(std::max_align_t));
-        return sizeof(T) < sizeof(void*) ? sizeof(void*) : sizeof(T);
+        if (count > std::size_t(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "jovsys/jov_logging.h"
 #include "jovxml/TimestampCache.h"
 #include "jovxml/XmlElement.h"
+#include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlTagAlphabet.h"
 
 #include <algorithm>
@@ -200,6 +201,25 @@ void XmlExpatHybridParser::CharacterData(const CJovStringW& text)
     element.AppendText(text);
 }
 
+void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
+{
+    if (m_skipDepth > 0) {
+        return;
+    }
+    if (!m_elements.empty()) {
+        if (m_depth <= 0) {
+            return;
+        }
+        // White space between elements goes the common way, where it is
+        // shared.
+        const bool blank = length > 0 && (text[0] == ' ' || text[0] == '\n' || text[0] == '\t' || text[0] == '\r');
+        if (!blank && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
+            return;
+        }
+    }
+    XmlExpatStrParser::OnCharacterData(text, length);
+}
+
 void XmlExpatHybridParser::EndElement(const CJovStringW& name)
 {
     if (m_skipDepth > 0) {
@@ -316,6 +336,7 @@ bool XmlExpatHybridParser::RunParse(const char* encoding, const CJovStringW& fai
     // The log lines of the parse (failed checks of its names and times)
     // reach the disk once, here, not one by one.
     jov_logging::Flush();
+    detail::ReleaseXmlBlocks();
     if (!succeeded) {
         m_worstSeverity = severityFatal;
         return false;

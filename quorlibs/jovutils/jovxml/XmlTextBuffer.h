@@ -5,6 +5,7 @@
 // pieces; they are joined only when the whole text is needed.
 
 #include "jovtext/JovString.h"
+#include "jovxml/XmlElementPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +65,7 @@ private:
 
     private:
         jov_text::CJovStringW m_first;
-        std::vector<jov_text::CJovStringW> m_more;
+        std::vector<jov_text::CJovStringW, jov::detail::XmlPoolAllocator<jov_text::CJovStringW>> m_more;
         std::size_t m_count = 0;
     };
 
