@@ -6,87 +6,87 @@ namespace jov::detail {
 
 namespace {
 
-constexpr std::size_t smallestBlock = 16;
-constexpr int sizeClasses = std::countr_zero(xmlPooledBlockMax) - std::countr_zero(smallestBlock) + 1;
+constexpr std::size_t xmlSmallestBlock = 16;
+constexpr int xmlSizeClasses = std::countr_zero(xmlPooledBlockMax) - std::countr_zero(xmlSmallestBlock) + 1;
 
-int SizeClass(std::size_t bytes)
+int XmlSizeClass(std::size_t bytes)
 {
-    const std::size_t size = bytes <= smallestBlock ? smallestBlock : std::bit_ceil(bytes);
-    return std::countr_zero(size) - std::countr_zero(smallestBlock);
+    const std::size_t size = bytes <= xmlSmallestBlock ? xmlSmallestBlock : std::bit_ceil(bytes);
+    return std::countr_zero(size) - std::countr_zero(xmlSmallestBlock);
 }
 
-std::size_t ClassBytes(int sizeClass)
+std::size_t XmlClassBytes(int sizeClass)
 {
-    return smallestBlock << sizeClass;
+    return xmlSmallestBlock << sizeClass;
 }
 
 // The free blocks of the calling thread. Plain data, so that it stays usable
 // while the thread's other objects are destroyed; the closer below hands the
 // blocks back to the heap at the thread's end.
-struct FreeBlockLists {
-    void* head[sizeClasses];
+struct XmlFreeBlockLists {
+    void* head[xmlSizeClasses];
     bool closed;
     bool watched;
 };
 
-thread_local FreeBlockLists t_lists{};
+thread_local XmlFreeBlockLists t_xmlBlockLists{};
 
-void ReleaseThreadLists() noexcept
+void ReleaseThreadXmlBlockLists() noexcept
 {
-    for (int c = 0; c < sizeClasses; ++c) {
-        while (t_lists.head[c] != nullptr) {
-            void* block = t_lists.head[c];
-            t_lists.head[c] = *static_cast<void**>(block);
+    for (int c = 0; c < xmlSizeClasses; ++c) {
+        while (t_xmlBlockLists.head[c] != nullptr) {
+            void* block = t_xmlBlockLists.head[c];
+            t_xmlBlockLists.head[c] = *static_cast<void**>(block);
             ::operator delete(block);
         }
     }
 }
 
-class FreeBlockListCloser {
+class XmlFreeBlockListCloser {
 public:
-    ~FreeBlockListCloser()
+    ~XmlFreeBlockListCloser()
     {
-        ReleaseThreadLists();
-        t_lists.closed = true;
+        ReleaseThreadXmlBlockLists();
+        t_xmlBlockLists.closed = true;
     }
 };
 
-void WatchThreadLists()
+void WatchThreadXmlBlockLists()
 {
-    static thread_local FreeBlockListCloser closer;
-    t_lists.watched = true;
+    static thread_local XmlFreeBlockListCloser closer;
+    t_xmlBlockLists.watched = true;
 }
 
 } // namespace
 
 void* TakeXmlBlock(std::size_t bytes)
 {
-    const int c = SizeClass(bytes);
-    void* block = t_lists.head[c];
+    const int c = XmlSizeClass(bytes);
+    void* block = t_xmlBlockLists.head[c];
     if (block == nullptr) {
-        if (!t_lists.watched && !t_lists.closed) {
-            WatchThreadLists();
+        if (!t_xmlBlockLists.watched && !t_xmlBlockLists.closed) {
+            WatchThreadXmlBlockLists();
         }
-        return ::operator new(ClassBytes(c));
+        return ::operator new(XmlClassBytes(c));
     }
-    t_lists.head[c] = *static_cast<void**>(block);
+    t_xmlBlockLists.head[c] = *static_cast<void**>(block);
     return block;
 }
 
 void ReleaseXmlBlocks() noexcept
 {
-    ReleaseThreadLists();
+    ReleaseThreadXmlBlockLists();
 }
 
 void GiveXmlBlock(void* block, std::size_t bytes) noexcept
 {
-    const int c = SizeClass(bytes);
-    if (t_lists.closed || !t_lists.watched) {
+    const int c = XmlSizeClass(bytes);
+    if (t_xmlBlockLists.closed || !t_xmlBlockLists.watched) {
         ::operator delete(block);
         return;
     }
-    *static_cast<void**>(block) = t_lists.head[c];
-    t_lists.head[c] = block;
+    *static_cast<void**>(block) = t_xmlBlockLists.head[c];
+    t_xmlBlockLists.head[c] = block;
 }
 
 } // namespace jov::detail

@@ -18,13 +18,13 @@ using jov::test::RecordingHybridParser;
 using jov::test::Utf8;
 using jov_text::CJovStringW;
 
-CJovStringW WideOfUtf8(const std::string& text)
+CJovStringW SharedTextWide(const std::string& text)
 {
     return CJovStringW(text.c_str(), int(text.size()), jov::text_traits::cpUtf8);
 }
 
 // The bytes as they are, through a file.
-bool ParseBytes(RecordingHybridParser& parser, const std::string& bytes)
+bool ParseSharedTextBytes(RecordingHybridParser& parser, const std::string& bytes)
 {
     const jov::test::TempFolder folder;
     jov::test::WriteAll(folder.Path() / "doc.xml", bytes);
@@ -35,7 +35,7 @@ TEST(XmlSharedTextTest, NamesAndWhiteSpaceAreSharedAndReadAsBefore)
 {
     RecordingHybridParser parser;
     parser.RegisterCallback(parser.Keep(), 1, u"r");
-    ASSERT_TRUE(parser.ParseString(WideOfUtf8("<r>\n  <e a=\"1\">x</e>\n  <e>&#233; </e>\n  <f> </f>\n</r>"), 4096));
+    ASSERT_TRUE(parser.ParseString(SharedTextWide("<r>\n  <e a=\"1\">x</e>\n  <e>&#233; </e>\n  <f> </f>\n</r>"), 4096));
     ASSERT_EQ(parser.received.size(), 1u);
     const XmlElement::Ptr& root = parser.received[0];
     ASSERT_EQ(root->GetChildCount(), 3);
@@ -77,11 +77,11 @@ TEST(XmlSharedTextTest, ShortValuesReadLikeAnyOtherText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const double number = jov::formats::ParseDouble(WideOfUtf8(c.text).GetString());
+        const double number = jov::formats::ParseDouble(SharedTextWide(c.text).GetString());
         for (const bool numberFirst : {true, false}) {
             RecordingHybridParser parser;
             parser.RegisterCallback(parser.Keep(), 2, u"r", u"v");
-            ASSERT_TRUE(ParseBytes(parser, "<r><v>" + c.body + "</v></r>"));
+            ASSERT_TRUE(ParseSharedTextBytes(parser, "<r><v>" + c.body + "</v></r>"));
             ASSERT_EQ(parser.received.size(), 1u);
             const XmlElement::Ptr& v = parser.received[0];
             EXPECT_TRUE(v->HasContent());
@@ -91,7 +91,7 @@ TEST(XmlSharedTextTest, ShortValuesReadLikeAnyOtherText)
             EXPECT_EQ(Utf8(v->GetText()), c.text);
             EXPECT_EQ(v->GetTextBuffer().GetPieceCount(), c.pieces);
             EXPECT_EQ(v->GetDouble(), number);
-            EXPECT_EQ(v->GetTextLength(), WideOfUtf8(c.text).GetLength());
+            EXPECT_EQ(v->GetTextLength(), SharedTextWide(c.text).GetLength());
         }
     }
 }
@@ -115,7 +115,7 @@ TEST(XmlSharedTextTest, DocumentsWithManyNamesReadEveryName)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         parser.received.clear();
-        ASSERT_TRUE(parser.ParseString(WideOfUtf8(document), 4096));
+        ASSERT_TRUE(parser.ParseString(SharedTextWide(document), 4096));
         ASSERT_EQ(parser.received.size(), 1u);
         const XmlElement::Ptr& root = parser.received[0];
         ASSERT_EQ(root->GetChildCount(), names);
@@ -143,7 +143,7 @@ TEST(XmlSharedTextTest, ElementsMayBeDroppedOnAnotherThread)
             document += "<e><v>" + std::to_string(i) + "</v><w>a b</w></e>\n";
         }
         document += "</r>";
-        ASSERT_TRUE(parser.ParseString(WideOfUtf8(document), 4096));
+        ASSERT_TRUE(parser.ParseString(SharedTextWide(document), 4096));
         kept = parser.received;
     };
     std::vector<XmlElement::Ptr> fromThread;
