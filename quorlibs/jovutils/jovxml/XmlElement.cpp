@@ -1,9 +1,11 @@
 #include "jovxml/XmlElement.h"
 
 #include "formats/jov_formats.h"
+#include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlExpatHybridParser.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace jov {
 
@@ -29,11 +31,66 @@ template <class T, class Get> bool TryValue(const XmlElement* child, T& value, G
 
 } // namespace
 
+namespace {
+
+// An element with its reference counts in one block from the thread's pool.
+class PooledXmlElement final : public XmlElement {
+public:
+    PooledXmlElement(const CJovStringW& name, std::int64_t line) : XmlElement(name, line) { }
+};
+
+} // namespace
+
 XmlElement::Ptr XmlElement::Create(const CJovStringW& name, std::int64_t line)
 {
-    Ptr element(new XmlElement(name, line));
+    Ptr element = std::allocate_shared<PooledXmlElement>(detail::XmlPoolAllocator<PooledXmlElement>(), name, line);
     XmlExpatHybridParser::SetCurrentElementLine(line);
     return element;
+}
+
+bool XmlElement::HoldShortText(const char* text, int length, std::uint64_t limit)
+{
+    if (m_short.held || m_content.HasPieces() || length <= 0 || length > shortTextMax) {
+        return false;
+    }
+    // Every byte but a continuation byte starts a unit; a four-byte
+    // sequence makes two (a surrogate pair).
+    int units = 0;
+    for (int i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0;
+        units += byte >= 0xF0 ? 1 : 0;
+    }
+    if (std::uint64_t(units) > limit) {
+        return false;
+    }
+    std::memcpy(m_short.bytes, text, std::size_t(length));
+    m_short.length = std::uint8_t(length);
+    m_short.units = std::uint8_t(units);
+    m_short.held = true;
+    return true;
+}
+
+void XmlElement::SettleShortText() const
+{
+    m_short.held = false;
+    m_content.Append(XmlExpatStrParser::Utf8ToWide(m_short.bytes, m_short.length));
+}
+
+bool XmlElement::WidenShortAscii(char16_t (&wide)[shortTextMax + 1]) const
+{
+    if (!m_short.held) {
+        return false;
+    }
+    for (int i = 0; i < m_short.length; ++i) {
+        const auto byte = static_cast<unsigned char>(m_short.bytes[i]);
+        if (byte >= 0x80) {
+            return false;
+        }
+        wide[i] = char16_t(byte);
+    }
+    wide[m_short.length] = u'\0';
+    return true;
 }
 
 void XmlElement::MakeCurrent() const

@@ -31,18 +31,29 @@ public:
     virtual ~XmlElement() = default;
 
     void SetAttributes(const XmlAttributeMap& attributes) { m_attributes = attributes; }
-    void AppendText(const jov_text::CJovStringW& text) { m_content.Append(text); }
+    void AppendText(const jov_text::CJovStringW& text)
+    {
+        SettleText();
+        m_content.Append(text);
+    }
     // The length of the text so far, for the parser's limit; the element
     // does not become the current one.
-    std::int64_t GetTextLength() const { return m_content.GetLength(); }
-    void AddChild(Ptr child) { m_children.push_back(std::move(child)); }
+    std::int64_t GetTextLength() const { return m_content.GetLength() + (m_short.held ? m_short.units : 0); }
+    void AddChild(Ptr child)
+    {
+        // Room for a few at once: an element with children mostly has several.
+        if (m_children.empty()) {
+            m_children.reserve(8);
+        }
+        m_children.push_back(std::move(child));
+    }
 
     const jov_text::CJovStringW& GetName() const { return m_name; }
     std::int64_t GetLine() const { return m_line; }
     const XmlAttributeMap& GetAttributes() const { return m_attributes; }
     const std::vector<Ptr>& GetChildren() const { return m_children; }
     // Any character data counts, white space included.
-    bool HasContent() const { return m_content.HasPieces(); }
+    bool HasContent() const { return m_short.held || m_content.HasPieces(); }
 
     // Text content.
     jov_text::CJovStringW GetText() const;
@@ -121,6 +132,37 @@ protected:
     XmlElement(const jov_text::CJovStringW& name, std::int64_t line) : m_name(name), m_line(line) { }
 
 private:
+    friend class XmlExpatHybridParser;
+
+    // A text of one short piece, as most element values are, stays as the
+    // parser read it (UTF-8) until it is asked for; numbers are read from
+    // it directly.
+    static constexpr int shortTextMax = 32;
+    struct ShortText {
+        char bytes[shortTextMax];
+        std::uint8_t length = 0;
+        std::uint8_t units = 0; // UTF-16 units
+        bool held = false;
+    };
+    // Keeps the text as the element's first piece when it is short and
+    // within the limit of UTF-16 units; false leaves it to AppendText.
+    bool HoldShortText(const char* text, int length, std::uint64_t limit);
+    // Turns a held short text into the first piece of the content.
+    void SettleText() const
+    {
+        if (m_short.held) {
+            SettleShortText();
+        }
+    }
+    void SettleShortText() const;
+    const XmlTextBuffer& Content() const
+    {
+        SettleText();
+        return m_content;
+    }
+    // The held short text in UTF-16 when it is plain ASCII.
+    bool WidenShortAscii(char16_t (&wide)[shortTextMax + 1]) const;
+
     void MakeCurrent() const;
     [[noreturn]] void Throw(const char16_t* format) const;
     [[noreturn]] void Throw(const char16_t* format, const jov_text::CJovStringW& first) const;
@@ -129,7 +171,8 @@ private:
 
     XmlAttributeMap m_attributes;
     jov_text::CJovStringW m_name;
-    XmlTextBuffer m_content;
+    mutable XmlTextBuffer m_content;
+    mutable ShortText m_short;
     std::int64_t m_line;
     std::vector<Ptr> m_children;
 };

@@ -117,19 +117,19 @@ std::optional<std::int64_t> ParseDuration(std::u16string_view text)
 CJovStringW XmlElement::GetText() const
 {
     MakeCurrent();
-    return m_content.ToString();
+    return Content().ToString();
 }
 
 CJovStringW XmlElement::GetText(const CJovStringW& defaultText) const
 {
     MakeCurrent();
-    return HasContent() ? m_content.ToString() : defaultText;
+    return HasContent() ? Content().ToString() : defaultText;
 }
 
 const XmlTextBuffer& XmlElement::GetTextBuffer() const
 {
     MakeCurrent();
-    return m_content;
+    return Content();
 }
 
 void XmlElement::RequireContent(const char16_t* kind) const
@@ -144,26 +144,35 @@ int XmlElement::GetInt() const
 {
     RequireContent(u"int");
     int value = 0;
-    jov_text::ParseInt(m_content.ToString().GetString(), value);
+    char16_t wide[shortTextMax + 1];
+    if (WidenShortAscii(wide)) {
+        jov_text::ParseInt(wide, value);
+        return value;
+    }
+    jov_text::ParseInt(Content().ToString().GetString(), value);
     return value;
 }
 
 double XmlElement::GetDouble() const
 {
     RequireContent(u"double");
-    return jov::formats::ParseDouble(m_content.ToString().GetString());
+    char16_t wide[shortTextMax + 1];
+    if (WidenShortAscii(wide)) {
+        return jov::formats::ParseDouble(wide);
+    }
+    return jov::formats::ParseDouble(Content().ToString().GetString());
 }
 
 bool XmlElement::GetBool() const
 {
     RequireContent(u"bool");
-    return m_content.ToString() == u"true";
+    return Content().ToString() == u"true";
 }
 
 std::uint32_t XmlElement::GetColor() const
 {
     RequireContent(u"color");
-    const CJovStringA text = jov_text::ToNarrow(m_content.ToString());
+    const CJovStringA text = jov_text::ToNarrow(Content().ToString());
     unsigned red = 0;
     unsigned green = 0;
     unsigned blue = 0;
@@ -174,7 +183,7 @@ std::uint32_t XmlElement::GetColor() const
 GUID XmlElement::GetGuid() const
 {
     MakeCurrent();
-    const CJovStringW content = m_content.ToString();
+    const CJovStringW content = Content().ToString();
     if (content.IsEmpty()) {
         Throw(u"Empty content (guid) for element %s");
     }
@@ -202,7 +211,7 @@ GUID XmlElement::GetGuid() const
 std::vector<std::uint8_t> XmlElement::GetBinary64() const
 {
     MakeCurrent();
-    const CJovStringW content = m_content.ToString();
+    const CJovStringW content = Content().ToString();
     if (content.IsEmpty()) {
         Throw(u"Empty content (binary64) for element %s");
     }
@@ -237,7 +246,7 @@ std::vector<std::uint8_t> XmlElement::GetBinary64() const
 CTime XmlElement::GetTime() const
 {
     MakeCurrent();
-    const CJovStringA text = jov_text::ToNarrow(m_content.ToString());
+    const CJovStringA text = jov_text::ToNarrow(Content().ToString());
     CTime time;
     if (text.IsEmpty() || !CTime::Parse(text.GetString(), time)) {
         Throw(u"CTime content not valid for element %s");
@@ -248,7 +257,7 @@ CTime XmlElement::GetTime() const
 CTime XmlElement::GetTimeCached(detail::TimestampCache& cache) const
 {
     MakeCurrent();
-    const CJovStringA text = jov_text::ToNarrow(m_content.ToString());
+    const CJovStringA text = jov_text::ToNarrow(Content().ToString());
     bool outside = false;
     if (const std::optional<CTime> cached = cache.Find(text, &outside)) {
         return *cached;
@@ -274,7 +283,7 @@ CTime XmlElement::GetTimeCached(const std::shared_ptr<detail::TimestampCache>& c
 CTimeSpan XmlElement::GetTimeSpan() const
 {
     RequireContent(u"time span");
-    const std::optional<std::int64_t> seconds = ParseDuration(m_content.ToString().View());
+    const std::optional<std::int64_t> seconds = ParseDuration(Content().ToString().View());
     if (!seconds) {
         Throw(u"Time span not valid for element %s");
     }

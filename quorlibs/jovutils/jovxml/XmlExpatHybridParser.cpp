@@ -5,6 +5,7 @@
 #include "jovsys/jov_logging.h"
 #include "jovxml/TimestampCache.h"
 #include "jovxml/XmlElement.h"
+#include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlTagAlphabet.h"
 
 #include <algorithm>
@@ -157,8 +158,10 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         return;
     }
     auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
-    element->SetAttributes(attributes);
-    m_elements.push_back(element);
+    if (!attributes.empty()) {
+        element->SetAttributes(attributes);
+    }
+    m_elements.push_back(std::move(element));
     m_path.push_back(m_tagCache->GetTagId(name));
     if (IsRegisteredPath(name, false)) {
         ++m_depth;
@@ -198,6 +201,25 @@ void XmlExpatHybridParser::CharacterData(const CJovStringW& text)
     element.AppendText(text);
 }
 
+void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
+{
+    if (m_skipDepth > 0) {
+        return;
+    }
+    if (!m_elements.empty()) {
+        if (m_depth <= 0) {
+            return;
+        }
+        // White space between elements goes the common way, where it is
+        // shared.
+        const bool blank = length > 0 && (text[0] == ' ' || text[0] == '\n' || text[0] == '\t' || text[0] == '\r');
+        if (!blank && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
+            return;
+        }
+    }
+    XmlExpatStrParser::OnCharacterData(text, length);
+}
+
 void XmlExpatHybridParser::EndElement(const CJovStringW& name)
 {
     if (m_skipDepth > 0) {
@@ -208,7 +230,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
         Report(__FILE__, __LINE__, severityWarning, CJovStringW(u"Element stack is empty"));
         return;
     }
-    const std::shared_ptr<XmlElement> element = std::move(m_elements.back());
+    std::shared_ptr<XmlElement> element = std::move(m_elements.back());
     m_elements.pop_back();
     const XmlTagId id = m_path.back();
     m_path.pop_back();
@@ -222,7 +244,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
             path.push_back(id);
             HandleSubtree(path, name, element);
         } else if (!m_elements.empty()) {
-            m_elements.back()->AddChild(element);
+            m_elements.back()->AddChild(std::move(element));
         }
         if (registered) {
             --m_depth;
@@ -314,6 +336,7 @@ bool XmlExpatHybridParser::RunParse(const char* encoding, const CJovStringW& fai
     // The log lines of the parse (failed checks of its names and times)
     // reach the disk once, here, not one by one.
     jov_logging::Flush();
+    detail::ReleaseXmlBlocks();
     if (!succeeded) {
         m_worstSeverity = severityFatal;
         return false;

@@ -121,6 +121,9 @@ public:
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
     void EndElement(const jov_text::CJovStringW& name) override;
     void CharacterData(const jov_text::CJovStringW& text) override;
+    // Text outside the sub-trees is dropped unread; a short value is kept
+    // as read until it is asked for.
+    void OnCharacterData(const char* text, int length) override;
 
     // Whether the open path (with `append`: the open path and the name) has
     // a callback. A name the tag cache does not know is a thrown check. The

@@ -22,9 +22,55 @@ void XmlExpatStrParser::Reset(const char* encoding)
     m_names.clear();
 }
 
+namespace {
+
+// Texts longer than this are converted every time.
+constexpr std::size_t sharedTextMax = 64;
+// The shared texts are dropped once there are this many: a document with
+// ever new names costs conversions, not memory.
+constexpr std::size_t sharedTextCount = 4096;
+
+bool IsXmlWhiteSpace(std::string_view text)
+{
+    for (const char ch : text) {
+        if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const CJovStringW& XmlExpatStrParser::SharedWide(std::string_view text)
+{
+    // A few characters from both ends and the middle tell most names apart.
+    const std::size_t length = text.size();
+    std::size_t hash = length * 131;
+    if (length > 0) {
+        hash += std::size_t(static_cast<unsigned char>(text[length - 1])) * 31 +
+                std::size_t(static_cast<unsigned char>(text[length / 2])) * 7 +
+                std::size_t(static_cast<unsigned char>(text[length / 3]));
+    }
+    RecentText& recent = m_recent[hash % recentCount];
+    if (recent.text == text) {
+        return recent.wide;
+    }
+    auto found = m_shared.find(text);
+    if (found == m_shared.end()) {
+        if (m_shared.size() >= sharedTextCount) {
+            m_shared.clear();
+        }
+        found = m_shared.emplace(std::string(text), Utf8ToWide(text.data(), int(text.size()))).first;
+    }
+    recent.text.assign(text);
+    recent.wide = found->second;
+    return recent.wide;
+}
+
 void XmlExpatStrParser::OnStartElement(const char* name, const char** attributes)
 {
-    const CJovStringW wideName = Utf8ToWide(name, name != nullptr ? int(std::strlen(name)) : 0);
+    const CJovStringW wideName = name != nullptr ? SharedWide(name) : CJovStringW();
     XmlAttributeMap map;
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         if (pair[1] == nullptr) {
@@ -32,7 +78,7 @@ void XmlExpatStrParser::OnStartElement(const char* name, const char** attributes
             break;
         }
         // emplace keeps the first value of a repeated name.
-        map.emplace(Utf8ToWide(pair[0], int(std::strlen(pair[0]))), Utf8ToWide(pair[1], int(std::strlen(pair[1]))));
+        map.emplace(SharedWide(pair[0]), Utf8ToWide(pair[1], int(std::strlen(pair[1]))));
     }
     m_names.push_back(wideName);
     StartElement(wideName, map);
@@ -40,7 +86,12 @@ void XmlExpatStrParser::OnStartElement(const char* name, const char** attributes
 
 void XmlExpatStrParser::OnEndElement(const char* name)
 {
-    EndElement(Utf8ToWide(name, name != nullptr ? int(std::strlen(name)) : 0));
+    // Expat checks that the end tag closes the innermost open element.
+    if (!m_names.empty()) {
+        EndElement(m_names.back());
+    } else {
+        EndElement(name != nullptr ? SharedWide(name) : CJovStringW());
+    }
     if (!m_names.empty()) {
         m_names.pop_back();
     }
@@ -48,6 +99,11 @@ void XmlExpatStrParser::OnEndElement(const char* name)
 
 void XmlExpatStrParser::OnCharacterData(const char* text, int length)
 {
+    if (text != nullptr && length > 0 && std::size_t(length) <= sharedTextMax &&
+        IsXmlWhiteSpace(std::string_view(text, std::size_t(length)))) {
+        CharacterData(SharedWide(std::string_view(text, std::size_t(length))));
+        return;
+    }
     CharacterData(Utf8ToWide(text, length));
 }
 

@@ -8,6 +8,12 @@
 #include "jovtext/JovString.h"
 #include "jovxml/XmlExpatParser.h"
 
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jov {
@@ -32,7 +38,27 @@ public:
     static jov_text::CJovStringW Utf8ToWide(const char* text, int length);
 
 private:
+    // The wide text of element and attribute names, and of short white space
+    // between elements: a document repeats few of them, so each is converted
+    // once and then shared.
+    const jov_text::CJovStringW& SharedWide(std::string_view text);
+
+    struct ViewHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
+    // Recently used shared texts by a cheap hash in front of the map, which
+    // holds them all.
+    struct RecentText {
+        std::string text;
+        jov_text::CJovStringW wide;
+    };
+    static constexpr std::size_t recentCount = 512;
+
     std::vector<jov_text::CJovStringW> m_names;
+    std::unordered_map<std::string, jov_text::CJovStringW, ViewHash, std::equal_to<>> m_shared;
+    std::array<RecentText, recentCount> m_recent;
 };
 
 } // namespace jov

@@ -31,11 +31,12 @@ CJovStringW XmlTextBuffer::ToString() const
         return {};
     }
     if (m_pieces.size() == 1) {
-        return m_pieces.front();
+        return m_pieces[0];
     }
     CJovStringW text;
     char16_t* out = text.GetBuffer(static_cast<int>(m_length));
-    for (const CJovStringW& piece : m_pieces) {
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        const CJovStringW& piece = m_pieces[i];
         std::copy_n(piece.GetString(), piece.GetLength(), out);
         out += piece.GetLength();
     }
@@ -47,7 +48,8 @@ XmlTextBuffer& XmlTextBuffer::Escape()
 {
     ResetCursor();
     m_length = 0;
-    for (CJovStringW& piece : m_pieces) {
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        CJovStringW& piece = m_pieces[i];
         piece = jov::xml::EscapeText(piece);
         m_length += piece.GetLength();
     }
@@ -59,7 +61,8 @@ void XmlTextBuffer::Replace(char16_t ch, const char16_t* text)
     ResetCursor();
     const std::u16string_view replacement(text != nullptr ? text : u"");
     m_length = 0;
-    for (CJovStringW& piece : m_pieces) {
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        CJovStringW& piece = m_pieces[i];
         if (piece.Find(ch) >= 0) {
             CJovStringW replaced;
             for (char16_t unit : piece.View()) {

@@ -5,6 +5,7 @@
 // pieces; they are joined only when the whole text is needed.
 
 #include "jovtext/JovString.h"
+#include "jovxml/XmlElementPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +36,42 @@ public:
     const jov_text::CJovStringW& GetPiece(std::size_t index) const { return m_pieces[index]; }
 
 private:
+    // The pieces, the first one in place: most texts are one piece, and an
+    // element's text then needs no list of its own.
+    class PieceList {
+    public:
+        std::size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        jov_text::CJovStringW& operator[](std::size_t index) { return index == 0 ? m_first : m_more[index - 1]; }
+        const jov_text::CJovStringW& operator[](std::size_t index) const
+        {
+            return index == 0 ? m_first : m_more[index - 1];
+        }
+        void push_back(const jov_text::CJovStringW& piece)
+        {
+            if (m_count == 0) {
+                m_first = piece;
+            } else {
+                m_more.push_back(piece);
+            }
+            ++m_count;
+        }
+        void reserve(std::size_t count)
+        {
+            if (count > 1) {
+                m_more.reserve(count - 1);
+            }
+        }
+
+    private:
+        jov_text::CJovStringW m_first;
+        std::vector<jov_text::CJovStringW, jov::detail::XmlPoolAllocator<jov_text::CJovStringW>> m_more;
+        std::size_t m_count = 0;
+    };
+
     void ResetCursor() { m_cursorStart = -1; }
 
-    std::vector<jov_text::CJovStringW> m_pieces;
+    PieceList m_pieces;
     std::int64_t m_length = 0;
     std::size_t m_cursorPiece = 0;
     // Position of the cursor piece's first unit; -1 while unset.

@@ -8,7 +8,9 @@
 
 #include "triangul/TriangulMesh.h"
 
+#include "triangul/TriangulCutOrder.h"
 #include "triangul/TriangulHugePages.h"
+#include "triangul/TriangulRadixSort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,55 +30,99 @@ bool LessXY(double ax, double ay, double bx, double by)
 void TTriangulMesh::BuildDelaunay()
 {
     const int n = m_inputCount;
-    std::vector<SortEntry> sorted;
-    sorted.reserve(n);
-    AdviseHugePages(sorted.data(), sorted.capacity() * sizeof(SortEntry));
-    for (int i = 0; i < n; ++i)
-        sorted.push_back(SortEntry{{m_inputXY[2 * i], m_inputXY[2 * i + 1]}, i});
-    std::sort(sorted.begin(), sorted.end(),
-              [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]); });
+    // Input numbers of the kept vertices in the order by x, then y.
+    auto keptInput = std::make_unique_for_overwrite<int[]>(n);
+    int kept = 0;
+    // Working room of the radix sorts, by x here and by y for the cuts.
+    auto keyBlock = std::make_unique_for_overwrite<TTriangulKeyedIndex[]>(2 * static_cast<std::size_t>(n));
+    AdviseHugePages(keyBlock.get(), 2 * static_cast<std::size_t>(n) * sizeof(TTriangulKeyedIndex));
+    TTriangulKeyedIndex* const keys = keyBlock.get();
+    TTriangulKeyedIndex* const keyScratch = keys + n;
+    {
+        // By x, then y: a radix sort by x, then the runs of equal x by y.
+        for (int i = 0; i < n; ++i)
+            keys[i] = TTriangulKeyedIndex{TriangulOrderedKey(m_inputXY[2 * i]), i};
+        TTriangulKeyedIndex* const byX = TriangulRadixSort(keys, keyScratch, n);
+        bool repeats = false;
+        for (int i = 0; i < n;) {
+            int end = i + 1;
+            while (end < n && byX[end].key == byX[i].key)
+                ++end;
+            if (end - i > 1) {
+                std::sort(byX + i, byX + end, [this](const TTriangulKeyedIndex& a, const TTriangulKeyedIndex& b) {
+                    return m_inputXY[2 * a.index + 1] < m_inputXY[2 * b.index + 1];
+                });
+                for (int k = i + 1; k < end && !repeats; ++k)
+                    repeats = m_inputXY[2 * byX[k].index + 1] == m_inputXY[2 * byX[k - 1].index + 1];
+            }
+            i = end;
+        }
+        for (int i = 0; i < n; ++i)
+            keptInput[i] = byX[i].index;
+        if (repeats) {
+            // Which of the points at one position is kept has always been
+            // decided by this comparison sort; the triangles name it.
+            std::vector<SortEntry> sorted(n);
+            for (int i = 0; i < n; ++i)
+                sorted[i] = SortEntry{{m_inputXY[2 * i], m_inputXY[2 * i + 1]}, i};
+            std::sort(sorted.begin(), sorted.end(), [](const SortEntry& a, const SortEntry& b) {
+                return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]);
+            });
+            for (int i = 0; i < n; ++i)
+                keptInput[i] = sorted[i].index;
+        }
+    }
 
     // Drop vertices that repeat the position of the last kept one.
-    int kept = 0;
     for (int i = 0; i < n; ++i) {
-        if (kept > 0 && sorted[i].xy[0] == sorted[kept - 1].xy[0] && sorted[i].xy[1] == sorted[kept - 1].xy[1]) {
-            m_type[sorted[i].index] = DroppedVertex;
-            m_keptOfDropped[sorted[i].index] = sorted[kept - 1].index;
-            ++m_droppedCount;
-            if (!m_sw.quiet)
-                std::printf("Warning:  A duplicate vertex at (%.12g, %.12g) appeared and was ignored.\n",
-                            sorted[i].xy[0], sorted[i].xy[1]);
-            continue;
+        const int index = keptInput[i];
+        const double* p = m_inputXY + 2 * static_cast<std::size_t>(index);
+        if (kept > 0) {
+            const double* last = m_inputXY + 2 * static_cast<std::size_t>(keptInput[kept - 1]);
+            if (p[0] == last[0] && p[1] == last[1]) {
+                m_type[index] = DroppedVertex;
+                m_keptOfDropped[index] = keptInput[kept - 1];
+                ++m_droppedCount;
+                if (!m_sw.quiet)
+                    std::printf("Warning:  A duplicate vertex at (%.12g, %.12g) appeared and was ignored.\n", p[0],
+                                p[1]);
+                continue;
+            }
         }
-        sorted[kept++] = sorted[i];
+        keptInput[kept++] = index;
     }
-    sorted.resize(kept);
     if (kept < 2) {
         m_hullSize = 0;
         return;
-    }
-
-    if (m_sw.dwyer) {
-        const int half = kept / 2;
-        if (kept - half >= 2) {
-            if (half >= 2)
-                Partition(sorted.data(), half, 1);
-            Partition(sorted.data() + half, kept - half, 1);
-        }
     }
 
     // The recursion reads the points in the order of the cuts. It numbers
     // each vertex by its place in that order and reads the coordinates there,
     // so that the vertices of one part lie close together in memory; the
     // triangles take the stored vertex numbers afterwards.
-    const auto storedOf = std::make_unique_for_overwrite<int[]>(kept);
-    for (int i = 0; i < kept; ++i) {
-        storedOf[i] = sorted[i].index;
-        sorted[i].index = i;
+    std::unique_ptr<TTriangulCutOrder> cuts;
+    if (m_sw.dwyer) {
+        // Sorted stably by y from the order by x: equal y stay in the order by x.
+        for (int i = 0; i < kept; ++i)
+            keys[i] = TTriangulKeyedIndex{TriangulOrderedKey(m_inputXY[2 * static_cast<std::size_t>(keptInput[i]) + 1]),
+                                          i};
+        cuts = std::make_unique<TTriangulCutOrder>(TriangulRadixSort(keys, keyScratch, kept), kept);
     }
-    m_cutOrder = sorted.data();
+    keyBlock.reset();
+    const int* const order = cuts ? cuts->GetOrder() : nullptr;
+    const auto storedOf = std::make_unique_for_overwrite<int[]>(kept);
+    const auto inCutOrder = std::make_unique_for_overwrite<SortEntry[]>(kept);
+    AdviseHugePages(inCutOrder.get(), static_cast<std::size_t>(kept) * sizeof(SortEntry));
+    for (int i = 0; i < kept; ++i) {
+        const int index = keptInput[order ? order[i] : i];
+        storedOf[i] = index;
+        inCutOrder[i] = SortEntry{{m_inputXY[2 * index], m_inputXY[2 * index + 1]}, i};
+    }
+    cuts.reset();
+    keptInput.reset();
+    m_cutOrder = inCutOrder.get();
     try {
-        RemoveGhosts(Recurse(sorted.data(), kept, 0).bottom);
+        RemoveGhosts(Recurse(inCutOrder.get(), kept, 0).bottom);
     } catch (...) {
         m_cutOrder = nullptr;
         throw;
@@ -93,27 +139,6 @@ bool TTriangulMesh::Before(int a, int b, int axis) const
     const double* p = P(a);
     const double* q = P(b);
     return axis == 0 ? LessXY(p[0], p[1], q[0], q[1]) : LessXY(p[1], p[0], q[1], q[0]);
-}
-
-// Places the element of rank count/2 (by the axis coordinate, then the other)
-// in the middle with the smaller ones before it, then does the same for both
-// halves on the other axis.
-void TTriangulMesh::Partition(SortEntry* part, int count, int axis)
-{
-    if (count <= 3)
-        axis = 0;
-    const int mid = count / 2;
-    if (axis == 0)
-        std::nth_element(part, part + mid, part + count,
-                         [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[0], a.xy[1], b.xy[0], b.xy[1]); });
-    else
-        std::nth_element(part, part + mid, part + count,
-                         [](const SortEntry& a, const SortEntry& b) { return LessXY(a.xy[1], a.xy[0], b.xy[1], b.xy[0]); });
-    if (count - mid >= 2) {
-        if (mid >= 2)
-            Partition(part, mid, 1 - axis);
-        Partition(part + mid, count - mid, 1 - axis);
-    }
 }
 
 // Triangulates part[0, count), whose halves are separated along the axis;

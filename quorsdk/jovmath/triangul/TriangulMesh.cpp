@@ -86,9 +86,9 @@ int TTriangulMesh::NewTriangle()
     m_tri[t] = Triangle{{kOuter, kOuter, kOuter}, {kGhost, kGhost, kGhost}, 0};
     if (!m_triSubs.empty()) {
         if (t < static_cast<int>(m_triSubs.size()))
-            m_triSubs[t] = TriangleSubs{{-1, -1, -1}};
+            m_triSubs[t] = TriangleSubs{};
         else
-            m_triSubs.push_back(TriangleSubs{{-1, -1, -1}});
+            m_triSubs.push_back(TriangleSubs{});
     }
     ++m_liveTriangles;
     return t;
@@ -114,8 +114,8 @@ int TTriangulMesh::MakeTriangle(int org, int dest, int apex)
 // The first subsegment: every other edge of every triangle has none.
 void TTriangulMesh::StartSubs(int h, int s)
 {
-    m_triSubs.assign(m_tri.size(), TriangleSubs{{-1, -1, -1}});
-    m_triSubs[Tri(h)].sub[Ori(h)] = s;
+    m_triSubs.AssignZero(m_tri.size());
+    m_triSubs[Tri(h)].sub[Ori(h)] = s + 1;
 }
 
 int TTriangulMesh::NewSubsegment(int a, int b, int marker, int segmentOrg, int segmentDest)
@@ -165,8 +165,8 @@ void TTriangulMesh::FlipEdge(int h)
     TriangleSubs& s2 = m_triSubs[Tri(s)];
     const int sbc = s1.sub[Plus1(o1)], sca = s1.sub[Minus1(o1)];
     const int sad = s2.sub[Plus1(o2)], sdb = s2.sub[Minus1(o2)];
-    s1.sub[o1] = -1;
-    s2.sub[o2] = -1;
+    s1.sub[o1] = 0;
+    s2.sub[o2] = 0;
     s1.sub[Plus1(o1)] = sca;
     s1.sub[Minus1(o1)] = sad;
     s2.sub[Plus1(o2)] = sdb;

@@ -56,7 +56,8 @@ private:
         int v[3];    // corners, counterclockwise
         int flags;   // bit 0: infected; bit 1: deleted
     };
-    // Subsegments on the edges of one triangle, opposite corner i; -1 for none.
+    // Subsegments on the edges of one triangle, opposite corner i, stored
+    // plus one: zero bytes stand for none.
     struct TriangleSubs
     {
         int sub[3];
@@ -90,11 +91,11 @@ private:
     int Dest(int h) const { return m_tri[Tri(h)].v[Minus1(Ori(h))]; }
     int Apex(int h) const { return m_tri[Tri(h)].v[Ori(h)]; }
     int Sym(int h) const { return m_tri[Tri(h)].nb[Ori(h)]; }
-    int SubOf(int h) const { return m_triSubs.empty() ? -1 : m_triSubs[Tri(h)].sub[Ori(h)]; }
+    int SubOf(int h) const { return m_triSubs.empty() ? -1 : m_triSubs[Tri(h)].sub[Ori(h)] - 1; }
     void SetSub(int h, int s)
     {
         if (!m_triSubs.empty())
-            m_triSubs[Tri(h)].sub[Ori(h)] = s;
+            m_triSubs[Tri(h)].sub[Ori(h)] = s + 1;
         else if (s >= 0)
             StartSubs(h, s);
     }
@@ -145,7 +146,6 @@ private:
     void SetVertexMap(int t);
 
     // Delaunay construction.
-    void Partition(SortEntry* part, int count, int axis);
     // Two ghosts of a hull: below its lowest and above its highest merge
     // edge in the frame of its last cut; walks for the next merge start there.
     struct HullGhosts
@@ -218,8 +218,9 @@ private:
 
     std::vector<Triangle> m_tri;
     // Parallel to m_tri once the first subsegment is made; empty while no
-    // triangle has one, as in a plain Delaunay triangulation.
-    std::vector<TriangleSubs> m_triSubs;
+    // triangle has one, as in a plain Delaunay triangulation. Zeroed: the
+    // pages of triangles that never get a subsegment are not even touched.
+    TZeroedArray<TriangleSubs> m_triSubs;
     std::vector<int> m_freeTri;
     int m_liveTriangles = 0;
     std::vector<Subsegment> m_sub;

@@ -54,6 +54,7 @@ public:
     }
 
     std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     T& operator[](std::size_t i) { return m_data[i]; }
     const T& operator[](std::size_t i) const { return m_data[i]; }
 
