@@ -173,6 +173,35 @@ void BM_ProjectAutoSaveGuiThread(benchmark::State& state)
     SetObjectCounters(state, saved);
 }
 
+// A change made while an autosave is still being written: the history then
+// goes on with a copy of the stored state, which the write keeps reading.
+void BM_ProjectCommitDuringAutoSave(benchmark::State& state)
+{
+    SavedProject& saved = GetSavedProject(static_cast<int>(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        saved.document->AutoSave();
+        state.ResumeTiming();
+        hl::gui::test::RenameProject(*saved.document, QStringLiteral("Round %1").arg(++round));
+        state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+    }
+    SetObjectCounters(state, saved);
+}
+
+// The same change with no write running.
+void BM_ProjectCommit(benchmark::State& state)
+{
+    SavedProject& saved = GetSavedProject(static_cast<int>(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        hl::gui::test::RenameProject(*saved.document, QStringLiteral("Round %1").arg(++round));
+    }
+    SetObjectCounters(state, saved);
+}
+
 // The two steps of that part: the objects' checks and the copy of the
 // stored state that the write takes along (its fields shared, as an
 // autosave takes it).
@@ -203,5 +232,7 @@ BENCHMARK(BM_ProjectSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ProjectBareArchiveWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectGzip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectAutoSaveGuiThread)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectCommitDuringAutoSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectCommit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectCheckObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectSnapshotCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

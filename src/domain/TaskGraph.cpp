@@ -8,6 +8,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace hl::domain {
@@ -412,8 +413,17 @@ struct KeptTaskOrder {
     std::size_t walkedSinceStale = 0;
 };
 
-thread_local std::uint64_t s_taskStructureVersion = 1;
+// Counts the changes of every project's tasks and links, on whatever thread
+// they happen: a project opened on a worker thread and edited on the GUI
+// thread afterwards must not meet an order kept from before. Each thread
+// keeps its own order, checked against this one count.
+std::atomic<std::uint64_t> s_taskStructureVersion {1};
 thread_local KeptTaskOrder s_keptTaskOrder;
+
+std::uint64_t GetTaskStructureVersion()
+{
+    return s_taskStructureVersion.load(std::memory_order_relaxed);
+}
 
 // The kept order of the project; null when the graph has a loop, or when
 // the order went stale and plain walks are still cheaper. Making an order
@@ -423,8 +433,10 @@ thread_local KeptTaskOrder s_keptTaskOrder;
 KeptTaskOrder* GetKeptTaskOrder(const Project& project)
 {
     KeptTaskOrder& kept = s_keptTaskOrder;
+    // Taken before the walk: a change elsewhere meanwhile leaves it stale.
+    const std::uint64_t version = GetTaskStructureVersion();
     if (kept.project == &project) {
-        if (kept.version == s_taskStructureVersion) {
+        if (kept.version == version) {
             return kept.hasLoop ? nullptr : &kept;
         }
         if (kept.walkedSinceStale < kept.taskCount) {
@@ -439,7 +451,7 @@ KeptTaskOrder* GetKeptTaskOrder(const Project& project)
     kept.hasLoop = graph.HasCycles();
     if (kept.hasLoop) {
         kept.project = &project;
-        kept.version = s_taskStructureVersion;
+        kept.version = version;
         return nullptr;
     }
     const std::vector<const Task*> order = graph.GetTopologicalOrder(false);
@@ -448,7 +460,7 @@ KeptTaskOrder* GetKeptTaskOrder(const Project& project)
         kept.ranks.emplace(order[rank], static_cast<std::int64_t>(rank));
     }
     kept.project = &project;
-    kept.version = s_taskStructureVersion;
+    kept.version = version;
     return &kept;
 }
 
@@ -546,7 +558,7 @@ bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* 
 
 void ForgetTaskOrder()
 {
-    ++s_taskStructureVersion;
+    s_taskStructureVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool CanAddDependency(const Project& project, const Task* predecessor, const Task* successor)

@@ -11,8 +11,17 @@ Device::Device(QIODevice* device)
 {
 }
 
+Device::Device(QIODevice* device, const std::atomic<bool>* cancelled)
+    : m_device(device)
+    , m_cancelled(cancelled)
+{
+}
+
 std::streamsize Device::read(char* buffer, std::streamsize count)
 {
+    if (m_cancelled != nullptr && m_cancelled->load()) {
+        return -1;
+    }
     const qint64 done = m_device->read(buffer, count);
     if (done < 0) {
         throw std::ios_base::failure("read error: " + m_device->errorString().toStdString());

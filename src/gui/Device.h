@@ -3,6 +3,7 @@
 #include <boost/iostreams/categories.hpp>
 #include <boost/iostreams/positioning.hpp>
 
+#include <atomic>
 #include <ios>
 
 class QIODevice;
@@ -17,6 +18,9 @@ public:
     using category = boost::iostreams::seekable_device_tag;
 
     explicit Device(QIODevice* device);
+    // Reading ends early (as at the end of the data) once the flag is set,
+    // so that a reader stops soon after a user cancels.
+    Device(QIODevice* device, const std::atomic<bool>* cancelled);
 
     // The bytes read; -1 at the end. A failing device throws.
     std::streamsize read(char* buffer, std::streamsize count);
@@ -27,6 +31,7 @@ public:
 
 private:
     QIODevice* m_device;
+    const std::atomic<bool>* m_cancelled = nullptr;
 };
 
 } // namespace hl::gui

@@ -249,7 +249,7 @@ std::unique_ptr<serialization::StateManager> Document::Load(const QString& fileN
     return ReadProjectFile(fileName, readOnly);
 }
 
-void Document::WriteFile(std::unique_ptr<const serialization::Snapshot> snapshot, const QString& fileName)
+void Document::WriteFile(std::shared_ptr<const serialization::Snapshot> snapshot, const QString& fileName)
 {
     WriteProjectFile(std::move(snapshot), fileName);
 }
@@ -307,11 +307,12 @@ QFuture<void> Document::StartWrite(const QString& fileName, const std::shared_pt
         throw Exception(tr("File is read-only"));
     }
     CheckObjects(checkAll);
-    auto snapshot = std::make_shared<std::unique_ptr<const serialization::Snapshot>>(
-        std::make_unique<const serialization::Snapshot>(m_stateManager->GetHistoryManager().GetSharedFullSnapshot()));
-    m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [snapshot, fileName, cancellation] {
+    // The write reads the stored state itself; the history leaves it alone
+    // while the write holds it and goes on with a copy when it must change.
+    std::shared_ptr<const serialization::Snapshot> snapshot = m_stateManager->GetHistoryManager().ShareFullSnapshot();
+    m_saveFuture = QtConcurrent::run(QThreadPool::globalInstance(), [snapshot, fileName, cancellation]() mutable {
         try {
-            WriteProjectFile(std::move(*snapshot), fileName, cancellation);
+            WriteProjectFile(std::move(snapshot), fileName, cancellation);
         } catch (const Exception&) {
             throw;
         } catch (const std::exception& e) {

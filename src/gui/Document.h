@@ -77,7 +77,7 @@ public:
     static std::unique_ptr<Document> OpenAutoSave(const QString& autoSaveName);
     // The project file reader and writer.
     static std::unique_ptr<serialization::StateManager> Load(const QString& fileName, bool* readOnly);
-    static void WriteFile(std::unique_ptr<const serialization::Snapshot> snapshot, const QString& fileName);
+    static void WriteFile(std::shared_ptr<const serialization::Snapshot> snapshot, const QString& fileName);
     // Name and start of a new project.
     static void InitializeProject(domain::Project& project);
     // Collapses the history into the single step "New project".

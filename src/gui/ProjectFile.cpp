@@ -1,7 +1,10 @@
 #include "gui/ProjectFile.h"
 
 #include "gui/Device.h"
+#include "gui/Accessors.h"
 #include "gui/Exception.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgressDialog.h"
 
 #include "domain/Exception.h"
 #include "domain/Project.h"
@@ -13,7 +16,9 @@
 #include "serialization/XmlOutputArchive.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
+#include "utils/ProgressScope.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -47,13 +52,54 @@ QString ProjectFileText(const char* text)
     return QCoreApplication::translate("hl::gui::Document", text);
 }
 
-// Reads the archive from the stream into a new state manager that checks
-// what it made.
-std::unique_ptr<serialization::StateManager> ReadProjectArchive(std::istream& stream, std::uint64_t expectedSize)
+void ThrowIfOpenCancelled(const std::atomic<bool>& cancelled)
 {
-    serialization::XmlInputArchive archive(stream);
-    const std::unique_ptr<serialization::Snapshot> snapshot = archive.ReadSnapshot(expectedSize);
-    return std::make_unique<serialization::StateManager>(domain::Project::ClassId(), snapshot.get(), true);
+    if (cancelled.load()) {
+        HL_THROW(utils::UserCancelledException());
+    }
+}
+
+// Reads the archive from the stream into a new state manager that checks
+// what it made. A cancel stops the reading early and ends the job as the
+// user-cancelled exception, whatever the cut-off stream made the reader say.
+std::unique_ptr<serialization::StateManager> ReadProjectArchive(
+    std::istream& stream, std::uint64_t expectedSize, const std::atomic<bool>& cancelled)
+{
+    try {
+        utils::ProgressScope progress(2);
+        std::unique_ptr<serialization::Snapshot> snapshot;
+        {
+            serialization::XmlInputArchive archive(stream);
+            snapshot = archive.ReadSnapshot(expectedSize);
+        }
+        ThrowIfOpenCancelled(cancelled);
+        progress.Advance(1);
+        auto manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), snapshot.get(), true);
+        snapshot.reset();
+        ThrowIfOpenCancelled(cancelled);
+        return manager;
+    } catch (const utils::UserCancelledException&) {
+        throw;
+    } catch (...) {
+        ThrowIfOpenCancelled(cancelled);
+        throw;
+    }
+}
+
+// Runs a step of opening a project: on the worker thread of a progress
+// dialog over the main window when called on the gui thread of a widget
+// application, otherwise (a worker of its own, a program without widgets)
+// right here. The job touches only what the caller handed to it; the
+// caller waits for it and uses the results afterwards.
+void RunOpenJob(const QString& label, const ProgressDialog::CancellableWork& work)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr && IsGuiThread()) {
+        ProgressDialog dialog(label, GetMainWindow());
+        dialog.Run(work);
+        return;
+    }
+    std::atomic<bool> cancelled {false};
+    work(cancelled);
 }
 
 // The uncompressed size that a gzip file's trailer gives (modulo 2^32).
@@ -171,9 +217,15 @@ std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& file
     case ProjectFileKind::Unknown:
         throw Exception(ProjectFileText("Unknown file format"));
     }
-    stream.push(Device(&file), ProjectStreamBuffer);
     try {
-        return ReadProjectArchive(stream, expectedSize);
+        std::unique_ptr<serialization::StateManager> manager;
+        RunOpenJob(ProjectFileText("Opening project..."), [&](std::atomic<bool>& cancelled) {
+            stream.push(Device(&file, &cancelled), ProjectStreamBuffer);
+            manager = ReadProjectArchive(stream, expectedSize, cancelled);
+        });
+        return manager;
+    } catch (const utils::UserCancelledException&) {
+        throw;
     } catch (const serialization::Exception&) {
         throw;
     } catch (const domain::Exception&) {
@@ -188,7 +240,7 @@ std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& file
     }
 }
 
-void WriteProjectFile(std::unique_ptr<const serialization::Snapshot> snapshot, const QString& fileName,
+void WriteProjectFile(std::shared_ptr<const serialization::Snapshot> snapshot, const QString& fileName,
     const std::shared_ptr<WriteCancellation>& cancellation)
 {
     const QFileInfo info(fileName);

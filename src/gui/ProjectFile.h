@@ -63,7 +63,7 @@ private:
 // before the new file takes the name, and a failure anywhere keeps the old
 // file. Missing folders are made. Failures are hl::gui::Exception. A
 // cancelled write ends quietly without touching the target.
-void WriteProjectFile(std::unique_ptr<const serialization::Snapshot> snapshot, const QString& fileName,
+void WriteProjectFile(std::shared_ptr<const serialization::Snapshot> snapshot, const QString& fileName,
     const std::shared_ptr<WriteCancellation>& cancellation = {});
 
 } // namespace hl::gui

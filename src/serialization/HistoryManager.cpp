@@ -78,7 +78,8 @@ HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids:
     : m_initial(std::make_unique<Snapshot>(Snapshot::Tag {}, "initial", nullptr, 1))
     , m_head(m_initial.get())
     , m_objectManager(objectManager)
-    , m_fullSnapshot(std::make_unique<Snapshot>(Snapshot::Tag {}, "full", nullptr, 1))
+    , m_fullSnapshot(std::make_shared<Snapshot>(Snapshot::Tag {}, "full", nullptr, 1))
+    , m_fullSnapshotReaders(std::make_shared<std::atomic<std::size_t>>(0))
     , m_rootClassId(rootClassId)
     , m_logging(logging)
 {
@@ -123,8 +124,56 @@ const Snapshot& HistoryManager::GetFullSnapshot() const
 
 const Snapshot& HistoryManager::GetSharedFullSnapshot()
 {
+    OwnFullSnapshot();
     m_fullSnapshot->ShareObjects();
     return GetFullSnapshot();
+}
+
+namespace {
+
+// A reader's hold on a full snapshot: counted while it lives, so that the
+// history knows when the snapshot is its own again.
+class FullSnapshotLease {
+public:
+    FullSnapshotLease(std::shared_ptr<const Snapshot> snapshot, std::shared_ptr<std::atomic<std::size_t>> readers)
+        : m_snapshot(std::move(snapshot))
+        , m_readers(std::move(readers))
+    {
+        m_readers->fetch_add(1, std::memory_order_relaxed);
+    }
+    ~FullSnapshotLease()
+    {
+        // Everything this reader read of the snapshot happens before the
+        // history sees the count drop and changes it again.
+        m_readers->fetch_sub(1, std::memory_order_release);
+    }
+    FullSnapshotLease(const FullSnapshotLease&) = delete;
+    FullSnapshotLease& operator=(const FullSnapshotLease&) = delete;
+
+    const Snapshot& Get() const noexcept { return *m_snapshot; }
+
+private:
+    std::shared_ptr<const Snapshot> m_snapshot;
+    std::shared_ptr<std::atomic<std::size_t>> m_readers;
+};
+
+} // namespace
+
+std::shared_ptr<const Snapshot> HistoryManager::ShareFullSnapshot()
+{
+    // It matched the objects at the last commit or restore (CheckFullSnapshot):
+    // a complete check here would walk every object.
+    auto lease = std::make_shared<const FullSnapshotLease>(m_fullSnapshot, m_fullSnapshotReaders);
+    return std::shared_ptr<const Snapshot>(lease, &lease->Get());
+}
+
+void HistoryManager::OwnFullSnapshot()
+{
+    if (m_fullSnapshotReaders->load(std::memory_order_acquire) == 0) {
+        return;
+    }
+    m_fullSnapshot = std::make_shared<Snapshot>(static_cast<const Snapshot&>(*m_fullSnapshot));
+    m_fullSnapshotReaders = std::make_shared<std::atomic<std::size_t>>(0);
 }
 
 DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
@@ -141,6 +190,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     }
 
     m_committing();
+    if (IsChangesPending()) {
+        OwnFullSnapshot();
+    }
 
     utils::ProgressScope progress(5);
     DiffStats result;
@@ -272,6 +324,7 @@ void HistoryManager::CompactFullSnapshot(std::uint64_t destroyedObjects)
     if (m_fullSnapshotDestroyed < std::max<std::uint64_t>(MinimumDestroyedBeforeRepack, m_fullSnapshot->GetObjects().size())) {
         return;
     }
+    OwnFullSnapshot();
     m_fullSnapshot->Repack();
     m_fullSnapshotDestroyed = 0;
 }
@@ -368,6 +421,9 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched)
     // Stored afresh from the live objects rather than copied from the node:
     // a node merged from several steps may keep element fields that the
     // objects no longer have.
+    if (!touched.created.empty() || !touched.changed.empty() || !touched.destroyed.empty()) {
+        OwnFullSnapshot();
+    }
     for (const auto& id : touched.destroyed) {
         m_fullSnapshot->RemoveObject(id);
         m_fullSnapshot->MarkDestroyed(id, false);
@@ -408,6 +464,9 @@ DiffStats HistoryManager::RestoreHead(bool fromFull, const DiffStats::IdSet* ids
 {
     // The full snapshot describes the head's state already: both are made
     // at every commit and every move of the head.
+    if (fromFull) {
+        OwnFullSnapshot(); // a restore keeps its scratch state in the source
+    }
     Snapshot& source = fromFull ? *m_fullSnapshot : *m_head;
     RestoreFromSource(source, ids);
     DiffStats result = TakePendingChanges();

@@ -10,6 +10,8 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
@@ -47,6 +49,11 @@ public:
     // The full snapshot with the fields of every stored object shared, for a
     // cheap copy of the whole state (Snapshot::ShareObjects).
     const Snapshot& GetSharedFullSnapshot();
+    // The full snapshot itself, for a reader on another thread (a background
+    // write): nothing is copied. While any reader holds it, it does not
+    // change: the next change of the history goes on with a copy of it
+    // instead, and the readers keep theirs for as long as they need it.
+    std::shared_ptr<const Snapshot> ShareFullSnapshot();
 
     // Records the pending changes as a new step below the head.
     DiffStats Commit(const std::string& message, CommitFlags flags = {});
@@ -103,6 +110,10 @@ private:
     // outnumber its objects. Its stored objects share their fields and
     // leave nothing in its pool.
     void CompactFullSnapshot(std::uint64_t destroyedObjects);
+    // Called before the full snapshot changes: when readers still hold it
+    // (ShareFullSnapshot), the history takes a copy of its own, whose stored
+    // objects name the same field tables; otherwise nothing happens.
+    void OwnFullSnapshot();
 
     mutable CommittingSignal m_committing;
     mutable ChangedSignal m_changed;
@@ -113,7 +124,10 @@ private:
     PendingIdSet m_createdSinceCommit {&m_pendingIdPool};
     PendingIdSet m_destroyedSinceCommit {&m_pendingIdPool};
     PendingIdSet m_changedSinceCommit {&m_pendingIdPool};
-    std::unique_ptr<Snapshot> m_fullSnapshot;
+    std::shared_ptr<Snapshot> m_fullSnapshot;
+    // How many readers hold the current full snapshot; each lets go on the
+    // thread it runs on.
+    std::shared_ptr<std::atomic<std::size_t>> m_fullSnapshotReaders;
     boost::uuids::uuid m_rootClassId;
     bool m_logging;
     // Objects destroyed since the full snapshot was last repacked.

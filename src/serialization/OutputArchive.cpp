@@ -5,7 +5,7 @@
 
 namespace hl::serialization {
 
-void WriteArchive(OutputArchive& archive, std::unique_ptr<const Snapshot> snapshot)
+void WriteArchive(OutputArchive& archive, std::shared_ptr<const Snapshot> snapshot)
 {
     HL_ASSERT(snapshot != nullptr);
     archive.WriteHeader(snapshot->GetLibraryVersion());

@@ -16,11 +16,10 @@ public:
     virtual void WriteFooter() = 0;
 };
 
-// Writes header, snapshot and footer. The archive takes the snapshot over:
-// a save runs on a worker thread while the document goes on committing into
-// its own snapshot, so the caller hands over a copy made on the document's
-// thread (`std::make_unique<const Snapshot>(full)`) that nobody else can
-// reach or change while it is written.
-void WriteArchive(OutputArchive& archive, std::unique_ptr<const Snapshot> snapshot);
+// Writes header, snapshot and footer. The archive holds on to the snapshot
+// while it writes: a save runs on a worker thread while the document goes on
+// committing, so the caller hands over a snapshot that nobody changes while
+// it is held (a copy of its own, or HistoryManager::ShareFullSnapshot).
+void WriteArchive(OutputArchive& archive, std::shared_ptr<const Snapshot> snapshot);
 
 } // namespace hl::serialization

@@ -262,7 +262,7 @@ std::uint8_t* Snapshot::MoveFieldsInto(SnapshotObject& object, std::uint8_t* blo
     if (object.m_recordsShared) {
         return block;
     }
-    object.m_index.reset();
+    object.ResetIndex();
     for (SnapshotField*& field : object.m_fields) {
         SnapshotField* moved = new (block) SnapshotField(std::move(*field));
         if (object.m_arena != nullptr) {

@@ -69,7 +69,7 @@ SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
     , m_arena(other.m_arena)
     , m_shared(std::move(other.m_shared))
     , m_recordsShared(other.m_recordsShared)
-    , m_index(std::move(other.m_index))
+    , m_index(other.m_index.exchange(nullptr, std::memory_order_acq_rel))
     , m_version(other.m_version)
     , m_creationTime(other.m_creationTime)
     , m_modificationTime(other.m_modificationTime)
@@ -86,7 +86,8 @@ SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
     std::swap(m_arena, other.m_arena);
     m_shared.swap(other.m_shared);
     std::swap(m_recordsShared, other.m_recordsShared);
-    m_index.swap(other.m_index);
+    other.m_index.store(m_index.exchange(other.m_index.load(std::memory_order_acquire), std::memory_order_acq_rel),
+        std::memory_order_release);
     std::swap(m_version, other.m_version);
     std::swap(m_creationTime, other.m_creationTime);
     std::swap(m_modificationTime, other.m_modificationTime);
@@ -100,7 +101,7 @@ SnapshotObject::~SnapshotObject()
 
 void SnapshotObject::DestroyFields() noexcept
 {
-    m_index.reset();
+    ResetIndex();
     // Fields in a pool name their snapshot's ids and own nothing: the pool
     // frees their bytes when its snapshot goes.
     if (m_arena == nullptr) {
@@ -142,7 +143,7 @@ void SnapshotObject::Unshare()
     m_fields.swap(fields);
     m_arena = nullptr;
     m_recordsShared = false;
-    m_index.reset();
+    ResetIndex();
 }
 
 void SnapshotObject::TakeSharedFields(std::shared_ptr<const SharedFieldTable> table) noexcept
@@ -157,28 +158,37 @@ void SnapshotObject::TakeSharedFields(std::shared_ptr<const SharedFieldTable> ta
 SnapshotField* SnapshotObject::FindField(std::string_view id) const
 {
     const FieldPointers& records = GetRecords();
-    if (m_nextField < records.size() && records[m_nextField]->GetId() == id) {
-        return records[m_nextField++];
+    const std::uint32_t next = m_nextField.load(std::memory_order_relaxed);
+    if (next < records.size() && records[next]->GetId() == id) {
+        m_nextField.store(next + 1, std::memory_order_relaxed);
+        return records[next];
     }
     if (records.size() <= maxUnindexedFields) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i]->GetId() == id) {
-                m_nextField = static_cast<std::uint32_t>(i + 1);
+                m_nextField.store(static_cast<std::uint32_t>(i + 1), std::memory_order_relaxed);
                 return records[i];
             }
         }
         return nullptr;
     }
-    if (!m_index) {
-        auto index = std::make_unique<std::unordered_map<std::string_view, SnapshotField*>>();
-        index->reserve(records.size());
+    FieldIndex* index = m_index.load(std::memory_order_acquire);
+    if (index == nullptr) {
+        auto made = std::make_unique<FieldIndex>();
+        made->reserve(records.size());
         for (SnapshotField* field : records) {
-            index->emplace(field->GetId(), field);
+            made->emplace(field->GetId(), field);
         }
-        m_index = std::move(index);
+        // Another reader may have made one meanwhile: the first one stays.
+        FieldIndex* expected = nullptr;
+        if (m_index.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+            index = made.release();
+        } else {
+            index = expected;
+        }
     }
-    const auto it = m_index->find(id);
-    return it != m_index->end() ? it->second : nullptr;
+    const auto it = index->find(id);
+    return it != index->end() ? it->second : nullptr;
 }
 
 SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
@@ -190,18 +200,18 @@ SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
         const std::size_t size = m_fields.size();
         m_fields.reserve(size < 32 ? size + 1 : size + size / 2);
     }
-    if (m_index) {
-        m_index->reserve(m_fields.size() + 1);
+    if (FieldIndex* index = m_index.load(std::memory_order_relaxed)) {
+        index->reserve(m_fields.size() + 1);
     }
     // Nothing below throws once the field is made.
     SnapshotField* placed = place != nullptr ? new (place) SnapshotField(std::move(field))
                                              : new SnapshotField(std::move(field));
     m_fields.push_back(placed);
-    if (m_index) {
+    if (FieldIndex* index = m_index.load(std::memory_order_relaxed)) {
         try {
-            m_index->emplace(placed->GetId(), placed);
+            index->emplace(placed->GetId(), placed);
         } catch (...) {
-            m_index.reset(); // made again when next needed
+            ResetIndex(); // made again when next needed
         }
     }
     return *placed;

@@ -8,6 +8,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -148,6 +149,7 @@ private:
     // null) and lists it; the bytes must stay as long as this object.
     SnapshotField& PlaceField(SnapshotField&& field, void* place);
     void DestroyFields() noexcept;
+    void ResetIndex() noexcept { delete m_index.exchange(nullptr, std::memory_order_acq_rel); }
 
     boost::uuids::uuid m_classId;
     boost::uuids::uuid m_objectId;
@@ -159,10 +161,15 @@ private:
     std::shared_ptr<const SharedFieldTable> m_shared;
     bool m_recordsShared = false;
     // Where the next field asked for is looked for first: fields are mostly
-    // read in the order they were stored.
-    mutable std::uint32_t m_nextField = 0;
-    // Fields by id, made once an object has many (large containers).
-    mutable std::unique_ptr<std::unordered_map<std::string_view, SnapshotField*>> m_index;
+    // read in the order they were stored. Reading a stored object is safe
+    // from several threads at once (a background write reads the document's
+    // stored state while the document reads it too), so this hint and the
+    // index below change only atomically; the object itself changes on its
+    // owner's thread only, while nobody else reads it.
+    mutable std::atomic<std::uint32_t> m_nextField {0};
+    // Fields by id, made once an object has many (large containers); owned.
+    using FieldIndex = std::unordered_map<std::string_view, SnapshotField*>;
+    mutable std::atomic<FieldIndex*> m_index {nullptr};
     std::int32_t m_version;
     boost::posix_time::ptime m_creationTime;
     boost::posix_time::ptime m_modificationTime;

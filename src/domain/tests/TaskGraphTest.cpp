@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace hl;
@@ -124,6 +125,31 @@ TEST_F(TaskGraphFixture, HardPredecessorWalksVisitEachTaskOnce)
     EXPECT_FALSE(layer[0]->HasPredecessor(*c, DependencyHardness::Hard, false));
     EXPECT_FALSE(layer[0]->HasPredecessor(*a, DependencyHardness::Hard, true));
     EXPECT_FALSE(layer[0]->HasPredecessor(*c, DependencyHardness::Soft, true));
+}
+
+// Tasks and links may change on another thread (a project read on the worker
+// of a progress dialog); the order of the tasks that a thread kept for its
+// loop checks from before must not answer for the graph afterwards.
+TEST(TaskGraphThreads, AnOrderKeptOnOneThreadSeesTasksMadeOnAnother)
+{
+    Document document;
+    Project& project = document.GetProject();
+    Task* first = nullptr;
+    Task* second = nullptr;
+    document.Edit("Tasks", [&] {
+        first = AddTimedTask(project, 8);
+        second = AddTimedTask(project, 8);
+    });
+    ASSERT_TRUE(CanAddDependency(project, first, second));
+    // A way back from the second task to the first, through a new task.
+    std::thread([&] {
+        document.Edit("Way back", [&] {
+            Task* third = AddTimedTask(project, 8);
+            Link(*second, *third);
+            Link(*third, *first);
+        });
+    }).join();
+    EXPECT_FALSE(CanAddDependency(project, first, second));
 }
 
 // The reachability walk that answers CanAddDependency must agree with the
