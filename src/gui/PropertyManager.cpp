@@ -261,7 +261,11 @@ std::optional<T> PropertyManager::GetValue(const serialization::StateObject& obj
 {
     const std::string key = name.toStdString();
     if (const serialization::Property* property = object.GetProperty(key)) {
-        return std::any_cast<T>(property->GetValue());
+        // A property without a value reads as one the object does not carry.
+        const std::any value = property->GetValue();
+        if (value.has_value()) {
+            return std::any_cast<T>(value);
+        }
     }
     if (const ClassProperties* presentation = FindClassProperties(object.GetClassId())) {
         const auto found = presentation->constFind(name);
