@@ -4,7 +4,7 @@
 #include "domain/Project.h"
 #include "gui/Accessors.h"
 #include "gui/NumberText.h"
-#include "gui/ProjectProperty.h"
+#include "gui/PropertyManager.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
@@ -69,8 +69,12 @@ DurationUnitLengths GetDurationUnitLengths(const domain::Calendar* calendar)
 
 date::Interval GetDurationResolution(const domain::Project* project)
 {
+    constexpr int day = static_cast<int>(date::Interval::Day);
+    if (project == nullptr) {
+        return static_cast<date::Interval>(day);
+    }
     return static_cast<date::Interval>(
-        ReadProjectIntSetting(project, "durationResolution", static_cast<int>(date::Interval::Day)));
+        PropertyManager::GetInstance().GetValue<int>(*project, QStringLiteral("durationResolution")).value_or(day));
 }
 
 date::Interval GetDurationResolution()

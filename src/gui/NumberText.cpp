@@ -1,8 +1,9 @@
 #include "gui/NumberText.h"
 
+#include "domain/Project.h"
 #include "domain/Quantity.h"
 #include "gui/Accessors.h"
-#include "gui/ProjectProperty.h"
+#include "gui/PropertyManager.h"
 #include "gui/ValueTypes.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,10 @@ QString DropTrailingZeros(QString text)
 
 int GetDecimalPlaces(const domain::Project* project)
 {
-    return ReadProjectIntSetting(project, "decimalPlaces", 0);
+    if (project == nullptr) {
+        return 0;
+    }
+    return PropertyManager::GetInstance().GetValue<int>(*project, QStringLiteral("decimalPlaces")).value_or(0);
 }
 
 int GetDecimalPlaces()

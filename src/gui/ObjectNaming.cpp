@@ -4,6 +4,7 @@
 #include "gui/ApplicationSettings.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/Conversions.h"
+#include "gui/PropertyManager.h"
 #include "gui/TextEdit.h"
 #include "gui/VariantText.h"
 #include "gui/View.h"
@@ -304,7 +305,21 @@ QString MakeObjectLabel(const domain::Object& object, const View& view)
 
 QString GetPropertyDisplayName(const QString& name)
 {
-    return name;
+    // A user's name is taken whole, dots and all.
+    if (IsCustomProperty(name)) {
+        return GetCustomPropertyName(name);
+    }
+    const PropertyManager& manager = PropertyManager::GetInstance();
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('.'))) {
+        const PropertyData* data = manager.FindProperty(part);
+        if (data == nullptr) {
+            // Not registered: the name as it is says more than nothing.
+            return name;
+        }
+        parts.append(data->displayName);
+    }
+    return parts.join(QStringLiteral(" > "));
 }
 
 QString MakeToolTip(const domain::Object& object, const QStringList& propertyNames, const QString& title)

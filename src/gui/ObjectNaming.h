@@ -66,7 +66,9 @@ void SetObjectVisible(const View& view, domain::Object& object, bool visible);
 
 QString GetStateColorProperty(domain::TaskStatus status);
 
-// The display name of a property: so far the property's own name.
+// The display name of a property path: the registered display names of its
+// parts joined with " > ", a user-defined name without its "custom/" prefix,
+// and the path itself when a part is not registered.
 QString GetPropertyDisplayName(const QString& name);
 
 } // namespace hl::gui

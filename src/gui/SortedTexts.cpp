@@ -34,6 +34,16 @@ QStringList MakeSortedTexts(const OptionMap& options)
     return texts;
 }
 
+OptionMap ToOptionMap(const QStringList& texts)
+{
+    OptionMap options;
+    int key = 0;
+    for (const QString& text : texts) {
+        options.emplace_hint(options.end(), key++, text);
+    }
+    return options;
+}
+
 OptionMap ParseSelectedOptions(const QString& text, const OptionMap& options)
 {
     OptionMap selected;

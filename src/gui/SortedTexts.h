@@ -11,6 +11,8 @@ namespace hl::gui {
 
 // The texts of the options in natural order.
 QStringList MakeSortedTexts(const OptionMap& options);
+// The texts numbered 0, 1, 2 ... in list order.
+OptionMap ToOptionMap(const QStringList& texts);
 
 // The options chosen by a text of ";"-separated parts: a part names an
 // option by its text, ignoring case, or by its text before the last ":"

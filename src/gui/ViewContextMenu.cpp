@@ -11,6 +11,7 @@
 #include "gui/IconHelpers.h"
 #include "gui/MainWindow.h"
 #include "gui/ObjectNaming.h"
+#include "gui/PropertyManager.h"
 #include "gui/Transaction.h"
 #include "gui/Conversions.h"
 #include "gui/VariantText.h"
@@ -32,6 +33,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+
+#include <typeindex>
 
 namespace hl::gui {
 
@@ -195,6 +198,32 @@ std::vector<serialization::StateObject*> View::GetSelectionWithSettings()
     return objects;
 }
 
+namespace {
+
+// An enumeration's value by its registered text, laid over by the
+// property's own; any other value as its text.
+QString MakeContextMenuValueText(const serialization::Property& property, const QString& name, const QVariant& value)
+{
+    bool isNumber = false;
+    const int key = value.toInt(&isNumber);
+    if (property.IsEnum() && isNumber) {
+        const PropertyManager& registry = PropertyManager::GetInstance();
+        OptionMap texts = registry.GetOptionTexts(std::type_index(property.GetType()));
+        if (const PropertyData* data = registry.FindProperty(name)) {
+            for (const auto& [option, text] : data->optionTexts) {
+                texts[option] = text;
+            }
+        }
+        const auto found = texts.find(key);
+        if (found != texts.end()) {
+            return found->second;
+        }
+    }
+    return ToString(value);
+}
+
+} // namespace
+
 void View::AddContextMenuProperties(QMenu& menu, const boost::uuids::uuid& classId)
 {
     const ClassNameLists& lists = GetApplicationSettings().contextMenuProperties;
@@ -225,7 +254,8 @@ void View::AddContextMenuProperties(QMenu& menu, const boost::uuids::uuid& class
                     ChangeProperty(classId, name, !checked, GetSelectionWithSettings());
                 });
             } else {
-                QAction* item = menu.addAction(QStringLiteral("%1: %2").arg(displayName, ToString(common.value)));
+                QAction* item = menu.addAction(
+                    QStringLiteral("%1: %2").arg(displayName, MakeContextMenuValueText(*property, name, common.value)));
                 item->setEnabled(false);
             }
         }

@@ -16,6 +16,10 @@ using date::TimeDuration;
 
 class DurationTextTest : public ::testing::Test {
 protected:
+    // The project's settings are read with their registered defaults; the
+    // registry takes its class names from the gui's class table.
+    DurationTextTest() { test::EnsureGuiApplication(); }
+
     // A calendar of the project with the given hours per work day; the other
     // lengths as the argument says, the standard ones otherwise.
     domain::Calendar& MakeCalendar(double dayHours, double weekHours = 168, double monthHours = 720,

@@ -38,7 +38,7 @@ TEST_F(ObjectNamingTest, ToolTipsEscapeEverythingTakenFromTheFile)
     EXPECT_FALSE(tip.contains("<script>")) << tip.toStdString();
     EXPECT_FALSE(tip.contains("<b>t</b>")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("&lt;img src=x onerror=alert(1)&gt;")) << tip.toStdString();
-    EXPECT_TRUE(tip.contains("unit: m3 &amp; &lt;b&gt;t&lt;/b&gt;")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Unit: m3 &amp; &lt;b&gt;t&lt;/b&gt;")) << tip.toStdString();
     EXPECT_TRUE(tip.startsWith("<p style='white-space: pre'><b>")) << tip.toStdString();
     EXPECT_TRUE(tip.endsWith("<p>&lt;script&gt;steal()&lt;/script&gt;</p>")) << tip.toStdString();
     EXPECT_THROW(hl::gui::MakeToolTip(*rock, {"noSuchProperty"}, "Title"), std::exception);
