@@ -5,6 +5,7 @@
 #include "gui/Exception.h"
 #include "gui/FormatManager.h"
 #include "gui/MainWindow.h"
+#include "gui/PropertyManager.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"
@@ -71,27 +72,20 @@ const boost::uuids::uuid& (*const kPropertyFileClasses[])() = {
     &presentation::MassCurveViewSettings::ClassId,
 };
 
-// What the workbook says of one property. The display name, the category
-// and the option texts are the property's own name, one category and none
-// until the classes describe their properties for the user.
+// What the workbook says of one property.
 struct PropertyFileEntry {
     QString typeWord;
     QStringList options;
 };
 
-QString GetPropertyDisplayName(const serialization::Property& property)
+// The texts of an enumeration's values, in the order of the values.
+QStringList GetPropertyOptionTexts(const serialization::Property& property, const QString& name)
 {
-    return QString::fromLatin1(property.GetName());
-}
-
-QString GetPropertyCategory(const serialization::Property& /*property*/)
-{
-    return QStringLiteral("General");
-}
-
-QStringList GetPropertyOptionTexts(const serialization::Property& /*property*/)
-{
-    return {};
+    QStringList texts;
+    for (const auto& [value, text] : GetEnumValueTexts(property.GetType(), name)) {
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 // Class name to category to display name to entry; QString orders by code
@@ -102,6 +96,7 @@ PropertyTableByClass CollectProperties()
 {
     PropertyTableByClass table;
     const serialization::ObjectFactory& factory = serialization::ObjectFactory::GetInstance();
+    const PropertyManager& registry = PropertyManager::GetInstance();
     for (const auto classId : kPropertyFileClasses) {
         const serialization::StateObject* prototype = factory.GetPrototype(classId());
         if (!prototype) {
@@ -109,11 +104,17 @@ PropertyTableByClass CollectProperties()
         }
         auto& categories = table[ClassIdTranslator::GetTable().GetName(classId(), false)];
         for (const serialization::Property* property : prototype->GetProperties().GetList()) {
+            // Only what the registry describes for the user is listed.
+            const QString name = QString::fromLatin1(property->GetName());
+            const PropertyData* data = registry.FindProperty(name);
+            if (!data || data->category == PropertyCategory::INVALID) {
+                continue;
+            }
             PropertyFileEntry entry {GetPropertyTypeWord(*property), {}};
             if (property->IsEnum()) {
-                entry.options = GetPropertyOptionTexts(*property);
+                entry.options = GetPropertyOptionTexts(*property, name);
             }
-            categories[GetPropertyCategory(*property)][GetPropertyDisplayName(*property)] = entry;
+            categories[registry.GetCategoryString(data->category)][data->displayName] = entry;
         }
     }
     return table;

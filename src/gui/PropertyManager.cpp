@@ -353,4 +353,16 @@ std::map<std::string, std::string> MakePropertyDisplayNames()
     return names;
 }
 
+OptionMap GetEnumValueTexts(const std::type_info& enumType, const QString& name)
+{
+    const PropertyManager& registry = PropertyManager::GetInstance();
+    OptionMap texts = registry.GetOptionTexts(std::type_index(enumType));
+    if (const PropertyData* data = registry.FindProperty(name)) {
+        for (const auto& [option, text] : data->optionTexts) {
+            texts[option] = text;
+        }
+    }
+    return texts;
+}
+
 } // namespace hl::gui

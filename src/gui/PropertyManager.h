@@ -182,5 +182,8 @@ bool IsCustomProperty(const QString& name);
 bool AreCompatibleTypes(const std::type_info& declared, const std::type_info& actual);
 // Every registered name with its display name, as UTF-8.
 std::map<std::string, std::string> MakePropertyDisplayNames();
+// The value texts of an enumeration-typed value: those of its enumeration,
+// laid over by the texts the named property registers itself.
+OptionMap GetEnumValueTexts(const std::type_info& enumType, const QString& name);
 
 } // namespace hl::gui

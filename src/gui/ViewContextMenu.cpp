@@ -207,13 +207,7 @@ QString MakeContextMenuValueText(const serialization::Property& property, const 
     bool isNumber = false;
     const int key = value.toInt(&isNumber);
     if (property.IsEnum() && isNumber) {
-        const PropertyManager& registry = PropertyManager::GetInstance();
-        OptionMap texts = registry.GetOptionTexts(std::type_index(property.GetType()));
-        if (const PropertyData* data = registry.FindProperty(name)) {
-            for (const auto& [option, text] : data->optionTexts) {
-                texts[option] = text;
-            }
-        }
+        const OptionMap texts = GetEnumValueTexts(property.GetType(), name);
         const auto found = texts.find(key);
         if (found != texts.end()) {
             return found->second;

@@ -228,7 +228,12 @@ TEST_F(DebugTabTest, ThePropertyWorkbookStartsWithItsHeadingRow)
     EXPECT_EQ(strings.mid(0, 6),
               (QStringList {"Object type", "Category", "Property name", "Type", "Option", "Explanation"}));
     EXPECT_TRUE(strings.contains("Task"));
-    EXPECT_TRUE(strings.contains("startTime"));
+    // Properties by their display names under their categories, with the
+    // texts of an enumeration's values.
+    EXPECT_TRUE(strings.contains("Constraint type"));
+    EXPECT_TRUE(strings.contains("No constraint"));
+    EXPECT_TRUE(strings.contains("Schedule"));
+    EXPECT_FALSE(strings.contains("startTime"));
     EXPECT_TRUE(strings.contains("date"));
     EXPECT_TRUE(strings.contains("options"));
 }
