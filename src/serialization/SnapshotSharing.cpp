@@ -22,12 +22,21 @@
 namespace hl::serialization {
 
 // The records and bytes of the fields a table made anew, and the ids that
-// only they name (the program keeps the ids of properties).
+// only they name (the program keeps the ids of properties); or the whole
+// pool of a snapshot whose stored fields became tables where they lay.
 struct SharedFieldBlock {
     explicit SharedFieldBlock(std::uint64_t size)
         : bytes(new std::uint8_t[static_cast<std::size_t>(size)])
         , end(bytes.get() + size)
     {
+    }
+
+    explicit SharedFieldBlock(std::unique_ptr<ByteArena> fieldPool)
+        : end(nullptr)
+        , pool(std::move(fieldPool))
+        , poolBlocks(pool->GetBlocks())
+    {
+        std::sort(poolBlocks.begin(), poolBlocks.end());
     }
 
     const std::string& Intern(const std::string& id)
@@ -41,15 +50,37 @@ struct SharedFieldBlock {
         return *ids->insert(id).first;
     }
 
+    // Where the block's bytes begin, which orders the blocks of a table.
+    const void* GetStart() const noexcept
+    {
+        if (pool) {
+            return poolBlocks.empty() ? nullptr : poolBlocks.front().first;
+        }
+        return bytes.get();
+    }
+
     bool Holds(const void* record) const noexcept
     {
         const auto* place = static_cast<const std::uint8_t*>(record);
-        return std::less_equal<>()(bytes.get(), place) && std::less<>()(place, end);
+        if (!pool) {
+            return std::less_equal<>()(bytes.get(), place) && std::less<>()(place, end);
+        }
+        // The last pool block that begins at or before the place.
+        auto it = std::upper_bound(poolBlocks.begin(), poolBlocks.end(), place,
+            [](const std::uint8_t* p, const ByteArena::Block& block) { return std::less<>()(p, block.first); });
+        if (it == poolBlocks.begin()) {
+            return false;
+        }
+        --it;
+        return std::less<>()(place, it->first + it->second);
     }
 
     std::unique_ptr<std::uint8_t[]> bytes;
     const std::uint8_t* end;
     std::unique_ptr<std::unordered_set<std::string>> ids;
+    // A whole pool, its blocks in address order.
+    std::unique_ptr<ByteArena> pool;
+    std::vector<ByteArena::Block> poolBlocks;
 };
 
 namespace {
@@ -94,12 +125,24 @@ private:
 std::size_t FindBlock(const SharedFieldTable& table, const SnapshotField* record)
 {
     const auto& blocks = table.blocks;
+    if (blocks.size() == 1) {
+        HL_ASSERT(blocks.front()->Holds(record));
+        return 0;
+    }
     const auto it = std::upper_bound(blocks.begin(), blocks.end(), static_cast<const void*>(record),
-        [](const void* place, const auto& block) {
-            return std::less<>()(place, static_cast<const void*>(block->bytes.get()));
-        });
-    HL_ASSERT(it != blocks.begin() && (*std::prev(it))->Holds(record));
-    return static_cast<std::size_t>(std::prev(it) - blocks.begin());
+        [](const void* place, const auto& block) { return std::less<>()(place, block->GetStart()); });
+    if (it != blocks.begin() && (*std::prev(it))->Holds(record)) {
+        return static_cast<std::size_t>(std::prev(it) - blocks.begin());
+    }
+    // A whole pool spreads over blocks of its own, which other blocks may
+    // lie between.
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i]->Holds(record)) {
+            return i;
+        }
+    }
+    HL_ASSERT(false);
+    return 0;
 }
 
 } // namespace
@@ -114,6 +157,25 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             && IsSameObject(*previous, object)
         ? previous->m_shared.get()
         : nullptr;
+    // Whether every field equals one of the earlier state, each of them
+    // taken once: then nothing changed and the earlier table serves as it
+    // is. The fields may stand in another order (a file lists them by id).
+    const auto keepsEverything = [&object, previous, earlier]() {
+        if (object.m_fields.size() != earlier->fields.size()) {
+            return false;
+        }
+        for (const SnapshotField* field : object.m_fields) {
+            const SnapshotField* other = previous->FindField(field->GetId());
+            if (other == nullptr || !(*other == *field)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (earlier != nullptr && keepsEverything()) {
+        object.TakeSharedFields(previous->m_shared);
+        return;
+    }
     EarlierFields finder(earlier);
     const std::size_t count = object.m_fields.size();
 
@@ -160,7 +222,7 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     }
     if (block) {
         const auto at = std::upper_bound(table->blocks.begin(), table->blocks.end(), block,
-            [](const auto& a, const auto& b) { return std::less<>()(a->bytes.get(), b->bytes.get()); });
+            [](const auto& a, const auto& b) { return std::less<>()(a->GetStart(), b->GetStart()); });
         table->blocks.insert(at, block);
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -177,6 +239,47 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
         table->fields.push_back(record);
     }
     object.TakeSharedFields(std::move(table));
+}
+
+void Snapshot::SharePool()
+{
+    if (!m_pool) {
+        ShareObjects();
+        return;
+    }
+    // Everything that may fail comes first: the tables, made empty.
+    std::vector<std::shared_ptr<SharedFieldTable>> tables;
+    std::size_t inPool = 0;
+    for (const auto& entry : m_objects) {
+        const SnapshotObject& object = entry.second;
+        inPool += !object.m_recordsShared && !object.m_shared && object.m_arena == m_pool.get() ? 1 : 0;
+    }
+    tables.reserve(inPool);
+    for (std::size_t i = 0; i < inPool; ++i) {
+        auto table = std::make_shared<SharedFieldTable>();
+        table->blocks.reserve(1);
+        tables.push_back(std::move(table));
+    }
+    ByteArena* pool = m_pool.get();
+    auto block = std::make_shared<SharedFieldBlock>(std::move(m_pool));
+    std::size_t next = 0;
+    for (auto& entry : m_objects) {
+        SnapshotObject& object = entry.second;
+        if (object.m_recordsShared || object.m_shared || object.m_arena != pool) {
+            continue;
+        }
+        // The records stay where they are; the table lists them.
+        SharedFieldTable& table = *tables[next];
+        table.fields.swap(object.m_fields);
+        table.blocks.push_back(block);
+        object.m_index.reset();
+        object.m_arena = nullptr;
+        object.m_shared = std::move(tables[next]);
+        object.m_recordsShared = true;
+        ++next;
+    }
+    // Objects whose fields were elsewhere (on the heap) get tables of their own.
+    ShareObjects();
 }
 
 void Snapshot::ShareObjects()
