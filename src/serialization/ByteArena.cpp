@@ -108,7 +108,7 @@ std::uint8_t* ByteArena::Allocate(std::uint64_t size)
         // The pool makes a block of exactly this many units, all of them handed out.
         m_pool.set_next_size(blockSize / unitSize);
         if (m_blocks.size() == m_blocks.capacity()) {
-            m_blocks.reserve(std::max<std::size_t>(8, m_blocks.size() * 2));
+            m_blocks.reserve(std::max<std::size_t>(1, m_blocks.size() * 2));
         }
         void* block = m_pool.ordered_malloc(blockSize);
         if (block == nullptr) {

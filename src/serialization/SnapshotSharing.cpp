@@ -33,10 +33,11 @@ struct SharedFieldBlock {
 
     explicit SharedFieldBlock(std::unique_ptr<ByteArena> fieldPool)
         : end(nullptr)
-        , pool(std::move(fieldPool))
-        , poolBlocks(pool->GetBlocks())
+        , pool(std::make_unique<WholePool>())
     {
-        std::sort(poolBlocks.begin(), poolBlocks.end());
+        pool->blocks = fieldPool->GetBlocks();
+        std::sort(pool->blocks.begin(), pool->blocks.end());
+        pool->arena = std::move(fieldPool);
     }
 
     const std::string& Intern(const std::string& id)
@@ -54,7 +55,7 @@ struct SharedFieldBlock {
     const void* GetStart() const noexcept
     {
         if (pool) {
-            return poolBlocks.empty() ? nullptr : poolBlocks.front().first;
+            return pool->blocks.empty() ? nullptr : pool->blocks.front().first;
         }
         return bytes.get();
     }
@@ -66,9 +67,10 @@ struct SharedFieldBlock {
             return std::less_equal<>()(bytes.get(), place) && std::less<>()(place, end);
         }
         // The last pool block that begins at or before the place.
-        auto it = std::upper_bound(poolBlocks.begin(), poolBlocks.end(), place,
+        const auto& blocks = pool->blocks;
+        auto it = std::upper_bound(blocks.begin(), blocks.end(), place,
             [](const std::uint8_t* p, const ByteArena::Block& block) { return std::less<>()(p, block.first); });
-        if (it == poolBlocks.begin()) {
+        if (it == blocks.begin()) {
             return false;
         }
         --it;
@@ -78,17 +80,25 @@ struct SharedFieldBlock {
     std::unique_ptr<std::uint8_t[]> bytes;
     const std::uint8_t* end;
     std::unique_ptr<std::unordered_set<std::string>> ids;
-    // A whole pool, its blocks in address order.
-    std::unique_ptr<ByteArena> pool;
-    std::vector<ByteArena::Block> poolBlocks;
+    // A whole pool, with its blocks in address order.
+    struct WholePool {
+        std::unique_ptr<ByteArena> arena;
+        std::vector<ByteArena::Block> blocks;
+    };
+    std::unique_ptr<WholePool> pool;
 };
 
 namespace {
 
 constexpr std::uint32_t noIndex = std::numeric_limits<std::uint32_t>::max();
 
+// Up to this many fields an earlier field is found by walking them; beyond,
+// by an index made for the one search.
+constexpr std::size_t maxUnindexedEarlierFields = 64;
+
 // Finds the fields of one stored state in the table of an earlier one:
-// mostly at the same place, as one class stores its fields in one order.
+// mostly at the same place, as one class stores its fields in one order, or
+// right after the field found last, as a file lists them by id.
 class EarlierFields {
 public:
     explicit EarlierFields(const SharedFieldTable* table)
@@ -104,7 +114,18 @@ public:
         }
         const auto& fields = m_table->fields;
         if (place < fields.size() && fields[place]->GetId() == id) {
-            return static_cast<std::uint32_t>(place);
+            return Found(place);
+        }
+        if (m_next < fields.size() && fields[m_next]->GetId() == id) {
+            return Found(m_next);
+        }
+        if (fields.size() <= maxUnindexedEarlierFields) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (fields[i]->GetId() == id) {
+                    return Found(i);
+                }
+            }
+            return noIndex;
         }
         if (m_index.empty()) {
             m_index.reserve(fields.size());
@@ -113,11 +134,18 @@ public:
             }
         }
         const auto it = m_index.find(id);
-        return it != m_index.end() ? it->second : noIndex;
+        return it != m_index.end() ? Found(it->second) : noIndex;
     }
 
 private:
+    std::uint32_t Found(std::size_t index) noexcept
+    {
+        m_next = index + 1;
+        return static_cast<std::uint32_t>(index);
+    }
+
     const SharedFieldTable* m_table;
+    std::size_t m_next = 0;
     std::unordered_map<std::string_view, std::uint32_t> m_index;
 };
 
@@ -157,22 +185,42 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             && IsSameObject(*previous, object)
         ? previous->m_shared.get()
         : nullptr;
-    // Whether every field equals one of the earlier state, each of them
-    // taken once: then nothing changed and the earlier table serves as it
-    // is. The fields may stand in another order (a file lists them by id).
-    const auto keepsEverything = [&object, previous, earlier]() {
+    // Whether every field equals one of the earlier state (ids are unique,
+    // so each is taken once): then nothing changed and the earlier table
+    // serves as it is. The fields may stand in another order (a file lists
+    // them by id). Nothing is kept on the earlier object, which a history
+    // node may keep for long.
+    bool sameOrder = true;
+    const auto keepsEverything = [&object, earlier, &sameOrder]() {
         if (object.m_fields.size() != earlier->fields.size()) {
             return false;
         }
-        for (const SnapshotField* field : object.m_fields) {
-            const SnapshotField* other = previous->FindField(field->GetId());
-            if (other == nullptr || !(*other == *field)) {
+        EarlierFields finder(earlier);
+        for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
+            const SnapshotField& field = *object.m_fields[i];
+            const std::uint32_t j = finder.Find(i, field.GetId());
+            if (j == noIndex || !(*earlier->fields[j] == field)) {
                 return false;
             }
+            sameOrder = sameOrder && j == i;
         }
         return true;
     };
     if (earlier != nullptr && keepsEverything()) {
+        if (!sameOrder && previous->m_shared.use_count() == 1) {
+            // No other stored object names the table yet (a state just
+            // read): it takes the order the object stores its fields in,
+            // which later states of the object follow, so that finding
+            // their fields in it stays a walk. Tables others name never
+            // change; the order of fields means nothing to them.
+            EarlierFields finder(earlier);
+            std::vector<SnapshotField*> ordered;
+            ordered.reserve(object.m_fields.size());
+            for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
+                ordered.push_back(earlier->fields[finder.Find(i, object.m_fields[i]->GetId())]);
+            }
+            const_cast<SharedFieldTable*>(earlier)->fields.swap(ordered);
+        }
         object.TakeSharedFields(previous->m_shared);
         return;
     }
