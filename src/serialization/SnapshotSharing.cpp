@@ -206,10 +206,13 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
         }
         return true;
     };
-    if (earlier != nullptr && keepsEverything()) {
-        if (!sameOrder && previous->m_shared.use_count() == 1) {
-            // No other stored object names the table yet (a state just
-            // read): it takes the order the object stores its fields in,
+    // Only a table no other stored object names yet (a state just read)
+    // is looked at whole first: a state stored again after an edit mostly
+    // differs from the one before.
+    const bool justRead = earlier != nullptr && previous->m_shared.use_count() == 1;
+    if (justRead && keepsEverything()) {
+        if (!sameOrder) {
+            // The table takes the order the object stores its fields in,
             // which later states of the object follow, so that finding
             // their fields in it stays a walk. Tables others name never
             // change; the order of fields means nothing to them.
