@@ -107,10 +107,14 @@ std::uint8_t* ByteArena::Allocate(std::uint64_t size)
         const std::size_t blockSize = std::max(rounded, m_blockSize);
         // The pool makes a block of exactly this many units, all of them handed out.
         m_pool.set_next_size(blockSize / unitSize);
+        if (m_blocks.size() == m_blocks.capacity()) {
+            m_blocks.reserve(std::max<std::size_t>(1, m_blocks.size() * 2));
+        }
         void* block = m_pool.ordered_malloc(blockSize);
         if (block == nullptr) {
             throw std::bad_alloc();
         }
+        m_blocks.emplace_back(static_cast<const std::uint8_t*>(block), blockSize);
         m_blockBytes += blockSize;
         ++m_blockCount;
         if (blockSize == rounded && m_end - m_next > 0) {
@@ -135,6 +139,7 @@ void ByteArena::Rewind() noexcept
         return;
     }
     m_pool.purge_memory();
+    m_blocks.clear();
     m_blockSize = static_cast<std::size_t>(std::min<std::uint64_t>(m_blockBytes, maxBlockSize));
     m_next = nullptr;
     m_end = nullptr;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace hl::serialization {
 
@@ -44,6 +46,11 @@ public:
     // Takes over the other's ids, which its fields keep naming.
     void TakeIds(ByteArena& other) noexcept { m_ids.swap(other.m_ids); }
 
+    // The blocks handed out so far, as (first byte, byte count), in the
+    // order they were made.
+    using Block = std::pair<const std::uint8_t*, std::size_t>;
+    const std::vector<Block>& GetBlocks() const noexcept { return m_blocks; }
+
 private:
     // The pool owns the blocks. It only ever hands out whole blocks, so its
     // list of free units stays empty: searching or sorting that list for
@@ -58,6 +65,7 @@ private:
     std::size_t m_blockSize;
     std::uint64_t m_blockBytes = 0;
     std::unordered_set<std::string> m_ids;
+    std::vector<Block> m_blocks;
 };
 
 } // namespace hl::serialization

@@ -217,7 +217,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             if (recreated) {
                 m_head->MoveObject(*m_fullSnapshot, id);
             }
-            StoreInFullSnapshot(*object, recreated ? m_head : nullptr);
+            StoreInFullSnapshot(*object, recreated ? m_head : m_loaded);
             m_fullSnapshot->MarkCreated(id, false);
             node.CopyObject(*m_fullSnapshot, id);
             if (recreated) {
@@ -574,6 +574,15 @@ void HistoryManager::Load(Snapshot& snapshot)
     utils::ProgressScope progress(2);
     RestoreFromSource(snapshot);
     progress.Advance(1);
+    // The stored state of an object just made from the file is mostly the
+    // state read: the read fields become shared tables in place, and the
+    // commit takes them rather than copies wherever they are equal.
+    snapshot.SharePool();
+    struct LoadedState {
+        const Snapshot*& loaded;
+        ~LoadedState() { loaded = nullptr; }
+    } loaded {m_loaded};
+    m_loaded = &snapshot;
     Commit("initial", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
 }
 

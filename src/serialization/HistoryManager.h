@@ -134,6 +134,9 @@ private:
     std::uint64_t m_fullSnapshotDestroyed = 0;
     // Where stored objects are written before their fields are shared.
     std::unique_ptr<ByteArena> m_storeScratch;
+    // While Load commits: the state read, whose fields the objects it made
+    // share where they store the same.
+    const Snapshot* m_loaded = nullptr;
 };
 
 } // namespace hl::serialization

@@ -128,6 +128,12 @@ public:
     // so that a copy of this snapshot costs no field bytes; a later change
     // of an object takes fields of its own again.
     void ShareObjects();
+    // ShareObjects without copying: the stored fields become the tables
+    // where they lie, and the tables keep this snapshot's whole pool, which
+    // it gives up. For a state read from a file, whose fields the live
+    // state mostly repeats: storing the live objects with these as their
+    // previous states then costs no second copy.
+    void SharePool();
     // StoreObject followed by ShareObject. The fields are stored through the
     // scratch pool rather than this snapshot's, which keeps nothing of them;
     // the scratch pool is made when null and rewound afterwards.

@@ -22,8 +22,12 @@ namespace hl::serialization {
 struct Snapshot::RestoreScratch {
     std::pmr::unsynchronized_pool_resource pool;
     std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> passed {&pool};
-    // Taken from the front (next).
-    std::vector<StateObject*> queue;
+    // Taken from the front (next), each with its stored state, if any.
+    struct Queued {
+        StateObject* object;
+        SnapshotObject* stored;
+    };
+    std::vector<Queued> queue;
     std::size_t next = 0;
 };
 

@@ -22,12 +22,22 @@
 namespace hl::serialization {
 
 // The records and bytes of the fields a table made anew, and the ids that
-// only they name (the program keeps the ids of properties).
+// only they name (the program keeps the ids of properties); or the whole
+// pool of a snapshot whose stored fields became tables where they lay.
 struct SharedFieldBlock {
     explicit SharedFieldBlock(std::uint64_t size)
         : bytes(new std::uint8_t[static_cast<std::size_t>(size)])
         , end(bytes.get() + size)
     {
+    }
+
+    explicit SharedFieldBlock(std::unique_ptr<ByteArena> fieldPool)
+        : end(nullptr)
+        , pool(std::make_unique<WholePool>())
+    {
+        pool->blocks = fieldPool->GetBlocks();
+        std::sort(pool->blocks.begin(), pool->blocks.end());
+        pool->arena = std::move(fieldPool);
     }
 
     const std::string& Intern(const std::string& id)
@@ -41,23 +51,54 @@ struct SharedFieldBlock {
         return *ids->insert(id).first;
     }
 
+    // Where the block's bytes begin, which orders the blocks of a table.
+    const void* GetStart() const noexcept
+    {
+        if (pool) {
+            return pool->blocks.empty() ? nullptr : pool->blocks.front().first;
+        }
+        return bytes.get();
+    }
+
     bool Holds(const void* record) const noexcept
     {
         const auto* place = static_cast<const std::uint8_t*>(record);
-        return std::less_equal<>()(bytes.get(), place) && std::less<>()(place, end);
+        if (!pool) {
+            return std::less_equal<>()(bytes.get(), place) && std::less<>()(place, end);
+        }
+        // The last pool block that begins at or before the place.
+        const auto& blocks = pool->blocks;
+        auto it = std::upper_bound(blocks.begin(), blocks.end(), place,
+            [](const std::uint8_t* p, const ByteArena::Block& block) { return std::less<>()(p, block.first); });
+        if (it == blocks.begin()) {
+            return false;
+        }
+        --it;
+        return std::less<>()(place, it->first + it->second);
     }
 
     std::unique_ptr<std::uint8_t[]> bytes;
     const std::uint8_t* end;
     std::unique_ptr<std::unordered_set<std::string>> ids;
+    // A whole pool, with its blocks in address order.
+    struct WholePool {
+        std::unique_ptr<ByteArena> arena;
+        std::vector<ByteArena::Block> blocks;
+    };
+    std::unique_ptr<WholePool> pool;
 };
 
 namespace {
 
 constexpr std::uint32_t noIndex = std::numeric_limits<std::uint32_t>::max();
 
+// Up to this many fields an earlier field is found by walking them; beyond,
+// by an index made for the one search.
+constexpr std::size_t maxUnindexedEarlierFields = 64;
+
 // Finds the fields of one stored state in the table of an earlier one:
-// mostly at the same place, as one class stores its fields in one order.
+// mostly at the same place, as one class stores its fields in one order, or
+// right after the field found last, as a file lists them by id.
 class EarlierFields {
 public:
     explicit EarlierFields(const SharedFieldTable* table)
@@ -73,7 +114,18 @@ public:
         }
         const auto& fields = m_table->fields;
         if (place < fields.size() && fields[place]->GetId() == id) {
-            return static_cast<std::uint32_t>(place);
+            return Found(place);
+        }
+        if (m_next < fields.size() && fields[m_next]->GetId() == id) {
+            return Found(m_next);
+        }
+        if (fields.size() <= maxUnindexedEarlierFields) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (fields[i]->GetId() == id) {
+                    return Found(i);
+                }
+            }
+            return noIndex;
         }
         if (m_index.empty()) {
             m_index.reserve(fields.size());
@@ -82,11 +134,18 @@ public:
             }
         }
         const auto it = m_index.find(id);
-        return it != m_index.end() ? it->second : noIndex;
+        return it != m_index.end() ? Found(it->second) : noIndex;
     }
 
 private:
+    std::uint32_t Found(std::size_t index) noexcept
+    {
+        m_next = index + 1;
+        return static_cast<std::uint32_t>(index);
+    }
+
     const SharedFieldTable* m_table;
+    std::size_t m_next = 0;
     std::unordered_map<std::string_view, std::uint32_t> m_index;
 };
 
@@ -94,12 +153,24 @@ private:
 std::size_t FindBlock(const SharedFieldTable& table, const SnapshotField* record)
 {
     const auto& blocks = table.blocks;
+    if (blocks.size() == 1) {
+        HL_ASSERT(blocks.front()->Holds(record));
+        return 0;
+    }
     const auto it = std::upper_bound(blocks.begin(), blocks.end(), static_cast<const void*>(record),
-        [](const void* place, const auto& block) {
-            return std::less<>()(place, static_cast<const void*>(block->bytes.get()));
-        });
-    HL_ASSERT(it != blocks.begin() && (*std::prev(it))->Holds(record));
-    return static_cast<std::size_t>(std::prev(it) - blocks.begin());
+        [](const void* place, const auto& block) { return std::less<>()(place, block->GetStart()); });
+    if (it != blocks.begin() && (*std::prev(it))->Holds(record)) {
+        return static_cast<std::size_t>(std::prev(it) - blocks.begin());
+    }
+    // A whole pool spreads over blocks of its own, which other blocks may
+    // lie between.
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i]->Holds(record)) {
+            return i;
+        }
+    }
+    HL_ASSERT(false);
+    return 0;
 }
 
 } // namespace
@@ -114,6 +185,48 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             && IsSameObject(*previous, object)
         ? previous->m_shared.get()
         : nullptr;
+    // Whether every field equals one of the earlier state (ids are unique,
+    // so each is taken once): then nothing changed and the earlier table
+    // serves as it is. The fields may stand in another order (a file lists
+    // them by id). Nothing is kept on the earlier object, which a history
+    // node may keep for long.
+    bool sameOrder = true;
+    const auto keepsEverything = [&object, earlier, &sameOrder]() {
+        if (object.m_fields.size() != earlier->fields.size()) {
+            return false;
+        }
+        EarlierFields finder(earlier);
+        for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
+            const SnapshotField& field = *object.m_fields[i];
+            const std::uint32_t j = finder.Find(i, field.GetId());
+            if (j == noIndex || !(*earlier->fields[j] == field)) {
+                return false;
+            }
+            sameOrder = sameOrder && j == i;
+        }
+        return true;
+    };
+    // Only a table no other stored object names yet (a state just read)
+    // is looked at whole first: a state stored again after an edit mostly
+    // differs from the one before.
+    const bool justRead = earlier != nullptr && previous->m_shared.use_count() == 1;
+    if (justRead && keepsEverything()) {
+        if (!sameOrder) {
+            // The table takes the order the object stores its fields in,
+            // which later states of the object follow, so that finding
+            // their fields in it stays a walk. Tables others name never
+            // change; the order of fields means nothing to them.
+            EarlierFields finder(earlier);
+            std::vector<SnapshotField*> ordered;
+            ordered.reserve(object.m_fields.size());
+            for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
+                ordered.push_back(earlier->fields[finder.Find(i, object.m_fields[i]->GetId())]);
+            }
+            const_cast<SharedFieldTable*>(earlier)->fields.swap(ordered);
+        }
+        object.TakeSharedFields(previous->m_shared);
+        return;
+    }
     EarlierFields finder(earlier);
     const std::size_t count = object.m_fields.size();
 
@@ -160,7 +273,7 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     }
     if (block) {
         const auto at = std::upper_bound(table->blocks.begin(), table->blocks.end(), block,
-            [](const auto& a, const auto& b) { return std::less<>()(a->bytes.get(), b->bytes.get()); });
+            [](const auto& a, const auto& b) { return std::less<>()(a->GetStart(), b->GetStart()); });
         table->blocks.insert(at, block);
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -177,6 +290,47 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
         table->fields.push_back(record);
     }
     object.TakeSharedFields(std::move(table));
+}
+
+void Snapshot::SharePool()
+{
+    if (!m_pool) {
+        ShareObjects();
+        return;
+    }
+    // Everything that may fail comes first: the tables, made empty.
+    std::vector<std::shared_ptr<SharedFieldTable>> tables;
+    std::size_t inPool = 0;
+    for (const auto& entry : m_objects) {
+        const SnapshotObject& object = entry.second;
+        inPool += !object.m_recordsShared && !object.m_shared && object.m_arena == m_pool.get() ? 1 : 0;
+    }
+    tables.reserve(inPool);
+    for (std::size_t i = 0; i < inPool; ++i) {
+        auto table = std::make_shared<SharedFieldTable>();
+        table->blocks.reserve(1);
+        tables.push_back(std::move(table));
+    }
+    ByteArena* pool = m_pool.get();
+    auto block = std::make_shared<SharedFieldBlock>(std::move(m_pool));
+    std::size_t next = 0;
+    for (auto& entry : m_objects) {
+        SnapshotObject& object = entry.second;
+        if (object.m_recordsShared || object.m_shared || object.m_arena != pool) {
+            continue;
+        }
+        // The records stay where they are; the table lists them.
+        SharedFieldTable& table = *tables[next];
+        table.fields.swap(object.m_fields);
+        table.blocks.push_back(block);
+        object.m_index.reset();
+        object.m_arena = nullptr;
+        object.m_shared = std::move(tables[next]);
+        object.m_recordsShared = true;
+        ++next;
+    }
+    // Objects whose fields were elsewhere (on the heap) get tables of their own.
+    ShareObjects();
 }
 
 void Snapshot::ShareObjects()

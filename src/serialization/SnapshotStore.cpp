@@ -142,7 +142,7 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
 {
     StateObject* object = objectManager.GetObject(objectId);
     const auto it = m_objects.find(objectId);
-    const SnapshotObject* stored = it != m_objects.end() ? &it->second : nullptr;
+    SnapshotObject* stored = it != m_objects.end() ? &it->second : nullptr;
     RestoreScratch& scratch = GetRestoreScratch();
     if (object != nullptr && stored != nullptr && !scratch.passed.count(objectId)
         && stored->GetClassId() != object->GetClassId()) {
@@ -163,7 +163,7 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
         object = objectManager.CreateObject(stored->GetClassId(), objectId);
     }
     if (scratch.passed.insert(objectId).second && object != nullptr) {
-        scratch.queue.push_back(object);
+        scratch.queue.push_back({object, stored});
     }
     return object;
 }
@@ -266,12 +266,12 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         utils::ProgressScope scope(m_objects.size());
         RestoreScratch& scratch = GetRestoreScratch();
         while (scratch.next < scratch.queue.size()) {
-            StateObject* object = scratch.queue[scratch.next++];
-            const auto it = m_objects.find(object->GetObjectId());
-            if (it == m_objects.end()) {
+            // Restoring reads the stored objects and adds or removes none.
+            const auto [object, stored] = scratch.queue[scratch.next++];
+            if (stored == nullptr) {
                 continue;
             }
-            Memento memento(Memento::AccessToken {}, *this, it->second, Memento::RESTORE, &objectManager);
+            Memento memento(Memento::AccessToken {}, *this, *stored, Memento::RESTORE, &objectManager);
             object->ManageState(memento);
             if (wholeState) {
                 // Outside input: references that name no object are refused
