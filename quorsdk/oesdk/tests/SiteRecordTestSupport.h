@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include <string>
+#include <vector>
 
 namespace oesdk_test {
 
@@ -30,6 +31,15 @@ inline bool RecordFromJsonText(jov::cloud::vr2::VrRdmBase& record, std::string_v
 {
     const auto document = ParseJsonOrFail(text);
     return record.FromJson(document, site);
+}
+
+// The keys of a choice's options, in order.
+inline std::vector<std::u16string> OptionKeysOf(const jov::cloud::vr2::jov_option_string& choice)
+{
+    std::vector<std::u16string> keys;
+    for (const jov::cloud::vr2::OptionPair& option : choice.options)
+        keys.push_back(option.first);
+    return keys;
 }
 
 // A named record of any data type; a file record when it has a parent folder.

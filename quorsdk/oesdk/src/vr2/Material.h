@@ -89,6 +89,10 @@ public:
     // Six entries; an accepted measurement whose type is in no table throws
     // boost::bad_any_cast.
     std::int64_t GetProperties(jov_properties& list, IVeyra2Sites* site) override;
+    std::u16string SetProperties(const jov_properties& list) override;
+    // The state conversions follow the accepted measurement types, the
+    // operator input choices the types and the state names.
+    bool RefreshProperties(jov_properties& list, IVeyra2Sites* site) override;
 
     bool SameContent(const Material& other) const;
 

@@ -1,6 +1,10 @@
 #include "vr2/Material.h"
 
+#include "vr2/PropertyReading.h"
 #include "vr2/SiteSettingsTables.h"
+
+#include <algorithm>
+#include <map>
 
 namespace jov::cloud::vr2 {
 
@@ -135,6 +139,196 @@ std::int64_t Material::GetProperties(jov_properties& list, IVeyra2Sites*)
     weighing.items.push_back(NamedProperty(u"Regulation", boost::any(TableChoice(loadWeighing.regulation, RegulationTable()))));
     list.items.push_back(GroupProperty(u"Load-Weighing Settings", std::move(weighing)));
     return static_cast<std::int64_t>(list.items.size());
+}
+
+} // namespace jov::cloud::vr2
+
+namespace jov::cloud::vr2 {
+
+namespace {
+
+enum MaterialEntry : std::size_t { MaterialName = 0, MaterialCode, MaterialAccepted, MaterialStatesGroup, MaterialHaul, MaterialWeighing };
+
+using MaterialTypePair = std::pair<jov_option_string, jov_option_string>;
+using MaterialFactorPair = std::pair<jov_property, jov_property>;
+
+double MaterialFactorOf(const jov_property& side) { return boost::any_cast<const jov_scalar_value<double>&>(side.value).value; }
+
+jov_property MaterialRefreshedSide(const jov_option_string& type, double factor)
+{
+    return jov_property(boost::any(type), boost::any(jov_scalar_value<double>(factor, 0.0, 0.0)), KindPlain, false, true);
+}
+
+// A rebuilt list replaces the old one whole when it differs.
+bool ReplaceMaterialList(jov_properties& target, jov_properties&& rebuilt)
+{
+    if (target == rebuilt)
+        return false;
+    target = std::move(rebuilt);
+    return true;
+}
+
+// One row per pair of accepted types (each with every later one), keeping
+// the factors of a row for exactly that pair.
+jov_properties MaterialDefaultConversions(const std::vector<jov_option_string>& types, const jov_properties& old)
+{
+    // Old rows by their type keys; a candidate must also offer the same
+    // options to count as that pair.
+    std::map<std::pair<std::u16string, std::u16string>, std::vector<std::size_t>> oldRows;
+    for (std::size_t i = 0; i < old.items.size(); ++i) {
+        const auto& key = boost::any_cast<const MaterialTypePair&>(old.items[i].key);
+        boost::any_cast<const MaterialFactorPair&>(old.items[i].value);
+        oldRows[{key.first.value, key.second.value}].push_back(i);
+    }
+    jov_properties rows;
+    if (types.size() < 2)
+        return rows;
+    rows.items.reserve(types.size() * (types.size() - 1) / 2);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        for (std::size_t j = i + 1; j < types.size(); ++j) {
+            double left = 1.0;
+            double right = 1.0;
+            const auto found = oldRows.find({types[i].value, types[j].value});
+            if (found != oldRows.end()) {
+                for (std::size_t index : found->second) {
+                    const auto& key = boost::any_cast<const MaterialTypePair&>(old.items[index].key);
+                    if (key.first == types[i] && key.second == types[j]) {
+                        const auto& sides = boost::any_cast<const MaterialFactorPair&>(old.items[index].value);
+                        left = MaterialFactorOf(sides.first);
+                        right = MaterialFactorOf(sides.second);
+                        break;
+                    }
+                }
+            }
+            rows.items.emplace_back(boost::any(MaterialTypePair(types[i], types[j])),
+                                    boost::any(MaterialFactorPair(MaterialRefreshedSide(types[i], left),
+                                                                  MaterialRefreshedSide(types[j], right))),
+                                    KindPlain, false, true);
+        }
+    }
+    return rows;
+}
+
+// One factor per accepted type, kept from the old row of the same type.
+jov_properties MaterialStateConversions(const std::vector<jov_option_string>& types, const jov_properties& old)
+{
+    jov_properties rows;
+    rows.items.reserve(types.size());
+    for (const jov_option_string& type : types) {
+        double factor = 1.0;
+        for (const jov_property& item : old.items)
+            if (boost::any_cast<const jov_option_string&>(item.key) == type) {
+                factor = boost::any_cast<const jov_scalar_value<double>&>(item.value).value;
+                break;
+            }
+        rows.items.push_back(MaterialRefreshedSide(type, factor));
+    }
+    return rows;
+}
+
+// New options for a choice: when they differ they replace the old ones and a
+// value no longer offered becomes the first key.
+bool RefreshMaterialChoice(jov_option_string& choice, OptionList&& options)
+{
+    if (choice.options == options)
+        return false;
+    choice.options = std::move(options);
+    const bool offered = std::any_of(choice.options.begin(), choice.options.end(),
+                                     [&choice](const OptionPair& option) { return option.first == choice.value; });
+    if (!offered && !choice.options.empty())
+        choice.value = choice.options.front().first;
+    return true;
+}
+
+std::u16string MaterialTypeText(const jov_option_string& type)
+{
+    for (const OptionPair& option : type.options)
+        if (option.first == type.value)
+            return option.second;
+    return type.value;
+}
+
+} // namespace
+
+std::u16string Material::SetProperties(const jov_properties& list)
+{
+    name = ListValue<std::u16string>(list, MaterialName);
+    code = ListValue<std::u16string>(list, MaterialCode);
+
+    const auto& accepted = ListValue<jov_properties>(list, MaterialAccepted);
+    acceptedMeasurements.clear();
+    for (const jov_property& item : accepted.items)
+        acceptedMeasurements.push_back({boost::any_cast<const jov_option_string&>(item.key).value,
+                                        boost::any_cast<const jov_option_string&>(item.value).value});
+
+    const auto& statesList = ListValue<jov_properties>(list, MaterialStatesGroup);
+    const auto& defaultState = ListValue<jov_properties>(statesList, 0);
+    states.defaultStateName = ListValue<std::u16string>(defaultState, 0);
+    states.measurementConversions.clear();
+    for (const jov_property& item : ListValue<jov_properties>(defaultState, 1).items) {
+        const auto& key = boost::any_cast<const MaterialTypePair&>(item.key);
+        const auto& sides = boost::any_cast<const MaterialFactorPair&>(item.value);
+        states.measurementConversions.push_back(
+            {key.first.value, key.second.value, MaterialFactorOf(sides.first), MaterialFactorOf(sides.second)});
+    }
+    const auto& additional = ListValue<jov_properties>(statesList, 1);
+    states.additionalStates.resize(additional.items.size());
+    for (std::size_t i = 0; i < additional.items.size(); ++i) {
+        const auto& stateList = ListValue<jov_properties>(additional, i);
+        AdditionalState& state = states.additionalStates[i];
+        state.name = ListValue<std::u16string>(stateList, 0);
+        state.conversionsFromDefaultState.clear();
+        for (const jov_property& item : ListValue<jov_properties>(stateList, 1).items)
+            state.conversionsFromDefaultState.push_back(
+                {boost::any_cast<const jov_option_string&>(item.key).value,
+                 boost::any_cast<const jov_scalar_value<double>&>(item.value).value});
+    }
+
+    const auto& haulList = ListValue<jov_properties>(list, MaterialHaul);
+    haul.operatorEntryMeasurement = ListChoiceKey(haulList, 0);
+    haul.operatorEntryState = ListChoiceKey(haulList, 1);
+
+    const auto& weighing = ListValue<jov_properties>(list, MaterialWeighing);
+    loadWeighing.density = ListValue<jov_scalar_value<double>>(weighing, 0).value;
+    loadWeighing.price = ListValue<jov_scalar_value<double>>(weighing, 1).value;
+    loadWeighing.descriptions.clear();
+    GetStringValues(ListValue<jov_properties>(weighing, 2), loadWeighing.descriptions);
+    loadWeighing.regulation = ListChoiceKey(weighing, 3);
+    return name.empty() ? RequiredValueText(u"Name") : std::u16string();
+}
+
+bool Material::RefreshProperties(jov_properties& list, IVeyra2Sites*)
+{
+    std::vector<jov_option_string> types;
+    for (const jov_property& item : ListValue<jov_properties>(list, MaterialAccepted).items)
+        types.push_back(boost::any_cast<const jov_option_string&>(item.key));
+
+    bool changed = false;
+    auto& statesList = MutableListValue<jov_properties>(list, MaterialStatesGroup);
+    auto& defaultState = MutableListValue<jov_properties>(statesList, 0);
+    auto& conversions = MutableListValue<jov_properties>(defaultState, 1);
+    changed |= ReplaceMaterialList(conversions, MaterialDefaultConversions(types, conversions));
+    auto& additional = MutableListValue<jov_properties>(statesList, 1);
+    for (std::size_t i = 0; i < additional.items.size(); ++i) {
+        auto& stateConversions = MutableListValue<jov_properties>(MutableListValue<jov_properties>(additional, i), 1);
+        changed |= ReplaceMaterialList(stateConversions, MaterialStateConversions(types, stateConversions));
+    }
+
+    auto& haulList = MutableListValue<jov_properties>(list, MaterialHaul);
+    OptionList typeChoices;
+    for (const jov_option_string& type : types)
+        typeChoices.emplace_back(type.value, MaterialTypeText(type));
+    changed |= RefreshMaterialChoice(MutableListValue<jov_option_string>(haulList, 0), std::move(typeChoices));
+
+    OptionList stateChoices;
+    const std::u16string& defaultName = ListValue<std::u16string>(defaultState, 0);
+    stateChoices.emplace_back(defaultName, defaultName);
+    for (std::size_t i = 0; i < additional.items.size(); ++i) {
+        const std::u16string& stateName = ListValue<std::u16string>(ListValue<jov_properties>(additional, i), 0);
+        stateChoices.emplace_back(stateName, stateName);
+    }
+    changed |= RefreshMaterialChoice(MutableListValue<jov_option_string>(haulList, 1), std::move(stateChoices));
+    return changed;
 }
 
 } // namespace jov::cloud::vr2

@@ -20,7 +20,7 @@ void FillObjectOptions(const std::u16string& dataType, jov_option_string& target
         sites->FindObjects(dataType, records, std::u16string(), false);
         options.reserve(options.size() + records.size());
         for (const RecordPtr& record : records) {
-            if (!record || record->archived || (foldersOnly && !record->IsFolder()))
+            if (!record || record->archived || (foldersOnly && !record->IsFolder() && !record->IsFolderLike()))
                 continue;
             if (record->id == target.value)
                 valueFound = true;

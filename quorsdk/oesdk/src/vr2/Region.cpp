@@ -6,6 +6,7 @@
 #include "restUtils/RestText.h"
 #include "vr2/IVeyra2Sites.h"
 #include "vr2/ObjectOptions.h"
+#include "vr2/PropertyReading.h"
 #include "vr2/SiteSettingsTables.h"
 
 #include <fs/platform_file.h>
@@ -22,9 +23,7 @@
 
 namespace jov::cloud::vr2 {
 
-namespace {
-
-int HexDigitValue(char16_t c)
+int ColourHexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -34,6 +33,8 @@ int HexDigitValue(char16_t c)
         return c - u'A' + 10;
     return -1;
 }
+
+namespace {
 
 void AppendFixed6(std::string& text, double value)
 {
@@ -160,7 +161,7 @@ std::uint32_t ParseRegionColour(std::u16string_view text)
 {
     std::uint32_t value = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
-        const int digit = HexDigitValue(text[i]);
+        const int digit = ColourHexDigit(text[i]);
         if (digit < 0)
             break;
         // Too many digits saturate, as a long of 32 bits would.
@@ -373,6 +374,51 @@ std::int64_t Region::GetProperties(jov_properties& list, IVeyra2Sites* site)
     weighing.items.push_back(NamedProperty(u"Usage", boost::any(TableChoice(loadWeighing.usage, RegionUsageTable()))));
     list.items.push_back(GroupProperty(u"Load-Weighing Settings", std::move(weighing)));
     return static_cast<std::int64_t>(list.items.size());
+}
+
+} // namespace jov::cloud::vr2
+
+namespace jov::cloud::vr2 {
+
+namespace {
+
+// The chosen id, unless the choice offered no record to choose from.
+void ReadRegionRecordChoice(const jov_properties& list, std::size_t position, std::u16string& stored)
+{
+    const auto& choice = ListValue<jov_option_string>(list, position);
+    if (OffersRecords(choice))
+        stored = choice.value;
+}
+
+} // namespace
+
+std::u16string Region::SetProperties(const jov_properties& list)
+{
+    name = ListValue<std::u16string>(list, 0);
+    color = ListValue<jov_scalar_value<std::uint32_t>>(list, 1).value;
+    opacity = ListValue<jov_scalar_value<std::int32_t>>(list, 2).value;
+    coordinate_system = ListChoiceKey(list, 3);
+    is_site_discovery = ListValue<bool>(list, 4);
+
+    const auto& rows = ListValue<jov_properties>(list, 5);
+    vertices.resize(rows.items.size());
+    for (std::size_t i = 0; i < rows.items.size(); ++i) {
+        const auto& row = ListValue<jov_properties>(rows, i);
+        vertices[i].latitude = ListValue<jov_scalar_value<double>>(row, 0).value;
+        vertices[i].longitude = ListValue<jov_scalar_value<double>>(row, 1).value;
+        vertices[i].altitude = ListValue<jov_scalar_value<double>>(row, 2).value;
+    }
+
+    const auto& haulList = ListValue<jov_properties>(list, 6);
+    ReadRegionRecordChoice(haulList, 0, haul.autoload_material);
+    ReadRegionRecordChoice(haulList, 1, haul.autodump_material);
+
+    const auto& weighing = ListValue<jov_properties>(list, 7);
+    ReadRegionRecordChoice(weighing, 0, loadWeighing.material);
+    ReadRegionRecordChoice(weighing, 1, loadWeighing.location);
+    ReadRegionRecordChoice(weighing, 2, loadWeighing.destination);
+    loadWeighing.usage = ListChoiceKey(weighing, 3);
+    return name.empty() ? RequiredValueText(u"Name") : std::u16string();
 }
 
 } // namespace jov::cloud::vr2

@@ -59,6 +59,9 @@ public:
     void SetName(const std::u16string& newName) override;
     boost::shared_ptr<VrRdmBase> Clone(bool copy) const override;
     std::int64_t GetProperties(jov_properties& list, IVeyra2Sites* site) override;
+    // A record choice that offered no record (a list built without a site)
+    // leaves the stored id.
+    std::u16string SetProperties(const jov_properties& list) override;
 
     bool SameContent(const Region& other) const;
 
@@ -75,7 +78,10 @@ public:
 // "#rrggbb" to 0x00BBGGRR: hexadecimal digits after the first character up to
 // the first other character, whatever the process locale is.
 std::uint32_t ParseRegionColour(std::u16string_view text);
+// "#rrggbb" of 0x00BBGGRR in lower-case digits.
 std::u16string RegionColourText(std::uint32_t colour);
+// The value of a hexadecimal digit, or -1.
+int ColourHexDigit(char16_t c);
 
 // The vertex file's text: "[[lat, lon, alt], ...]" with six decimals each,
 // whatever the process locale is.

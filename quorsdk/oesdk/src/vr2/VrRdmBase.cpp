@@ -124,6 +124,7 @@ std::int32_t VrRdmBase::Compare(const VrRdmBase& other) const
     return 0;
 }
 
+std::u16string VrRdmBase::SetProperties(const jov_properties&) { return {}; }
 bool VrRdmBase::RefreshProperties(jov_properties&, IVeyra2Sites*) { return false; }
 bool VrRdmBase::IsFolder() const { return false; }
 bool VrRdmBase::IsFlagged() const { return false; }

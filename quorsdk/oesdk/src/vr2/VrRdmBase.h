@@ -56,6 +56,11 @@ public:
     // Display order: labels ignoring case, then the later time stamp first.
     virtual std::int32_t Compare(const VrRdmBase& other) const;
     virtual std::int64_t GetProperties(jov_properties& list, IVeyra2Sites* site) = 0;
+    // Writes an edited list, laid out as GetProperties made it, into the
+    // record by position; the required-value message, or empty. An item of
+    // another kind throws boost::bad_any_cast with the items before it
+    // written.
+    virtual std::u16string SetProperties(const jov_properties& list);
     virtual bool RefreshProperties(jov_properties& list, IVeyra2Sites* site);
     virtual bool IsFolder() const;
     virtual bool IsFlagged() const;

@@ -1,9 +1,12 @@
 #include "vr2/VrSite.h"
 
 #include "json/SiteJson.h"
+#include "vr2/PropertyReading.h"
 #include "vr2/SiteSettingsTables.h"
 
 #include <boost/make_shared.hpp>
+
+#include <iterator>
 
 namespace jov::cloud::vr2 {
 
@@ -185,6 +188,42 @@ std::int64_t VrSite::GetProperties(jov_properties& list, IVeyra2Sites*)
     discoveryGroup.items.push_back(GroupProperty(u"Contact", std::move(contactGroup)));
     list.items.push_back(GroupProperty(u"Site Discovery", std::move(discoveryGroup)));
     return static_cast<std::int64_t>(list.items.size());
+}
+
+} // namespace jov::cloud::vr2
+
+namespace jov::cloud::vr2 {
+
+std::u16string VrSite::SetProperties(const jov_properties& list)
+{
+    name = ListValue<std::u16string>(list, 0);
+    jobCode = ListValue<std::u16string>(list, 1);
+    const auto& markerGroup = ListValue<jov_properties>(list, 2);
+    marker.latitude = ListValue<jov_scalar_value<double>>(markerGroup, 0).value;
+    marker.longitude = ListValue<jov_scalar_value<double>>(markerGroup, 1).value;
+    timeZone = ListChoiceKey(list, 3);
+
+    const auto& unitsGroup = ListValue<jov_properties>(list, 4);
+    VrSiteUnit* const unitSettings[] = {&units.length, &units.area, &units.volume, &units.mass, &units.temperature};
+    for (std::size_t i = 0; i < std::size(unitSettings); ++i) {
+        const auto& unitGroup = ListValue<jov_properties>(unitsGroup, i);
+        unitSettings[i]->unit = ListChoiceKey(unitGroup, 0);
+        unitSettings[i]->precision = ListChoiceKey(unitGroup, 1);
+    }
+    units.currency = ListChoiceKey(unitsGroup, 5);
+    units.reported = ListChoiceKey(unitsGroup, 6);
+
+    const auto& stationingGroup = ListValue<jov_properties>(list, 5);
+    stationing.interval = ListValue<jov_scalar_value<std::int32_t>>(stationingGroup, 0).value;
+    stationing.format = ListChoiceKey(stationingGroup, 1);
+
+    const auto& discoveryGroup = ListValue<jov_properties>(list, 6);
+    discovery.discoverable = ListValue<bool>(discoveryGroup, 0);
+    const auto& contactGroup = ListValue<jov_properties>(discoveryGroup, 1);
+    discovery.contact.name = ListValue<std::u16string>(contactGroup, 0);
+    discovery.contact.email = ListValue<std::u16string>(contactGroup, 1);
+    discovery.contact.phone = ListValue<std::u16string>(contactGroup, 2);
+    return name.empty() ? RequiredValueText(u"Name") : std::u16string();
 }
 
 } // namespace jov::cloud::vr2

@@ -86,6 +86,7 @@ public:
     void SetName(const std::u16string& newName) override;
     boost::shared_ptr<VrRdmBase> Clone(bool copy) const override;
     std::int64_t GetProperties(jov_properties& list, IVeyra2Sites* site) override;
+    std::u16string SetProperties(const jov_properties& list) override;
 
     bool SameContent(const VrSite& other) const;
 
