@@ -58,12 +58,9 @@ protected:
     void SetUp() override
     {
         Veyra2LoopbackTest::SetUp();
-        ASSERT_TRUE(SelectAccount());
-        server->Route("GET", "/rdm/v1/site/site-1/domain/veyra/head/c2l0ZQ", Json(200, R"({"_id":"site"})"));
-        ASSERT_TRUE(Api().SetSite(u"site-1"));
+        ASSERT_TRUE(SelectSiteOne());
         server->Route("POST", FilesUploadPath, Json(200, R"({"success":true})"));
         server->Route("POST", FilesEventsPath, Json(200, "{}"));
-        server->ClearRequests();
     }
 
     std::vector<LoggedRequest> Uploads()

@@ -85,10 +85,7 @@ protected:
     void SetUp() override
     {
         Veyra2LoopbackTest::SetUp();
-        ASSERT_TRUE(SelectAccount());
-        server->Route("GET", "/rdm/v1/site/site-1/domain/veyra/head/c2l0ZQ", Json(200, R"({"_id":"site"})"));
-        ASSERT_TRUE(Api().SetSite(u"site-1"));
-        server->ClearRequests();
+        ASSERT_TRUE(SelectSiteOne());
     }
 
     CVeyra2Sites& Frame() { return Object(); }

@@ -49,11 +49,8 @@ protected:
     void SetUp() override
     {
         Veyra2LoopbackTest::SetUp();
-        ASSERT_TRUE(SelectAccount());
-        server->Route("GET", "/rdm/v1/site/site-1/domain/veyra/head/c2l0ZQ", Json(200, R"({"_id":"site"})"));
-        ASSERT_TRUE(Api().SetSite(u"site-1"));
+        ASSERT_TRUE(SelectSiteOne());
         server->Route("POST", WritesEventsPath, Json(200, "{}"));
-        server->ClearRequests();
     }
 
     std::vector<std::string> EventRecords(const std::string& path = WritesEventsPath)
