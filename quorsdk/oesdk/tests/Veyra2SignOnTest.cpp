@@ -103,6 +103,21 @@ TEST_F(Veyra2SignOnTest, EveryFailureEndsInLoginFailedWithTheCommandNumber)
     }
 }
 
+TEST_F(Veyra2SignOnTest, ASignOnQueuedRightAfterAFailedOneIsFollowedToItsEnd)
+{
+    RouteSignOn();
+    server->Route("POST", "/oauth2/tokentransfer", Json(200, R"({"authorization_code":""})"));
+    // The next Connect follows the moment the connection turns idle.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ASSERT_NE(sdk->Connect(0, 0), 0u) << attempt;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Api().IsBusy() && std::chrono::steady_clock::now() < end) {
+        }
+        ASSERT_FALSE(Api().IsBusy()) << attempt;
+        EXPECT_EQ(Api().GetConnectionState().code, 9) << attempt;
+    }
+}
+
 TEST_F(Veyra2SignOnTest, DisconnectEndsTheSessionAndForgetsItsUser)
 {
     server->Route("POST", "/oauth2/token",

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "NotificationManager/AsyncCallers.h"
 #include "NotificationManager/RPCAsyncQueue.h"
 
 #include <atomic>
@@ -10,9 +9,10 @@
 namespace jov::cloud::vr2 {
 
 // Follows the queued sign-on command: while it is outstanding the
-// connection is busy; once its result arrives the object detaches itself
-// from the event source through a queued step, never while the result is
-// being delivered.
+// connection is busy. Once attached it stays subscribed to the command
+// results until the connection ends: a detaching step queued behind the
+// result could run after the next sign-on was queued and miss its result,
+// leaving the connection busy for ever.
 template <class Events>
 class LoginProcState : public IAsyncCommandResultNotification
 {
@@ -38,19 +38,9 @@ public:
 
     void OnAsyncCommandResult(const AsyncCommandResult& result) override
     {
-        {
-            std::lock_guard lock(m_pendingMutex);
-            if (result.commandNumber == 0 || result.commandNumber != m_pendingCommand.load())
-                return;
+        std::lock_guard lock(m_pendingMutex);
+        if (result.commandNumber != 0 && result.commandNumber == m_pendingCommand.load())
             m_pendingCommand.exchange(0);
-        }
-        m_queue->Enqueue(new details::Async0ArgCaller<LoginProcState>(this, &LoginProcState::Finish), 0, true);
-    }
-
-    bool Finish()
-    {
-        Detach();
-        return true;
     }
 
 private:
