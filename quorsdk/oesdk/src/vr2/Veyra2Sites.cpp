@@ -383,15 +383,6 @@ bool CVeyra2Sites::DownloadDesignFile(const std::u16string&, std::int32_t, const
     return false;
 }
 
-bool CVeyra2Sites::InspectRegionFile(const std::u16string&, std::vector<std::pair<std::u16string, std::u16string>>&)
-{
-    return false;
-}
-
-bool CVeyra2Sites::ImportRegionFile(const std::u16string&) { return false; }
-
-bool CVeyra2Sites::ImportTransform(const std::u16string&, const std::u16string&) { return false; }
-
 bool CVeyra2Sites::CreateFeatureJob(const std::u16string&, const std::u16string&, std::vector<DesignFeature>&)
 {
     return false;

@@ -198,6 +198,10 @@ private:
     // Caches a record and updates the children index; the caller holds
     // m_sitesLock.
     void CacheRecordLocked(const RecordPtr& record);
+    // Starts a region job ("inspect" or "import") on a file revision and
+    // waits for it with one long-polling GET, whose reply lands in
+    // `finished`; false when the job did not end well.
+    bool RunRegionJob(const char* action, const std::u16string& fileRevisionId, json::Document& finished);
     // POSTs a JSON body (taken from `body`) to a site-service path.
     bool PostEventBody(const std::string& path, json::Document& body);
 
