@@ -2,12 +2,9 @@
 // succeeded.") against a loopback service that answers at once, by the
 // number of teams the user has; and the team-token check that every site
 // request makes while the token is still valid.
-#include "LoopbackServer.h"
 #include "TestCa.h"
-#include "jovtext/jov_base64.h"
+#include "Veyra2BenchSupport.h"
 #include "restUtils/RestText.h"
-#include "vr2/Veyra2Connection.h"
-#include "vr2/Veyra2SDK_SSO.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,50 +15,22 @@
 
 namespace {
 
-std::string Veyra2BenchBase64(const std::string& bytes)
-{
-    std::string text(jov::base64EncodedSize(bytes.size()), '\0');
-    jov::base64Encode(bytes.data(), bytes.size(), text.data(), text.size());
-    text.resize(text.find('\0'));
-    return text;
-}
+using oesdk_bench::Veyra2BenchBase64;
+using oesdk_bench::Veyra2BenchReply;
 
-struct Veyra2BenchSetup
+struct Veyra2BenchSetup : oesdk_bench::Veyra2BenchConnection
 {
     explicit Veyra2BenchSetup(int teams)
     {
-        for (const char* variable : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            ::unsetenv(variable);
-        jov::cloud::ServiceSettings::SetDefault(server.Settings());
         std::string list = "[";
         for (int i = 0; i < teams; ++i)
             list += std::string(i ? "," : "") + R"({"id":"team-)" + std::to_string(i) + R"(","name":"Team"})";
         list += "]";
-        server.Route("GET", "/v1/sites", Reply(R"([{"clientId":"veyra-client"}])"));
-        server.Route("POST", "/oauth2/tokentransfer", Reply(R"({"authorization_code":"code"})"));
-        server.Route("GET", "/v1/teams", Reply(list));
-        server.Route("POST", "/v1/oauth/transfer/access_token", Reply(R"({"access_token":"site-token"})"));
-        const std::string credentials = Veyra2BenchBase64("https://sso.test\r\nclient\r\nsecret");
-        jov::cloud::vr2::CreateConnectionSSO(&connection, "https://api.test", "https://web.test", "", credentials.c_str());
+        server.Route("GET", "/v1/sites", Veyra2BenchReply(R"([{"clientId":"veyra-client"}])"));
+        server.Route("POST", "/oauth2/tokentransfer", Veyra2BenchReply(R"({"authorization_code":"code"})"));
+        server.Route("GET", "/v1/teams", Veyra2BenchReply(list));
+        server.Route("POST", "/v1/oauth/transfer/access_token", Veyra2BenchReply(R"({"access_token":"site-token"})"));
     }
-    ~Veyra2BenchSetup()
-    {
-        jov::cloud::vr2::ReleaseConnection(&connection);
-        server.Stop();
-        jov::cloud::ServiceSettings::SetDefault({});
-    }
-
-    static oesdk_test::LoopbackReply Reply(std::string body)
-    {
-        oesdk_test::LoopbackReply reply;
-        reply.body = std::move(body);
-        return reply;
-    }
-
-    jov::cloud::vr2::CVeyra2SDK_SSO& Object() { return *dynamic_cast<jov::cloud::vr2::CVeyra2SDK_SSO*>(connection); }
-
-    oesdk_test::LoopbackServer server;
-    jov::cloud::vr2::IVeyra2ConnectionSSO* connection = nullptr;
 };
 
 // One sign-on per iteration, from Connect until the connection is idle in

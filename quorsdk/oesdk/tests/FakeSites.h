@@ -92,7 +92,7 @@ public:
                     bool, SiteInfo&) override { return false; }
     bool RequestTinMesh(const std::u16string&, std::int64_t) override { return false; }
     std::uint32_t RegisterForSiteEvents(const std::u16string&, jov::cloud::vr2::IVeyra2EventCallback*) override { return 0; }
-    bool GetHaulTickets(const std::u16string&, const std::u16string&, std::vector<jov::cloud::vr2::HaulTicket>&) override
+    bool GetHaulTickets(const std::u16string&, std::uint64_t, std::vector<jov::cloud::vr2::HaulTicket>&) override
     {
         return false;
     }

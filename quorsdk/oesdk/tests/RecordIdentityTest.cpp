@@ -40,7 +40,7 @@ TEST_P(RecordIdentity, NamesTheTypeForServiceAndUser)
     EXPECT_EQ(record->GetDomain(), "veyra");
     EXPECT_FALSE(record->IsFile());
     EXPECT_FALSE(record->IsFolder());
-    EXPECT_FALSE(record->IsFlagged());
+    EXPECT_FALSE(record->IsListed());
     EXPECT_FALSE(record->IsFolderLike());
     EXPECT_EQ(record->GetParentDataType(), u"");
     EXPECT_EQ(record->GetChildDataType(), u"");

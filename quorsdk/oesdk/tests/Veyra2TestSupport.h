@@ -135,6 +135,19 @@ protected:
         return SignOn() && Api().SetAccount(u"a");
     }
 
+    // Account "a" with its site "site-1" (data centre "eu") selected and the
+    // request log emptied.
+    bool SelectSiteOne()
+    {
+        if (!SelectAccount())
+            return false;
+        server->Route("GET", "/rdm/v1/site/site-1/domain/veyra/head/c2l0ZQ", Json(200, R"({"_id":"site"})"));
+        if (!Api().SetSite(u"site-1"))
+            return false;
+        server->ClearRequests();
+        return true;
+    }
+
     // Whether a line of the connection's log holds the text.
     bool ConnectionLogHas(const std::string& part)
     {

@@ -49,7 +49,7 @@ public:
                             const VrSiteContact* contact, bool discoverable, SiteInfo& entry) = 0;
     virtual bool RequestTinMesh(const std::u16string& designFileUuid, std::int64_t surveyTime) = 0;
     virtual std::uint32_t RegisterForSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback) = 0;
-    virtual bool GetHaulTickets(const std::u16string& siteId, const std::u16string& after,
+    virtual bool GetHaulTickets(const std::u16string& siteId, std::uint64_t after,
                                 std::vector<HaulTicket>& tickets) = 0;
     virtual bool StartLiveView(const std::u16string& siteId, std::int32_t pushIntervalSeconds) = 0;
     virtual bool StopLiveView() = 0;

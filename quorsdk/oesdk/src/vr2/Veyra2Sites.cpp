@@ -3,10 +3,10 @@
 #include "NotificationManager/AsyncCallers.h"
 #include "json/JsonText.h"
 #include "json/SiteServiceJson.h"
-#include "jovtext/jov_base64.h"
 #include "restUtils/ConnectionUtils.h"
 #include "restUtils/RestText.h"
 #include "sso/SsoReply.h"
+#include "vr2/RdmKey.h"
 #include "vr2/RestCall.h"
 #include "vr2/Veyra2API.h"
 #include "vr2/VrSite.h"
@@ -146,15 +146,7 @@ std::u16string CVeyra2Sites::GetText(const std::string& path)
 
 std::string CVeyra2Sites::EncodeKey(const std::string& text)
 {
-    if (text.empty())
-        return {};
-    std::string encoded(jov::base64EncodedSize(text.size()), '\0');
-    if (!jov::base64Encode(text.data(), text.size(), encoded.data(), encoded.size()))
-        return {};
-    encoded.resize(encoded.find('\0'));
-    while (!encoded.empty() && encoded.back() == '=')
-        encoded.pop_back();
-    return encoded;
+    return EncodeRdmKey(text);
 }
 
 bool CVeyra2Sites::GetHead(const RecordPtr& record)
@@ -368,21 +360,9 @@ std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const
 // Operations whose requests this object does not make yet answer their
 // failure value.
 
-bool CVeyra2Sites::CreateSite(const std::u16string&, const std::u16string&, SiteInfo::DataCentre,
-                              SiteInfo::SizeClass, const VrSiteMarker*, const std::u16string&, const VrSiteContact*,
-                              bool, SiteInfo&)
-{
-    return false;
-}
-
 bool CVeyra2Sites::RequestTinMesh(const std::u16string&, std::int64_t) { return false; }
 
 std::uint32_t CVeyra2Sites::RegisterForSiteEvents(const std::u16string&, IVeyra2EventCallback*) { return 0; }
-
-bool CVeyra2Sites::GetHaulTickets(const std::u16string&, const std::u16string&, std::vector<HaulTicket>&)
-{
-    return false;
-}
 
 bool CVeyra2Sites::StartLiveView(const std::u16string&, std::int32_t) { return false; }
 
@@ -396,63 +376,12 @@ bool CVeyra2Sites::GetRenderAssets(const std::u16string&, const std::u16string&,
 
 std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
 
-bool CVeyra2Sites::PostSiteEvents(const std::u16string&, const std::u16string&, const VrSiteMarker*,
-                                  const std::u16string&, const VrSiteContact*, bool)
-{
-    return false;
-}
-
-bool CVeyra2Sites::StoreObject(const RecordPtr&) { return false; }
-
-bool CVeyra2Sites::DownloadFile(const std::u16string&, const std::u16string&, bool) { return false; }
-
 bool CVeyra2Sites::CreateFolder(const std::u16string&, const std::u16string&, const std::u16string&) { return false; }
-
-bool CVeyra2Sites::SaveObjects(const RecordPtr&) { return false; }
-
-bool CVeyra2Sites::UploadFile(const std::u16string&, const std::u16string&, const std::u16string&, std::u16string&,
-                              IProgressHandle*)
-{
-    return false;
-}
-
-bool CVeyra2Sites::UploadFileWithProgress(bool, const std::u16string&, const std::u16string&, const std::u16string&,
-                                          const std::u16string&, bool)
-{
-    return false;
-}
-
-bool CVeyra2Sites::FindObjectByName(const std::u16string&, const std::u16string&) { return false; }
-
-RecordPtr CVeyra2Sites::GetFolder(const std::u16string&) { return {}; }
 
 bool CVeyra2Sites::DownloadDesignFile(const std::u16string&, std::int32_t, const std::u16string&, bool)
 {
     return false;
 }
-
-bool CVeyra2Sites::AddToFolder(const std::u16string&, const RecordPtr&) { return false; }
-
-std::int64_t CVeyra2Sites::FindFolderItems(const RecordPtr&, RecordList& items, const std::u16string&)
-{
-    items.clear();
-    return 0;
-}
-
-std::int64_t CVeyra2Sites::FindObjects(const std::u16string&, RecordList& records, const std::u16string&, bool)
-{
-    records.clear();
-    return 0;
-}
-
-bool CVeyra2Sites::InspectRegionFile(const std::u16string&, std::vector<std::pair<std::u16string, std::u16string>>&)
-{
-    return false;
-}
-
-bool CVeyra2Sites::ImportRegionFile(const std::u16string&) { return false; }
-
-bool CVeyra2Sites::ImportTransform(const std::u16string&, const std::u16string&) { return false; }
 
 bool CVeyra2Sites::CreateFeatureJob(const std::u16string&, const std::u16string&, std::vector<DesignFeature>&)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "json/JsonTypes.h"
 #include "sso/SSOTypes.h"
 #include "vr2/IJwtRefresher.h"
+#include "vr2/HaulTicket.h"
 #include "vr2/IVeyra2Sites.h"
 #include "vr2/LongTermReportList.h"
 #include "vr2/MachineState.h"
@@ -9,17 +11,23 @@
 
 #include <boost/thread/thread.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace jov::cloud::vr2 {
 
 class CVeyra2API;
+struct MaterialJson;
+struct MaterialViewPageJson;
 
 // The site part of the site-service connection: the sites of the selected
 // account, the current site, its object cache, live-model tables and report
@@ -28,6 +36,15 @@ class CVeyra2API;
 class CVeyra2Sites : public virtual IVeyra2Sites, public virtual IJwtRefresher
 {
 public:
+    // The pause between two polls of a site job.
+    using JobPause = std::function<void(std::chrono::milliseconds)>;
+    enum class JobStatus { Running, Complete, Failed };
+    static constexpr auto FirstJobPause = std::chrono::milliseconds(1000);
+    static constexpr auto LongestJobPause = std::chrono::milliseconds(10000);
+    static constexpr auto JobPatience = std::chrono::minutes(10);
+    static constexpr int MaxHaulTicketPages = 10000;
+    static constexpr std::int64_t UploadPartSize = 5242880;
+
     // Milliseconds since 1601-01-01 UTC, the clock of the live updates.
     using FileTimeClock = std::function<std::int64_t()>;
     static constexpr std::int64_t MachineExpiryMs = 300000;
@@ -50,7 +67,7 @@ public:
                     const VrSiteContact* contact, bool discoverable, SiteInfo& entry) override;
     bool RequestTinMesh(const std::u16string& designFileUuid, std::int64_t surveyTime) override;
     std::uint32_t RegisterForSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback) override;
-    bool GetHaulTickets(const std::u16string& siteId, const std::u16string& after,
+    bool GetHaulTickets(const std::u16string& siteId, std::uint64_t after,
                         std::vector<HaulTicket>& tickets) override;
     bool StartLiveView(const std::u16string& siteId, std::int32_t pushIntervalSeconds) override;
     bool StopLiveView() override;
@@ -143,9 +160,34 @@ public:
     void SetFileTimeClock(FileTimeClock clock);
     static std::int64_t FileTimeNowMs();
 
+    // Replaces the pause between job polls (tests pause without waiting).
+    void SetJobPause(JobPause pause);
+    // "COMPLETE", "FAILED" or "CANCELLED"; anything else is still running.
+    static JobStatus JobStatusOf(const std::optional<std::u16string>& status);
+    // Polls until the job ends, pausing 1 s, doubling up to 10 s, between
+    // polls; a job still running after 10 minutes of pauses has failed.
+    bool WaitForJob(const std::function<JobStatus()>& poll);
+
+    // The steps of GetHaulTickets: the jobs after a cursor, one job with its
+    // ticket list, the pages of a list, the site's materials and the unit
+    // in which a material's hauls are entered, with its state factor.
+    bool FetchHaulTicketPages(const std::u16string& siteId, std::uint64_t after, std::vector<HaulTicket>& tickets);
+    bool RunHaulTicketJob(const std::u16string& siteId, const std::u16string& cursor, std::u16string& nextCursor,
+                          bool& upToDate, std::vector<HaulTicket>& tickets);
+    bool DownloadHaulTicketList(const std::string& path, std::vector<HaulTicket>& tickets);
+    bool QueryMaterialsByName(const std::u16string& siteId, MaterialViewPageJson& rows);
+    static HaulTicketUnit GetMaterialHaulUnit(const MaterialJson& material, double& factor);
+
+    // Whether an absolute address names the site service or one of its
+    // regional hosts.
+    bool IsServiceAddress(const std::string& url) const;
+
     // Record ids and view keys as they go into paths: base64 without its
     // final "=" run.
     static std::string EncodeKey(const std::string& text);
+
+    // The ids that the children index lists under a parent.
+    std::vector<std::u16string> GetChildIds(const std::u16string& parentId);
 
 protected:
     CVeyra2API* Connection() const { return m_connection; }
@@ -153,6 +195,16 @@ protected:
     void WatchLongTermReports();
 
 private:
+    // Caches a record and updates the children index; the caller holds
+    // m_sitesLock.
+    void CacheRecordLocked(const RecordPtr& record);
+    // Starts a region job ("inspect" or "import") on a file revision and
+    // waits for it with one long-polling GET, whose reply lands in
+    // `finished`; false when the job did not end well.
+    bool RunRegionJob(const char* action, const std::u16string& fileRevisionId, json::Document& finished);
+    // POSTs a JSON body (taken from `body`) to a site-service path.
+    bool PostEventBody(const std::string& path, json::Document& body);
+
     struct SupportDeskLease
     {
         std::u16string deskId;
@@ -180,6 +232,13 @@ private:
     std::map<std::u16string, std::set<std::u16string>> m_children;
     std::u16string m_lastTransferError;
     FileTimeClock m_fileTimeClock;
+    JobPause m_jobPause;
 };
+
+// Whether a record's display name, lower-cased, holds the pattern, or one of
+// the records below it in the site's children index does; each record is
+// looked at once, so a cycle in the index ends. An empty pattern matches
+// every record.
+bool MatchesPattern(CVeyra2Sites& sites, const RecordPtr& record, std::u16string_view pattern);
 
 } // namespace jov::cloud::vr2

@@ -127,7 +127,7 @@ std::int32_t VrRdmBase::Compare(const VrRdmBase& other) const
 std::u16string VrRdmBase::SetProperties(const jov_properties&) { return {}; }
 bool VrRdmBase::RefreshProperties(jov_properties&, IVeyra2Sites*) { return false; }
 bool VrRdmBase::IsFolder() const { return false; }
-bool VrRdmBase::IsFlagged() const { return false; }
+bool VrRdmBase::IsListed() const { return false; }
 bool VrRdmBase::IsFolderLike() const { return false; }
 
 std::u16string RequiredValueText(std::u16string_view displayName)

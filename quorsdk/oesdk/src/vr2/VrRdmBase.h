@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -63,8 +64,16 @@ public:
     virtual std::u16string SetProperties(const jov_properties& list);
     virtual bool RefreshProperties(jov_properties& list, IVeyra2Sites* site);
     virtual bool IsFolder() const;
-    virtual bool IsFlagged() const;
+    virtual bool IsListed() const;
     virtual bool IsFolderLike() const;
+    // Caches every record of this record's type from its by-name view
+    // between the keys (empty: unbounded), unarchived ones first and, when
+    // asked, the archived ones after; true when any page reply arrived.
+    virtual bool QueryView(IVeyra2Sites* site, bool includeArchived, const std::u16string& startKey,
+                           const std::u16string& endKey);
+    // The stored versions of this record by their time stamp; true when
+    // any was read. Versions never enter the site's cache.
+    virtual bool QueryHistory(IVeyra2Sites* site, std::map<std::int64_t, boost::shared_ptr<VrRdmBase>>& history);
 
     std::u16string id;
     std::int64_t at = 0;
