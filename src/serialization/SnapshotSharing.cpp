@@ -323,7 +323,7 @@ void Snapshot::SharePool()
         SharedFieldTable& table = *tables[next];
         table.fields.swap(object.m_fields);
         table.blocks.push_back(block);
-        object.m_index.reset();
+        object.ResetIndex();
         object.m_arena = nullptr;
         object.m_shared = std::move(tables[next]);
         object.m_recordsShared = true;

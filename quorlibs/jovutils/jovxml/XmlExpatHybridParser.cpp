@@ -208,6 +208,9 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
     }
     if (!m_elements.empty()) {
         if (m_depth <= 0) {
+            if (WantsOtherText()) {
+                XmlExpatStrParser::OnCharacterData(text, length);
+            }
             return;
         }
         // White space between elements goes the common way, where it is

@@ -130,6 +130,9 @@ public:
     // element names must be those the path was registered with, so that a
     // tag cache whose ids ran out never leads to another path's callback.
     virtual bool IsRegisteredPath(const jov_text::CJovStringW& name, bool append);
+    // Whether the text of the innermost open element outside the sub-trees
+    // is wanted now; such text is otherwise dropped unread.
+    virtual bool WantsOtherText() const { return false; }
     virtual void OnOtherStartElement(const jov_text::CJovStringW& name) = 0;
     virtual void OnOtherEndElement(const std::shared_ptr<XmlElement>& element) = 0;
     virtual void OnProgress(double percent, const jov_text::CJovStringW& name, bool outside);

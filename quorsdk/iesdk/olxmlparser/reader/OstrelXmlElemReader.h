@@ -152,6 +152,8 @@ public:
     // definition is open the reader takes the text of its own children.
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
     void CharacterData(const jov_text::CJovStringW& text) override;
+    // Surfaces and block definitions are read as they stream past.
+    bool WantsOtherText() const override { return m_innermostOther && (m_surface || m_blockDefinition); }
     // Also drops a surface or block definition a failed read left open.
     void Reset(const char* encoding) override;
     void OnProgress(double percent, const jov_text::CJovStringW& name, bool outside) override;
