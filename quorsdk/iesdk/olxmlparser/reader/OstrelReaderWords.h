@@ -1,7 +1,7 @@
 #pragma once
 
 // Enumeration words of the exchange XML as the element readers meet them:
-// each word is compared exactly, case-sensitively, with the whole text; a
+// each word is compared with the whole text, case-sensitively unless told; a
 // word outside the table is reported as a warning that quotes it and gives
 // the table's fallback code.
 
@@ -19,12 +19,13 @@ struct OstrelReaderWord {
     int code;
 };
 
+// With `ignoreCase` the words are compared without regard to case.
 template <std::size_t N>
 int OstrelReaderCodeOf(const OstrelReaderWord (&table)[N], const jov_text::CJovStringW& word, const char* source,
-                       const char16_t* warning, int fallback)
+                       const char16_t* warning, int fallback, bool ignoreCase = false)
 {
     for (const OstrelReaderWord& entry : table) {
-        if (word.Compare(entry.word) == 0) {
+        if ((ignoreCase ? word.CompareNoCase(entry.word) : word.Compare(entry.word)) == 0) {
             return entry.code;
         }
     }

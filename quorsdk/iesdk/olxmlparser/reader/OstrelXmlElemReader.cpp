@@ -129,11 +129,8 @@ void OstrelXmlElemReader::BindExchange()
 {
     const char16_t* root = u"jov:OLXML";
     BindHead();
-    RegisterCallback(
-        [this](jov::XmlExpatHybridParser*, std::shared_ptr<jov::XmlElement> element) {
-            m_listener->OnMeasurementSession(element);
-        },
-        3, root, u"jov:MeasurementSessions", u"jov:MeasurementSession");
+    BindEquipment(root, true);
+    BindRawData(root, u"jov:ObservationSession");
     const char16_t* management = u"jov:Management";
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadLocation), 4, root, management, u"jov:Locations",
                      u"jov:Location");
@@ -162,6 +159,8 @@ void OstrelXmlElemReader::BindTransaction()
     BindDrawingAndRoads(root, false);
     BindPlanEntities(root, false);
     BindSiteData(root, false);
+    BindEquipment(root, false);
+    BindRawData(root, u"jov:UpdateAction");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadDeleteAction), 2, root, u"jov:DeleteAction");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadCoordSystemInfo), 3, root, u"jov:UpdateAction",
                      u"jov:CoordSystemInfo");
@@ -230,6 +229,63 @@ void OstrelXmlElemReader::BindDrawingAndRoads(const char16_t* root, bool exchang
         } else {
             RegisterCallback(Bind(binding.reader), 3, root, binding.section, binding.element);
         }
+    }
+}
+
+// Equipment and observation infos stand in their sections of an exchange
+// document and in "jov:UpdateAction" and "jov:TransactionSession" of a
+// transaction; prism infos and measurement sessions only in an exchange
+// document.
+void OstrelXmlElemReader::BindEquipment(const char16_t* root, bool exchange)
+{
+    struct Binding {
+        void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&);
+        const char16_t* section;
+        const char16_t* element;
+        bool inTransactions;
+    };
+    static const Binding bindings[] = {
+        {&OstrelXmlElemReader::ReadController, u"jov:Controllers", u"jov:Controller", true},
+        {&OstrelXmlElemReader::ReadDevice, u"jov:Devices", u"jov:Device", true},
+        {&OstrelXmlElemReader::ReadDlRun, u"jov:DLRuns", u"jov:DLRun", true},
+        {&OstrelXmlElemReader::ReadGpsAntennaSetting, u"jov:AntennaSettings", u"jov:GPSAntennaSetting", true},
+        {&OstrelXmlElemReader::ReadObservationInfo, u"jov:ObservationInfos", u"jov:ObservationInfo", true},
+        {&OstrelXmlElemReader::ReadMeasurementSession, u"jov:MeasurementSessions", u"jov:MeasurementSession",
+         false},
+        {&OstrelXmlElemReader::ReadPrismInfo, u"jov:PrismInfos", u"jov:PrismInfo", false},
+    };
+    for (const Binding& binding : bindings) {
+        if (exchange) {
+            RegisterCallback(Bind(binding.reader), 3, root, binding.section, binding.element);
+        } else if (binding.inTransactions) {
+            RegisterCallback(Bind(binding.reader), 3, root, u"jov:UpdateAction", binding.element);
+            RegisterCallback(Bind(binding.reader), 3, root, u"jov:TransactionSession", binding.element);
+        }
+    }
+}
+
+// Raw observations stand in "jov:ObservationSession" of an exchange document
+// and in "jov:UpdateAction" of a transaction.
+void OstrelXmlElemReader::BindRawData(const char16_t* root, const char16_t* parent)
+{
+    struct Binding {
+        void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&);
+        const char16_t* element;
+    };
+    static const Binding bindings[] = {
+        {&OstrelXmlElemReader::ReadRawNoteElement, u"jov:RawNote"},
+        {&OstrelXmlElemReader::ReadTsRawBsElement, u"jov:TSRawBS"},
+        {&OstrelXmlElemReader::ReadTsRawBkbElement, u"jov:TSRawBKB"},
+        {&OstrelXmlElemReader::ReadTsRawFsElement, u"jov:TSRawFS"},
+        {&OstrelXmlElemReader::ReadTsRawSsElement, u"jov:TSRawSS"},
+        {&OstrelXmlElemReader::ReadTsRawMlmElement, u"jov:TSRawMlm"},
+        {&OstrelXmlElemReader::ReadTsRawStakeoutElement, u"jov:TSRawStakeout"},
+        {&OstrelXmlElemReader::ReadTsRawStnElement, u"jov:TSRawStn"},
+        {&OstrelXmlElemReader::ReadTsRawResShotElement, u"jov:TSRawResShot"},
+        {&OstrelXmlElemReader::ReadDlRawDataSight, u"jov:DLRawDataSight"},
+    };
+    for (const Binding& binding : bindings) {
+        RegisterCallback(Bind(binding.reader), 3, root, parent, binding.element);
     }
 }
 

@@ -73,7 +73,27 @@ class DexPolyLine;
 class DexPosition2D;
 class DexPosition3D;
 class DexPositionWithBulge;
+class DexPrismInfo;
 class DexStation;
+class DexAdditionalResectionData;
+class DexCodesDataInterface;
+class DexPhotoNotes;
+class DexDLRawData;
+class DexTSRawBackSightBase;
+class DexTSRawRefDirection;
+class DexTSRawRefDirectionShot;
+class DexTSRawRefLine;
+class DexTSRawRefLineShot;
+class DexTSRawRefShotBase;
+class DexTSRawResection;
+class DexTSRawResShot;
+class DexTSRawData;
+class DexTSRawDataSightInterface;
+class DexTSRawFS;
+class IDexTSRawDataInterface;
+struct DexTSSessionPattern;
+struct DexTSSurveyorInfo;
+struct DexTSWeatherInfo;
 
 namespace detail {
 class OstrelPendingGuard;
@@ -368,6 +388,72 @@ public:
     static int ParseUserMode(const jov_text::CJovStringW& word);
     static bool ParseSide(const jov_text::CJovStringW& word);
 
+    // ---- equipment, observation infos and measurement sessions ----
+    void ReadController(const jov::XmlElement::Ptr& element);
+    void ReadDevice(const jov::XmlElement::Ptr& element);
+    void ReadDlRun(const jov::XmlElement::Ptr& element);
+    void ReadGpsAntennaSetting(const jov::XmlElement::Ptr& element);
+    void ReadObservationInfo(const jov::XmlElement::Ptr& element);
+    // The name and constant of a prism child of an observation info.
+    void ReadObservationPrism(jov_text::CJovStringW& name, double& constant,
+                              const jov::XmlElement::Ptr& element) const;
+    void ReadPrismInfo(const jov::XmlElement::Ptr& element);
+    void ReadMeasurementSession(const jov::XmlElement::Ptr& element);
+
+    // ---- total-station measurement contents ----
+    // Fills the data from a content element; `negate` stores vertical angles
+    // negated (residuals) instead of turned into zenith angles.
+    void ReadTsRawData(DexTSRawData& data, const jov::XmlElement::Ptr& element, bool negate);
+    static int ParseMethodType(const jov_text::CJovStringW& word);
+    static int ParseOffsetMode(const jov_text::CJovStringW& word);
+    static int ParseTargetType(const jov_text::CJovStringW& word);
+    // The document's prism record equal to the given one, added when there
+    // is none; null when the listener has none to give.
+    DexPrismInfo* FindOrAddPrismInfo(const DexPrismInfo& prism);
+    // A vertical angle of the document, in degrees, as the zenith angle the
+    // data keeps; a residual is only negated.
+    static double ConvertVerticalAngle(double angle, bool negate);
+
+    // ---- total-station shots and raw notes ----
+    void ReadRawNoteElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawBsElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawBkbElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawFsElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawSsElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawMlmElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawStakeoutElement(const jov::XmlElement::Ptr& element);
+    // The parts every total-station record shares, the sight part of
+    // backsights, checks, foresights and sideshots, and the body of
+    // foresights and sideshots.
+    void ReadTsRawPosition(IDexTSRawDataInterface& record, const jov::XmlElement::Ptr& element);
+    void ReadTsDataSight(DexTSRawDataSightInterface& record, const jov::XmlElement::Ptr& element);
+    void ReadTsRawFsBody(DexTSRawFS& record, const jov::XmlElement::Ptr& element);
+    void ReadWeatherInfo(DexTSWeatherInfo& info, const jov::XmlElement::Ptr& element) const;
+    void ReadSurveyorInfo(DexTSSurveyorInfo& info, const jov::XmlElement::Ptr& element) const;
+    // Stores nothing unless every child was read.
+    void ReadSessionPattern(DexTSSessionPattern& pattern, const jov::XmlElement::Ptr& element) const;
+    static int ParseFsMeasureType(const jov_text::CJovStringW& word);
+
+    // ---- total-station setups ----
+    void ReadTsRawStnElement(const jov::XmlElement::Ptr& element);
+    void ReadTsRawResShotElement(const jov::XmlElement::Ptr& element);
+    void ReadResShot(DexTSRawResShot& shot, const jov::XmlElement::Ptr& element);
+    void ReadResection(DexTSRawResection& resection, const jov::XmlElement::Ptr& element);
+    void ReadAdditionalResectionData(DexAdditionalResectionData& data, const jov::XmlElement::Ptr& element);
+    void ReadRefLine(DexTSRawRefLine& line, const jov::XmlElement::Ptr& element);
+    void ReadRefLineShot(DexTSRawRefLineShot& shot, const jov::XmlElement::Ptr& element);
+    void ReadRefDirection(DexTSRawRefDirection& direction, const jov::XmlElement::Ptr& element);
+    void ReadRefDirectionShot(DexTSRawRefDirectionShot& shot, const jov::XmlElement::Ptr& element);
+    static int ParseUsedData(const jov_text::CJovStringW& word);
+    static int ParseUsedCoordinates(const jov_text::CJovStringW& word);
+    static int ParseTypeDimension(const jov_text::CJovStringW& word);
+    static int ParseScaleOption(const jov_text::CJovStringW& word);
+
+    // ---- digital-level sights ----
+    void ReadDlRawDataSight(const jov::XmlElement::Ptr& element);
+    void ReadDlRawData(DexDLRawData& data, const jov::XmlElement::Ptr& element) const;
+    static int ParseShotType(const jov_text::CJovStringW& word);
+
     // ---- images ----
     void ReadBackgroundImage(const jov::XmlElement::Ptr& element);
     void ReadInsertedImage(const jov::XmlElement::Ptr& element);
@@ -420,6 +506,34 @@ private:
     // regions and reports under the given parent paths.
     void BindPlanEntities(const char16_t* root, bool exchange);
     void BindSiteData(const char16_t* root, bool exchange);
+    void BindEquipment(const char16_t* root, bool exchange);
+    void BindRawData(const char16_t* root, const char16_t* parent);
+    // The raw record the listener creates for the kind under the element's
+    // id and measurement session; a refusal or a record of another class is
+    // the error `refusal`, with the id when `withId` is set.
+    template <class Record>
+    Record* CreateTsRecord(const jov::XmlElement::Ptr& element, std::int32_t kind, std::int32_t variant,
+                           const char16_t* refusal, bool withId);
+    template <class Record>
+    Record* CreateTsRecord(const jov_text::CJovStringW& id, const jov_text::CJovStringW& session, std::int32_t kind,
+                           std::int32_t variant, const char16_t* refusal, bool withId);
+    // A shot the reader made and drops takes back the requests of its
+    // measurement contents.
+    void WithdrawTsShot(const IDexTSRawDataInterface& shot);
+    // Reads every `tag` child into a new shot added to the list; a failure
+    // withdraws the requests of the shots read so far.
+    template <class Shot, class List>
+    void ReadShotList(List& list, const jov::XmlElement::Ptr& element, const jov_text::CJovStringW& tag,
+                      void (OstrelXmlElemReader::*read)(Shot&, const jov::XmlElement::Ptr&));
+    // The position, coordinates and used data of a reference shot.
+    void ReadRefShotCommon(DexTSRawRefShotBase& shot, const jov::XmlElement::Ptr& element);
+    // The photo notes of a foresight, sideshot or station; null when it has
+    // none.
+    std::unique_ptr<DexPhotoNotes> ReadRawPhotoNotes(const jov::XmlElement::Ptr& element);
+    // Appends the codes of a foresight, sideshot or station.
+    void ReadRawCodes(DexCodesDataInterface& record, const jov::XmlElement::Ptr& element);
+    // Queues the "jov:BSPoint" of a backsight or a check.
+    void ReadBackSightPoint(DexTSRawBackSightBase& record, const jov::XmlElement::Ptr& element, std::int32_t kind);
     // Hands a plan object to the open block definition or to the listener
     // (as a line object when `line` is set); null when the listener refused
     // it, which destroys it.
@@ -484,6 +598,9 @@ private:
     // surface or a block definition is open.
     jov_text::CJovStringW m_streamText;
     std::map<ObjectId, boost::shared_ptr<DexObservationInfo>> m_observationInfos;
+    // Sessions that named an observation info not read yet: its id to the
+    // coordinate-system ids of those sessions, tied when it is read.
+    std::multimap<ObjectId, jov_text::CJovStringW> m_sessionsAwaitingInfo;
     std::map<ObjectId, boost::shared_ptr<DexBreakline>> m_breaklines;
     std::set<const void*> m_drawnByCode;
     IReaderListener* m_listener;

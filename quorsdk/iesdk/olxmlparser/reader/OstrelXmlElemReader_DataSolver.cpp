@@ -65,6 +65,7 @@ enum OstrelLinkedType : std::int32_t {
     LinkedBimGroup = 66,
     LinkedBimLayer = 67,
     LinkedBimModel = 68,
+    LinkedPrismInfo = 69,
     LinkedAlignment = 73,
 };
 
@@ -327,6 +328,11 @@ bool OstrelXmlElemReader::SolveReferences(const RequestPtr& request, void* linke
     case 84:
         if ((done = type == LinkedDesignPoint)) {
             static_cast<DexTSRawBackSightBase*>(target)->SetBSPoint(PlanObjectOf(linked));
+        }
+        break;
+    case 91:
+        if ((done = type == LinkedPrismInfo)) {
+            static_cast<DexTSRawData*>(target)->SetPrism(static_cast<DexPrismInfo*>(linked));
         }
         break;
     case 92:

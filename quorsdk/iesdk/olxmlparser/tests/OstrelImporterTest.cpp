@@ -24,14 +24,14 @@ using test::OstrelMessageTexts;
 using test::OstrelTestLogger;
 using test::Wide;
 
-// Raw elements of an observation session, made through the importer as the
+// GNSS positions of an observation session, made through the importer as the
 // raw-data readers make them.
 void BindOstrelRawElements(OstrelXmlImporter& importer)
 {
     const struct {
         const char16_t* name;
         std::int32_t code;
-    } elements[] = {{u"jov:RawNote", 27}, {u"jov:TSRawBS", 84}, {u"jov:GPSPosition", 82}};
+    } elements[] = {{u"jov:GPSPosition", 82}};
     for (const auto& element : elements) {
         const std::int32_t code = element.code;
         importer.GetReader().RegisterCallback(
@@ -116,25 +116,25 @@ TEST(OstrelImporterTest, RawDataReachesTheDatasetsOfItsSessions)
     } cases[] = {
         {"sessions after the records",
          std::string(kOstrelOneDataset) +
-             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"/><jov:RawNote id=\"RNT1\"/>"
+             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"><jov:Name>A</jov:Name></jov:TSRawBS><jov:RawNote id=\"RNT1\"><jov:Text>t</jov:Text></jov:RawNote>"
              "</jov:ObservationSession><jov:MeasurementSessions>"
              "<jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/></jov:MeasurementSessions>",
          result_code::Success, {}, 2},
         {"a note before any record",
          std::string(kOstrelOneDataset) +
-             "<jov:ObservationSession><jov:RawNote id=\"RNT1\"/></jov:ObservationSession>"
+             "<jov:ObservationSession><jov:RawNote id=\"RNT1\"><jov:Text>t</jov:Text></jov:RawNote></jov:ObservationSession>"
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/>"
              "</jov:MeasurementSessions>",
          result_code::FatalDocumentError, {"Dataset not found"}, 0},
         {"an unknown session",
          std::string(kOstrelOneDataset) +
-             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS7\"/></jov:ObservationSession>"
+             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS7\"><jov:Name>A</jov:Name></jov:TSRawBS></jov:ObservationSession>"
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/>"
              "</jov:MeasurementSessions>",
          result_code::FatalDocumentError, {"Measurement session MSS7 not found"}, 0},
         {"a session without its dataset",
          std::string(kOstrelOneDataset) +
-             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"/></jov:ObservationSession>"
+             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"><jov:Name>A</jov:Name></jov:TSRawBS></jov:ObservationSession>"
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS5\"/>"
              "</jov:MeasurementSessions>",
          result_code::FatalDocumentError, {"Dataset not found for Measurement session MSS1"}, 0},
@@ -143,13 +143,13 @@ TEST(OstrelImporterTest, RawDataReachesTheDatasetsOfItsSessions)
          std::string(kOstrelOneDataset) +
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/>"
              "</jov:MeasurementSessions><jov:ObservationSession><jov:GPSPosition id=\"RGP1\" measIdRef=\"MSS1\"/>"
-             "<jov:RawNote id=\"RNT1\"/></jov:ObservationSession>",
+             "<jov:RawNote id=\"RNT1\"><jov:Text>t</jov:Text></jov:RawNote></jov:ObservationSession>",
          result_code::Success, {}, 2},
         // Without sessions they cannot be: each is reported.
         {"no sessions at all",
          std::string(kOstrelOneDataset) +
-             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"/>"
-             "<jov:TSRawBS id=\"RTS2\" measIdRef=\"MSS1\"/></jov:ObservationSession>",
+             "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"><jov:Name>A</jov:Name></jov:TSRawBS>"
+             "<jov:TSRawBS id=\"RTS2\" measIdRef=\"MSS1\"><jov:Name>A</jov:Name></jov:TSRawBS></jov:ObservationSession>",
          result_code::DoneWithErrors,
          {"Measurement session MSS1 not found", "Measurement session MSS1 not found"}, 0},
     };
@@ -166,8 +166,8 @@ TEST(OstrelImporterTest, RawDataReachesTheDatasetsOfItsSessions)
 TEST(OstrelImporterTest, RawNotesTakeTheirNumberAsId)
 {
     OstrelImportRun run(std::string(kOstrelOneDataset) +
-                        "<jov:ObservationSession><jov:TSRawBS id=\"RTS4\" measIdRef=\"MSS1\"/>"
-                        "<jov:RawNote id=\"RNT12\"/></jov:ObservationSession><jov:MeasurementSessions>"
+                        "<jov:ObservationSession><jov:TSRawBS id=\"RTS4\" measIdRef=\"MSS1\"><jov:Name>A</jov:Name></jov:TSRawBS>"
+                        "<jov:RawNote id=\"RNT12\"><jov:Text>t</jov:Text></jov:RawNote></jov:ObservationSession><jov:MeasurementSessions>"
                         "<jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/></jov:MeasurementSessions>");
     EXPECT_EQ(run.Import(), result_code::Success);
     const DexRawData* raw = run.data.GetDataset(0)->GetRawData();
