@@ -50,6 +50,9 @@ struct RestCall : RestReply
     // keeps the reply; true when Succeeded.
     bool PostJson(RestClientBase& client, long timeout = 60);
     bool PutJson(RestClientBase& client);
+    // GET of `path`; the reply stays in the call after a failure, so that
+    // its status can be read. True when Succeeded.
+    bool GetJson(RestClientBase& client, long timeout);
     // No transport error, a success status and a body that parses as JSON
     // (so a 204 without a body is no success).
     bool Succeeded() { return IsSuccessJson(); }
