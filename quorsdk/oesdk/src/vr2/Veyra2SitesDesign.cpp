@@ -84,9 +84,7 @@ bool CVeyra2Sites::CreateFeatureJob(const std::u16string& designFileName, const 
                    PercentEncode(designFileUuid).c_str());
     FeatureJobRequestJson request;
     request.fileName = designFileName;
-    start.request.SetObject();
-    request.Write(start.request, start.request);
-    if (!start.PostJson(m_connection->SiteClient(), DesignJobSeconds) || !start.json.IsObject())
+    if (!start.PostBody(m_connection->SiteClient(), request, DesignJobSeconds) || !start.json.IsObject())
         return false;
     FeatureJobJson job;
     job.Read(start.json);
@@ -140,9 +138,7 @@ bool CVeyra2Sites::ImportDesignFile(const std::u16string& designFileName, const 
         selection.designType = feature->designType;
         selection.sourceName = feature->sourceName;
     }
-    start.request.SetObject();
-    request.Write(start.request, start.request);
-    if (!start.PostJson(m_connection->SiteClient(), DesignJobSeconds) || !start.json.IsObject())
+    if (!start.PostBody(m_connection->SiteClient(), request, DesignJobSeconds) || !start.json.IsObject())
         return false;
     DesignImportJobJson job;
     job.Read(start.json);
@@ -184,9 +180,7 @@ bool CVeyra2Sites::RequestTinMesh(const std::u16string& designFileUuid, std::int
     TinMeshRequestJson request;
     request.designFileUuid = designFileUuid;
     request.surveyTimeMs = surveyTime;
-    call.request.SetObject();
-    request.Write(call.request, call.request);
-    return call.PostJson(m_connection->SiteClient(), DesignJobSeconds);
+    return call.PostBody(m_connection->SiteClient(), request, DesignJobSeconds);
 }
 
 } // namespace jov::cloud::vr2
