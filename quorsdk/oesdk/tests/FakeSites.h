@@ -143,14 +143,16 @@ public:
     {
         return false;
     }
-    bool ImportDesignFile(const std::u16string&, const std::u16string&, std::vector<jov::cloud::vr2::DesignFileObject>&,
-                          const std::u16string&, const std::vector<jov::cloud::vr2::DesignFeature>&) override
+    bool ImportDesignFile(const std::u16string&, const std::u16string&, jov::cloud::vr2::RecordList&,
+                          const std::vector<std::u16string>*, const std::vector<jov::cloud::vr2::DesignFeature>*) override
     {
         return false;
     }
     bool SaveDesignObjectSet(const std::u16string&, const std::u16string&, const std::u16string&, const std::u16string&,
-                             std::vector<jov::cloud::vr2::DesignFileObject>&, const RecordPtr&, const std::u16string&,
-                             const std::vector<jov::cloud::vr2::DesignFeature>&) override { return false; }
+                             jov::cloud::vr2::RecordList&, RecordPtr, const std::vector<std::u16string>*) override
+    {
+        return false;
+    }
     bool CreateTask(const std::u16string&, const std::u16string&, const std::u16string&) override { return false; }
     bool GetLongTermReports() override { return false; }
     bool CreateLongTermReport(jov::cloud::vr2::VrReport&) override { return false; }

@@ -23,19 +23,6 @@ using jov::cloud::vr2::VrSiteMarker;
 
 constexpr char WritesEventsPath[] = "/rdm_log/v1/site/site-1/domain/veyra/events";
 
-// The record text an event body carries in "data_b64".
-std::string WritesEventRecord(const std::string& body)
-{
-    rapidjson::Document document;
-    document.Parse(body.c_str());
-    if (!document.IsObject() || !document.HasMember("data_b64") || document.MemberCount() != 1)
-        return {};
-    std::vector<std::uint8_t> bytes;
-    if (!jov::base64Decode(document["data_b64"].GetString(), bytes))
-        return {};
-    return std::string(bytes.begin(), bytes.end());
-}
-
 rapidjson::Document WritesParse(const std::string& text)
 {
     rapidjson::Document document;
@@ -57,7 +44,7 @@ protected:
     {
         std::vector<std::string> records;
         for (const auto& request : RequestsTo("POST", path))
-            records.push_back(WritesEventRecord(request.body));
+            records.push_back(Veyra2EventRecord(request.body));
         return records;
     }
 };

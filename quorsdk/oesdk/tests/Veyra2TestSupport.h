@@ -8,6 +8,8 @@
 #include "vr2/Veyra2Connection.h"
 #include "vr2/Veyra2SDK_SSO.h"
 
+#include <rapidjson/document.h>
+
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -58,6 +60,20 @@ inline std::string Veyra2Base64Url(const std::string& bytes)
             c = '_';
     }
     return text;
+}
+
+// The record text that a site event body carries in "data_b64"; empty for
+// any other body.
+inline std::string Veyra2EventRecord(const std::string& body)
+{
+    rapidjson::Document document;
+    document.Parse(body.c_str());
+    if (!document.IsObject() || !document.HasMember("data_b64") || document.MemberCount() != 1)
+        return {};
+    std::vector<std::uint8_t> bytes;
+    if (!jov::base64Decode(document["data_b64"].GetString(), bytes))
+        return {};
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // An unsigned test token whose claims carry "exp" (seconds since 1970).

@@ -30,7 +30,6 @@ struct MachineState;
 struct MachineTransform;
 struct RenderAsset;
 struct RenderNode;
-struct DesignFileObject;
 struct DesignFeature;
 struct LongTermReportList;
 
@@ -105,13 +104,16 @@ public:
     virtual bool ImportTransform(const std::u16string& fileId, const std::u16string& fileRevisionId) = 0;
     virtual bool CreateFeatureJob(const std::u16string& designFileName, const std::u16string& designFileUuid,
                                   std::vector<DesignFeature>& features) = 0;
+    // `designObjects` in: the design objects to import again; out: those the
+    // import made and saved. A null `pathPrefix` selects by the given
+    // objects' paths; a null `features` runs a feature job first.
     virtual bool ImportDesignFile(const std::u16string& designFileName, const std::u16string& designFileUuid,
-                                  std::vector<DesignFileObject>& designObjects, const std::u16string& pathPrefix,
-                                  const std::vector<DesignFeature>& features) = 0;
+                                  RecordList& designObjects, const std::vector<std::u16string>* pathPrefix,
+                                  const std::vector<DesignFeature>* features) = 0;
     virtual bool SaveDesignObjectSet(const std::u16string& setId, const std::u16string& setName,
                                      const std::u16string& designFileName, const std::u16string& designFileUuid,
-                                     std::vector<DesignFileObject>& designObjects, const RecordPtr& set,
-                                     const std::u16string& pathPrefix, const std::vector<DesignFeature>& features) = 0;
+                                     RecordList& designObjects, RecordPtr set,
+                                     const std::vector<std::u16string>* pathPrefix) = 0;
     virtual bool CreateTask(const std::u16string& id, const std::u16string& name,
                             const std::u16string& designObjectSetId) = 0;
     virtual bool GetLongTermReports() = 0;

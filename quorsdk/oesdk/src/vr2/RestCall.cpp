@@ -53,6 +53,12 @@ bool RestCall::PostJson(RestClientBase& client, long timeout)
     return Succeeded();
 }
 
+bool RestCall::GetJson(RestClientBase& client, long timeout)
+{
+    reply = client.Get(path, timeout);
+    return Succeeded();
+}
+
 bool RestCall::PutJson(RestClientBase& client)
 {
     reply = client.Put(path, "application/json;charset=UTF-8", json::ToJsonText(request));

@@ -49,7 +49,18 @@ struct RestCall : RestReply
     // Sends `request` as compact JSON ("application/json;charset=UTF-8") and
     // keeps the reply; true when Succeeded.
     bool PostJson(RestClientBase& client, long timeout = 60);
+    // PostJson of a body record written into `request` as a JSON object.
+    template <class Body>
+    bool PostBody(RestClientBase& client, const Body& body, long timeout = 60)
+    {
+        request.SetObject();
+        body.Write(request, request);
+        return PostJson(client, timeout);
+    }
     bool PutJson(RestClientBase& client);
+    // GET of `path`; the reply stays in the call after a failure, so that
+    // its status can be read. True when Succeeded.
+    bool GetJson(RestClientBase& client, long timeout);
     // No transport error, a success status and a body that parses as JSON
     // (so a 204 without a body is no success).
     bool Succeeded() { return IsSuccessJson(); }

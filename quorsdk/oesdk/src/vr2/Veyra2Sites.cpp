@@ -360,8 +360,6 @@ std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const
 // Operations whose requests this object does not make yet answer their
 // failure value.
 
-bool CVeyra2Sites::RequestTinMesh(const std::u16string&, std::int64_t) { return false; }
-
 std::uint32_t CVeyra2Sites::RegisterForSiteEvents(const std::u16string&, IVeyra2EventCallback*) { return 0; }
 
 bool CVeyra2Sites::StartLiveView(const std::u16string&, std::int32_t) { return false; }
@@ -375,33 +373,6 @@ bool CVeyra2Sites::GetRenderAssets(const std::u16string&, const std::u16string&,
 }
 
 std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
-
-bool CVeyra2Sites::CreateFolder(const std::u16string&, const std::u16string&, const std::u16string&) { return false; }
-
-bool CVeyra2Sites::DownloadDesignFile(const std::u16string&, std::int32_t, const std::u16string&, bool)
-{
-    return false;
-}
-
-bool CVeyra2Sites::CreateFeatureJob(const std::u16string&, const std::u16string&, std::vector<DesignFeature>&)
-{
-    return false;
-}
-
-bool CVeyra2Sites::ImportDesignFile(const std::u16string&, const std::u16string&, std::vector<DesignFileObject>&,
-                                    const std::u16string&, const std::vector<DesignFeature>&)
-{
-    return false;
-}
-
-bool CVeyra2Sites::SaveDesignObjectSet(const std::u16string&, const std::u16string&, const std::u16string&,
-                                       const std::u16string&, std::vector<DesignFileObject>&, const RecordPtr&,
-                                       const std::u16string&, const std::vector<DesignFeature>&)
-{
-    return false;
-}
-
-bool CVeyra2Sites::CreateTask(const std::u16string&, const std::u16string&, const std::u16string&) { return false; }
 
 bool CVeyra2Sites::GetLongTermReports() { return false; }
 

@@ -121,12 +121,12 @@ public:
     bool CreateFeatureJob(const std::u16string& designFileName, const std::u16string& designFileUuid,
                           std::vector<DesignFeature>& features) override;
     bool ImportDesignFile(const std::u16string& designFileName, const std::u16string& designFileUuid,
-                          std::vector<DesignFileObject>& designObjects, const std::u16string& pathPrefix,
-                          const std::vector<DesignFeature>& features) override;
+                          RecordList& designObjects, const std::vector<std::u16string>* pathPrefix,
+                          const std::vector<DesignFeature>* features) override;
     bool SaveDesignObjectSet(const std::u16string& setId, const std::u16string& setName,
                              const std::u16string& designFileName, const std::u16string& designFileUuid,
-                             std::vector<DesignFileObject>& designObjects, const RecordPtr& set,
-                             const std::u16string& pathPrefix, const std::vector<DesignFeature>& features) override;
+                             RecordList& designObjects, RecordPtr set,
+                             const std::vector<std::u16string>* pathPrefix) override;
     bool CreateTask(const std::u16string& id, const std::u16string& name,
                     const std::u16string& designObjectSetId) override;
     bool GetLongTermReports() override;

@@ -76,9 +76,7 @@ bool CVeyra2Sites::ImportTransform(const std::u16string& fileId, const std::u16s
     TransformImportRequestJson request;
     request.fileId = fileId;
     request.fileRev = fileRevisionId;
-    call.request.SetObject();
-    request.Write(call.request, call.request);
-    return call.PostJson(m_connection->SiteClient(), RegionRequestSeconds);
+    return call.PostBody(m_connection->SiteClient(), request, RegionRequestSeconds);
 }
 
 } // namespace jov::cloud::vr2
