@@ -283,6 +283,11 @@ void OstrelXmlElemReader::BindRawData(const char16_t* root, const char16_t* pare
         {&OstrelXmlElemReader::ReadTsRawStnElement, u"jov:TSRawStn"},
         {&OstrelXmlElemReader::ReadTsRawResShotElement, u"jov:TSRawResShot"},
         {&OstrelXmlElemReader::ReadDlRawDataSight, u"jov:DLRawDataSight"},
+        {&OstrelXmlElemReader::ReadGpsBaseStation, u"jov:GPSBaseStation"},
+        {&OstrelXmlElemReader::ReadGpsOffsetAzimuthDistance, u"jov:GPSOffsetAzimuthDistance"},
+        {&OstrelXmlElemReader::ReadGpsOffsetPtl, u"jov:GPSOffsetPtl"},
+        {&OstrelXmlElemReader::ReadGpsOffsetTwoDistances, u"jov:GPSOffsetTwoDistances"},
+        {&OstrelXmlElemReader::ReadGpsPosition, u"jov:GPSPosition"},
     };
     for (const Binding& binding : bindings) {
         RegisterCallback(Bind(binding.reader), 3, root, parent, binding.element);

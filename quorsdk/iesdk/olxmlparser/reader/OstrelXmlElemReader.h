@@ -79,6 +79,12 @@ class DexAdditionalResectionData;
 class DexCodesDataInterface;
 class DexPhotoNotes;
 class DexDLRawData;
+class DexGpsBaseStation;
+class DexGpsCoordCovMatrix;
+class DexGpsDop;
+class DexGpsOffset;
+class DexGpsPosition;
+class IDexGpsRawDataInterface;
 class DexTSRawBackSightBase;
 class DexTSRawRefDirection;
 class DexTSRawRefDirectionShot;
@@ -448,6 +454,23 @@ public:
     static int ParseUsedCoordinates(const jov_text::CJovStringW& word);
     static int ParseTypeDimension(const jov_text::CJovStringW& word);
     static int ParseScaleOption(const jov_text::CJovStringW& word);
+
+    // ---- GNSS base stations, positions and offsets ----
+    void ReadGpsBaseStation(const jov::XmlElement::Ptr& element);
+    void ReadGpsOffsetAzimuthDistance(const jov::XmlElement::Ptr& element);
+    void ReadGpsOffsetPtl(const jov::XmlElement::Ptr& element);
+    void ReadGpsOffsetTwoDistances(const jov::XmlElement::Ptr& element);
+    void ReadGpsPosition(const jov::XmlElement::Ptr& element);
+    // The measured point, antenna height, depth, time and plane station
+    // every GNSS record has.
+    void ReadGpsRawPoint(IDexGpsRawDataInterface& record, const jov::XmlElement::Ptr& element);
+    void ReadGpsBaseStationContent(DexGpsBaseStation& station, const jov::XmlElement::Ptr& element);
+    // The measurement contents are read with the reader's own listener.
+    void ReadGpsOffsetContent(DexGpsOffset& offset, const jov::XmlElement::Ptr& element);
+    void ReadGpsPositionContent(DexGpsPosition& position, const jov::XmlElement::Ptr& element);
+    void ReadCoordCovMatrix(DexGpsCoordCovMatrix& matrix, const jov::XmlElement::Ptr& element) const;
+    void ReadGpsDop(DexGpsDop& dop, const jov::XmlElement::Ptr& element) const;
+    static int ParseSolutionType(const jov_text::CJovStringW& word);
 
     // ---- digital-level sights ----
     void ReadDlRawDataSight(const jov::XmlElement::Ptr& element);

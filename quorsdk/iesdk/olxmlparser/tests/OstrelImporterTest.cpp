@@ -24,25 +24,6 @@ using test::OstrelMessageTexts;
 using test::OstrelTestLogger;
 using test::Wide;
 
-// GNSS positions of an observation session, made through the importer as the
-// raw-data readers make them.
-void BindOstrelRawElements(OstrelXmlImporter& importer)
-{
-    const struct {
-        const char16_t* name;
-        std::int32_t code;
-    } elements[] = {{u"jov:GPSPosition", 82}};
-    for (const auto& element : elements) {
-        const std::int32_t code = element.code;
-        importer.GetReader().RegisterCallback(
-            [&importer, code](jov::XmlExpatHybridParser*, jov::XmlElement::Ptr raw) {
-                importer.CreateRawData(code, OstrelXmlElemReader::ReadIdAttribute(raw),
-                                       raw->GetAttribute(Wide("measIdRef"), Wide("")), 0);
-            },
-            3, u"jov:OLXML", u"jov:ObservationSession", element.name);
-    }
-}
-
 // An exchange document in a temporary folder, imported into a new DexData.
 class OstrelImportRun {
 public:
@@ -51,11 +32,9 @@ public:
         jov::test::WriteAll(m_path, "<jov:OLXML>" + body + "</jov:OLXML>");
     }
 
-    int Import(bool withRawElements = true)
+    int Import()
     {
         OstrelXmlImporter importer(&data, m_folder.Wide("import.oxl"), nullptr);
-        if (withRawElements)
-            BindOstrelRawElements(importer);
         return importer.Import();
     }
 
@@ -142,7 +121,10 @@ TEST(OstrelImporterTest, RawDataReachesTheDatasetsOfItsSessions)
         {"records after the sessions",
          std::string(kOstrelOneDataset) +
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/>"
-             "</jov:MeasurementSessions><jov:ObservationSession><jov:GPSPosition id=\"RGP1\" measIdRef=\"MSS1\"/>"
+             "</jov:MeasurementSessions><jov:ObservationSession><jov:GPSPosition id=\"RGP1\" measIdRef=\"MSS1\"><jov:Station><jov:Name>G</jov:Name>"
+             "<jov:Position><jov:NEH><jov:North>1</jov:North><jov:East>2</jov:East></jov:NEH></jov:Position>"
+             "<jov:PointFlags>manual</jov:PointFlags>"
+             "</jov:Station><jov:AntennaHeight>1.8</jov:AntennaHeight><jov:Depth>0</jov:Depth></jov:GPSPosition>"
              "<jov:RawNote id=\"RNT1\"><jov:Text>t</jov:Text></jov:RawNote></jov:ObservationSession>",
          result_code::Success, {}, 2},
         // Without sessions they cannot be: each is reported.

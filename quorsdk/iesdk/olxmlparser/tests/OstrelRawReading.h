@@ -8,6 +8,8 @@
 
 #include "ieObjects/IEDLRawData.h"
 #include "ieObjects/IEGpsAntennaSettings.h"
+#include "ieObjects/IEGpsOffset.h"
+#include "ieObjects/IEGpsRawData.h"
 #include "ieObjects/IEObservationInfo.h"
 #include "ieObjects/IERawDataEquipment.h"
 #include "ieObjects/IERawNote.h"
@@ -86,6 +88,11 @@ public:
             case 77: record = std::make_unique<DexDLRawDataSight>(variant); break;
             case 88: record = std::make_unique<DexTSRawResShot>(); break;
             case 89: record = std::make_unique<DexTSRawStn>(-1); break;
+            case 78: record = std::make_unique<DexAzimuthDistanceGpsOffset>(); break;
+            case 79: record = std::make_unique<DexPtlGpsOffset>(); break;
+            case 80: record = std::make_unique<DexTwoDistGpsOffset>(); break;
+            case 81: record = std::make_unique<DexGpsBaseStation>(); break;
+            case 82: record = std::make_unique<DexGpsPosition>(); break;
             default: break;
             }
         }
@@ -96,9 +103,18 @@ public:
         }
         raw.push_back(std::move(record));
         if (reader != nullptr) {
-            reader->LinkObject(id, raw.back().get(), type == 27 ? 27 : type == 77 ? 25 : 28);
+            reader->LinkObject(id, raw.back().get(), OstrelRawLinkType(type));
         }
         return raw.back().get();
+    }
+    // Notes, level sights, GNSS records and total-station records are
+    // linked under their own id types.
+    static std::int32_t OstrelRawLinkType(std::int32_t kind)
+    {
+        if (kind == 27 || kind == 77) {
+            return kind == 27 ? 27 : 25;
+        }
+        return kind >= 78 && kind <= 82 ? 26 : 28;
     }
     template <class T> T* Raw(std::size_t index) const
     {
