@@ -231,7 +231,9 @@ BENCHMARK(BM_ProjectGunzip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ProjectSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectBareArchiveWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectGzip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjectAutoSaveGuiThread)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Each round waits for its write outside the timing: a fixed number of rounds
+// keeps the run short now that the timed part takes about a millisecond.
+BENCHMARK(BM_ProjectAutoSaveGuiThread)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectCommitDuringAutoSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectCommit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectCheckObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
