@@ -194,6 +194,14 @@ void MainWindow::CreateHomeTab()
     RegisterCommand("FontFamily", fontFamilyAction, fontContexts);
     connect(fontFamily, &QFontComboBox::currentFontChanged, this,
             [this](const QFont& chosen) { ForwardToActiveView([&chosen](View& view) { view.SetFontFamily(chosen.family()); }); });
+    // The narrow box shows a family's start, not its end.
+    const auto showFamilyStart = [fontFamily] {
+        if (QLineEdit* edit = fontFamily->lineEdit(); edit && !edit->hasFocus()) {
+            edit->setCursorPosition(0);
+        }
+    };
+    connect(fontFamily, qOverload<int>(&QComboBox::currentIndexChanged), fontFamily, showFamilyStart);
+    showFamilyStart();
     QComboBox* fontSize = MakeFontSizeComboBox(this);
     QAction* fontSizeAction = font->AddWidget(fontSize, 0);
     fontSizeAction->setText(tr("Font size"));
@@ -211,13 +219,14 @@ void MainWindow::CreateHomeTab()
     }
     // The views report the selection's font through the mirror actions'
     // data; the boxes take it over without sending it back.
-    connect(fontFamilyAction, &QAction::changed, fontFamily, [fontFamilyAction, fontFamily] {
+    connect(fontFamilyAction, &QAction::changed, fontFamily, [fontFamilyAction, fontFamily, showFamilyStart] {
         QString family = fontFamilyAction->data().toString();
         if (family.isEmpty()) {
             family = GetApplicationSettings().fontFamily;
         }
         const QSignalBlocker blocker(fontFamily);
         fontFamily->setCurrentFont(QFont(family));
+        showFamilyStart();
     });
     connect(fontSizeAction, &QAction::changed, fontSize, [fontSizeAction, fontSize] {
         int size = fontSizeAction->data().toInt();

@@ -198,6 +198,10 @@ TEST_F(MainWindowCommandsTest, TheFontBoxesShowWhatTheViewReportsWithoutSendingI
 
     Command("FontFamily")->setData(QStringLiteral("Courier"));
     EXPECT_EQ(family->currentFont().family(), "Courier");
+    // The narrow box shows where a long family name starts.
+    Command("FontFamily")->setData(QStringLiteral("DejaVu Sans Mono"));
+    ASSERT_NE(family->lineEdit(), nullptr);
+    EXPECT_EQ(family->lineEdit()->cursorPosition(), 0);
     Command("FontFamily")->setData(QString());
     EXPECT_EQ(family->currentFont().family(), "Calibri");
 
