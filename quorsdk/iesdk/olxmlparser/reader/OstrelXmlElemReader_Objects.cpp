@@ -588,6 +588,11 @@ void OstrelXmlElemReader::ReadPolylinePoints(DexPolyLine& line, const jov::XmlEl
     }
 
     const bool references = line.IsReferenceMode();
+    if (references) {
+        // One allocation for the line's vertices instead of a growing list.
+        std::vector<PolylinePoint>& points = m_polylinePoints[&line];
+        points.reserve(points.size() + element->GetChildren().size());
+    }
     std::int64_t index = 0;
     for (const jov::XmlElement::Ptr& vertex : element->GetChildren()) {
         const CJovStringW& name = vertex->GetName();

@@ -17,6 +17,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <map>
+
 namespace jov::ie {
 
 using jov_text::CJovStringW;
@@ -163,6 +165,9 @@ void OstrelXmlElemReader::ReadRegionBounding(DexRegionBound& bound, const jov::X
 }
 
 // Only objects linked before the list count; the list waits for nothing.
+// The document files a list's objects by name: a later object of a name
+// already listed replaces the earlier one, although the list itself keys
+// its entries by id.
 void OstrelXmlElemReader::ReadObjectList(const jov::XmlElement::Ptr& element)
 {
     if (!element) {
@@ -173,6 +178,7 @@ void OstrelXmlElemReader::ReadObjectList(const jov::XmlElement::Ptr& element)
     auto list = std::make_unique<DexObjectList>();
     DexObjectList* record = list.get();
     list->SetName(element->GetRequiredChildText(tags.name));
+    std::map<CJovStringW, DexObject*> listedByName;
     jov::XmlElementIterator objects(element, tags.object);
     jov::XmlElement::Ptr child;
     while (objects.Next(child)) {
@@ -182,6 +188,10 @@ void OstrelXmlElemReader::ReadObjectList(const jov::XmlElement::Ptr& element)
             continue;
         }
         if (auto* object = static_cast<DexObject*>(FindLinkedObject(objectId))) {
+            DexObject*& listed = listedByName[object->GetName()];
+            if (listed && listed != object)
+                list->RemoveObject(listed);
+            listed = object;
             list->AddObject(object);
         }
     }

@@ -3,6 +3,11 @@
 
 #include "OstrelPlanReading.h"
 
+#include "importer/OstrelXmlImporter.h"
+
+#include "ieObjects/IEData.h"
+#include "ieObjects/IEDataset.h"
+#include "ieObjects/IEObjectList.h"
 #include "ieObjects/IEPoints.h"
 #include "ieUtils/IEResultCodes.h"
 
@@ -105,6 +110,39 @@ TEST(OstrelSiteRecordsReadTest, ObjectListsTakeOnlyObjectsReadBefore)
     ASSERT_EQ(read.listener.lists.size(), 1u);
     EXPECT_EQ(read.listener.lists[0]->GetObjectCount(), 1);
     EXPECT_TRUE(read.Messages().empty());
+}
+
+std::string OstrelListedPointXml(const std::string& id, const std::string& name)
+{
+    return "<jov:DesignPoint id=\"" + id + "\" csIdRef=\"COS1\"><jov:Station>" +
+           test::OstrelStationBody(name, 1, 2) + "</jov:Station></jov:DesignPoint>";
+}
+
+// Through the importer, which gives every linked object its id.
+TEST(OstrelSiteRecordsReadTest, ALaterObjectOfAListedNameReplacesTheEarlierOne)
+{
+    jov::test::TempFolder folder;
+    jov::test::WriteAll(
+        folder.Path() / "lists.oxl",
+        "<jov:OLXML><jov:CoordSystems><jov:CoordSystemInfo id=\"COS1\"><jov:TypeCS>local</jov:TypeCS>"
+        "</jov:CoordSystemInfo></jov:CoordSystems><jov:PlanEntities>" +
+            OstrelListedPointXml("DPT1", "A") + OstrelListedPointXml("DPT2", "A") + OstrelListedPointXml("DPT3", "B") +
+            "</jov:PlanEntities><jov:ObjectLists><jov:ObjectList id=\"LST1\"><jov:Name>Set</jov:Name>"
+            "<jov:Object idRef=\"DPT3\"/><jov:Object idRef=\"DPT2\"/><jov:Object idRef=\"DPT1\"/>"
+            "<jov:Object idRef=\"DPT1\"/></jov:ObjectList></jov:ObjectLists></jov:OLXML>");
+    DexData data;
+    OstrelXmlImporter importer(&data, folder.Wide("lists.oxl"), nullptr);
+    ASSERT_EQ(importer.Import(), 42);
+    DexDataset* dataset = data.GetActiveDataset();
+    ASSERT_NE(dataset, nullptr);
+    ASSERT_EQ(dataset->GetObjectListCount(), 1);
+    DexObjectList& list = *dataset->GetObjectList(0);
+    std::vector<std::string> listed;
+    list.ResetIteration();
+    while (IDexObjInterface* object = list.NextObject())
+        listed.push_back(Utf8(object->GetId()) + ":" + Utf8(static_cast<DexObject*>(object)->GetName()));
+    // The second "A" is listed after the first; the walk stays in id order.
+    EXPECT_EQ(listed, (std::vector<std::string>{"1:A", "3:B"}));
 }
 
 TEST(OstrelSiteRecordsReadTest, FieldReportsStayWithTheListenerAsFarAsRead)
