@@ -80,8 +80,8 @@ void HaulPointExporter::ExportHaul(const domain::Haul& haul)
     const double ux = (b.x - a.x) / length;
     const double uy = (b.y - a.y) / length;
     const std::vector<ArcPoint> arc = MakeHaulArc(length, length / 2.0, HaulPointCount);
-    const Rgb sourceColor = GetHaulPointColor(*source);
-    const Rgb destinationColor = GetHaulPointColor(*destination);
+    const Rgb sourceColor = GetEndColor(*source);
+    const Rgb destinationColor = GetEndColor(*destination);
     const std::size_t count = arc.size();
     for (std::size_t i = 0; i < count; ++i) {
         const double t = double(i) / double(count - 1);
@@ -101,6 +101,15 @@ void HaulPointExporter::ExportHaul(const domain::Haul& haul)
         m_line += '\n';
         m_stream.write(m_line.data(), std::streamsize(m_line.size()));
     }
+}
+
+const HaulPointExporter::Rgb& HaulPointExporter::GetEndColor(const domain::Object& task)
+{
+    const auto found = m_endColors.find(&task);
+    if (found != m_endColors.end()) {
+        return found->second;
+    }
+    return m_endColors.emplace(&task, GetHaulPointColor(task)).first->second;
 }
 
 HaulPointExporter::Rgb HaulPointExporter::GetHaulPointColor(const domain::Object& object)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,12 @@ public:
     static std::vector<ArcPoint> MakeHaulArc(double length, double height, int count);
 
 private:
+    // The colour of a haul end, worked out once per task: a task with many
+    // hauls among its children is slow to tell its material.
+    const Rgb& GetEndColor(const domain::Object& task);
+
     const domain::Project& m_project;
+    std::unordered_map<const domain::Object*, Rgb> m_endColors;
     std::ofstream m_stream;
     std::string m_line;
 };

@@ -194,8 +194,7 @@ TEST(MsProjectXmlImport, LinksCarryTheirLagsAndLoopsAreSkipped)
         "<Task><UID>4</UID><Name>D</Name>"
         "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>7</Type></PredecessorLink>"
         "</Task>"
-        "</Tasks>"
-        "<Tasks/>");
+        "</Tasks>");
     domain::Project& project = document.GetProject();
     domain::Task* b = FindImportedTask(project, "B");
     domain::Task* c = FindImportedTask(project, "C");

@@ -4,6 +4,7 @@
 #include "importexport/UnitNames.h"
 
 #include "HaulPlan.h"
+#include "TempFolder.h"
 #include "SampleProject.h"
 
 #include "domain/Dependency.h"
@@ -36,8 +37,7 @@ using jov_text::CJovStringW;
 
 std::string OstrelText(const CJovStringW& text)
 {
-    const jov_text::CJovStringUtf8 utf8(text);
-    return std::string(utf8.GetString(), std::size_t(utf8.GetLength()));
+    return jov::test::Utf8(text);
 }
 
 CJovStringW OstrelWide(const std::string& utf8)
