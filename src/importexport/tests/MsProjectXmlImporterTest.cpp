@@ -158,6 +158,36 @@ TEST(MsProjectXmlImport, OutlineLevelsBuildTheTree)
     EXPECT_EQ(FindImportedTask(project, "E")->GetTaskParent(), project.rootTask());
 }
 
+TEST(MsProjectXmlImport, CommentsAndAttributesOfListsAreNoEntries)
+{
+    Document document;
+    ImportSchedule(document, "<Calendars kind=\"all\"><!-- calendars --><Calendar><UID>3</UID><Name>Site</Name>"
+                             "<WeekDays><!-- days --><WeekDay><DayType>1</DayType><DayWorking>0</DayWorking></WeekDay>"
+                             "</WeekDays></Calendar></Calendars>"
+                             "<Tasks kind=\"all\"><!-- tasks --><Task><UID>1</UID><Name>A</Name></Task></Tasks>");
+    EXPECT_NE(FindScheduleCalendar(document.GetProject(), "Site"), nullptr);
+    EXPECT_EQ(document.GetProject().GetTasks(true).size(), 1u);
+}
+
+TEST(MsProjectXmlImport, DatesGivenAsTextAreNotApplied)
+{
+    Document document;
+    ImportSchedule(document,
+        "<Tasks>"
+        "<Task><UID>1</UID><Name>Texts</Name><Start>2030-01-07T08:00:00</Start><StartText/>"
+        "<Duration>PT16H0M0S</Duration></Task>"
+        "<Task><UID>2</UID><Name>Dates</Name><Manual>1</Manual><Start>2030-01-07T08:00:00</Start>"
+        "<Finish>2030-01-07T10:00:00</Finish><Duration>PT99H0M0S</Duration></Task>"
+        "</Tasks>");
+    domain::Task* texts = FindImportedTask(document.GetProject(), "Texts");
+    EXPECT_NE(texts->startTime(), date::Date(2030, 1, 7, 8)) << "a start given as text is not taken";
+    EXPECT_EQ(texts->duration(), date::TimeDuration::FromHours(16.0));
+    domain::Task* dates = FindImportedTask(document.GetProject(), "Dates");
+    EXPECT_EQ(dates->startTime(), date::Date(2030, 1, 7, 8));
+    EXPECT_EQ(dates->finishTime(), date::Date(2030, 1, 7, 10));
+    EXPECT_EQ(dates->duration(), date::TimeDuration::FromHours(2.0)) << "the duration element is not read";
+}
+
 TEST(MsProjectXmlImport, ConstraintsFollowTheManualFlag)
 {
     using Constraint = domain::Task::ConstraintType;
