@@ -144,6 +144,29 @@ bool GetNumberList(NumberList& list, const Value& value)
     return ReadScalarList(list, value, IsJsonNumber, [](const Value& v) { return v.GetDouble(); });
 }
 
+bool GetDoubleArray(const Value& value, std::vector<double>& list)
+{
+    list.clear();
+    if (!value.IsArray())
+        return false;
+    list.reserve(value.Size());
+    for (const Value& element : value.GetArray())
+        list.push_back(element.IsNumber() ? element.GetDouble() : 0.0);
+    return true;
+}
+
+bool GetIntArray(std::u16string_view name, std::vector<std::int32_t>& list, const Value& object)
+{
+    list.clear();
+    const Value* value = FindPresentMember(object, name);
+    if (!value || !value->IsArray())
+        return false;
+    list.reserve(value->Size());
+    for (const Value& element : value->GetArray())
+        list.push_back(element.IsNumber() ? static_cast<std::int32_t>(NumberToInt64(element)) : 0);
+    return true;
+}
+
 bool GetStringList(std::u16string_view name, TextList& list, const Value& object)
 {
     const Value* member = FindPresentMember(object, name);

@@ -39,6 +39,12 @@ std::u16string StringUpToNul(const Value& string);
 bool GetStringList(TextList& list, const Value& value);
 bool GetNumberList(NumberList& list, const Value& value);
 
+// Arrays of numbers: a list of the array's length, numbers converted (a
+// double to int truncated toward zero), other elements 0. A value that is not
+// an array leaves the list empty and gives false.
+bool GetDoubleArray(const Value& value, std::vector<double>& list);
+bool GetIntArray(std::u16string_view name, std::vector<std::int32_t>& list, const Value& object);
+
 // Named list members; absent or null leaves the list unchanged.
 bool GetStringList(std::u16string_view name, TextList& list, const Value& object);
 bool GetOptionalStringList(std::u16string_view name, OptionalTextList& field, const Value& object);
