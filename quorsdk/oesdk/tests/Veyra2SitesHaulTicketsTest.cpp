@@ -185,6 +185,14 @@ TEST_F(Veyra2SitesHaulTicketsTest, ListsArePagedAndAnyFailureIsReported)
         {"second page fails", [&](const std::string& o) { return o.empty() ? json(200, HaulPage(1, 3, 250)) : json(500, "{}"); }, false, 3, 2},
         {"page too short", [&](const std::string&) { return json(200, "{}"); }, false, 0, 1},
         {"page not JSON", [&](const std::string&) { return json(200, "<html>broken</html>"); }, true, 0, 1},
+        // The hauls read before the text broke off are not kept.
+        {"page broken after two hauls",
+         [&](const std::string& o) {
+             return o.empty() ? json(200, HaulPage(1, 3, 250)) : json(200, HaulPage(4, 2).substr(0, HaulPage(4, 2).size() - 2));
+         },
+         true, 3, 2},
+        {"single haul in place of the list",
+         [&](const std::string&) { return json(200, R"({"data":)" + HaulTicketJson(7) + "}"); }, true, 1, 1},
         {"index that does not move", [&](const std::string& o) { return json(200, HaulPage(1, 1, o.empty() ? 5 : 5)); }, false, 2, 2},
         {"no results", [&](const std::string&) { return json(200, HaulPage(1, 1)); }, true, 0, 0},
     };

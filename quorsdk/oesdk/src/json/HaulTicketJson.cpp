@@ -1,8 +1,11 @@
 #include "json/HaulTicketJson.h"
 
 #include "json/JsonListStream.h"
+#include "json/JsonMemberTable.h"
 #include "json/JsonRead.h"
 #include "json/JsonWrite.h"
+
+#include <iterator>
 
 namespace jov::cloud::vr2 {
 
@@ -152,27 +155,37 @@ bool HaulDistanceJson::Write(Value& out, Document& document) const
 
 bool HaulJson::Read(const Value& in)
 {
-    GetOptionalInt64(u"dump_ms", dumpMs, in);
-    GetOptionalInt64(u"load_ms", loadMs, in);
-    GetOptionalRecord(u"load_coordinate", loadCoordinate, in);
-    GetOptionalString(u"operator_uuid", operatorUuid, in);
-    GetOptionalString(u"operator", operatorName, in);
-    GetOptionalString(u"uuid", uuid, in);
-    GetOptionalString(u"machine_uuid", machineUuid, in);
-    GetOptionalString(u"material_code", materialCode, in);
-    GetOptionalString(u"dump_region", dumpRegion, in);
-    GetOptionalString(u"machine", machine, in);
-    GetOptionalString(u"load_region_uuid", loadRegionUuid, in);
-    GetOptionalInt64(u"wat", wat, in);
-    GetOptionalString(u"bin", bin, in);
-    GetOptionalString(u"load_region", loadRegion, in);
-    GetOptionalString(u"material", material, in);
-    GetOptionalString(u"dump_region_uuid", dumpRegionUuid, in);
-    GetOptionalInt64(u"line", line, in);
-    GetOptionalRecord(u"dump_coordinate", dumpCoordinate, in);
-    GetOptionalRecord(u"distance", distance, in);
-    GetOptionalString(u"material_uuid", materialUuid, in);
-    GetOptionalDouble(u"quantity", quantity, in);
+    // Pages hold many thousands of hauls: their members are found in one pass.
+    static const JsonMemberTable members{
+        u"dump_ms",      u"load_ms",          u"load_coordinate", u"operator_uuid", u"operator",
+        u"uuid",         u"machine_uuid",     u"material_code",   u"dump_region",   u"machine",
+        u"load_region_uuid", u"wat",          u"bin",             u"load_region",   u"material",
+        u"dump_region_uuid", u"line",         u"dump_coordinate", u"distance",      u"material_uuid",
+        u"quantity"};
+    const Value* found[21];
+    static_assert(std::size(found) <= JsonMemberTable::MaxNames);
+    members.Find(in, found);
+    ReadOptionalInt64(found[0], dumpMs);
+    ReadOptionalInt64(found[1], loadMs);
+    ReadOptionalRecord(found[2], loadCoordinate);
+    ReadOptionalString(found[3], operatorUuid);
+    ReadOptionalString(found[4], operatorName);
+    ReadOptionalString(found[5], uuid);
+    ReadOptionalString(found[6], machineUuid);
+    ReadOptionalString(found[7], materialCode);
+    ReadOptionalString(found[8], dumpRegion);
+    ReadOptionalString(found[9], machine);
+    ReadOptionalString(found[10], loadRegionUuid);
+    ReadOptionalInt64(found[11], wat);
+    ReadOptionalString(found[12], bin);
+    ReadOptionalString(found[13], loadRegion);
+    ReadOptionalString(found[14], material);
+    ReadOptionalString(found[15], dumpRegionUuid);
+    ReadOptionalInt64(found[16], line);
+    ReadOptionalRecord(found[17], dumpCoordinate);
+    ReadOptionalRecord(found[18], distance);
+    ReadOptionalString(found[19], materialUuid);
+    ReadOptionalDouble(found[20], quantity);
     return true;
 }
 
@@ -229,6 +242,28 @@ rapidjson::ParseResult HaulPageJson::ReadText(std::string_view text)
     Read(top);
     if (streamed)
         data = std::move(hauls);
+    return result;
+}
+
+rapidjson::ParseResult HaulPageJson::ReadText(std::string_view text, const std::function<void(HaulJson&&)>& onHaul)
+{
+    Document top;
+    bool streamed = false;
+    const auto result = ParseJsonTextStreamingList(top, text, u"data", [&onHaul](const Value& element) {
+        HaulJson haul;
+        haul.Read(element);
+        onHaul(std::move(haul));
+    }, streamed);
+    if (result.IsError())
+        return result;
+    std::vector<HaulJson> kept = std::move(data);
+    data.clear();
+    Read(top);
+    if (!streamed) {
+        for (HaulJson& haul : data)
+            onHaul(std::move(haul));
+    }
+    data = std::move(kept);
     return result;
 }
 

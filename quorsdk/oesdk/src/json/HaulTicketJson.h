@@ -4,6 +4,7 @@
 
 #include <rapidjson/error/error.h>
 
+#include <functional>
 #include <string_view>
 
 namespace jov::cloud::vr2 {
@@ -136,6 +137,11 @@ struct HaulPageJson
     // parsed, so that a large page never sits in memory twice. On a parse
     // error the page is left as it was.
     rapidjson::ParseResult ReadText(std::string_view text);
+    // The same, handing every haul of "data" to `onHaul` as soon as it is
+    // read instead of keeping it; only "next_index" is kept, and `data` is
+    // left as it was. On a parse error the hauls before it have been handed
+    // over already.
+    rapidjson::ParseResult ReadText(std::string_view text, const std::function<void(HaulJson&&)>& onHaul);
 };
 
 } // namespace jov::cloud::vr2

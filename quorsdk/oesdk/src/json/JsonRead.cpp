@@ -43,10 +43,8 @@ namespace {
 // One optional scalar member: absent or null leaves the field untouched; a
 // value that `accepts` sets it through `convert`, any other clears it.
 template <class Field, class Accepts, class Convert>
-bool ReadOptionalScalar(std::u16string_view name, std::optional<Field>& field, const Value& object, Accepts accepts,
-                        Convert convert)
+bool ReadOptionalScalar(const Value* member, std::optional<Field>& field, Accepts accepts, Convert convert)
 {
-    const Value* member = FindPresentMember(object, name);
     if (!member)
         return false;
     field.reset();
@@ -63,32 +61,47 @@ bool IsJsonNumber(const Value& value)
 
 } // namespace
 
+bool ReadOptionalString(const Value* member, OptionalText& field)
+{
+    return ReadOptionalScalar(member, field, [](const Value& v) { return v.IsString(); }, StringUpToNul);
+}
+
+bool ReadOptionalInt64(const Value* member, std::optional<std::int64_t>& field)
+{
+    return ReadOptionalScalar(member, field, IsJsonNumber, NumberToInt64);
+}
+
+bool ReadOptionalDouble(const Value* member, std::optional<double>& field)
+{
+    return ReadOptionalScalar(member, field, IsJsonNumber, [](const Value& v) { return v.GetDouble(); });
+}
+
 bool GetOptionalString(std::u16string_view name, OptionalText& field, const Value& object)
 {
-    return ReadOptionalScalar(name, field, object, [](const Value& v) { return v.IsString(); }, StringUpToNul);
+    return ReadOptionalString(FindPresentMember(object, name), field);
 }
 
 bool GetOptionalInt64(std::u16string_view name, std::optional<std::int64_t>& field, const Value& object)
 {
-    return ReadOptionalScalar(name, field, object, IsJsonNumber, NumberToInt64);
+    return ReadOptionalInt64(FindPresentMember(object, name), field);
 }
 
 bool GetOptionalInt32(std::u16string_view name, std::optional<std::int32_t>& field, const Value& object)
 {
     // The low 32 bits of the int64 reading.
-    return ReadOptionalScalar(name, field, object, IsJsonNumber, [](const Value& v) {
+    return ReadOptionalScalar(FindPresentMember(object, name), field, IsJsonNumber, [](const Value& v) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(NumberToInt64(v))));
     });
 }
 
 bool GetOptionalDouble(std::u16string_view name, std::optional<double>& field, const Value& object)
 {
-    return ReadOptionalScalar(name, field, object, IsJsonNumber, [](const Value& v) { return v.GetDouble(); });
+    return ReadOptionalDouble(FindPresentMember(object, name), field);
 }
 
 bool GetOptionalBool(std::u16string_view name, std::optional<bool>& field, const Value& object)
 {
-    return ReadOptionalScalar(name, field, object, [](const Value& v) { return v.IsBool(); },
+    return ReadOptionalScalar(FindPresentMember(object, name), field, [](const Value& v) { return v.IsBool(); },
                               [](const Value& v) { return v.GetBool(); });
 }
 
@@ -129,6 +142,29 @@ bool GetStringList(TextList& list, const Value& value)
 bool GetNumberList(NumberList& list, const Value& value)
 {
     return ReadScalarList(list, value, IsJsonNumber, [](const Value& v) { return v.GetDouble(); });
+}
+
+bool GetDoubleArray(const Value& value, std::vector<double>& list)
+{
+    list.clear();
+    if (!value.IsArray())
+        return false;
+    list.reserve(value.Size());
+    for (const Value& element : value.GetArray())
+        list.push_back(element.IsNumber() ? element.GetDouble() : 0.0);
+    return true;
+}
+
+bool GetIntArray(std::u16string_view name, std::vector<std::int32_t>& list, const Value& object)
+{
+    list.clear();
+    const Value* value = FindPresentMember(object, name);
+    if (!value || !value->IsArray())
+        return false;
+    list.reserve(value->Size());
+    for (const Value& element : value->GetArray())
+        list.push_back(element.IsNumber() ? static_cast<std::int32_t>(NumberToInt64(element)) : 0);
+    return true;
 }
 
 bool GetStringList(std::u16string_view name, TextList& list, const Value& object)

@@ -18,6 +18,10 @@ bool GetOptionalInt64(std::u16string_view name, std::optional<std::int64_t>& fie
 bool GetOptionalInt32(std::u16string_view name, std::optional<std::int32_t>& field, const Value& object);
 bool GetOptionalDouble(std::u16string_view name, std::optional<double>& field, const Value& object);
 bool GetOptionalBool(std::u16string_view name, std::optional<bool>& field, const Value& object);
+// The same readings of a member already found (nullptr: absent or null).
+bool ReadOptionalString(const Value* member, OptionalText& field);
+bool ReadOptionalInt64(const Value* member, std::optional<std::int64_t>& field);
+bool ReadOptionalDouble(const Value* member, std::optional<double>& field);
 // Any non-null value sets the marker; absent or null leaves it as it was.
 bool GetMarker(std::u16string_view name, bool& marker, const Value& object);
 
@@ -35,16 +39,22 @@ std::u16string StringUpToNul(const Value& string);
 bool GetStringList(TextList& list, const Value& value);
 bool GetNumberList(NumberList& list, const Value& value);
 
+// Arrays of numbers: a list of the array's length, numbers converted (a
+// double to int truncated toward zero), other elements 0. A value that is not
+// an array leaves the list empty and gives false.
+bool GetDoubleArray(const Value& value, std::vector<double>& list);
+bool GetIntArray(std::u16string_view name, std::vector<std::int32_t>& list, const Value& object);
+
 // Named list members; absent or null leaves the list unchanged.
 bool GetStringList(std::u16string_view name, TextList& list, const Value& object);
 bool GetOptionalStringList(std::u16string_view name, OptionalTextList& field, const Value& object);
 
 // A nested record member: cleared, then read afresh and present even when the
-// value holds none of its members. Absent or null leaves it untouched.
+// value holds none of its members. Absent or null (nullptr) leaves it
+// untouched.
 template <class Record>
-bool GetOptionalRecord(std::u16string_view name, std::optional<Record>& field, const Value& object)
+bool ReadOptionalRecord(const Value* member, std::optional<Record>& field)
 {
-    const Value* member = FindPresentMember(object, name);
     if (!member)
         return false;
     field.reset();
@@ -52,6 +62,12 @@ bool GetOptionalRecord(std::u16string_view name, std::optional<Record>& field, c
     record.Read(*member);
     field = std::move(record);
     return true;
+}
+
+template <class Record>
+bool GetOptionalRecord(std::u16string_view name, std::optional<Record>& field, const Value& object)
+{
+    return ReadOptionalRecord(FindPresentMember(object, name), field);
 }
 
 // A list of records from an array (one element per array element) or from a

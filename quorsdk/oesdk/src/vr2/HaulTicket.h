@@ -52,6 +52,8 @@ struct HaulTicket
     // after its coordinate takes the ticket's "load_ms" or "dump_ms"; the
     // distances are all 0 without "distance".
     static HaulTicket FromJson(const HaulJson& haul);
+    // The same, taking the texts over from a record that is not needed after.
+    static HaulTicket FromJson(HaulJson&& haul);
 };
 
 } // namespace jov::cloud::vr2

@@ -233,10 +233,11 @@ bool RefreshMaterialChoice(jov_option_string& choice, OptionList&& options)
     if (choice.options == options)
         return false;
     choice.options = std::move(options);
-    const bool offered = std::any_of(choice.options.begin(), choice.options.end(),
+    const OptionList& offers = choice.options;
+    const bool offered = std::any_of(offers.begin(), offers.end(),
                                      [&choice](const OptionPair& option) { return option.first == choice.value; });
-    if (!offered && !choice.options.empty())
-        choice.value = choice.options.front().first;
+    if (!offered && !offers.empty())
+        choice.value = offers.front().first;
     return true;
 }
 

@@ -1,36 +1,44 @@
 #include "vr2/ObjectOptions.h"
 
 #include "vr2/IVeyra2Sites.h"
+#include "vr2/TextOrder.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace jov::cloud::vr2 {
 
 void FillObjectOptions(const std::u16string& dataType, jov_option_string& target, IVeyra2Sites* sites,
                        bool allowNone, bool foldersOnly)
 {
-    OptionList& options = target.options;
-    options.clear();
+    // Options are gathered, then ordered by position: moving positions costs
+    // less than moving pairs of texts. The empty choice takes part in the
+    // order like any record.
+    std::vector<OptionPair> gathered;
     if (allowNone)
-        options.emplace_back(std::u16string(), NoItemSelectedText);
+        gathered.emplace_back(std::u16string(), NoItemSelectedText);
     bool valueFound = false;
     std::size_t recordCount = 0;
     if (sites) {
         RecordList records;
         sites->FindObjects(dataType, records, std::u16string(), false);
-        options.reserve(options.size() + records.size());
+        gathered.reserve(gathered.size() + records.size());
         for (const RecordPtr& record : records) {
             if (!record || record->archived || (foldersOnly && !record->IsFolder() && !record->IsFolderLike()))
                 continue;
             if (record->id == target.value)
                 valueFound = true;
-            options.emplace_back(record->id, record->GetPath(sites, u">"));
+            gathered.emplace_back(record->id, record->GetPath(sites, u">"));
             ++recordCount;
         }
     }
     // Ascending by shown text in UTF-16 units; equal texts keep their order.
-    std::stable_sort(options.begin(), options.end(),
-                     [](const OptionPair& a, const OptionPair& b) { return a.second < b.second; });
+    const std::vector<std::size_t> order =
+        StableTextOrder(gathered.size(), [&gathered](std::size_t i) -> const std::u16string& { return gathered[i].second; });
+    OptionList& options = target.options;
+    options.clear();
+    options.reserve(order.size());
+    for (const std::size_t position : order)
+        options.push_back(std::move(gathered[position]));
     if (valueFound || target.value.empty())
         return;
     if (allowNone || recordCount == 0)

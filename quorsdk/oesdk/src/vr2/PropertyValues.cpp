@@ -1,13 +1,14 @@
 #include "vr2/PropertyValues.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace jov::cloud::vr2 {
 
 jov_option_string::jov_option_string(std::u16string v, OptionList o) : value(std::move(v)), options(std::move(o))
 {
     if (!options.empty() && IndexOf(u"") < 0)
-        value = options.front().first;
+        value = std::as_const(options).front().first;   // reading leaves a shared table shared
 }
 
 std::int32_t jov_option_string::IndexOf(std::u16string_view key) const

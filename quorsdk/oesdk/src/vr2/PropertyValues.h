@@ -5,6 +5,8 @@
 // properties and lists of them. All are plain values, copied deeply and
 // compared by content.
 
+#include "vr2/OptionList.h"
+
 #include <boost/any.hpp>
 
 #include <cstdint>
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace jov::cloud::vr2 {
-
-// One choice: the key that is stored and sent, and the text that is shown.
-using OptionPair = std::pair<std::u16string, std::u16string>;
-using OptionList = std::vector<OptionPair>;
 
 template <class T>
 struct jov_scalar_value

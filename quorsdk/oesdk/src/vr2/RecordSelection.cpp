@@ -1,8 +1,11 @@
 #include "vr2/RecordSelection.h"
 
 #include "vr2/ObjectOptions.h"
+#include "vr2/OptionKeyIndex.h"
+#include "vr2/TextOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jov::cloud::vr2 {
 
@@ -13,25 +16,21 @@ namespace {
 // comes sorted by text already.
 std::vector<std::size_t> OptionTextRanks(const OptionList& options)
 {
-    std::vector<std::size_t> order(options.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    const auto byText = [&options](std::size_t a, std::size_t b) { return options[a].second < options[b].second; };
-    if (!std::is_sorted(order.begin(), order.end(), byText))
-        std::stable_sort(order.begin(), order.end(), byText);
+    const std::vector<std::size_t> order =
+        StableTextOrder(options.size(), [&options](std::size_t i) -> const std::u16string& { return options[i].second; });
     std::vector<std::size_t> ranks(options.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         ranks[order[i]] = i > 0 && options[order[i]].second == options[order[i - 1]].second ? ranks[order[i - 1]] : i;
     return ranks;
 }
 
-jov_property SelectionItem(const OptionPair& option, bool readOnly)
+// A read-only row offering one option of the catalogue; its choice shares
+// the catalogue's table.
+jov_property SelectionItem(const OptionList& catalogue, std::size_t position, bool readOnly)
 {
-    // Not from an initializer list, which would copy the option twice.
     jov_option_string choice;
-    choice.value = option.first;
-    choice.options.reserve(1);
-    choice.options.push_back(option);
+    choice.value = catalogue[position].first;
+    choice.options = OptionList::Window(catalogue, position, 1);
     return jov_property(boost::any(), boost::any(std::move(choice)), KindPlain, readOnly, true);
 }
 
@@ -52,68 +51,61 @@ jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vect
     selection.extraFlag1 = style.extraFlag1;
     selection.extraFlag2 = style.extraFlag2;
 
-    // The options by key, first of equal keys first; they stay where they are
-    // when the catalogue moves into the templates.
-    std::vector<const OptionPair*> byKey;
-    byKey.reserve(catalogue.options.size());
-    for (const OptionPair& option : catalogue.options)
-        if (!option.first.empty())
-            byKey.push_back(&option);
-    // The pointers follow the catalogue's order: ordering equal keys by
-    // address keeps the first of them first.
-    std::sort(byKey.begin(), byKey.end(), [](const OptionPair* a, const OptionPair* b) {
-        const int order = a->first.compare(b->first);
-        return order < 0 || (order == 0 && a < b);
-    });
-    byKey.erase(std::unique(byKey.begin(), byKey.end(),
-                            [](const OptionPair* a, const OptionPair* b) { return a->first == b->first; }),
-                byKey.end());
+    // The first option of each key, found by key; the catalogue's table
+    // stays where it is when the catalogue moves into the templates.
+    const OptionList& catalogueOptions = catalogue.options;
+    OptionKeyIndex index;
+    index.Reserve(catalogueOptions.size(), catalogueOptions);
+    std::vector<std::size_t> entered;
+    entered.reserve(catalogueOptions.size());
+    for (std::size_t i = 0; i < catalogueOptions.size(); ++i)
+        if (!catalogueOptions[i].first.empty() && index.Enter(catalogueOptions, i))
+            entered.push_back(i);
+    const std::vector<std::size_t> keyOrder = StableTextOrder(
+        entered.size(), [&](std::size_t i) -> const std::u16string& { return catalogueOptions[entered[i]].first; });
 
-    const std::vector<std::size_t> ranks = OptionTextRanks(catalogue.options);
-    // The options stay where they are when the catalogue moves.
+    const std::vector<std::size_t> ranks = OptionTextRanks(catalogueOptions);
     const OptionList& options = boost::any_cast<const jov_option_string&>(
                                     selection.templates.emplace(std::u16string(), std::move(catalogue)).first->second)
                                     .options;
-    for (const OptionPair* option : byKey)
-        selection.templates.emplace_hint(selection.templates.end(), option->first,
-                                         SelectionItem(*option, style.templatesReadOnly));
+    for (const std::size_t i : keyOrder)
+        selection.templates.emplace_hint(selection.templates.end(), options[entered[i]].first,
+                                         SelectionItem(options, entered[i], style.templatesReadOnly));
 
     // Inserting each chosen record before the first listed one whose text is
     // greater is a stable sort by text: by text rank, then chosen position.
-    const OptionPair* const first = byKey.empty() ? nullptr : options.data();
     struct ChosenOption
     {
         std::size_t rank;
         std::size_t position;
-        const OptionPair* option;
+        std::size_t option;
     };
     std::vector<ChosenOption> chosen;
     chosen.reserve(chosenIds.size());
     for (const std::u16string& id : chosenIds) {
-        const auto found = std::lower_bound(byKey.begin(), byKey.end(), id,
-                                            [](const OptionPair* option, const std::u16string& key) { return option->first < key; });
-        if (found != byKey.end() && (*found)->first == id)
-            chosen.push_back({ranks[static_cast<std::size_t>(*found - first)], chosen.size(), *found});
+        if (id.empty())
+            continue;
+        const std::size_t option = index.Find(options, id);
+        if (option != OptionKeyIndex::NotFound)
+            chosen.push_back({ranks[option], chosen.size(), option});
     }
     std::sort(chosen.begin(), chosen.end(), [](const ChosenOption& a, const ChosenOption& b) {
         return a.rank < b.rank || (a.rank == b.rank && a.position < b.position);
     });
     selection.items.reserve(chosen.size());
     for (const ChosenOption& entry : chosen)
-        selection.items.push_back(SelectionItem(*entry.option, true));
+        selection.items.push_back(SelectionItem(options, entry.option, true));
     return selection;
 }
 
-OptionList SelectionOptions(const jov_properties& selection)
+void AppendSelectionOptions(const jov_properties& selection, OptionList& options)
 {
-    OptionList options;
-    options.reserve(selection.items.size());
+    options.reserve(options.size() + selection.items.size());
     for (const jov_property& item : selection.items) {
         const auto& choice = boost::any_cast<const jov_option_string&>(item.value);
         if (!choice.options.empty())
             options.push_back(choice.options.front());
     }
-    return options;
 }
 
 bool SelectionHasCatalogue(const jov_properties& selection)

@@ -34,8 +34,8 @@ struct RecordSelectionStyle
 jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vector<std::u16string>& chosenIds,
                                     const RecordSelectionStyle& style);
 
-// The option of each item's choice, in item order.
-OptionList SelectionOptions(const jov_properties& selection);
+// Appends the option of each item's choice, in item order.
+void AppendSelectionOptions(const jov_properties& selection, OptionList& options);
 
 // Whether the selection's catalogue offers any record. A list built without
 // a site offers none and its items say nothing about the stored choice.

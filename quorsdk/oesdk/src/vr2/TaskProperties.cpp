@@ -4,12 +4,12 @@
 #include "vr2/DesignObjectSet.h"
 #include "vr2/IVeyra2Sites.h"
 #include "vr2/ObjectOptions.h"
+#include "vr2/OptionKeyIndex.h"
 #include "vr2/PropertyReading.h"
 #include "vr2/RecordSelection.h"
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_set>
 
 namespace jov::cloud::vr2 {
 
@@ -40,13 +40,10 @@ public:
             const auto member = boost::dynamic_pointer_cast<DesignObject>(site.GetObject(u"vr::designObject", memberId));
             if (!member)
                 continue;
-            if (member->designType == u"Roads") {
-                if (m_alignmentIds.insert(member->id).second)
-                    alignments.emplace_back(member->id, member->name);
-            } else if (member->designType == u"Surfaces") {
-                if (m_surfaceIds.insert(member->id).second)
-                    surfaces.emplace_back(member->id, member->name);
-            }
+            if (member->designType == u"Roads")
+                Offer(alignments, m_alignmentIds, *member);
+            else if (member->designType == u"Surfaces")
+                Offer(surfaces, m_surfaceIds, *member);
         }
     }
 
@@ -54,8 +51,17 @@ public:
     OptionList surfaces;
 
 private:
-    std::unordered_set<std::u16string> m_alignmentIds;
-    std::unordered_set<std::u16string> m_surfaceIds;
+    static void Offer(OptionList& choices, OptionKeyIndex& offered, const DesignObject& member)
+    {
+        if (offered.Find(choices, member.id) != OptionKeyIndex::NotFound)
+            return;
+        choices.emplace_back(member.id, member.name);
+        offered.Enter(choices, choices.size() - 1);
+    }
+
+    // The design objects offered so far; the empty choice is none of them.
+    OptionKeyIndex m_alignmentIds;
+    OptionKeyIndex m_surfaceIds;
 };
 
 jov_properties TaskReferenceGroup(const TaskDesignReference& reference, const OptionList& choices)
@@ -84,9 +90,7 @@ OptionList TaskMaterialChoices(const jov_properties& selection)
         choices.reserve(1 + catalogue.options.size());
         choices.insert(choices.end(), catalogue.options.begin(), catalogue.options.end());
     } else {
-        OptionList chosen = SelectionOptions(selection);
-        choices.reserve(1 + chosen.size());
-        choices.insert(choices.end(), std::make_move_iterator(chosen.begin()), std::make_move_iterator(chosen.end()));
+        AppendSelectionOptions(selection, choices);
     }
     return choices;
 }

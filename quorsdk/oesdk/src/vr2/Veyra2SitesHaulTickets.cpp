@@ -314,10 +314,16 @@ bool CVeyra2Sites::DownloadHaulTicketList(const std::string& path, std::vector<H
             return false;
         HaulPageJson list;
         const std::string_view text(reinterpret_cast<const char*>(reply.body.data()), reply.body.size());
-        if (list.ReadText(text).IsError())
+        // Each haul becomes a ticket as soon as it is read; a page that turns
+        // out not to be JSON adds none of them.
+        const std::size_t before = tickets.size();
+        const auto read = list.ReadText(text, [&tickets](HaulJson&& haul) {
+            tickets.push_back(HaulTicket::FromJson(std::move(haul)));
+        });
+        if (read.IsError()) {
+            tickets.erase(tickets.begin() + static_cast<std::ptrdiff_t>(before), tickets.end());
             return true;
-        for (const HaulJson& haul : list.data)
-            tickets.push_back(HaulTicket::FromJson(haul));
+        }
         if (!list.nextIndex || *list.nextIndex == 0)
             return true;
         // A page index that does not move on would fetch the same page again.
