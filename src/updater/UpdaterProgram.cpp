@@ -1,0 +1,48 @@
+#include "updater/UpdaterProgram.h"
+
+#include "updater/UpdateDialog.h"
+
+#include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QNetworkProxyFactory>
+
+namespace hl::updater {
+
+int RunUpdater(int argc, char* argv[], const std::function<void(UpdateDialog&)>& started)
+{
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QApplication application(argc, argv);
+
+    QCommandLineParser parser;
+    const QCommandLineOption appcastUrl(QStringLiteral("appcast-url"),
+        QCoreApplication::translate("Updater", "Appcast URL"), QStringLiteral("appcast-url"));
+    const QCommandLineOption appName(QStringLiteral("app-name"),
+        QCoreApplication::translate("Updater", "Application name"), QStringLiteral("app-name"));
+    const QCommandLineOption appVersion(QStringLiteral("app-version"),
+        QCoreApplication::translate("Updater", "Application version"), QStringLiteral("app-version"));
+    const QCommandLineOption appPath(QStringLiteral("app-path"),
+        QCoreApplication::translate("Updater", "Application path"), QStringLiteral("app-path"));
+    const QCommandLineOption silent(QStringLiteral("silent"),
+        QCoreApplication::translate("Updater", "Suppress up-to-date message"));
+    parser.addOptions({appcastUrl, appName, appVersion, appPath, silent});
+    // An unknown option or one without its value ends the program with 1.
+    parser.process(application);
+
+    const QString url = parser.value(appcastUrl);
+    const QString name = parser.value(appName);
+    const QString version = parser.value(appVersion);
+    const QString path = parser.value(appPath);
+    if (url.isEmpty() || name.isEmpty() || version.isEmpty() || path.isEmpty()) {
+        parser.showHelp(UpdateDialog::Declined);
+    }
+    QCoreApplication::setApplicationName(QCoreApplication::translate("Updater", "%1 Updater").arg(name));
+
+    UpdateDialog dialog(url, name, version, path, parser.isSet(silent));
+    if (started) {
+        started(dialog);
+    }
+    return QApplication::exec();
+}
+
+} // namespace hl::updater
