@@ -56,7 +56,8 @@ InstallerDownload::InstallerDownload(const QString& fileName, std::unique_ptr<Si
         ThrowDownloadError(DownloadText("Unable to open file for writing"));
     }
     m_file.setFileName(m_folder.filePath(fileName));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unbuffered: each piece is on disk once Append returns.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         ThrowDownloadError(DownloadText("Unable to open file for writing"));
     }
 }

@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QNetworkProxyFactory>
 
+#include <cstdio>
+
 namespace hl::updater {
 
 int RunUpdater(int argc, char* argv[], const std::function<void(UpdateDialog&)>& started)
@@ -26,15 +28,19 @@ int RunUpdater(int argc, char* argv[], const std::function<void(UpdateDialog&)>&
     const QCommandLineOption silent(QStringLiteral("silent"),
         QCoreApplication::translate("Updater", "Suppress up-to-date message"));
     parser.addOptions({appcastUrl, appName, appVersion, appPath, silent});
-    // An unknown option or one without its value ends the program with 1.
-    parser.process(application);
-
+    // An unknown option, one without its value and an empty value all end
+    // the program with 1 and the usage text; the parser's error goes first.
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+    }
     const QString url = parser.value(appcastUrl);
     const QString name = parser.value(appName);
     const QString version = parser.value(appVersion);
     const QString path = parser.value(appPath);
-    if (url.isEmpty() || name.isEmpty() || version.isEmpty() || path.isEmpty()) {
-        parser.showHelp(UpdateDialog::Declined);
+    if (!parsed || url.isEmpty() || name.isEmpty() || version.isEmpty() || path.isEmpty()) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return UpdateDialog::Declined;
     }
     QCoreApplication::setApplicationName(QCoreApplication::translate("Updater", "%1 Updater").arg(name));
 

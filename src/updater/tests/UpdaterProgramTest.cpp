@@ -120,9 +120,10 @@ TEST_F(UpdaterProgramRuns, CommandLineFaultsEndWithOne)
             {"--appcast-url", feed, "--app-name", "App", "--app-version", "2.1.0"}, "Application path", ""},
         {"an empty value", {"--appcast-url", feed, "--app-name=", "--app-version", "2.1.0", "--app-path", "/x"},
             "Suppress up-to-date message", ""},
-        {"an unknown option", Options("2.1.0", {"--bogus"}), "", "Unknown option 'bogus'."},
-        {"a value missing", {"--appcast-url", feed, "--app-name", "App", "--app-version", "2.1.0", "--app-path"}, "",
-            "Missing value after '--app-path'."},
+        {"an unknown option", Options("2.1.0", {"--bogus"}), "--app-path <app-path>", "Unknown option 'bogus'."},
+        {"a value missing", {"--appcast-url", feed, "--app-name", "App", "--app-version", "2.1.0", "--app-path"},
+            "--app-version <app-version>", "Missing value after '--app-path'."},
+        {"a help option is not one", Options("2.1.0", {"--help"}), "Application version", "Unknown option 'help'."},
     };
     for (const Case& c : cases) {
         const UpdaterRun run = Run(QStringLiteral(HL_UPDATER), c.arguments);
