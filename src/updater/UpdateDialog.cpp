@@ -29,7 +29,7 @@ namespace {
 // The feed and the signature are read whole, so they are kept small.
 constexpr qint64 MaxFeedSize = 1024 * 1024;
 constexpr qint64 MaxSignatureSize = 64 * 1024;
-// The installer's bytes wait in the network layer no longer than this.
+// At most this many of the installer's bytes wait in the network layer.
 constexpr qint64 DownloadBufferSize = 1024 * 1024;
 
 const char* const FailureProperty = "hl_updater_failure";

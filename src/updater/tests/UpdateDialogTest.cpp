@@ -515,3 +515,26 @@ TEST_F(UpdateDialogPages, ProgressCountsTheBytesReceived)
     EXPECT_TRUE(Message(*dialog).contains(QStringLiteral("could not be started"))) << Message(*dialog).toStdString();
     EXPECT_EQ(ProgressText(*dialog), "2.00 MiB of 2.00 MiB");
 }
+
+TEST_F(UpdateDialogPages, CancelWhileDownloadingLeavesNothingBehind)
+{
+    const QString path = QStringLiteral("/files/setup-2.2.run");
+    ServeSignedInstaller(m_server, path, UpdaterTestInstaller(Record()));
+    UpdaterTestReply slow;
+    slow.body = UpdaterTestInstaller(Record());
+    slow.stallAt = 12;
+    m_server.Route(path, slow);
+    ServeFeed({"2.2.0", "2.2", Address(path), QString()});
+    auto dialog = Open(QStringLiteral("2.1.0"));
+    ASSERT_EQ(WaitForPage(*dialog, AvailableTitle), AvailableTitle);
+    Button(*dialog, QStringLiteral("Update"))->click();
+    ASSERT_TRUE(WaitUntil([&] { return ProgressText(*dialog).startsWith(QLatin1String("12 bytes of")); }))
+        << ProgressText(*dialog).toStdString();
+    Button(*dialog, QStringLiteral("Cancel"))->click();
+    EXPECT_EQ(WaitForExit(), 1);
+    dialog.reset();
+    m_server.ReleaseStalls();
+    EXPECT_TRUE(DownloadFolders().isEmpty());
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(Record()));
+}
