@@ -120,6 +120,17 @@ SemanticVersion::SemanticVersion(const std::string& text)
     m_build = build;
 }
 
+std::string SemanticVersion::ToShortString() const
+{
+    return ToString(m_major) + '.' + ToString(m_minor) + '.' + ToString(m_patch);
+}
+
+bool operator==(const SemanticVersion& a, const SemanticVersion& b)
+{
+    return a.m_major == b.m_major && a.m_minor == b.m_minor && a.m_patch == b.m_patch &&
+           a.m_preRelease == b.m_preRelease;
+}
+
 bool operator<(const SemanticVersion& a, const SemanticVersion& b)
 {
     if (a.m_major != b.m_major) {

@@ -22,6 +22,13 @@ public:
     // Build metadata without the leading "+"; it never affects precedence.
     const std::string& GetBuild() const { return m_build; }
 
+    // The three numbers joined by dots, without pre-release or build; an
+    // unparsed text gives "-1.-1.-1".
+    std::string ToShortString() const;
+
+    // Same numbers and byte-for-byte the same pre-release; the build
+    // metadata is ignored, as it is for precedence.
+    friend bool operator==(const SemanticVersion& a, const SemanticVersion& b);
     // True when a has lower precedence than b.
     friend bool operator<(const SemanticVersion& a, const SemanticVersion& b);
 

@@ -109,3 +109,76 @@ TEST(SemanticVersion, LongTextsFromAFeedAreHandled)
     EXPECT_TRUE(version < SemanticVersion("1.2.3"));
     ExpectUnparsed("1.2.3-" + longPreRelease + "!");
 }
+
+TEST(SemanticVersion, EqualityIgnoresOnlyTheBuild)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"1.0.0+build.7", "1.0.0", true},
+        {"2.1.0+5", "2.1.0+7", true},
+        {"1.0.0-rc.1+a", "1.0.0-rc.1+b", true},
+        {"1.0.0-rc.1", "1.0.0", false},
+        {"1.0.0-rc.1", "1.0.0-rc.01a", false},
+        // Identifiers that compare equal as numbers are still different texts.
+        {"1.0.0-1", "1.0.0-1.0", false},
+        {"1.0.1", "1.0.0", false},
+        {"1.1.0", "1.0.0", false},
+        {"2.0.0", "1.0.0", false},
+        // Every text that is not a version is -1.-1.-1.
+        {"v1.0.0", "1.0", true},
+        {"01.0.0", "", true},
+        {"", "0.0.0", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SemanticVersion(c.a) == SemanticVersion(c.b), c.equal) << c.a << " == " << c.b;
+        EXPECT_EQ(SemanticVersion(c.b) == SemanticVersion(c.a), c.equal) << c.b << " == " << c.a;
+        if (c.equal) {
+            EXPECT_TRUE(SamePrecedence(SemanticVersion(c.a), SemanticVersion(c.b))) << c.a << " ~ " << c.b;
+        }
+    }
+}
+
+TEST(SemanticVersion, UnparsedTextsAreBelowEveryVersion)
+{
+    for (const char* unparsed : {"v1.0.0", "1.0", "01.0.0", ""}) {
+        for (const char* version : {"0.0.0", "0.0.0-0", "1.0.0-alpha", "1.0.0"}) {
+            EXPECT_TRUE(SemanticVersion(unparsed) < SemanticVersion(version)) << unparsed << " < " << version;
+            EXPECT_FALSE(SemanticVersion(version) < SemanticVersion(unparsed)) << version << " < " << unparsed;
+        }
+    }
+}
+
+TEST(SemanticVersion, ShortStringHoldsTheThreeNumbers)
+{
+    struct Case {
+        const char* text;
+        const char* shortText;
+    };
+    const Case cases[] = {
+        {"1.2.3-rc.1+7", "1.2.3"},
+        {"1.2.3", "1.2.3"},
+        {"0.0.0+build", "0.0.0"},
+        {"2147483647.10.0-alpha", "2147483647.10.0"},
+        {"v1.2.3", "-1.-1.-1"},
+        {"", "-1.-1.-1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SemanticVersion(c.text).ToShortString(), c.shortText) << c.text;
+    }
+}
+
+TEST(SemanticVersion, TenDigitNumberRaisesInEveryPosition)
+{
+    for (const char* text : {"9999999999.0.0", "1.9999999999.0", "1.0.9999999999-rc"}) {
+        try {
+            SemanticVersion version(text);
+            ADD_FAILURE() << "no exception for " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "FromString failed") << text;
+        }
+    }
+}

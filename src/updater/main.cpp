@@ -1,0 +1,6 @@
+#include "updater/UpdaterProgram.h"
+
+int main(int argc, char* argv[])
+{
+    return hl::updater::RunUpdater(argc, argv);
+}
