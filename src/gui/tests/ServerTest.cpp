@@ -218,12 +218,14 @@ TEST_F(ServerTest, WithoutAProjectTheUserMakesOneFirst)
     m_target.hasDocument = false;
     bool seen = false;
     bool offered = true;
-    QTimer::singleShot(20, [&] {
-        RunEventsUntil([] {
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal && modal->objectName() == "ServerImportDialog";
-        });
+    // Polled from timers: a wait inside the timer would run the dialog's
+    // own event loop beneath it and never return to look.
+    std::function<void()> answer = [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != "ServerImportDialog") {
+            QTimer::singleShot(20, answer);
+            return;
+        }
         offered = false;
         for (auto* link : modal->findChildren<QCommandLinkButton*>()) {
             offered = offered || link->text() == "Use current project";
@@ -234,7 +236,8 @@ TEST_F(ServerTest, WithoutAProjectTheUserMakesOneFirst)
                 link->click();
             }
         }
-    });
+    };
+    QTimer::singleShot(20, answer);
     Send("ImportOstrelOfficeData " + MakeExchangeFile("one", "data").toUtf8());
     ASSERT_TRUE(RunEventsUntil([&] { return !m_target.imports.isEmpty(); }));
     EXPECT_TRUE(seen);
