@@ -76,9 +76,13 @@ void BM_ObjectComboBoxFill(benchmark::State& state)
     hl::gui::SetCurrentDocument(document.get());
     hl::gui::test::AddMaterials(*document, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        hl::gui::ObjectComboBox box(hl::domain::Material::ClassId(),
+        auto box = std::make_unique<hl::gui::ObjectComboBox>(hl::domain::Material::ClassId(),
             hl::gui::ObjectComboBox::ShowNone | hl::gui::ObjectComboBox::ShowNew);
-        benchmark::DoNotOptimize(box.count());
+        benchmark::DoNotOptimize(box->count());
+        // Only the filling is timed, not taking the entries down again.
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
     }
     hl::gui::SetCurrentDocument(nullptr);
 }

@@ -36,8 +36,6 @@ void ColorEdit::showPopup()
     auto* picker = new ColorPickerWidget(true, this);
     picker->setFrameShape(QFrame::Box);
     picker->setFrameShadow(QFrame::Raised);
-    picker->setWindowFlags(Qt::Popup);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ColorPickerWidget::Picked, this, [this, picker](const QColor& color) {
         SetColor(color);
         picker->close();
@@ -45,8 +43,7 @@ void ColorEdit::showPopup()
         Q_EMIT ColorPicked();
     });
     m_popup = picker;
-    picker->move(GetPopupPosition(*this, *picker));
-    picker->show();
+    ShowDropDown(*this, *picker);
 }
 
 void ColorEdit::hidePopup()

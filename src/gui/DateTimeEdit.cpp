@@ -107,13 +107,10 @@ void DateTimeEdit::showPopup()
         shown = m_defaultDate.IsValid() ? m_defaultDate : date::Date::Now();
     }
     auto* popup = new CalendarWidget(m_calendar, false, this);
-    popup->setWindowFlags(Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setSelectedDate(ToQDate(shown, false));
     connect(popup, &QCalendarWidget::clicked, this, &DateTimeEdit::Pick);
     m_popup = popup;
-    popup->move(GetPopupPosition(*this, *popup));
-    popup->show();
+    ShowDropDown(*this, *popup);
 }
 
 void DateTimeEdit::hidePopup()

@@ -16,6 +16,8 @@ class Quantity;
 namespace hl::gui {
 
 class NumberEdit : public QAbstractSpinBox {
+    Q_OBJECT
+
 public:
     // The same numbers are the formats of NumberItem.
     enum Format : int {

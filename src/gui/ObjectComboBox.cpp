@@ -22,6 +22,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,25 +96,36 @@ void ObjectComboBox::UpdateItems()
         rows.append(new QStandardItem(m_noneText));
     }
 
-    std::vector<const domain::Object*> objects;
+    // Each name is read once; the sort compares the names read.
+    struct Listed {
+        const domain::Object* object;
+        std::string name;
+    };
+    std::vector<Listed> objects;
     for (const auto& entry : project->GetStateManager().GetObjectManager().GetObjects()) {
         if (!m_classIds.count(entry.second->GetClassId())) {
             continue;
         }
         const auto* object = dynamic_cast<const domain::Object*>(entry.second);
         if (object && !object->IsInvisible() && (!m_filter || m_filter(*object))) {
-            objects.push_back(object);
+            objects.push_back({object, object->GetName()});
         }
     }
-    const Collator collator;
-    objects = SortedByName(objects, collator);
+    std::sort(objects.begin(), objects.end(), [](const Listed& a, const Listed& b) {
+        return Collator::CompareNamed(*a.object, a.name, *b.object, b.name) < 0;
+    });
 
     const ClassIdTranslator& translator = ClassIdTranslator::GetTable();
+    std::unordered_map<boost::uuids::uuid, QIcon, boost::hash<boost::uuids::uuid>> icons;
     rows.reserve(rows.size() + static_cast<int>(objects.size()) + static_cast<int>(m_classIds.size()));
-    for (const domain::Object* object : objects) {
-        auto* row = new QStandardItem(translator.GetIcon(object->GetClassId(), true),
-            QString::fromStdString(object->GetName()));
-        row->setData(ToQVariant(object, -1), Qt::UserRole);
+    for (const Listed& listed : objects) {
+        const boost::uuids::uuid classId = listed.object->GetClassId();
+        auto icon = icons.find(classId);
+        if (icon == icons.end()) {
+            icon = icons.emplace(classId, translator.GetIcon(classId, true)).first;
+        }
+        auto* row = new QStandardItem(icon->second, QString::fromStdString(listed.name));
+        row->setData(ToQVariant(listed.object, -1), Qt::UserRole);
         rows.append(row);
     }
 

@@ -15,6 +15,8 @@ namespace hl::gui {
 class StandardItem;
 
 class StandardItemModel : public QAbstractTableModel {
+    Q_OBJECT
+
 public:
     // Selectable, editable, user-checkable and enabled.
     static constexpr int DefaultFlags = 51;

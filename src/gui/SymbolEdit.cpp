@@ -34,8 +34,6 @@ void SymbolEdit::showPopup()
     auto* picker = new SymbolPickerWidget(this);
     picker->setFrameShape(QFrame::Box);
     picker->setFrameShadow(QFrame::Raised);
-    picker->setWindowFlags(Qt::Popup);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &SymbolPickerWidget::Clicked, this, [this, picker](const QString& symbol) {
         SetSymbol(symbol);
         picker->close();
@@ -43,8 +41,7 @@ void SymbolEdit::showPopup()
         Q_EMIT SymbolPicked();
     });
     m_popup = picker;
-    picker->move(GetPopupPosition(*this, *picker));
-    picker->show();
+    ShowDropDown(*this, *picker);
 }
 
 void SymbolEdit::hidePopup()
