@@ -31,15 +31,24 @@ int Collator::Compare(const domain::Object* a, const domain::Object* b) const
     if (a == b) {
         return 0;
     }
-    const int byName = utils::NaturalCompare(GetName(a), GetName(b), true);
+    return CompareNamed(*a, GetName(a), *b, GetName(b));
+}
+
+int Collator::CompareNamed(
+    const domain::Object& a, const std::string& aName, const domain::Object& b, const std::string& bName)
+{
+    if (&a == &b) {
+        return 0;
+    }
+    const int byName = utils::NaturalCompare(aName, bName, true);
     if (byName != 0) {
         return byName;
     }
-    if (a->GetClassId() == b->GetClassId() && a->id() != b->id()) {
-        return a->id() < b->id() ? -1 : 1;
+    if (a.GetClassId() == b.GetClassId() && a.id() != b.id()) {
+        return a.id() < b.id() ? -1 : 1;
     }
-    const boost::uuids::uuid ua = a->GetObjectId();
-    const boost::uuids::uuid ub = b->GetObjectId();
+    const boost::uuids::uuid ua = a.GetObjectId();
+    const boost::uuids::uuid ub = b.GetObjectId();
     const int byUuid = std::memcmp(ua.data, ub.data, 16);
     if (byUuid == 0) {
         // Two objects under one id cannot both be live.

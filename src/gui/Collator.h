@@ -27,6 +27,10 @@ public:
     // then by running id within one class, then by uuid bytes.
     int Compare(const domain::Object* a, const domain::Object* b) const;
     int Compare(const std::string& a, const std::string& b) const;
+    // The object order of Compare with the names already read, for sorting
+    // many objects without looking their names up again.
+    static int CompareNamed(
+        const domain::Object& a, const std::string& aName, const domain::Object& b, const std::string& bName);
     int Compare(const QString& a, const QString& b) const;
 
     const QCollator& GetCollator() const { return m_collator; }

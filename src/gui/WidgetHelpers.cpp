@@ -25,6 +25,14 @@ QComboBox* MakeFontSizeComboBox(QWidget* parent)
     return box;
 }
 
+void ShowDropDown(const QWidget& anchor, QWidget& popup)
+{
+    popup.setWindowFlags(Qt::Popup);
+    popup.setAttribute(Qt::WA_DeleteOnClose);
+    popup.move(GetPopupPosition(anchor, popup));
+    popup.show();
+}
+
 QPoint GetPopupPosition(const QWidget& anchor, const QWidget& popup)
 {
     const QScreen* screen = anchor.screen();

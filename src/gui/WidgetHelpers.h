@@ -20,6 +20,10 @@ QComboBox* MakeFontSizeComboBox(QWidget* parent);
 // stay on the anchor's screen.
 QPoint GetPopupPosition(const QWidget& anchor, const QWidget& popup);
 
+// Makes the widget a popup window that deletes itself when it closes, puts
+// it at GetPopupPosition and shows it: the drop-down of an editor.
+void ShowDropDown(const QWidget& anchor, QWidget& popup);
+
 // Shows the items whose text in the column (any column for -1) contains the
 // text, ignoring case, with the path to them expanded; hides the others.
 void FilterTreeWidget(QTreeWidget* tree, const QString& text, int column);
