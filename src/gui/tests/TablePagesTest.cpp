@@ -17,7 +17,6 @@ class PagedTable {
 public:
     PagedTable(const std::vector<int>& widths, int rows, int rowHeight)
     {
-        hl::gui::test::EnsureShellTestApplication();
         m_model.setColumnCount(static_cast<int>(widths.size()));
         m_model.setRowCount(rows);
         m_view.setModel(&m_model);
@@ -41,6 +40,8 @@ public:
     QTableView& View() { return m_view; }
 
 private:
+    // Members below need the application object when they are made.
+    bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     QStandardItemModel m_model;
     QTableView m_view;
 };
