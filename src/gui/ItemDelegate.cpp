@@ -130,6 +130,10 @@ QRect ItemDelegate::GetDecorationRect(const QRect& cellRect, const QModelIndex& 
 QVariant ItemDelegate::FromText(const QString& text, const QModelIndex& index) const
 {
     const int type = GetType(index);
+    // A cell without type or value takes the text as it stands.
+    if (type == QMetaType::UnknownType) {
+        return text;
+    }
     return FromString(text, index.data(Qt::EditRole), type == 0 ? -1 : type);
 }
 
