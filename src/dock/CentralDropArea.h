@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/DropArea.h"
+#include "dock/Frame.h"
 
 #include <QPointer>
 

@@ -8,6 +8,7 @@
 #include "gui/Document.h"
 #include "gui/DocumentCommands.h"
 #include "gui/DocumentHandle.h"
+#include "gui/ItemEditorFactory.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/ProgressDialog.h"
 #include "gui/UsageStatistics.h"
@@ -104,6 +105,7 @@ void MainWindow::Build()
     u_setDataDirectory(GetDataPath(QStringLiteral(".")).toUtf8().constData());
     RegisterClasses();
     RegisterCustomTypes();
+    InstallItemEditorFactory();
     SetMainWindow(this);
     setWindowTitle(QCoreApplication::applicationName());
     ClassIdTranslator::GetTable();

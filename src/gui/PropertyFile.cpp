@@ -6,6 +6,7 @@
 #include "gui/FormatManager.h"
 #include "gui/MainWindow.h"
 #include "gui/PropertyManager.h"
+#include "gui/XlsxWriter.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"
@@ -38,7 +39,6 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include <xlsxwriter.h>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -150,20 +150,15 @@ QString GetPropertyTypeWord(const serialization::Property& property)
 void WritePropertyFile(const QString& fileName)
 {
     const PropertyTableByClass table = CollectProperties();
-    const QByteArray name = QFile::encodeName(fileName);
-    lxw_workbook* workbook = workbook_new(name.constData());
-    if (!workbook) {
-        throw Exception(QCoreApplication::translate("hl::gui::MainWindow", "Unable to write %1").arg(fileName));
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    const auto write = [sheet](lxw_row_t row, lxw_col_t column, const QString& text) {
-        worksheet_write_string(sheet, row, column, text.toUtf8().constData(), nullptr);
+    detail::XlsxWriter workbook(fileName);
+    const auto write = [&workbook](int row, int column, const QString& text) {
+        workbook.WriteString(row, column, text);
     };
     const char* const headers[] = {"Object type", "Category", "Property name", "Type", "Option", "Explanation"};
-    for (lxw_col_t column = 0; column < std::size(headers); ++column) {
+    for (int column = 0; column < static_cast<int>(std::size(headers)); ++column) {
         write(0, column, QString::fromLatin1(headers[column]));
     }
-    lxw_row_t row = 2;
+    int row = 2;
     for (const auto& [className, categories] : table) {
         write(row++, 0, className);
         for (const auto& [category, properties] : categories) {
@@ -177,11 +172,7 @@ void WritePropertyFile(const QString& fileName)
             }
         }
     }
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR) {
-        throw Exception(QCoreApplication::translate("hl::gui::MainWindow", "Unable to write %1: %2")
-                            .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
-    }
+    workbook.Close();
 }
 
 void MakePropertyFile()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>

@@ -1,0 +1,31 @@
+#pragma once
+
+// The editors ItemDelegate makes itself with the cell's value as their model
+// (dates of a work calendar, options, objects, multiple options), how their
+// value goes in and comes back, and the signals that end an edit at a pick.
+
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QModelIndex;
+class QWidget;
+
+namespace hl::gui {
+class ItemDelegate;
+} // namespace hl::gui
+
+namespace hl::gui::detail {
+
+// Null for a type whose editor the delegate does not make this way.
+QWidget* CreateChooserEditor(const ItemDelegate& delegate, int type, QWidget* parent, const QModelIndex& index);
+// False when the pair of editor and type is not one of these.
+bool LoadChooserEditor(const ItemDelegate& delegate, QWidget* editor, const QVariant& value, int type);
+// Empty when the pair of editor and type is not one of these.
+std::optional<QVariant> ReadChooserEditor(
+    const ItemDelegate& delegate, QWidget* editor, const QVariant& value, int type);
+// Connects the editor's pick signal; false for an editor without one.
+bool ConnectPickSignals(QWidget* editor, const std::function<void()>& commitAndClose);
+
+} // namespace hl::gui::detail
