@@ -32,6 +32,12 @@ public:
     int GetLatLonUnits() const override { return 3; }   // decimal degrees
 };
 
+// Values of at least `count` in whole nodes of three.
+std::int64_t CsBenchValueCount(std::int64_t count)
+{
+    return (count + 2) / 3 * 3;
+}
+
 // A passport of `count` values of dimension 3: one row of count / 3 nodes.
 cs_utils::CorrectionTable CsBenchTable(std::int64_t count)
 {
@@ -61,7 +67,7 @@ jov::XmlElement::Ptr CsBenchTableElement(std::int64_t count)
 
 void BM_OstrelReadTableData(benchmark::State& state)
 {
-    const std::int64_t count = state.range(0);
+    const std::int64_t count = CsBenchValueCount(state.range(0));
     const jov::XmlElement::Ptr element = CsBenchTableElement(count);
     const CsBenchUnits units;
     jov::ie::OstrelXmlElemReader reader(nullptr, true, 0, 3, 0);
@@ -92,7 +98,7 @@ std::string CsBenchBlock(int block, const std::string& tableData)
 {
     const std::string n = std::to_string(block + 1);
     const std::string station = "<jov:Name>P</jov:Name><jov:Position><jov:NEH><jov:North>1</jov:North><jov:East>2"
-                                "</jov:East><jov:Height>3</jov:Height></jov:NEH></jov:Position>";
+                                "</jov:East><jov:Height>3</jov:Height></jov:NEH></jov:Position><jov:PointFlags>manual</jov:PointFlags>";
     const std::string passport = "<jov:Passport><jov:MinLatNorthing>50</jov:MinLatNorthing><jov:MinLonEasting>10"
                                  "</jov:MinLonEasting><jov:MaxLatNorthing>50.099</jov:MaxLatNorthing>"
                                  "<jov:MaxLonEasting>10.099</jov:MaxLonEasting><jov:LatNorthingStep>0.001"

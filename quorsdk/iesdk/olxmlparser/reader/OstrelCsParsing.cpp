@@ -3,6 +3,8 @@
 #include "reader/OstrelCsParsing.h"
 
 #include "ieObjects/IECorrectionTable.h"
+#include "ieUtils/IECsUnits.h"
+#include "ieUtils/IEUtils.h"
 
 #include <charconv>
 #include <cmath>
@@ -82,6 +84,18 @@ private:
 };
 
 } // namespace
+
+double ConvertLatticeValue(double value, int kind, const IDexCsUnitsInterface& units)
+{
+    switch (kind) {
+    case ckGeographic:
+        return ConvertAngleToDegrees(value, units.GetLatLonUnits());
+    case ckGrid:
+        return ConvertLengthToMeters(value, units.GetDistanceUnits());
+    default:
+        return value;
+    }
+}
 
 int CountDecimals(std::u16string_view text)
 {

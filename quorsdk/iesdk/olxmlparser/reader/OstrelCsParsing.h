@@ -11,7 +11,13 @@
 
 namespace jov::ie::cs_utils {
 
+class IDexCsUnitsInterface;
 struct TablePassport;
+
+// A limit, step or mean position of a lattice by its kind: geographic ones
+// into degrees from the owner's latitude and longitude unit, grid ones into
+// metres from its linear unit; any other kind as written.
+double ConvertLatticeValue(double value, int kind, const IDexCsUnitsInterface& units);
 
 // Digits after the decimal point and before an exponent, less the exponent,
 // never below 0: "12.500" 3, "1.25e1" 1, "1.5e-3" 4, "12" 0. White space at

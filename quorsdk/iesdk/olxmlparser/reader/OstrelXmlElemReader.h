@@ -285,6 +285,14 @@ public:
     void WatchRequests(const boost::weak_ptr<const void>& owner, const void* target);
     // Withdraws the watched requests of owners that are gone.
     void SettleWatchedRequests();
+    // Links a shared record and keeps it for the rest of the read: later
+    // references by id may reach it whether or not the listener keeps it.
+    template <class Record>
+    void LinkKept(const jov_text::CJovStringW& id, const boost::shared_ptr<Record>& record, std::int32_t type)
+    {
+        LinkObject(id, record.get(), type);
+        m_keptRecords.push_back(record);
+    }
 
     // Number of requests still waiting for their ids.
     std::size_t GetPendingRequestCount() const;
@@ -764,6 +772,7 @@ private:
     std::unique_ptr<DexPosition3D> m_blockRefPoint;
     boost::shared_ptr<DexBimProject> m_bimProject;
     std::vector<std::pair<boost::weak_ptr<const void>, const void*>> m_watchedRequests;
+    std::vector<boost::shared_ptr<const void>> m_keptRecords;
     // The attributes of the element being opened, while it opens.
     const XmlAttributeMap* m_openingAttributes = nullptr;
     // Whether the innermost open element lies outside the bound paths.

@@ -107,7 +107,7 @@ void OstrelXmlElemReader::ReadCoordSystemInfo(const jov::XmlElement::Ptr& elemen
         ReadGrid(*grid, child);
         CJovStringW gridId;
         if (TryReadIdAttribute(child, gridId)) {
-            LinkObject(gridId, grid.get(), kGridType);
+            LinkKept(gridId, grid, kGridType);
         }
     }
     boost::shared_ptr<cs_utils::DexDatum> datum;
@@ -117,7 +117,7 @@ void OstrelXmlElemReader::ReadCoordSystemInfo(const jov::XmlElement::Ptr& elemen
         ReadDatum(*datum, child);
         CJovStringW datumId;
         if (TryReadIdAttribute(child, datumId)) {
-            LinkObject(datumId, datum.get(), kDatumType);
+            LinkKept(datumId, datum, kDatumType);
         }
     } else {
         datum = boost::make_shared<cs_utils::DexDatum>();
@@ -137,7 +137,7 @@ void OstrelXmlElemReader::ReadCoordSystemInfo(const jov::XmlElement::Ptr& elemen
         auto geoid = boost::make_shared<cs_utils::DexGeoid>();
         ReadGeoid(*geoid, child);
         system.SetGeoid(geoid);
-        LinkObject(geoidId, geoid.get(), kGeoidType);
+        LinkKept(geoidId, geoid, kGeoidType);
     } else {
         const CJovStringW name = element->GetChildText(CsTag(u"jov:GeoidName"), CJovStringW());
         const CJovStringW source = element->GetChildText(CsTag(u"jov:GeoidSource"), CJovStringW());
@@ -194,7 +194,7 @@ void OstrelXmlElemReader::ReadDatum(cs_utils::DexDatum& datum, const jov::XmlEle
         datum.AddTransformation(transformation);
         CJovStringW transformationId;
         if (TryReadIdAttribute(child, transformationId)) {
-            LinkObject(transformationId, transformation.get(), kDatumTransformationType);
+            LinkKept(transformationId, transformation, kDatumTransformationType);
         }
     }
     if (element->TryGetChildAttribute(CsTag(u"jov:ActiveTransformation"), CsTag(u"idRef"), reference)) {
@@ -314,7 +314,7 @@ void OstrelXmlElemReader::ReadCollectionEllipsoid(const jov::XmlElement::Ptr& el
     ReadEllipsoidDefinition(*ellipsoid, element);
     const CJovStringW id = ReadIdAttribute(element);
     m_listener->OnEllipsoid(ellipsoid);
-    LinkObject(id, ellipsoid.get(), kEllipsoidType);
+    LinkKept(id, ellipsoid, kEllipsoidType);
 }
 
 void OstrelXmlElemReader::ReadCollectionDatum(const jov::XmlElement::Ptr& element)
@@ -328,7 +328,7 @@ void OstrelXmlElemReader::ReadCollectionDatum(const jov::XmlElement::Ptr& elemen
     ReadDatum(*datum, element);
     m_listener->OnDatum(datum);
     const CJovStringW id = ReadIdAttribute(element);
-    LinkObject(id, datum.get(), kDatumType);
+    LinkKept(id, datum, kDatumType);
 }
 
 void OstrelXmlElemReader::ReadCollectionGrid(const jov::XmlElement::Ptr& element)
@@ -342,7 +342,7 @@ void OstrelXmlElemReader::ReadCollectionGrid(const jov::XmlElement::Ptr& element
     ReadGrid(*grid, element);
     m_listener->OnGrid(grid);
     const CJovStringW id = ReadIdAttribute(element);
-    LinkObject(id, grid.get(), kGridType);
+    LinkKept(id, grid, kGridType);
 }
 
 // ---- localizations ----

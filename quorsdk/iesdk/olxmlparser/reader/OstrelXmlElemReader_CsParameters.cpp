@@ -223,14 +223,7 @@ void OstrelXmlElemReader::ReadBoundaries(cs_utils::Bounds& bounds, const jov::Xm
                                          const cs_utils::IDexCsUnitsInterface& units) const
 {
     const auto convert = [&](double value) {
-        switch (bounds.CoordinateKind) {
-        case cs_utils::ckGeographic:
-            return ConvertAngleToDegrees(value, units.GetLatLonUnits());
-        case cs_utils::ckGrid:
-            return ConvertLengthToMeters(value, units.GetDistanceUnits());
-        default:
-            return value;
-        }
+        return cs_utils::ConvertLatticeValue(value, bounds.CoordinateKind, units);
     };
     bounds.MinLatNorthing = convert(element->GetRequiredChildDouble(ParamTag(u"jov:MinLatNorthing")));
     bounds.MinLonEasting = convert(element->GetRequiredChildDouble(ParamTag(u"jov:MinLonEasting")));

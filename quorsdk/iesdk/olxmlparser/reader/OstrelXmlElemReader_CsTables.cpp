@@ -80,19 +80,6 @@ CJovStringW TableTag(const char16_t* name)
     return CJovStringW(name);
 }
 
-// A lattice coordinate (extent, step, mean position) by the table's kind.
-double ConvertLatticeValue(double value, int kind, const cs_utils::IDexCsUnitsInterface& units)
-{
-    switch (kind) {
-    case cs_utils::ckGeographic:
-        return ConvertAngleToDegrees(value, units.GetLatLonUnits());
-    case cs_utils::ckGrid:
-        return ConvertLengthToMeters(value, units.GetDistanceUnits());
-    default:
-        return value;
-    }
-}
-
 // The counts of the message may exceed 32 bits.
 [[noreturn]] void ThrowTableCount(int line, std::int64_t found, std::int64_t declared)
 {
@@ -166,9 +153,9 @@ void OstrelXmlElemReader::ReadCorrectionTable(cs_utils::CorrectionTable& table, 
 {
     const int kind = table.Passport.Area.CoordinateKind;
     table.MeanLatNorthing =
-        ConvertLatticeValue(element->GetChildDouble(TableTag(u"jov:MeanLatNorthing"), 0.0), kind, units);
+        cs_utils::ConvertLatticeValue(element->GetChildDouble(TableTag(u"jov:MeanLatNorthing"), 0.0), kind, units);
     table.MeanLonEasting =
-        ConvertLatticeValue(element->GetChildDouble(TableTag(u"jov:MeanLonEasting"), 0.0), kind, units);
+        cs_utils::ConvertLatticeValue(element->GetChildDouble(TableTag(u"jov:MeanLonEasting"), 0.0), kind, units);
     table.MeanHeight =
         ConvertLengthToMeters(element->GetChildDouble(TableTag(u"jov:MeanHeight"), 0.0), units.GetDistanceUnits());
     table.HorizontalInterpolation = ParseInterpolationType(
@@ -191,9 +178,9 @@ void OstrelXmlElemReader::ReadTablePassport(cs_utils::TablePassport& passport, c
     ReadBoundaries(passport.Area, element, units);
     const int kind = passport.Area.CoordinateKind;
     passport.LatNorthingStep =
-        ConvertLatticeValue(element->GetRequiredChildDouble(TableTag(u"jov:LatNorthingStep")), kind, units);
+        cs_utils::ConvertLatticeValue(element->GetRequiredChildDouble(TableTag(u"jov:LatNorthingStep")), kind, units);
     passport.LonEastingStep =
-        ConvertLatticeValue(element->GetRequiredChildDouble(TableTag(u"jov:LonEastingStep")), kind, units);
+        cs_utils::ConvertLatticeValue(element->GetRequiredChildDouble(TableTag(u"jov:LonEastingStep")), kind, units);
     passport.DataDimension =
         detail::OstrelReaderCodeOf(kDataDimensionWords, element->GetRequiredChildText(TableTag(u"jov:DataDimension")),
                                    kCsTablesSource, u"Unknown data dimension type (%s)", 3);

@@ -152,7 +152,8 @@ TEST(OstrelCoordSystemsReadTest, GridToGroundAndItsOrigin)
     read.Read(test::OstrelCsXml(
         "<jov:Grid2Ground><jov:ScaleFactor>1.0001</jov:ScaleFactor><jov:Rotation>0.5</jov:Rotation>"
         "<jov:OriginPoint><jov:Name>O</jov:Name><jov:Coords><jov:North>3937</jov:North><jov:East>0</jov:East>"
-        "</jov:Coords><jov:RefPoint idRef=\"DPT9\"/></jov:OriginPoint></jov:Grid2Ground>"));
+        "</jov:Coords><jov:RefPoint idRef=\"DPT9\"/></jov:OriginPoint></jov:Grid2Ground>") +
+              "<jov:PlanEntities>" + test::OstrelDesignPointXml("DPT9", "late") + "</jov:PlanEntities>");
     ASSERT_NE(read.System(), nullptr);
     const cs_utils::DexGrid2Ground& grid2Ground = read.System()->GetGrid2Ground();
     EXPECT_DOUBLE_EQ(grid2Ground.GetScaleFactor(), 1.0001);
@@ -161,8 +162,22 @@ TEST(OstrelCoordSystemsReadTest, GridToGroundAndItsOrigin)
     EXPECT_NEAR(grid2Ground.GetOriginPoint().North, 1200.0, 1e-9);
     EXPECT_EQ(grid2Ground.GetOriginPoint().Height, DBL_MAX);
     EXPECT_EQ(Utf8(grid2Ground.GetOriginPoint().Name), "O");
-    // The origin was read into a temporary: its reference is withdrawn.
+    // The origin was read into a temporary: its reference was withdrawn, and
+    // the point linked later writes into nothing freed.
     EXPECT_EQ(read.reader.GetPendingRequestCount(), 0u);
+    EXPECT_EQ(grid2Ground.GetOriginPoint().RefPoint, nullptr);
+}
+
+TEST(OstrelCoordSystemsReadTest, OriginPointLinkedBeforeIsStoredAtOnce)
+{
+    OstrelCsReader read;
+    read.Read("<jov:PlanEntities>" + test::OstrelDesignPointXml("DPT9", "early") + "</jov:PlanEntities>" +
+              test::OstrelCsXml("<jov:Grid2Ground><jov:ScaleFactor>1</jov:ScaleFactor><jov:OriginPoint><jov:Coords>"
+                                "<jov:North>1</jov:North><jov:East>2</jov:East></jov:Coords><jov:RefPoint "
+                                "idRef=\"DPT9\"/></jov:OriginPoint></jov:Grid2Ground>"));
+    ASSERT_NE(read.System(), nullptr);
+    ASSERT_EQ(read.listener.points.size(), 1u);
+    EXPECT_EQ(read.System()->GetGrid2Ground().GetOriginPoint().RefPoint, read.listener.points[0].get());
 }
 
 // ---- localizations ----

@@ -272,19 +272,21 @@ std::string OstrelAfterProjectInfo(const std::string& text)
     return end == std::string::npos ? text : text.substr(end);
 }
 
-// Every file below the folder by its name, with its bytes.
-std::map<std::string, std::string> OstrelFilesBelow(const std::filesystem::path& folder)
+// Every family file stands below the folder with its original bytes.
+void ExpectOstrelFamilyFilesBelow(const std::filesystem::path& folder)
 {
-    std::map<std::string, std::string> files;
-    if (!std::filesystem::exists(folder)) {
-        return files;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[entry.path().filename().string()] = ReadAll(entry.path());
+    std::map<std::string, std::string> found;
+    if (std::filesystem::exists(folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                found[entry.path().filename().string()] = ReadAll(entry.path());
+            }
         }
     }
-    return files;
+    for (const auto& [name, content] : OstrelFamilyFiles()) {
+        ASSERT_EQ(found.count(name), 1u) << name;
+        EXPECT_EQ(found.at(name), content) << name;
+    }
 }
 
 TEST(OstrelFamiliesRoundTripTest, EveryFamilyReadsBackFromTheFileAndThePackage)
@@ -313,11 +315,7 @@ TEST(OstrelFamiliesRoundTripTest, EveryFamilyReadsBackFromTheFileAndThePackage)
         EXPECT_EQ(test::OstrelMessageTexts(logger), std::vector<std::string>{});
 
         // Every external file is extracted from the package byte-equal.
-        const std::map<std::string, std::string> extracted = OstrelFilesBelow(packed.Path() / "files");
-        for (const auto& [name, content] : OstrelFamilyFiles()) {
-            ASSERT_EQ(extracted.count(name), 1u) << name;
-            EXPECT_EQ(extracted.at(name), content) << name;
-        }
+        ExpectOstrelFamilyFilesBelow(packed.Path() / "files");
 
         ASSERT_EQ(ExportData(&backFromPlain, fromPlain.Wide("job.oxl"), &plain, nullptr, &CreateOstrelXmlExporter),
                   result_code::Success);
@@ -334,11 +332,7 @@ TEST(OstrelFamiliesRoundTripTest, EveryFamilyReadsBackFromTheFileAndThePackage)
         EXPECT_EQ(OstrelAfterProjectInfo(ReadAll(fromPlain.Path() / "job.oxl")), OstrelAfterProjectInfo(written));
         EXPECT_EQ(ReadAll(fromPackage.Path() / "job.oxl"), ReadAll(fromPlain.Path() / "job.oxl"));
         // The files written again beside the document are the originals.
-        const std::map<std::string, std::string> copied = OstrelFilesBelow(fromPlain.Path() / "job.oxl.extdata");
-        for (const auto& [name, content] : OstrelFamilyFiles()) {
-            ASSERT_EQ(copied.count(name), 1u) << name;
-            EXPECT_EQ(copied.at(name), content) << name;
-        }
+        ExpectOstrelFamilyFilesBelow(fromPlain.Path() / "job.oxl.extdata");
     }
 }
 
