@@ -446,6 +446,10 @@ public:
     void ReadTableData(cs_utils::CorrectionTable& table, const jov::XmlElement::Ptr& element,
                        const cs_utils::IDexCsUnitsInterface& units) const;
     static int ParseInterpolationType(const jov_text::CJovStringW& word);
+    // Every `tag` child of the element, in order, as a table of the kind
+    // appended to the owner, read with the owner's units.
+    template <class Owner>
+    void ReadCorrectionTables(Owner& owner, const jov::XmlElement::Ptr& element, const char16_t* tag, int kind) const;
     // A file name of the document, stored beside the document; a name that
     // leads out of the document's folder leaves the record without file and
     // is reported.

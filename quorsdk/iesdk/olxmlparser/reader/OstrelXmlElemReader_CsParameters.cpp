@@ -119,12 +119,7 @@ void OstrelXmlElemReader::ReadDatumTransformation(cs_utils::DexDatumTransformati
         ReadBoundaries(bounds, child, transformation);
         transformation.SetBoundaries(bounds);
     }
-    jov::XmlElementIterator tables(element, ParamTag(u"jov:CorrectionTable"));
-    while (tables.Next(child)) {
-        cs_utils::CorrectionTable table(cs_utils::ckGeographic);
-        ReadCorrectionTable(table, child, transformation);
-        transformation.AddCorrectionTable(table);
-    }
+    ReadCorrectionTables(transformation, element, u"jov:CorrectionTable", cs_utils::ckGeographic);
     transformation.SetCTCode(element->GetChildText(ParamTag(u"jov:CTCode"), CJovStringW()));
 }
 
@@ -257,12 +252,7 @@ void OstrelXmlElemReader::ReadProjection(cs_utils::DexProjection& projection, co
         ReadParamsProjection(projection, child);
         projection.SetDefinition(cs_utils::DexProjection::pdByParameters);
     }
-    jov::XmlElementIterator tables(element, ParamTag(u"jov:CorrectionTable"));
-    while (tables.Next(child)) {
-        cs_utils::CorrectionTable table(cs_utils::ckGrid);
-        ReadCorrectionTable(table, child, projection);
-        projection.AddCorrectionTable(table);
-    }
+    ReadCorrectionTables(projection, element, u"jov:CorrectionTable", cs_utils::ckGrid);
     jov::XmlElementIterator datums(element, ParamTag(u"jov:Datum"));
     while (datums.Next(child)) {
         CJovStringW reference;

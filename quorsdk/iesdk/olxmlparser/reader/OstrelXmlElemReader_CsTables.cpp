@@ -8,7 +8,9 @@
 #include "reader/OstrelReaderWords.h"
 
 #include "ieObjects/IECorrectionTable.h"
+#include "ieObjects/IEDatum.h"
 #include "ieObjects/IEGeoid.h"
+#include "ieObjects/IEGrid.h"
 #include "ieUtils/IEUtils.h"
 
 #include <cstdint>
@@ -132,15 +134,28 @@ void OstrelXmlElemReader::ReadGeoid(cs_utils::DexGeoid& geoid, const jov::XmlEle
         ReadRegionalGeoid(regional, child);
         geoid.SetRegionalGeoid(regional, regional.Type);
     } else {
-        jov::XmlElementIterator tables(element, TableTag(u"jov:TableGeoid"));
-        while (tables.Next(child)) {
-            cs_utils::CorrectionTable table(cs_utils::ckGeographic);
-            ReadCorrectionTable(table, child, geoid);
-            geoid.AddCorrectionTable(table);
-        }
+        ReadCorrectionTables(geoid, element, u"jov:TableGeoid", cs_utils::ckGeographic);
     }
     geoid.SetCTCode(element->GetChildText(TableTag(u"jov:CTCode"), CJovStringW()));
 }
+
+template <class Owner>
+void OstrelXmlElemReader::ReadCorrectionTables(Owner& owner, const jov::XmlElement::Ptr& element, const char16_t* tag,
+                                               int kind) const
+{
+    jov::XmlElement::Ptr child;
+    jov::XmlElementIterator tables(element, CJovStringW(tag));
+    while (tables.Next(child)) {
+        cs_utils::CorrectionTable table(kind);
+        ReadCorrectionTable(table, child, owner);
+        owner.AddCorrectionTable(table);
+    }
+}
+
+template void OstrelXmlElemReader::ReadCorrectionTables(cs_utils::DexDatumTransformation&,
+                                                        const jov::XmlElement::Ptr&, const char16_t*, int) const;
+template void OstrelXmlElemReader::ReadCorrectionTables(cs_utils::DexProjection&, const jov::XmlElement::Ptr&,
+                                                        const char16_t*, int) const;
 
 void OstrelXmlElemReader::ReadRegionalGeoid(cs_utils::DexRegionalGeoid& geoid, const jov::XmlElement::Ptr& element) const
 {
