@@ -2,6 +2,7 @@
 
 #include "reader/OstrelXmlElemReaderListener.h"
 
+#include "ieObjects/IEBimData.h"
 #include "ieObjects/IEBlockDefinition.h"
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEObjects.h"
@@ -147,6 +148,26 @@ void OstrelXmlElemReader::BindExchange()
     BindDrawingAndRoads(root, true);
     BindPlanEntities(root, true);
     BindSiteData(root, true);
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadOrientationJob), 3, root, u"jov:OrientationJobs",
+                     u"jov:OrientationJob");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadScanningSession), 3, root, u"jov:ScanningSessions",
+                     u"jov:ScanningSession");
+    struct BimBinding {
+        void (OstrelXmlElemReader::*reader)(const jov::XmlElement::Ptr&);
+        const char16_t* section;
+        const char16_t* element;
+    };
+    static const BimBinding bimBindings[] = {
+        {&OstrelXmlElemReader::ReadBimModel, u"jov:BIMModels", u"jov:BIM3dModel"},
+        {&OstrelXmlElemReader::ReadBimLayer, u"jov:BIMLayers", u"jov:BIMLayer"},
+        {&OstrelXmlElemReader::ReadBimGroup, u"jov:BIMGroups", u"jov:BIMGroup"},
+        {&OstrelXmlElemReader::ReadBimAttributeSet, u"jov:BIMAttributeSets", u"jov:BIMAttributeSet"},
+        {&OstrelXmlElemReader::ReadBimElement, u"jov:BIMElements", u"jov:BIMElement"},
+    };
+    for (const BimBinding& binding : bimBindings) {
+        RegisterCallback(Bind(binding.reader), 6, root, u"jov:BIMProjects", u"jov:BIMProject",
+                         u"jov:BIMProjectData", binding.section, binding.element);
+    }
     // Point clouds are not kept: their trees are built and dropped.
     RegisterCallback([](jov::XmlExpatHybridParser*, std::shared_ptr<jov::XmlElement>) {}, 3, root,
                      u"jov:PointCloudSets", u"jov:PointCloudSet");
@@ -159,6 +180,10 @@ void OstrelXmlElemReader::BindTransaction()
     BindDrawingAndRoads(root, false);
     BindPlanEntities(root, false);
     BindSiteData(root, false);
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadOrientationJob), 3, root, u"jov:UpdateAction",
+                     u"jov:OrientationJob");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadScanningSession), 3, root, u"jov:UpdateAction",
+                     u"jov:ScanningSession");
     BindEquipment(root, false);
     BindRawData(root, u"jov:UpdateAction");
     RegisterCallback(Bind(&OstrelXmlElemReader::ReadDeleteAction), 2, root, u"jov:DeleteAction");
@@ -368,7 +393,11 @@ void OstrelXmlElemReader::BindSiteData(const char16_t* root, bool exchange)
 
 void OstrelXmlElemReader::BindCoordinateSystems()
 {
-    // Ellipsoids, datums and grids have no reader yet.
+    const char16_t* root = u"jov:CoordinateSystemsCollection";
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadCollectionEllipsoid), 3, root, u"jov:Ellipsoids",
+                     u"jov:EllipsoidDefinition");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadCollectionDatum), 3, root, u"jov:Datums", u"jov:Datum");
+    RegisterCallback(Bind(&OstrelXmlElemReader::ReadCollectionGrid), 3, root, u"jov:Grids", u"jov:Grid");
 }
 
 // The head of an exchange document and its first coordinate system.
@@ -396,6 +425,8 @@ void OstrelXmlElemReader::OnOtherStartElement(const CJovStringW& name)
         BeginBlockDefinition();
     } else if (name.Compare(u"jov:PlanEntities") == 0) {
         m_polylinePoints.clear();
+    } else if (name.Compare(u"jov:BIMProject") == 0) {
+        BeginBimProject();
     }
     if (!m_listener->OnOtherElementStart(name)) {
         ThrowError(kElemReaderSource, __LINE__,
@@ -415,11 +446,12 @@ void OstrelXmlElemReader::StartElement(const CJovStringW& name, const XmlAttribu
     OstrelXmlReader::StartElement(name, attributes);
 }
 
-// The text of a surface's or a block definition's own children is kept for
-// the element that holds it; the lists of a surface go to their parser.
+// The text of a surface's, a block definition's or a BIM project's own
+// children is kept for the element that holds it; the lists of a surface go
+// to their parser.
 void OstrelXmlElemReader::CharacterData(const CJovStringW& text)
 {
-    if (!m_innermostOther || (!m_surface && !m_blockDefinition)) {
+    if (!m_innermostOther || (!m_surface && !m_blockDefinition && !m_bimProject)) {
         OstrelXmlReader::CharacterData(text);
         return;
     }
@@ -447,6 +479,8 @@ void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElemen
         EndSurfaceElement(element);
     } else if (m_blockDefinition) {
         EndBlockDefinitionElement(element);
+    } else if (m_bimProject) {
+        EndBimProjectElement(element);
     } else if (name.Compare(u"jov:DefaultLayer") == 0) {
         const CJovStringW idRef = element->GetRequiredAttribute(CJovStringW(u"idRef"));
         ObjectId id;
@@ -521,6 +555,31 @@ void OstrelXmlElemReader::WithdrawTarget(const void* target)
             link = m_linked.erase(link);
         } else {
             ++link;
+        }
+    }
+}
+
+void OstrelXmlElemReader::RetargetRequests(const void* from, void* to)
+{
+    for (auto& request : m_pending) {
+        if (request.second->target == from) {
+            request.second->target = to;
+        }
+    }
+}
+
+void OstrelXmlElemReader::WatchRequests(const boost::weak_ptr<const void>& owner, const void* target)
+{
+    m_watchedRequests.emplace_back(owner, target);
+}
+
+void OstrelXmlElemReader::SettleWatchedRequests()
+{
+    auto watched = std::move(m_watchedRequests);
+    m_watchedRequests.clear();
+    for (const auto& [owner, target] : watched) {
+        if (owner.expired()) {
+            WithdrawTarget(target);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "jovxml/XmlTagAlphabet.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <cstdint>
 #include <map>
@@ -100,6 +101,44 @@ class IDexTSRawDataInterface;
 struct DexTSSessionPattern;
 struct DexTSSurveyorInfo;
 struct DexTSWeatherInfo;
+class DexBimAttribute;
+class DexBimProject;
+class DexCameraCalibration;
+class DexExternalOrientation;
+class DexImageOrientation;
+class DexLocalization;
+class DexLocalizationPoint;
+class DexNamedPosition2D;
+class DexOrientationCalculationResults;
+class DexOrientationPoint;
+class DexOrientationSession;
+class DexScanningPoint;
+class DexStereoPair;
+class DexTSCameraCalibration;
+class DexTSSettingInformation;
+
+namespace cs_utils {
+class CorrectionTable;
+class DexDatum;
+class DexDatumTransformation;
+class DexEllipsoidDefinition;
+class DexGeoid;
+class DexGrid;
+class DexGrid2Ground;
+class DexProjection;
+class DexRegionalGeoid;
+class IDexCsUnitsInterface;
+struct Bounds;
+struct CustomTransformation;
+struct Grid2GroundOrigin;
+struct HelmertBlock;
+struct HelmertParameters;
+struct HelmertTimeDependentParameters;
+struct MolodenskyBadekasParameters;
+struct MolodenskyBLHParameters;
+struct ProjectionTable;
+struct TablePassport;
+} // namespace cs_utils
 
 namespace detail {
 class OstrelPendingGuard;
@@ -178,8 +217,12 @@ public:
     // definition is open the reader takes the text of its own children.
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
     void CharacterData(const jov_text::CJovStringW& text) override;
-    // Surfaces and block definitions are read as they stream past.
-    bool WantsOtherText() const override { return m_innermostOther && (m_surface || m_blockDefinition); }
+    // Surfaces, block definitions and BIM projects are read as they stream
+    // past.
+    bool WantsOtherText() const override
+    {
+        return m_innermostOther && (m_surface || m_blockDefinition || m_bimProject);
+    }
     // Also drops a surface or block definition a failed read left open.
     void Reset(const char* encoding) override;
     void OnProgress(double percent, const jov_text::CJovStringW& name, bool outside) override;
@@ -233,6 +276,23 @@ public:
     // its polyline points and its link, so that nothing is written into it
     // or refers to it later.
     void WithdrawTarget(const void* target);
+
+    // The requests waiting on `from` wait on `to` from now on: a record
+    // read into a temporary and then copied into its owner keeps them.
+    void RetargetRequests(const void* from, void* to);
+    // Requests on `target`, which lives as long as `owner`, are withdrawn
+    // when the element being read ends and nobody keeps the owner.
+    void WatchRequests(const boost::weak_ptr<const void>& owner, const void* target);
+    // Withdraws the watched requests of owners that are gone.
+    void SettleWatchedRequests();
+    // Links a shared record and keeps it for the rest of the read: later
+    // references by id may reach it whether or not the listener keeps it.
+    template <class Record>
+    void LinkKept(const jov_text::CJovStringW& id, const boost::shared_ptr<Record>& record, std::int32_t type)
+    {
+        LinkObject(id, record.get(), type);
+        m_keptRecords.push_back(record);
+    }
 
     // Number of requests still waiting for their ids.
     std::size_t GetPendingRequestCount() const;
@@ -325,8 +385,100 @@ public:
     };
     UnitCodes ReadUnitCodes(const jov::XmlElement::Ptr& element) const;
 
-    // The description of a coordinate system: its id and kind.
+    // ---- coordinate systems ----
+    // The coordinate system of a dataset, which the listener turns into the
+    // dataset; the ellipsoids, datums and grids of a collection document.
     void ReadCoordSystemInfo(const jov::XmlElement::Ptr& element);
+    void ReadCollectionEllipsoid(const jov::XmlElement::Ptr& element);
+    void ReadCollectionDatum(const jov::XmlElement::Ptr& element);
+    void ReadCollectionGrid(const jov::XmlElement::Ptr& element);
+    void ReadDatum(cs_utils::DexDatum& datum, const jov::XmlElement::Ptr& element);
+    void ReadEllipsoidDefinition(cs_utils::DexEllipsoidDefinition& ellipsoid,
+                                 const jov::XmlElement::Ptr& element) const;
+    void ReadGrid(cs_utils::DexGrid& grid, const jov::XmlElement::Ptr& element);
+    void ReadGrid2Ground(cs_utils::DexGrid2Ground& grid2Ground, const jov::XmlElement::Ptr& element);
+    void ReadGrid2GroundOrigin(cs_utils::Grid2GroundOrigin& origin, const jov::XmlElement::Ptr& element);
+    static int ParseCsSource(const jov_text::CJovStringW& word);
+    static int ParseAxesDirections(const jov_text::CJovStringW& word);
+
+    // Site calibrations of coordinate systems.
+    void ReadLocalization(DexLocalization& localization, const jov::XmlElement::Ptr& element);
+    void ReadLocalizationParameters(DexLocalization& localization, const jov::XmlElement::Ptr& element) const;
+    void ReadLocalizationPoint(DexLocalizationPoint& point, const jov::XmlElement::Ptr& element);
+
+    // Datum transformations and map projections; every number is converted
+    // from the units the part declares itself.
+    void ReadDatumTransformation(cs_utils::DexDatumTransformation& transformation,
+                                 const jov::XmlElement::Ptr& element);
+    void ReadHelmertCore(cs_utils::HelmertBlock& block, const cs_utils::DexDatumTransformation& transformation,
+                         const jov::XmlElement::Ptr& element) const;
+    void ReadHelmertParameters(cs_utils::HelmertParameters& parameters,
+                               const cs_utils::DexDatumTransformation& transformation,
+                               const jov::XmlElement::Ptr& element) const;
+    void ReadHelmertTimeDependentParameters(cs_utils::HelmertTimeDependentParameters& parameters,
+                                            const cs_utils::DexDatumTransformation& transformation,
+                                            const jov::XmlElement::Ptr& element) const;
+    void ReadMolodenskyBadekasParameters(cs_utils::MolodenskyBadekasParameters& parameters,
+                                         const cs_utils::DexDatumTransformation& transformation,
+                                         const jov::XmlElement::Ptr& element) const;
+    void ReadMolodenskyBlhParameters(cs_utils::MolodenskyBLHParameters& parameters,
+                                     const cs_utils::DexDatumTransformation& transformation,
+                                     const jov::XmlElement::Ptr& element) const;
+    void ReadCustomTransformation(cs_utils::CustomTransformation& transformation,
+                                  const jov::XmlElement::Ptr& element) const;
+    void ReadProjection(cs_utils::DexProjection& projection, const jov::XmlElement::Ptr& element);
+    void ReadTableProjection(cs_utils::ProjectionTable& table, const jov::XmlElement::Ptr& element) const;
+    void ReadParamsProjection(cs_utils::DexProjection& projection, const jov::XmlElement::Ptr& element) const;
+    // The kind of the bounds is set by the caller.
+    void ReadBoundaries(cs_utils::Bounds& bounds, const jov::XmlElement::Ptr& element,
+                        const cs_utils::IDexCsUnitsInterface& units) const;
+    static int ParseHelmertMethod(const jov_text::CJovStringW& word);
+
+    // Geoids and correction tables.
+    void ReadGeoid(cs_utils::DexGeoid& geoid, const jov::XmlElement::Ptr& element) const;
+    void ReadRegionalGeoid(cs_utils::DexRegionalGeoid& geoid, const jov::XmlElement::Ptr& element) const;
+    static jov_text::CJovStringW MapGeoidType(const jov_text::CJovStringW& word);
+    // The table is made with its kind by the caller.
+    void ReadCorrectionTable(cs_utils::CorrectionTable& table, const jov::XmlElement::Ptr& element,
+                             const cs_utils::IDexCsUnitsInterface& units) const;
+    void ReadTablePassport(cs_utils::TablePassport& passport, const jov::XmlElement::Ptr& element,
+                           const cs_utils::IDexCsUnitsInterface& units) const;
+    void ReadTableData(cs_utils::CorrectionTable& table, const jov::XmlElement::Ptr& element,
+                       const cs_utils::IDexCsUnitsInterface& units) const;
+    static int ParseInterpolationType(const jov_text::CJovStringW& word);
+    // Every `tag` child of the element, in order, as a table of the kind
+    // appended to the owner, read with the owner's units.
+    template <class Owner>
+    void ReadCorrectionTables(Owner& owner, const jov::XmlElement::Ptr& element, const char16_t* tag, int kind) const;
+    // A file name of the document, stored beside the document; a name that
+    // leads out of the document's folder leaves the record without file and
+    // is reported.
+    void ReadDocumentFile(DexExternalDataFile& file, const jov_text::CJovStringW& name) const;
+
+    // ---- orientation jobs and scanning sessions ----
+    void ReadOrientationJob(const jov::XmlElement::Ptr& element);
+    void ReadOrientationSession(DexOrientationSession& session, const jov::XmlElement::Ptr& element);
+    void ReadStereoPair(DexStereoPair& pair, const jov::XmlElement::Ptr& element) const;
+    void ReadOrientationPoint(DexOrientationPoint& point, const jov::XmlElement::Ptr& element) const;
+    void ReadScanningSession(const jov::XmlElement::Ptr& element);
+    void ReadScanningPoint(DexScanningPoint& point, const jov::XmlElement::Ptr& element) const;
+    void ReadImageOrientation(DexImageOrientation& orientation, const jov::XmlElement::Ptr& element) const;
+    void ReadOrientationResults(DexOrientationCalculationResults& results, const jov::XmlElement::Ptr& element) const;
+    void ReadCameraCalibration(DexCameraCalibration& calibration, const jov::XmlElement::Ptr& element) const;
+    void ReadTSCameraCalibration(DexTSCameraCalibration& calibration, const jov::XmlElement::Ptr& element) const;
+    void ReadExternalOrientation(DexExternalOrientation& orientation, const jov::XmlElement::Ptr& element) const;
+    void ReadTSSettingInformation(DexTSSettingInformation& settings, const jov::XmlElement::Ptr& element) const;
+    void ReadNamedPosition2D(DexNamedPosition2D& position, const jov::XmlElement::Ptr& element) const;
+
+    // ---- BIM projects (the project is streamed, its parts are sub-trees) ----
+    void BeginBimProject();
+    void EndBimProjectElement(const jov::XmlElement::Ptr& element);
+    void ReadBimModel(const jov::XmlElement::Ptr& element);
+    void ReadBimLayer(const jov::XmlElement::Ptr& element);
+    void ReadBimGroup(const jov::XmlElement::Ptr& element);
+    void ReadBimAttributeSet(const jov::XmlElement::Ptr& element);
+    void ReadBimElement(const jov::XmlElement::Ptr& element);
+    void ReadBimAttribute(DexBimAttribute& attribute, const jov::XmlElement::Ptr& element) const;
 
     // ---- project-management data ----
     void ReadLocation(const jov::XmlElement::Ptr& element);
@@ -489,6 +641,8 @@ public:
     bool SolveTransmitterDataReference(void* target, std::int32_t type, void* linked);
     bool SolveBimElementReference(void* target, std::int32_t type, void* linked);
     bool SolveDatumReference(void* target, std::int32_t type, void* linked);
+    bool SolveProjectionDatumReference(void* target, std::int32_t type, void* linked);
+    bool SolveOriginPointReference(void* target, std::int32_t type, void* linked);
 
 private:
     struct LinkedObject {
@@ -573,6 +727,13 @@ private:
     void WithdrawSurface(const DexSurface& surface);
     void WithdrawBlockDefinition(const DexBlockDefinition& definition);
     void DropOpenRecords();
+    // Finishes the open BIM project at its end tag.
+    void FinishBimProject(const jov::XmlElement::Ptr& element);
+    // Takes back the requests left on a BIM project nobody keeps and on its
+    // parts.
+    void WithdrawBimProject(const DexBimProject& project);
+    // Appends a BIM part to the open project, which must exist.
+    DexBimProject& OpenBimProject(const char16_t* what) const;
     void ReadVerticalPointPosition(DexLongSection& point, const jov::XmlElement::Ptr& element) const;
     void ReadImageFile(DexExternalDataFile& file, const jov_text::CJovStringW& name) const;
     void ReadImageElement(const jov::XmlElement::Ptr& element, bool inserted);
@@ -613,6 +774,9 @@ private:
     SurfaceList m_surfaceList;
     boost::shared_ptr<DexBlockDefinition> m_blockDefinition;
     std::unique_ptr<DexPosition3D> m_blockRefPoint;
+    boost::shared_ptr<DexBimProject> m_bimProject;
+    std::vector<std::pair<boost::weak_ptr<const void>, const void*>> m_watchedRequests;
+    std::vector<boost::shared_ptr<const void>> m_keptRecords;
     // The attributes of the element being opened, while it opens.
     const XmlAttributeMap* m_openingAttributes = nullptr;
     // Whether the innermost open element lies outside the bound paths.

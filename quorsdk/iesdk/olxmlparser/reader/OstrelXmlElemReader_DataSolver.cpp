@@ -13,8 +13,10 @@
 #include "ieObjects/IECustomStyles.h"
 #include "ieObjects/IEDLRawData.h"
 #include "ieObjects/IEDataDictionary.h"
+#include "ieObjects/IEDatum.h"
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IEGpsRawData.h"
+#include "ieObjects/IEGrid.h"
 #include "ieObjects/IELayer.h"
 #include "ieObjects/IEManagement.h"
 #include "ieObjects/IEObjects.h"
@@ -67,6 +69,9 @@ enum OstrelLinkedType : std::int32_t {
     LinkedBimModel = 68,
     LinkedPrismInfo = 69,
     LinkedAlignment = 73,
+    LinkedEllipsoid = 56,
+    LinkedDatum = 57,
+    LinkedDatumTransformation = 58,
 };
 
 // The shared owner of a record that enables sharing of itself; empty when no
@@ -266,6 +271,15 @@ bool OstrelXmlElemReader::SolveReferences(const RequestPtr& request, void* linke
         }
         break;
     }
+    case 57:
+        done = SolveDatumReference(target, type, linked);
+        break;
+    case 60:
+        done = SolveProjectionDatumReference(target, type, linked);
+        break;
+    case 100:
+        done = SolveOriginPointReference(target, type, linked);
+        break;
     case 64:
         done = SolveBimElementReference(target, type, linked);
         break;
@@ -464,10 +478,48 @@ bool OstrelXmlElemReader::SolveBimElementReference(void* target, std::int32_t ty
     }
 }
 
-// Datums are not read yet: nothing refers to one.
-bool OstrelXmlElemReader::SolveDatumReference(void*, std::int32_t, void*)
+// The ellipsoid or the active transformation of a datum.
+bool OstrelXmlElemReader::SolveDatumReference(void* target, std::int32_t type, void* linked)
 {
+    auto* datum = static_cast<cs_utils::DexDatum*>(target);
+    if (type == LinkedEllipsoid) {
+        const auto ellipsoid = OstrelSharedOf<cs_utils::DexEllipsoidDefinition>(linked);
+        if (ellipsoid) {
+            datum->SetEllipsoid(ellipsoid);
+        }
+        return static_cast<bool>(ellipsoid);
+    }
+    if (type == LinkedDatumTransformation) {
+        const auto transformation = OstrelSharedOf<cs_utils::DexDatumTransformation>(linked);
+        if (transformation) {
+            datum->SetActiveTransformation(transformation);
+        }
+        return static_cast<bool>(transformation);
+    }
     return false;
+}
+
+bool OstrelXmlElemReader::SolveProjectionDatumReference(void* target, std::int32_t type, void* linked)
+{
+    if (type != LinkedDatum) {
+        return false;
+    }
+    const auto datum = OstrelSharedOf<cs_utils::DexDatum>(linked);
+    if (datum) {
+        static_cast<cs_utils::DexProjection*>(target)->AddDatum(datum);
+    }
+    return static_cast<bool>(datum);
+}
+
+bool OstrelXmlElemReader::SolveOriginPointReference(void* target, std::int32_t type, void* linked)
+{
+    // Plan objects are linked as DexObject pointers.
+    const bool planObject = (type >= LinkedDesignPoint && type <= 9) || type == 39;
+    if (!planObject) {
+        return false;
+    }
+    static_cast<cs_utils::Grid2GroundOrigin*>(target)->RefPoint = PlanObjectOf(linked);
+    return true;
 }
 
 } // namespace jov::ie

@@ -10,6 +10,7 @@
 #include "reader/OstrelReaderWords.h"
 #include "reader/OstrelXmlElemReaderListener.h"
 
+#include "ieObjects/IEBimData.h"
 #include "ieObjects/IEBlockDefinition.h"
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEDrawProperties.h"
@@ -512,6 +513,10 @@ void OstrelXmlElemReader::DropOpenRecords()
         m_blockDefinition.reset();
     }
     m_blockRefPoint.reset();
+    if (m_bimProject) {
+        WithdrawBimProject(*m_bimProject);
+        m_bimProject.reset();
+    }
     m_surfaceList = SurfaceList();
     m_streamText.Empty();
     m_innermostOther = false;

@@ -191,7 +191,9 @@ TEST(OstrelImporterTest, TheSettingsImportStopsAfterTheFirstCoordinateSystem)
     jov::test::TempFolder folder;
     jov::test::WriteAll(folder.Path() / "two.oxl",
                         "<jov:OLXML><jov:ProjectInfo><jov:Name>Job</jov:Name></jov:ProjectInfo><jov:CoordSystems>"
-                        "<jov:CoordSystemInfo id=\"COS1\"/><jov:CoordSystemInfo id=\"COS2\"/></jov:CoordSystems>"
+                        "<jov:CoordSystemInfo id=\"COS1\"><jov:TypeCS>grid</jov:TypeCS></jov:CoordSystemInfo>"
+                        "<jov:CoordSystemInfo id=\"COS2\"><jov:TypeCS>grid</jov:TypeCS></jov:CoordSystemInfo>"
+                        "</jov:CoordSystems>"
                         "</jov:OLXML>");
     DexData data;
     OstrelXmlSettingsImporter importer(&data, folder.Wide("two.oxl"), nullptr);
