@@ -7,6 +7,7 @@
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 #include "serialization/XmlInputArchive.h"
+#include "TextStream.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/uuid/uuid.hpp>
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace hl::bench {
@@ -34,7 +34,7 @@ inline TimedOpen OpenTimed(const std::string& text, const boost::uuids::uuid& ro
     };
     TimedOpen open;
     auto start = Clock::now();
-    std::istringstream stream(text);
+    TextViewStream stream(text);
     std::unique_ptr<serialization::Snapshot> snapshot
         = serialization::XmlInputArchive(stream).ReadSnapshot(text.size());
     open.readSeconds = since(start);
