@@ -10,6 +10,7 @@
 
 #include "bench/ProcessMemory.h"
 #include "bench/serialization/EmptyExpatHandlers.h"
+#include "bench/serialization/TextStream.h"
 #include "bench/serialization/TimedOpen.h"
 #include "domain/Dependency.h"
 #include "domain/Haul.h"
@@ -152,7 +153,10 @@ struct OpenedPlan {
 
 OpenedPlan OpenSavedPlan(const std::string& text)
 {
-    hl::bench::TimedOpen open = hl::bench::OpenTimed(text, domain::Project::ClassId());
+    // The program streams the file and never holds the document twice: the
+    // text is read in place.
+    hl::bench::TextViewStream stream(text);
+    hl::bench::TimedOpen open = hl::bench::OpenTimed(stream, text.size(), domain::Project::ClassId());
     return {std::move(open.manager), open.readSeconds, open.liveSeconds + open.dropSeconds};
 }
 

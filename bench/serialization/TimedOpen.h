@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <istream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,7 +27,8 @@ struct TimedOpen {
     double dropSeconds = 0;
 };
 
-inline TimedOpen OpenTimed(const std::string& text, const boost::uuids::uuid& rootClassId)
+// Opens from the stream, which yields size bytes.
+inline TimedOpen OpenTimed(std::istream& stream, std::size_t size, const boost::uuids::uuid& rootClassId)
 {
     using Clock = std::chrono::steady_clock;
     const auto since = [](Clock::time_point start) {
@@ -34,9 +36,7 @@ inline TimedOpen OpenTimed(const std::string& text, const boost::uuids::uuid& ro
     };
     TimedOpen open;
     auto start = Clock::now();
-    std::istringstream stream(text);
-    std::unique_ptr<serialization::Snapshot> snapshot
-        = serialization::XmlInputArchive(stream).ReadSnapshot(text.size());
+    std::unique_ptr<serialization::Snapshot> snapshot = serialization::XmlInputArchive(stream).ReadSnapshot(size);
     open.readSeconds = since(start);
     start = Clock::now();
     open.manager = std::make_unique<serialization::StateManager>(rootClassId, snapshot.get(), false);
@@ -44,6 +44,18 @@ inline TimedOpen OpenTimed(const std::string& text, const boost::uuids::uuid& ro
     start = Clock::now();
     snapshot.reset();
     open.dropSeconds = since(start);
+    return open;
+}
+
+// Opens from a copy of the text in a string stream; the copy is timed as
+// part of the read.
+inline TimedOpen OpenTimed(const std::string& text, const boost::uuids::uuid& rootClassId)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::istringstream stream(text);
+    const double copySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    TimedOpen open = OpenTimed(stream, text.size(), rootClassId);
+    open.readSeconds += copySeconds;
     return open;
 }
 

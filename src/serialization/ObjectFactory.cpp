@@ -1,4 +1,5 @@
 #include "serialization/ObjectFactory.h"
+#include "serialization/PropertyTableSizeHint.h"
 
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
@@ -54,6 +55,9 @@ StateObject* ObjectFactory::CreateInstance(
         return nullptr;
     }
     const std::size_t objectCountBeforeCreate = manager.GetObjectManager().GetObjects().size();
+    // The prototype lists the static properties every object of the class has.
+    const StateObject* prototype = GetPrototype(classId);
+    const PropertyTableSizeHint sizeHint(prototype != nullptr ? prototype->GetProperties().size() : 0);
     StateObject* object = it->second.creator(manager, objectId);
     HL_ASSERT(manager.GetObjectManager().GetObjects().size() == objectCountBeforeCreate + 1);
     return object;

@@ -1,9 +1,11 @@
 #include "serialization/PropertyTable.h"
 
 #include "serialization/Property.h"
+#include "serialization/PropertyTableSizeHint.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace hl::serialization {
 
@@ -21,7 +23,25 @@ std::uint16_t KeyOf(std::string_view name) noexcept
     return static_cast<std::uint16_t>(length << 8 | initial);
 }
 
+thread_local std::size_t nextTableSize = 0;
+
 } // namespace
+
+PropertyTableSizeHint::PropertyTableSizeHint(std::size_t count) noexcept
+    : m_previous(nextTableSize)
+{
+    nextTableSize = count;
+}
+
+PropertyTableSizeHint::~PropertyTableSizeHint()
+{
+    nextTableSize = m_previous;
+}
+
+std::size_t PropertyTableSizeHint::Take() noexcept
+{
+    return std::exchange(nextTableSize, 0);
+}
 
 PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
 {
@@ -54,7 +74,9 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
         // then lives as long as its object.
-        const std::size_t capacity = std::max(initialCapacity, m_properties.size() + m_properties.size() / 2);
+        const std::size_t capacity = m_properties.empty()
+            ? std::max(initialCapacity, PropertyTableSizeHint::Take())
+            : std::max(initialCapacity, m_properties.size() + m_properties.size() / 2);
         m_properties.reserve(capacity);
         m_keys.reserve(capacity);
     }

@@ -141,28 +141,41 @@ void Snapshot::ClearObject(StateObject& object)
 StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager)
 {
     StateObject* object = objectManager.GetObject(objectId);
+    RestoreScratch& scratch = GetRestoreScratch();
+    // Most references name an object reached before: it is live and queued
+    // already, and nothing more is looked up for it.
+    const bool first = scratch.passed.insert(objectId).second;
+    if (!first && object != nullptr) {
+        return object;
+    }
     const auto it = m_objects.find(objectId);
     SnapshotObject* stored = it != m_objects.end() ? &it->second : nullptr;
-    RestoreScratch& scratch = GetRestoreScratch();
-    if (object != nullptr && stored != nullptr && !scratch.passed.count(objectId)
-        && stored->GetClassId() != object->GetClassId()) {
-        // The id was taken over by an object of another class since this
-        // state was stored: the stored object comes back in its own class.
-        objectManager.DestroyObject(*object);
-        object = nullptr;
-    }
-    if (object == nullptr && stored != nullptr) {
-        const ObjectFactory& factory = ObjectFactory::GetInstance();
-        if (!factory.IsRegistered(stored->GetClassId())) {
-            // Dropping the object would lose it at the next save.
-            ThrowUnknownClass(*stored);
+    try {
+        if (first && object != nullptr && stored != nullptr && stored->GetClassId() != object->GetClassId()) {
+            // The id was taken over by an object of another class since this
+            // state was stored: the stored object comes back in its own class.
+            objectManager.DestroyObject(*object);
+            object = nullptr;
         }
-        if (factory.GetClassVersion(stored->GetClassId()) < stored->GetVersion()) {
-            HL_THROW_MESSAGE("class version too new");
+        if (object == nullptr && stored != nullptr) {
+            const ObjectFactory& factory = ObjectFactory::GetInstance();
+            if (!factory.IsRegistered(stored->GetClassId())) {
+                // Dropping the object would lose it at the next save.
+                ThrowUnknownClass(*stored);
+            }
+            if (factory.GetClassVersion(stored->GetClassId()) < stored->GetVersion()) {
+                HL_THROW_MESSAGE("class version too new");
+            }
+            object = objectManager.CreateObject(stored->GetClassId(), objectId);
         }
-        object = objectManager.CreateObject(stored->GetClassId(), objectId);
+    } catch (...) {
+        // Not reached after all: a later reference tries again.
+        if (first) {
+            scratch.passed.erase(objectId);
+        }
+        throw;
     }
-    if (scratch.passed.insert(objectId).second && object != nullptr) {
+    if (first && object != nullptr) {
         scratch.queue.push_back({object, stored});
     }
     return object;

@@ -27,10 +27,14 @@ public:
     void RemoveSignal(const SignalBase* signal) const noexcept;
 
 private:
-    using Signals = std::unordered_set<const SignalBase*>;
+    class Signals;
+    struct SignalsDeleter {
+        void operator()(Signals* signals) const noexcept;
+    };
+    using SignalsPointer = std::unique_ptr<Signals, SignalsDeleter>;
 
     // Made with the first connection: most observers never connect.
-    mutable std::unique_ptr<Signals> m_signals;
+    mutable SignalsPointer m_signals;
 };
 
 } // namespace hl::signals

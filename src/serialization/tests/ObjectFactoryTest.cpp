@@ -5,6 +5,7 @@
 #include "serialization/ObjectFactory.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/PropertyInfo.h"
+#include "serialization/PropertyTableSizeHint.h"
 #include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
 
@@ -156,6 +157,29 @@ TEST_F(ObjectFactoryTest, CreateInstanceOfAnUnknownClass)
     std::ostringstream text;
     text << *object;
     EXPECT_EQ(text.str(), "<StateObject 00000000-0000-4000-8000-0000000000c3>");
+}
+
+TEST_F(ObjectFactoryTest, ObjectsMadeByClassIdListTheirPropertiesWithoutGrowingAndLeaveNoHintBehind)
+{
+    StateManager document(boost::uuids::uuid {}, false);
+    StateObject* object
+        = m_factory.CreateInstance(document, TestNode::ClassId(), MakeId("00000000-0000-4000-8000-0000000000c4"));
+    const auto& properties = object->GetProperties().GetList();
+    EXPECT_EQ(properties.size(), m_factory.GetPrototype(TestNode::ClassId())->GetProperties().size());
+    EXPECT_EQ(properties.capacity(), properties.size());
+    // The hint served that one table; nothing made afterwards on this thread sees it.
+    EXPECT_EQ(PropertyTableSizeHint::Take(), 0u);
+
+    {
+        const PropertyTableSizeHint outer(5);
+        {
+            const PropertyTableSizeHint inner(7);
+            EXPECT_EQ(PropertyTableSizeHint::Take(), 7u);
+            EXPECT_EQ(PropertyTableSizeHint::Take(), 0u);
+        }
+        EXPECT_EQ(PropertyTableSizeHint::Take(), 5u);
+    }
+    EXPECT_EQ(PropertyTableSizeHint::Take(), 0u);
 }
 
 TEST_F(ObjectFactoryTest, RenewObjectIdsGivesEveryObjectANewId)

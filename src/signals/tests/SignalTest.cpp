@@ -510,3 +510,52 @@ TEST_F(SignalTest, EveryObserverLeavingDuringNestedEmissionsLeavesTheSignalIdle)
     Connect(m_signal, m_a, "A");
     EXPECT_EQ(Emit(m_signal), (Calls{"A"}));
 }
+
+// An observer keeps its signals in a short list and, past a number of them,
+// in a hash set: either way it must forget the signals that die or that it
+// leaves, and leave every live one when it goes.
+TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCount)
+{
+    for (const std::size_t count : {std::size_t {1}, std::size_t {3}, std::size_t {16}, std::size_t {17},
+             std::size_t {40}, std::size_t {300}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<Signal<void()>>> signals;
+        for (std::size_t i = 0; i < count; ++i) {
+            signals.push_back(std::make_unique<Signal<void()>>());
+        }
+        std::vector<int> calls(count, 0);
+        auto observer = std::make_unique<Observer>();
+        for (std::size_t i = 0; i < count; ++i) {
+            signals[i]->Connect(*observer, [&calls, i] { ++calls[i]; });
+        }
+        // Every third signal dies, every third one is left by the observer.
+        for (std::size_t i = 0; i < count; i += 3) {
+            signals[i].reset();
+        }
+        for (std::size_t i = 1; i < count; i += 3) {
+            signals[i]->Disconnect(*observer);
+        }
+        for (const auto& signal : signals) {
+            if (signal) {
+                (*signal)();
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(calls[i], i % 3 == 2 ? 1 : 0) << i;
+        }
+        // Leaving all signals touches only live ones; connecting again works.
+        observer->DisconnectAll();
+        for (std::size_t i = 1; i < count; i += 3) {
+            signals[i]->Connect(*observer, [&calls, i] { ++calls[i]; });
+        }
+        observer.reset();
+        for (const auto& signal : signals) {
+            if (signal) {
+                (*signal)();
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(calls[i], i % 3 == 2 ? 1 : 0) << i;
+        }
+    }
+}
