@@ -3,13 +3,13 @@
 #include <QPointer>
 #include <QStringList>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>
 
 class QMenu;
 class QShortcut;
-class QToolButton;
 
 namespace hl::gui {
 
