@@ -1,67 +1,56 @@
 #include "gui/ColorToolButton.h"
 
-#include <QColorDialog>
+#include "gui/ColorPickerWidget.h"
+
 #include <QMenu>
+#include <algorithm>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidgetAction>
 
 namespace hl::gui {
-
-namespace {
-
-QIcon MakeColorSwatch(const QColor& color)
-{
-    QPixmap swatch(16, 16);
-    swatch.fill(color);
-    return QIcon(swatch);
-}
-
-} // namespace
 
 ColorToolButton::ColorToolButton(int palette, QWidget* parent)
     : QToolButton(parent)
 {
-    setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(this);
-    if (palette == 1) {
-        for (const Qt::GlobalColor standard : {Qt::black, Qt::white, Qt::darkGray, Qt::gray, Qt::red, Qt::darkRed,
-                                               Qt::yellow, Qt::darkYellow, Qt::green, Qt::darkGreen, Qt::cyan,
-                                               Qt::darkCyan, Qt::blue, Qt::darkBlue, Qt::magenta, Qt::darkMagenta}) {
-            const QColor color(standard);
-            menu->addAction(MakeColorSwatch(color), color.name(), this, [this, color] { Pick(color); });
-        }
-        menu->addSeparator();
-    }
-    menu->addAction(tr("More colors..."), this, [this] {
-        const QColor color = QColorDialog::getColor(m_color, this);
-        if (color.isValid()) {
-            Pick(color);
-        }
-    });
+    auto* action = new QWidgetAction(menu);
+    m_picker = new ColorPickerWidget(palette == StandardColorsWithNoColor, menu);
+    action->setDefaultWidget(m_picker);
+    menu->addAction(action);
     setMenu(menu);
+    setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_picker, &ColorPickerWidget::Picked, this, [this, menu](const QColor& color) {
+        menu->hide();
+        SetColor(color);
+        Q_EMIT CurrentColorChanged(color);
+    });
 }
 
 void ColorToolButton::SetColor(const QColor& color)
 {
-    if (m_baseIcon.isNull()) {
-        m_baseIcon = icon();
+    if (color == m_color) {
+        return;
     }
     m_color = color;
-    QPixmap pixmap = m_baseIcon.isNull() ? QPixmap(16, 16) : m_baseIcon.pixmap(16, 16);
-    if (m_baseIcon.isNull()) {
-        pixmap.fill(Qt::transparent);
+    const QIcon current = icon();
+    if (!current.isNull() && !m_generatedIcon) {
+        // The caller's icon gets a bar of the colour along its bottom edge;
+        // the next colour paints over this one.
+        QPixmap pixmap = current.pixmap(iconSize(), QIcon::Normal, QIcon::Off);
+        {
+            QPainter painter(&pixmap);
+            const int height = pixmap.height() / std::max(1, static_cast<int>(pixmap.devicePixelRatio()));
+            const int width = pixmap.width() / std::max(1, static_cast<int>(pixmap.devicePixelRatio()));
+            painter.fillRect(QRect(0, height - 3, width, 3), color);
+        }
+        setIcon(QIcon(pixmap));
+        return;
     }
-    {
-        QPainter painter(&pixmap);
-        painter.fillRect(QRect(0, pixmap.height() - 3, pixmap.width(), 3), color);
-    }
-    setIcon(QIcon(pixmap));
-}
-
-void ColorToolButton::Pick(const QColor& color)
-{
-    SetColor(color);
-    Q_EMIT CurrentColorChanged(color);
+    QPixmap square(16, 16);
+    square.fill(color);
+    setIcon(QIcon(square));
+    m_generatedIcon = true;
 }
 
 } // namespace hl::gui

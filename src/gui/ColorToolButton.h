@@ -1,33 +1,42 @@
 #pragma once
 
+// A tool button whose menu is a colour picker. Its icon carries a bar of the
+// current colour along the bottom, or is a square of it when the button has
+// no icon of its own.
+
 #include <QColor>
-#include <QIcon>
 #include <QToolButton>
 
 namespace hl::gui {
 
-// A tool button with a drop-down colour picker. Its icon carries a strip of
-// the current colour along the bottom.
+class ColorPickerWidget;
+
 class ColorToolButton : public QToolButton {
     Q_OBJECT
 
 public:
-    // Palette 1 offers the standard colours; any other palette offers only
-    // the colour dialog.
+    enum Palette : int {
+        // The standard colours and "More colors...".
+        StandardColors = 1,
+        // The same with "No color" above them.
+        StandardColorsWithNoColor = 2,
+    };
+
     ColorToolButton(int palette, QWidget* parent = nullptr);
 
-    // Stores the colour and repaints the strip; sends no signal.
+    // Stores the colour and repaints the icon; sends no signal. The colour
+    // already shown changes nothing.
     void SetColor(const QColor& color);
     const QColor& GetColor() const { return m_color; }
+    ColorPickerWidget* GetPicker() const { return m_picker; }
 
 Q_SIGNALS:
     void CurrentColorChanged(const QColor& color);
 
 private:
-    void Pick(const QColor& color);
-
     QColor m_color;
-    QIcon m_baseIcon;
+    bool m_generatedIcon = false;
+    ColorPickerWidget* m_picker = nullptr;
 };
 
 } // namespace hl::gui

@@ -1,36 +1,39 @@
 #include "gui/DateSpanWidget.h"
 
-#include <QDateEdit>
+#include "gui/Conversions.h"
+#include "gui/DateTimeEdit.h"
+#include "date/Exception.h"
+
 #include <QHBoxLayout>
-#include <QSignalBlocker>
 #include <QToolButton>
+
+#include <utility>
 
 namespace hl::gui {
 
 namespace {
 
-// The earliest date of the editors stands for "no date" and shows empty.
-const QDate kSpanNoDate(1752, 9, 14);
-
-QDateEdit* MakeSpanDateEdit(QWidget* parent)
+QToolButton* MakeSpanButton(Qt::ArrowType arrow, const QString& toolTip, QWidget* parent)
 {
-    auto* edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(kSpanNoDate);
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->setDate(kSpanNoDate);
-    return edit;
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setArrowType(arrow);
+    button->setToolTip(toolTip);
+    button->setEnabled(false);
+    return button;
 }
 
-void ShowSpanDate(QDateEdit* edit, const QDate& date)
+// The date moved by whole calendar years or months, or by a duration;
+// not-a-date-time when it leaves the time model.
+template <class Move>
+date::Date MovedDate(date::Date date, const Move& move)
 {
-    const QSignalBlocker blocker(edit);
-    edit->setDate(date.isValid() ? date : kSpanNoDate);
-}
-
-QDate ReadSpanDate(const QDateEdit* edit)
-{
-    return edit->date() == kSpanNoDate ? QDate() : edit->date();
+    try {
+        move(date);
+        return date;
+    } catch (const date::Exception&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -38,63 +41,126 @@ QDate ReadSpanDate(const QDateEdit* edit)
 DateSpanWidget::DateSpanWidget(QWidget* parent)
     : QWidget(parent)
 {
-    m_previous = new QToolButton(this);
-    m_previous->setArrowType(Qt::LeftArrow);
-    m_previous->setAutoRaise(true);
-    m_previous->setToolTip(tr("Previous period"));
-    m_start = MakeSpanDateEdit(this);
-    m_finish = MakeSpanDateEdit(this);
-    m_next = new QToolButton(this);
-    m_next->setArrowType(Qt::RightArrow);
-    m_next->setAutoRaise(true);
-    m_next->setToolTip(tr("Next period"));
+    m_previous = MakeSpanButton(Qt::LeftArrow, tr("Previous period"), this);
+    m_start = CreateDateEdit(this);
+    m_finish = CreateDateEdit(this);
+    m_next = MakeSpanButton(Qt::RightArrow, tr("Next period"), this);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
     layout->addWidget(m_previous);
     layout->addWidget(m_start);
     layout->addWidget(m_finish);
     layout->addWidget(m_next);
 
-    connect(m_start, &QDateEdit::dateChanged, this, [this] { Q_EMIT StartDateChanged(GetStartDate()); });
-    connect(m_finish, &QDateEdit::dateChanged, this, [this] { Q_EMIT FinishDateChanged(GetFinishDate()); });
+    connect(m_start, &DateTimeEdit::DateChanged, this, &DateSpanWidget::OnStartChanged);
+    connect(m_finish, &DateTimeEdit::DateChanged, this, &DateSpanWidget::OnFinishChanged);
     connect(m_previous, &QToolButton::clicked, this, [this] { MoveSpan(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { MoveSpan(1); });
 }
 
-void DateSpanWidget::SetDates(const QDate& start, const QDate& finish)
+date::Date DateSpanWidget::GetStart() const
 {
-    ShowSpanDate(m_start, start);
-    ShowSpanDate(m_finish, finish);
+    const QDate day = m_start->GetQDate();
+    return day.isValid() ? ToDate(day, false) : date::Date();
+}
+
+date::Date DateSpanWidget::GetFinish() const
+{
+    const QDate day = m_finish->GetQDate();
+    if (!day.isValid()) {
+        return {};
+    }
+    try {
+        return ToDate(day, true);
+    } catch (const date::Exception&) {
+        return {};
+    }
+}
+
+void DateSpanWidget::SetSpan(const date::Date& start, const date::Date& finish)
+{
+    m_start->SetQDate(ToQDate(start, false));
+    m_finish->SetQDate(ToQDate(finish, true));
+    UpdateButtons();
 }
 
 void DateSpanWidget::Clear()
 {
-    SetDates(QDate(), QDate());
+    SetSpan(date::Date(), date::Date());
+}
+
+void DateSpanWidget::SetDates(const QDate& start, const QDate& finish)
+{
+    const bool wasQuiet = std::exchange(m_quiet, true);
+    m_start->SetQDate(start);
+    m_finish->SetQDate(finish);
+    UpdateButtons();
+    m_quiet = wasQuiet;
 }
 
 QDate DateSpanWidget::GetStartDate() const
 {
-    return ReadSpanDate(m_start);
+    return m_start->GetQDate();
 }
 
 QDate DateSpanWidget::GetFinishDate() const
 {
-    return ReadSpanDate(m_finish);
+    return m_finish->GetQDate();
+}
+
+void DateSpanWidget::UpdateButtons()
+{
+    const bool valid = GetStart().IsValid() && GetFinish().IsValid();
+    m_previous->setEnabled(valid);
+    m_next->setEnabled(valid);
+}
+
+void DateSpanWidget::OnStartChanged()
+{
+    UpdateButtons();
+    m_finish->SetDefaultDate(m_start->GetDate());
+    if (!m_quiet) {
+        Q_EMIT StartDateChanged(GetStartDate());
+    }
+}
+
+void DateSpanWidget::OnFinishChanged()
+{
+    UpdateButtons();
+    m_start->SetDefaultDate(m_finish->GetDate());
+    if (!m_quiet) {
+        Q_EMIT FinishDateChanged(GetFinishDate());
+    }
 }
 
 void DateSpanWidget::MoveSpan(int direction)
 {
-    const QDate start = GetStartDate();
-    const QDate finish = GetFinishDate();
-    if (!start.isValid() || !finish.isValid() || finish < start) {
+    const date::Date s = GetStart();
+    const date::Date f = GetFinish();
+    if (!s.IsValid() || !f.IsValid()) {
         return;
     }
-    const qint64 days = (start.daysTo(finish) + 1) * direction;
-    SetDates(start.addDays(days), finish.addDays(days));
-    Q_EMIT StartDateChanged(GetStartDate());
-    Q_EMIT FinishDateChanged(GetFinishDate());
+    const bool year = MovedDate(s, [](date::Date& d) { d.AddYears(1); }) == f;
+    const bool month = !year && MovedDate(s, [](date::Date& d) { d.AddMonths(1); }) == f;
+    const auto move = [&](const date::Date& d) {
+        if (year) {
+            return MovedDate(d, [direction](date::Date& m) { direction > 0 ? m.AddYears(1) : m.SubtractYears(1); });
+        }
+        if (month) {
+            return MovedDate(d, [direction](date::Date& m) { direction > 0 ? m.AddMonths(1) : m.SubtractMonths(1); });
+        }
+        const date::TimeDuration length = f - s;
+        return MovedDate(d, [&](date::Date& m) { direction > 0 ? m += length : m -= length; });
+    };
+    const date::Date start = move(s);
+    const date::Date finish = move(f);
+    // A span that would leave the time model stays where it is.
+    if (!start.IsValid() || !finish.IsValid()) {
+        return;
+    }
+    SetSpan(start, finish);
 }
 
 } // namespace hl::gui

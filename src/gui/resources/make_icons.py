@@ -12,7 +12,7 @@ import zlib
 NAMES = """
 add_to_filter add_to_sumtask application_edit application_form_edit application_side_tree arrow_redo
 arrow_repeat arrow_undo baseline baseline_valid brick brick_go bricks bullet_add calculate_timings calculator
-calendar calendar_valid cartivo_import chart chart_line_edit chart_view cog collapse_all connect cursor cut
+calendar calendar_valid cartivo_import color_wheel empty_color chart chart_line_edit chart_view cog collapse_all connect cursor cut
 database delete dependency_creator deselect disconnect diskette document_import draw_ellipse draw_line
 draw_polygon error_checking excel_exports expand_all eye eye-close filter find folder_page_white font_color
 gantt_view hand helmet help image intersection items layout layout_add layout_edit layouts_split

@@ -1,5 +1,11 @@
 #pragma once
 
+// The main window's headers convert guarded pointers of these types inline;
+// whichever test comes first in a compilation unit needs them complete.
+#include "dock/Frame.h"
+
+#include <QToolButton>
+
 #include "gui/DocumentHandle.h"
 #include "gui/MainWindow.h"
 

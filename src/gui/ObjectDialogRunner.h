@@ -1,0 +1,27 @@
+#pragma once
+
+// The one way the gui opens the object dialog for an object: modal over the
+// parent, accepted by returning, cancelled by throwing
+// hl::utils::UserCancelledException. The dialog itself is installed by the
+// program; until one is, the object is taken as it is (accepted).
+
+#include <functional>
+
+class QWidget;
+
+namespace hl::domain {
+class Object;
+} // namespace hl::domain
+
+namespace hl::gui {
+
+using ObjectDialogRunner = std::function<void(domain::Object& object, QWidget* parent)>;
+
+// Installs the runner (empty: none) and returns the one it replaces.
+ObjectDialogRunner SetObjectDialogRunner(ObjectDialogRunner runner);
+
+// Shows the object dialog for the object; throws
+// hl::utils::UserCancelledException when the user cancels it.
+void RunObjectDialog(domain::Object& object, QWidget* parent);
+
+} // namespace hl::gui

@@ -1,0 +1,94 @@
+#pragma once
+
+// One cell, header or root entry of a StandardItemModel: its values by role
+// and its links in the model's row hierarchy.
+
+#include <QBrush>
+#include <QFont>
+#include <QModelIndex>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+namespace hl::gui {
+
+class StandardItemModel;
+
+class StandardItem {
+public:
+    // The role under which an item keeps its flags as an int.
+    static constexpr int FlagsRole = 255;
+
+    StandardItem() = default;
+    StandardItem(const StandardItem&) = delete;
+    StandardItem& operator=(const StandardItem&) = delete;
+    // Children lose their parent; with a parent of its own, the item hands
+    // its children to that parent first.
+    virtual ~StandardItem();
+
+    // A new item with a copy of the values, not placed in any model.
+    virtual StandardItem* Clone() const;
+
+    // Qt::EditRole is read and written as Qt::DisplayRole.
+    QVariant GetData(int role) const;
+    // A value of the same type equal to the stored one changes nothing and
+    // tells no one.
+    void SetData(const QVariant& value, int role);
+
+    // Role 255, or the model's default flags.
+    int GetFlags() const;
+    void SetFlag(int flag, bool on);
+    void SetEditable(bool on) { SetFlag(Qt::ItemIsEditable, on); }
+    void SetCheckable(bool on) { SetFlag(Qt::ItemIsUserCheckable, on); }
+    void SetEnabled(bool on) { SetFlag(Qt::ItemIsEnabled, on); }
+    bool IsEditable() const { return (GetFlags() & Qt::ItemIsEditable) != 0; }
+    bool IsEnabled() const { return (GetFlags() & Qt::ItemIsEnabled) != 0; }
+
+    QFont GetFont() const;
+    void SetFont(const QFont& font);
+    QBrush GetBackground() const;
+    void SetBackground(const QBrush& brush);
+    QBrush GetForeground() const;
+    void SetForeground(const QBrush& brush);
+
+    StandardItemModel* GetModel() const { return m_model; }
+    // Invalid for an item outside the grid.
+    QModelIndex GetIndex() const;
+    // -1 for an item outside the grid.
+    int GetRow() const;
+    int GetColumn() const;
+    int GetCellIndex() const { return m_cellIndex; }
+
+    StandardItem* GetParent() const { return m_parent; }
+    // Null past the end; a negative position throws std::out_of_range.
+    StandardItem* GetChild(int i) const;
+    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    const std::vector<StandardItem*>& GetChildren() const { return m_children; }
+    // Whether other is this item's parent, grandparent and so on.
+    bool IsChildOf(const StandardItem& other) const;
+
+    // Makes the item the last child of this one. Only column-0 items take
+    // part in the hierarchy.
+    void SetChild(StandardItem& item);
+    void RemoveChild(StandardItem& item);
+    // Detaches the children whose rows (columns) lie in first ... first +
+    // count - 1, depth first; their surviving children move up to this item.
+    void RemoveChildrenByRow(int first, int count);
+    void RemoveChildrenByCol(int first, int count);
+
+private:
+    friend class StandardItemModel;
+
+    template <class Position>
+    void RemoveChildrenBy(int first, int count, const Position& position);
+    void Notify() const;
+
+    std::vector<StandardItem*> m_children;
+    StandardItem* m_parent = nullptr;
+    std::vector<std::pair<int, QVariant>> m_values;
+    StandardItemModel* m_model = nullptr;
+    int m_cellIndex = -1;
+};
+
+} // namespace hl::gui

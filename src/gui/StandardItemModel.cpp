@@ -1,0 +1,740 @@
+#include "gui/StandardItemModel.h"
+
+#include "gui/NumberText.h"
+#include "gui/StandardItem.h"
+#include "gui/ValueTypes.h"
+#include "gui/VariantText.h"
+#include "domain/Quantity.h"
+#include "utils/Exception.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stack>
+#include <stdexcept>
+
+namespace hl::gui {
+
+namespace {
+
+// The text a cell shows, as search and replace compare it.
+QString SearchText(const QVariant& value, const QLocale& locale)
+{
+    return ToString(value, locale, OptionMap(), nullptr, QString());
+}
+
+void RequireNonNegative(int position, const char* what)
+{
+    if (position < 0) {
+        HL_THROW(std::out_of_range(what));
+    }
+}
+
+bool TextMatches(const QString& cell, const QString& text, int kind, Qt::CaseSensitivity sensitivity)
+{
+    switch (kind) {
+    case Qt::MatchContains:
+        return cell.contains(text, sensitivity);
+    case Qt::MatchStartsWith:
+        return cell.startsWith(text, sensitivity);
+    case Qt::MatchEndsWith:
+        return cell.endsWith(text, sensitivity);
+    case Qt::MatchFixedString:
+        return cell.compare(text, sensitivity) == 0;
+    default:
+        return false;
+    }
+}
+
+// Whether the replaced text came back as a value of the cell's type and not
+// as the default a reader gives for text it cannot read.
+bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& result, const QLocale& locale)
+{
+    if (!result.isValid() || (cell.isValid() && result.userType() != cell.userType())) {
+        return false;
+    }
+    switch (cell.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        bool ok = false;
+        ToDouble(text, locale, &ok);
+        return ok;
+    }
+    default:
+        break;
+    }
+    if (cell.userType() == qMetaTypeId<NumberItem>()) {
+        // A number with an optional unit, or nothing for a cell that may
+        // hold no value.
+        return text.trimmed().isEmpty() || ToQuantity(text).IsValid();
+    }
+    return true;
+}
+
+} // namespace
+
+StandardItemModel::StandardItemModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_rootItem(new StandardItem)
+{
+    m_rootItem->m_model = this;
+}
+
+StandardItemModel::~StandardItemModel()
+{
+    for (StandardItem* item : m_horizontalHeaderItems) {
+        delete item;
+    }
+    for (StandardItem* item : m_verticalHeaderItems) {
+        delete item;
+    }
+    // Unlinking the hierarchy first lets every item go on its own.
+    for (StandardItem* item : m_cells) {
+        if (item) {
+            item->m_parent = nullptr;
+            item->m_children.clear();
+        }
+    }
+    m_rootItem->m_children.clear();
+    for (StandardItem* item : m_cells) {
+        delete item;
+    }
+    delete m_rootItem;
+}
+
+StandardItem* StandardItemModel::GetItem(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return nullptr;
+    }
+    return m_cells[static_cast<std::size_t>(row) * m_columns + column];
+}
+
+StandardItem* StandardItemModel::GetItem(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this) {
+        return nullptr;
+    }
+    return GetItem(index.row(), index.column());
+}
+
+void StandardItemModel::SetItem(int row, int column, StandardItem* item)
+{
+    RequireNonNegative(row, "negative row");
+    RequireNonNegative(column, "negative column");
+    if (row >= m_rows) {
+        SetRowCount(row + 1);
+    }
+    if (column >= m_columns) {
+        SetColumnCount(column + 1);
+    }
+    const std::size_t position = static_cast<std::size_t>(row) * m_columns + column;
+    StandardItem* old = m_cells[position];
+    if (old != item) {
+        m_cells[position] = item;
+        if (old) {
+            old->m_cellIndex = -1;
+            delete old;
+        }
+    }
+    if (item) {
+        PlaceItem(*item, static_cast<int>(position));
+    } else {
+        const QModelIndex cell = index(row, column);
+        Q_EMIT dataChanged(cell, cell, {});
+    }
+}
+
+void StandardItemModel::PlaceItem(StandardItem& item, int cellIndex)
+{
+    item.m_model = this;
+    item.m_cellIndex = cellIndex;
+    ItemChanged(item);
+    if (item.GetColumn() == 0 && !item.GetParent()) {
+        m_rootItem->SetChild(item);
+    }
+}
+
+StandardItem* StandardItemModel::GetHorizontalHeaderItem(int column) const
+{
+    HL_ASSERT(column >= 0);
+    return column < static_cast<int>(m_horizontalHeaderItems.size()) ? m_horizontalHeaderItems[column] : nullptr;
+}
+
+StandardItem* StandardItemModel::GetVerticalHeaderItem(int row) const
+{
+    HL_ASSERT(row >= 0);
+    return row < static_cast<int>(m_verticalHeaderItems.size()) ? m_verticalHeaderItems[row] : nullptr;
+}
+
+void StandardItemModel::SetHorizontalHeaderItem(int column, StandardItem* item)
+{
+    RequireNonNegative(column, "negative column");
+    if (column >= m_columns) {
+        SetColumnCount(column + 1);
+    }
+    PlaceHeaderItem(m_horizontalHeaderItems, column, item, Qt::Horizontal);
+}
+
+void StandardItemModel::SetVerticalHeaderItem(int row, StandardItem* item)
+{
+    RequireNonNegative(row, "negative row");
+    if (row >= m_rows) {
+        SetRowCount(row + 1);
+    }
+    PlaceHeaderItem(m_verticalHeaderItems, row, item, Qt::Vertical);
+}
+
+void StandardItemModel::PlaceHeaderItem(
+    std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation)
+{
+    StandardItem*& entry = items[static_cast<std::size_t>(section)];
+    if (entry != item) {
+        delete entry;
+        entry = item;
+    }
+    if (item) {
+        item->m_model = this;
+        item->m_cellIndex = -1;
+        ItemChanged(*item);
+    } else {
+        Q_EMIT headerDataChanged(orientation, section, section);
+    }
+}
+
+void StandardItemModel::SetHorizontalHeaderLabels(const QStringList& labels)
+{
+    if (labels.size() > m_columns) {
+        SetColumnCount(labels.size());
+    }
+    for (int i = 0; i < labels.size(); ++i) {
+        setHeaderData(i, Qt::Horizontal, labels[i], Qt::DisplayRole);
+    }
+}
+
+void StandardItemModel::SetRowCount(int rows)
+{
+    if (rows > m_rows) {
+        insertRows(m_rows, rows - m_rows);
+    } else if (rows < m_rows) {
+        removeRows(rows, m_rows - rows);
+    }
+}
+
+void StandardItemModel::SetColumnCount(int columns)
+{
+    if (columns > m_columns) {
+        insertColumns(m_columns, columns - m_columns);
+    } else if (columns < m_columns) {
+        removeColumns(columns, m_columns - columns);
+    }
+}
+
+void StandardItemModel::ItemChanged(const StandardItem& item)
+{
+    if (&item == m_rootItem) {
+        HL_ASSERT(!item.GetIndex().isValid());
+        HL_ASSERT(!std::count(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item));
+        HL_ASSERT(!std::count(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), &item));
+        return;
+    }
+    const QModelIndex index = item.GetIndex();
+    if (index.isValid()) {
+        Q_EMIT dataChanged(index, index, {});
+        return;
+    }
+    HL_ASSERT(!item.IsChildOf(*m_rootItem));
+    auto found = std::find(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item);
+    if (found != m_horizontalHeaderItems.end()) {
+        const int section = static_cast<int>(found - m_horizontalHeaderItems.begin());
+        Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+        return;
+    }
+    found = std::find(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), &item);
+    if (found != m_verticalHeaderItems.end()) {
+        const int section = static_cast<int>(found - m_verticalHeaderItems.begin());
+        Q_EMIT headerDataChanged(Qt::Vertical, section, section);
+    }
+}
+
+void StandardItemModel::Renumber(std::size_t from)
+{
+    for (std::size_t i = from; i < m_cells.size(); ++i) {
+        if (m_cells[i]) {
+            m_cells[i]->m_cellIndex = static_cast<int>(i);
+        }
+    }
+}
+
+QModelIndexList StandardItemModel::Match(
+    const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags, int direction) const
+{
+    QModelIndexList found;
+    const long long cells = static_cast<long long>(m_rows) * m_columns;
+    if (cells == 0 || hits == 0) {
+        return found;
+    }
+    const bool forward = direction == 1;
+    const bool wrap = flags.testFlag(Qt::MatchWrap);
+    const long long s = start.isValid() ? static_cast<long long>(start.row()) * m_columns + start.column() : 0;
+    const long long visits = wrap ? cells : (forward ? cells - s : s + 1);
+    const int kind = static_cast<int>(flags) & 0x0F;
+    const Qt::CaseSensitivity sensitivity =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QLocale locale;
+    const QString text = kind == Qt::MatchExactly ? QString() : SearchText(value, locale);
+    if (kind != Qt::MatchExactly && text.isEmpty()) {
+        return found;
+    }
+    for (long long i = 0; i < visits; ++i) {
+        long long position = forward ? s + i : s - i;
+        if (position < 0 || position >= cells) {
+            if (cells < 2) {
+                continue;
+            }
+            position %= cells;
+            if (position < 0) {
+                position += cells;
+            }
+        }
+        const StandardItem* item = m_cells[static_cast<std::size_t>(position)];
+        if (!item) {
+            if (kind == Qt::MatchExactly && !value.isValid()) {
+                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+            }
+        } else {
+            const QVariant cell = item->GetData(role);
+            const bool match = kind == Qt::MatchExactly
+                ? cell == value
+                : TextMatches(SearchText(cell, locale), text, kind, sensitivity);
+            if (match) {
+                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+            }
+        }
+        if (hits != -1 && found.size() >= hits) {
+            break;
+        }
+    }
+    return found;
+}
+
+void StandardItemModel::ReplaceOne(
+    const QModelIndex& index, int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags)
+{
+    if (!index.isValid() || !(this->flags(index) & Qt::ItemIsEditable)) {
+        return;
+    }
+    const QVariant value = data(index, role);
+    const int kind = static_cast<int>(flags) & 0x0F;
+    if (kind == Qt::MatchExactly) {
+        const QVariant& d = before;
+        HL_ASSERT(value.type() == d.type());
+        HL_ASSERT(value.type() == after.type());
+        setData(index, after, role);
+        return;
+    }
+    const QLocale locale;
+    const QString text = SearchText(value, locale);
+    const QString pattern = QRegularExpression::escape(SearchText(before, locale));
+    QString expression;
+    switch (kind) {
+    case Qt::MatchFixedString:
+        expression = "^" + pattern + "$";
+        break;
+    case Qt::MatchContains:
+        expression = pattern;
+        break;
+    case Qt::MatchStartsWith:
+        expression = "^" + pattern;
+        break;
+    case Qt::MatchEndsWith:
+        expression = pattern + "$";
+        break;
+    default:
+        return;
+    }
+    if (pattern.isEmpty()) {
+        return;
+    }
+    const QRegularExpression regularExpression(expression,
+        flags.testFlag(Qt::MatchCaseSensitive) ? QRegularExpression::NoPatternOption
+                                               : QRegularExpression::CaseInsensitiveOption);
+    // A cell whose text does not match keeps its value exactly, so numbers
+    // are not rounded to the decimals they show.
+    if (!regularExpression.match(text).hasMatch()) {
+        return;
+    }
+    QString replaced = text;
+    replaced.replace(regularExpression, SearchText(after, locale));
+    const QVariant result = FromString(replaced, value);
+    // A text that does not read back as the cell's type leaves the cell as
+    // it was instead of wiping it.
+    if (!ReadsBackAs(replaced, value, result, locale)) {
+        return;
+    }
+    setData(index, result, role);
+}
+
+QModelIndexList StandardItemModel::ReplaceAll(
+    int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags)
+{
+    const QModelIndexList hits = Match(index(0, 0), role, before, -1, flags, 1);
+    for (const QModelIndex& hit : hits) {
+        ReplaceOne(hit, role, before, after, flags);
+    }
+    return hits;
+}
+
+bool StandardItemModel::IsRowEmpty(const QModelIndex& index) const
+{
+    HL_ASSERT(index.isValid());
+    const QLocale locale;
+    for (int column = 0; column < m_columns; ++column) {
+        const StandardItem* item = GetItem(index.row(), column);
+        if (item && !SearchText(item->GetData(Qt::DisplayRole), locale).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::function<bool(int, int)> StandardItemModel::DefaultRowComparator(int column, Qt::SortOrder order, int role) const
+{
+    return [this, column, order, role](int a, int b) {
+        if (order == Qt::DescendingOrder) {
+            std::swap(a, b);
+        }
+        const QVariant first = data(index(a, column), role);
+        const QVariant second = data(index(b, column), role);
+        return first < second;
+    };
+}
+
+void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<int>& rows)
+{
+    Sort(DefaultRowComparator(column, order, m_sortRole), rows);
+}
+
+void StandardItemModel::Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows)
+{
+    for (int row : rows) {
+        RequireNonNegative(row, "negative row");
+    }
+    const std::vector<int> sortedRows = [&rows] {
+        std::vector<int> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    const auto inRows = [&sortedRows](int row) { return std::binary_search(sortedRows.begin(), sortedRows.end(), row); };
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    std::vector<char> empty(static_cast<std::size_t>(m_rows), 0);
+    for (int row = 0; row < m_rows; ++row) {
+        empty[row] = m_columns > 0 && IsRowEmpty(index(row, 0)) ? 1 : 0;
+    }
+    std::vector<int> newRowOf(static_cast<std::size_t>(m_rows), -1);
+    int destination = 0;
+    const auto copyRow = [&](int row) {
+        newRowOf[row] = destination++;
+    };
+
+    std::stack<StandardItem*> stack;
+    stack.push(m_rootItem);
+    while (!stack.empty()) {
+        StandardItem* item = stack.top();
+        stack.pop();
+        if (item != m_rootItem) {
+            const int row = item->GetRow();
+            if (row >= 0 && !empty[row] && newRowOf[row] < 0) {
+                // A run of empty rows travels with the first non-empty row
+                // below it.
+                int first = row;
+                while (first > 0 && empty[first - 1] && newRowOf[first - 1] < 0) {
+                    --first;
+                }
+                for (int r = first; r <= row; ++r) {
+                    copyRow(r);
+                }
+            }
+        }
+        std::vector<StandardItem*>& children = item->m_children;
+        const auto byRow = [&less](const StandardItem* a, const StandardItem* b) { return less(a->GetRow(), b->GetRow()); };
+        if (sortedRows.empty()) {
+            std::stable_sort(children.begin(), children.end(), byRow);
+        } else {
+            std::vector<std::size_t> positions;
+            std::vector<StandardItem*> chosen;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (inRows(children[i]->GetRow())) {
+                    positions.push_back(i);
+                    chosen.push_back(children[i]);
+                }
+            }
+            std::stable_sort(chosen.begin(), chosen.end(), byRow);
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                children[positions[i]] = chosen[i];
+            }
+        }
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            stack.push(*child);
+        }
+    }
+    // Rows the walk did not reach (the empty rows at the end, a row without
+    // an item in column 0) follow in their order, so no cell is lost.
+    for (int row = 0; row < m_rows; ++row) {
+        if (newRowOf[row] < 0) {
+            copyRow(row);
+        }
+    }
+
+    std::vector<StandardItem*> cells(m_cells.size(), nullptr);
+    for (int row = 0; row < m_rows; ++row) {
+        std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(row * columns), columns,
+            cells.begin() + static_cast<std::ptrdiff_t>(newRowOf[row] * columns));
+    }
+    m_cells.swap(cells);
+    Renumber(0);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from) {
+        to.append(old.isValid() && old.row() < m_rows ? index(newRowOf[old.row()], old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QModelIndex StandardItemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid()) {
+        const StandardItem* item = GetItem(parent);
+        if (!item || row < 0) {
+            return {};
+        }
+        const StandardItem* child = item->GetChild(row);
+        if (!child || child->m_cellIndex < 0) {
+            return {};
+        }
+        return createIndex(child->GetRow(), child->GetColumn());
+    }
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
+int StandardItemModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid()) {
+        return m_rows;
+    }
+    const StandardItem* item = GetItem(parent);
+    return item ? item->GetChildCount() : 0;
+}
+
+int StandardItemModel::columnCount(const QModelIndex& /*parent*/) const
+{
+    return m_columns;
+}
+
+QVariant StandardItemModel::data(const QModelIndex& index, int role) const
+{
+    const StandardItem* item = GetItem(index);
+    return item ? item->GetData(role) : QVariant();
+}
+
+bool StandardItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    StandardItem* item = GetItem(index);
+    if (!item) {
+        RequireNonNegative(index.row(), "invalid row");
+        RequireNonNegative(index.column(), "invalid column");
+        item = new StandardItem;
+        SetItem(index.row(), index.column(), item);
+    }
+    item->SetData(value, role);
+    return true;
+}
+
+QVariant StandardItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section < 0) {
+        return {};
+    }
+    const StandardItem* item =
+        orientation == Qt::Horizontal ? GetHorizontalHeaderItem(section) : GetVerticalHeaderItem(section);
+    if (item) {
+        return item->GetData(role);
+    }
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+}
+
+bool StandardItemModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    StandardItem* item =
+        orientation == Qt::Horizontal ? GetHorizontalHeaderItem(section) : GetVerticalHeaderItem(section);
+    if (!item) {
+        item = new StandardItem;
+        if (orientation == Qt::Horizontal) {
+            SetHorizontalHeaderItem(section, item);
+        } else {
+            SetVerticalHeaderItem(section, item);
+        }
+    }
+    item->SetData(value, role);
+    return true;
+}
+
+bool StandardItemModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || row < 0 || row > m_rows) {
+        return false;
+    }
+    beginInsertRows(parent, row, row + count - 1);
+    m_verticalHeaderItems.insert(m_verticalHeaderItems.begin() + row, static_cast<std::size_t>(count), nullptr);
+    m_rows += count;
+    if (m_columns > 0) {
+        const std::size_t at = static_cast<std::size_t>(row) * m_columns;
+        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count) * m_columns,
+            nullptr);
+        Renumber(at);
+    }
+    endInsertRows();
+    return true;
+}
+
+bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || column < 0 || column > m_columns) {
+        return false;
+    }
+    beginInsertColumns(parent, column, column + count - 1);
+    m_horizontalHeaderItems.insert(m_horizontalHeaderItems.begin() + column, static_cast<std::size_t>(count), nullptr);
+    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
+    m_columns += count;
+    // One new cell list, so a wide table is copied once, not row by row.
+    std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * m_columns, nullptr);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(m_rows); ++row) {
+        const auto source = m_cells.begin() + static_cast<std::ptrdiff_t>(row * oldColumns);
+        const auto target = cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns);
+        std::copy(source, source + column, target);
+        std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
+    }
+    m_cells.swap(cells);
+    Renumber(static_cast<std::size_t>(column));
+    endInsertColumns();
+    return true;
+}
+
+bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || row < 0 || row + count > m_rows) {
+        return false;
+    }
+    beginRemoveRows(parent, row, row + count - 1);
+    const auto headers = m_verticalHeaderItems.begin() + row;
+    for (auto it = headers; it != headers + count; ++it) {
+        delete *it;
+    }
+    m_verticalHeaderItems.erase(headers, headers + count);
+    if (m_columns > 0) {
+        m_rootItem->RemoveChildrenByRow(row, count);
+        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * m_columns);
+        const auto last = first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * m_columns);
+        for (auto it = first; it != last; ++it) {
+            delete *it;
+        }
+        m_cells.erase(first, last);
+        Renumber(static_cast<std::size_t>(row) * m_columns);
+    }
+    m_rows -= count;
+    endRemoveRows();
+    return true;
+}
+
+bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || column < 0 || column + count > m_columns) {
+        return false;
+    }
+    beginRemoveColumns(parent, column, column + count - 1);
+    const auto headers = m_horizontalHeaderItems.begin() + column;
+    for (auto it = headers; it != headers + count; ++it) {
+        delete *it;
+    }
+    m_horizontalHeaderItems.erase(headers, headers + count);
+    m_rootItem->RemoveChildrenByCol(column, count);
+    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
+    const std::size_t newColumns = oldColumns - static_cast<std::size_t>(count);
+    std::vector<StandardItem*> cells;
+    cells.reserve(static_cast<std::size_t>(m_rows) * newColumns);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const std::size_t c = i % oldColumns;
+        if (c >= static_cast<std::size_t>(column) && c < static_cast<std::size_t>(column + count)) {
+            delete m_cells[i];
+        } else {
+            cells.push_back(m_cells[i]);
+        }
+    }
+    m_cells.swap(cells);
+    m_columns -= count;
+    Renumber(static_cast<std::size_t>(column));
+    endRemoveColumns();
+    return true;
+}
+
+bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+    const QModelIndex& destinationParent, int destinationChild)
+{
+    HL_ASSERT(!sourceParent.isValid() && !destinationParent.isValid());
+    HL_ASSERT(sourceRow >= 0 && sourceRow < m_rows && destinationChild >= 0 && destinationChild <= m_rows);
+    // The block must lie inside the table.
+    if (count <= 0 || count > m_rows - sourceRow) {
+        return false;
+    }
+    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild)) {
+        return false;
+    }
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const auto at = [this, columns](int row) {
+        return m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * columns);
+    };
+    int firstChanged = sourceRow;
+    if (destinationChild < sourceRow) {
+        std::rotate(at(destinationChild), at(sourceRow), at(sourceRow + count));
+        firstChanged = destinationChild;
+    } else {
+        std::rotate(at(sourceRow), at(sourceRow + count), at(destinationChild));
+    }
+    Renumber(static_cast<std::size_t>(firstChanged) * columns);
+    endMoveRows();
+    return true;
+}
+
+Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
+{
+    const StandardItem* item = GetItem(index);
+    const QVariant flags = item ? item->GetData(StandardItem::FlagsRole) : QVariant();
+    return Qt::ItemFlags(flags.isValid() ? flags.toInt() : m_defaultFlags);
+}
+
+void StandardItemModel::sort(int column, Qt::SortOrder order)
+{
+    Sort(DefaultRowComparator(column, order, m_sortRole), {});
+}
+
+QModelIndexList StandardItemModel::match(
+    const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags) const
+{
+    return Match(start, role, value, hits, flags, 1);
+}
+
+} // namespace hl::gui

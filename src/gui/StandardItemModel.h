@@ -1,0 +1,106 @@
+#pragma once
+
+// The table model behind every grid: a flat row-major grid of optional
+// items, one optional header item per column and per row, and a row
+// hierarchy kept in the column-0 items. The model owns every item.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace hl::gui {
+
+class StandardItem;
+
+class StandardItemModel : public QAbstractTableModel {
+public:
+    // Selectable, editable, user-checkable and enabled.
+    static constexpr int DefaultFlags = 51;
+
+    explicit StandardItemModel(QObject* parent = nullptr);
+    ~StandardItemModel() override;
+
+    // Null outside the grid or for a cell without item.
+    StandardItem* GetItem(int row, int column) const;
+    StandardItem* GetItem(const QModelIndex& index) const;
+    // Grows the grid to hold the cell and takes ownership of the item; the
+    // item that was there is deleted.
+    void SetItem(int row, int column, StandardItem* item);
+
+    StandardItem* GetHorizontalHeaderItem(int column) const;
+    StandardItem* GetVerticalHeaderItem(int row) const;
+    void SetHorizontalHeaderItem(int column, StandardItem* item);
+    void SetVerticalHeaderItem(int row, StandardItem* item);
+    void SetHorizontalHeaderLabels(const QStringList& labels);
+
+    // The parent of the first-level rows; never in the grid.
+    StandardItem* GetRootItem() const { return m_rootItem; }
+    int GetDefaultFlags() const { return m_defaultFlags; }
+    int GetRowCount() const { return m_rows; }
+    int GetColumnCount() const { return m_columns; }
+    void SetRowCount(int rows);
+    void SetColumnCount(int columns);
+    int GetSortRole() const { return m_sortRole; }
+    void SetSortRole(int role) { m_sortRole = role; }
+
+    // Called by the items when they change.
+    void ItemChanged(const StandardItem& item);
+
+    // The cells whose value under the role matches, from start on, forward
+    // for direction 1 and backward otherwise; at most hits of them (-1: all).
+    QModelIndexList Match(
+        const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags, int direction) const;
+    // Replaces before by after in one editable cell. A cell whose text does
+    // not match, or whose new text does not read back as its type, is left
+    // as it was.
+    void ReplaceOne(
+        const QModelIndex& index, int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags);
+    QModelIndexList ReplaceAll(int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags);
+
+    // Whether every cell of the row shows an empty text.
+    bool IsRowEmpty(const QModelIndex& index) const;
+
+    // Orders the rows inside the hierarchy, children below their parents;
+    // less compares row numbers of the order before the sort. With a row
+    // list only the children in it change places among themselves.
+    void Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows);
+    void Sort(int column, Qt::SortOrder order, const std::vector<int>& rows);
+    std::function<bool(int, int)> DefaultRowComparator(int column, Qt::SortOrder order, int role) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(
+        int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool insertColumns(int column, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeColumns(int column, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count, const QModelIndex& destinationParent,
+        int destinationChild) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+
+private:
+    void PlaceItem(StandardItem& item, int cellIndex);
+    void PlaceHeaderItem(std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation);
+    void Renumber(std::size_t from);
+
+    std::vector<StandardItem*> m_horizontalHeaderItems;
+    std::vector<StandardItem*> m_cells;
+    int m_columns = 0;
+    int m_defaultFlags = DefaultFlags;
+    int m_rows = 0;
+    StandardItem* m_rootItem = nullptr;
+    int m_sortRole = Qt::DisplayRole;
+    std::vector<StandardItem*> m_verticalHeaderItems;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,440 @@
+#include "ShellTestApplication.h"
+
+#include "gui/StandardItem.h"
+#include "gui/StandardItemModel.h"
+#include "gui/ValueTypes.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace hl::gui {
+namespace {
+
+class StandardItemModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureShellTestApplication();
+        RegisterCustomTypes();
+    }
+
+    // A rows × columns table whose cells hold the given texts row by row.
+    static void Fill(StandardItemModel& model, const std::vector<std::vector<QString>>& rows)
+    {
+        std::size_t columns = 0;
+        for (const auto& row : rows) {
+            columns = std::max(columns, row.size());
+        }
+        model.SetRowCount(std::max(model.rowCount(), static_cast<int>(rows.size())));
+        model.SetColumnCount(std::max(model.columnCount(), static_cast<int>(columns)));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+                model.setData(model.index(r, c), rows[r][c]);
+            }
+        }
+    }
+
+    static QStringList Column(const StandardItemModel& model, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            texts << model.data(model.index(r, column)).toString();
+        }
+        return texts;
+    }
+
+    static std::vector<int> Positions(const StandardItemModel& model, const QModelIndexList& found)
+    {
+        std::vector<int> positions;
+        for (const QModelIndex& index : found) {
+            positions.push_back(index.row() * model.columnCount() + index.column());
+        }
+        return positions;
+    }
+};
+
+TEST_F(StandardItemModelTest, UnwrittenCellHasNoItemDefaultFlagsAndNoData)
+{
+    StandardItemModel model;
+    model.SetRowCount(2);
+    model.SetColumnCount(2);
+    EXPECT_EQ(model.GetItem(1, 1), nullptr);
+    EXPECT_EQ(static_cast<int>(model.flags(model.index(1, 1))), 51);
+    EXPECT_EQ(static_cast<int>(model.flags(QModelIndex())), 51);
+    for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::UserRole) + 1, 255}) {
+        EXPECT_FALSE(model.data(model.index(1, 1), role).isValid()) << role;
+    }
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toInt(), 1);
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
+TEST_F(StandardItemModelTest, EditAndDisplayRoleShareOneValue)
+{
+    StandardItemModel model;
+    EXPECT_THROW(model.setData(model.index(0, 0), 1), std::out_of_range) << "an index outside the grid";
+    EXPECT_EQ(model.rowCount(), 0);
+    model.SetRowCount(1);
+    model.SetColumnCount(1);
+    model.setData(model.index(0, 0), "a", Qt::EditRole);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "a");
+    model.setData(model.index(0, 0), "b", Qt::DisplayRole);
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole).toString(), "b");
+}
+
+TEST_F(StandardItemModelTest, SettingAValueEmitsOnlyWhenItChanges)
+{
+    StandardItemModel model;
+    model.SetRowCount(1);
+    model.SetColumnCount(1);
+    model.setData(model.index(0, 0), 5);
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    model.setData(model.index(0, 0), 5);
+    EXPECT_EQ(spy.count(), 0);
+    model.setData(model.index(0, 0), 5.0);
+    EXPECT_EQ(spy.count(), 1) << "another type is a change";
+}
+
+TEST_F(StandardItemModelTest, SettingAFlagStoresTheDefaultsWithIt)
+{
+    StandardItemModel model;
+    auto* item = new StandardItem;
+    model.SetItem(0, 0, item);
+    item->SetEditable(false);
+    EXPECT_EQ(item->GetData(255).toInt(), 49);
+    EXPECT_EQ(static_cast<int>(model.flags(model.index(0, 0))), 49);
+    item->SetCheckable(false);
+    EXPECT_EQ(item->GetFlags(), 33);
+}
+
+TEST_F(StandardItemModelTest, NegativePositionsThrowAndChangeNothing)
+{
+    StandardItemModel model;
+    EXPECT_THROW(model.SetItem(-1, 0, nullptr), std::out_of_range);
+    EXPECT_THROW(model.SetHorizontalHeaderItem(-1, nullptr), std::out_of_range);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    StandardItem item;
+    EXPECT_THROW(item.GetChild(-1), std::out_of_range);
+    EXPECT_THROW(model.Sort([](int, int) { return false; }, {-1}), std::out_of_range);
+}
+
+TEST_F(StandardItemModelTest, HeaderItemsAndLabels)
+{
+    StandardItemModel model;
+    QSignalSpy spy(&model, &QAbstractItemModel::headerDataChanged);
+    model.SetHorizontalHeaderLabels({"A", "B", "C"});
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "B");
+    EXPECT_EQ(spy.count(), 6) << "each label places one item and sets its text";
+    model.setHeaderData(4, Qt::Vertical, "row", Qt::DisplayRole);
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), "row");
+    EXPECT_EQ(model.headerData(3, Qt::Vertical).toInt(), 4);
+}
+
+TEST_F(StandardItemModelTest, RowHierarchy)
+{
+    StandardItemModel model;
+    Fill(model, {{"p"}, {"c1"}, {"c2"}, {"g"}, {"q"}});
+    StandardItem& parent = *model.GetItem(0, 0);
+    parent.SetChild(*model.GetItem(1, 0));
+    parent.SetChild(*model.GetItem(2, 0));
+    model.GetItem(2, 0)->SetChild(*model.GetItem(3, 0));
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 2);
+    EXPECT_EQ(model.rowCount(model.index(3, 0)), 0);
+    EXPECT_EQ(model.index(1, 7, model.index(0, 0)), model.index(2, 0));
+    EXPECT_TRUE(model.GetItem(3, 0)->IsChildOf(parent));
+    EXPECT_FALSE(parent.IsChildOf(parent));
+    EXPECT_EQ(model.GetRootItem()->GetChildCount(), 2);
+
+    model.SetColumnCount(2);
+    model.setData(model.index(0, 1), "x");
+    EXPECT_THROW(parent.SetChild(*model.GetItem(0, 1)), std::runtime_error);
+}
+
+TEST_F(StandardItemModelTest, RemovingAParentRowKeepsItsChildrenUnderTheGrandparent)
+{
+    StandardItemModel model;
+    Fill(model, {{"top"}, {"middle"}, {"leaf1"}, {"leaf2"}, {"sibling"}});
+    StandardItem* top = model.GetItem(0, 0);
+    StandardItem* middle = model.GetItem(1, 0);
+    top->SetChild(*middle);
+    middle->SetChild(*model.GetItem(2, 0));
+    middle->SetChild(*model.GetItem(3, 0));
+    top->SetChild(*model.GetItem(4, 0));
+
+    ASSERT_TRUE(model.removeRows(1, 1));
+    ASSERT_EQ(top->GetChildCount(), 3);
+    QStringList children;
+    for (StandardItem* child : top->GetChildren()) {
+        children << child->GetData(Qt::DisplayRole).toString();
+    }
+    EXPECT_EQ(children, QStringList({"sibling", "leaf1", "leaf2"}));
+    EXPECT_EQ(top->GetChild(1)->GetRow(), 1);
+    EXPECT_FALSE(model.removeRows(0, 0));
+}
+
+TEST_F(StandardItemModelTest, DeletingAnItemHandsItsChildrenToItsParent)
+{
+    StandardItemModel model;
+    Fill(model, {{"a"}, {"b"}, {"c"}});
+    model.GetItem(0, 0)->SetChild(*model.GetItem(1, 0));
+    model.GetItem(1, 0)->SetChild(*model.GetItem(2, 0));
+    model.SetItem(1, 0, new StandardItem);
+    EXPECT_EQ(model.GetItem(2, 0)->GetParent(), model.GetItem(0, 0));
+    EXPECT_EQ(model.GetItem(1, 0)->GetParent(), model.GetRootItem());
+}
+
+TEST_F(StandardItemModelTest, RemovingColumnZeroFlattensTheHierarchy)
+{
+    StandardItemModel model;
+    Fill(model, {{"a", "1"}, {"b", "2"}});
+    model.GetItem(0, 0)->SetChild(*model.GetItem(1, 0));
+    ASSERT_TRUE(model.removeColumns(0, 1));
+    EXPECT_EQ(model.GetRootItem()->GetChildCount(), 0);
+    EXPECT_EQ(Column(model, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(model.GetItem(1, 0)->GetRow(), 1);
+}
+
+TEST_F(StandardItemModelTest, InsertingColumnsAndRowsKeepsCellsInPlace)
+{
+    StandardItemModel model;
+    Fill(model, {{"a", "b"}, {"c", "d"}});
+    ASSERT_TRUE(model.insertColumns(1, 2));
+    ASSERT_TRUE(model.insertRows(1, 1));
+    EXPECT_FALSE(model.insertColumns(0, 0));
+    EXPECT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "b");
+    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "c");
+    EXPECT_EQ(model.data(model.index(2, 3)).toString(), "d");
+    EXPECT_EQ(model.GetItem(2, 3)->GetRow(), 2);
+    EXPECT_EQ(model.GetItem(2, 3)->GetColumn(), 3);
+    EXPECT_EQ(model.GetItem(1, 1), nullptr);
+}
+
+TEST_F(StandardItemModelTest, SortKeepsChildrenBelowParentsAndEmptyRowsWithTheRowBelow)
+{
+    StandardItemModel model;
+    Fill(model, {{"d"}, {"b"}, {""}, {""}, {"a"}, {"c2"}, {"c1"}, {""}});
+    // c2 and c1 are children of d.
+    model.GetItem(0, 0)->SetChild(*model.GetItem(5, 0));
+    model.GetItem(0, 0)->SetChild(*model.GetItem(6, 0));
+    model.Sort(0, Qt::AscendingOrder, {});
+    EXPECT_EQ(Column(model, 0), QStringList({"", "", "a", "b", "d", "c1", "c2", ""}));
+    EXPECT_EQ(model.GetItem(5, 0)->GetParent(), model.GetItem(4, 0));
+    model.Sort(0, Qt::DescendingOrder, {});
+    EXPECT_EQ(Column(model, 0), QStringList({"d", "c2", "c1", "b", "", "", "a", ""}));
+}
+
+TEST_F(StandardItemModelTest, SortWithARowListMovesOnlyThoseRows)
+{
+    StandardItemModel model;
+    Fill(model, {{"0"}, {"z"}, {"m"}, {"a"}});
+    model.Sort(0, Qt::AscendingOrder, {1, 3});
+    EXPECT_EQ(Column(model, 0), QStringList({"0", "a", "m", "z"}));
+}
+
+TEST_F(StandardItemModelTest, SortMovesPersistentIndexesWithTheirRows)
+{
+    StandardItemModel model;
+    Fill(model, {{"b"}, {"a"}});
+    const QPersistentModelIndex b = model.index(0, 0);
+    model.Sort(0, Qt::AscendingOrder, {});
+    EXPECT_EQ(b.row(), 1);
+}
+
+TEST_F(StandardItemModelTest, SortKeepsANonEmptyRowWithoutColumnZeroItem)
+{
+    StandardItemModel model;
+    model.SetColumnCount(2);
+    Fill(model, {{"b", "1"}, {"a", "2"}});
+    model.SetRowCount(3);
+    model.setData(model.index(2, 1), "orphan");
+    model.Sort(0, Qt::AscendingOrder, {});
+    EXPECT_EQ(Column(model, 1), QStringList({"2", "1", "orphan"}));
+}
+
+TEST_F(StandardItemModelTest, MatchVisitsCellsInOrder)
+{
+    StandardItemModel model;
+    Fill(model, {{"x", "x", "x"}, {"x", "x", "x"}});
+    struct Case {
+        int start;
+        int direction;
+        bool wrap;
+        std::vector<int> visited;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, true, {0, 5, 4, 3, 2, 1}},
+        {2, 1, true, {2, 3, 4, 5, 0, 1}},
+        {2, 1, false, {2, 3, 4, 5}},
+        {2, 0, false, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Qt::MatchFlags flags = Qt::MatchContains;
+        if (c.wrap) {
+            flags |= Qt::MatchWrap;
+        }
+        const QModelIndexList found = model.Match(model.index(c.start / 3, c.start % 3), Qt::DisplayRole, "x", -1,
+            flags, c.direction);
+        EXPECT_EQ(Positions(model, found), c.visited) << c.start << " " << c.direction << " " << c.wrap;
+    }
+    EXPECT_EQ(model.Match(model.index(0, 0), Qt::DisplayRole, "x", 2, Qt::MatchContains, 1).size(), 2);
+}
+
+TEST_F(StandardItemModelTest, MatchKinds)
+{
+    StandardItemModel model;
+    Fill(model, {{"Apple", "pineapple", "APPLE", "", "apple pie"}});
+    model.setData(model.index(0, 3), 12);
+    struct Case {
+        QVariant value;
+        int flags;
+        std::vector<int> found;
+    };
+    const std::vector<Case> cases = {
+        {"apple", Qt::MatchContains, {0, 1, 2, 4}},
+        {"apple", Qt::MatchContains | Qt::MatchCaseSensitive, {1, 4}},
+        {"apple", Qt::MatchStartsWith, {0, 2, 4}},
+        {"APPLE", Qt::MatchEndsWith, {0, 1, 2}},
+        {"apple", Qt::MatchFixedString, {0, 2}},
+        {"Apple", Qt::MatchExactly, {0}},
+        {12, Qt::MatchExactly, {3}},
+        {"1", Qt::MatchStartsWith, {3}},
+        {"", Qt::MatchContains, {}},
+        {"a.p", Qt::MatchRegularExpression, {}},
+        {"a*", Qt::MatchWildcard, {}},
+    };
+    for (const Case& c : cases) {
+        const QModelIndexList found =
+            model.Match(model.index(0, 0), Qt::DisplayRole, c.value, -1, Qt::MatchFlags(c.flags), 1);
+        EXPECT_EQ(Positions(model, found), c.found) << c.value.toString().toStdString() << " " << c.flags;
+    }
+}
+
+TEST_F(StandardItemModelTest, MatchOnATableWithoutColumnsFindsNothing)
+{
+    StandardItemModel model;
+    model.SetRowCount(3);
+    EXPECT_TRUE(model.Match(model.index(0, 0), Qt::DisplayRole, "x", -1, Qt::MatchContains | Qt::MatchWrap, 0).isEmpty());
+    EXPECT_TRUE(model.ReplaceAll(Qt::DisplayRole, "x", "y", Qt::MatchContains).isEmpty());
+}
+
+TEST_F(StandardItemModelTest, ReplaceOne)
+{
+    struct Case {
+        QVariant cell;
+        QVariant before;
+        QVariant after;
+        int flags;
+        bool editable;
+        QVariant expected;
+    };
+    const std::vector<Case> cases = {
+        {"abcab", "ab", "x", Qt::MatchContains, true, "xcx"},
+        {"abcab", "AB", "x", Qt::MatchContains, true, "xcx"},
+        {"abcab", "AB", "x", Qt::MatchContains | Qt::MatchCaseSensitive, true, "abcab"},
+        {"abcab", "ab", "x", Qt::MatchStartsWith, true, "xcab"},
+        {"abcab", "ab", "x", Qt::MatchEndsWith, true, "abcx"},
+        {"abcab", "ab", "x", Qt::MatchFixedString, true, "abcab"},
+        {"a.b", ".", "-", Qt::MatchContains, true, "a-b"},
+        {"abcab", "ab", "x", Qt::MatchContains, false, "abcab"},
+        {"abc", "abc", "def", Qt::MatchExactly, true, "def"},
+        // A number cell is never wiped by a text that is no number.
+        {12, "1", "x", Qt::MatchContains, true, 12},
+        {12, "1", "3", Qt::MatchContains, true, 32},
+        // A cell whose text does not match keeps its exact value.
+        {2.75, "9", "8", Qt::MatchContains, true, 2.75},
+        {QVariant::fromValue(NumberItem {4.0, NumberItem::Number, 0}), "4", "five", Qt::MatchContains, true,
+            QVariant::fromValue(NumberItem {4.0, NumberItem::Number, 0})},
+    };
+    for (const Case& c : cases) {
+        StandardItemModel model;
+        model.SetRowCount(1);
+        model.SetColumnCount(1);
+        model.setData(model.index(0, 0), c.cell);
+        model.GetItem(0, 0)->SetEditable(c.editable);
+        model.ReplaceOne(model.index(0, 0), Qt::DisplayRole, c.before, c.after, Qt::MatchFlags(c.flags));
+        const QVariant result = model.data(model.index(0, 0));
+        EXPECT_EQ(result, c.expected) << c.cell.toString().toStdString() << " " << c.flags << " "
+                                      << result.toString().toStdString();
+        EXPECT_EQ(result.userType(), c.expected.userType()) << c.cell.toString().toStdString();
+    }
+}
+
+TEST_F(StandardItemModelTest, ReplaceExactlyRequiresOneType)
+{
+    StandardItemModel model;
+    model.setHeaderData(0, Qt::Horizontal, "h");
+    model.SetRowCount(1);
+    model.setData(model.index(0, 0), "abc");
+    EXPECT_THROW(model.ReplaceOne(model.index(0, 0), Qt::DisplayRole, 1, "x", Qt::MatchExactly), std::runtime_error);
+}
+
+TEST_F(StandardItemModelTest, MoveRows)
+{
+    struct Case {
+        int source;
+        int count;
+        int destination;
+        bool moved;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, 4, true, {"0", "2", "3", "1", "4"}},
+        {3, 1, 0, true, {"3", "0", "1", "2", "4"}},
+        {0, 2, 5, true, {"2", "3", "4", "0", "1"}},
+        {1, 1, 1, false, {"0", "1", "2", "3", "4"}},
+        {3, 3, 0, false, {"0", "1", "2", "3", "4"}},
+        {1, 0, 3, false, {"0", "1", "2", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        StandardItemModel model;
+        Fill(model, {{"0"}, {"1"}, {"2"}, {"3"}, {"4"}});
+        model.setHeaderData(0, Qt::Vertical, "first");
+        EXPECT_EQ(model.moveRows({}, c.source, c.count, {}, c.destination), c.moved) << c.source << c.destination;
+        EXPECT_EQ(Column(model, 0), c.expected) << c.source << " " << c.destination;
+        EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "first");
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(model.GetItem(r, 0)->GetRow(), r);
+        }
+    }
+    StandardItemModel model;
+    Fill(model, {{"0"}});
+    EXPECT_THROW(model.moveRows({}, 1, 1, {}, 0), std::runtime_error);
+}
+
+TEST_F(StandardItemModelTest, RemovingRowsKeepsItemPositions)
+{
+    StandardItemModel model;
+    Fill(model, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    model.setHeaderData(2, Qt::Vertical, "third");
+    ASSERT_TRUE(model.removeRows(0, 2));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.GetItem(0, 1)->GetRow(), 0);
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "third");
+    EXPECT_FALSE(model.removeRows(0, 2));
+}
+
+TEST_F(StandardItemModelTest, CloneCopiesValuesOnly)
+{
+    StandardItemModel model;
+    Fill(model, {{"a"}, {"b"}});
+    model.GetItem(0, 0)->SetChild(*model.GetItem(1, 0));
+    model.GetItem(0, 0)->SetFont(QFont("Serif", 20));
+    std::unique_ptr<StandardItem> clone(model.GetItem(0, 0)->Clone());
+    EXPECT_EQ(clone->GetData(Qt::DisplayRole).toString(), "a");
+    EXPECT_EQ(clone->GetFont().pointSize(), 20);
+    EXPECT_EQ(clone->GetChildCount(), 0);
+    EXPECT_EQ(clone->GetModel(), nullptr);
+    EXPECT_FALSE(clone->GetIndex().isValid());
+}
+
+} // namespace
+} // namespace hl::gui
