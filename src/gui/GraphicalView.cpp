@@ -8,7 +8,8 @@
 #include "gui/MainWindow.h"
 #include "gui/ObjectNaming.h"
 #include "gui/SceneWidget.h"
-#include "gui/ToolRowComboBox.h"
+#include "gui/ObjectComboBox.h"
+#include "gui/ObjectDialogRunner.h"
 #include "gui/ZoomIndicatorWidget.h"
 
 #include "domain/Location.h"
@@ -148,25 +149,32 @@ void GraphicalView::Build(int features)
         toolRow->addWidget(m_legend);
     }
     toolRow->addStretch(1);
-    m_locationBox = new ToolRowComboBox({domain::Location::ClassId(), presentation::LocationLayout::ClassId()},
-        tr("(All locations)"), this);
-    m_filterBox = new ToolRowComboBox({presentation::Filter::ClassId()}, tr("(No filter)"), this);
-    m_highlightBox = new ToolRowComboBox({presentation::Filter::ClassId()}, tr("(No highlight)"), this);
-    toolRow->addWidget(m_locationBox);
-    toolRow->addWidget(m_filterBox);
-    toolRow->addWidget(m_highlightBox);
+    const int boxFlags = ObjectComboBox::ShowNone | ObjectComboBox::ShowNew;
+    m_locationBox = new ObjectComboBox(
+        ObjectComboBox::ClassIds {domain::Location::ClassId(), presentation::LocationLayout::ClassId()}, boxFlags, {},
+        this);
+    m_locationBox->SetNoneText(tr("(All locations)"));
+    m_filterBox = new ObjectComboBox(presentation::Filter::ClassId(), boxFlags, {}, this);
+    m_filterBox->SetNoneText(tr("(No filter)"));
+    m_highlightBox = new ObjectComboBox(presentation::Filter::ClassId(), boxFlags, {}, this);
+    m_highlightBox->SetNoneText(tr("(No highlight)"));
+    for (ObjectComboBox* box : {m_locationBox, m_filterBox, m_highlightBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        toolRow->addWidget(box);
+    }
     layout->addLayout(toolRow);
-    connect(m_locationBox, &ToolRowComboBox::ObjectActivated, this, [this](domain::Object* object) {
+    connect(m_locationBox, qOverload<int>(&QComboBox::activated), this, [this] {
+        domain::Object* object = m_locationBox->GetCurrentObject();
         domain::Project* project = GetProject();
         if (!object && project) {
             object = project->GetRootObject(domain::Location::ClassId());
         }
         SetActiveLocation(object);
     });
-    connect(m_filterBox, &ToolRowComboBox::ObjectActivated, this,
-        [this](domain::Object* object) { SetActiveFilter(dynamic_cast<presentation::Filter*>(object)); });
-    connect(m_highlightBox, &ToolRowComboBox::ObjectActivated, this,
-        [this](domain::Object* object) { SetActiveHighlight(dynamic_cast<presentation::Filter*>(object)); });
+    connect(m_filterBox, qOverload<int>(&QComboBox::activated), this,
+        [this] { SetActiveFilter(dynamic_cast<presentation::Filter*>(m_filterBox->GetCurrentObject())); });
+    connect(m_highlightBox, qOverload<int>(&QComboBox::activated), this,
+        [this] { SetActiveHighlight(dynamic_cast<presentation::Filter*>(m_highlightBox->GetCurrentObject())); });
 
     if (m_graphics) {
         SetInputHandler(std::make_unique<InputHandler>(*this));
@@ -525,6 +533,10 @@ void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
 
 void GraphicalView::RefillToolRow()
 {
+    // A refill is no choice of the user: the boxes stay quiet.
+    const QSignalBlocker locationBlocker(m_locationBox);
+    const QSignalBlocker filterBlocker(m_filterBox);
+    const QSignalBlocker highlightBlocker(m_highlightBox);
     m_locationBox->clear();
     m_locationBox->setEnabled(SupportsActiveLocation());
     if (SupportsActiveLocation()) {

@@ -28,7 +28,7 @@ class Axis;
 class AxisSceneWidget;
 class InputHandler;
 class SceneWidget;
-class ToolRowComboBox;
+class ObjectComboBox;
 
 enum class InputMode { None = -1, Select = 0, Zoom = 1, Pan = 2, Split = 3 };
 
@@ -99,9 +99,9 @@ public:
     QTableView* GetGrid() const { return m_grid; }
     QSplitter* GetSplitter() const { return m_splitter; }
     QWidget* GetLegend() const { return m_legend; }
-    ToolRowComboBox* GetLocationBox() const { return m_locationBox; }
-    ToolRowComboBox* GetFilterBox() const { return m_filterBox; }
-    ToolRowComboBox* GetHighlightBox() const { return m_highlightBox; }
+    ObjectComboBox* GetLocationBox() const { return m_locationBox; }
+    ObjectComboBox* GetFilterBox() const { return m_filterBox; }
+    ObjectComboBox* GetHighlightBox() const { return m_highlightBox; }
 
 Q_SIGNALS:
     void ModeChanged();
@@ -132,9 +132,9 @@ private:
     int m_pendingVerticalScroll = -1;
     bool m_zoomToSelectionPending = false;
     QWidget* m_legend = nullptr;
-    ToolRowComboBox* m_locationBox = nullptr;
-    ToolRowComboBox* m_filterBox = nullptr;
-    ToolRowComboBox* m_highlightBox = nullptr;
+    ObjectComboBox* m_locationBox = nullptr;
+    ObjectComboBox* m_filterBox = nullptr;
+    ObjectComboBox* m_highlightBox = nullptr;
     int m_crosshair = 0;
     // How deep the active handler is in handling an event (a modal dialog
     // opened from it keeps it there); a handler replaced meanwhile is

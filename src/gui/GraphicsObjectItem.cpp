@@ -1,10 +1,12 @@
 #include "gui/GraphicsObjectItem.h"
 
 #include "gui/Accessors.h"
+#include "gui/ObjectDialogRunner.h"
 #include "gui/SceneWidget.h"
 #include "gui/Transaction.h"
 
 #include "presentation/GraphicsObject.h"
+#include "utils/Exception.h"
 #include "utils/Numeric.h"
 
 #include <QCoreApplication>
@@ -269,9 +271,16 @@ void GraphicsObjectItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 void GraphicsObjectItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 {
-    // The object dialog opens here once the dialogs exist; until then the
-    // double click is only taken so that it selects nothing else.
-    event->setAccepted(GetObject() != nullptr);
+    presentation::GraphicsObject* object = GetObject();
+    event->setAccepted(object != nullptr);
+    if (!object) {
+        return;
+    }
+    try {
+        RunObjectDialog(*object, nullptr);
+    } catch (const utils::UserCancelledException&) {
+        // Cancelled: the dialog rolled its own transaction back.
+    }
 }
 
 } // namespace hl::gui

@@ -4,6 +4,7 @@
 #include "gui/Collator.h"
 #include "gui/GraphicalView.h"
 #include "gui/NumberText.h"
+#include "gui/ObjectDialogRunner.h"
 #include "gui/ObjectNaming.h"
 #include "gui/SceneWidget.h"
 
@@ -461,6 +462,19 @@ void LocationAxis::DrawSceneBackground(QPainter& painter, const QRect& rect)
         }
     }
     painter.restore();
+}
+
+void LocationAxis::mouseDoubleClickEvent(QMouseEvent* /*event*/)
+{
+    domain::Object* active = GetView()->GetActiveLocation();
+    if (!active || active->IsInvisible()) {
+        return;
+    }
+    try {
+        RunObjectDialog(*active, this);
+    } catch (const utils::UserCancelledException&) {
+        // Cancelled: the dialog rolled its own transaction back.
+    }
 }
 
 QString LocationAxis::MakeToolTip(double coordinate) const

@@ -70,6 +70,9 @@ public:
     void Paint(QPainter& painter, const QRect& rect) override;
     QString MakeToolTip(double coordinate) const override;
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     void PaintBand(QPainter& painter, const QRectF& band, const domain::Location& location, double s0, double s1,
         const QColor& color) const;

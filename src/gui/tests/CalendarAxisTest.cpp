@@ -1,6 +1,7 @@
 #include "GraphicalViewTestSupport.h"
 #include "MainWindowTestSupport.h"
 
+#include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/SceneWidget.h"

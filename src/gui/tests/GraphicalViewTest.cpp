@@ -8,7 +8,7 @@
 #include "gui/InputHandler.h"
 #include "gui/ObjectNaming.h"
 #include "gui/SceneWidget.h"
-#include "gui/ToolRowComboBox.h"
+#include "gui/ObjectComboBox.h"
 #include "gui/ValueAxis.h"
 
 #include "domain/Location.h"
@@ -79,7 +79,7 @@ TEST_F(GraphicalViewTest, TheToolRowShowsAllLocationsAtTheRootAndItsNoneEntrySet
     test::SampleGraphicalView view(
         m_manager, hl::presentation::MapViewSettings::ClassId(), GraphicalView::SceneFeature);
     view.Update();
-    hl::gui::ToolRowComboBox& box = *view.GetLocationBox();
+    hl::gui::ObjectComboBox& box = *view.GetLocationBox();
     EXPECT_EQ(box.currentText(), "(All locations)");
     EXPECT_TRUE(box.isEnabled());
 

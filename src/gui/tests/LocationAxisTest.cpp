@@ -4,6 +4,7 @@
 #include "gui/Accessors.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/LocationAxis.h"
+#include "gui/ObjectDialogRunner.h"
 #include "gui/SceneWidget.h"
 
 #include "domain/Location.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -142,6 +144,21 @@ TEST_F(LocationAxisTest, ZeroLengthBreaksAreTenPixelBarsAndTicksFollowTheScale)
     m_view.show();
     QApplication::processEvents();
     test::SaveScreenshot(m_view, QStringLiteral("location-axis-bands"));
+}
+
+TEST_F(LocationAxisTest, ADoubleClickOpensTheDialogOfTheActiveLocationButNotOfAllLocations)
+{
+    std::vector<hl::domain::Object*> opened;
+    const hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
+        [&opened](hl::domain::Object& object, QWidget* /*parent*/) { opened.push_back(&object); });
+    m_axis->Update();
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_axis, &doubleClick);
+    EXPECT_TRUE(opened.empty()) << "all locations have no dialog";
+    m_view.SetActiveLocation(m_document.GetSample().road);
+    QApplication::sendEvent(m_axis, &doubleClick);
+    EXPECT_EQ(opened, std::vector<hl::domain::Object*> {m_document.GetSample().road});
+    hl::gui::SetObjectDialogRunner(previous);
 }
 
 class EmptyLocationAxisTest : public ::testing::Test {
