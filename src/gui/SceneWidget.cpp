@@ -2,6 +2,7 @@
 
 #include "gui/Conversions.h"
 #include "gui/DeveloperSwitches.h"
+#include "gui/PaintHelpers.h"
 
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
@@ -45,40 +46,6 @@ QRectF FitAspectRatio(const QRectF& rect, double width, double height)
     const double scale = diagonal / std::hypot(width, height);
     QRectF result(0.0, 0.0, width * scale, height * scale);
     result.moveCenter(rect.center());
-    return result;
-}
-
-QRectF ClampRect(const QRectF& rect, const QRectF& bounds, bool keepAspect)
-{
-    QRectF result = rect;
-    const QPointF center = rect.center();
-    if (result.width() > bounds.width()) {
-        const double ratio = bounds.width() / result.width();
-        result.setWidth(bounds.width());
-        if (keepAspect) {
-            result.setHeight(result.height() * ratio);
-        }
-    }
-    if (result.height() > bounds.height()) {
-        const double ratio = bounds.height() / result.height();
-        result.setHeight(bounds.height());
-        if (keepAspect) {
-            result.setWidth(result.width() * ratio);
-        }
-    }
-    result.moveCenter(center);
-    if (result.left() < bounds.left()) {
-        result.moveLeft(bounds.left());
-    }
-    if (result.right() > bounds.right()) {
-        result.moveRight(bounds.right());
-    }
-    if (result.top() < bounds.top()) {
-        result.moveTop(bounds.top());
-    }
-    if (result.bottom() > bounds.bottom()) {
-        result.moveBottom(bounds.bottom());
-    }
     return result;
 }
 
@@ -128,7 +95,7 @@ void SceneWidget::SetViewRect(const QRectF& rect)
         newViewRect = FitAspectRatio(newViewRect, width(), height());
     }
     if (!IsRectEmpty(m_sceneBounds)) {
-        newViewRect = ClampRect(newViewRect, m_sceneBounds, m_keepAspectRatio);
+        newViewRect = FitRectInto(newViewRect, m_sceneBounds, m_keepAspectRatio);
     }
     if (!m_viewRect.isNull() && qFuzzyCompare(newViewRect.left(), m_viewRect.left())
         && qFuzzyCompare(newViewRect.top(), m_viewRect.top()) && qFuzzyCompare(newViewRect.right(), m_viewRect.right())

@@ -142,8 +142,5 @@ private:
 // The rectangle with the same centre and diagonal whose sides have the
 // ratio width : height; unchanged for a size that is not positive.
 QRectF FitAspectRatio(const QRectF& rect, double width, double height);
-// Shortened to the bounds where longer (both sides by the same ratio when
-// the aspect is kept), then moved inside them.
-QRectF ClampRect(const QRectF& rect, const QRectF& bounds, bool keepAspect);
 
 } // namespace hl::gui
