@@ -10,7 +10,6 @@
 
 class QMenu;
 class QShortcut;
-class QToolButton;
 
 namespace hl::gui {
 

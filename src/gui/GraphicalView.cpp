@@ -1,0 +1,650 @@
+#include "gui/GraphicalView.h"
+
+#include "gui/Accessors.h"
+#include "gui/ApplicationSettings.h"
+#include "gui/Axis.h"
+#include "gui/AxisSceneWidget.h"
+#include "gui/InputHandler.h"
+#include "gui/MainWindow.h"
+#include "gui/ObjectNaming.h"
+#include "gui/SceneWidget.h"
+#include "gui/ObjectComboBox.h"
+#include "gui/ObjectDialogRunner.h"
+#include "gui/ZoomIndicatorWidget.h"
+
+#include "domain/Location.h"
+#include "domain/Project.h"
+#include "presentation/Filter.h"
+#include "presentation/GraphicsObject.h"
+#include "presentation/LocationLayout.h"
+#include "presentation/Settings.h"
+#include "presentation/ViewSettings.h"
+#include "utils/Exception.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <boost/functional/hash.hpp>
+
+namespace hl::gui {
+
+namespace {
+
+using ItemMakers = std::unordered_map<boost::uuids::uuid, GraphicalView::ItemMaker, boost::hash<boost::uuids::uuid>>;
+
+ItemMakers& GetItemMakers()
+{
+    static ItemMakers makers;
+    return makers;
+}
+
+// The class ids in the order that decides which maker a drawing object of a
+// derived class gets.
+std::vector<boost::uuids::uuid>& GetItemMakerOrder()
+{
+    static std::vector<boost::uuids::uuid> order;
+    return order;
+}
+
+constexpr double kMinimumViewExtent = 1.0 / 2147483647.0;
+
+} // namespace
+
+void GraphicalView::RegisterItemMaker(const boost::uuids::uuid& classId, ItemMaker maker)
+{
+    if (GetItemMakers().count(classId) == 0) {
+        GetItemMakerOrder().push_back(classId);
+    }
+    GetItemMakers()[classId] = std::move(maker);
+}
+
+void GraphicalView::UnregisterItemMaker(const boost::uuids::uuid& classId)
+{
+    GetItemMakers().erase(classId);
+    auto& order = GetItemMakerOrder();
+    order.erase(std::remove(order.begin(), order.end(), classId), order.end());
+}
+
+GraphicalView::GraphicalView(DocumentViewManager& manager, const boost::uuids::uuid& classId, int features)
+    : DocumentView(manager, classId)
+    , m_scene(std::make_unique<QGraphicsScene>())
+{
+    try {
+        Build(features);
+    } catch (...) {
+        // The base registered the view; a view that fails to build must
+        // not stay registered while it is destroyed.
+        RemoveFromManager();
+        throw;
+    }
+}
+
+void GraphicalView::Build(int features)
+{
+    HL_ASSERT(features);
+    if (features & SceneFeature) {
+        m_graphics = new AxisSceneWidget(*m_scene, this);
+        m_graphics->setFrameShape(QFrame::StyledPanel);
+        m_graphics->setFrameShadow(QFrame::Plain);
+        SceneWidget* sceneWidget = m_graphics->GetSceneWidget();
+        sceneWidget->installEventFilter(this);
+        sceneWidget->SetBackgroundBrush(Qt::white);
+        connect(sceneWidget, &SceneWidget::TransformationChanged, this, [sceneWidget] {
+            if (MainWindow* window = GetMainWindow()) {
+                if (auto* indicator = window->findChild<ZoomIndicatorWidget*>()) {
+                    indicator->SetZoom(sceneWidget->GetZoom());
+                }
+            }
+        });
+        connect(sceneWidget, &SceneWidget::BackgroundRequested, this, &GraphicalView::DrawBackground);
+        connect(sceneWidget, &SceneWidget::ForegroundRequested, this, &GraphicalView::DrawForeground);
+    }
+    if (features & GridFeature) {
+        m_grid = new QTableView(this);
+        m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    if (!m_graphics && !m_grid) {
+        HL_ASSERT(false);
+    }
+    QWidget* mainWidget = m_graphics ? static_cast<QWidget*>(m_graphics) : m_grid;
+    if (m_graphics && m_grid) {
+        m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_graphics->SetVerticalScrollBar(m_grid->verticalScrollBar(), false);
+        m_graphics->GetSceneWidget()->SetVerticallyZoomable(false);
+        m_graphics->GetSceneWidget()->SetVerticallyScrollable(false);
+        m_splitter = new QSplitter(Qt::Horizontal, this);
+        m_splitter->addWidget(m_grid);
+        m_splitter->addWidget(m_graphics);
+        m_splitter->setStretchFactor(0, 0);
+        m_splitter->setStretchFactor(1, 1);
+        m_splitter->setFocusProxy(m_grid);
+        mainWidget = m_splitter;
+    }
+    if (features & LegendFeature) {
+        m_legend = new QWidget(this);
+        m_legend->setObjectName(QStringLiteral("legend"));
+    }
+    setFocusProxy(mainWidget);
+    setFocusPolicy(Qt::ClickFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mainWidget);
+    auto* toolRow = new QHBoxLayout;
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(0);
+    if (m_legend) {
+        toolRow->addWidget(m_legend);
+    }
+    toolRow->addStretch(1);
+    const int boxFlags = ObjectComboBox::ShowNone | ObjectComboBox::ShowNew;
+    m_locationBox = new ObjectComboBox(
+        ObjectComboBox::ClassIds {domain::Location::ClassId(), presentation::LocationLayout::ClassId()}, boxFlags, {},
+        this);
+    m_locationBox->SetNoneText(tr("(All locations)"));
+    m_filterBox = new ObjectComboBox(presentation::Filter::ClassId(), boxFlags, {}, this);
+    m_filterBox->SetNoneText(tr("(No filter)"));
+    m_highlightBox = new ObjectComboBox(presentation::Filter::ClassId(), boxFlags, {}, this);
+    m_highlightBox->SetNoneText(tr("(No highlight)"));
+    for (ObjectComboBox* box : {m_locationBox, m_filterBox, m_highlightBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        toolRow->addWidget(box);
+    }
+    layout->addLayout(toolRow);
+    connect(m_locationBox, qOverload<int>(&QComboBox::activated), this, [this] {
+        domain::Object* object = m_locationBox->GetCurrentObject();
+        domain::Project* project = GetProject();
+        if (!object && project) {
+            object = project->GetRootObject(domain::Location::ClassId());
+        }
+        SetActiveLocation(object);
+    });
+    connect(m_filterBox, qOverload<int>(&QComboBox::activated), this,
+        [this] { SetActiveFilter(dynamic_cast<presentation::Filter*>(m_filterBox->GetCurrentObject())); });
+    connect(m_highlightBox, qOverload<int>(&QComboBox::activated), this,
+        [this] { SetActiveHighlight(dynamic_cast<presentation::Filter*>(m_highlightBox->GetCurrentObject())); });
+
+    if (m_graphics) {
+        SetInputHandler(std::make_unique<InputHandler>(*this));
+    }
+}
+
+GraphicalView::~GraphicalView()
+{
+    if (m_graphics) {
+        SetInputHandler(std::make_unique<InputHandler>(*this));
+    }
+    m_itemObjects.clear();
+    m_objectItems.clear();
+    // The items follow the scene widget; they go before it.
+    m_scene->clear();
+    m_inputHandler.reset();
+    // The scene widget passes window events to the scene until it is gone:
+    // it goes before the scene, after the grid whose scroll bar its frame
+    // holds.
+    delete m_grid;
+    m_grid = nullptr;
+    delete m_graphics;
+    m_graphics = nullptr;
+}
+
+SceneWidget* GraphicalView::GetSceneWidget() const
+{
+    return m_graphics ? m_graphics->GetSceneWidget() : nullptr;
+}
+
+void GraphicalView::ReleaseHandler(std::unique_ptr<InputHandler> handler)
+{
+    if (!handler) {
+        return;
+    }
+    if (m_handlerDepth > 0) {
+        // The handler is still on the stack (a modal dialog it opened may
+        // be rebuilding the views): it goes once the event loop is back.
+        handler.release()->deleteLater();
+    }
+}
+
+void GraphicalView::SetInputHandler(std::unique_ptr<InputHandler> handler)
+{
+    std::unique_ptr<InputHandler> previous = std::move(m_inputHandler);
+    m_inputHandler = std::move(handler);
+    ReleaseHandler(std::move(previous));
+    Q_EMIT ModeChanged();
+}
+
+void GraphicalView::SetMode(InputMode mode)
+{
+    HL_ASSERT(mode != static_cast<InputMode>(4));
+    if (!m_graphics) {
+        return;
+    }
+    // Until the other modes exist every mode selects through the bare
+    // handler, which passes the events on to the scene.
+    SetInputHandler(std::make_unique<InputHandler>(*this));
+}
+
+InputMode GraphicalView::GetMode() const
+{
+    return m_inputHandler ? InputMode::Select : InputMode::None;
+}
+
+date::Date GraphicalView::GetDateAtCoordinate(double /*coordinate*/) const
+{
+    HL_ASSERT(false);
+    return {};
+}
+
+bool GraphicalView::IsZoomModifierInverted() const
+{
+    return GetApplicationSettings().invertZoomModifier;
+}
+
+void GraphicalView::UpdateScene(QGraphicsScene& /*scene*/)
+{
+    HL_ASSERT(!m_graphics);
+}
+
+void GraphicalView::UpdateGridHeaders()
+{
+    HL_ASSERT(!m_grid);
+}
+
+void GraphicalView::UpdateGridContents()
+{
+    HL_ASSERT(!m_grid);
+}
+
+QString GraphicalView::MakePositionIndicatorText(const QPointF& /*scenePoint*/) const
+{
+    HL_ASSERT(!m_graphics);
+    return {};
+}
+
+void GraphicalView::DrawBackground(QPainter& /*painter*/, const QRect& /*rect*/) {}
+
+void GraphicalView::DrawForeground(QPainter& painter, const QRect& rect)
+{
+    if (m_crosshair == 0 || !m_graphics) {
+        return;
+    }
+    const QPoint mouse = m_graphics->GetSceneWidget()->mapFromGlobal(QCursor::pos());
+    if (!rect.contains(mouse)) {
+        return;
+    }
+    painter.save();
+    painter.setPen(QPen(Qt::gray, 0, Qt::DashLine));
+    if (m_crosshair & 1) {
+        painter.drawLine(rect.left(), mouse.y(), rect.right(), mouse.y());
+    }
+    if (m_crosshair & 2) {
+        painter.drawLine(mouse.x(), rect.top(), mouse.x(), rect.bottom());
+    }
+    painter.restore();
+}
+
+void GraphicalView::AddObjectItems(QGraphicsScene& /*scene*/, domain::Object& /*object*/) {}
+
+QRectF GraphicalView::GetDefaultViewRect() const
+{
+    if (!m_grid) {
+        return {0.0, 0.0, 1.0, 1.0};
+    }
+    const int visible =
+        m_grid->height() - m_grid->horizontalScrollBar()->height() - m_grid->horizontalHeader()->height();
+    const int rows = m_grid->verticalHeader()->length();
+    return QRectF(QPointF(0.0, 0.0), QPointF(1.0, std::max(rows, visible)));
+}
+
+QRectF GraphicalView::GetSceneRect() const
+{
+    return GetDefaultViewRect();
+}
+
+QSizeF GraphicalView::GetMinimumViewSize() const
+{
+    QSizeF size(kMinimumViewExtent, kMinimumViewExtent);
+    if (Axis* axis = GetHorizontalAxis()) {
+        size.setWidth(std::max(size.width(), axis->GetMinimumSize()));
+    }
+    if (Axis* axis = GetVerticalAxis()) {
+        size.setHeight(std::max(size.height(), axis->GetMinimumSize()));
+    }
+    return size;
+}
+
+void GraphicalView::DefaultZoom()
+{
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->SetViewRect(sceneWidget->GetDefaultViewRect());
+    }
+}
+
+void GraphicalView::ZoomIn()
+{
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->ZoomAtCenter(true, 1.3);
+    }
+}
+
+void GraphicalView::ZoomOut()
+{
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->ZoomAtCenter(false, 1.3);
+    }
+}
+
+void GraphicalView::SetHorizontalAxis(Axis* axis)
+{
+    m_graphics->SetHorizontalAxis(axis);
+}
+
+void GraphicalView::SetVerticalAxis(Axis* axis)
+{
+    m_graphics->SetVerticalAxis(axis);
+}
+
+Axis* GraphicalView::GetHorizontalAxis() const
+{
+    return m_graphics ? m_graphics->GetHorizontalAxis() : nullptr;
+}
+
+Axis* GraphicalView::GetVerticalAxis() const
+{
+    return m_graphics ? m_graphics->GetVerticalAxis() : nullptr;
+}
+
+void GraphicalView::AddItem(QGraphicsItem* item, domain::Object* object)
+{
+    m_itemObjects[item].insert(object);
+    m_objectItems[object].insert(item);
+}
+
+QGraphicsItem* GraphicalView::FindItem(const domain::Object* object) const
+{
+    const auto found = m_objectItems.find(const_cast<domain::Object*>(object));
+    return found == m_objectItems.end() || found->second.empty() ? nullptr : *found->second.begin();
+}
+
+domain::Object* GraphicalView::FindObject(const QGraphicsItem* item) const
+{
+    const auto found = m_itemObjects.find(const_cast<QGraphicsItem*>(item));
+    return found == m_itemObjects.end() || found->second.empty() ? nullptr : *found->second.begin();
+}
+
+void GraphicalView::SetCrosshair(int flags)
+{
+    if (flags != m_crosshair) {
+        m_crosshair = flags;
+        if (SceneWidget* sceneWidget = GetSceneWidget()) {
+            sceneWidget->update();
+        }
+    }
+}
+
+ObjectSet GraphicalView::GetDisplayedObjects() const
+{
+    ObjectSet result;
+    for (const auto& entry : m_objectItems) {
+        result.insert(entry.first);
+    }
+    return result;
+}
+
+DocumentView::CoordinateType GraphicalView::GetAxisCoordinateType(Qt::Orientation orientation) const
+{
+    const Axis* axis = orientation == Qt::Horizontal ? GetHorizontalAxis() : GetVerticalAxis();
+    if (!axis) {
+        return CoordinateType::NUMBER;
+    }
+    switch (axis->GetCoordinateType()) {
+    case QVariant::Double:
+        return CoordinateType::NUMBER;
+    case QVariant::DateTime:
+        return CoordinateType::DATE;
+    default:
+        HL_ASSERT(false);
+        return CoordinateType::NUMBER;
+    }
+}
+
+double GraphicalView::ToCoordinate(Qt::Orientation orientation, const QVariant& value) const
+{
+    const Axis* axis = orientation == Qt::Horizontal ? GetHorizontalAxis() : GetVerticalAxis();
+    return axis ? axis->MapToScene(value) : value.toDouble();
+}
+
+QVariant GraphicalView::FromCoordinate(Qt::Orientation orientation, double coordinate) const
+{
+    const Axis* axis = orientation == Qt::Horizontal ? GetHorizontalAxis() : GetVerticalAxis();
+    return axis ? axis->MapFromScene(coordinate) : QVariant(coordinate);
+}
+
+void GraphicalView::ClearItems()
+{
+    m_itemObjects.clear();
+    m_objectItems.clear();
+    m_scene->clear();
+}
+
+void GraphicalView::UpdateContents()
+{
+    View::UpdateContents();
+    if (m_graphics) {
+        const InputMode mode = GetMode();
+        SetInputHandler(nullptr);
+        SetMode(mode == InputMode::None ? InputMode::Select : mode);
+    }
+    ClearItems();
+    if (m_graphics) {
+        m_graphics->UpdateAxes();
+    }
+    if (m_grid) {
+        UpdateGridContents();
+        UpdateGridHeaders();
+        if (m_pendingHorizontalScroll >= 0) {
+            m_grid->horizontalScrollBar()->setValue(m_pendingHorizontalScroll);
+            m_pendingHorizontalScroll = -1;
+        }
+        if (m_pendingVerticalScroll >= 0) {
+            m_grid->verticalScrollBar()->setValue(m_pendingVerticalScroll);
+            m_pendingVerticalScroll = -1;
+        }
+    }
+    RebuildItems();
+    RefillToolRow();
+    OnSelectionChanged(GetSelection(), ObjectSet());
+    m_zoomToSelectionPending = false;
+}
+
+void GraphicalView::EndUpdate()
+{
+    DocumentView::EndUpdate();
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
+        sceneWidget->SetSceneBounds(GetSceneRect());
+        sceneWidget->SetMinimumSize(GetMinimumViewSize());
+    }
+}
+
+void GraphicalView::RebuildItems()
+{
+    const auto* settings = dynamic_cast<const presentation::ViewSettings*>(GetViewSettings());
+    if (!settings) {
+        if (m_graphics) {
+            UpdateScene(*m_scene);
+        }
+        return;
+    }
+    // A copy: a view's own items may not change the order, but a drawing
+    // item must not be able to invalidate the walk either.
+    const presentation::ViewSettings::GraphicsObjects order = settings->graphicsObjects();
+    for (domain::Object* object : order) {
+        if (!object) {
+            if (m_graphics) {
+                UpdateScene(*m_scene);
+            }
+            continue;
+        }
+        // The active filter passes it and it is not hidden in this view.
+        if (!IsObjectVisible(*object)) {
+            continue;
+        }
+        if (auto* graphics = dynamic_cast<presentation::GraphicsObject*>(object)) {
+            AddGraphicsObjectItem(*graphics);
+        } else {
+            AddObjectItems(*m_scene, *object);
+        }
+    }
+}
+
+void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
+{
+    if (!m_graphics || !object.visible()) {
+        return;
+    }
+    if (object.link() && !IsObjectVisible(*object.link())) {
+        return;
+    }
+    for (const boost::uuids::uuid& classId : GetItemMakerOrder()) {
+        if (!object.IsKindOf(classId)) {
+            continue;
+        }
+        QGraphicsItem* item = GetItemMakers()[classId](object, *m_graphics->GetSceneWidget());
+        if (item) {
+            m_scene->addItem(item);
+            AddItem(item, &object);
+        }
+        return;
+    }
+}
+
+void GraphicalView::RefillToolRow()
+{
+    // A refill is no choice of the user: the boxes stay quiet.
+    const QSignalBlocker locationBlocker(m_locationBox);
+    const QSignalBlocker filterBlocker(m_filterBox);
+    const QSignalBlocker highlightBlocker(m_highlightBox);
+    m_locationBox->clear();
+    m_locationBox->setEnabled(SupportsActiveLocation());
+    if (SupportsActiveLocation()) {
+        m_locationBox->UpdateItems();
+        const domain::Object* location = GetActiveLocation();
+        m_locationBox->SetCurrentObject(location && !location->IsInvisible() ? location : nullptr);
+    }
+    m_filterBox->clear();
+    m_highlightBox->clear();
+    m_filterBox->setEnabled(SupportsActiveFilter());
+    m_highlightBox->setEnabled(SupportsActiveFilter());
+    if (SupportsActiveFilter()) {
+        m_filterBox->UpdateItems();
+        m_filterBox->SetCurrentObject(GetActiveFilter());
+        m_highlightBox->UpdateItems();
+        m_highlightBox->SetCurrentObject(GetActiveHighlight());
+    }
+}
+
+void GraphicalView::SaveViewState()
+{
+    domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        WriteObjectSetting(*project, MakeSettingsKey(QStringLiteral("viewRect")), sceneWidget->GetViewRect());
+    }
+    if (m_grid) {
+        WriteObjectSetting(*project, MakeSettingsKey(QStringLiteral("horizontalScrollValue")),
+            m_grid->horizontalScrollBar()->value());
+        WriteObjectSetting(
+            *project, MakeSettingsKey(QStringLiteral("verticalScrollValue")), m_grid->verticalScrollBar()->value());
+    }
+    if (m_splitter) {
+        WriteObjectSetting(*project, MakeSettingsKey(QStringLiteral("gridWidth")), m_splitter->sizes().value(0));
+    }
+}
+
+void GraphicalView::RestoreViewState()
+{
+    domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->SetViewRect(
+            ReadObjectSetting(*project, MakeSettingsKey(QStringLiteral("viewRect")), QRectF()).toRectF());
+    }
+    if (m_grid) {
+        m_pendingHorizontalScroll =
+            ReadObjectSetting(*project, MakeSettingsKey(QStringLiteral("horizontalScrollValue")), 0).toInt();
+        m_pendingVerticalScroll =
+            ReadObjectSetting(*project, MakeSettingsKey(QStringLiteral("verticalScrollValue")), 0).toInt();
+    }
+    if (m_splitter) {
+        m_splitter->setSizes(
+            {ReadObjectSetting(*project, MakeSettingsKey(QStringLiteral("gridWidth")), 300).toInt(), 2147483647});
+    }
+}
+
+bool GraphicalView::RouteEvent(QEvent& event)
+{
+    if (!m_inputHandler) {
+        return false;
+    }
+    InputHandler& handler = *m_inputHandler;
+    ++m_handlerDepth;
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    } guard {m_handlerDepth};
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        return handler.OnMousePress(static_cast<QMouseEvent&>(event));
+    case QEvent::MouseButtonRelease:
+        return handler.OnMouseRelease(static_cast<QMouseEvent&>(event));
+    case QEvent::MouseMove:
+        return handler.OnMouseMove(static_cast<QMouseEvent&>(event));
+    case QEvent::MouseButtonDblClick:
+        return handler.OnMouseDoubleClick(static_cast<QMouseEvent&>(event));
+    case QEvent::KeyPress:
+        return handler.OnKeyPress(static_cast<QKeyEvent&>(event));
+    case QEvent::KeyRelease:
+        return handler.OnKeyRelease(static_cast<QKeyEvent&>(event));
+    default:
+        return false;
+    }
+}
+
+bool GraphicalView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_graphics && watched == m_graphics->GetSceneWidget()) {
+        if (event->type() == QEvent::Wheel && IsZoomModifierInverted()) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            wheel->setModifiers(wheel->modifiers() ^ Qt::ControlModifier);
+        }
+        if (RouteEvent(*event)) {
+            return true;
+        }
+    }
+    return DocumentView::eventFilter(watched, event);
+}
+
+void GraphicalView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().window());
+}
+
+} // namespace hl::gui

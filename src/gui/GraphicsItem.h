@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QTransform>
+
+namespace hl::gui {
+
+class SceneWidget;
+
+// The base of the scene items of the graphical views: it knows the scene
+// widget that shows it and recomputes its geometry whenever that widget's
+// transform changes, so that parts of an item can be sized in pixels.
+class GraphicsItem : public QGraphicsObject {
+public:
+    GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
+
+    // The rectangle that zooming to the selection uses.
+    virtual QRectF GetSceneRect() const { return sceneBoundingRect(); }
+    virtual QPointF GetCenter() const { return boundingRect().center(); }
+    virtual QPainterPath GetPath() const { return {}; }
+    virtual void UpdateGeometry(const QTransform& viewTransform) = 0;
+    // True when the extent never depends on the transform.
+    virtual bool HasFixedGeometry() const { return false; }
+    // In item units, without the margin.
+    virtual QRectF GetRect() const = 0;
+
+    // Recomputes the geometry at the current transform and repaints.
+    void Update();
+    void SetPixelMargin(int pixels);
+    int GetPixelMargin() const { return m_pixelMargin; }
+    // Below 1 the item is dimmed by an effect; 1 or more removes it.
+    void SetOpacity(double opacity);
+    QTransform GetViewTransform() const;
+    SceneWidget& GetSceneWidget() const { return *m_sceneWidget; }
+
+    QRectF boundingRect() const override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    void UpdateMargin();
+    void Recompute(bool announce);
+
+    SceneWidget* m_sceneWidget;
+    int m_pixelMargin = 0;
+    QSizeF m_margin;
+    QRectF m_itemRect;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "gui/GraphicsItem.h"
+
+#include <QBrush>
+#include <QPoint>
+
+#include <optional>
+#include <vector>
+
+namespace hl::presentation {
+class GraphicsObject;
+}
+
+namespace hl::gui {
+
+// The base of the items that show a user's drawing on a view: square point
+// handles of 9 by 9 pixels, dragging of the selected drawings or of one
+// point, removal of a point by a click on its handle, and the write-back of
+// a finished drag as one undo step. The item copies its object's values
+// when built and never watches the object.
+class GraphicsObjectItem : public GraphicsItem {
+    Q_OBJECT
+
+public:
+    enum class DragMode { NoDrag, DragObjects, DragPoint };
+
+    // The object may be null (rubber bands of insert modes).
+    GraphicsObjectItem(presentation::GraphicsObject* object, SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
+
+    virtual int GetPointCount() const = 0;
+    virtual QPointF GetPoint(int index) const = 0;
+    virtual void MovePoint(int index, const QPointF& sceneOffset, const QPoint& pixelOffset) = 0;
+    virtual void MoveAllPoints(const QPointF& sceneOffset, const QPoint& pixelOffset);
+    // Writes the item's geometry into its object in a transaction of its own.
+    virtual void CommitMove() = 0;
+    virtual presentation::GraphicsObject* GetObject() const { return m_object; }
+    virtual void RemovePoint(int /*index*/) {}
+
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_handleBounds; }
+    QRectF GetSceneRect() const override;
+
+    void SetLocked(bool locked);
+    bool HitHandle(const QPointF& scenePosition, int& index) const;
+    std::optional<QPointF> FindPointOnSegment(const QPointF& scenePosition, const QPointF& a, const QPointF& b) const;
+    void PreparePainter(QPainter& painter) const;
+    DragMode GetDragMode() const { return m_dragMode; }
+    const std::vector<QRectF>& GetHandles() const { return m_handles; }
+    void SetShowHandles(bool show) { m_showHandles = show; }
+    void SetForceCommit(bool force) { m_forceCommit = force; }
+
+    bool contains(const QPointF& point) const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+    const QBrush& GetBrush() const { return m_brush; }
+    const QBrush& GetStrokeBrush() const { return m_strokeBrush; }
+    double GetStrokeWidth() const { return m_strokeWidth; }
+
+private:
+    void CommitSelectedMoves();
+
+    int m_handleIndex = -1;
+    DragMode m_dragMode = DragMode::NoDrag;
+    bool m_forceCommit = false;
+    presentation::GraphicsObject* m_object;
+    std::vector<QRectF> m_handles;
+    QPointF m_pressScenePos;
+    QPointF m_lastScenePos;
+    QPoint m_pressScreenPos;
+    QPoint m_lastScreenPos;
+    QBrush m_brush;
+    QBrush m_strokeBrush;
+    double m_strokeWidth = 0.0;
+    bool m_showHandles = true;
+    QRectF m_handleBounds;
+};
+
+} // namespace hl::gui

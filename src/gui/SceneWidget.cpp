@@ -1,0 +1,528 @@
+#include "gui/SceneWidget.h"
+
+#include "gui/Conversions.h"
+#include "gui/DeveloperSwitches.h"
+#include "gui/PaintHelpers.h"
+
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHelpEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
+
+namespace hl::gui {
+
+namespace {
+
+// Gives access to the private data of an event, which a scene reads as the
+// viewport that the mouse leaves.
+class SceneLeaveEventAccess : public QEvent {
+public:
+    QEventPrivate*& GetPrivate() { return d; }
+};
+
+bool IsRectEmpty(const QRectF& rect)
+{
+    return !(rect.width() > 0.0) || !(rect.height() > 0.0);
+}
+
+} // namespace
+
+QRectF FitAspectRatio(const QRectF& rect, double width, double height)
+{
+    if (!(width > 0.0) || !(height > 0.0)) {
+        return rect;
+    }
+    const double diagonal = std::hypot(rect.width(), rect.height());
+    const double scale = diagonal / std::hypot(width, height);
+    QRectF result(0.0, 0.0, width * scale, height * scale);
+    result.moveCenter(rect.center());
+    return result;
+}
+
+SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
+    : QWidget(parent)
+    , m_scene(scene)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    connect(&m_scene, &QGraphicsScene::changed, this, &SceneWidget::OnSceneChanged);
+}
+
+void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
+{
+    for (const QRectF& rect : rects) {
+        const QRect area = m_transform.mapRect(rect).toAlignedRect().intersected(this->rect());
+        if (!area.isEmpty()) {
+            update(area);
+        }
+    }
+}
+
+void SceneWidget::SetViewRect(const QRectF& rect)
+{
+    if (IsRectEmpty(rect)) {
+        return;
+    }
+    QRectF newViewRect = rect;
+    if (rect.width() < m_minimumSize.width()) {
+        HL_ASSERT(m_horizontallyZoomable);
+        const double height = m_verticallyZoomable
+            ? std::max(m_minimumSize.height(), rect.height() / rect.width() * m_minimumSize.width())
+            : rect.height();
+        newViewRect = QRectF(0.0, 0.0, m_minimumSize.width(), height);
+        newViewRect.moveCenter(rect.center());
+    }
+    if (rect.height() < m_minimumSize.height()) {
+        HL_ASSERT(m_verticallyZoomable);
+        const double width = m_horizontallyZoomable
+            ? std::max(m_minimumSize.width(), rect.width() / rect.height() * m_minimumSize.height())
+            : rect.width();
+        newViewRect = QRectF(0.0, 0.0, width, m_minimumSize.height());
+        newViewRect.moveCenter(rect.center());
+    }
+    HL_ASSERT(newViewRect.width() >= m_minimumSize.width() && newViewRect.height() >= m_minimumSize.height());
+    if (m_keepAspectRatio) {
+        newViewRect = FitAspectRatio(newViewRect, width(), height());
+    }
+    if (!IsRectEmpty(m_sceneBounds)) {
+        newViewRect = FitRectInto(newViewRect, m_sceneBounds, m_keepAspectRatio);
+    }
+    if (!m_viewRect.isNull() && qFuzzyCompare(newViewRect.left(), m_viewRect.left())
+        && qFuzzyCompare(newViewRect.top(), m_viewRect.top()) && qFuzzyCompare(newViewRect.right(), m_viewRect.right())
+        && qFuzzyCompare(newViewRect.bottom(), m_viewRect.bottom())) {
+        return;
+    }
+    m_viewRect = newViewRect;
+    UpdateTransform();
+}
+
+void SceneWidget::SetDefaultViewRect(const QRectF& rect)
+{
+    if (rect.isNull() || rect == m_defaultViewRect) {
+        return;
+    }
+    m_defaultViewRect = rect;
+    if (m_viewRect.isNull()) {
+        SetViewRect(rect);
+    }
+}
+
+void SceneWidget::SetHorizontallyReversed(bool reversed)
+{
+    if (reversed != m_horizontallyReversed) {
+        m_horizontallyReversed = reversed;
+        UpdateTransform();
+    }
+}
+
+void SceneWidget::SetVerticallyReversed(bool reversed)
+{
+    if (reversed != m_verticallyReversed) {
+        m_verticallyReversed = reversed;
+        UpdateTransform();
+    }
+}
+
+void SceneWidget::SetKeepAspectRatio(bool keep)
+{
+    if (keep != m_keepAspectRatio) {
+        m_keepAspectRatio = keep;
+        SetViewRect(m_viewRect);
+    }
+}
+
+void SceneWidget::SetPrinting(bool printing, double scale)
+{
+    m_printing = printing;
+    m_printScale = scale;
+}
+
+void SceneWidget::UpdateTransform()
+{
+    if (!m_viewRect.isValid()) {
+        return;
+    }
+    m_transform.reset();
+    m_transform.scale(width() / m_viewRect.width(), height() / m_viewRect.height());
+    m_transform.translate(m_horizontallyReversed ? m_viewRect.right() : -m_viewRect.left(),
+        m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
+    m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    update();
+    Q_EMIT TransformationChanged();
+}
+
+double SceneWidget::GetZoom() const
+{
+    if (!m_defaultViewRect.isValid() || !m_viewRect.isValid()) {
+        return 1.0;
+    }
+    if (m_horizontallyZoomable && m_verticallyZoomable) {
+        return std::hypot(m_defaultViewRect.width(), m_defaultViewRect.height())
+            / std::hypot(m_viewRect.width(), m_viewRect.height());
+    }
+    if (m_horizontallyZoomable) {
+        return m_defaultViewRect.width() / m_viewRect.width();
+    }
+    if (m_verticallyZoomable) {
+        return m_defaultViewRect.height() / m_viewRect.height();
+    }
+    return 1.0;
+}
+
+void SceneWidget::Zoom(const QPointF& scenePoint, bool in, double factor, bool horizontally, bool vertically)
+{
+    const double scale = in ? 1.0 / factor : factor;
+    const double sx = m_horizontallyZoomable && horizontally ? scale : 1.0;
+    const double sy = m_verticallyZoomable && vertically ? scale : 1.0;
+    const double left = (m_viewRect.left() - scenePoint.x()) * sx + scenePoint.x();
+    const double right = (m_viewRect.right() - scenePoint.x()) * sx + scenePoint.x();
+    const double top = (m_viewRect.top() - scenePoint.y()) * sy + scenePoint.y();
+    const double bottom = (m_viewRect.bottom() - scenePoint.y()) * sy + scenePoint.y();
+    SetViewRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+}
+
+void SceneWidget::ZoomAtCenter(bool in, double factor)
+{
+    Zoom(MapToScene(rect().center()), in, factor, true, true);
+}
+
+void SceneWidget::SetZoom(const QPointF& scenePoint, double zoom)
+{
+    const double current = m_defaultViewRect.isValid() && m_viewRect.isValid() ? GetZoom() : 1.0;
+    Zoom(scenePoint, false, current / zoom, true, true);
+}
+
+void SceneWidget::FitViewRect(const QRectF& rect)
+{
+    if (!rect.isValid()) {
+        return;
+    }
+    QRectF result = m_viewRect;
+    if (m_horizontallyZoomable) {
+        result.setLeft(rect.left());
+        result.setRight(rect.right());
+    }
+    if (m_verticallyZoomable) {
+        result.setTop(rect.top());
+        result.setBottom(rect.bottom());
+    }
+    SetViewRect(result);
+}
+
+void SceneWidget::Scroll(const QPointF& offset)
+{
+    SetViewRect(m_viewRect.translated(
+        m_horizontallyScrollable ? offset.x() : 0.0, m_verticallyScrollable ? offset.y() : 0.0));
+}
+
+QPointF SceneWidget::MapToScene(const QPoint& point) const
+{
+    return m_transform.inverted().map(QPointF(point));
+}
+
+QPoint SceneWidget::MapFromScene(const QPointF& point) const
+{
+    return m_transform.map(point).toPoint();
+}
+
+QPolygon SceneWidget::MapFromScene(const QRectF& rect) const
+{
+    return m_transform.map(QPolygonF(rect)).toPolygon().mid(0, 4);
+}
+
+QGraphicsItem* SceneWidget::ItemAt(const QPoint& point) const
+{
+    return m_scene.itemAt(MapToScene(point), QTransform());
+}
+
+QList<QGraphicsItem*> SceneWidget::ItemsIn(const QRect& rect) const
+{
+    return m_scene.items(m_transform.inverted().mapRect(QRectF(rect)), Qt::IntersectsItemShape, Qt::DescendingOrder);
+}
+
+QList<QGraphicsItem*> SceneWidget::GetSelectedItems() const
+{
+    return m_scene.selectedItems();
+}
+
+void SceneWidget::SelectItem(QGraphicsItem* item, bool select)
+{
+    if (!m_scene.focusItem()) {
+        m_scene.setFocusItem(item, Qt::OtherFocusReason);
+    }
+    item->setSelected(select);
+}
+
+void SceneWidget::SetCursor(const std::optional<QCursor>& cursor)
+{
+    m_modeCursor = cursor;
+    UpdateHoverCursor(MapToScene(mapFromGlobal(QCursor::pos())));
+}
+
+void SceneWidget::UpdateHoverCursor(const QPointF& scenePoint)
+{
+    if (m_modeCursor) {
+        setCursor(*m_modeCursor);
+        return;
+    }
+    for (QGraphicsItem* item : m_scene.items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+        if (item->hasCursor()) {
+            setCursor(item->cursor());
+            return;
+        }
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+bool SceneWidget::SendEvent(QEvent* event)
+{
+    if (!event) {
+        return false;
+    }
+    QApplication::sendEvent(&m_scene, event);
+    return event->isAccepted();
+}
+
+bool SceneWidget::SendMouseEvent(QEvent::Type type, QMouseEvent* event)
+{
+    QGraphicsSceneMouseEvent sceneEvent(type);
+    sceneEvent.setWidget(this);
+    const QPointF scenePosition = m_transform.inverted().map(event->localPos());
+    sceneEvent.setScenePos(scenePosition);
+    sceneEvent.setScreenPos(event->globalPos());
+    sceneEvent.setButtonDownScenePos(event->button(), scenePosition);
+    sceneEvent.setButtonDownScreenPos(event->button(), event->globalPos());
+    sceneEvent.setLastPos(m_lastPosition);
+    sceneEvent.setLastScenePos(m_lastScenePosition);
+    sceneEvent.setLastScreenPos(m_lastScreenPosition);
+    sceneEvent.setButtons(event->buttons());
+    sceneEvent.setButton(event->button());
+    sceneEvent.setModifiers(event->modifiers());
+    sceneEvent.setSource(event->source());
+    sceneEvent.setFlags(event->flags());
+    sceneEvent.setAccepted(false);
+    m_lastButton = event->button();
+    m_lastPosition = event->localPos();
+    m_lastScenePosition = scenePosition;
+    m_lastScreenPosition = event->globalPos();
+    m_lastModifiers = event->modifiers();
+    QApplication::sendEvent(&m_scene, &sceneEvent);
+    event->setAccepted(sceneEvent.isAccepted());
+    if (type == QEvent::GraphicsSceneMouseMove) {
+        UpdateHoverCursor(scenePosition);
+    }
+    return sceneEvent.isAccepted();
+}
+
+bool SceneWidget::SendMouseDoubleClick(QMouseEvent* event)
+{
+    return event && SendMouseEvent(QEvent::GraphicsSceneMouseDoubleClick, event);
+}
+
+bool SceneWidget::SendMouseMove(QMouseEvent* event)
+{
+    return event && SendMouseEvent(QEvent::GraphicsSceneMouseMove, event);
+}
+
+bool SceneWidget::SendMousePress(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::LeftButton) {
+        return false;
+    }
+    return SendMouseEvent(QEvent::GraphicsSceneMousePress, event);
+}
+
+bool SceneWidget::SendMouseRelease(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::LeftButton) {
+        return false;
+    }
+    return SendMouseEvent(QEvent::GraphicsSceneMouseRelease, event);
+}
+
+bool SceneWidget::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        QApplication::sendEvent(&m_scene, event);
+        break;
+    case QEvent::ToolTip: {
+        auto* helpEvent = static_cast<QHelpEvent*>(event);
+        QGraphicsSceneHelpEvent sceneEvent(QEvent::GraphicsSceneHelp);
+        sceneEvent.setWidget(this);
+        sceneEvent.setScreenPos(helpEvent->globalPos());
+        sceneEvent.setScenePos(MapToScene(helpEvent->pos()));
+        sceneEvent.setAccepted(false);
+        QApplication::sendEvent(&m_scene, &sceneEvent);
+        helpEvent->setAccepted(sceneEvent.isAccepted());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void SceneWidget::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    SendMousePress(event);
+}
+
+void SceneWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    SendMouseRelease(event);
+}
+
+void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Not the base handler: it would send the scene a press first.
+    SendMouseDoubleClick(event);
+}
+
+void SceneWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    SendMouseMove(event);
+}
+
+void SceneWidget::wheelEvent(QWheelEvent* event)
+{
+    const int steps = m_wheelSteps.Add(event->angleDelta().y());
+    event->accept();
+    if (steps == 0) {
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        Zoom(MapToScene(event->position().toPoint()), steps > 0, 1.3, true, true);
+        return;
+    }
+    QPointF offset;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        offset.setX(-(m_horizontallyReversed ? -steps : steps) * m_viewRect.width() * 0.1);
+    } else {
+        offset.setY(-(m_verticallyReversed ? -steps : steps) * m_viewRect.height() * 0.1);
+    }
+    Scroll(offset);
+}
+
+void SceneWidget::keyPressEvent(QKeyEvent* event)
+{
+    QApplication::sendEvent(&m_scene, event);
+}
+
+void SceneWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    QApplication::sendEvent(&m_scene, event);
+}
+
+void SceneWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    auto* hack = static_cast<SceneLeaveEventAccess*>(event);
+    HL_ASSERT(!hack->GetPrivate());
+    hack->GetPrivate() = reinterpret_cast<QEventPrivate*>(this);
+    try {
+        QApplication::sendEvent(&m_scene, event);
+    } catch (...) {
+        hack->GetPrivate() = nullptr;
+        throw;
+    }
+    hack->GetPrivate() = nullptr;
+}
+
+void SceneWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    RenderTo(this);
+}
+
+void SceneWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_viewRect.isNull()) {
+        const QRectF previous = m_viewRect;
+        SetViewRect(previous);
+    }
+    UpdateTransform();
+}
+
+void SceneWidget::DrawBackground(QPainter& painter, const QRect& rect)
+{
+    painter.fillRect(rect, m_backgroundBrush);
+    if (isSignalConnected(QMetaMethod::fromSignal(&SceneWidget::BackgroundRequested))) {
+        HL_ASSERT(m_scene.backgroundBrush().style() == Qt::NoBrush);
+        Q_EMIT BackgroundRequested(painter, rect);
+    }
+}
+
+void SceneWidget::DrawForeground(QPainter& painter, const QRect& rect)
+{
+    painter.fillRect(rect, m_foregroundBrush);
+    Q_EMIT ForegroundRequested(painter, rect);
+}
+
+void SceneWidget::Render(QPainter& painter)
+{
+    const QRect widgetRect = rect();
+    DrawBackground(painter, widgetRect);
+    if (m_viewRect.isValid()) {
+        painter.save();
+        painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
+        painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+        QRectF target(widgetRect);
+        QRectF source = m_viewRect;
+        m_scene.render(&painter, target, source, Qt::IgnoreAspectRatio);
+        painter.restore();
+    }
+    DrawForeground(painter, widgetRect);
+    if (!m_printing) {
+        DrawSelection(painter);
+    }
+}
+
+void SceneWidget::DrawSelection(QPainter& painter)
+{
+    const QList<QGraphicsItem*> selected = m_scene.selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    painter.save();
+    const bool showBoxes = IsShowBoundingBoxes();
+    for (QGraphicsItem* item : selected) {
+        if (showBoxes) {
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            const std::size_t hash = std::hash<double>()(box.left()) ^ (std::hash<double>()(box.top()) << 1)
+                ^ (std::hash<double>()(box.right()) << 2) ^ (std::hash<double>()(box.bottom()) << 3);
+            static const Qt::GlobalColor colors[] = {Qt::red, Qt::green, Qt::blue};
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(colors[hash % 3]);
+            painter.drawPolygon(m_transform.map(QPolygonF(box)));
+        }
+        QPainterPath path = m_transform.map(item->mapToScene(item->shape()));
+        path.closeSubpath();
+        painter.setOpacity(1.0);
+        painter.setPen(QPen());
+        painter.setBrush(MakeHighlightColor(palette(), 0.2));
+        painter.drawPath(path);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawPath(path);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+} // namespace hl::gui

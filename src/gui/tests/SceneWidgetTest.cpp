@@ -1,0 +1,226 @@
+#include "ShellTestApplication.h"
+
+#include "gui/SceneWidget.h"
+
+#include <QApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using hl::gui::SceneWidget;
+
+// Records the mouse events that reach the scene, by type.
+class SceneMouseEventRecorder : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::GraphicsSceneMousePress:
+        case QEvent::GraphicsSceneMouseRelease:
+        case QEvent::GraphicsSceneMouseDoubleClick:
+            events.push_back(event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    std::vector<QEvent::Type> events;
+};
+
+class SceneWidgetTest : public ::testing::Test {
+protected:
+    SceneWidgetTest()
+        : m_widget(m_scene, nullptr)
+    {
+        m_widget.resize(400, 200);
+    }
+
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers, QPoint position = {200, 100})
+    {
+        QWheelEvent event(QPointF(position), QPointF(m_widget.mapToGlobal(position)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&m_widget, &event);
+    }
+
+    const bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
+    QGraphicsScene m_scene;
+    SceneWidget m_widget;
+};
+
+void ExpectRectNear(const QRectF& actual, const QRectF& expected)
+{
+    EXPECT_NEAR(actual.left(), expected.left(), 1e-9);
+    EXPECT_NEAR(actual.top(), expected.top(), 1e-9);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-9);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-9);
+}
+
+TEST_F(SceneWidgetTest, ARectangleBelowTheMinimumWidensAboutItsCentre)
+{
+    m_widget.SetMinimumSize(QSizeF(10.0, 2.0));
+    const struct {
+        QRectF given;
+        QRectF expected;
+    } cases[] = {
+        // Narrower: minimum width, height in proportion.
+        {{0.0, 0.0, 5.0, 4.0}, {-2.5, -2.0, 10.0, 8.0}},
+        // Narrower, the proportional height below the minimum height.
+        {{0.0, 0.0, 5.0, 0.5 * 4.0}, {-2.5, -1.0, 10.0, 4.0}},
+        // Both sides below: the height rule wins.
+        {{0.0, 0.0, 4.0, 1.0}, {-3.0, -0.5, 10.0, 2.0}},
+        // Large enough: unchanged.
+        {{1.0, 1.0, 20.0, 5.0}, {1.0, 1.0, 20.0, 5.0}},
+    };
+    for (const auto& entry : cases) {
+        m_widget.SetViewRect(QRectF(100.0, 100.0, 50.0, 50.0));
+        m_widget.SetViewRect(entry.given);
+        ExpectRectNear(m_widget.GetViewRect(), entry.expected);
+    }
+}
+
+TEST_F(SceneWidgetTest, AWidgetThatDoesNotZoomRefusesARectangleBelowTheMinimum)
+{
+    m_widget.SetMinimumSize(QSizeF(10.0, 2.0));
+    m_widget.SetHorizontallyZoomable(false);
+    EXPECT_THROW(m_widget.SetViewRect(QRectF(0.0, 0.0, 5.0, 4.0)), std::runtime_error);
+}
+
+TEST_F(SceneWidgetTest, RectanglesAreKeptInsideTheBoundsAndEmptyOnesIgnored)
+{
+    m_widget.SetSceneBounds(QRectF(0.0, 0.0, 100.0, 100.0));
+    m_widget.SetViewRect(QRectF(90.0, -5.0, 20.0, 10.0));
+    ExpectRectNear(m_widget.GetViewRect(), QRectF(80.0, 0.0, 20.0, 10.0));
+    m_widget.SetViewRect(QRectF(-50.0, 20.0, 300.0, 10.0));
+    ExpectRectNear(m_widget.GetViewRect(), QRectF(0.0, 20.0, 100.0, 10.0));
+    m_widget.SetViewRect(QRectF(0.0, 0.0, 0.0, 10.0));
+    ExpectRectNear(m_widget.GetViewRect(), QRectF(0.0, 20.0, 100.0, 10.0));
+}
+
+TEST_F(SceneWidgetTest, ZoomingInAndOutAboutAPointRestoresTheViewAndKeepsThePointUnderTheMouse)
+{
+    m_widget.SetViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+    const QPoint mouse(120, 40);
+    const QPointF scenePoint = m_widget.MapToScene(mouse);
+    m_widget.Zoom(scenePoint, true, 1.3, true, true);
+    EXPECT_NEAR(m_widget.GetViewRect().width(), 100.0 / 1.3, 1e-9);
+    const QPointF stillUnder = m_widget.GetTransform().map(scenePoint);
+    EXPECT_NEAR(stillUnder.x(), mouse.x(), 1e-6);
+    EXPECT_NEAR(stillUnder.y(), mouse.y(), 1e-6);
+    m_widget.Zoom(scenePoint, false, 1.3, true, true);
+    ExpectRectNear(m_widget.GetViewRect(), QRectF(0.0, 0.0, 100.0, 50.0));
+}
+
+TEST_F(SceneWidgetTest, TheWheelScrollsATenthOfTheViewAndZoomsWithControl)
+{
+    const struct {
+        bool reversed;
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        QRectF expected;
+    } cases[] = {
+        {false, 120, Qt::ShiftModifier, {-10.0, 0.0, 100.0, 50.0}},
+        {true, 120, Qt::ShiftModifier, {10.0, 0.0, 100.0, 50.0}},
+        {false, -120, Qt::ShiftModifier, {10.0, 0.0, 100.0, 50.0}},
+        {false, 120, Qt::NoModifier, {0.0, -5.0, 100.0, 50.0}},
+        {false, -240, Qt::NoModifier, {0.0, 10.0, 100.0, 50.0}},
+        // About the point under the mouse, the widget's centre (50, 25).
+        {false, 120, Qt::ControlModifier, {50.0 - 50.0 / 1.3, 25.0 - 25.0 / 1.3, 100.0 / 1.3, 50.0 / 1.3}},
+        {false, -120, Qt::ControlModifier, {50.0 - 65.0, 25.0 - 32.5, 130.0, 65.0}},
+    };
+    for (const auto& entry : cases) {
+        SceneWidget widget(m_scene, nullptr);
+        widget.resize(400, 200);
+        widget.SetHorizontallyReversed(entry.reversed);
+        widget.SetViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+        QWheelEvent event(QPointF(200, 100), QPointF(200, 100), QPoint(), QPoint(0, entry.delta), Qt::NoButton,
+            entry.modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+        ExpectRectNear(widget.GetViewRect(), entry.expected);
+    }
+}
+
+TEST_F(SceneWidgetTest, SmallTouchpadDeltasAddUpToWholeSteps)
+{
+    m_widget.SetViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+    for (int event = 0; event < 3; ++event) {
+        Wheel(30, Qt::ControlModifier);
+        ExpectRectNear(m_widget.GetViewRect(), QRectF(0.0, 0.0, 100.0, 50.0));
+    }
+    Wheel(30, Qt::ControlModifier);
+    EXPECT_NEAR(m_widget.GetViewRect().width(), 100.0 / 1.3, 1e-9) << "four small deltas make one step in";
+    for (int event = 0; event < 4; ++event) {
+        Wheel(30, Qt::NoModifier);
+    }
+    EXPECT_NEAR(m_widget.GetViewRect().top(), 25.0 - 25.0 / 1.3 - 50.0 / 1.3 * 0.1, 1e-9);
+}
+
+TEST_F(SceneWidgetTest, TheZoomFactorFollowsTheZoomableDirections)
+{
+    EXPECT_EQ(m_widget.GetZoom(), 1.0) << "no rectangles";
+    m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 100.0, 100.0));
+    m_widget.SetViewRect(QRectF(0.0, 0.0, 25.0, 50.0));
+    EXPECT_NEAR(m_widget.GetZoom(), std::hypot(100.0, 100.0) / std::hypot(25.0, 50.0), 1e-12);
+    m_widget.SetVerticallyZoomable(false);
+    EXPECT_NEAR(m_widget.GetZoom(), 4.0, 1e-12);
+    m_widget.SetHorizontallyZoomable(false);
+    EXPECT_EQ(m_widget.GetZoom(), 1.0);
+}
+
+TEST_F(SceneWidgetTest, TheFirstDefaultRectangleAlsoSetsTheView)
+{
+    m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 10.0, 10.0));
+    EXPECT_EQ(m_widget.GetViewRect(), QRectF(0.0, 0.0, 10.0, 10.0));
+    m_widget.SetViewRect(QRectF(1.0, 1.0, 2.0, 2.0));
+    m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 20.0, 20.0));
+    EXPECT_EQ(m_widget.GetViewRect(), QRectF(1.0, 1.0, 2.0, 2.0));
+}
+
+TEST_F(SceneWidgetTest, OnlyLeftPressesAndReleasesAreForwardedButEveryDoubleClick)
+{
+    SceneMouseEventRecorder recorder;
+    m_scene.installEventFilter(&recorder);
+    m_widget.SetViewRect(QRectF(0.0, 0.0, 1.0, 1.0));
+    const QPoint inside(200, 100);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, inside, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&m_widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_widget, &release);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, inside, button, button, Qt::NoModifier);
+        QApplication::sendEvent(&m_widget, &doubleClick);
+        QMouseEvent finalRelease(QEvent::MouseButtonRelease, inside, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_widget, &finalRelease);
+    }
+    const std::vector<QEvent::Type> expected = {QEvent::GraphicsSceneMouseDoubleClick,
+        QEvent::GraphicsSceneMouseDoubleClick, QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease,
+        QEvent::GraphicsSceneMouseDoubleClick, QEvent::GraphicsSceneMouseRelease};
+    EXPECT_EQ(recorder.events, expected);
+    m_scene.removeEventFilter(&recorder);
+}
+
+TEST_F(SceneWidgetTest, AResizeKeepsTheSceneAreaAndTheAspectFollowsTheWidget)
+{
+    m_widget.SetViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+    m_widget.resize(800, 200);
+    QResizeEvent resize(QSize(800, 200), QSize(400, 200));
+    QApplication::sendEvent(&m_widget, &resize);
+    EXPECT_NEAR(m_widget.GetTransform().m11(), 8.0, 1e-12);
+    m_widget.SetKeepAspectRatio(true);
+    const QRectF view = m_widget.GetViewRect();
+    EXPECT_NEAR(view.width() / view.height(), 4.0, 1e-9);
+    EXPECT_NEAR(std::hypot(view.width(), view.height()), std::hypot(100.0, 50.0), 1e-9);
+    EXPECT_NEAR(view.center().x(), 50.0, 1e-9);
+}
+
+} // namespace
