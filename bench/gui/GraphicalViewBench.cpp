@@ -133,7 +133,7 @@ void BM_GraphicalViewPaint(benchmark::State& state)
     hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
     QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        sceneWidget.RenderTo(frame);
+        sceneWidget.RenderTo(&frame);
     }
 }
 BENCHMARK(BM_GraphicalViewPaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -184,7 +184,7 @@ void BM_CalendarAxisHourRowPaint(benchmark::State& state)
     setup.view->GetSceneWidget()->SetViewRect(QRectF(QPointF(0.0, 0.0), QPointF(to, 1.0)));
     QImage image(axis.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        axis.RenderTo(image);
+        axis.RenderTo(&image);
     }
 }
 BENCHMARK(BM_CalendarAxisHourRowPaint)->Arg(1)->Arg(10)->Arg(99)->Unit(benchmark::kMillisecond);

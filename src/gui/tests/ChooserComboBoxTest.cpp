@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include "gui/Accessors.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/MultiOptionComboBox.h"
 #include "gui/ObjectComboBox.h"
