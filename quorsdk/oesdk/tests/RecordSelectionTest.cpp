@@ -34,6 +34,8 @@ TEST(RecordSelection, ItemsByTextThenChosenOrder)
         // A catalogue out of text order is ordered all the same.
         {{{u"b", u"Zed"}, {u"a", u"Ann"}, {u"c", u"Ann"}}, {u"b", u"c", u"a"}, {u"c", u"a", u"b"}},
         {{{u"p", u"AB"}, {u"q", u"A"}}, {u"p", u"q"}, {u"q", u"p"}},
+        // In order at first, out of order further on.
+        {{{u"a", u"Ann"}, {u"b", u"Bob"}, {u"c", u"Ann"}}, {u"c", u"b", u"a"}, {u"c", u"a", u"b"}},
         {{}, {u"a"}, {}},
     };
     for (const SelectionOrderCase& c : cases) {

@@ -16,9 +16,22 @@ namespace {
 // comes sorted by text already.
 std::vector<std::size_t> OptionTextRanks(const OptionList& options)
 {
+    // Ranks of a sorted catalogue follow from neighbours alone.
+    std::vector<std::size_t> ranks(options.size());
+    bool sorted = true;
+    for (std::size_t i = 1; i < options.size(); ++i) {
+        const int order = options[i].second.compare(options[i - 1].second);
+        if (order < 0) {
+            sorted = false;
+            break;
+        }
+        ranks[i] = order == 0 ? ranks[i - 1] : i;
+    }
+    if (sorted)
+        return ranks;
+
     const std::vector<std::size_t> order =
         StableTextOrder(options.size(), [&options](std::size_t i) -> const std::u16string& { return options[i].second; });
-    std::vector<std::size_t> ranks(options.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         ranks[order[i]] = i > 0 && options[order[i]].second == options[order[i - 1]].second ? ranks[order[i - 1]] : i;
     return ranks;

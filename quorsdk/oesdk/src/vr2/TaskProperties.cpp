@@ -33,11 +33,15 @@ public:
 
     void AddSet(const std::u16string& setId, IVeyra2Sites& site)
     {
-        const auto set = boost::dynamic_pointer_cast<DesignObjectSet>(site.GetObject(u"vr::designObjectSet", setId));
+        // The data types are made once: a text per looked-up record would
+        // cost an allocation each.
+        static const std::u16string setType(u"vr::designObjectSet");
+        static const std::u16string memberType(u"vr::designObject");
+        const auto set = boost::dynamic_pointer_cast<DesignObjectSet>(site.GetObject(setType, setId));
         if (!set)
             return;
         for (const std::u16string& memberId : set->designObjects) {
-            const auto member = boost::dynamic_pointer_cast<DesignObject>(site.GetObject(u"vr::designObject", memberId));
+            const auto member = boost::dynamic_pointer_cast<DesignObject>(site.GetObject(memberType, memberId));
             if (!member)
                 continue;
             if (member->designType == u"Roads")
