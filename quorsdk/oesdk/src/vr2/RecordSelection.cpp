@@ -57,8 +57,10 @@ jov_option_string RecordCatalogue(const std::u16string& dataType, IVeyra2Sites* 
 }
 
 jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vector<std::u16string>& chosenIds,
-                                    const RecordSelectionStyle& style)
+                                    const RecordSelectionStyle& style, std::vector<bool>* offered)
 {
+    if (offered)
+        offered->assign(chosenIds.size(), false);
     jov_properties selection;
     selection.extra2 = style.extra2;
     selection.extraFlag1 = style.extraFlag1;
@@ -95,12 +97,16 @@ jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vect
     };
     std::vector<ChosenOption> chosen;
     chosen.reserve(chosenIds.size());
-    for (const std::u16string& id : chosenIds) {
+    for (std::size_t position = 0; position < chosenIds.size(); ++position) {
+        const std::u16string& id = chosenIds[position];
         if (id.empty())
             continue;
         const std::size_t option = index.Find(options, id);
-        if (option != OptionKeyIndex::NotFound)
-            chosen.push_back({ranks[option], chosen.size(), option});
+        if (option == OptionKeyIndex::NotFound)
+            continue;
+        chosen.push_back({ranks[option], chosen.size(), option});
+        if (offered)
+            (*offered)[position] = true;
     }
     std::sort(chosen.begin(), chosen.end(), [](const ChosenOption& a, const ChosenOption& b) {
         return a.rank < b.rank || (a.rank == b.rank && a.position < b.position);

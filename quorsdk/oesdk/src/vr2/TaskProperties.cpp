@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace jov::cloud::vr2 {
 
@@ -136,14 +137,15 @@ std::int64_t Task::GetProperties(jov_properties& list, IVeyra2Sites* site)
 
     RecordSelectionStyle setStyle;
     setStyle.extra2 = 5;
-    jov_properties selectedSets =
-        BuildRecordSelection(RecordCatalogue(u"vr::designObjectSet", site), design.designObjectSets, setStyle);
+    std::vector<bool> setOffered;
+    jov_properties selectedSets = BuildRecordSelection(RecordCatalogue(u"vr::designObjectSet", site),
+                                                       design.designObjectSets, setStyle, &setOffered);
     // The stored sets that the catalogue offers, in stored order.
     TaskDesignChoices choices;
     if (site)
-        for (const std::u16string& setId : design.designObjectSets)
-            if (!setId.empty() && selectedSets.templates.count(setId))
-                choices.AddSet(setId, *site);
+        for (std::size_t i = 0; i < design.designObjectSets.size(); ++i)
+            if (setOffered[i])
+                choices.AddSet(design.designObjectSets[i], *site);
     jov_properties designList;
     designList.items.push_back(GroupProperty(u"Selected Design Sets", std::move(selectedSets)));
     designList.items.push_back(
