@@ -88,14 +88,9 @@ jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vect
                                          SelectionItem(options, entered[i], style.templatesReadOnly));
 
     // Inserting each chosen record before the first listed one whose text is
-    // greater is a stable sort by text: by text rank, then chosen position.
-    struct ChosenOption
-    {
-        std::size_t rank;
-        std::size_t position;
-        std::size_t option;
-    };
-    std::vector<ChosenOption> chosen;
+    // greater is a stable sort by text rank. Ranks lie below the catalogue's
+    // size, so the chosen records are counted into place in chosen order.
+    std::vector<std::size_t> chosen;   // catalogue positions, in chosen order
     chosen.reserve(chosenIds.size());
     for (std::size_t position = 0; position < chosenIds.size(); ++position) {
         const std::u16string& id = chosenIds[position];
@@ -104,16 +99,22 @@ jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vect
         const std::size_t option = index.Find(options, id);
         if (option == OptionKeyIndex::NotFound)
             continue;
-        chosen.push_back({ranks[option], chosen.size(), option});
+        chosen.push_back(option);
         if (offered)
             (*offered)[position] = true;
     }
-    std::sort(chosen.begin(), chosen.end(), [](const ChosenOption& a, const ChosenOption& b) {
-        return a.rank < b.rank || (a.rank == b.rank && a.position < b.position);
-    });
-    selection.items.reserve(chosen.size());
-    for (const ChosenOption& entry : chosen)
-        selection.items.push_back(SelectionItem(options, entry.option, true));
+    std::vector<std::size_t> nextSlotOfRank(options.size() + 1, 0);
+    for (const std::size_t option : chosen)
+        ++nextSlotOfRank[ranks[option] + 1];
+    for (std::size_t rank = 1; rank < nextSlotOfRank.size(); ++rank)
+        nextSlotOfRank[rank] += nextSlotOfRank[rank - 1];
+    std::vector<std::size_t> listed(chosen.size());
+    for (const std::size_t option : chosen)
+        listed[nextSlotOfRank[ranks[option]]++] = option;
+
+    selection.items.reserve(listed.size());
+    for (const std::size_t option : listed)
+        selection.items.push_back(SelectionItem(options, option, true));
     return selection;
 }
 
