@@ -139,4 +139,28 @@ INSTANTIATE_TEST_SUITE_P(
         TextOrderCase{"UnitsAboveAscii", {u"\u00e9", u"z", u"\uffff", u"\u0100"}, {1, 0, 3, 2}}),
     [](const ::testing::TestParamInfo<TextOrderCase>& info) { return std::string(info.param.name); });
 
+TEST(ApplyOrderInPlace, EachItemComesFromItsOrderPosition)
+{
+    const std::vector<std::vector<std::size_t>> orders = {
+        {},
+        {0},
+        {0, 1, 2},
+        {2, 1, 0},
+        {1, 2, 3, 4, 0},            // one cycle through everything
+        {1, 0, 3, 2, 4},            // two swaps and a fixed item
+        {3, 0, 4, 1, 2, 6, 5},      // cycles of three, two and two
+    };
+    for (const std::vector<std::size_t>& order : orders) {
+        std::vector<std::u16string> items;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            items.push_back(u"a text long enough to live on the heap " + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+        const std::vector<std::u16string> original = items;
+        std::vector<std::size_t> usedUp = order;
+        ApplyOrderInPlace(items, usedUp);
+        ASSERT_EQ(items.size(), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(items[i], original[order[i]]) << "position " << i;
+    }
+}
+
 } // namespace oesdk_test

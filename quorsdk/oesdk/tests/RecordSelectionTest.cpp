@@ -26,15 +26,19 @@ TEST(RecordSelection, ItemsByTextThenChosenOrder)
         OptionList catalogue;
         std::vector<std::u16string> chosen;
         std::vector<std::u16string> listed;
+        std::vector<bool> offered;
     };
     const SelectionOrderCase cases[] = {
         // Sorted catalogue, equal texts in chosen order, an id chosen twice
         // listed twice, an unknown and an empty id not at all.
-        {{{u"a", u"Ann"}, {u"c", u"Ann"}, {u"b", u"Zed"}}, {u"b", u"c", u"x", u"a", u"", u"c"}, {u"c", u"a", u"c", u"b"}},
+        {{{u"a", u"Ann"}, {u"c", u"Ann"}, {u"b", u"Zed"}}, {u"b", u"c", u"x", u"a", u"", u"c"}, {u"c", u"a", u"c", u"b"},
+         {true, true, false, true, false, true}},
         // A catalogue out of text order is ordered all the same.
-        {{{u"b", u"Zed"}, {u"a", u"Ann"}, {u"c", u"Ann"}}, {u"b", u"c", u"a"}, {u"c", u"a", u"b"}},
-        {{{u"p", u"AB"}, {u"q", u"A"}}, {u"p", u"q"}, {u"q", u"p"}},
-        {{}, {u"a"}, {}},
+        {{{u"b", u"Zed"}, {u"a", u"Ann"}, {u"c", u"Ann"}}, {u"b", u"c", u"a"}, {u"c", u"a", u"b"}, {true, true, true}},
+        {{{u"p", u"AB"}, {u"q", u"A"}}, {u"p", u"q"}, {u"q", u"p"}, {true, true}},
+        // In order at first, out of order further on.
+        {{{u"a", u"Ann"}, {u"b", u"Bob"}, {u"c", u"Ann"}}, {u"c", u"b", u"a"}, {u"c", u"a", u"b"}, {true, true, true}},
+        {{}, {u"a"}, {}, {false}},
     };
     for (const SelectionOrderCase& c : cases) {
         jov_option_string catalogue;
@@ -42,8 +46,12 @@ TEST(RecordSelection, ItemsByTextThenChosenOrder)
         RecordSelectionStyle style;
         style.extra2 = 20;
         style.templatesReadOnly = false;
-        const jov_properties selection = BuildRecordSelection(catalogue, c.chosen, style);
+        std::vector<bool> offered{true};
+        const jov_properties selection = BuildRecordSelection(catalogue, c.chosen, style, &offered);
         EXPECT_EQ(ChosenKeysOf(selection), c.listed);
+        EXPECT_EQ(offered, c.offered);
+        for (std::size_t i = 0; i < c.chosen.size(); ++i)
+            EXPECT_EQ(offered[i], selection.templates.count(c.chosen[i]) != 0 && !c.chosen[i].empty()) << i;
         EXPECT_EQ(selection.extra2, 20);
         EXPECT_EQ(selection.templates.size(), c.catalogue.size() + 1);
         EXPECT_EQ(boost::any_cast<const jov_option_string&>(selection.templates.at(u"")).options, c.catalogue);

@@ -32,13 +32,13 @@ void FillObjectOptions(const std::u16string& dataType, jov_option_string& target
         }
     }
     // Ascending by shown text in UTF-16 units; equal texts keep their order.
-    const std::vector<std::size_t> order =
+    // The gathered pairs are put in order where they are and become the
+    // option table as they stand.
+    std::vector<std::size_t> order =
         StableTextOrder(gathered.size(), [&gathered](std::size_t i) -> const std::u16string& { return gathered[i].second; });
+    ApplyOrderInPlace(gathered, order);
     OptionList& options = target.options;
-    options.clear();
-    options.reserve(order.size());
-    for (const std::size_t position : order)
-        options.push_back(std::move(gathered[position]));
+    options = OptionList(std::move(gathered));
     if (valueFound || target.value.empty())
         return;
     if (allowNone || recordCount == 0)

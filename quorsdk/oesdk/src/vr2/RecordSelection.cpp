@@ -16,9 +16,22 @@ namespace {
 // comes sorted by text already.
 std::vector<std::size_t> OptionTextRanks(const OptionList& options)
 {
+    // Ranks of a sorted catalogue follow from neighbours alone.
+    std::vector<std::size_t> ranks(options.size());
+    bool sorted = true;
+    for (std::size_t i = 1; i < options.size(); ++i) {
+        const int order = options[i].second.compare(options[i - 1].second);
+        if (order < 0) {
+            sorted = false;
+            break;
+        }
+        ranks[i] = order == 0 ? ranks[i - 1] : i;
+    }
+    if (sorted)
+        return ranks;
+
     const std::vector<std::size_t> order =
         StableTextOrder(options.size(), [&options](std::size_t i) -> const std::u16string& { return options[i].second; });
-    std::vector<std::size_t> ranks(options.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         ranks[order[i]] = i > 0 && options[order[i]].second == options[order[i - 1]].second ? ranks[order[i - 1]] : i;
     return ranks;
@@ -44,8 +57,10 @@ jov_option_string RecordCatalogue(const std::u16string& dataType, IVeyra2Sites* 
 }
 
 jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vector<std::u16string>& chosenIds,
-                                    const RecordSelectionStyle& style)
+                                    const RecordSelectionStyle& style, std::vector<bool>* offered)
 {
+    if (offered)
+        offered->assign(chosenIds.size(), false);
     jov_properties selection;
     selection.extra2 = style.extra2;
     selection.extraFlag1 = style.extraFlag1;
@@ -73,28 +88,33 @@ jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vect
                                          SelectionItem(options, entered[i], style.templatesReadOnly));
 
     // Inserting each chosen record before the first listed one whose text is
-    // greater is a stable sort by text: by text rank, then chosen position.
-    struct ChosenOption
-    {
-        std::size_t rank;
-        std::size_t position;
-        std::size_t option;
-    };
-    std::vector<ChosenOption> chosen;
+    // greater is a stable sort by text rank. Ranks lie below the catalogue's
+    // size, so the chosen records are counted into place in chosen order.
+    std::vector<std::size_t> chosen;   // catalogue positions, in chosen order
     chosen.reserve(chosenIds.size());
-    for (const std::u16string& id : chosenIds) {
+    for (std::size_t position = 0; position < chosenIds.size(); ++position) {
+        const std::u16string& id = chosenIds[position];
         if (id.empty())
             continue;
         const std::size_t option = index.Find(options, id);
-        if (option != OptionKeyIndex::NotFound)
-            chosen.push_back({ranks[option], chosen.size(), option});
+        if (option == OptionKeyIndex::NotFound)
+            continue;
+        chosen.push_back(option);
+        if (offered)
+            (*offered)[position] = true;
     }
-    std::sort(chosen.begin(), chosen.end(), [](const ChosenOption& a, const ChosenOption& b) {
-        return a.rank < b.rank || (a.rank == b.rank && a.position < b.position);
-    });
-    selection.items.reserve(chosen.size());
-    for (const ChosenOption& entry : chosen)
-        selection.items.push_back(SelectionItem(options, entry.option, true));
+    std::vector<std::size_t> nextSlotOfRank(options.size() + 1, 0);
+    for (const std::size_t option : chosen)
+        ++nextSlotOfRank[ranks[option] + 1];
+    for (std::size_t rank = 1; rank < nextSlotOfRank.size(); ++rank)
+        nextSlotOfRank[rank] += nextSlotOfRank[rank - 1];
+    std::vector<std::size_t> listed(chosen.size());
+    for (const std::size_t option : chosen)
+        listed[nextSlotOfRank[ranks[option]]++] = option;
+
+    selection.items.reserve(listed.size());
+    for (const std::size_t option : listed)
+        selection.items.push_back(SelectionItem(options, option, true));
     return selection;
 }
 

@@ -30,9 +30,10 @@ struct RecordSelectionStyle
 // The catalogue under the empty key and an item template under each
 // non-empty option key; an item per chosen id that the catalogue offers, in
 // ascending order of the shown text (equal texts in chosen order, an id
-// chosen twice listed twice).
+// chosen twice listed twice). With `offered`, it tells for each chosen id
+// whether the catalogue offers it (whether a template stands under it).
 jov_properties BuildRecordSelection(jov_option_string catalogue, const std::vector<std::u16string>& chosenIds,
-                                    const RecordSelectionStyle& style);
+                                    const RecordSelectionStyle& style, std::vector<bool>* offered = nullptr);
 
 // Appends the option of each item's choice, in item order.
 void AppendSelectionOptions(const jov_properties& selection, OptionList& options);

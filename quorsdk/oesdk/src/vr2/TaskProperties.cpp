@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace jov::cloud::vr2 {
 
@@ -33,11 +34,15 @@ public:
 
     void AddSet(const std::u16string& setId, IVeyra2Sites& site)
     {
-        const auto set = boost::dynamic_pointer_cast<DesignObjectSet>(site.GetObject(u"vr::designObjectSet", setId));
+        // The data types are made once: a text per looked-up record would
+        // cost an allocation each.
+        static const std::u16string setType(u"vr::designObjectSet");
+        static const std::u16string memberType(u"vr::designObject");
+        const auto set = boost::dynamic_pointer_cast<DesignObjectSet>(site.GetObject(setType, setId));
         if (!set)
             return;
         for (const std::u16string& memberId : set->designObjects) {
-            const auto member = boost::dynamic_pointer_cast<DesignObject>(site.GetObject(u"vr::designObject", memberId));
+            const auto member = boost::dynamic_pointer_cast<DesignObject>(site.GetObject(memberType, memberId));
             if (!member)
                 continue;
             if (member->designType == u"Roads")
@@ -132,14 +137,15 @@ std::int64_t Task::GetProperties(jov_properties& list, IVeyra2Sites* site)
 
     RecordSelectionStyle setStyle;
     setStyle.extra2 = 5;
-    jov_properties selectedSets =
-        BuildRecordSelection(RecordCatalogue(u"vr::designObjectSet", site), design.designObjectSets, setStyle);
+    std::vector<bool> setOffered;
+    jov_properties selectedSets = BuildRecordSelection(RecordCatalogue(u"vr::designObjectSet", site),
+                                                       design.designObjectSets, setStyle, &setOffered);
     // The stored sets that the catalogue offers, in stored order.
     TaskDesignChoices choices;
     if (site)
-        for (const std::u16string& setId : design.designObjectSets)
-            if (!setId.empty() && selectedSets.templates.count(setId))
-                choices.AddSet(setId, *site);
+        for (std::size_t i = 0; i < design.designObjectSets.size(); ++i)
+            if (setOffered[i])
+                choices.AddSet(design.designObjectSets[i], *site);
     jov_properties designList;
     designList.items.push_back(GroupProperty(u"Selected Design Sets", std::move(selectedSets)));
     designList.items.push_back(

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jov::cloud::vr2 {
@@ -56,6 +57,28 @@ std::vector<std::size_t> StableTextOrder(std::size_t count, const TextOf& textOf
     for (std::size_t i = 0; i < count; ++i)
         order[i] = entries[i].position;
     return order;
+}
+
+// Rearranges `items` so that item i becomes the one that stood at order[i],
+// moving each item once and in place; `order` (a permutation of the
+// positions) is used up.
+template <class T>
+void ApplyOrderInPlace(std::vector<T>& items, std::vector<std::size_t>& order)
+{
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        T held = std::move(items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = at;
+            at = from;
+        }
+        items[at] = std::move(held);
+        order[at] = at;
+    }
 }
 
 } // namespace jov::cloud::vr2
