@@ -11,6 +11,8 @@
 #include "gui/ObjectComboBox.h"
 #include "gui/OptionComboBox.h"
 #include "gui/SymbolEdit.h"
+#include "gui/StandardItemModel.h"
+#include "gui/TableWidget.h"
 
 #include "domain/Calendar.h"
 #include "domain/Material.h"
@@ -237,6 +239,37 @@ TEST_F(DelegateEditorsFixture, AWorkDurationWrittenBackKeepsTheCellsCalendar)
     const auto written = Cell().data(Qt::EditRole).value<WorkTimeDurationItem>();
     EXPECT_EQ(written.duration, date::TimeDuration::FromSeconds(2 * 3600));
     EXPECT_EQ(written.calendar, item.calendar);
+}
+
+TEST_F(DelegateEditorsFixture, ADurationCommittedToSeveralCellsKeepsEachCellsCalendar)
+{
+    const domain::Calendar* calendar = m_document.GetSample().workCalendar;
+    TableWidget table;
+    table.BeginReset();
+    table.SetColumnCount(1);
+    table.SetColumnType(0, qMetaTypeId<WorkTimeDurationItem>());
+    for (int row = 0; row < 3; ++row) {
+        WorkTimeDurationItem item;
+        item.duration = date::TimeDuration::FromSeconds(3600);
+        item.calendar = row == 1 ? nullptr : calendar;
+        table.SetData(row, 0, QVariant::fromValue(item));
+    }
+    table.EndReset();
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    table.Select(0, 0, 2, 0);
+    const QModelIndex first = table.GetModel()->index(0, 0);
+    table.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    table.edit(first);
+    QWidget* editor = table.indexWidget(first);
+    ASSERT_TRUE(qobject_cast<DurationEdit*>(editor));
+    Type(editor, "2 h");
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const auto item = table.GetData(row, 0).value<WorkTimeDurationItem>();
+        EXPECT_EQ(item.duration, date::TimeDuration::FromSeconds(2 * 3600));
+        EXPECT_EQ(item.calendar, row == 1 ? nullptr : calendar);
+    }
 }
 
 TEST_F(DelegateEditorsFixture, AnEditorLeftUnchangedOrCancelledWritesNothing)
