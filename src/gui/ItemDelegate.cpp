@@ -189,7 +189,7 @@ QWidget* ItemDelegate::CreateTypedEditor(int type, QWidget* parent, const QModel
     if (type == qMetaTypeId<HierarchyItem>()) {
         return new QLineEdit(parent);
     }
-    if (QWidget* editor = detail::CreateChooserEditor(*this, type, parent, index)) {
+    if (QWidget* editor = detail::CreateDelegateEditor(*this, type, parent, index)) {
         return editor;
     }
     return GetDelegateEditorFactory().createEditor(type, parent);
@@ -202,7 +202,7 @@ bool ItemDelegate::LoadTypedValue(QWidget* editor, const QModelIndex& index, int
         font->setCurrentFont(QFont(ToString(value, QLocale())));
         return true;
     }
-    if (detail::LoadChooserEditor(*this, editor, value, type)) {
+    if (detail::LoadDelegateEditor(*this, editor, value, type)) {
         return true;
     }
     auto* lineEdit = qobject_cast<QLineEdit*>(editor);
@@ -231,7 +231,7 @@ std::optional<QVariant> ItemDelegate::ReadTypedValue(QWidget* editor, const QMod
         const int entry = font->findText(completion);
         return QVariant(entry >= 0 ? font->itemText(entry) : text);
     }
-    if (std::optional<QVariant> chosen = detail::ReadChooserEditor(*this, editor, value, type)) {
+    if (std::optional<QVariant> chosen = detail::ReadDelegateEditor(*this, editor, value, type)) {
         return chosen;
     }
     auto* lineEdit = qobject_cast<QLineEdit*>(editor);

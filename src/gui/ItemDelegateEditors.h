@@ -1,8 +1,9 @@
 #pragma once
 
-// The editors ItemDelegate makes itself with the cell's value as their model
-// (dates of a work calendar, options, objects, multiple options), how their
-// value goes in and comes back, and the signals that end an edit at a pick.
+// The value editors of ItemDelegate: the ones it makes itself with the
+// cell's value as their model (dates of a work calendar, options, objects,
+// multiple options), how each editor's value goes in and comes back for the
+// cell types it serves, and the signals that end an edit at a pick.
 
 #include <QVariant>
 
@@ -19,11 +20,11 @@ class ItemDelegate;
 namespace hl::gui::detail {
 
 // Null for a type whose editor the delegate does not make this way.
-QWidget* CreateChooserEditor(const ItemDelegate& delegate, int type, QWidget* parent, const QModelIndex& index);
+QWidget* CreateDelegateEditor(const ItemDelegate& delegate, int type, QWidget* parent, const QModelIndex& index);
 // False when the pair of editor and type is not one of these.
-bool LoadChooserEditor(const ItemDelegate& delegate, QWidget* editor, const QVariant& value, int type);
+bool LoadDelegateEditor(const ItemDelegate& delegate, QWidget* editor, const QVariant& value, int type);
 // Empty when the pair of editor and type is not one of these.
-std::optional<QVariant> ReadChooserEditor(
+std::optional<QVariant> ReadDelegateEditor(
     const ItemDelegate& delegate, QWidget* editor, const QVariant& value, int type);
 // Connects the editor's pick signal; false for an editor without one.
 bool ConnectPickSignals(QWidget* editor, const std::function<void()>& commitAndClose);

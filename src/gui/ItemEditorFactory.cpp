@@ -1,5 +1,9 @@
 #include "gui/ItemEditorFactory.h"
 
+#include "gui/ColorEdit.h"
+#include "gui/DateTimeEdit.h"
+#include "gui/NumberEdit.h"
+#include "gui/SymbolEdit.h"
 #include "gui/ValueTypes.h"
 
 #include <QCheckBox>
@@ -10,12 +14,37 @@ namespace hl::gui {
 
 namespace {
 
-// The editors of numbers, dates, durations, times, colours and symbols:
-// a line edit whose text is read back as the type.
+// The program's editors of numbers, dates, durations, times, colours and
+// symbols.
 QWidget* CreateValueEditor(int userType, QWidget* parent)
 {
-    if (IsRightAligned(userType) || userType == QMetaType::QColor || userType == qMetaTypeId<SymbolItem>()) {
-        return new QLineEdit(parent);
+    if (userType == QMetaType::Int || userType == QMetaType::Double) {
+        return new NumberEdit(parent);
+    }
+    if (userType == qMetaTypeId<NumberItem>()) {
+        auto* edit = new NumberEdit(parent);
+        edit->SetDecimals(-128);
+        return edit;
+    }
+    if (userType == QMetaType::QDate) {
+        return CreateDateEdit(parent);
+    }
+    if (userType == QMetaType::QDateTime || userType == qMetaTypeId<date::Date>()
+        || userType == qMetaTypeId<WorkDateItem>() || userType == qMetaTypeId<boost::posix_time::ptime>()) {
+        return new DateTimeEdit(parent);
+    }
+    if (userType == qMetaTypeId<TimeItem>()) {
+        return new TimeEdit(parent);
+    }
+    if (userType == qMetaTypeId<date::TimeDuration>() || userType == qMetaTypeId<WorkTimeDurationItem>()
+        || userType == qMetaTypeId<boost::posix_time::time_duration>()) {
+        return new DurationEdit(parent);
+    }
+    if (userType == QMetaType::QColor) {
+        return new ColorEdit(parent);
+    }
+    if (userType == qMetaTypeId<SymbolItem>()) {
+        return new SymbolEdit(parent);
     }
     return nullptr;
 }

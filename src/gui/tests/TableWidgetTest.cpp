@@ -56,9 +56,15 @@ protected:
     {
         const QModelIndex current = m_table.currentIndex();
         m_table.edit(current);
-        auto* editor = qobject_cast<QLineEdit*>(m_table.indexWidget(current));
+        // A number editor forwards the keys to its inner line edit.
+        QWidget* editor = m_table.indexWidget(current);
         ASSERT_TRUE(editor);
-        editor->selectAll();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) {
+            line = editor->findChild<QLineEdit*>();
+        }
+        ASSERT_TRUE(line);
+        line->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
     }
