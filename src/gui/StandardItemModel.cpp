@@ -415,9 +415,55 @@ std::function<bool(int, int)> StandardItemModel::DefaultRowComparator(int column
     };
 }
 
+std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
+    int column, Qt::SortOrder order, int role) const
+{
+    // Each row's value is read once; the comparisons then only look at the
+    // values taken. Columns of one integer or one text type compare without
+    // QVariant, in the order QVariant gives them.
+    std::vector<QVariant> values(static_cast<std::size_t>(std::max(m_rows, 0)));
+    bool allIntegers = true;
+    bool allTexts = true;
+    for (int row = 0; row < m_rows; ++row) {
+        QVariant& value = values[static_cast<std::size_t>(row)];
+        value = data(index(row, column), role);
+        const int type = value.userType();
+        allIntegers = allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
+        allTexts = allTexts && type == QMetaType::QString;
+    }
+    const bool descending = order == Qt::DescendingOrder;
+    const auto ordered = [descending](auto keys, auto less) -> std::function<bool(int, int)> {
+        return [keys = std::move(keys), less, descending](int a, int b) {
+            if (descending) {
+                std::swap(a, b);
+            }
+            return less(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+        };
+    };
+    if (allIntegers) {
+        std::vector<qlonglong> keys;
+        keys.reserve(values.size());
+        for (const QVariant& value : values) {
+            keys.push_back(value.toLongLong());
+        }
+        return ordered(std::move(keys), std::less<qlonglong>());
+    }
+    if (allTexts) {
+        // QVariant orders texts without regard to case.
+        std::vector<QString> keys;
+        keys.reserve(values.size());
+        for (const QVariant& value : values) {
+            keys.push_back(value.toString());
+        }
+        return ordered(std::move(keys),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    }
+    return ordered(std::move(values), [](const QVariant& a, const QVariant& b) { return a < b; });
+}
+
 void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<int>& rows)
 {
-    Sort(DefaultRowComparator(column, order, m_sortRole), rows);
+    Sort(SnapshotRowComparator(column, order, m_sortRole), rows);
 }
 
 void StandardItemModel::Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows)
@@ -728,7 +774,7 @@ Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)
 {
-    Sort(DefaultRowComparator(column, order, m_sortRole), {});
+    Sort(SnapshotRowComparator(column, order, m_sortRole), {});
 }
 
 QModelIndexList StandardItemModel::match(

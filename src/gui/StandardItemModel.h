@@ -70,6 +70,9 @@ public:
     void Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows);
     void Sort(int column, Qt::SortOrder order, const std::vector<int>& rows);
     std::function<bool(int, int)> DefaultRowComparator(int column, Qt::SortOrder order, int role) const;
+    // The order of DefaultRowComparator over the values the cells hold now,
+    // each read once: for one sort, not to be kept across changes.
+    std::function<bool(int, int)> SnapshotRowComparator(int column, Qt::SortOrder order, int role) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

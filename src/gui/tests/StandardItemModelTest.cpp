@@ -260,6 +260,60 @@ TEST_F(StandardItemModelTest, SortKeepsANonEmptyRowWithoutColumnZeroItem)
     EXPECT_EQ(Column(model, 1), QStringList({"2", "1", "orphan"}));
 }
 
+// Sorting by a column reads each cell once; the rows must still end in the
+// order comparing the cells' values directly gives, equal values keeping
+// their order.
+TEST_F(StandardItemModelTest, SortByColumnMatchesTheOrderOfTheCellValues)
+{
+    struct SortCase {
+        const char* name;
+        std::vector<QVariant> values; // an invalid value leaves the cell unwritten
+    };
+    const std::vector<SortCase> cases {
+        {"integers with repeats", {QVariant(3), QVariant(-1), QVariant(3), QVariant(0), QVariant(-1), QVariant(7)}},
+        {"negative and large integers", {QVariant(5), QVariant(1 << 30), QVariant(-3), QVariant(5), QVariant(-(1 << 30))}},
+        {"texts by case and digits",
+            {QVariant("Cut 10"), QVariant("Cut 9"), QVariant("cut 9"), QVariant("B"), QVariant("a"), QVariant("A"),
+                QVariant("Cut 9"), QVariant("")}},
+        {"doubles", {QVariant(1.5), QVariant(-0.25), QVariant(1.5), QVariant(1e300), QVariant(0.0)}},
+        {"mixed types and empty cells",
+            {QVariant("10"), QVariant(9), QVariant(), QVariant(2.5), QVariant("x"), QVariant(9.0), QVariant()}},
+    };
+    for (const SortCase& sortCase : cases) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(std::string(sortCase.name) + (order == Qt::AscendingOrder ? " ascending" : " descending"));
+            const auto build = [&sortCase](StandardItemModel& model) {
+                const int rows = static_cast<int>(sortCase.values.size());
+                model.SetRowCount(rows);
+                model.SetColumnCount(2);
+                for (int r = 0; r < rows; ++r) {
+                    if (sortCase.values[r].isValid()) {
+                        model.setData(model.index(r, 0), sortCase.values[r]);
+                    }
+                    model.setData(model.index(r, 1), QStringLiteral("row %1").arg(r));
+                }
+            };
+            StandardItemModel byColumn;
+            build(byColumn);
+            byColumn.Sort(0, order, {});
+            StandardItemModel byValues;
+            build(byValues);
+            byValues.Sort(byValues.DefaultRowComparator(0, order, Qt::DisplayRole), {});
+            EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+        }
+    }
+}
+
+TEST_F(StandardItemModelTest, SortByTextsIgnoresCaseAndKeepsEqualTextsInOrder)
+{
+    StandardItemModel model;
+    Fill(model, {{"b", "1"}, {"B", "2"}, {"a", "3"}, {"B", "4"}, {"A", "5"}, {"Cut 9", "6"}, {"Cut 10", "7"}});
+    model.Sort(0, Qt::AscendingOrder, {});
+    EXPECT_EQ(Column(model, 1), QStringList({"3", "5", "1", "2", "4", "7", "6"}));
+    model.Sort(0, Qt::DescendingOrder, {});
+    EXPECT_EQ(Column(model, 1), QStringList({"6", "7", "1", "2", "4", "3", "5"}));
+}
+
 TEST_F(StandardItemModelTest, MatchVisitsCellsInOrder)
 {
     StandardItemModel model;
