@@ -7,6 +7,10 @@
 #include <fstream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace hl::bench {
 
 // Resident memory in megabytes; 0 where the system does not say.
@@ -37,6 +41,19 @@ inline long long StatusMemoryBytes(const char* field)
         }
     }
     return 0;
+}
+
+// Bytes the heap has handed out and not taken back; unlike the resident
+// size it falls when memory is freed, so a difference shows what a live
+// structure holds even after earlier runs left pages behind. 0 where the
+// C library does not say.
+inline long long HeapInUseBytes()
+{
+#if defined(__GLIBC__)
+    return static_cast<long long>(mallinfo2().uordblks);
+#else
+    return 0;
+#endif
 }
 
 } // namespace hl::bench

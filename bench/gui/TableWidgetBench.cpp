@@ -10,24 +10,14 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
+
+#include "bench/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using hl::gui::TableWidget;
-
-// The resident memory of the process in MB.
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
 
 void FillTable(TableWidget& table, int rows, int columns)
 {
@@ -50,11 +40,12 @@ void BM_TableFill(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto table = std::make_unique<TableWidget>();
-        const double before = ResidentMegabytes();
+        const long long before = hl::bench::HeapInUseBytes();
         state.ResumeTiming();
         FillTable(*table, rows, columns);
         state.PauseTiming();
-        grown = std::max(grown, ResidentMegabytes() - before);
+        // What the filled table holds on the heap.
+        grown = std::max(grown, double(hl::bench::HeapInUseBytes() - before) / (1024.0 * 1024.0));
         table.reset();
         state.ResumeTiming();
     }
