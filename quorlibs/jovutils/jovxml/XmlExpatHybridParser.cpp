@@ -158,12 +158,21 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         return;
     }
     auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
+    m_path.push_back(m_tagCache->GetTagId(name));
+    const bool registered = IsRegisteredPath(name, false);
     if (!attributes.empty()) {
-        element->SetAttributes(attributes);
+        // An element of a sub-tree takes the attributes over: nothing reads
+        // the opening map after it. Another element's start is handed on
+        // with the map, so its element gets a copy.
+        XmlAttributeMap* movable = registered || m_depth > 0 ? MovableAttributes(attributes) : nullptr;
+        if (movable != nullptr) {
+            element->SetAttributes(std::move(*movable));
+        } else {
+            element->SetAttributes(attributes);
+        }
     }
     m_elements.push_back(std::move(element));
-    m_path.push_back(m_tagCache->GetTagId(name));
-    if (IsRegisteredPath(name, false)) {
+    if (registered) {
         ++m_depth;
     } else if (m_depth == 0) {
         OnOtherStartElement(name);
