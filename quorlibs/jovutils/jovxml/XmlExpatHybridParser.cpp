@@ -120,6 +120,7 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 {
     XmlExpatStrParser::Reset(encoding);
     m_elements.clear();
+    m_openRegistered.clear();
     m_path.clear();
     m_scratchPath.clear();
     m_depth = 0;
@@ -172,6 +173,7 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         }
     }
     m_elements.push_back(std::move(element));
+    m_openRegistered.push_back(registered);
     if (registered) {
         ++m_depth;
     } else if (m_depth == 0) {
@@ -244,13 +246,14 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
     }
     std::shared_ptr<XmlElement> element = std::move(m_elements.back());
     m_elements.pop_back();
+    const bool registered = m_openRegistered.back();
+    m_openRegistered.pop_back();
     const XmlTagId id = m_path.back();
     m_path.pop_back();
 
     if (m_depth == 0) {
         OnOtherEndElement(element);
     } else {
-        const bool registered = IsRegisteredPath(name, true);
         if (registered && m_depth == 1) {
             XmlTagPath path = m_path;
             path.push_back(id);

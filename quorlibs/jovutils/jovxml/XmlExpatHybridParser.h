@@ -158,6 +158,9 @@ private:
     static void CheckCount(int count, std::size_t given);
 
     std::vector<std::shared_ptr<XmlElement>> m_elements;
+    // For each open element, whether its path was registered when it
+    // started: its end counts the same, without looking the path up again.
+    std::vector<bool> m_openRegistered;
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;
