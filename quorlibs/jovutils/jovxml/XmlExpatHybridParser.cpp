@@ -121,6 +121,7 @@ void XmlExpatHybridParser::Reset(const char* encoding)
     XmlExpatStrParser::Reset(encoding);
     m_elements.clear();
     m_openRegistered.clear();
+    m_recentTags.fill(RecentTag{});
     m_path.clear();
     m_scratchPath.clear();
     m_depth = 0;
@@ -148,7 +149,8 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         ++m_skipDepth;
         return;
     }
-    if (m_depth > 0 && !XmlTagAlphabet::Holds(name)) {
+    RecentTag& tag = RecentTagOf(name);
+    if (m_depth > 0 && !tag.holds) {
         // No path can name it: the element and its content are left out of
         // the sub-tree, which is handed over without them.
         SetCurrentElementLine(std::int64_t(GetCurrentLineNumber()));
@@ -159,7 +161,13 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         return;
     }
     auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
-    m_path.push_back(m_tagCache->GetTagId(name));
+    if (!tag.hasId) {
+        tag.id = m_tagCache->GetTagId(name);
+        // A name outside the alphabet is never stored by the cache: each of
+        // its elements asks again, as the cache's checks expect.
+        tag.hasId = tag.holds;
+    }
+    m_path.push_back(tag.id);
     const bool registered = IsRegisteredPath(name, false);
     if (!attributes.empty()) {
         // An element of a sub-tree takes the attributes over: nothing reads
@@ -185,6 +193,16 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
             OnProgress(progress * 100.0, name, m_depth <= 0);
         }
     }
+}
+
+XmlExpatHybridParser::RecentTag& XmlExpatHybridParser::RecentTagOf(const CJovStringW& name)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(name.GetString());
+    RecentTag& tag = m_recentTags[(address >> 4) % recentTagCount];
+    if (tag.name.GetString() != name.GetString() || name.IsEmpty()) {
+        tag = RecentTag{name, XmlTagAlphabet::Holds(name), false, 0};
+    }
+    return tag;
 }
 
 void XmlExpatHybridParser::CharacterData(const CJovStringW& text)
