@@ -31,6 +31,7 @@ public:
     virtual ~XmlElement() = default;
 
     void SetAttributes(const XmlAttributeMap& attributes) { m_attributes = attributes; }
+    void SetAttributes(XmlAttributeMap&& attributes) { m_attributes = std::move(attributes); }
     void AppendText(const jov_text::CJovStringW& text)
     {
         SettleText();

@@ -120,6 +120,8 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 {
     XmlExpatStrParser::Reset(encoding);
     m_elements.clear();
+    m_openRegistered.clear();
+    m_recentTags.fill(RecentTag{});
     m_path.clear();
     m_scratchPath.clear();
     m_depth = 0;
@@ -147,7 +149,8 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         ++m_skipDepth;
         return;
     }
-    if (m_depth > 0 && !XmlTagAlphabet::Holds(name)) {
+    RecentTag& tag = RecentTagOf(name);
+    if (m_depth > 0 && !tag.holds) {
         // No path can name it: the element and its content are left out of
         // the sub-tree, which is handed over without them.
         SetCurrentElementLine(std::int64_t(GetCurrentLineNumber()));
@@ -158,12 +161,28 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         return;
     }
     auto element = XmlElement::Create(name, std::int64_t(GetCurrentLineNumber()));
+    if (!tag.hasId) {
+        tag.id = m_tagCache->GetTagId(name);
+        // A name outside the alphabet is never stored by the cache: each of
+        // its elements asks again, as the cache's checks expect.
+        tag.hasId = tag.holds;
+    }
+    m_path.push_back(tag.id);
+    const bool registered = IsRegisteredPath(name, false);
     if (!attributes.empty()) {
-        element->SetAttributes(attributes);
+        // An element of a sub-tree takes the attributes over: nothing reads
+        // the opening map after it. Another element's start is handed on
+        // with the map, so its element gets a copy.
+        XmlAttributeMap* movable = registered || m_depth > 0 ? MovableAttributes(attributes) : nullptr;
+        if (movable != nullptr) {
+            element->SetAttributes(std::move(*movable));
+        } else {
+            element->SetAttributes(attributes);
+        }
     }
     m_elements.push_back(std::move(element));
-    m_path.push_back(m_tagCache->GetTagId(name));
-    if (IsRegisteredPath(name, false)) {
+    m_openRegistered.push_back(registered);
+    if (registered) {
         ++m_depth;
     } else if (m_depth == 0) {
         OnOtherStartElement(name);
@@ -174,6 +193,16 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
             OnProgress(progress * 100.0, name, m_depth <= 0);
         }
     }
+}
+
+XmlExpatHybridParser::RecentTag& XmlExpatHybridParser::RecentTagOf(const CJovStringW& name)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(name.GetString());
+    RecentTag& tag = m_recentTags[(address >> 4) % recentTagCount];
+    if (tag.name.GetString() != name.GetString() || name.IsEmpty()) {
+        tag = RecentTag{name, XmlTagAlphabet::Holds(name), false, 0};
+    }
+    return tag;
 }
 
 void XmlExpatHybridParser::CharacterData(const CJovStringW& text)
@@ -235,13 +264,14 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
     }
     std::shared_ptr<XmlElement> element = std::move(m_elements.back());
     m_elements.pop_back();
+    const bool registered = m_openRegistered.back();
+    m_openRegistered.pop_back();
     const XmlTagId id = m_path.back();
     m_path.pop_back();
 
     if (m_depth == 0) {
         OnOtherEndElement(element);
     } else {
-        const bool registered = IsRegisteredPath(name, true);
         if (registered && m_depth == 1) {
             XmlTagPath path = m_path;
             path.push_back(id);

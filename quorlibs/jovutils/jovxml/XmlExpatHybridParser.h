@@ -18,6 +18,7 @@
 #include "jovsys/jov_options.h"
 #include "jovxml/XmlExpatStrParser.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -157,7 +158,23 @@ private:
     bool IsStopPath(XmlTagId ended) const;
     static void CheckCount(int count, std::size_t given);
 
+    // The tag of an element name as a recent start found it. Names come
+    // shared from the name conversion, so a name is known again by its text
+    // buffer, which the held copy keeps unchanged.
+    struct RecentTag {
+        jov_text::CJovStringW name;
+        bool holds = false;
+        bool hasId = false;
+        XmlTagId id = 0;
+    };
+    static constexpr std::size_t recentTagCount = 64;
+    RecentTag& RecentTagOf(const jov_text::CJovStringW& name);
+
+    std::array<RecentTag, recentTagCount> m_recentTags;
     std::vector<std::shared_ptr<XmlElement>> m_elements;
+    // For each open element, whether its path was registered when it
+    // started: its end counts the same, without looking the path up again.
+    std::vector<bool> m_openRegistered;
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;

@@ -71,7 +71,8 @@ const CJovStringW& XmlExpatStrParser::SharedWide(std::string_view text)
 void XmlExpatStrParser::OnStartElement(const char* name, const char** attributes)
 {
     const CJovStringW wideName = name != nullptr ? SharedWide(name) : CJovStringW();
-    XmlAttributeMap map;
+    XmlAttributeMap& map = m_opening;
+    map.clear();
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
         if (pair[1] == nullptr) {
             jov_logging::DbgChk("XmlExpatParser", __LINE__, "");
@@ -82,6 +83,7 @@ void XmlExpatStrParser::OnStartElement(const char* name, const char** attributes
     }
     m_names.push_back(wideName);
     StartElement(wideName, map);
+    map.clear();
 }
 
 void XmlExpatStrParser::OnEndElement(const char* name)

@@ -37,6 +37,15 @@ public:
     // Event text as a wide string; the empty string when it is not UTF-8.
     static jov_text::CJovStringW Utf8ToWide(const char* text, int length);
 
+protected:
+    // The attributes StartElement was given, open to be moved from when they
+    // are this parser's own map of the element being opened; null for any
+    // other map. Moving them out leaves nothing this parser needs.
+    XmlAttributeMap* MovableAttributes(const XmlAttributeMap& given)
+    {
+        return &given == &m_opening ? &m_opening : nullptr;
+    }
+
 private:
     // The wide text of element and attribute names, and of short white space
     // between elements: a document repeats few of them, so each is converted
@@ -57,6 +66,8 @@ private:
     static constexpr std::size_t recentCount = 512;
 
     std::vector<jov_text::CJovStringW> m_names;
+    // The attributes of the element being opened.
+    XmlAttributeMap m_opening;
     std::unordered_map<std::string, jov_text::CJovStringW, ViewHash, std::equal_to<>> m_shared;
     std::array<RecentText, recentCount> m_recent;
 };

@@ -427,6 +427,76 @@ TEST(XmlExpatHybridParserTest, TagIdsThatRanOutNeverReachAnotherPathsCallback)
     EXPECT_NE(std::find(parser.others.begin(), parser.others.end(), "-zzsecond"), parser.others.end());
 }
 
+// Records the attributes of every element outside the sub-trees as it
+// starts (the map handed on) and as it ends (its element).
+class AttributeKeepingHybridParser : public RecordingHybridParser {
+public:
+    static std::string Flatten(const jov::XmlAttributeMap& attributes)
+    {
+        std::string text;
+        for (const auto& [name, value] : attributes) {
+            text += Utf8(name) + "=" + Utf8(value) + ";";
+        }
+        return text;
+    }
+    void StartElement(const CJovStringW& name, const jov::XmlAttributeMap& attributes) override
+    {
+        m_opening = &attributes;
+        RecordingHybridParser::StartElement(name, attributes);
+        m_opening = nullptr;
+    }
+    void OnOtherStartElement(const CJovStringW& name) override
+    {
+        starts.push_back(Utf8(name) + ":" + (m_opening != nullptr ? Flatten(*m_opening) : "?"));
+    }
+    void OnOtherEndElement(const std::shared_ptr<XmlElement>& element) override
+    {
+        ends.push_back(Utf8(element->GetName()) + ":" + Flatten(element->GetAttributes()));
+    }
+
+    std::vector<std::string> starts;
+    std::vector<std::string> ends;
+
+private:
+    const jov::XmlAttributeMap* m_opening = nullptr;
+};
+
+TEST(XmlExpatHybridParserTest, EveryElementKeepsItsOwnAttributes)
+{
+    // Elements with and without attributes follow each other inside and
+    // outside the sub-trees: none may keep or lose another's attributes.
+    const std::string bytes = "<root r=\"0\"><a x=\"1\" y=\"\u00e9\"><b id=\"1\" k=\"2\"><c/><c n=\"4\"/></b>"
+                              "<b/><b id=\"3\"/></a><z/><z q=\"5\"/></root>";
+    ParseForms forms;
+    for (const Form form : allForms) {
+        AttributeKeepingHybridParser parser;
+        parser.RegisterCallback(parser.Keep(), 3, u"root", u"a", u"b");
+        ASSERT_TRUE(forms.Parse(parser, form, bytes, 7));
+        ASSERT_EQ(parser.received.size(), 3u);
+        const struct {
+            std::size_t index;
+            std::string attributes;
+            std::vector<std::string> children;
+        } cases[] = {
+            {0, "id=1;k=2;", {"", "n=4;"}},
+            {1, "", {}},
+            {2, "id=3;", {}},
+        };
+        for (const auto& expected : cases) {
+            const XmlElement::Ptr& b = parser.received[expected.index];
+            EXPECT_EQ(AttributeKeepingHybridParser::Flatten(b->GetAttributes()), expected.attributes)
+                << expected.index;
+            std::vector<std::string> children;
+            for (const XmlElement::Ptr& child : b->GetChildren()) {
+                children.push_back(AttributeKeepingHybridParser::Flatten(child->GetAttributes()));
+            }
+            EXPECT_EQ(children, expected.children) << expected.index;
+        }
+        EXPECT_EQ(parser.starts, (std::vector<std::string>{"root:r=0;", "a:x=1;y=\u00e9;", "z:", "z:q=5;"}));
+        EXPECT_EQ(parser.ends, (std::vector<std::string>{"a:x=1;y=\u00e9;", "z:", "z:q=5;", "root:r=0;"}));
+    }
+}
+
 TEST(XmlExpatHybridParserTest, ResetStartsEveryParseAfresh)
 {
     RecordingHybridParser parser;

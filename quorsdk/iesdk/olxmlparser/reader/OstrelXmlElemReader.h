@@ -658,6 +658,10 @@ private:
         double bulge = 0.0;
         bool gap = false;
     };
+    // Records a point reference, its id not empty, at the end of a line's
+    // list.
+    void PushPolylinePoint(std::vector<PolylinePoint>& points, const jov_text::CJovStringW& pointId, double bulge,
+                           bool gap);
     // The position or triangle list of the open surface, parsed entry by
     // entry while its text arrives.
     struct SurfaceList {

@@ -418,11 +418,17 @@ void OstrelXmlElemReader::AddPolylinePoint(DexPolyLine* polyline, const CJovStri
         Report(kHelpersSource, __LINE__, severityWarning, CJovStringW(u"Point not added to polyline"));
         return;
     }
+    PushPolylinePoint(m_polylinePoints[polyline], pointId, bulge, gap);
+}
+
+void OstrelXmlElemReader::PushPolylinePoint(std::vector<PolylinePoint>& points, const CJovStringW& pointId,
+                                            double bulge, bool gap)
+{
     ObjectId id;
     if (!ParseObjectId(pointId, id)) {
         id = ObjectId();
     }
-    m_polylinePoints[polyline].push_back(PolylinePoint{id, {}, bulge, gap});
+    points.push_back(PolylinePoint{id, {}, bulge, gap});
 }
 
 void OstrelXmlElemReader::AddPolylineOwnPoint(DexPolyLine* polyline, const boost::shared_ptr<DexObject>& point,

@@ -588,10 +588,12 @@ void OstrelXmlElemReader::ReadPolylinePoints(DexPolyLine& line, const jov::XmlEl
     }
 
     const bool references = line.IsReferenceMode();
+    // The line's waiting vertices, looked up once for all its references.
+    std::vector<PolylinePoint>* points = nullptr;
     if (references) {
         // One allocation for the line's vertices instead of a growing list.
-        std::vector<PolylinePoint>& points = m_polylinePoints[&line];
-        points.reserve(points.size() + element->GetChildren().size());
+        points = &m_polylinePoints[&line];
+        points->reserve(points->size() + element->GetChildren().size());
     }
     std::int64_t index = 0;
     for (const jov::XmlElement::Ptr& vertex : element->GetChildren()) {
@@ -602,8 +604,16 @@ void OstrelXmlElemReader::ReadPolylinePoints(DexPolyLine& line, const jov::XmlEl
         }
         const bool gap = gaps.count(index++) != 0;
         if (isReference) {
-            AddPolylinePoint(&line, vertex->GetRequiredAttribute(tags.idRef),
-                             vertex->GetAttributeDouble(tags.bulge, 0.0), gap);
+            const CJovStringW pointId = vertex->GetRequiredAttribute(tags.idRef);
+            const double bulge = vertex->GetAttributeDouble(tags.bulge, 0.0);
+            if (pointId.IsEmpty()) {
+                AddPolylinePoint(&line, pointId, bulge, gap); // warns
+                continue;
+            }
+            if (points == nullptr) {
+                points = &m_polylinePoints[&line];
+            }
+            PushPolylinePoint(*points, pointId, bulge, gap);
             continue;
         }
         DexStation station = OstrelNewPlanStation();
