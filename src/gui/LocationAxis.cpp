@@ -17,7 +17,10 @@
 
 #include <QPainter>
 
+#include <boost/icl/interval_map.hpp>
+
 #include <algorithm>
+#include <set>
 #include <cmath>
 
 namespace hl::gui {
@@ -52,16 +55,24 @@ double FindStationTickStep(double bandPixels, double stations)
     }
 }
 
+struct LocationAxis::StationIntervals {
+    using Intervals = boost::icl::interval_map<double, std::set<StationPair>>;
+    std::unordered_map<const domain::Location*, Intervals> map;
+};
+
 LocationAxis::LocationAxis(GraphicalView* view)
     : Axis(view)
+    , m_intervals(std::make_unique<StationIntervals>())
 {
 }
+
+LocationAxis::~LocationAxis() = default;
 
 void LocationAxis::Update()
 {
     domain::Project* project = GetProject();
     m_spans.clear();
-    m_intervals.clear();
+    m_intervals->map.clear();
     m_labels.clear();
     m_colors.clear();
     m_directions.clear();
@@ -88,7 +99,7 @@ void LocationAxis::Update()
 void LocationAxis::SetSpans(presentation::LocationSpans spans)
 {
     m_spans = std::move(spans);
-    m_intervals.clear();
+    m_intervals->map.clear();
     m_labels.clear();
     m_colors.clear();
     m_directions.clear();
@@ -97,7 +108,7 @@ void LocationAxis::SetSpans(presentation::LocationSpans spans)
     double s = 0.0;
     for (const presentation::LocationSpan& span : m_spans) {
         for (const auto& [location, start, end] : span.parts) {
-            m_intervals[location].add(
+            m_intervals->map[location].add(
                 std::make_pair(StationInterval::right_open(s, s + span.size), std::set<StationPair> {{start, end}}));
             m_labels[location] = MakeObjectLabel(*location, *GetView());
             m_colors[location] = GetObjectColor(*location, 1.0, false);
@@ -135,8 +146,8 @@ std::vector<std::pair<const domain::Location*, double>> LocationAxis::GetStation
 std::optional<double> LocationAxis::MapStationToScene(const domain::Location& location, double station, bool endSide,
     std::pair<double, double>* interval, bool clamp) const
 {
-    const auto found = m_intervals.find(&location);
-    if (found == m_intervals.end()) {
+    const auto found = m_intervals->map.find(&location);
+    if (found == m_intervals->map.end()) {
         return std::nullopt;
     }
     if (clamp) {
@@ -179,7 +190,7 @@ std::vector<std::pair<double, double>> LocationAxis::MapStationRangeToScene(
     if (!x0 || !x1 || utils::AreEqual(*x0, *x1, 1e-9, 1e-9)) {
         return result;
     }
-    const auto found = m_intervals.find(&location);
+    const auto found = m_intervals->map.find(&location);
     boost::icl::interval_set<double> covered;
     for (const auto& entry : found->second) {
         covered.add(entry.first);
@@ -250,8 +261,8 @@ LocationAxis::CommonLocation LocationAxis::FindCommonLocation(
 
 std::optional<std::pair<double, double>> LocationAxis::GetStationRange(const domain::Location& location) const
 {
-    const auto found = m_intervals.find(&location);
-    if (found == m_intervals.end()) {
+    const auto found = m_intervals->map.find(&location);
+    if (found == m_intervals->map.end()) {
         return std::nullopt;
     }
     std::optional<std::pair<double, double>> range;
@@ -270,8 +281,8 @@ std::optional<std::pair<double, double>> LocationAxis::GetStationRange(const dom
 
 double LocationAxis::GetStationsPerUnit(const domain::Location& location) const
 {
-    const auto found = m_intervals.find(&location);
-    if (found == m_intervals.end() || found->second.empty()) {
+    const auto found = m_intervals->map.find(&location);
+    if (found == m_intervals->map.end() || found->second.empty()) {
         return 0.0;
     }
     const auto& [axisInterval, pairs] = *found->second.begin();
@@ -284,13 +295,13 @@ double LocationAxis::GetStationsPerUnit(const domain::Location& location) const
 
 bool LocationAxis::HasLocation(const domain::Location& location) const
 {
-    return m_intervals.count(&location) != 0;
+    return m_intervals->map.count(&location) != 0;
 }
 
 double LocationAxis::GetMinimumSize() const
 {
     double size = 0.0;
-    for (const auto& entry : m_intervals) {
+    for (const auto& entry : m_intervals->map) {
         const double perUnit = GetStationsPerUnit(*entry.first);
         if (perUnit > 0.0 && !utils::AreEqual(perUnit, 0.0)) {
             size = std::max(size, 1.0 / perUnit);

@@ -7,11 +7,9 @@
 
 #include <QColor>
 
-#include <boost/icl/interval_map.hpp>
-
 #include <functional>
+#include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,7 +25,6 @@ class LocationAxis : public Axis {
 
 public:
     using StationPair = std::pair<double, double>;
-    using Intervals = boost::icl::interval_map<double, std::set<StationPair>>;
     using Chooser = std::function<const domain::Location*(const std::unordered_set<const domain::Location*>&)>;
 
     struct Column {
@@ -43,6 +40,7 @@ public:
     };
 
     explicit LocationAxis(GraphicalView* view);
+    ~LocationAxis() override;
 
     std::vector<std::pair<const domain::Location*, double>> GetStationsAt(double coordinate) const;
     std::optional<double> MapStationToScene(const domain::Location& location, double station, bool endSide,
@@ -78,7 +76,10 @@ private:
         const QColor& color) const;
 
     presentation::LocationSpans m_spans;
-    std::unordered_map<const domain::Location*, Intervals> m_intervals;
+    // Per location, which station pairs cover each scene coordinate; kept
+    // out of the header for the interval library's cost.
+    struct StationIntervals;
+    std::unique_ptr<StationIntervals> m_intervals;
     std::unordered_map<const domain::Location*, QString> m_labels;
     std::unordered_map<const domain::Location*, QColor> m_colors;
     std::unordered_map<const domain::Location*, domain::Location::Direction> m_directions;
