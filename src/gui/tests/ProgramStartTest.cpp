@@ -25,6 +25,7 @@ public:
         m_runtime = m_root.path() + "/runtime";
         QDir().mkpath(m_runtime);
         QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(m_root.path() + "/tmp");
     }
 
     QProcessEnvironment GetEnvironment() const
@@ -35,6 +36,8 @@ public:
         environment.insert("XDG_DATA_HOME", m_root.path() + "/home/.local/share");
         environment.insert("XDG_CACHE_HOME", m_root.path() + "/home/.cache");
         environment.insert("XDG_RUNTIME_DIR", m_runtime);
+        // Runs that are killed leave their temporary folders behind: keep them in ours.
+        environment.insert("TMPDIR", m_root.path() + "/tmp");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.remove("HL_CHILD_KEEP_OPEN");
         return environment;
