@@ -544,11 +544,16 @@ void HistoryManager::ResetPendingChanges()
     DiffStats::IdSet touched = created;
     touched.insert(m_changedSinceCommit.begin(), m_changedSinceCommit.end());
     touched.insert(m_destroyedSinceCommit.begin(), m_destroyedSinceCommit.end());
+    std::vector<StateObject*> createdObjects;
+    createdObjects.reserve(created.size());
     for (const auto& id : created) {
         StateObject* object = m_objectManager.GetObject(id);
         HL_ASSERT(object);
-        m_objectManager.DestroyObject(*object);
+        createdObjects.push_back(object);
     }
+    // Taken apart together: a task made in the transaction must not roll up
+    // into a sum task made with it and destroyed a moment before.
+    m_objectManager.DestroyObjects(createdObjects);
     if (!m_fullSnapshot->IsEmpty()) {
         for (const auto& id : m_changedSinceCommit) {
             m_head->CopyObject(*m_fullSnapshot, id);

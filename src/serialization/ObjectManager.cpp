@@ -79,6 +79,17 @@ void ObjectManager::DestroyObject(StateObject& object)
     object.Destroy();
 }
 
+void ObjectManager::DestroyObjects(const std::vector<StateObject*>& objects)
+{
+    Snapshot scratch(Snapshot::Tag {}, "clear", nullptr, 1);
+    for (StateObject* object : objects) {
+        scratch.ClearObject(*object);
+    }
+    for (StateObject* object : objects) {
+        object->Destroy();
+    }
+}
+
 void ObjectManager::DestroyAllObjects()
 {
     Snapshot scratch(Snapshot::Tag {}, "clear", nullptr, 1);

@@ -53,6 +53,9 @@ public:
     // Clears the object (releasing its references and the ties of other state
     // objects to it) and destroys it.
     void DestroyObject(StateObject& object);
+    // The same for a group of objects: all are cleared before the first is
+    // destroyed, so no destructor follows a tie into a member already gone.
+    void DestroyObjects(const std::vector<StateObject*>& objects);
     // The same for every object; look-ups during the teardown find nothing.
     void DestroyAllObjects();
 

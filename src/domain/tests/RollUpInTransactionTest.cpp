@@ -206,3 +206,31 @@ TEST(RollUpsOfABulkEdit, UndoAndRedoAreOneStepEachAndRestoreTheFile)
         EXPECT_NO_THROW(document.CheckObjects());
     }
 }
+
+// A project made and filled in one transaction that is rolled back: every
+// object goes again, in whatever order the history takes them.
+TEST(RollUpsOfANewProject, RollingBackItsTransactionDestroysEverything)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        serialization::StateManager manager(Project::ClassId(), false);
+        manager.SetTransactionRequired(true);
+        serialization::Transaction transaction(manager.GetTransactionManager());
+        Project* project = serialization::Create<Project>(manager);
+        project->GetProperty("statusStartTime")->SetValue(std::any(date::Date(2024, 5, 10)));
+        std::vector<Location*> places;
+        for (int i = 0; i < 3; ++i) {
+            places.push_back(serialization::Create<Location>(*project));
+        }
+        for (int s = 0; s < 4; ++s) {
+            Task* sum = serialization::Create<Task>(*project->rootTask());
+            for (int i = 0; i < 3; ++i) {
+                Task* leaf = serialization::Create<Task>(*sum, nullptr, places[(s + i) % 3]);
+                leaf->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 20 + i)));
+                leaf->GetProperty("duration")->SetValue(std::any(Hours(24)));
+            }
+        }
+        transaction.Rollback();
+        EXPECT_TRUE(FindObjects<Task>(manager).empty());
+    }
+}
