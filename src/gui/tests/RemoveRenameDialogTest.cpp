@@ -150,6 +150,30 @@ TEST_F(RemoveRenameTest, TheListFollowsNaturalOrder)
     EXPECT_TRUE(tree->topLevelItem(1)->isExpanded());
 }
 
+TEST_F(RemoveRenameTest, ARingOfDependentObjectsIsWalkedOnce)
+{
+    hl::domain::Task* a = AddTask(Root(), "A");
+    hl::domain::Task* b = AddTask(Root(), "B");
+    // Each is destroyed together with the other.
+    a->WhenDestroyedDestroy(*b);
+    b->WhenDestroyedDestroy(*a);
+    QStringList listed;
+    {
+        RemoveDialog dialog({a}, nullptr);
+        for (QTreeWidgetItemIterator it(dialog.GetTree()); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) {
+                ++depth;
+            }
+            listed << QString(depth, QLatin1Char('-')) + (*it)->text(0);
+        }
+    }
+    EXPECT_EQ(listed, (QStringList {"Task: A", "-Task: B", "--Task: A"}));
+    // The ring goes; the tasks keep what they really depend on.
+    a->RestoreSubjects();
+    b->RestoreSubjects();
+}
+
 TEST_F(RemoveRenameTest, RenamingExpandsTheTextForEachObject)
 {
     std::vector<boost::uuids::uuid> ids;
