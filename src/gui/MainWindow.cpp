@@ -1,4 +1,5 @@
 #include "gui/MainWindow.h"
+#include "gui/PropertyWidget.h"
 
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
@@ -236,6 +237,9 @@ void MainWindow::BeforeDocumentReplaced(Document* old)
     // The handle must not outlive the document it reads, nor a view the
     // objects it shows.
     m_document.reset();
+    if (m_propertyPane) {
+        m_propertyPane->SetObjects(nullptr, {});
+    }
     if (m_viewManager) {
         SetActiveView(nullptr);
         m_viewManager->CloseAllViews();

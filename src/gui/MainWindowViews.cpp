@@ -18,6 +18,7 @@
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
 #include "gui/PlaceholderDocumentView.h"
+#include "gui/PropertyWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/ScopedCursor.h"
 #include "gui/Transaction.h"
@@ -263,6 +264,9 @@ void MainWindow::SetActiveView(View* view)
 
 void MainWindow::OnSelectionChanged(const ObjectSet& selection)
 {
+    if (m_propertyPane) {
+        m_propertyPane->SetObjects(m_activeView, selection);
+    }
     if (selection.empty()) {
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Object"));
     } else {

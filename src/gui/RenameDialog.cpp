@@ -2,53 +2,67 @@
 
 #include "gui/Accessors.h"
 #include "gui/ObjectNaming.h"
+#include "gui/TextEdit.h"
 #include "gui/Transaction.h"
 
 #include "domain/Object.h"
+#include "utils/Exception.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace hl::gui {
 
+namespace {
+
+QString RenameDialogText(const char* text)
+{
+    return QCoreApplication::translate("hl::gui::RenameDialog", text);
+}
+
+} // namespace
+
 RenameDialog::RenameDialog(const ObjectSet& objects, QWidget* parent)
-    : QDialog(parent)
+    : KernelDialogBase<QDialog>(RenameDialogText("Rename"), parent)
     , m_objects(objects)
 {
-    setWindowTitle(tr("Rename"));
-    auto* layout = new QFormLayout(this);
-    m_template = new QLineEdit(this);
-    if (objects.size() == 1) {
-        m_template->setText(QString::fromStdString((*objects.begin())->GetName()));
-    } else {
-        m_template->setText(QStringLiteral("[name]"));
-    }
-    layout->addRow(tr("Name:"), m_template);
+    HL_ASSERT(!m_objects.empty());
+    auto* layout = new QVBoxLayout(this);
+    m_edit = new TextEdit(TextEdit::SingleLine, (*m_objects.begin())->GetClassId(), this);
+    layout->addWidget(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addRow(buttons);
+    layout->addWidget(buttons);
 }
 
-void RenameDialog::RenameObjects(const ObjectSet& objects, const QString& nameTemplate)
+void RenameDialog::ApplyNames(const ObjectSet& objects, const QString& nameTemplate)
 {
-    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    // Every name is made before the first changes, so that "[name]" means
-    // the name each object had.
     std::vector<std::pair<domain::Object*, std::string>> names;
+    names.reserve(objects.size());
     for (domain::Object* object : objects) {
         names.emplace_back(object, GetObjectLabel(*object, nameTemplate).toStdString());
     }
     for (const auto& [object, name] : names) {
         object->SetName(name);
     }
-    transaction->Commit(tr("Rename"));
+}
+
+void RenameDialog::RenameObjects(const ObjectSet& objects, const QString& nameTemplate)
+{
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    ApplyNames(objects, nameTemplate);
+    transaction->Commit(RenameDialogText("Rename"));
 }
 
 void RenameDialog::accept()
 {
-    RenameObjects(m_objects, m_template->text());
+    ApplyNames(m_objects, m_edit->GetText());
     QDialog::accept();
 }
 

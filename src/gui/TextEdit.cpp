@@ -1,25 +1,53 @@
 #include "gui/TextEdit.h"
 
 #include "gui/Accessors.h"
+#include "gui/ApplicationSettings.h"
 #include "gui/ClassIdTranslator.h"
+#include "gui/ColorToolButton.h"
 #include "gui/Conversions.h"
 #include "gui/Document.h"
 #include "gui/DocumentView.h"
+#include "gui/FormatManager.h"
+#include "gui/IconHelpers.h"
+#include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
+#include "gui/PropertyManager.h"
+#include "gui/PropertyVariant.h"
 #include "gui/VariantText.h"
+#include "gui/WidgetHelpers.h"
 
 #include "domain/Object.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
-#include "domain/Value.h"
 #include "presentation/Filter.h"
+#include "utils/Exception.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTime>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace hl::gui {
 
@@ -27,6 +55,7 @@ namespace {
 
 thread_local int g_placeholderDepth = 0;
 
+// Counts the expansions running on this thread while it lives.
 class PlaceholderDepth {
 public:
     PlaceholderDepth() { ++g_placeholderDepth; }
@@ -35,64 +64,101 @@ public:
     PlaceholderDepth& operator=(const PlaceholderDepth&) = delete;
 };
 
-QString ReplaceForView(const QString& name, const View& view, int page, int pageCount)
+QString TextEditText(const char* text)
+{
+    return QCoreApplication::translate("hl::gui::TextEdit", text);
+}
+
+struct PageField {
+    const char* token;
+    const char* label;
+};
+
+// The placeholders of page texts offered in the "Fields:" list, in order.
+constexpr std::array<PageField, 9> g_pageFields = {{
+    {"[page]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Page number")},
+    {"[pages]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Total page count")},
+    {"[view]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "View name")},
+    {"[filter]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Filter name")},
+    {"[file]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "File name")},
+    {"[path]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "File name and path")},
+    {"[date]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Current date")},
+    {"[time]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Current time")},
+    {"[savedate]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Last saved date")},
+}};
+
+bool IsToken(const QString& name, const char* token)
+{
+    return name.compare(QLatin1String(token), Qt::CaseInsensitive) == 0;
+}
+
+QString ReplaceForView(const QString& name, const QWidget& view, int page, int pageCount)
 {
     const QLocale locale;
-    if (name == QLatin1String("page")) {
-        return locale.toString(page);
+    const auto number = [&locale](int value) {
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value);
+    };
+    if (IsToken(name, "page")) {
+        return number(page);
     }
-    if (name == QLatin1String("pages")) {
-        return locale.toString(pageCount);
+    if (IsToken(name, "pages")) {
+        return number(pageCount);
     }
-    if (name == QLatin1String("view")) {
+    if (IsToken(name, "view")) {
         return view.windowTitle();
     }
-    if (name == QLatin1String("filter")) {
+    if (IsToken(name, "filter")) {
         const auto* documentView = dynamic_cast<const DocumentView*>(&view);
         const presentation::Filter* filter = documentView ? documentView->GetActiveFilter() : nullptr;
         return filter ? QString::fromStdString(filter->GetName()) : QString();
     }
-    const Document* document = GetDocument();
-    const QString fileName = document ? document->GetFileName() : QString();
-    if (name == QLatin1String("file")) {
-        return QFileInfo(fileName).fileName();
-    }
-    if (name == QLatin1String("path")) {
-        return fileName.isEmpty() ? QString() : QFileInfo(fileName).canonicalFilePath();
-    }
-    if (name == QLatin1String("savedate")) {
-        return fileName.isEmpty() ? QString()
-                                  : locale.toString(QFileInfo(fileName).lastModified().date(), QLocale::ShortFormat);
-    }
-    if (name == QLatin1String("date")) {
+    if (IsToken(name, "date")) {
         return locale.toString(QDate::currentDate(), QLocale::ShortFormat);
     }
-    if (name == QLatin1String("time")) {
+    if (IsToken(name, "time")) {
         return locale.toString(QTime::currentTime(), QLocale::ShortFormat);
     }
-    if (name == QLatin1String("appName")) {
+    if (IsToken(name, "appName")) {
         return QCoreApplication::applicationName();
     }
-    if (name == QLatin1String("appVersion")) {
+    if (IsToken(name, "appVersion")) {
         return QCoreApplication::applicationVersion();
     }
-    return {};
+    const bool fileToken = IsToken(name, "file") || IsToken(name, "path") || IsToken(name, "savedate");
+    if (!fileToken) {
+        return {};
+    }
+    const Document* document = GetDocument();
+    const QString fileName = document ? document->GetFileName() : QString();
+    if (fileName.isEmpty()) {
+        return {};
+    }
+    if (IsToken(name, "file")) {
+        return QFileInfo(fileName).fileName();
+    }
+    if (IsToken(name, "path")) {
+        return QFileInfo(fileName).canonicalFilePath();
+    }
+    const QFileInfo info(fileName);
+    return info.exists() ? locale.toString(info.lastModified().date(), QLocale::ShortFormat) : QString();
 }
 
 QString ReplaceForObject(const QString& name, const domain::Object& object)
 {
-    if (name == QLatin1String("uuid")) {
-        return ToString(object.GetObjectId());
-    }
-    if (name == QLatin1String("classId")) {
-        return ToString(object.GetClassId());
-    }
-    if (name == QLatin1String("className")) {
+    QString result;
+    if (IsToken(name, "className")) {
         return ClassIdTranslator::GetTable().GetName(object.GetClassId(), false);
+    }
+    if (IsToken(name, "uuid")) {
+        result = ToString(object.GetObjectId());
+    } else if (IsToken(name, "classId")) {
+        result = ToString(object.GetClassId());
     }
     const std::string property = name.toStdString();
     if (!object.GetProperty(property)) {
-        return {};
+        return result;
     }
     if (name == QLatin1String("name")) {
         return MakeObjectName(object);
@@ -100,19 +166,286 @@ QString ReplaceForObject(const QString& name, const domain::Object& object)
     if (const auto* task = dynamic_cast<const domain::Task*>(&object); task && name == QLatin1String("material")) {
         return MakeTaskMaterialName(*task);
     }
-    const domain::Project* project = domain::Object::FindProject(&object);
-    return ToString(ToQVariant(domain::ToValue(object.GetPropertyValue(property))), QLocale(), {}, project);
+    const QVariant value = MakePropertyVariant(
+        object.GetClassId(), name, object.GetPropertyValue(property), nullptr, &object, false);
+    return ToString(value, QLocale(), {}, domain::Object::FindProject(&object), {});
 }
 
 } // namespace
 
-QString TextEdit::ReplacePlaceholders(const QString& text, const View* view, int page, int pageCount,
+TextEdit::TextEdit(Type type, const boost::uuids::uuid& classId, QWidget* parent)
+    : QWidget(parent)
+    , m_richText(type == RichText)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* editor = nullptr;
+    switch (type) {
+    case SingleLine:
+        m_lineEdit = new QLineEdit(this);
+        connect(m_lineEdit, &QLineEdit::textChanged, this, [this] { OnTextChanged(); });
+        editor = m_lineEdit;
+        break;
+    case PlainText:
+    case RichText:
+        m_textEdit = new QTextEdit(this);
+        m_textEdit->setAcceptRichText(m_richText);
+        connect(m_textEdit, &QTextEdit::textChanged, this, [this] { OnTextChanged(); });
+        editor = m_textEdit;
+        break;
+    default:
+        HL_ASSERT(false);
+    }
+    if (m_richText) {
+        HL_ASSERT(m_textEdit);
+        auto* toolBar = new QToolBar(this);
+        BuildToolBar(*toolBar);
+        layout->addWidget(toolBar);
+    }
+    layout->addWidget(editor, 1);
+    BuildFieldsRow(classId);
+    setFocusProxy(editor);
+}
+
+TextEdit::TextEdit(const QString& text, Type type, const boost::uuids::uuid& classId, QWidget* parent)
+    : TextEdit(type, classId, parent)
+{
+    SetText(text);
+}
+
+void TextEdit::BuildToolBar(QToolBar& toolBar)
+{
+    m_fontComboBox = new QFontComboBox(&toolBar);
+    toolBar.addWidget(m_fontComboBox);
+    m_fontSizeComboBox = MakeFontSizeComboBox(&toolBar);
+    toolBar.addWidget(m_fontSizeComboBox);
+    const auto addCheckable = [&toolBar](const char* icon, const char* text) {
+        QAction* action = toolBar.addAction(MakeIcon(QLatin1String(icon)), TextEditText(text));
+        action->setCheckable(true);
+        return action;
+    };
+    m_boldAction = addCheckable("text_bold.png", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Bold"));
+    m_italicAction = addCheckable("text_italic.png", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Italic"));
+    m_underlineAction = addCheckable("text_underline.png", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Underline"));
+    m_strikeoutAction = addCheckable("text_strikethrough.png", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Strikeout"));
+    m_colorButton = new ColorToolButton(ColorToolButton::StandardColors, &toolBar);
+    m_colorButton->setIcon(MakeIcon(QStringLiteral("font_color.png")));
+    toolBar.addWidget(m_colorButton);
+    m_linkAction = toolBar.addAction(MakeIcon(QStringLiteral("anchor.png")), TextEditText("Insert link"));
+    m_imageAction = toolBar.addAction(MakeIcon(QStringLiteral("image.png")), TextEditText("Insert image"));
+
+    connect(m_fontComboBox, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+        if (font.family() != m_textEdit->currentFont().family()) {
+            QTextCharFormat format;
+            format.setFont(font);
+            MergeFormat(format);
+        }
+    });
+    connect(m_fontSizeComboBox, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        bool ok = false;
+        const double size = ToDouble(text, QLocale(), &ok);
+        if (ok && size > 0) {
+            QTextCharFormat format;
+            format.setFontPointSize(size);
+            MergeFormat(format);
+        }
+    });
+    connect(m_boldAction, &QAction::triggered, this, [this](bool checked) {
+        QTextCharFormat format;
+        format.setFontWeight(checked ? 75 : 50);
+        MergeFormat(format);
+    });
+    connect(m_italicAction, &QAction::triggered, this, [this](bool checked) {
+        QTextCharFormat format;
+        format.setFontItalic(checked);
+        MergeFormat(format);
+    });
+    connect(m_underlineAction, &QAction::triggered, this, [this](bool checked) {
+        QTextCharFormat format;
+        format.setUnderlineStyle(checked ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+        MergeFormat(format);
+    });
+    connect(m_strikeoutAction, &QAction::triggered, this, [this](bool checked) {
+        QTextCharFormat format;
+        format.setFontStrikeOut(checked);
+        MergeFormat(format);
+    });
+    const auto applyColor = [this](const QColor& color) {
+        QTextCharFormat format;
+        format.setForeground(QBrush(color));
+        MergeFormat(format);
+    };
+    connect(m_colorButton, &ColorToolButton::CurrentColorChanged, this, applyColor);
+    connect(m_colorButton, &QToolButton::clicked, this,
+        [this, applyColor] { applyColor(m_colorButton->GetColor()); });
+    connect(m_linkAction, &QAction::triggered, this, &TextEdit::InsertLink);
+    connect(m_imageAction, &QAction::triggered, this, &TextEdit::InsertImage);
+    connect(m_textEdit, &QTextEdit::currentCharFormatChanged, this, &TextEdit::OnCurrentCharFormatChanged);
+
+    const ApplicationSettings& settings = GetApplicationSettings();
+    m_fontComboBox->setCurrentFont(QFont(settings.fontFamily));
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    m_fontSizeComboBox->setCurrentText(plain.toString(settings.fontSize));
+    m_colorButton->SetColor(settings.fontColor);
+}
+
+void TextEdit::BuildFieldsRow(const boost::uuids::uuid& classId)
+{
+    auto* row = new QHBoxLayout();
+    row->addWidget(new QLabel(TextEditText("Fields:"), this));
+    m_fieldsComboBox = new QComboBox(this);
+    row->addWidget(m_fieldsComboBox, 1);
+    auto* insert = new QPushButton(TextEditText("Insert"), this);
+    row->addWidget(insert);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    connect(insert, &QPushButton::clicked, this, &TextEdit::InsertField);
+
+    if (classId.is_nil()) {
+        const QIcon icon = MakeIcon(QStringLiteral("document_properties.png"));
+        for (const PageField& field : g_pageFields) {
+            m_fieldsComboBox->addItem(icon, TextEditText(field.label), QString::fromLatin1(field.token));
+        }
+    }
+    const boost::uuids::uuid fieldsClass = classId.is_nil() ? domain::Project::ClassId() : classId;
+    const domain::Project* project = GetProject();
+    const PropertyManager& registry = PropertyManager::GetInstance();
+    const QIcon classIcon = ClassIdTranslator::GetTable().GetIcon(fieldsClass, true);
+    std::vector<serialization::PropertyInfo> infos = registry.GetPropertyNames(fieldsClass,
+        project ? &project->GetStateManager() : nullptr,
+        PropertyManager::WITH_PRESENTATION | PropertyManager::PREFER_UNIT_AWARE | PropertyManager::WITH_NESTED);
+    // In display order, as the property editor lists them.
+    std::stable_sort(infos.begin(), infos.end(), [](const serialization::PropertyInfo& a,
+                                                     const serialization::PropertyInfo& b) {
+        return ComparePropertyNames(a.name, b.name);
+    });
+    for (const serialization::PropertyInfo& info : infos) {
+        const QString name = QString::fromStdString(info.name);
+        if (!registry.FindProperty(name)) {
+            continue;
+        }
+        const QString displayName = GetPropertyDisplayName(name);
+        if (displayName.isEmpty()) {
+            continue;
+        }
+        m_fieldsComboBox->addItem(classIcon, displayName, QStringLiteral("[%1]").arg(name));
+    }
+}
+
+QString TextEdit::GetText() const
+{
+    if (m_textEdit) {
+        const QString plain = m_textEdit->toPlainText();
+        return m_richText && !plain.isEmpty() ? m_textEdit->toHtml() : plain;
+    }
+    HL_ASSERT(m_lineEdit);
+    return m_lineEdit->text();
+}
+
+void TextEdit::SetText(const QString& text)
+{
+    if (m_textEdit) {
+        if (m_richText) {
+            m_textEdit->setHtml(text);
+        } else {
+            m_textEdit->setPlainText(text);
+        }
+        return;
+    }
+    HL_ASSERT(m_lineEdit);
+    m_lineEdit->setText(text);
+}
+
+void TextEdit::InsertField()
+{
+    const QString token = m_fieldsComboBox->currentData().toString();
+    if (token.isEmpty()) {
+        return;
+    }
+    if (m_textEdit) {
+        QTextCursor cursor = m_textEdit->textCursor();
+        cursor.removeSelectedText();
+        cursor.insertText(token);
+        m_textEdit->setTextCursor(cursor);
+        return;
+    }
+    HL_ASSERT(m_lineEdit);
+    if (m_lineEdit->hasSelectedText()) {
+        m_lineEdit->del();
+    }
+    m_lineEdit->insert(token);
+}
+
+void TextEdit::OnTextChanged()
+{
+    Q_EMIT TextChanged();
+}
+
+void TextEdit::MergeFormat(const QTextCharFormat& format)
+{
+    QTextCursor cursor = m_textEdit->textCursor();
+    cursor.mergeCharFormat(format);
+    m_textEdit->mergeCurrentCharFormat(format);
+}
+
+void TextEdit::OnCurrentCharFormatChanged(const QTextCharFormat& format)
+{
+    const QSignalBlocker fontBlocker(m_fontComboBox);
+    const QSignalBlocker sizeBlocker(m_fontSizeComboBox);
+    m_fontComboBox->setCurrentFont(format.font());
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    m_fontSizeComboBox->setCurrentText(plain.toString(format.fontPointSize()));
+    const int weight = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() : 50;
+    m_boldAction->setChecked(weight == 75);
+    m_italicAction->setChecked(format.fontItalic());
+    m_underlineAction->setChecked(format.fontUnderline());
+    m_strikeoutAction->setChecked(format.fontStrikeOut());
+}
+
+void TextEdit::InsertLink()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(TextEditText("Insert Link"));
+    auto* form = new QFormLayout(&dialog);
+    auto* nameEdit = new QLineEdit(m_textEdit->textCursor().selectedText(), &dialog);
+    auto* linkEdit = new QLineEdit(&dialog);
+    form->addRow(TextEditText("Name:"), nameEdit);
+    form->addRow(TextEditText("Link:"), linkEdit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    // Both texts are the user's own: they are inserted as text, not markup.
+    const QString link = linkEdit->text();
+    const QString name = nameEdit->text().isEmpty() ? link : nameEdit->text();
+    QTextCursor cursor = m_textEdit->textCursor();
+    cursor.removeSelectedText();
+    cursor.insertHtml(QStringLiteral("<a href=\"%1\">%2</a>").arg(link.toHtmlEscaped(), name.toHtmlEscaped()));
+}
+
+void TextEdit::InsertImage()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, TextEditText("Open Image"), GetWorkingDirectory(),
+        FormatManager::GetFilter(FormatManager::Format::Image));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor = m_textEdit->textCursor();
+    cursor.removeSelectedText();
+    cursor.insertHtml(QStringLiteral("<img src=\"%1\"/>").arg(MakeFileDataUrl(fileName)));
+}
+
+QString TextEdit::ReplacePlaceholders(const QString& text, const QWidget* view, int page, int pageCount,
                                       const domain::Object* object)
 {
-    const PlaceholderDepth depth;
-    if (g_placeholderDepth > 6) {
+    if (g_placeholderDepth >= 6) {
         return {};
     }
+    const PlaceholderDepth depth;
     static const QRegularExpression pattern(QStringLiteral("(\\[[^]]+\\])"));
     QString result = text;
     int position = 0;
