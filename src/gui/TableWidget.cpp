@@ -618,7 +618,7 @@ void TableWidget::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        MoveAfterEditBase((event->modifiers() & Qt::ShiftModifier) ? ItemDelegate::MoveUp : ItemDelegate::MoveDown);
+        MoveAfterEdit((event->modifiers() & Qt::ShiftModifier) ? ItemDelegate::MoveUp : ItemDelegate::MoveDown);
         return;
     case Qt::Key_Insert:
         Q_EMIT InsertPressed();
