@@ -19,6 +19,7 @@
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -97,6 +98,12 @@ struct InteractionBenchSetup {
         view->show();
         QCoreApplication::processEvents();
         view->Update();
+        // The scene builds its item index at the first query after a
+        // rebuild (seconds for 10,000 items); that is measured apart.
+        QElapsedTimer timer;
+        timer.start();
+        view->GetScene().items(QPointF(0.0, 0.0));
+        indexMilliseconds = static_cast<double>(timer.elapsed());
     }
     ~InteractionBenchSetup()
     {
@@ -108,6 +115,7 @@ struct InteractionBenchSetup {
     std::unique_ptr<hl::gui::Document> document;
     std::unique_ptr<hl::gui::DocumentViewManager> manager;
     std::unique_ptr<InteractionBenchView> view;
+    double indexMilliseconds = 0.0;
 };
 
 // Target: 2 ms at 10,000 items.
@@ -120,6 +128,7 @@ void BM_ViewClickSelect(benchmark::State& state)
     for (auto _ : state) {
         setup.view->SelectObjectAt(point, toggle);
     }
+    state.counters["index_ms"] = setup.indexMilliseconds;
 }
 BENCHMARK(BM_ViewClickSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
