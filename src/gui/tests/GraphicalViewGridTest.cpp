@@ -3,6 +3,7 @@
 #include "ShellTestApplication.h"
 
 #include "gui/ApplicationSettings.h"
+#include "gui/CalendarAxis.h"
 #include "gui/ContextManager.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalViewTable.h"
@@ -40,6 +41,10 @@ public:
     GridTestView(hl::gui::DocumentViewManager& manager, int features)
         : SampleGraphicalView(manager, hl::presentation::GanttViewSettings::ClassId(), features)
     {
+        if (features & SceneFeature) {
+            // The axis above the scene gives the grid's header its height.
+            SetHorizontalAxis(new hl::gui::CalendarAxis(this));
+        }
     }
 
     void UpdateGridHeaders() override { GetGrid()->SetHorizontalHeaderLabels({"Name", "Value", "Note"}); }
