@@ -58,7 +58,10 @@ public:
     {
         const int rows = m_items / 100 + 1;
         for (int index = 0; index < m_items; ++index) {
-            auto* item = scene.addRect(QRectF((index % 100) / 100.0, (index / 100) / double(rows), 0.008, 0.5 / rows));
+            // No pen: a pen's width is in scene units, which would make
+            // every square cover the whole scene.
+            auto* item = scene.addRect(QRectF((index % 100) / 100.0, (index / 100) / double(rows), 0.008, 0.5 / rows),
+                QPen(Qt::NoPen), QBrush(Qt::darkCyan));
             item->setFlag(QGraphicsItem::ItemIsSelectable);
             AddItem(item, hl::gui::GetProject());
         }
