@@ -4,7 +4,16 @@
 #include "gui/ApplicationSettings.h"
 #include "gui/Axis.h"
 #include "gui/AxisSceneWidget.h"
+#include "gui/ActionManager.h"
+#include "gui/ContextManager.h"
+#include "gui/Conversions.h"
+#include "gui/GraphicalViewTable.h"
 #include "gui/InputHandler.h"
+#include "gui/PanInputHandler.h"
+#include "gui/PositionIndicatorWidget.h"
+#include "gui/SelectInputHandler.h"
+#include "gui/SplitInputHandler.h"
+#include "gui/ZoomInputHandler.h"
 #include "gui/MainWindow.h"
 #include "gui/ObjectNaming.h"
 #include "gui/SceneWidget.h"
@@ -23,6 +32,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,9 +120,8 @@ void GraphicalView::Build(int features)
         connect(sceneWidget, &SceneWidget::ForegroundRequested, this, &GraphicalView::DrawForeground);
     }
     if (features & GridFeature) {
-        m_grid = new QTableView(this);
-        m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_grid = new Table(this);
+        connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { SynchronizeSceneWithGrid(); });
     }
     if (!m_graphics && !m_grid) {
         HL_ASSERT(false);
@@ -132,7 +141,7 @@ void GraphicalView::Build(int features)
         mainWidget = m_splitter;
     }
     if (features & LegendFeature) {
-        m_legend = new QWidget(this);
+        m_legend = new Legend(this);
         m_legend->setObjectName(QStringLiteral("legend"));
     }
     setFocusProxy(mainWidget);
@@ -177,15 +186,14 @@ void GraphicalView::Build(int features)
         [this] { SetActiveHighlight(dynamic_cast<presentation::Filter*>(m_highlightBox->GetCurrentObject())); });
 
     if (m_graphics) {
-        SetInputHandler(std::make_unique<InputHandler>(*this));
+        SetInputHandler(nullptr);
     }
 }
 
 GraphicalView::~GraphicalView()
 {
-    if (m_graphics) {
-        SetInputHandler(std::make_unique<InputHandler>(*this));
-    }
+    m_panHandler.reset();
+    m_inputHandler.reset();
     m_itemObjects.clear();
     m_objectItems.clear();
     // The items follow the scene widget; they go before it.
@@ -210,6 +218,8 @@ void GraphicalView::ReleaseHandler(std::unique_ptr<InputHandler> handler)
     if (!handler) {
         return;
     }
+    // Its band goes now: the rebuild that may follow clears the scene.
+    handler->ClearSceneItems();
     if (m_handlerDepth > 0) {
         // The handler is still on the stack (a modal dialog it opened may
         // be rebuilding the views): it goes once the event loop is back.
@@ -219,26 +229,134 @@ void GraphicalView::ReleaseHandler(std::unique_ptr<InputHandler> handler)
 
 void GraphicalView::SetInputHandler(std::unique_ptr<InputHandler> handler)
 {
+    if (!m_graphics) {
+        HL_ASSERT(handler == nullptr);
+        return;
+    }
+    if (!handler) {
+        handler = std::make_unique<SelectInputHandler>(*this);
+    }
     std::unique_ptr<InputHandler> previous = std::move(m_inputHandler);
     m_inputHandler = std::move(handler);
+    // The old handler unchecks its own action after the new one checked its.
     ReleaseHandler(std::move(previous));
+    m_inputHandler->UpdateCursor();
+    if (IsActive()) {
+        RefreshModeActions();
+    }
     Q_EMIT ModeChanged();
 }
 
 void GraphicalView::SetMode(InputMode mode)
 {
-    HL_ASSERT(mode != static_cast<InputMode>(4));
-    if (!m_graphics) {
+    if (!IsModeAvailable(mode) || GetMode() == mode) {
         return;
     }
-    // Until the other modes exist every mode selects through the bare
-    // handler, which passes the events on to the scene.
-    SetInputHandler(std::make_unique<InputHandler>(*this));
+    switch (mode) {
+    case InputMode::Select:
+        SetInputHandler(std::make_unique<SelectInputHandler>(*this));
+        break;
+    case InputMode::Zoom:
+        SetInputHandler(std::make_unique<ZoomInputHandler>(*this));
+        break;
+    case InputMode::Pan:
+        SetInputHandler(std::make_unique<PanInputHandler>(*this));
+        break;
+    case InputMode::Split:
+        SetInputHandler(std::make_unique<SplitInputHandler>(*this));
+        break;
+    default:
+        HL_ASSERT(false);
+    }
 }
 
 InputMode GraphicalView::GetMode() const
 {
-    return m_inputHandler ? InputMode::Select : InputMode::None;
+    const InputHandler* handler = m_inputHandler.get();
+    if (dynamic_cast<const SelectInputHandler*>(handler)) {
+        return InputMode::Select;
+    }
+    if (dynamic_cast<const ZoomInputHandler*>(handler)) {
+        return InputMode::Zoom;
+    }
+    if (dynamic_cast<const PanInputHandler*>(handler)) {
+        return InputMode::Pan;
+    }
+    if (dynamic_cast<const SplitInputHandler*>(handler)) {
+        return InputMode::Split;
+    }
+    return InputMode::None;
+}
+
+bool GraphicalView::IsModeAvailable(InputMode mode) const
+{
+    HL_ASSERT(mode != static_cast<InputMode>(4));
+    if (!m_graphics) {
+        return false;
+    }
+    return mode == InputMode::Select || mode == InputMode::Zoom || mode == InputMode::Pan;
+}
+
+QAction* GraphicalView::GetActionForMode(InputMode mode)
+{
+    const ActionManager& actions = ActionManager::GetInstance();
+    switch (mode) {
+    case InputMode::None:
+        return nullptr;
+    case InputMode::Select:
+        return actions.GetAction(QStringLiteral("SelectMode"));
+    case InputMode::Zoom:
+        return actions.GetAction(QStringLiteral("ZoomMode"));
+    case InputMode::Pan:
+        return actions.GetAction(QStringLiteral("PanMode"));
+    case InputMode::Split:
+        return actions.GetAction(QStringLiteral("SplitMode"));
+    default:
+        HL_ASSERT(false);
+        return nullptr;
+    }
+}
+
+void GraphicalView::RefreshModeActions()
+{
+    const InputMode current = GetMode();
+    for (const InputMode mode : {InputMode::Select, InputMode::Zoom, InputMode::Pan, InputMode::Split}) {
+        if (QAction* action = GetActionForMode(mode)) {
+            ActionManager::GetInstance().SetActionEnabled(action, IsModeAvailable(mode));
+            action->setChecked(mode == current);
+        }
+    }
+}
+
+void GraphicalView::Activate()
+{
+    DocumentView::Activate();
+    ContextManager& contexts = ContextManager::GetInstance();
+    if (m_graphics) {
+        contexts.AddContext(QStringLiteral("GraphicalView"));
+    }
+    if (m_grid) {
+        contexts.AddContext(QStringLiteral("Grid"));
+    }
+    if (IsActive()) {
+        RefreshModeActions();
+    }
+}
+
+void GraphicalView::Deactivate()
+{
+    DocumentView::Deactivate();
+    ContextManager& contexts = ContextManager::GetInstance();
+    contexts.RemoveContext(QStringLiteral("GraphicalView"));
+    contexts.RemoveContext(QStringLiteral("Grid"));
+    if (IsActive()) {
+        for (const InputMode mode : {InputMode::Select, InputMode::Zoom, InputMode::Pan, InputMode::Split}) {
+            if (QAction* action = GetActionForMode(mode)) {
+                ActionManager::GetInstance().SetActionEnabled(action, false);
+                action->setChecked(false);
+            }
+        }
+    }
 }
 
 date::Date GraphicalView::GetDateAtCoordinate(double /*coordinate*/) const
@@ -277,20 +395,45 @@ void GraphicalView::DrawBackground(QPainter& /*painter*/, const QRect& /*rect*/)
 
 void GraphicalView::DrawForeground(QPainter& painter, const QRect& rect)
 {
-    if (m_crosshair == 0 || !m_graphics) {
+    if (!m_graphics) {
         return;
     }
-    const QPoint mouse = m_graphics->GetSceneWidget()->mapFromGlobal(QCursor::pos());
-    if (!rect.contains(mouse)) {
+    DrawHighlight(painter);
+    if (m_crosshair == 0 || !m_mouseOver) {
         return;
     }
     painter.save();
-    painter.setPen(QPen(Qt::gray, 0, Qt::DashLine));
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
     if (m_crosshair & 1) {
-        painter.drawLine(rect.left(), mouse.y(), rect.right(), mouse.y());
+        painter.drawLine(rect.left(), m_mousePosition.y(), rect.right(), m_mousePosition.y());
     }
     if (m_crosshair & 2) {
-        painter.drawLine(mouse.x(), rect.top(), mouse.x(), rect.bottom());
+        painter.drawLine(m_mousePosition.x(), rect.top(), m_mousePosition.x(), rect.bottom());
+    }
+    painter.restore();
+}
+
+void GraphicalView::DrawHighlight(QPainter& painter) const
+{
+    const presentation::Filter* highlight = GetActiveHighlight();
+    if (!highlight) {
+        return;
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(MakeColor(Qt::yellow, 0.8), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(MakeColor(Qt::yellow, 0.2));
+    const QTransform& transform = m_graphics->GetSceneWidget()->GetTransform();
+    for (const auto& [object, items] : m_objectItems) {
+        if (!object || !highlight->IsPresent(*object)) {
+            continue;
+        }
+        for (const QGraphicsItem* item : items) {
+            painter.drawPath(transform.map(item->sceneTransform().map(item->shape())));
+        }
     }
     painter.restore();
 }
@@ -329,6 +472,14 @@ void GraphicalView::DefaultZoom()
 {
     if (SceneWidget* sceneWidget = GetSceneWidget()) {
         sceneWidget->SetViewRect(sceneWidget->GetDefaultViewRect());
+        SynchronizeSceneWithGrid();
+    }
+}
+
+void GraphicalView::SetZoom(double factor)
+{
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->SetZoom(sceneWidget->GetViewRect().center(), factor);
     }
 }
 
@@ -349,6 +500,12 @@ void GraphicalView::ZoomOut()
 void GraphicalView::SetHorizontalAxis(Axis* axis)
 {
     m_graphics->SetHorizontalAxis(axis);
+    if (m_grid && axis) {
+        // The first grid row and the scene's upper edge line up.
+        connect(axis, &Axis::Resized, m_grid, [grid = m_grid, axis] {
+            grid->horizontalHeader()->setFixedHeight(axis->height());
+        });
+    }
 }
 
 void GraphicalView::SetVerticalAxis(Axis* axis)
@@ -472,11 +629,15 @@ void GraphicalView::UpdateContents()
 void GraphicalView::EndUpdate()
 {
     DocumentView::EndUpdate();
+    if (m_legend) {
+        m_legend->SetItems(MakeLegendItems());
+    }
     if (SceneWidget* sceneWidget = GetSceneWidget()) {
         sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
         sceneWidget->SetSceneBounds(GetSceneRect());
         sceneWidget->SetMinimumSize(GetMinimumViewSize());
     }
+    SynchronizeSceneWithGrid();
 }
 
 void GraphicalView::RebuildItems()
@@ -609,36 +770,113 @@ bool GraphicalView::RouteEvent(QEvent& event)
         int& depth;
         ~DepthGuard() { --depth; }
     } guard {m_handlerDepth};
+    if (!handler.Dispatch(event)) {
+        // The mode is finished: back to selecting.
+        SetInputHandler(nullptr);
+    }
+    return true;
+}
+
+bool GraphicalView::RouteToPanHandler(QEvent& event)
+{
     switch (event.type()) {
     case QEvent::MouseButtonPress:
-        return handler.OnMousePress(static_cast<QMouseEvent&>(event));
+        if (static_cast<QMouseEvent&>(event).button() != Qt::MiddleButton) {
+            return false;
+        }
+        m_panHandler = std::make_unique<PanInputHandler>(*this);
+        m_panHandler->Dispatch(event);
+        return true;
     case QEvent::MouseButtonRelease:
-        return handler.OnMouseRelease(static_cast<QMouseEvent&>(event));
+        if (static_cast<QMouseEvent&>(event).button() != Qt::MiddleButton) {
+            return false;
+        }
+        m_panHandler.reset();
+        if (m_inputHandler) {
+            m_inputHandler->UpdateCursor();
+        }
+        return true;
     case QEvent::MouseMove:
-        return handler.OnMouseMove(static_cast<QMouseEvent&>(event));
-    case QEvent::MouseButtonDblClick:
-        return handler.OnMouseDoubleClick(static_cast<QMouseEvent&>(event));
-    case QEvent::KeyPress:
-        return handler.OnKeyPress(static_cast<QKeyEvent&>(event));
-    case QEvent::KeyRelease:
-        return handler.OnKeyRelease(static_cast<QKeyEvent&>(event));
+        if (!m_panHandler) {
+            return false;
+        }
+        m_panHandler->Dispatch(event);
+        return true;
     default:
         return false;
     }
 }
 
+void GraphicalView::UpdatePositionIndicator(const QPoint& position, bool over)
+{
+    m_previousMousePosition = m_mousePosition;
+    m_previousMouseOver = m_mouseOver;
+    m_mousePosition = position;
+    m_mouseOver = over;
+    SceneWidget* sceneWidget = GetSceneWidget();
+    if (m_crosshair != 0
+        && (m_mouseOver != m_previousMouseOver || (m_mouseOver && m_mousePosition != m_previousMousePosition))) {
+        sceneWidget->update();
+    }
+    MainWindow* window = GetMainWindow();
+    if (!window || !window->GetPositionIndicator()) {
+        return;
+    }
+    window->GetPositionIndicator()->setText(
+        over ? MakePositionIndicatorText(sceneWidget->MapToScene(position)) : QString());
+}
+
 bool GraphicalView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_graphics && watched == m_graphics->GetSceneWidget()) {
-        if (event->type() == QEvent::Wheel && IsZoomModifierInverted()) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
+    if (!m_graphics || watched != m_graphics->GetSceneWidget()) {
+        return DocumentView::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        return RouteToPanHandler(*event) || RouteEvent(*event);
+    case QEvent::MouseMove:
+        UpdatePositionIndicator(static_cast<QMouseEvent*>(event)->pos(), true);
+        return RouteToPanHandler(*event) || RouteEvent(*event);
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return RouteEvent(*event);
+    case QEvent::FocusIn:
+        ContextManager::GetInstance().RemoveContext(QStringLiteral("Grid"));
+        return true;
+    case QEvent::Leave:
+        UpdatePositionIndicator(m_mousePosition, false);
+        return true;
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (IsZoomModifierInverted()) {
             wheel->setModifiers(wheel->modifiers() ^ Qt::ControlModifier);
         }
-        if (RouteEvent(*event)) {
+        if (m_grid && !(wheel->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+            // The grid scrolls and the scene follows it.
+            QApplication::sendEvent(m_grid->viewport(), wheel);
             return true;
         }
+        return false;
     }
-    return DocumentView::eventFilter(watched, event);
+    case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void GraphicalView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Mouse-caused menus come from the select mode.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        DocumentView::contextMenuEvent(event);
+    }
 }
 
 void GraphicalView::paintEvent(QPaintEvent* event)

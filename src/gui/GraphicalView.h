@@ -1,6 +1,9 @@
 #pragma once
 
 #include "gui/DocumentView.h"
+#include "gui/Legend.h"
+#include "gui/ObjectSet.h"
+#include "gui/SelectFlag.h"
 
 #include "date/Date.h"
 
@@ -16,17 +19,21 @@
 class QGraphicsItem;
 class QGraphicsScene;
 class QSplitter;
+class QAction;
 class QTableView;
 
 namespace hl::presentation {
 class GraphicsObject;
+class ViewSettings;
 }
 
 namespace hl::gui {
 
 class Axis;
 class AxisSceneWidget;
+class GraphicsItem;
 class InputHandler;
+class PanInputHandler;
 class SceneWidget;
 class ObjectComboBox;
 
@@ -42,6 +49,7 @@ class GraphicalView : public DocumentView {
 
 public:
     enum Feature { SceneFeature = 1, GridFeature = 2, LegendFeature = 4 };
+    class Table;
     using ItemObjects = std::unordered_map<QGraphicsItem*, std::unordered_set<domain::Object*>>;
     using ObjectItems = std::unordered_map<domain::Object*, std::unordered_set<QGraphicsItem*>>;
     // Makes the scene item of a drawing object of one class; null for none.
@@ -55,8 +63,14 @@ public:
     static void RegisterItemMaker(const boost::uuids::uuid& classId, ItemMaker maker);
     static void UnregisterItemMaker(const boost::uuids::uuid& classId);
 
+    // Nothing when the mode is not available or already active.
     virtual void SetMode(InputMode mode);
+    // By the class of the active handler; None for an insert mode or none.
     virtual InputMode GetMode() const;
+    // Select, zoom and pan with a scene; split where a view offers it.
+    virtual bool IsModeAvailable(InputMode mode) const;
+    // The main window's action of the mode; null for None.
+    static QAction* GetActionForMode(InputMode mode);
     virtual date::Date GetDateAtCoordinate(double coordinate) const;
     virtual bool IsZoomModifierInverted() const;
     virtual void UpdateScene(QGraphicsScene& scene);
@@ -80,7 +94,10 @@ public:
     double ToCoordinate(Qt::Orientation orientation, const QVariant& value) const override;
     QVariant FromCoordinate(Qt::Orientation orientation, double coordinate) const override;
 
+    // Null means a new select handler; without a scene only null is taken.
     void SetInputHandler(std::unique_ptr<InputHandler> handler);
+    // The handler of a middle-button drag while it lasts.
+    PanInputHandler* GetPanHandler() const { return m_panHandler.get(); }
     InputHandler* GetInputHandler() const { return m_inputHandler.get(); }
     void SetHorizontalAxis(Axis* axis);
     void SetVerticalAxis(Axis* axis);
@@ -92,13 +109,117 @@ public:
     const ItemObjects& GetItemObjects() const { return m_itemObjects; }
     const ObjectItems& GetObjectItems() const { return m_objectItems; }
     void SetCrosshair(int flags);
+    int GetCrosshair() const { return m_crosshair; }
+    void SetZoom(double factor);
+
+    // Selection through the scene's items (widget coordinates); a null
+    // starting selection means the current one.
+    void SelectItems(const QList<QGraphicsItem*>& items, SelectFlags flags, const ObjectSet* start = nullptr);
+    void SelectObjects(const QRect& rect, SelectFlags flags, const ObjectSet* start = nullptr);
+    void SelectObjectAt(const QPoint& point, SelectFlags flags, const ObjectSet* start = nullptr);
+
+    // Object commands; each change of the project is one undo step.
+    void SelectAll() override;
+    void Deselect() override;
+    void ShowObjects(const ObjectSet& objects) override;
+    bool CanShow(const domain::Object& object) const override;
+    virtual void ZoomToSelection();
+    virtual void BringToFront();
+    virtual void SendToBack();
+    virtual void BringForward();
+    virtual void SendBackward();
+    void SetObjectsVisible(const ObjectSet& objects, bool visible);
+    virtual void ShowSelectedObjects();
+    virtual void HideSelectedObjects();
+    virtual void LockObjects();
+    virtual void UnlockObjects();
+    void FindNext(const QString& text, int flags) override;
+    void FindPrevious(const QString& text, int flags) override;
+    void Replace(const QString& text, const QString& replacement, int flags) override;
+    void ReplaceAll(const QString& text, const QString& replacement, int flags) override;
+    void Activate() override;
+    void Deactivate() override;
+
+    // The grid's side of the view; the base does nothing in the hooks.
+    virtual void OnGridItemChanged(int row, int column);
+    virtual void OnGridItemRangeChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    virtual void OnGridInsertPressed(int row);
+    virtual void OnGridDeletePressed();
+    virtual void OnGridSelectionChanged();
+    virtual void OnGridRowExpanded(int row);
+    virtual void OnGridRowCollapsed(int row);
+    virtual void OnGridReserved();
+    virtual void ShowColumnHeaderMenu(const QPoint& point);
+    virtual void ShowRowHeaderMenu(const QPoint& point);
+    virtual void OnGridColumnResized(int column);
+    virtual void OnGridRowResized(int row);
+    virtual void MoveGridColumn(int oldIndex, int newIndex);
+    virtual void MoveGridRow(int oldIndex, int newIndex);
+    virtual void SetGridBold(bool bold);
+    virtual void SetGridItalic(bool italic);
+    virtual void SetGridUnderline(bool underline);
+    virtual void SetGridFontFamily(const QString& family);
+    virtual void SetGridFontSize(int size);
+    virtual void SetGridForegroundColor(const QColor& color);
+    virtual void SetGridBackgroundColor(const QColor& color);
+    virtual int GetExportFlags() const { return 255; }
+
+    // Whether the keyboard is in the grid (its context is active).
+    bool IsGridActive() const;
+    // The scene's rows face the grid's rows: the view rectangle follows the
+    // grid's scroll position and visible height.
+    void SynchronizeSceneWithGrid();
+    // "Average: ", "Count: " and "Sum: " of the selected cells, tab
+    // separated; empty for one valued cell or none.
+    QString MakeGridStatisticsText() const;
+    // Writes the grid to a workbook the user names, then opens it.
+    void ExportToExcel();
+
+    // Printing: the scene and the grid spread over pages, and the legend page.
+    struct PrintPage {
+        // Where the scene goes on the page, and which part of it.
+        QRectF target;
+        QRectF sceneRect;
+        // The grid cells on the page; empty ranges for none.
+        std::pair<int, int> gridRows {0, -1};
+        std::pair<int, int> gridColumns {0, -1};
+        bool valid = false;
+    };
+    PrintPage MakePrintPage(QPainter& painter, const QRectF& page, int pageNumber) const;
+    int GetPageCount(QPainter& painter, const QRectF& page) const override;
+    int GetAdditionalPageCount() const override;
+    bool SupportsHorizontalScaling() const override;
+    bool SupportsVerticalScaling() const override;
+    void PrintContents(QPainter& painter, const QRectF& page, int pageNumber) const override;
+    void PrintAdditionalPage(QPainter& painter, const QRectF& page, int pageNumber) const override;
+
+    void SetFontBold(bool bold) override;
+    void SetFontItalic(bool italic) override;
+    void SetFontUnderline(bool underline) override;
+    void SetFontFamily(const QString& family) override;
+    void SetFontSize(int size) override;
+    void SetFontColor(const QColor& color) override;
+    void SetObjectColor(const QColor& color) override;
+    void Copy() override;
+    void Cut() override;
+    void OnPaste() override;
+    void SortAscending() override;
+    void SortDescending() override;
 
     QGraphicsScene& GetScene() const { return *m_scene; }
     AxisSceneWidget* GetAxisSceneWidget() const { return m_graphics; }
     SceneWidget* GetSceneWidget() const;
-    QTableView* GetGrid() const { return m_grid; }
+    Table* GetGrid() const { return m_grid; }
     QSplitter* GetSplitter() const { return m_splitter; }
-    QWidget* GetLegend() const { return m_legend; }
+    Legend* GetLegend() const { return m_legend; }
+    // The legend's entries after every update; none by default.
+    virtual Legend::Items MakeLegendItems() const { return {}; }
+
+    // Opacity of the framework's items: 1 for the given, 0.1 for the others
+    // (DimObjects the other way round).
+    void UpdateHighlight(const std::unordered_set<GraphicsItem*>& items);
+    void HighlightObjects(const ObjectSet& objects);
+    void DimObjects(const ObjectSet& objects);
     ObjectComboBox* GetLocationBox() const { return m_locationBox; }
     ObjectComboBox* GetFilterBox() const { return m_filterBox; }
     ObjectComboBox* GetHighlightBox() const { return m_highlightBox; }
@@ -109,7 +230,15 @@ Q_SIGNALS:
 protected:
     void SaveViewState() override;
     void RestoreViewState() override;
+    // The workbook's name; empty cancels. A derived view may answer otherwise.
+    virtual QString AskExportFileName(const QString& proposed);
+    // Opens the written workbook with the desktop's program.
+    virtual void OpenExportedFile(const QString& fileName);
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -120,18 +249,34 @@ private:
     void ClearItems();
     void ReleaseHandler(std::unique_ptr<InputHandler> handler);
     bool RouteEvent(QEvent& event);
+    bool RouteToPanHandler(QEvent& event);
+    void UpdatePositionIndicator(const QPoint& position, bool over);
+    void RefreshModeActions();
+    void DrawHighlight(QPainter& painter) const;
+    using DrawOrderOperation = void (presentation::ViewSettings::*)(const domain::Object*);
+    void ChangeDrawOrder(DrawOrderOperation operation, const QString& description);
+    void SetObjectsLocked(bool locked, const QString& description);
+    void SetObjectOpacity(const ObjectSet& objects, double inside, double outside);
+    void SortGrid(Qt::SortOrder order);
+    void FindInScene(const QString& text, int flags, int direction);
+    void ReplaceInScene(const QString& text, const QString& replacement, int flags, bool all);
 
     std::unique_ptr<InputHandler> m_inputHandler;
+    std::unique_ptr<PanInputHandler> m_panHandler;
+    QPoint m_previousMousePosition;
+    QPoint m_mousePosition;
+    bool m_previousMouseOver = false;
+    bool m_mouseOver = false;
     std::unique_ptr<QGraphicsScene> m_scene;
     ItemObjects m_itemObjects;
     ObjectItems m_objectItems;
     AxisSceneWidget* m_graphics = nullptr;
-    QTableView* m_grid = nullptr;
+    Table* m_grid = nullptr;
     QSplitter* m_splitter = nullptr;
     int m_pendingHorizontalScroll = -1;
     int m_pendingVerticalScroll = -1;
     bool m_zoomToSelectionPending = false;
-    QWidget* m_legend = nullptr;
+    Legend* m_legend = nullptr;
     ObjectComboBox* m_locationBox = nullptr;
     ObjectComboBox* m_filterBox = nullptr;
     ObjectComboBox* m_highlightBox = nullptr;

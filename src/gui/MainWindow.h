@@ -125,6 +125,7 @@ public:
     DocumentView* GetActiveDocumentView() const;
     DocumentViewManager* GetDocumentViewManager() const { return m_viewManager; }
     ProjectView* GetProjectExplorer() const { return m_projectExplorer; }
+    PositionIndicatorWidget* GetPositionIndicator() const { return m_positionIndicator; }
     // The dock of the open view of the id, made by the factory when there is
     // none yet; an open one is raised.
     dock::DockWidget* NewDocumentView(const boost::uuids::uuid& id, const std::function<DocumentView*()>& factory);

@@ -4,6 +4,7 @@
 
 #include "gui/MainWindow.h"
 
+
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ClassIdTranslator.h"
@@ -14,6 +15,7 @@
 #include "gui/Document.h"
 #include "gui/DocumentView.h"
 #include "gui/DocumentViewManager.h"
+#include "gui/GraphicalView.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
@@ -118,6 +120,37 @@ void MainWindow::ConnectViewCommands()
              {"Outdent", &DocumentView::Outdent},
              {"WrapText", &DocumentView::WrapText}}) {
         forwardDocument(id, command);
+    }
+    // The graphical views' modes, zoom, draw order, visibility and locks.
+    const auto forwardGraphical = [this](const char* id, std::function<void(GraphicalView&)> command) {
+        RebindCommand(QString::fromLatin1(id), nullptr, this, [this, command](bool) {
+            if (auto* view = dynamic_cast<GraphicalView*>(GetActiveDocumentView())) {
+                command(*view);
+            }
+        });
+    };
+    for (const auto& [id, mode] : std::initializer_list<std::pair<const char*, InputMode>> {
+             {"SelectMode", InputMode::Select},
+             {"ZoomMode", InputMode::Zoom},
+             {"PanMode", InputMode::Pan},
+             {"SplitMode", InputMode::Split}}) {
+        forwardGraphical(id, [mode = mode](GraphicalView& view) { view.SetMode(mode); });
+    }
+    for (const auto& [id, command] : std::initializer_list<std::pair<const char*, void (GraphicalView::*)()>> {
+             {"DefaultZoom", &GraphicalView::DefaultZoom},
+             {"ZoomIn", &GraphicalView::ZoomIn},
+             {"ZoomOut", &GraphicalView::ZoomOut},
+             {"ZoomToSelection", &GraphicalView::ZoomToSelection},
+             {"BringToFront", &GraphicalView::BringToFront},
+             {"SendToBack", &GraphicalView::SendToBack},
+             {"BringForward", &GraphicalView::BringForward},
+             {"SendBackward", &GraphicalView::SendBackward},
+             {"Show", &GraphicalView::ShowSelectedObjects},
+             {"Hide", &GraphicalView::HideSelectedObjects},
+             {"Lock", &GraphicalView::LockObjects},
+             {"Unlock", &GraphicalView::UnlockObjects},
+             {"ExportToExcel", &GraphicalView::ExportToExcel}}) {
+        forwardGraphical(id, [command = command](GraphicalView& view) { (view.*command)(); });
     }
     const auto forwardCheck = [this](const char* id, void (View::*command)(bool)) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [this, command](bool checked) {

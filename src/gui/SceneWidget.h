@@ -52,6 +52,7 @@ public:
     bool IsHorizontallyReversed() const { return m_horizontallyReversed; }
     bool IsVerticallyReversed() const { return m_verticallyReversed; }
     void SetKeepAspectRatio(bool keep);
+    bool IsKeepingAspectRatio() const { return m_keepAspectRatio; }
     void SetBackgroundBrush(const QBrush& brush) { m_backgroundBrush = brush; }
     void SetForegroundBrush(const QBrush& brush) { m_foregroundBrush = brush; }
     bool IsPrinting() const { return m_printing; }

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace hl::gui {
 
@@ -618,7 +619,7 @@ void TableWidget::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        MoveAfterEditBase((event->modifiers() & Qt::ShiftModifier) ? ItemDelegate::MoveUp : ItemDelegate::MoveDown);
+        MoveAfterEdit((event->modifiers() & Qt::ShiftModifier) ? ItemDelegate::MoveUp : ItemDelegate::MoveDown);
         return;
     case Qt::Key_Insert:
         Q_EMIT InsertPressed();
@@ -995,14 +996,48 @@ void TableWidget::Render(QPainter& painter)
     RenderRange(painter, 0, GetRowCount() - 1, 0, GetColumnCount() - 1);
 }
 
-void TableWidget::ExportToExcel(const QString& fileName, int flags, int decimals)
+namespace {
+
+// The sizes, header visibility and text colour of an export, no cells.
+ExcelTableSource MakeExcelSource(const TableWidget& table)
 {
     ExcelTableSource source;
-    source.rowCount = GetRowCount();
-    source.columnCount = GetColumnCount();
-    source.columnHeaderVisible = horizontalHeader() && !horizontalHeader()->isHidden();
-    source.rowHeaderVisible = verticalHeader() && !verticalHeader()->isHidden();
-    source.textColor = palette().color(QPalette::Text);
+    source.rowCount = table.GetRowCount();
+    source.columnCount = table.GetColumnCount();
+    source.columnHeaderVisible = table.horizontalHeader() && !table.horizontalHeader()->isHidden();
+    source.rowHeaderVisible = table.verticalHeader() && !table.verticalHeader()->isHidden();
+    source.textColor = table.palette().color(QPalette::Text);
+    return source;
+}
+
+} // namespace
+
+ExcelTableSource TableWidget::MakeExcelSnapshot() const
+{
+    ExcelTableSource source = MakeExcelSource(*this);
+    // Clones of every item, the headers included, by row and column.
+    using Cells = std::map<std::pair<int, int>, std::shared_ptr<const StandardItem>>;
+    auto cells = std::make_shared<Cells>();
+    for (int row = -1; row < source.rowCount; ++row) {
+        for (int column = -1; column < source.columnCount; ++column) {
+            if (row == -1 && column == -1) {
+                continue;
+            }
+            if (const StandardItem* item = FindTableItem(*m_model, row, column)) {
+                cells->emplace(std::pair(row, column), std::shared_ptr<const StandardItem>(item->Clone()));
+            }
+        }
+    }
+    source.data = [cells](int row, int column, int role) {
+        const auto found = cells->find(std::pair(row, column));
+        return found == cells->end() ? QVariant() : found->second->GetData(role);
+    };
+    return source;
+}
+
+void TableWidget::ExportToExcel(const QString& fileName, int flags, int decimals)
+{
+    ExcelTableSource source = MakeExcelSource(*this);
     source.data = [model = m_model](int row, int column, int role) {
         const StandardItem* item = FindTableItem(*model, row, column);
         return item ? item->GetData(role) : QVariant();

@@ -31,6 +31,7 @@ namespace hl::gui {
 
 class StandardItem;
 class StandardItemModel;
+struct ExcelTableSource;
 
 class TableWidget : public QTableView, public Renderable {
     Q_OBJECT
@@ -130,6 +131,9 @@ public:
     void Render(QPainter& painter) override;
     // Flags: ExcelExportFlag bits; decimals of plain numbers, -128 "General".
     void ExportToExcel(const QString& fileName, int flags, int decimals);
+    // What the export reads, copied now: a worker may write it while the
+    // table is rebuilt on the gui thread.
+    ExcelTableSource MakeExcelSnapshot() const;
 
     void Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows = {});
     void SortRows(int column, Qt::SortOrder order, const std::vector<int>& rows = {});

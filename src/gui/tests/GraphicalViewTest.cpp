@@ -199,14 +199,14 @@ class RebuildingTestHandler : public hl::gui::InputHandler {
 public:
     using InputHandler::InputHandler;
 
-    bool OnMousePress(QMouseEvent& event) override
+    bool LButtonDown(const Event& event) override
     {
         QPointer<RebuildingTestHandler> self(this);
         GetView().Update();
         aliveAfterRebuild = !self.isNull();
         // Still usable: the handler goes on with its own state.
         presses += aliveAfterRebuild ? 1 : 0;
-        return InputHandler::OnMousePress(event);
+        return InputHandler::LButtonDown(event);
     }
 
     inline static bool aliveAfterRebuild = false;

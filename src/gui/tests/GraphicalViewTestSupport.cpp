@@ -12,6 +12,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableView>
 #include <QWidget>
 
 namespace hl::gui::test {
@@ -164,6 +165,25 @@ SampleItemMakers::~SampleItemMakers()
 {
     GraphicalView::UnregisterItemMaker(presentation::Image::ClassId());
     GraphicalView::UnregisterItemMaker(presentation::Polygon::ClassId());
+}
+
+void AddSampleRowBars(QGraphicsScene& scene, const QTableView* grid)
+{
+    if (!grid) {
+        for (int index = 0; index < 16; index += 2) {
+            const int row = index / 4;
+            const int column = index % 4 + row % 2;
+            scene.addRect(QRectF(column * 0.25, row * 0.25, 0.25, 0.25), QPen(Qt::NoPen), QBrush(Qt::darkCyan));
+        }
+        return;
+    }
+    double top = 0.0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const double height = grid->rowHeight(row);
+        scene.addRect(QRectF(0.05 + 0.02 * (row % 20), top + 3.0, 0.3, height - 6.0), QPen(Qt::NoPen),
+            QBrush(Qt::darkCyan));
+        top += height;
+    }
 }
 
 QString SaveScreenshot(QWidget& widget, const QString& name)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class QTableView;
 class QWidget;
 
 namespace hl::gui::test {
@@ -38,8 +39,6 @@ public:
     ObjectSet GetObjects() const override { return GetDisplayedObjects(); }
     bool SupportsActiveLocation() const override { return true; }
     bool SupportsActiveFilter() const override { return true; }
-    void PrintContents(QPainter& /*painter*/, const QRectF& /*page*/, int /*pageNumber*/) const override {}
-    int GetPageCount(QPainter& /*painter*/, const QRectF& /*page*/) const override { return 0; }
     void UpdateScene(QGraphicsScene& scene) override;
     void UpdateGridHeaders() override {}
     void UpdateGridContents() override {}
@@ -95,6 +94,10 @@ public:
     SampleItemMakers();
     ~SampleItemMakers();
 };
+
+// A bar in the band of each grid row (a grid view's scene y is the row
+// position in pixels); without a grid, a checkerboard over the unit square.
+void AddSampleRowBars(QGraphicsScene& scene, const QTableView* grid);
 
 // Saves the widget's picture as test-artifacts/<name>.png under the working
 // folder; returns the file's path.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/GraphicalView.h"
+#include "gui/KernelTableWidget.h"
+
+namespace hl::gui {
+
+// The grid beside a graphical view's scene: a kernel table that the view
+// fills in its own update cycle and whose edits, insertions, deletions,
+// selection, header drags and resizes go to the view's grid hooks.
+class GraphicalView::Table : public KernelTableWidget {
+    Q_OBJECT
+
+public:
+    explicit Table(GraphicalView* view);
+
+    GraphicalView& GetView() const { return *m_view; }
+
+protected:
+    void Update() override {}
+    void DeleteRows() override;
+    void SetCellData(int row, int column) override;
+    void SetRangeData(int firstRow, int lastRow, int firstColumn, int lastColumn) override;
+    void InsertRows(int row) override;
+
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    GraphicalView* m_view;
+};
+
+} // namespace hl::gui
