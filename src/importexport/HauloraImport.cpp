@@ -113,6 +113,10 @@ void HauloraInputArchive::RestoreByClass(const serialization::Memento& memento)
 
 void HauloraInputArchive::RunFinishingPasses()
 {
+    // The rows need every task made; the groups are dropped last, once
+    // nothing can move into them any more. Passes of record kinds converted
+    // later (milestones, actuals, draw orders, work-site times) go before
+    // the rows, deferred actions after the groups.
     RestoreGanttRows();
     DestroyEmptyGroups();
 }

@@ -72,6 +72,23 @@ HauloraArchiveWriter HauloraWithField(const HauloraBytes& field)
     return writer;
 }
 
+// The id, type and size one stored field must have.
+struct HauloraExpectedField {
+    const char* id;
+    SnapshotField::Type type;
+    std::uint64_t size;
+};
+
+void ExpectHauloraFields(
+    const HauloraReading& reading, std::uint64_t number, const std::vector<HauloraExpectedField>& fields)
+{
+    for (const HauloraExpectedField& e : fields) {
+        const SnapshotField& field = reading.Field(number, e.id);
+        EXPECT_EQ(field.GetType(), e.type) << e.id;
+        EXPECT_EQ(field.GetSize(), e.size) << e.id;
+    }
+}
+
 TEST(HauloraArchiveFormat, RefusesFilesItCannotRead)
 {
     struct Case {
@@ -143,11 +160,7 @@ TEST(HauloraArchiveFormat, StoresScalarsUnderTheirFieldNumbers)
         .Ref(9, 77)
         .Double(10, 2.5);
     const HauloraReading reading(writer);
-    const struct {
-        const char* id;
-        SnapshotField::Type type;
-        std::uint64_t size;
-    } expected[] = {
+    ExpectHauloraFields(reading, 3, {
         {"1", SnapshotField::FT_UINT32, 4},
         {"2", SnapshotField::FT_INT32, 4},
         {"3", SnapshotField::Type(17), 3},
@@ -158,12 +171,7 @@ TEST(HauloraArchiveFormat, StoresScalarsUnderTheirFieldNumbers)
         {"7*", SnapshotField::FT_INT32, 4},
         {"8", SnapshotField::FT_UUID, 16},
         {"10", SnapshotField::FT_DOUBLE, 8},
-    };
-    for (const auto& e : expected) {
-        const SnapshotField& field = reading.Field(3, e.id);
-        EXPECT_EQ(field.GetType(), e.type) << e.id;
-        EXPECT_EQ(field.GetSize(), e.size) << e.id;
-    }
+    });
     EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(3, "2")), -5);
     EXPECT_EQ(reading.Field(3, "6").GetString(), "Road");
     EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(3, "7*")), 2);
@@ -189,11 +197,7 @@ TEST(HauloraArchiveFormat, StoresContainersAsElementFields)
         .Field(5, 25, HauloraBytes().U32(2).U8(13).F64(1.5).U8(1).U8(1))
         .Int(6, 42);
     const HauloraReading reading(writer);
-    const struct {
-        const char* id;
-        SnapshotField::Type type;
-        std::uint64_t size;
-    } expected[] = {
+    ExpectHauloraFields(reading, 1, {
         {"1", SnapshotField::FT_CONTAINER, 0},
         {"2", SnapshotField::FT_CONTAINER, 3},
         {"2[0]", SnapshotField::FT_STRING, 1},
@@ -209,12 +213,7 @@ TEST(HauloraArchiveFormat, StoresContainersAsElementFields)
         {"5[0]", SnapshotField::FT_DOUBLE, 8},
         {"5[1]", SnapshotField::FT_BOOL, 1},
         {"6", SnapshotField::FT_INT32, 4},
-    };
-    for (const auto& e : expected) {
-        const SnapshotField& field = reading.Field(1, e.id);
-        EXPECT_EQ(field.GetType(), e.type) << e.id;
-        EXPECT_EQ(field.GetSize(), e.size) << e.id;
-    }
+    });
     EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(1, "6")), 42);
     EXPECT_EQ(serialization::ReadValue<boost::uuids::uuid>(reading.Field(1, "3[0][1]")), reading.archive.MakeObjectId(5));
 }
