@@ -5,6 +5,7 @@
 #include "importexport/HauloraInputArchive.h"
 
 #include "domain/Location.h"
+#include "domain/Project.h"
 #include "domain/Task.h"
 #include "geometry/Polygon.h"
 #include "serialization/Memento.h"
@@ -73,7 +74,13 @@ void HauloraInputArchive::RestoreStyle(domain::Object* object, const serializati
 
 void HauloraInputArchive::RestoreLocationBase(domain::Location* location, const serialization::Memento& memento)
 {
-    location->SetProperty("parent", static_cast<domain::Object*>(GetOrRestore<domain::Location>(memento, "217")));
+    // Only a change of parent moves the location: a move takes it out of its
+    // parent's children, which costs in proportion to its siblings.
+    domain::Location* parent = GetOrRestore<domain::Location>(memento, "217");
+    const domain::Object* target = parent != nullptr ? parent : m_project->rootLocation();
+    if (location->parent() != target) {
+        location->SetProperty("parent", static_cast<domain::Object*>(parent));
+    }
     const std::unique_ptr<serialization::Memento> style = MakeReferencedMemento(memento, "216");
     const auto colors = style->Get<std::map<int, unsigned int>>("202");
     for (const HauloraStateColor& state : HauloraStateColors) {
