@@ -127,6 +127,20 @@ TEST(HauloraImport, StopsWhenCancelledAfterReadingTheFile)
     EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(damaged, &cancel); }), "eof");
 }
 
+TEST(HauloraImport, MakesNothingBeforeTheWholeFileIsRead)
+{
+    HauloraArchiveWriter truncated;
+    AddHauloraObject(truncated, 5, 100, "Day shift");
+    truncated.endMarker = false;
+    const test::HauloraTestFile file(truncated);
+    serialization::StateManager manager(domain::Project::ClassId(), false);
+    for (const std::string& path : {file.Path(), file.Path() + ".missing"}) {
+        HauloraInputArchive archive(path);
+        EXPECT_NE(HauloraErrorOf([&] { archive.Import(manager, nullptr); }), "no exception") << path;
+        EXPECT_TRUE(manager.GetObjectManager().GetObjects().empty()) << path;
+    }
+}
+
 TEST(HauloraImport, SetsADescriptionOnlyWhenThereIsOne)
 {
     HauloraArchiveWriter writer;

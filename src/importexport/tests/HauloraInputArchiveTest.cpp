@@ -133,6 +133,10 @@ TEST(HauloraArchiveFormat, EndsAtTheZeroMarkerOnly)
     const HauloraReading empty {HauloraArchiveWriter()};
     EXPECT_TRUE(empty.snapshot->GetObjects().empty());
 
+    // Whatever follows the compressed stream is never read.
+    const HauloraReading trailing(HauloraArchiveWriter().File() + std::string(100, '\x7F'));
+    EXPECT_TRUE(trailing.snapshot->GetObjects().empty());
+
     HauloraArchiveWriter unterminated;
     unterminated.Add(1, 7).Int(100, 5);
     unterminated.endMarker = false;
