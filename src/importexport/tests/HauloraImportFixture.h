@@ -8,6 +8,7 @@
 #include "domain/Project.h"
 #include "importexport/HauloraInputArchive.h"
 #include "serialization/Memento.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 
 #include <atomic>
