@@ -1,0 +1,168 @@
+#pragma once
+
+// The reader of Haulora project files (".hl5"), the projects of the product
+// this program replaces: a compressed binary archive whose object records
+// become the stored objects of one snapshot, which Import then converts,
+// record by record, into a new project of this program.
+
+#include "serialization/Color.h"
+#include "serialization/InputArchive.h"
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hl::serialization {
+class Memento;
+class Snapshot;
+class SnapshotObject;
+class StateManager;
+} // namespace hl::serialization
+
+namespace hl::domain {
+class Calendar;
+class Location;
+class Object;
+class Project;
+class Task;
+} // namespace hl::domain
+
+namespace hl::presentation {
+class Filter;
+class Settings;
+} // namespace hl::presentation
+
+namespace hl::importexport {
+
+class HauloraInflater;
+
+class HauloraInputArchive : public serialization::InputArchive {
+public:
+    // Containers deeper than this are refused.
+    static constexpr int MaxNesting = 64;
+
+    // Opens nothing yet; draws the namespace of the ids this reading derives.
+    explicit HauloraInputArchive(const std::string& path);
+    ~HauloraInputArchive() override;
+    HauloraInputArchive(const HauloraInputArchive&) = delete;
+    HauloraInputArchive& operator=(const HauloraInputArchive&) = delete;
+
+    // Opens and checks the file and positions the reader at the first record:
+    // "unable to open file", "invalid format", "read error", "eof", or
+    // INVALID_FILE_VERSION for any version but the one this reader knows.
+    void Open(const std::string& path);
+    // Reads every record into a new snapshot (the size is not used). After
+    // Open; the objects are stamped with the state manager's current time
+    // once Import has given one, the clock's otherwise.
+    std::unique_ptr<serialization::Snapshot> ReadSnapshot(std::uint64_t size) override;
+
+    // Reads the file and converts it into a new project in the state manager.
+    // A set cancel flag stops it with UserCancelledException at the next
+    // record. Objects made before a failure stay in the state manager.
+    void Import(serialization::StateManager& stateManager, std::atomic<bool>* cancel);
+
+    // The id derived from a class number: name-based in this reading's namespace.
+    boost::uuids::uuid MakeClassId(int classNumber) const;
+    // The id of the object with that number in the file; nil for 0.
+    boost::uuids::uuid MakeObjectId(std::uint64_t objectNumber) const;
+
+    // Archived colours: red in the lowest byte, then green and blue; the
+    // highest byte is ignored.
+    static serialization::Color ToColor(std::uint32_t color);
+    // "#rrggbb" in lowercase hexadecimal.
+    static std::string ToHtmlColor(std::uint32_t color);
+    // The text with its markup characters escaped and line feeds as "<br/>";
+    // carriage returns are dropped.
+    static std::string ToHtml(const std::string& text);
+
+private:
+    friend struct HauloraArchiveTestAccess; // the conversion steps, one at a time
+
+    // --- Reading --------------------------------------------------------
+    // Reads one field or container element into the object and returns the
+    // bytes it consumed. An empty id reads the field number first, a type of
+    // 0 the type code; both hold what was used afterwards. bytesLeft is what
+    // the record has left for it: no length or count may exceed it.
+    std::uint64_t ReadField(serialization::Snapshot& snapshot, serialization::SnapshotObject& object,
+        std::string& id, int& type, std::uint64_t bytesLeft, int depth);
+    // The payload of a length-word code into m_buffer, read in steps so that
+    // only bytes the file really holds are allocated.
+    void ReadPayload(std::uint64_t length);
+
+    // --- Conversion driver ------------------------------------------------
+    std::unique_ptr<serialization::Memento> MakeMemento(const boost::uuids::uuid& objectId);
+    std::unique_ptr<serialization::Memento> MakeReferencedMemento(
+        const serialization::Memento& memento, const std::string& fieldId);
+    domain::Object* GetObject(const boost::uuids::uuid& objectId) const;
+    template <class T>
+    T* GetOrRestore(const boost::uuids::uuid& objectId);
+    template <class T>
+    T* GetOrRestore(const serialization::Memento& memento, const std::string& fieldId);
+    template <class T>
+    T* MakeObject();
+    void RestoreObject(const serialization::Memento& memento);
+    // Converts one archived object by its class number; unknown classes are skipped.
+    void RestoreByClass(const serialization::Memento& memento);
+    // The number of the class id, or -1 for a class the conversion does not know.
+    int FindClassNumber(const boost::uuids::uuid& classId) const;
+    // The finishing passes that need every object converted, in their order.
+    void RunFinishingPasses();
+
+    // --- Conversions ------------------------------------------------------
+    void RestoreCalendar(const serialization::Memento& memento);
+    void RestoreNote(const serialization::Memento& memento);
+    void RestoreFont(domain::Object& object, const serialization::Memento& font);
+    void RestoreProject(const serialization::Memento& memento);
+    void RestoreMapOrder(const serialization::Memento& mapOrder);
+    void RestoreGanttColumns(const serialization::Memento& ganttLayout);
+    void RestoreGanttRows();
+    void RestoreStyle(domain::Object* object, const serialization::Memento& style);
+    void RestoreLocationBase(domain::Location* location, const serialization::Memento& memento);
+    void RestoreLocation(const serialization::Memento& memento);
+    // Destroys the group tasks that received no children.
+    void DestroyEmptyGroups();
+
+    using UuidHash = boost::hash<boost::uuids::uuid>;
+
+    // --- Reading state ----------------------------------------------------
+    std::string m_path;
+    boost::uuids::uuid m_namespace;
+    std::ifstream m_file;
+    std::unique_ptr<HauloraInflater> m_inflater;
+    std::unique_ptr<serialization::Snapshot> m_snapshot;
+    // Payload bytes of the field being read.
+    std::vector<std::uint8_t> m_buffer;
+    // Class id to class number for the classes the conversion knows.
+    std::unordered_map<boost::uuids::uuid, int, UuidHash> m_classNumbers;
+
+    // --- Conversion state -------------------------------------------------
+    serialization::StateManager* m_stateManager = nullptr;
+    domain::Project* m_project = nullptr;
+    presentation::Settings* m_settings = nullptr;
+    domain::Task* m_notesGroup = nullptr;
+    domain::Task* m_imagesGroup = nullptr;
+    domain::Task* m_intersectionsGroup = nullptr;
+    domain::Task* m_milestonesGroup = nullptr;
+    domain::Task* m_usageBreaksGroup = nullptr;
+    presentation::Filter* m_notesFilter = nullptr;
+
+    // Filled by the project record.
+    std::string m_unitName;
+    std::vector<boost::uuids::uuid> m_mapObjects;
+    std::vector<boost::uuids::uuid> m_textBoxes;
+    std::vector<boost::uuids::uuid> m_mapOrder;
+    std::set<boost::uuids::uuid> m_expandedTasks;
+    std::vector<boost::uuids::uuid> m_taskRows;
+    std::map<boost::uuids::uuid, int> m_emptyRows;
+};
+
+} // namespace hl::importexport

@@ -1,0 +1,116 @@
+// Styles and locations of Haulora projects: the colour, line width and font
+// of any drawable object, and the locations with their state colours, map
+// opacity, centerline, corridor polygon and haul direction.
+
+#include "importexport/HauloraInputArchive.h"
+
+#include "domain/Location.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "geometry/Polygon.h"
+#include "serialization/Memento.h"
+#include "serialization/SnapshotObject.h"
+#include "utils/Exception.h"
+
+#include <any>
+#include <map>
+#include <tuple>
+
+namespace hl::importexport {
+
+namespace {
+
+// The state colours of a location by their archived key, with the colour a
+// location without that key gets.
+struct HauloraStateColor {
+    int key;
+    const char* property;
+    std::uint32_t fallback;
+};
+
+constexpr HauloraStateColor HauloraStateColors[] = {
+    {6, "color", 0xFFFFFF},
+    {0, "colorNotStarted", 0x646464},
+    {1, "colorInProgress", 0x0000FF},
+    {3, "colorFinished", 0x00FF00},
+    {2, "colorDowntime", 0x808080},
+};
+
+// The Gantt name label of a task repeats its font.
+constexpr std::pair<const char*, const char*> HauloraGanttNameFont[] = {
+    {"fontSize", "GanttView/name/fontSize"},
+    {"fontBold", "GanttView/name/bold"},
+    {"fontItalic", "GanttView/name/italic"},
+    {"fontUnderline", "GanttView/name/underline"},
+    {"fontColor", "GanttView/name/foregroundColor"},
+};
+
+domain::Location::Direction ToHaulDirection(int value)
+{
+    using Direction = domain::Location::Direction;
+    if (value < static_cast<int>(Direction::TWO_WAY) || value > static_cast<int>(Direction::HIGH_TO_LOW)) {
+        HL_THROW_MESSAGE("field 319: " + std::to_string(value) + " is no haul direction");
+    }
+    return static_cast<Direction>(value);
+}
+
+} // namespace
+
+void HauloraInputArchive::RestoreStyle(domain::Object* object, const serialization::Memento& style)
+{
+    object->SetProperty("color", ToColor(style.Get<unsigned int>("200")));
+    object->SetProperty<int>("lineWidth", style.Get<int>("215"));
+    RestoreFont(*object, *MakeReferencedMemento(style, "217"));
+    if (dynamic_cast<domain::Task*>(object) == nullptr) {
+        return;
+    }
+    if (object->GetProperty("fontFamily") != nullptr) {
+        object->SetProperty<std::any>("GanttView/name/fontFamily", object->GetPropertyValue("fontFamily"));
+    }
+    for (const auto& [from, to] : HauloraGanttNameFont) {
+        object->SetProperty<std::any>(to, object->GetPropertyValue(from));
+    }
+}
+
+void HauloraInputArchive::RestoreLocationBase(domain::Location* location, const serialization::Memento& memento)
+{
+    // Only a change of parent moves the location: a move takes it out of its
+    // parent's children, which costs in proportion to its siblings.
+    domain::Location* parent = GetOrRestore<domain::Location>(memento, "217");
+    const domain::Object* target = parent != nullptr ? parent : m_project->rootLocation();
+    if (location->parent() != target) {
+        location->SetProperty("parent", static_cast<domain::Object*>(parent));
+    }
+    const std::unique_ptr<serialization::Memento> style = MakeReferencedMemento(memento, "216");
+    const auto colors = style->Get<std::map<int, unsigned int>>("202");
+    for (const HauloraStateColor& state : HauloraStateColors) {
+        const auto found = colors.find(state.key);
+        location->SetProperty(state.property, ToColor(found != colors.end() ? found->second : state.fallback));
+    }
+    location->SetProperty<double>("MapView/opacity", style->Get<double>("206"));
+    RestoreFont(*location, *MakeReferencedMemento(*style, "201"));
+}
+
+void HauloraInputArchive::RestoreLocation(const serialization::Memento& memento)
+{
+    domain::Location* location = GetOrRestore<domain::Location>(memento.GetSnapshotObject().GetObjectId());
+    RestoreLocationBase(location, memento);
+    location->SetProperty("width", memento.Get<double>("316"));
+
+    using Entry = std::tuple<double, double, double, double>;
+    domain::Location::Centerline centerline = location->centerline();
+    std::vector<geometry::CorridorNode> corridor;
+    for (const auto& [station, entry] : memento.Get<std::map<double, Entry>>("317")) {
+        const auto& [x, y, third, fourth] = entry;
+        centerline[station] = geometry::Point(x, y);
+        // The third value lies to the left of the centerline, the fourth to the right.
+        corridor.emplace_back(geometry::Point(x, y), third, fourth);
+    }
+    location->SetCenterlinePoints(centerline);
+    if (memento.Get<bool>("318")) {
+        location->SetPolygonPoints(geometry::MakeCorridorPolygon(corridor));
+    }
+    location->SetProperty("haulDirection", ToHaulDirection(memento.Get<int>("319")));
+}
+
+} // namespace hl::importexport

@@ -1,0 +1,184 @@
+#include "HauloraImportFixture.h"
+
+#include "domain/Calendar.h"
+#include "domain/Location.h"
+#include "domain/Task.h"
+#include "presentation/TextBox.h"
+#include "serialization/ObjectManager.h"
+#include "utils/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace hl::importexport {
+namespace {
+
+using test::AddHauloraFont;
+using test::AddHauloraIntRefMap;
+using test::AddHauloraObject;
+using test::AddHauloraProject;
+using test::HauloraArchiveWriter;
+using test::HauloraBytes;
+using test::HauloraErrorOf;
+using test::HauloraImport;
+using test::HauloraProjectRecord;
+using test::HauloraRecord;
+
+// A calendar block without generators and with standard hours.
+std::string HauloraPlainCalendarBlock()
+{
+    return HauloraBytes().BigI32(14).BigI32(0).F64(8).F64(40).F64(168).F64(2000).Str();
+}
+
+// A location record of the kind that carries no centerline.
+void AddHauloraPlainLocation(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name)
+{
+    AddHauloraObject(writer, number, 148, name, "from the archive").Ref(217, 0).Ref(216, number + 1);
+    AddHauloraObject(writer, number + 1, 220, "style").Map(202, 7, 6, {}).Double(206, 0.5).Ref(201, number + 2);
+    AddHauloraFont(writer, number + 2, {});
+}
+
+// A note shown as a task of the "Notes" group, placed on the map view.
+void AddHauloraTaskNote(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& text)
+{
+    HauloraRecord& note = AddHauloraObject(writer, number, 132, "note")
+                              .Text(200, text)
+                              .Ref(202, number + 1)
+                              .Ref(203, 0)
+                              .Text(204, "")
+                              .Bool(205, true)
+                              .Date(206, test::HauloraSeconds("2012-04-02 00:00:00"))
+                              .Date(207, test::HauloraSeconds("2012-04-03 00:00:00"));
+    AddHauloraIntRefMap(note, 201, {{4, number + 3}});
+    AddHauloraObject(writer, number + 1, 221, "style").UInt(200, 0xFFFFFF).Ref(217, number + 2);
+    AddHauloraFont(writer, number + 2, {});
+    AddHauloraObject(writer, number + 3, 222, "placement").Bool(204, true).Double(200, 10).Double(201, 20);
+}
+
+std::vector<std::string> HauloraTaskNames(HauloraImport& import)
+{
+    std::vector<std::string> names;
+    for (domain::Task* task : import.Tasks()) {
+        names.push_back(task->GetName());
+    }
+    return names;
+}
+
+TEST(HauloraImport, DropsTheGroupsNothingWentInto)
+{
+    HauloraArchiveWriter unknown;
+    AddHauloraObject(unknown, 5, 7, "a class without counterpart");
+    AddHauloraObject(unknown, 6, 999, "another one");
+    HauloraImport empty;
+    empty.Run(unknown);
+    EXPECT_TRUE(empty.Tasks().empty());
+
+    HauloraArchiveWriter notes;
+    AddHauloraTaskNote(notes, 10, "Blasting");
+    HauloraImport withNote;
+    withNote.Run(notes);
+    EXPECT_EQ(HauloraTaskNames(withNote), (std::vector<std::string> {"Notes", "Blasting"}));
+}
+
+TEST(HauloraImport, CompletesObjectsMadeEarlyByAReference)
+{
+    // The note refers to the location; whichever record comes first, one
+    // location results with its name, description and its own fields.
+    HauloraArchiveWriter writer;
+    AddHauloraPlainLocation(writer, 30, "Ramp");
+    HauloraRecord& note = AddHauloraObject(writer, 10, 132, "note")
+                              .Text(200, "Ramp closed")
+                              .Ref(202, 11)
+                              .Ref(203, 30)
+                              .Text(204, "")
+                              .Bool(205, false)
+                              .Date(206, 0)
+                              .Date(207, 0);
+    AddHauloraIntRefMap(note, 201, {{4, 13}});
+    AddHauloraObject(writer, 11, 221, "style").UInt(200, 0).Ref(217, 12);
+    AddHauloraFont(writer, 12, {});
+    AddHauloraObject(writer, 13, 222, "placement").Bool(204, true).Double(200, 1).Double(201, 2);
+
+    for (int reading = 0; reading < 3; ++reading) {
+        HauloraImport import;
+        import.Run(writer);
+        auto* location = import.Find<domain::Location>(30);
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->GetName(), "Ramp");
+        EXPECT_FALSE(location->autoname());
+        EXPECT_EQ(location->GetProperty<std::string>("custom/Description", ""), "from the archive");
+        EXPECT_EQ(location->GetProperty<double>("MapView/opacity", 0), 0.5);
+        auto* textBox = import.Find<presentation::TextBox>(10);
+        ASSERT_NE(textBox, nullptr);
+        EXPECT_EQ(textBox->link(), location);
+        EXPECT_EQ(import.Project().GetLocations(true).size(), 1u);
+    }
+}
+
+TEST(HauloraImport, StopsWhenCancelledAfterReadingTheFile)
+{
+    HauloraArchiveWriter writer;
+    AddHauloraObject(writer, 5, 7, "anything");
+    std::atomic<bool> cancel {true};
+    HauloraImport import;
+    EXPECT_THROW(import.Run(writer, &cancel), utils::UserCancelledException);
+
+    HauloraArchiveWriter damaged;
+    damaged.endMarker = false;
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(damaged, &cancel); }), "eof");
+}
+
+TEST(HauloraImport, MakesNothingBeforeTheWholeFileIsRead)
+{
+    HauloraArchiveWriter truncated;
+    AddHauloraObject(truncated, 5, 100, "Day shift");
+    truncated.endMarker = false;
+    const test::HauloraTestFile file(truncated);
+    serialization::StateManager manager(domain::Project::ClassId(), false);
+    for (const std::string& path : {file.Path(), file.Path() + ".missing"}) {
+        HauloraInputArchive archive(path);
+        EXPECT_NE(HauloraErrorOf([&] { archive.Import(manager, nullptr); }), "no exception") << path;
+        EXPECT_TRUE(manager.GetObjectManager().GetObjects().empty()) << path;
+    }
+}
+
+TEST(HauloraImport, SetsADescriptionOnlyWhenThereIsOne)
+{
+    HauloraArchiveWriter writer;
+    AddHauloraObject(writer, 20, 100, "Day shift", "").Binary(100, HauloraPlainCalendarBlock());
+    AddHauloraObject(writer, 21, 100, "Night shift", "Mon to Thu").Binary(100, HauloraPlainCalendarBlock());
+    HauloraImport import;
+    import.Run(writer);
+    const domain::Calendar* day = import.Find<domain::Calendar>(20);
+    const domain::Calendar* night = import.Find<domain::Calendar>(21);
+    ASSERT_NE(day, nullptr);
+    ASSERT_NE(night, nullptr);
+    EXPECT_EQ(day->GetName(), "Day shift");
+    EXPECT_EQ(day->GetProperty("custom/Description"), nullptr);
+    EXPECT_EQ(night->GetProperty<std::string>("custom/Description", ""), "Mon to Thu");
+
+    HauloraArchiveWriter nameless;
+    nameless.Add(22, 100).Text(100, "No description").Binary(100, HauloraPlainCalendarBlock());
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(nameless); }), "false");
+}
+
+TEST(HauloraImport, ConvertedProjectSurvivesSaveAndOpen)
+{
+    HauloraArchiveWriter writer;
+    HauloraProjectRecord project;
+    project.defaultCalendar = 20;
+    project.columns = {{1, 0, 120, true}, {16, 1, 80, true}};
+    project.rows = {40};
+    AddHauloraProject(writer, project);
+    AddHauloraObject(writer, 20, 100, "Day shift").Binary(100, HauloraPlainCalendarBlock());
+    AddHauloraPlainLocation(writer, 30, "Ramp");
+    AddHauloraTaskNote(writer, 40, "Survey");
+
+    HauloraImport import;
+    import.Run(writer);
+    import.Manager().GetObjectManager().CheckObjects();
+    const std::string saved = import.Save();
+    EXPECT_EQ(HauloraImport::OpenAndSave(saved), saved);
+}
+
+} // namespace
+} // namespace hl::importexport
