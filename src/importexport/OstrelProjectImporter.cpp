@@ -34,7 +34,7 @@
 namespace hl::importexport {
 namespace {
 
-const std::array<const boost::uuids::uuid*, 12>& SupportedClassIds()
+const std::array<const boost::uuids::uuid*, 12>& ImporterSupportedClassIds()
 {
     static const std::array<const boost::uuids::uuid*, 12> classIds {&domain::Location::ClassId(),
         &domain::Material::ClassId(), &domain::Intersection::ClassId(), &presentation::Image::ClassId(),
@@ -51,7 +51,7 @@ bool IsGivenObject(const void* address)
     return address != nullptr;
 }
 
-const domain::Object* AsDomainObject(const serialization::StateObject* object)
+const domain::Object* AsImportableObject(const serialization::StateObject* object)
 {
     return dynamic_cast<const domain::Object*>(object);
 }
@@ -61,7 +61,7 @@ const domain::Object* AsDomainObject(const serialization::StateObject* object)
 bool IsSupportedType(const domain::Object& object)
 {
     const boost::uuids::uuid classId = object.GetClassId();
-    const auto& supported = SupportedClassIds();
+    const auto& supported = ImporterSupportedClassIds();
     return std::any_of(supported.begin(), supported.end(), [&](const auto* id) { return *id == classId; });
 }
 
@@ -76,7 +76,7 @@ OstrelProjectImporter::OstrelProjectImporter(
 {
     for (const domain::Object* source : sources) {
         for (const auto& entry : source->GetStateManager().GetObjectManager().GetObjects()) {
-            const domain::Object* object = AsDomainObject(entry.second);
+            const domain::Object* object = AsImportableObject(entry.second);
             if (object != nullptr && IsSupportedType(*object) && !object->IsInvisible()) {
                 Register(*object);
             }
@@ -111,7 +111,7 @@ void OstrelProjectImporter::MatchObjects()
     const serialization::ObjectManager& targets = m_project.GetStateManager().GetObjectManager();
     std::unordered_map<std::pair<std::string, boost::uuids::uuid>, domain::Object*, NameKeyHash> byName;
     for (const auto& entry : targets.GetObjects()) {
-        auto* object = const_cast<domain::Object*>(AsDomainObject(entry.second));
+        auto* object = const_cast<domain::Object*>(AsImportableObject(entry.second));
         if (object != nullptr && IsSupportedType(*object) && !object->autoname() && !object->name().empty()) {
             byName[{object->name(), object->GetClassId()}] = object;
         }
@@ -121,7 +121,7 @@ void OstrelProjectImporter::MatchObjects()
         if (sameId != nullptr) {
             // An object of another class that happens to hold the id is no
             // match: the source is created anew under a fresh id.
-            auto* object = const_cast<domain::Object*>(AsDomainObject(sameId));
+            auto* object = const_cast<domain::Object*>(AsImportableObject(sameId));
             SetMapping(*source,
                 object != nullptr && object->GetClassId() == source->GetClassId() ? object : nullptr);
             continue;

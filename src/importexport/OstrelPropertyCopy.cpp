@@ -31,12 +31,12 @@
 namespace hl::importexport {
 namespace {
 
-constexpr const char* DONT_COPY = "OstrelProjectImporter/DontCopy";
-constexpr const char* USE_DEFAULT_CALENDAR = "import/useDefaultCalendar";
+constexpr const char* IMPORT_DONT_COPY_MARKER = "OstrelProjectImporter/DontCopy";
+constexpr const char* IMPORT_USE_DEFAULT_CALENDAR_MARKER = "import/useDefaultCalendar";
 
 bool IsMarkedDontCopy(const domain::Object& object)
 {
-    return object.GetProperty<bool>(DONT_COPY, false);
+    return object.GetProperty<bool>(IMPORT_DONT_COPY_MARKER, false);
 }
 
 // Plain values: booleans, numbers, texts, times, durations, colours and
@@ -247,7 +247,7 @@ void OstrelProjectImporter::CopyTaskProperties(const domain::Task& source, domai
     if (calendar != nullptr && !IsMarkedDontCopy(*calendar) && !IsMarkedDontCopy(*sourceCalendar)) {
         calendar->CopyGenerators(*sourceCalendar);
     }
-    const bool useDefaultCalendar = source.GetProject().GetProperty<bool>(USE_DEFAULT_CALENDAR, false);
+    const bool useDefaultCalendar = source.GetProject().GetProperty<bool>(IMPORT_USE_DEFAULT_CALENDAR_MARKER, false);
     const bool topLevelCalendar = sourceCalendar == nullptr || sourceCalendar->parent() == nullptr
         || sourceCalendar->parent()->parent() == nullptr;
     if (!(useDefaultCalendar && topLevelCalendar)) {

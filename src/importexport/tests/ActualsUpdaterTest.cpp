@@ -45,9 +45,9 @@ struct ActualsCase {
     std::optional<std::vector<ExpectedRecord>> newTaskRecords;
 };
 
-const date::Date WINDOW_START(2024, 5, 6, 7);
-const date::Date WINDOW_FINISH(2024, 5, 6, 17);
-constexpr std::int64_t WINDOW = 36000;
+const date::Date ACTUALS_WINDOW_START(2024, 5, 6, 7);
+const date::Date ACTUALS_WINDOW_FINISH(2024, 5, 6, 17);
+constexpr std::int64_t ACTUALS_WINDOW_SECONDS = 36000;
 
 class ActualsUpdaterCaseTest : public test::ProjectImportTest, public ::testing::WithParamInterface<ActualsCase> {};
 
@@ -60,8 +60,8 @@ void ExpectRecords(const domain::Task::Actuals& actuals, const std::vector<Expec
         EXPECT_DOUBLE_EQ(from, expected[i].startStation) << description << " record " << i;
         EXPECT_DOUBLE_EQ(to, expected[i].endStation) << description << " record " << i;
         EXPECT_NEAR(amount, expected[i].amount, 1e-9) << description << " record " << i;
-        EXPECT_EQ((start - WINDOW_START).GetTotalSeconds(), expected[i].startSecond) << description << " record " << i;
-        EXPECT_EQ((finish - WINDOW_START).GetTotalSeconds(), expected[i].finishSecond)
+        EXPECT_EQ((start - ACTUALS_WINDOW_START).GetTotalSeconds(), expected[i].startSecond) << description << " record " << i;
+        EXPECT_EQ((finish - ACTUALS_WINDOW_START).GetTotalSeconds(), expected[i].finishSecond)
             << description << " record " << i;
     }
 }
@@ -80,7 +80,7 @@ TEST_P(ActualsUpdaterCaseTest, RecordsTheImportedAmounts)
     });
     ImportedAmounts amounts;
     amounts[{road, rock}] = MakeActualIntervals(c.imported);
-    EditTarget([&] { UpdateActuals(Target(), amounts, WINDOW_START, WINDOW_FINISH); });
+    EditTarget([&] { UpdateActuals(Target(), amounts, ACTUALS_WINDOW_START, ACTUALS_WINDOW_FINISH); });
     ExpectRecords(existing->actuals(), c.existingRecords, c.description);
     std::vector<domain::Task*> others;
     for (domain::Task* task : Target().GetTasks(true)) {
@@ -98,23 +98,23 @@ TEST_P(ActualsUpdaterCaseTest, RecordsTheImportedAmounts)
     ExpectRecords(others.front()->actuals(), *c.newTaskRecords, c.description);
 }
 
-using Order = domain::Task::Order;
+using ActualsOrder = domain::Task::Order;
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActualsUpdaterCaseTest,
     ::testing::Values(
-        ActualsCase {"one amount over the whole window", Order::LOW, {{0.0, 100.0, 1.0}},
-            {{0.0, 100.0, 100.0, 0, WINDOW}}, std::nullopt},
-        ActualsCase {"two amounts share the window by amount", Order::LOW, {{0.0, 40.0, 1.0}, {60.0, 100.0, 2.0}},
-            {{0.0, 40.0, 40.0, 0, 12000}, {60.0, 100.0, 80.0, 12000, WINDOW}}, std::nullopt},
-        ActualsCase {"a task working downwards", Order::HIGH, {{0.0, 40.0, 1.0}, {60.0, 100.0, 2.0}},
-            {{100.0, 60.0, 80.0, 0, 24000}, {40.0, 0.0, 40.0, 24000, WINDOW}}, std::nullopt},
-        ActualsCase {"a non-linear task", Order::NON_LINEAR, {{0.0, 40.0, 1.0}, {60.0, 100.0, 2.0}},
-            {{0.0, 40.0, 40.0, 0, WINDOW}, {60.0, 100.0, 80.0, 0, WINDOW}}, std::nullopt},
-        ActualsCase {"amounts within the margin", Order::LOW, {{150.0, 160.0, 1.0}},
-            {{150.0, 160.0, 10.0, 0, WINDOW}}, std::nullopt},
-        ActualsCase {"amounts beyond the margin", Order::LOW, {{250.0, 260.0, 1.0}}, {},
-            std::vector<ExpectedRecord> {{250.0, 260.0, 10.0, 0, WINDOW}}},
-        ActualsCase {"amounts that total zero", Order::LOW, {{0.0, 100.0, 0.0}}, {}, std::nullopt}));
+        ActualsCase {"one amount over the whole window", ActualsOrder::LOW, {{0.0, 100.0, 1.0}},
+            {{0.0, 100.0, 100.0, 0, ACTUALS_WINDOW_SECONDS}}, std::nullopt},
+        ActualsCase {"two amounts share the window by amount", ActualsOrder::LOW, {{0.0, 40.0, 1.0}, {60.0, 100.0, 2.0}},
+            {{0.0, 40.0, 40.0, 0, 12000}, {60.0, 100.0, 80.0, 12000, ACTUALS_WINDOW_SECONDS}}, std::nullopt},
+        ActualsCase {"a task working downwards", ActualsOrder::HIGH, {{0.0, 40.0, 1.0}, {60.0, 100.0, 2.0}},
+            {{100.0, 60.0, 80.0, 0, 24000}, {40.0, 0.0, 40.0, 24000, ACTUALS_WINDOW_SECONDS}}, std::nullopt},
+        ActualsCase {"a non-linear task", ActualsOrder::NON_LINEAR, {{0.0, 40.0, 1.0}, {60.0, 100.0, 2.0}},
+            {{0.0, 40.0, 40.0, 0, ACTUALS_WINDOW_SECONDS}, {60.0, 100.0, 80.0, 0, ACTUALS_WINDOW_SECONDS}}, std::nullopt},
+        ActualsCase {"amounts within the margin", ActualsOrder::LOW, {{150.0, 160.0, 1.0}},
+            {{150.0, 160.0, 10.0, 0, ACTUALS_WINDOW_SECONDS}}, std::nullopt},
+        ActualsCase {"amounts beyond the margin", ActualsOrder::LOW, {{250.0, 260.0, 1.0}}, {},
+            std::vector<ExpectedRecord> {{250.0, 260.0, 10.0, 0, ACTUALS_WINDOW_SECONDS}}},
+        ActualsCase {"amounts that total zero", ActualsOrder::LOW, {{0.0, 100.0, 0.0}}, {}, std::nullopt}));
 
 class ActualsUpdaterTest : public test::ProjectImportTest {};
 
@@ -138,7 +138,7 @@ TEST_F(ActualsUpdaterTest, NeighbouringTasksSplitTheGapBetweenThem)
     ASSERT_EQ(std::distance(coverage.begin(), coverage.end()), 2);
     EXPECT_EQ(coverage.begin()->first, domain::Task::Interval::right_open(-100.0, 110.0));
     EXPECT_EQ(std::next(coverage.begin())->first, domain::Task::Interval::right_open(110.0, 300.0));
-    EditTarget([&] { UpdateActuals(Target(), amounts, WINDOW_START, WINDOW_FINISH); });
+    EditTarget([&] { UpdateActuals(Target(), amounts, ACTUALS_WINDOW_START, ACTUALS_WINDOW_FINISH); });
     ASSERT_EQ(first->actuals().size(), 1u);
     ASSERT_EQ(second->actuals().size(), 1u);
     EXPECT_EQ(std::get<1>(first->actuals().front()), 110.0);
@@ -160,10 +160,10 @@ TEST_F(ActualsUpdaterTest, TheImportUnderTheActualsPolicyRecordsOnMatchingTasks)
     });
     ImportSource([](OstrelProjectImporter& importer) {
         importer.m_taskImportPolicy = OstrelProjectImporter::IMPORT_ACTUALS;
-        importer.m_actualsStartTime = WINDOW_START;
-        importer.m_actualsFinishTime = WINDOW_FINISH;
+        importer.m_actualsStartTime = ACTUALS_WINDOW_START;
+        importer.m_actualsFinishTime = ACTUALS_WINDOW_FINISH;
     });
-    ExpectRecords(existing->actuals(), {{0.0, 100.0, 100.0, 0, WINDOW}}, "through the importer");
+    ExpectRecords(existing->actuals(), {{0.0, 100.0, 100.0, 0, ACTUALS_WINDOW_SECONDS}}, "through the importer");
     EXPECT_EQ(Target().GetTasks(true).size(), 1u);
 }
 

@@ -16,10 +16,10 @@ using test::AddNamedLocation;
 using test::AddNamedMaterial;
 
 // One stretch of density: [from, to) at density.
-using Stretch = std::tuple<double, double, double>;
-using Stretches = std::vector<Stretch>;
+using AmountStretch = std::tuple<double, double, double>;
+using AmountStretches = std::vector<AmountStretch>;
 
-domain::Task::Intervals MakeStretchIntervals(const Stretches& stretches)
+domain::Task::Intervals MakeStretchIntervals(const AmountStretches& stretches)
 {
     domain::Task::Intervals intervals;
     for (const auto& [from, to, density] : stretches) {
@@ -28,9 +28,9 @@ domain::Task::Intervals MakeStretchIntervals(const Stretches& stretches)
     return intervals;
 }
 
-Stretches StretchesOf(const domain::Task& task)
+AmountStretches StretchesOf(const domain::Task& task)
 {
-    Stretches stretches;
+    AmountStretches stretches;
     for (const auto& [interval, density] : task.GetStoredIntervals()) {
         stretches.emplace_back(interval.lower(), interval.upper(), density);
     }
@@ -39,10 +39,10 @@ Stretches StretchesOf(const domain::Task& task)
 
 // The stretches of every task of the project at that location with that
 // material, in the order of their first stretch.
-std::vector<Stretches> TaskStretches(domain::Project& project, const domain::Location& location,
+std::vector<AmountStretches> TaskStretches(domain::Project& project, const domain::Location& location,
     const domain::Material& material)
 {
-    std::vector<Stretches> result;
+    std::vector<AmountStretches> result;
     for (const domain::Task* task : project.GetTasks(true)) {
         if (task->location() == &location && task->material() == &material) {
             result.push_back(StretchesOf(*task));
@@ -54,9 +54,9 @@ std::vector<Stretches> TaskStretches(domain::Project& project, const domain::Loc
 
 struct AmountUpdateCase {
     const char* description;
-    std::vector<Stretches> existing;
-    Stretches imported;
-    std::vector<Stretches> expected;
+    std::vector<AmountStretches> existing;
+    AmountStretches imported;
+    std::vector<AmountStretches> expected;
 };
 
 class AmountUpdaterTest : public test::ProjectImportTest {};
@@ -72,7 +72,7 @@ TEST_P(AmountUpdaterCaseTest, RewritesTheTasksOfTheImportedKey)
     EditTarget([&] {
         road = &AddNamedLocation(Target(), "Road");
         rock = &AddNamedMaterial(Target(), "Rock");
-        for (const Stretches& stretches : c.existing) {
+        for (const AmountStretches& stretches : c.existing) {
             serialization::Create<domain::Task>(*Target().rootTask(), rock, road, MakeStretchIntervals(stretches));
         }
     });
@@ -115,9 +115,9 @@ TEST_F(AmountUpdaterTest, KeysTheImportDidNotNameKeepTheirTasks)
     amounts[{road, rock}] = MakeStretchIntervals({{0.0, 50.0, 1.0}});
     amounts[{ramp, sand}] = MakeStretchIntervals({{0.0, 50.0, 1.0}});
     EditTarget([&] { UpdateAmounts(Target(), amounts); });
-    EXPECT_EQ(TaskStretches(Target(), *road, *sand), std::vector<Stretches>({{{0.0, 100.0, 4.0}}}));
-    EXPECT_EQ(TaskStretches(Target(), *road, *rock), std::vector<Stretches>({{{0.0, 50.0, 1.0}}}));
-    EXPECT_EQ(TaskStretches(Target(), *ramp, *sand), std::vector<Stretches>({{{0.0, 50.0, 1.0}}}));
+    EXPECT_EQ(TaskStretches(Target(), *road, *sand), std::vector<AmountStretches>({{{0.0, 100.0, 4.0}}}));
+    EXPECT_EQ(TaskStretches(Target(), *road, *rock), std::vector<AmountStretches>({{{0.0, 50.0, 1.0}}}));
+    EXPECT_EQ(TaskStretches(Target(), *ramp, *sand), std::vector<AmountStretches>({{{0.0, 50.0, 1.0}}}));
 }
 
 TEST_F(AmountUpdaterTest, TheImportUnderTheUpdatePolicyRewritesMatchingTasks)
@@ -141,7 +141,7 @@ TEST_F(AmountUpdaterTest, TheImportUnderTheUpdatePolicyRewritesMatchingTasks)
     ImportSource(
         [](OstrelProjectImporter& importer) { importer.m_taskImportPolicy = OstrelProjectImporter::UPDATE_QUANTITIES; });
     EXPECT_EQ(TaskStretches(Target(), *road, *rock),
-        std::vector<Stretches>({{{0.0, 100.0, 1.0}}, {{0.0, 100.0, 1.0}}}));
+        std::vector<AmountStretches>({{{0.0, 100.0, 1.0}}, {{0.0, 100.0, 1.0}}}));
     EXPECT_EQ(m_source->Save(), sourceBefore) << "the workspace is only read";
 }
 
