@@ -145,6 +145,27 @@ TEST_F(ActualsUpdaterTest, NeighbouringTasksSplitTheGapBetweenThem)
     EXPECT_EQ(std::get<0>(second->actuals().front()), 110.0);
 }
 
+TEST_F(ActualsUpdaterTest, ALaterTaskInsideAnotherTakesItsStationsAndTheOuterOneBothSides)
+{
+    domain::Location* road = nullptr;
+    domain::Material* rock = nullptr;
+    domain::Task* outer = nullptr;
+    domain::Task* inner = nullptr;
+    EditTarget([&] {
+        road = &AddNamedLocation(Target(), "Road");
+        rock = &AddNamedMaterial(Target(), "Rock");
+        outer = &AddIntervalTask(Target(), *rock, *road, 0.0, 200.0);
+        inner = &AddIntervalTask(Target(), *rock, *road, 80.0, 120.0);
+    });
+    ImportedAmounts amounts;
+    amounts[{road, rock}] = MakeActualIntervals({{0.0, 200.0, 1.0}});
+    EditTarget([&] { UpdateActuals(Target(), amounts, ACTUALS_WINDOW_START, ACTUALS_WINDOW_FINISH); });
+    ExpectRecords(outer->actuals(), {{0.0, 80.0, 80.0, 0, 18000}, {120.0, 200.0, 80.0, 18000, ACTUALS_WINDOW_SECONDS}},
+        "the outer task");
+    ExpectRecords(inner->actuals(), {{80.0, 120.0, 40.0, 0, ACTUALS_WINDOW_SECONDS}}, "the inner task");
+    EXPECT_EQ(Target().GetTasks(true).size(), 2u);
+}
+
 TEST_F(ActualsUpdaterTest, TheImportUnderTheActualsPolicyRecordsOnMatchingTasks)
 {
     domain::Task* existing = nullptr;
