@@ -26,18 +26,10 @@ ActualsUpdater::ActualsUpdater(domain::Project& project, const ImportedAmounts& 
 
 void ActualsUpdater::CollectTasks()
 {
-    for (domain::Task* task : m_project.GetTasks(true)) {
-        if (task->GetStoredIntervals().empty() || task->IsSumTask()) {
-            continue;
-        }
-        const AmountKey key(task->location(), task->material());
-        if (!m_amounts.contains(key)) {
-            continue;
-        }
-        const domain::Task::Interval span
-            = domain::Task::MakeInterval(task->GetStartStation().value(), task->GetEndStation().value());
-        m_coverage[key].set(std::make_pair(span, task));
-    }
+    ForEachImportedKeyTask(m_project, m_amounts,
+        [this](domain::Task& task, const AmountKey& key, const domain::Task::Interval& span) {
+            m_coverage[key].set(std::make_pair(span, &task));
+        });
     for (auto& [key, coverage] : m_coverage) {
         coverage = Widen(coverage, MARGIN);
     }

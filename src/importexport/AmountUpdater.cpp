@@ -31,18 +31,10 @@ AmountUpdater::AmountUpdater(domain::Project& project, const ImportedAmounts& am
 
 void AmountUpdater::CollectTasks()
 {
-    for (domain::Task* task : m_project.GetTasks(true)) {
-        if (task->GetStoredIntervals().empty() || task->IsSumTask()) {
-            continue;
-        }
-        const AmountKey key(task->location(), task->material());
-        if (!m_amounts.contains(key)) {
-            continue;
-        }
-        const domain::Task::Interval span
-            = domain::Task::MakeInterval(task->GetStartStation().value(), task->GetEndStation().value());
-        m_coverage[key].add(std::make_pair(span, TaskSet {{task}}));
-    }
+    ForEachImportedKeyTask(m_project, m_amounts,
+        [this](domain::Task& task, const AmountKey& key, const domain::Task::Interval& span) {
+            m_coverage[key].add(std::make_pair(span, TaskSet {{&task}}));
+        });
 }
 
 void AmountUpdater::ExtendRanges()

@@ -1,5 +1,7 @@
 #include "importexport/ImportedAmounts.h"
 
+#include "domain/Project.h"
+
 namespace hl::importexport {
 
 bool AmountKeyLess::operator()(const AmountKey& a, const AmountKey& b) const
@@ -26,6 +28,22 @@ domain::Task::Intervals RestrictIntervals(
         }
     }
     return restricted;
+}
+
+void ForEachImportedKeyTask(const domain::Project& project, const ImportedAmounts& amounts,
+    const std::function<void(domain::Task&, const AmountKey&, const domain::Task::Interval&)>& visit)
+{
+    for (domain::Task* task : project.GetTasks(true)) {
+        if (task->GetStoredIntervals().empty() || task->IsSumTask()) {
+            continue;
+        }
+        const AmountKey key(task->location(), task->material());
+        if (!amounts.contains(key)) {
+            continue;
+        }
+        visit(*task, key,
+            domain::Task::MakeInterval(task->GetStartStation().value(), task->GetEndStation().value()));
+    }
 }
 
 } // namespace hl::importexport

@@ -6,6 +6,7 @@
 
 #include "domain/Task.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -24,5 +25,13 @@ using ImportedAmounts = std::map<AmountKey, domain::Task::Intervals, AmountKeyLe
 // The density map restricted to the interval, cut at its bounds.
 domain::Task::Intervals RestrictIntervals(
     const domain::Task::Intervals& intervals, const domain::Task::Interval& interval);
+
+// Calls the visit for every task below the project's root task that has
+// quantities and whose (location, material) is a key of the amounts, in
+// project order, with its key and its station span; a task whose start
+// station is not below its end station fails
+// BEGIN_STATION_GREATER_THAN_OR_EQUAL_TO_END_STATION.
+void ForEachImportedKeyTask(const domain::Project& project, const ImportedAmounts& amounts,
+    const std::function<void(domain::Task&, const AmountKey&, const domain::Task::Interval&)>& visit);
 
 } // namespace hl::importexport

@@ -59,27 +59,35 @@ struct AmountUpdateCase {
     std::vector<AmountStretches> expected;
 };
 
-class AmountUpdaterTest : public test::ProjectImportTest {};
+class AmountUpdaterTest : public test::ProjectImportTest {
+protected:
+    // The target's road and rock, with one task there for each list of stretches.
+    void AddRoadRockTasks(const std::vector<AmountStretches>& tasks)
+    {
+        EditTarget([&] {
+            m_road = &AddNamedLocation(Target(), "Road");
+            m_rock = &AddNamedMaterial(Target(), "Rock");
+            for (const AmountStretches& stretches : tasks) {
+                serialization::Create<domain::Task>(
+                    *Target().rootTask(), m_rock, m_road, MakeStretchIntervals(stretches));
+            }
+        });
+    }
 
-class AmountUpdaterCaseTest : public test::ProjectImportTest,
-                              public ::testing::WithParamInterface<AmountUpdateCase> {};
+    domain::Location* m_road = nullptr;
+    domain::Material* m_rock = nullptr;
+};
+
+class AmountUpdaterCaseTest : public AmountUpdaterTest, public ::testing::WithParamInterface<AmountUpdateCase> {};
 
 TEST_P(AmountUpdaterCaseTest, RewritesTheTasksOfTheImportedKey)
 {
     const AmountUpdateCase& c = GetParam();
-    domain::Location* road = nullptr;
-    domain::Material* rock = nullptr;
-    EditTarget([&] {
-        road = &AddNamedLocation(Target(), "Road");
-        rock = &AddNamedMaterial(Target(), "Rock");
-        for (const AmountStretches& stretches : c.existing) {
-            serialization::Create<domain::Task>(*Target().rootTask(), rock, road, MakeStretchIntervals(stretches));
-        }
-    });
+    AddRoadRockTasks(c.existing);
     ImportedAmounts amounts;
-    amounts[{road, rock}] = MakeStretchIntervals(c.imported);
+    amounts[{m_road, m_rock}] = MakeStretchIntervals(c.imported);
     EditTarget([&] { UpdateAmounts(Target(), amounts); });
-    EXPECT_EQ(TaskStretches(Target(), *road, *rock), c.expected) << c.description;
+    EXPECT_EQ(TaskStretches(Target(), *m_road, *m_rock), c.expected) << c.description;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AmountUpdaterCaseTest,
@@ -101,13 +109,12 @@ TEST_F(AmountUpdaterTest, KeysTheImportDidNotNameKeepTheirTasks)
     domain::Location* ramp = nullptr;
     domain::Material* rock = nullptr;
     domain::Material* sand = nullptr;
-    domain::Task* untouched = nullptr;
     EditTarget([&] {
         road = &AddNamedLocation(Target(), "Road");
         ramp = &AddNamedLocation(Target(), "Ramp");
         rock = &AddNamedMaterial(Target(), "Rock");
         sand = &AddNamedMaterial(Target(), "Sand");
-        untouched = &AddIntervalTask(Target(), *sand, *road, 0.0, 100.0, 4.0);
+        AddIntervalTask(Target(), *sand, *road, 0.0, 100.0, 4.0);
     });
     // The road and the sand both occur among the imported keys, but never
     // together.
@@ -122,14 +129,7 @@ TEST_F(AmountUpdaterTest, KeysTheImportDidNotNameKeepTheirTasks)
 
 TEST_F(AmountUpdaterTest, TheImportUnderTheUpdatePolicyRewritesMatchingTasks)
 {
-    domain::Location* road = nullptr;
-    domain::Material* rock = nullptr;
-    EditTarget([&] {
-        road = &AddNamedLocation(Target(), "Road");
-        rock = &AddNamedMaterial(Target(), "Rock");
-        AddIntervalTask(Target(), *rock, *road, 0.0, 100.0, 5.0);
-        AddIntervalTask(Target(), *rock, *road, 0.0, 100.0, 5.0);
-    });
+    AddRoadRockTasks({{{0.0, 100.0, 5.0}}, {{0.0, 100.0, 5.0}}});
     EditSource([&] {
         domain::Location& sourceRoad = AddNamedLocation(Source(), "Road");
         domain::Material& sourceRock = AddNamedMaterial(Source(), "Rock");
@@ -140,24 +140,18 @@ TEST_F(AmountUpdaterTest, TheImportUnderTheUpdatePolicyRewritesMatchingTasks)
     const std::string sourceBefore = m_source->Save();
     ImportSource(
         [](OstrelProjectImporter& importer) { importer.m_taskImportPolicy = OstrelProjectImporter::UPDATE_QUANTITIES; });
-    EXPECT_EQ(TaskStretches(Target(), *road, *rock),
+    EXPECT_EQ(TaskStretches(Target(), *m_road, *m_rock),
         std::vector<AmountStretches>({{{0.0, 100.0, 1.0}}, {{0.0, 100.0, 1.0}}}));
     EXPECT_EQ(m_source->Save(), sourceBefore) << "the workspace is only read";
 }
 
 TEST_F(AmountUpdaterTest, AFailingRunRolledBackLeavesTheTargetAsItWas)
 {
-    domain::Location* road = nullptr;
-    domain::Material* rock = nullptr;
-    EditTarget([&] {
-        road = &AddNamedLocation(Target(), "Road");
-        rock = &AddNamedMaterial(Target(), "Rock");
-        AddIntervalTask(Target(), *rock, *road, 0.0, 100.0, 5.0);
-    });
+    AddRoadRockTasks({{{0.0, 100.0, 5.0}}});
     const std::string before = m_target->Save();
     ImportedAmounts amounts;
     // A negative imported amount is refused by the task it would go to.
-    amounts[{road, rock}] = MakeStretchIntervals({{0.0, 100.0, -1.0}});
+    amounts[{m_road, m_rock}] = MakeStretchIntervals({{0.0, 100.0, -1.0}});
     EXPECT_THROW(EditTarget([&] { UpdateAmounts(Target(), amounts); }), domain::Exception);
     EXPECT_EQ(m_target->Save(), before);
 }
