@@ -10,7 +10,7 @@
 #include "importexport/CartivoImportSettings.h"
 #include "importexport/VeyraConnection.h"
 #include "importexport/VeyraConnectionMock.h"
-#include "serialization/ObjectFactory.h"
+#include "importexport/Registration.h"
 #include "vr2/HaulTicket.h"
 #include "vr2/Region.h"
 
@@ -86,10 +86,7 @@ BENCHMARK(BM_LocationsOfRegions)->Args({1000, 100})->Args({10000, 100})->Unit(be
 void BM_ApplyUnchangedSettings(benchmark::State& state)
 {
     domain::test::RegisterClasses();
-    auto& factory = serialization::ObjectFactory::GetInstance();
-    if (!factory.IsRegistered(importexport::CartivoImportSettings::ClassId())) {
-        factory.Register<importexport::CartivoImportSettings>(importexport::CartivoImportSettings::ClassId());
-    }
+    importexport::RegisterImportExportClasses();
     auto document = domain::test::MakeSampleDocument();
     document->Edit("bench plan", [&] {
         domain::Project& project = document->GetProject();

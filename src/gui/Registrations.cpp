@@ -1,6 +1,7 @@
 #include "gui/Registrations.h"
 
 #include "domain/Registration.h"
+#include "importexport/Registration.h"
 #include "presentation/Registration.h"
 
 namespace hl::gui {
@@ -9,6 +10,7 @@ void RegisterClasses()
 {
     domain::RegisterDomainClasses();
     presentation::RegisterPresentationClasses();
+    importexport::RegisterImportExportClasses();
 }
 
 } // namespace hl::gui

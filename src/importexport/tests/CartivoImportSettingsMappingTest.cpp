@@ -17,7 +17,7 @@ namespace {
 using domain::test::Document;
 using domain::test::SampleProject;
 
-class CartivoImportSettingsTest : public ::testing::Test {
+class CartivoImportSettingsMappingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<Document> document;
 };
 
-TEST_F(CartivoImportSettingsTest, ANewProjectGetsOneSettingsObjectWithTheDefaults)
+TEST_F(CartivoImportSettingsMappingTest, ANewProjectGetsOneSettingsObjectWithTheDefaults)
 {
     EXPECT_EQ(CartivoImportSettings::Find(Project()), nullptr);
     CartivoImportSettings* first = nullptr;
@@ -58,7 +58,7 @@ TEST_F(CartivoImportSettingsTest, ANewProjectGetsOneSettingsObjectWithTheDefault
     EXPECT_EQ(first->parent(), &Project());
 }
 
-TEST_F(CartivoImportSettingsTest, OfTwoSettingsTheFirstChildCounts)
+TEST_F(CartivoImportSettingsMappingTest, OfTwoSettingsTheFirstChildCounts)
 {
     CartivoImportSettings* first = nullptr;
     document->Edit("Two", [&] {
@@ -69,7 +69,7 @@ TEST_F(CartivoImportSettingsTest, OfTwoSettingsTheFirstChildCounts)
     document->Edit("Get", [&] { EXPECT_EQ(&CartivoImportSettings::Get(Project()), first); });
 }
 
-TEST_F(CartivoImportSettingsTest, LookupsAskTheMapsInTheirOwnOrder)
+TEST_F(CartivoImportSettingsMappingTest, LookupsAskTheMapsInTheirOwnOrder)
 {
     CartivoImportSettings& settings = Settings();
     document->Edit("Map", [&] {
@@ -114,7 +114,7 @@ TEST_F(CartivoImportSettingsTest, LookupsAskTheMapsInTheirOwnOrder)
     EXPECT_EQ(document->Save(), before);
 }
 
-TEST_F(CartivoImportSettingsTest, DestroyingAMappedObjectRemovesItsKeysFromBothMapsAndUndoBringsThemBack)
+TEST_F(CartivoImportSettingsMappingTest, DestroyingAMappedObjectRemovesItsKeysFromBothMapsAndUndoBringsThemBack)
 {
     CartivoImportSettings& settings = Settings();
     document->Edit("Map", [&] {
@@ -141,7 +141,7 @@ TEST_F(CartivoImportSettingsTest, DestroyingAMappedObjectRemovesItsKeysFromBothM
     EXPECT_TRUE(settings.materials().empty());
 }
 
-TEST_F(CartivoImportSettingsTest, UndoingTheCreationOfAMappedObjectNeedsNoTransaction)
+TEST_F(CartivoImportSettingsMappingTest, UndoingTheCreationOfAMappedObjectNeedsNoTransaction)
 {
     CartivoImportSettings& settings = Settings();
     document->Edit("New material", [&] {
@@ -158,7 +158,7 @@ TEST_F(CartivoImportSettingsTest, UndoingTheCreationOfAMappedObjectNeedsNoTransa
     EXPECT_NO_THROW(document.reset());
 }
 
-TEST_F(CartivoImportSettingsTest, AClonesCursorStartsAtZero)
+TEST_F(CartivoImportSettingsMappingTest, AClonesCursorStartsAtZero)
 {
     CartivoImportSettings& settings = Settings();
     CartivoImportSettings* copy = nullptr;
@@ -180,7 +180,7 @@ TEST_F(CartivoImportSettingsTest, AClonesCursorStartsAtZero)
     EXPECT_EQ(copy->objects(), settings.objects());
 }
 
-TEST_F(CartivoImportSettingsTest, ChangesOutsideATransactionFailAndChangeNothing)
+TEST_F(CartivoImportSettingsMappingTest, ChangesOutsideATransactionFailAndChangeNothing)
 {
     CartivoImportSettings& settings = Settings();
     const std::function<void()> changes[] = {
@@ -204,7 +204,7 @@ TEST_F(CartivoImportSettingsTest, ChangesOutsideATransactionFailAndChangeNothing
     EXPECT_EQ(settings.nextAfter(), 0u);
 }
 
-TEST_F(CartivoImportSettingsTest, MapsAreReadOnlyToGenericEditors)
+TEST_F(CartivoImportSettingsMappingTest, MapsAreReadOnlyToGenericEditors)
 {
     CartivoImportSettings& settings = Settings();
     document->Edit("Try", [&] {
@@ -215,7 +215,7 @@ TEST_F(CartivoImportSettingsTest, MapsAreReadOnlyToGenericEditors)
     EXPECT_FALSE(settings.GetProperty("nextAfter")->IsReadOnly());
 }
 
-TEST_F(CartivoImportSettingsTest, ASavedProjectKeepsEveryField)
+TEST_F(CartivoImportSettingsMappingTest, ASavedProjectKeepsEveryField)
 {
     CartivoImportSettings& settings = Settings();
     document->Edit("Map", [&] {
@@ -280,7 +280,7 @@ std::string FormerTypesField(const std::vector<std::tuple<std::string, std::stri
     return field + "    </types>";
 }
 
-TEST_F(CartivoImportSettingsTest, OlderFilesAreReadAndSavedInTheCurrentForm)
+TEST_F(CartivoImportSettingsMappingTest, OlderFilesAreReadAndSavedInTheCurrentForm)
 {
     CartivoImportSettings& settings = Settings();
     const std::string rock = boost::uuids::to_string(sample.rock->GetObjectId());

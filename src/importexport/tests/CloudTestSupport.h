@@ -5,17 +5,14 @@
 
 #include "SampleProject.h"
 #include "importexport/CartivoImportSettings.h"
-#include "serialization/ObjectFactory.h"
+#include "importexport/Registration.h"
 
 namespace hl::importexport::test {
 
 inline void RegisterCloudTestClasses()
 {
     domain::test::RegisterClasses();
-    auto& factory = serialization::ObjectFactory::GetInstance();
-    if (!factory.IsRegistered(CartivoImportSettings::ClassId())) {
-        factory.Register<CartivoImportSettings>(CartivoImportSettings::ClassId());
-    }
+    RegisterImportExportClasses();
 }
 
 } // namespace hl::importexport::test
