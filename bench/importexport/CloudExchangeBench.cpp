@@ -55,7 +55,7 @@ void BM_HaulsOfTickets(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HaulsOfTickets)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HaulsOfTickets)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // range(0) regions of range(1) vertices each into project coordinates of a
 // projected system (target: 10,000 of 100 under 1 s).
@@ -107,6 +107,6 @@ void BM_ApplyUnchangedSettings(benchmark::State& state)
         state.SkipWithError("the stored site was not applied");
     }
 }
-BENCHMARK(BM_ApplyUnchangedSettings)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyUnchangedSettings)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
