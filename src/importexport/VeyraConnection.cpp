@@ -1,0 +1,335 @@
+#include "importexport/VeyraConnection.h"
+
+#include "domain/Project.h"
+#include "importexport/CartivoImportSettings.h"
+#include "importexport/Exception.h"
+#include "restUtils/RestText.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/StateManager.h"
+#include "utils/Exception.h"
+#include "utils/Logging.h"
+#include "utils/ProtectedText.h"
+#include "vr2/Veyra2API.h"
+#include "vr2/Veyra2Connection.h"
+
+#include <curl/curl.h>
+
+#include <thread>
+
+namespace hl::importexport {
+namespace {
+
+using jov::cloud::FromUtf8;
+using jov::cloud::ToUtf8;
+
+constexpr std::chrono::milliseconds SignOnPollInterval {100};
+constexpr std::chrono::milliseconds CancelCheckInterval {10};
+constexpr std::string_view AuthHeaderPrefix = "X-Quorvane-Auth: ";
+
+[[noreturn]] void Raise(ExceptionCode code)
+{
+    HL_THROW(Exception(code));
+}
+
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+std::string RegionOfDataCentre(int dataCentre)
+{
+    switch (dataCentre) {
+    case jov::cloud::vr2::SiteInfo::Ap: return "ap";
+    case jov::cloud::vr2::SiteInfo::Eu: return "eu";
+    default: return "us";
+    }
+}
+
+VeyraConnection::VeyraConnection(domain::Project& project)
+    : VeyraConnection(project, VeyraEndpoints::GetDefault())
+{
+}
+
+VeyraConnection::VeyraConnection(domain::Project& project, const VeyraEndpoints& endpoints)
+    : m_project(project)
+{
+    if (!endpoints.protectedCredential.empty()) {
+        try {
+            const std::string credential = utils::UnprotectText(endpoints.protectedCredential);
+            jov::cloud::vr2::CreateConnectionSSO(&m_sdkConnection, endpoints.apiAddress.c_str(),
+                endpoints.webAddress.c_str(), endpoints.supportPageAddress.c_str(), credential.c_str());
+        } catch (const std::exception& error) {
+            HL_LOG(warning) << "VeyraConnection: the client credential cannot be read: " << error.what();
+        }
+    }
+    m_project.GetStateManager().GetHistoryManager().GetChangedSignal().Connect(
+        *this, [this](const serialization::DiffStats& stats) { OnHistoryChanged(!stats.IsEmpty()); });
+}
+
+VeyraConnection::~VeyraConnection()
+{
+    if (m_sdkConnection) {
+        jov::cloud::vr2::ReleaseConnection(&m_sdkConnection);
+    }
+}
+
+void VeyraConnection::OnHistoryChanged(bool anyChange)
+{
+    if (anyChange) {
+        ApplyImportSettings();
+    }
+}
+
+jov::cloud::vr2::IVeyra2ConnectionSSO& VeyraConnection::Sdk() const
+{
+    if (!m_sdkConnection) {
+        HL_LOG(warning) << "Cloud connection is not configured";
+        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    }
+    return *m_sdkConnection;
+}
+
+std::string VeyraConnection::Login(const std::string& userName, const std::string& password)
+{
+    m_cancelSignOn.store(false);
+    if (IsLoggedIn()) {
+        Logout();
+    }
+    auto& sdk = Sdk();
+    if (!sdk.LoginWithPassword(FromUtf8(userName), FromUtf8(password))) {
+        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    }
+    std::string refreshToken = ToUtf8(sdk.GetRefreshToken());
+    if (refreshToken.empty()) {
+        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    }
+    ConnectSiteService();
+    return refreshToken;
+}
+
+void VeyraConnection::Login(const std::string& refreshToken)
+{
+    m_cancelSignOn.store(false);
+    if (IsLoggedIn()) {
+        Logout();
+    }
+    auto& sdk = Sdk();
+    if (!sdk.LoginWithRefreshToken(FromUtf8(refreshToken))) {
+        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    }
+    ConnectSiteService();
+}
+
+void VeyraConnection::ConnectSiteService()
+{
+    auto& sdk = Sdk();
+    if (m_cancelSignOn.exchange(false)) {
+        throw utils::UserCancelledException();
+    }
+    if (sdk.Connect(0, 0) == 0) {
+        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    }
+    // The site-service sign-on runs on the SDK's worker; it is given up when
+    // it outlasts the limit or the user cancels.
+    const auto deadline = std::chrono::steady_clock::now() + m_signOnLimit;
+    while (sdk.IsBusy()) {
+        const auto nextPoll = std::chrono::steady_clock::now() + SignOnPollInterval;
+        while (std::chrono::steady_clock::now() < nextPoll) {
+            if (m_cancelSignOn.exchange(false)) {
+                sdk.AbandonSignOn();
+                sdk.EndSession();
+                throw utils::UserCancelledException();
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                sdk.AbandonSignOn();
+                sdk.EndSession();
+                HL_LOG(warning) << "VeyraConnection: the site service did not answer the sign-on in time";
+                Raise(ExceptionCode::SERVER_ERROR);
+            }
+            std::this_thread::sleep_for(CancelCheckInterval);
+        }
+    }
+    if (!sdk.IsConnected()) {
+        sdk.EndSession();
+        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    }
+    m_loggedIn = true;
+    m_refusedSelection.reset();
+}
+
+void VeyraConnection::SetSignOnLimit(std::chrono::milliseconds limit)
+{
+    m_signOnLimit = limit;
+}
+
+void VeyraConnection::CancelSignOn()
+{
+    m_cancelSignOn.store(true);
+}
+
+void VeyraConnection::Logout()
+{
+    if (m_sdkConnection) {
+        m_sdkConnection->EndSession();
+    }
+    m_loggedIn = false;
+    m_siteId.clear();
+    m_accountId.clear();
+    m_refusedSelection.reset();
+}
+
+VeyraConnection::IdNames VeyraConnection::GetAccounts()
+{
+    if (!IsLoggedIn()) {
+        Raise(ExceptionCode::NOT_LOGGED_IN);
+    }
+    IdNames accounts;
+    for (const auto& account : Sdk().GetAccounts()) {
+        accounts.emplace_back(ToUtf8(account.id), ToUtf8(account.name));
+    }
+    return accounts;
+}
+
+void VeyraConnection::SetAccount(const std::string& accountId)
+{
+    if (accountId == m_accountId) {
+        return;
+    }
+    m_accountId.clear();
+    m_siteId.clear();
+    if (accountId.empty()) {
+        return;
+    }
+    if (!IsLoggedIn()) {
+        Raise(ExceptionCode::NOT_LOGGED_IN);
+    }
+    if (!static_cast<jov::cloud::vr2::IVeyra2API&>(Sdk()).SetAccount(FromUtf8(accountId))) {
+        Raise(ExceptionCode::CANNOT_SET_ACCOUNT);
+    }
+    m_accountId = accountId;
+}
+
+VeyraConnection::IdNames VeyraConnection::GetSites()
+{
+    if (!IsLoggedIn()) {
+        Raise(ExceptionCode::NOT_LOGGED_IN);
+    }
+    if (m_accountId.empty()) {
+        Raise(ExceptionCode::ACCOUNT_NOT_SET);
+    }
+    IdNames sites;
+    for (const auto& [id, site] : Sdk().GetSites()) {
+        sites.emplace_back(ToUtf8(id), ToUtf8(site.rdmName));
+    }
+    return sites;
+}
+
+void VeyraConnection::SetSite(const std::string& siteId)
+{
+    if (siteId == m_siteId) {
+        return;
+    }
+    m_siteId.clear();
+    if (siteId.empty()) {
+        return;
+    }
+    if (!IsLoggedIn()) {
+        Raise(ExceptionCode::NOT_LOGGED_IN);
+    }
+    if (m_accountId.empty()) {
+        Raise(ExceptionCode::ACCOUNT_NOT_SET);
+    }
+    auto& sdk = Sdk();
+    const std::u16string id = FromUtf8(siteId);
+    if (!static_cast<jov::cloud::vr2::IVeyra2API&>(sdk).SetSite(id)) {
+        Raise(ExceptionCode::CANNOT_SET_SITE);
+    }
+    const jov::cloud::vr2::SiteInfo site = sdk.GetSite(id);
+    if (site.uuid.empty()) {
+        Raise(ExceptionCode::CANNOT_SET_SITE);
+    }
+    m_region = RegionOfDataCentre(site.dataCentre);
+    sdk.LoadSiteRecord();
+    if (!sdk.GetSiteRecord()) {
+        Raise(ExceptionCode::CANNOT_SET_SITE);
+    }
+    m_siteId = siteId;
+}
+
+std::string VeyraConnection::GetAccount() const
+{
+    return m_accountId;
+}
+
+std::string VeyraConnection::GetSite() const
+{
+    return m_siteId;
+}
+
+std::string VeyraConnection::GetRegion() const
+{
+    return m_region;
+}
+
+bool VeyraConnection::IsLoggedIn() const
+{
+    return m_loggedIn;
+}
+
+bool VeyraConnection::IsMock() const
+{
+    return false;
+}
+
+std::string VeyraConnection::GetAuthToken() const
+{
+    auto* client = dynamic_cast<jov::cloud::vr2::CVeyra2API::MainClient*>(m_sdkConnection);
+    if (!client) {
+        return {};
+    }
+    curl_slist* lines = nullptr;
+    client->GetHeaders(lines);
+    const std::unique_ptr<curl_slist, CurlListDeleter> owner(lines);
+    for (const curl_slist* line = lines; line; line = line->next) {
+        const std::string_view text = line->data ? line->data : "";
+        if (text.substr(0, AuthHeaderPrefix.size()) == AuthHeaderPrefix) {
+            return std::string(text.substr(AuthHeaderPrefix.size()));
+        }
+    }
+    return {};
+}
+
+void VeyraConnection::ApplyImportSettings()
+{
+    if (!IsLoggedIn()) {
+        return;
+    }
+    const CartivoImportSettings* settings = CartivoImportSettings::Find(m_project);
+    if (!settings || settings->accountId().empty()) {
+        return;
+    }
+    std::pair<std::string, std::string> selection {settings->accountId(), settings->siteId()};
+    if (m_refusedSelection == selection) {
+        return;
+    }
+    try {
+        SetAccount(selection.first);
+        if (!selection.second.empty()) {
+            SetSite(selection.second);
+        }
+        m_refusedSelection.reset();
+    } catch (const std::exception& error) {
+        HL_LOG(info) << "VeyraConnection: the stored account or site was not selected: " << error.what();
+        m_refusedSelection = std::move(selection);
+    }
+}
+
+void VeyraConnection::RequireSite() const
+{
+    if (m_siteId.empty()) {
+        Raise(ExceptionCode::SITE_NOT_SET);
+    }
+}
+
+} // namespace hl::importexport
