@@ -25,8 +25,9 @@ ObjectManager::~ObjectManager()
 
 void ObjectManager::Add(StateObject& object)
 {
-    HL_ASSERT(m_objects.find(object.GetObjectId()) == m_objects.end());
-    m_objects.emplace(object.GetObjectId(), &object);
+    // One look-up: opening a plan registers every object through here.
+    const bool added = m_objects.emplace(object.GetObjectId(), &object).second;
+    HL_ASSERT(added);
 }
 
 void ObjectManager::Remove(const boost::uuids::uuid& objectId)

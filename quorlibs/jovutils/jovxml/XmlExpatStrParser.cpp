@@ -13,6 +13,19 @@ CJovStringW XmlExpatStrParser::Utf8ToWide(const char* text, int length)
     if (text == nullptr || length <= 0) {
         return {};
     }
+    // Ids, numbers and words are short and ASCII: widened in place, without
+    // the measuring pass of the general conversion.
+    constexpr int asciiMax = 64;
+    if (length <= asciiMax) {
+        char16_t wide[asciiMax];
+        int i = 0;
+        for (; i < length && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
+            wide[i] = static_cast<char16_t>(text[i]);
+        }
+        if (i == length) {
+            return CJovStringW(wide, length);
+        }
+    }
     return CJovStringW(text, length, jov::text_traits::cpUtf8);
 }
 

@@ -123,6 +123,32 @@ TEST(XmlExpatParserTest, EventsArriveAsWideTextWithAttributesInNameOrder)
     EXPECT_EQ(parser.stacks, (std::vector<std::size_t>{1, 2}));
 }
 
+// Attribute values take a short way when they are ASCII: values that are
+// not, end in a non-ASCII character or sit at the length where the short
+// way stops must come out the same as the others.
+TEST(XmlExpatParserTest, AttributeValuesOfEveryLengthAndAlphabetArriveWhole)
+{
+    struct Case {
+        std::string utf8;
+        std::u16string wide;
+    };
+    const std::vector<Case> cases = {
+        {"DPT12", u"DPT12"},
+        {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
+        {"abc\xE2\x82\xAC", u"abc\u20AC"},
+        {std::string(63, 'x') + "\xC3\xA9", std::u16string(63, u'x') + u"\u00E9"},
+        {std::string(64, 'y'), std::u16string(64, u'y')},
+        {std::string(65, 'z'), std::u16string(65, u'z')},
+        {std::string(200, 'q') + "\xF0\x9F\x98\x80", std::u16string(200, u'q') + u"\U0001F600"},
+    };
+    for (const Case& entry : cases) {
+        RecordingStrParser parser;
+        ASSERT_TRUE(parser.Parse("<r v=\"" + entry.utf8 + "\"/>")) << entry.utf8;
+        ASSERT_EQ(parser.events.size(), 2u);
+        EXPECT_EQ(parser.events[0], u"<r v=" + entry.wide) << entry.utf8;
+    }
+}
+
 TEST(XmlExpatParserTest, ExceptionOfAnEventReachesTheCallerAndResetStartsClean)
 {
     RecordingStrParser parser;

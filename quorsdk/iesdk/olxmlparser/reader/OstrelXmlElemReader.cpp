@@ -514,10 +514,11 @@ bool OstrelXmlElemReader::ResolvePolylinePoints(const DexPolyLine* only)
     auto entry = only != nullptr ? m_polylinePoints.find(only) : m_polylinePoints.begin();
     while (entry != m_polylinePoints.end()) {
         auto* polyline = const_cast<DexPolyLine*>(entry->first);
-        polyline->ReserveVertices(std::size_t(polyline->GetReferenceCount()) + entry->second.size());
-        for (const PolylinePoint& point : entry->second) {
-            if (point.own) {
-                polyline->AddReference(point.own, point.bulge, point.gap);
+        const PolylineVertices& vertices = entry->second;
+        polyline->ReserveVertices(std::size_t(polyline->GetReferenceCount()) + vertices.points.size());
+        for (const PolylinePoint& point : vertices.points) {
+            if (point.own != 0) {
+                polyline->AddReference(vertices.own[point.own - 1], point.bulge, point.gap);
                 continue;
             }
             if (!IsPlanObjectType(point.id.type)) {
@@ -550,13 +551,7 @@ void OstrelXmlElemReader::WithdrawTarget(const void* target)
     m_drawnByCode.erase(target);
     // A dropped record that was linked already (an object of a refused
     // block definition) must not be found under its id any more.
-    for (auto link = m_linked.begin(); link != m_linked.end();) {
-        if (link->second.object == target) {
-            link = m_linked.erase(link);
-        } else {
-            ++link;
-        }
-    }
+    m_linked.RemoveObject(target);
 }
 
 void OstrelXmlElemReader::RetargetRequests(const void* from, void* to)

@@ -13,6 +13,7 @@
 // IDexRawDataInterface pointers, every other kind as a pointer to its own
 // record class.
 
+#include "reader/OstrelLinkTable.h"
 #include "reader/OstrelXmlReader.h"
 
 #include "jovsys/jov_systime.h"
@@ -27,7 +28,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -645,22 +645,25 @@ public:
     bool SolveOriginPointReference(void* target, std::int32_t type, void* linked);
 
 private:
-    struct LinkedObject {
-        void* object = nullptr;
-        std::int32_t type = 0;
-    };
     // The id is parsed when the point is recorded; one that does not parse
     // keeps the type code 0, which names no plan object.
+    // A waiting vertex; a million of them are kept for a large plan, so it
+    // is small and refers to the line's own points by number.
     struct PolylinePoint {
         ObjectId id;
-        // Set for a vertex of the line's own, which needs no lookup.
-        boost::shared_ptr<DexObject> own;
         double bulge = 0.0;
+        // 1 + the index in the line's own points for a vertex of the line's
+        // own, which needs no lookup; 0 for a reference.
+        std::uint32_t own = 0;
         bool gap = false;
+    };
+    struct PolylineVertices {
+        std::vector<PolylinePoint> points;
+        std::vector<boost::shared_ptr<DexObject>> own;
     };
     // Records a point reference, its id not empty, at the end of a line's
     // list.
-    void PushPolylinePoint(std::vector<PolylinePoint>& points, const jov_text::CJovStringW& pointId, double bulge,
+    void PushPolylinePoint(PolylineVertices& vertices, const jov_text::CJovStringW& pointId, double bulge,
                            bool gap);
     // The position or triangle list of the open surface, parsed entry by
     // entry while its text arrives.
@@ -758,22 +761,11 @@ private:
     boost::shared_ptr<Record> FindShared(const std::map<ObjectId, boost::shared_ptr<Record>>& table,
                                          const jov_text::CJovStringW& id) const;
 
-    struct ObjectIdHash {
-        std::size_t operator()(const ObjectId& id) const
-        {
-            // splitmix64 of the number with the type in its top bits.
-            std::uint64_t key = id.number ^ (std::uint64_t(std::uint32_t(id.type)) << 56);
-            key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
-            key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
-            return std::size_t(key ^ (key >> 31));
-        }
-    };
-
-    // Looked up once for every reference of a document: hashed, not sorted.
-    std::unordered_map<ObjectId, LinkedObject, ObjectIdHash> m_linked;
+    // Looked up once for every reference of a document.
+    OstrelLinkTable m_linked;
     // Waiting requests by id; equal ids keep the order they were added in.
     std::multimap<ObjectId, RequestPtr> m_pending;
-    std::map<const DexPolyLine*, std::vector<PolylinePoint>> m_polylinePoints;
+    std::map<const DexPolyLine*, PolylineVertices> m_polylinePoints;
     std::unique_ptr<DexSurface> m_surface;
     SurfaceList m_surfaceList;
     boost::shared_ptr<DexBlockDefinition> m_blockDefinition;

@@ -16,6 +16,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace jov::ie {
@@ -167,14 +169,30 @@ CJovStringW OstrelXmlElemReader::ReadIdAttribute(const jov::XmlElement::Ptr& ele
     return id;
 }
 
+namespace {
+
+// The decimal digits of an id's number, as the listener receives them; one
+// of these is made for every object read.
+CJovStringW OstrelIdNumberText(std::uint64_t number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    char16_t wide[24];
+    const auto length = static_cast<int>(end - digits);
+    std::copy(digits, end, wide);
+    return CJovStringW(wide, length);
+}
+
+} // namespace
+
 void* OstrelXmlElemReader::FindLinked(const ObjectId& id) const
 {
-    const auto found = m_linked.find(id);
+    const OstrelLinkTable::Entry* found = m_linked.Find(id.type, id.number);
     // A record linked under the prefix of another kind is not of this kind.
-    if (found == m_linked.end() || found->second.type != id.type) {
+    if (found == nullptr || found->linkType != id.type) {
         return nullptr;
     }
-    return found->second.object;
+    return found->object;
 }
 
 void* OstrelXmlElemReader::FindLinkedObject(const CJovStringW& text) const
@@ -201,14 +219,13 @@ void OstrelXmlElemReader::LinkObject(const CJovStringW& text, void* object, std:
     if (!ParseObjectId(text, id)) {
         ThrowError(kHelpersSource, __LINE__, jov_text::Format(u"Parsed an invalid id (%s)", text.GetString()));
     }
-    if (m_linked.count(id) != 0) {
+    if (!m_linked.Add(id.type, id.number, object, type)) {
         ThrowError(kHelpersSource, __LINE__,
                    jov_text::Format(u"Cannot link the object because the id provided (%s) is already linked",
                                     text.GetString()));
     }
-    m_linked.emplace(id, LinkedObject{object, type});
     if (m_listener != nullptr) {
-        m_listener->OnObjectLinked(object, type, jov_text::Format(u"%llu", static_cast<unsigned long long>(id.number)));
+        m_listener->OnObjectLinked(object, type, OstrelIdNumberText(id.number));
     }
     if (type != id.type) {
         // Linked, so that the id stays taken, but nothing waiting for an id
@@ -421,21 +438,24 @@ void OstrelXmlElemReader::AddPolylinePoint(DexPolyLine* polyline, const CJovStri
     PushPolylinePoint(m_polylinePoints[polyline], pointId, bulge, gap);
 }
 
-void OstrelXmlElemReader::PushPolylinePoint(std::vector<PolylinePoint>& points, const CJovStringW& pointId,
+void OstrelXmlElemReader::PushPolylinePoint(PolylineVertices& vertices, const CJovStringW& pointId,
                                             double bulge, bool gap)
 {
     ObjectId id;
     if (!ParseObjectId(pointId, id)) {
         id = ObjectId();
     }
-    points.push_back(PolylinePoint{id, {}, bulge, gap});
+    vertices.points.push_back(PolylinePoint{id, bulge, 0, gap});
 }
 
 void OstrelXmlElemReader::AddPolylineOwnPoint(DexPolyLine* polyline, const boost::shared_ptr<DexObject>& point,
                                               double bulge, bool gap)
 {
     if (polyline != nullptr && point) {
-        m_polylinePoints[polyline].push_back(PolylinePoint{ObjectId(), point, bulge, gap});
+        PolylineVertices& vertices = m_polylinePoints[polyline];
+        vertices.own.push_back(point);
+        vertices.points.push_back(
+            PolylinePoint{ObjectId(), bulge, static_cast<std::uint32_t>(vertices.own.size()), gap});
     }
 }
 

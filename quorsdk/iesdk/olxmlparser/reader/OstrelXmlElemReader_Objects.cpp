@@ -589,11 +589,11 @@ void OstrelXmlElemReader::ReadPolylinePoints(DexPolyLine& line, const jov::XmlEl
 
     const bool references = line.IsReferenceMode();
     // The line's waiting vertices, looked up once for all its references.
-    std::vector<PolylinePoint>* points = nullptr;
+    PolylineVertices* points = nullptr;
     if (references) {
         // One allocation for the line's vertices instead of a growing list.
         points = &m_polylinePoints[&line];
-        points->reserve(points->size() + element->GetChildren().size());
+        points->points.reserve(points->points.size() + element->GetChildren().size());
     }
     std::int64_t index = 0;
     for (const jov::XmlElement::Ptr& vertex : element->GetChildren()) {
