@@ -124,6 +124,9 @@ ObjectSelectionDialog::ObjectSelectionDialog(
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_tree->header()->setStretchLastSection(false);
+    // Contents are measured on the rows in sight: a filter keystroke over
+    // thousands of objects must not measure a thousand rows again.
+    m_tree->header()->setResizeContentsPrecision(0);
     m_tree->setItemDelegateForColumn(0, new ObjectNameEditDelegate(m_tree));
     auto* colorDelegate = new ItemDelegate(m_tree);
     colorDelegate->SetType(QMetaType::QColor);
