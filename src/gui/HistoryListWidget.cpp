@@ -76,6 +76,15 @@ void HistoryListWidget::SetHistory(const hl::serialization::HistoryManager& hist
     UpdateLabel();
 }
 
+void HistoryListWidget::Clear()
+{
+    {
+        const QSignalBlocker blocker(m_list);
+        m_list->clear();
+    }
+    UpdateLabel();
+}
+
 QString HistoryListWidget::GetLabelText() const
 {
     return m_label->text();

@@ -39,6 +39,8 @@ public:
     // first, or the redo steps along the last branch in the order they are
     // redone. The first row starts selected.
     void SetHistory(const hl::serialization::HistoryManager& history);
+    // No steps: without a document.
+    void Clear();
 
     ListWidget* GetList() const { return m_list; }
     QString GetLabelText() const;
