@@ -210,9 +210,10 @@ void View::ShowSettings()
 
 void View::GoTo()
 {
-    ObjectSelectionDialog dialog(GetObjects(), nullptr);
-    if (dialog.exec() == QDialog::Accepted && !dialog.GetChosenObjects().empty()) {
-        ShowObjects(dialog.GetChosenObjects());
+    ObjectSelectionDialog dialog(domain::Object::ClassId(), GetObjects(), ObjectSelectionDialog::MultipleSelection,
+                                 nullptr);
+    if (dialog.exec() == QDialog::Accepted && !dialog.GetSelectedObjects().empty()) {
+        ShowObjects(dialog.GetSelectedObjects());
     }
 }
 

@@ -4,54 +4,85 @@
 #include "serialization/Snapshot.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace hl::gui {
 
+void ListWidget::SelectUpTo(int row)
+{
+    QItemSelection selection;
+    if (row >= 0 && count() > 0) {
+        selection.select(model()->index(0, 0), model()->index(std::min(row, count() - 1), 0));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void ListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (const QListWidgetItem* item = itemAt(event->pos())) {
+        SelectUpTo(row(item));
+    }
+}
+
 HistoryListWidget::HistoryListWidget(int kind, QWidget* parent)
     : QWidget(parent)
-    , m_kind(kind)
-    , m_list(new QListWidget(this))
+    , m_undo(kind == 0)
+    , m_list(new ListWidget(this))
     , m_label(new QLabel(this))
 {
-    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    setMouseTracking(true);
     m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::ContiguousSelection);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     layout->addWidget(m_label);
-    // Pointing at a step selects it with every newer one: they go together.
-    connect(m_list, &QListWidget::itemEntered, this,
-            [this](QListWidgetItem* item) { SelectUpTo(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &HistoryListWidget::UpdateLabel);
+    // A click takes the step with every step before it, as pointing does.
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        SelectUpTo(m_list->row(item));
+        m_list->SelectUpTo(m_list->row(item));
         int highest = -1;
         for (const QModelIndex& index : m_list->selectionModel()->selectedRows()) {
             highest = std::max(highest, index.row());
         }
         Q_EMIT Clicked(highest);
     });
-    UpdateLabel();
 }
 
 void HistoryListWidget::SetHistory(const hl::serialization::HistoryManager& history)
 {
-    m_list->clear();
+    QStringList names;
     const hl::serialization::Snapshot* node = &history.GetHead();
-    if (m_kind == 0) {
+    if (m_undo) {
         for (; node->GetParent() != nullptr; node = node->GetParent()) {
-            m_list->addItem(QString::fromStdString(node->GetName()));
+            names.append(QString::fromStdString(node->GetName()));
         }
     } else {
         while (!node->GetChildren().empty()) {
             node = node->GetChildren().back();
-            m_list->addItem(QString::fromStdString(node->GetName()));
+            names.append(QString::fromStdString(node->GetName()));
         }
     }
-    SelectUpTo(m_list->count() > 0 ? 0 : -1);
+    {
+        const QSignalBlocker blocker(m_list);
+        m_list->clear();
+        m_list->addItems(names);
+    }
+    m_list->SelectUpTo(names.isEmpty() ? -1 : 0);
+    UpdateLabel();
+}
+
+void HistoryListWidget::Clear()
+{
+    {
+        const QSignalBlocker blocker(m_list);
+        m_list->clear();
+    }
+    UpdateLabel();
 }
 
 QString HistoryListWidget::GetLabelText() const
@@ -59,19 +90,10 @@ QString HistoryListWidget::GetLabelText() const
     return m_label->text();
 }
 
-void HistoryListWidget::SelectUpTo(int row)
-{
-    const QSignalBlocker blocker(m_list);
-    for (int index = 0; index < m_list->count(); ++index) {
-        m_list->item(index)->setSelected(index <= row);
-    }
-    UpdateLabel();
-}
-
 void HistoryListWidget::UpdateLabel()
 {
-    const int count = static_cast<int>(m_list->selectedItems().size());
-    m_label->setText(m_kind == 0 ? tr("Undo %n action(s)", nullptr, count) : tr("Redo %n action(s)", nullptr, count));
+    const int count = static_cast<int>(m_list->selectionModel()->selectedRows().size());
+    m_label->setText(m_undo ? tr("Undo %n action(s)", nullptr, count) : tr("Redo %n action(s)", nullptr, count));
 }
 
 } // namespace hl::gui

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QListWidget>
 #include <QWidget>
 
 class QLabel;
-class QListWidget;
 
 namespace hl::serialization {
 class HistoryManager;
@@ -11,20 +11,38 @@ class HistoryManager;
 
 namespace hl::gui {
 
+// A list in which pointing at a row selects it with every row above it, and
+// nothing below; moving the pointer never drags or starts a rubber band.
+class ListWidget : public QListWidget {
+    Q_OBJECT
+
+public:
+    using QListWidget::QListWidget;
+
+    // Selects the rows 0 to the row, deselects the others.
+    void SelectUpTo(int row);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
 // The steps that can be undone (kind 0) or redone (kind 1), shown in the
 // drop-down of the undo and redo buttons, with a label counting the steps
-// the selected row would take.
+// the selected rows take.
 class HistoryListWidget : public QWidget {
     Q_OBJECT
 
 public:
     explicit HistoryListWidget(int kind, QWidget* parent = nullptr);
 
-    // Clears the list and fills it with the descriptions of the undo steps,
-    // newest first, or of the redo steps in the order they are redone.
+    // Refills the list: the undo steps from the current one back to the
+    // first, or the redo steps along the last branch in the order they are
+    // redone. The first row starts selected.
     void SetHistory(const hl::serialization::HistoryManager& history);
+    // No steps: without a document.
+    void Clear();
 
-    QListWidget* GetList() const { return m_list; }
+    ListWidget* GetList() const { return m_list; }
     QString GetLabelText() const;
 
 Q_SIGNALS:
@@ -32,11 +50,10 @@ Q_SIGNALS:
     void Clicked(int row);
 
 private:
-    void SelectUpTo(int row);
     void UpdateLabel();
 
-    int m_kind;
-    QListWidget* m_list;
+    bool m_undo;
+    ListWidget* m_list;
     QLabel* m_label;
 };
 

@@ -24,7 +24,7 @@ HistoryToolButton::HistoryToolButton(int kind, QAction* action, HistorySource so
         if (const hl::serialization::HistoryManager* history = source ? source() : nullptr) {
             list->SetHistory(*history);
         } else {
-            list->GetList()->clear();
+            list->Clear();
         }
     });
     connect(list, &HistoryListWidget::Clicked, this, [this, menu](int row) {

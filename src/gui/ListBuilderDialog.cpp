@@ -5,13 +5,14 @@
 
 namespace hl::gui {
 
-ListBuilderDialog::ListBuilderDialog(const std::vector<ListBuilderItem>& offered,
-                                     const std::vector<ListBuilderItem>& chosen, QWidget* parent)
-    : QDialog(parent)
-    , m_widget(new ListBuilderWidget(offered, chosen, this))
+ListBuilderDialog::ListBuilderDialog(const std::vector<ListBuilderItem>& available,
+                                     const std::vector<ListBuilderItem>& selected, QWidget* parent)
+    : DialogBase<QDialog>(tr("Select Items"), parent)
+    // 16 is a bit that callers of old passed; it has no effect.
+    , m_widget(new ListBuilderWidget(ListBuilderWidget::AvailableList | ListBuilderWidget::SelectedList | 16, this))
 {
-    setWindowTitle(tr("Select Items"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_widget->SetAvailableItems(available);
+    m_widget->SetSelectedItems(selected);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

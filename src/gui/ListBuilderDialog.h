@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/DialogBase.h"
 #include "gui/ListBuilderWidget.h"
 
 #include <QDialog>
@@ -8,12 +9,14 @@
 
 namespace hl::gui {
 
-// The modal "Select Items" dialog around a list builder, with OK and Cancel.
-class ListBuilderDialog : public QDialog {
+// The modal "Select Items" dialog around a list builder with a "Selected:"
+// side, with OK and Cancel; the caller reads the chosen items from the
+// builder after OK.
+class ListBuilderDialog : public DialogBase<QDialog> {
     Q_OBJECT
 
 public:
-    ListBuilderDialog(const std::vector<ListBuilderItem>& offered, const std::vector<ListBuilderItem>& chosen,
+    ListBuilderDialog(const std::vector<ListBuilderItem>& available, const std::vector<ListBuilderItem>& selected,
                       QWidget* parent = nullptr);
 
     ListBuilderWidget* GetListBuilderWidget() const { return m_widget; }

@@ -50,6 +50,18 @@ std::vector<T*> GetSelectionOfClass(const ObjectSet& selection)
     return result;
 }
 
+// The object chosen in the dialog; null when it was cancelled or nothing
+// was chosen.
+template <class T>
+T* ChosenObject(ObjectSelectionDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted) {
+        return nullptr;
+    }
+    const ObjectSet& chosen = dialog.GetSelectedObjects();
+    return chosen.empty() ? nullptr : dynamic_cast<T*>(*chosen.begin());
+}
+
 // One object of the class chosen by the user among the candidates; null
 // when the dialog was cancelled or nothing was chosen.
 template <class T, class Candidates>
@@ -59,12 +71,16 @@ T* AskForObject(const Candidates& candidates, QWidget* parent)
     for (auto* candidate : candidates) {
         objects.insert(candidate);
     }
-    ObjectSelectionDialog dialog(objects, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return nullptr;
-    }
-    const ObjectSet chosen = dialog.GetChosenObjects();
-    return chosen.empty() ? nullptr : dynamic_cast<T*>(*chosen.begin());
+    ObjectSelectionDialog dialog(T::ClassId(), objects, ObjectSelectionDialog::AllowNew, parent);
+    return ChosenObject<T>(dialog);
+}
+
+// One object of the class among those under the class's root object.
+template <class T>
+T* AskForObject(QWidget* parent)
+{
+    ObjectSelectionDialog dialog(T::ClassId(), ObjectSelectionDialog::AllowNew, parent);
+    return ChosenObject<T>(dialog);
 }
 
 // The first selected object of the class, or else one the user chooses.
@@ -147,7 +163,7 @@ void MainWindow::ConnectProjectCommands()
         if (!m_activeView || !project) {
             return;
         }
-        auto* summary = AskForObject<domain::Task>(project->GetTasks(true), this);
+        auto* summary = AskForObject<domain::Task>(this);
         if (!summary) {
             return;
         }

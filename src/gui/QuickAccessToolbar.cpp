@@ -2,6 +2,7 @@
 
 #include "gui/ActionManager.h"
 #include "gui/IconHelpers.h"
+#include "gui/ActionSelectionWidget.h"
 #include "gui/ListBuilderDialog.h"
 
 #include <QAction>
@@ -85,19 +86,16 @@ void QuickAccessToolbar::AddMoreButton()
 
 void QuickAccessToolbar::Customize()
 {
-    const auto makeItem = [](const QString& id, const QAction* action) {
-        return ListBuilderItem{action->text(), id, action->icon(), {}, MakeActionPath(action), false};
-    };
     std::vector<ListBuilderItem> offered;
     for (const auto& [id, action] : m_actionManager.GetActions()) {
-        if (!action->text().isEmpty() && !action->icon().isNull() && !m_commands.contains(id)) {
-            offered.push_back(makeItem(id, action));
+        if (IsOfferedAction(*action) && !m_commands.contains(id)) {
+            offered.push_back(MakeActionItem(id, *action));
         }
     }
     std::vector<ListBuilderItem> chosen;
     for (const QString& id : m_commands) {
         if (const QAction* action = m_actionManager.GetAction(id)) {
-            chosen.push_back(makeItem(id, action));
+            chosen.push_back(MakeActionItem(id, *action));
         }
     }
     ListBuilderDialog dialog(offered, chosen, this);

@@ -10,15 +10,15 @@ import struct
 import zlib
 
 NAMES = """
-add_to_filter add_to_sumtask application_edit application_form_edit application_side_tree arrow_redo
-arrow_repeat arrow_undo baseline baseline_valid brick brick_go bricks bullet_add calculate_timings calculator
+add add_to_filter add_to_sumtask application_edit application_form_edit application_side_tree arrow_bottom arrow_down
+arrow_left arrow_redo arrow_repeat arrow_right arrow_top arrow_undo arrow_up baseline baseline_valid brick brick_go bricks bullet_add calculate_timings calculator
 calendar calendar_valid cartivo_import color_wheel empty_color chart chart_line_edit chart_view cog collapse_all connect cursor cut
 database delete dependency_creator deselect disconnect diskette document_import draw_ellipse draw_line
 draw_polygon error_checking excel_exports expand_all eye eye-close filter find folder_page_white font_color
 gantt_view hand helmet help image intersection items layout layout_add layout_edit layouts_split
 layouts_split_vertical link location_configuration lock lock-unlock manual_move_mode map map_torn map_view
 mass_curve_view mass_haul_view masscurve minus missing multisplit object_color outlook_calendar_week
-page_white page_white_copy page_white_paste plus printer qat remove_hauls report reset_windows_position
+page_white page_white_copy page_white_paste plus printer qat remove_hauls report reset reset_windows_position
 resource_view road save_as select_restangular shape_move_back shape_move_backwards shape_move_forwards
 shape_move_front shape_square show_in_view soil_layers sort_asc_az sort_delete sort_desc_az sql-join-outer
 table table-delete-column table-delete-row table-insert-column table-insert-row table_edit text_bold

@@ -100,10 +100,12 @@ TEST_F(HistoryToolButtonFixture, ChoosingAStepHidesTheMenuAndReportsItsRow)
 TEST_F(HistoryToolButtonFixture, RedoButtonWithoutDocumentShowsAnEmptyListAndFollowsItsCommand)
 {
     hl::gui::HistoryToolButton button(1, &m_redo, [] { return nullptr; }, &m_window);
-    button.GetHistoryList()->SetHistory(*GetHistory());
     m_document->Undo();
+    button.GetHistoryList()->SetHistory(*GetHistory());
+    ASSERT_EQ(button.GetHistoryList()->GetList()->count(), 1);
     button.menu()->popup(QPoint(0, 0));
     EXPECT_EQ(button.GetHistoryList()->GetList()->count(), 0);
+    EXPECT_EQ(button.GetHistoryList()->GetLabelText(), QStringLiteral("Redo 0 action(s)"));
     button.menu()->hide();
 
     m_redo.setEnabled(false);

@@ -40,6 +40,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -263,8 +264,8 @@ TEST_F(MainWindowCommandsTest, ASelectedBaselineIsSetWithoutAskingAndCancelAddsN
     bool asked = false;
     test::AnswerNextModal<hl::gui::ObjectSelectionDialog>([&asked](hl::gui::ObjectSelectionDialog* dialog) {
         asked = true;
-        EXPECT_EQ(dialog->GetList()->count(), 2);
-        dialog->GetList()->setCurrentRow(0);
+        EXPECT_EQ(dialog->GetTree()->topLevelItemCount(), 2);
+        dialog->GetTree()->setCurrentItem(dialog->GetTree()->topLevelItem(0));
         dialog->reject();
     });
     Command("SetProjectBaseline")->trigger();
@@ -282,9 +283,9 @@ TEST_F(MainWindowCommandsTest, AddToFilterIncludesTheSelectedTasksLocationsAndMa
     m_view->Select({m_sample.cutTask, m_sample.road, m_sample.rock, haul});
     const QString filterName = QString::fromStdString(filter->GetName());
     test::AnswerNextModal<hl::gui::ObjectSelectionDialog>([filterName](hl::gui::ObjectSelectionDialog* dialog) {
-        const QList<QListWidgetItem*> items = dialog->GetList()->findItems(filterName, Qt::MatchExactly);
+        const QList<QTreeWidgetItem*> items = dialog->GetTree()->findItems(filterName, Qt::MatchExactly, 0);
         if (!items.isEmpty()) {
-            dialog->GetList()->setCurrentItem(items.constFirst());
+            dialog->GetTree()->setCurrentItem(items.constFirst());
         }
         dialog->accept();
     });

@@ -4,6 +4,7 @@
 #include "gui/ContextManager.h"
 #include "gui/IconHelpers.h"
 #include "gui/ListBuilderDialog.h"
+#include "gui/OrderWidgetBase.h"
 #include "gui/QuickAccessToolbar.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +228,7 @@ TEST_F(QuickAccessToolbarFixture, ChooserOffersRegisteredCommandsWithIconsNotYet
     RunChooser([&](hl::gui::ListBuilderDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Items"));
         QStringList offered;
-        for (const hl::gui::ListBuilderItem& item : dialog.GetListBuilderWidget()->GetOfferedItems()) {
+        for (const hl::gui::ListBuilderItem& item : dialog.GetListBuilderWidget()->GetAvailableItems()) {
             offered.append(item.data.toString());
             if (item.data == "Paste") {
                 EXPECT_EQ(item.toolTip, QStringLiteral("Clipboard | Paste"));
@@ -239,7 +240,7 @@ TEST_F(QuickAccessToolbarFixture, ChooserOffersRegisteredCommandsWithIconsNotYet
         const auto chosen = dialog.GetListBuilderWidget()->GetSelectedItems();
         ASSERT_EQ(chosen.size(), 1U);
         EXPECT_EQ(chosen.front().data.toString(), QStringLiteral("Undo"));
-        EXPECT_FALSE(chosen.front().flag);
+        EXPECT_FALSE(chosen.front().isGroup);
         EXPECT_TRUE(chosen.front().children.empty());
         dialog.resize(500, 300);
         EXPECT_TRUE(dialog.grab().save(hl::gui::test::GetTestArtifactsFolder() + "/quick_access_chooser.png"));
@@ -256,21 +257,21 @@ TEST_F(QuickAccessToolbarFixture, AcceptingTheChooserKeepsOnlyTheChosenRegistere
     AddCommand("Copy");
     m_toolbar->SetCommands({"Undo", "Missing"});
     RunChooser([](hl::gui::ListBuilderDialog& dialog) {
-        QListWidget* offered = dialog.GetListBuilderWidget()->GetOfferedList();
+        QListWidget* offered = dialog.GetListBuilderWidget()->GetAvailableList();
         ASSERT_EQ(offered->count(), 1);
         offered->item(0)->setSelected(true);
-        dialog.GetListBuilderWidget()->AddSelected();
+        dialog.GetListBuilderWidget()->AddSelectedItems();
         dialog.accept();
     });
     EXPECT_EQ(m_toolbar->GetCommands(), (QStringList{"Undo", "Copy"}));
     EXPECT_EQ(ShownItems(), (QStringList{"Undo", "Copy", "[more]"}));
 
     RunChooser([](hl::gui::ListBuilderDialog& dialog) {
-        QListWidget* chosen = dialog.GetListBuilderWidget()->GetChosenList();
+        QListWidget* chosen = dialog.GetListBuilderWidget()->GetSelectedWidget()->GetListWidget();
         for (int row = 0; row < chosen->count(); ++row) {
             chosen->item(row)->setSelected(true);
         }
-        dialog.GetListBuilderWidget()->RemoveSelected();
+        dialog.GetListBuilderWidget()->RemoveSelectedItems();
         dialog.accept();
     });
     EXPECT_TRUE(m_toolbar->GetCommands().isEmpty());
