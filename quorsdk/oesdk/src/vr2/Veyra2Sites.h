@@ -8,8 +8,12 @@
 #include "vr2/LongTermReportList.h"
 #include "vr2/MachineState.h"
 #include "vr2/MachineTransform.h"
+#include "ws/WebSocketClientImplCurl.h"
 
+#include <boost/shared_ptr.hpp>
 #include <boost/thread/thread.hpp>
+
+#include <array>
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +30,11 @@
 namespace jov::cloud::vr2 {
 
 class CVeyra2API;
+class mfkInterfaceNode;
+struct mfkResourceConfiguration;
+struct MachineUpdateJson;
+struct MachinePositionJson;
+struct MachineRotationJson;
 struct MaterialJson;
 struct MaterialViewPageJson;
 
@@ -33,7 +42,8 @@ struct MaterialViewPageJson;
 // account, the current site, its object cache, live-model tables and report
 // list, and the operations of the site interface. One recursive lock guards
 // all of it; it is held across a request only where an operation says so.
-class CVeyra2Sites : public virtual IVeyra2Sites, public virtual IJwtRefresher
+// The live-model web socket feeds SiteMessageHandler on the client's thread.
+class CVeyra2Sites : public ws::WebSocketClientImplCurl, public virtual IVeyra2Sites, public virtual IJwtRefresher
 {
 public:
     // The pause between two polls of a site job.
@@ -45,8 +55,8 @@ public:
     static constexpr int MaxHaulTicketPages = 10000;
     static constexpr std::int64_t UploadPartSize = 5242880;
 
-    // Milliseconds since 1601-01-01 UTC, the clock of the live updates.
-    using FileTimeClock = std::function<std::int64_t()>;
+    // Milliseconds since 1970-01-01 UTC, the clock of the live updates.
+    using LiveClock = std::function<std::int64_t()>;
     static constexpr std::int64_t MachineExpiryMs = 300000;
 
     CVeyra2Sites(std::string apiAddress, std::string supportPageAddress, CVeyra2API* connection);
@@ -157,8 +167,22 @@ public:
     // Drops every machine whose last update lies more than five minutes
     // before `nowMs` and tells the expiry subscribers its later device key.
     void ExpireMachines(std::int64_t nowMs);
-    void SetFileTimeClock(FileTimeClock clock);
-    static std::int64_t FileTimeNowMs();
+    void SetLiveClock(LiveClock clock);
+    static std::int64_t UnixNowMs();
+
+    // The web-socket message handler: one site event per frame. Events that
+    // are not JSON, of another type or malformed change nothing.
+    void OnFrame(const ws::WebSocketFrame& frame, bool fin) override;
+    void SiteMessageHandler(const ws::WebSocketFrame& frame, bool fin);
+    // The live view's records applied to an asset state and position.
+    static bool LiveAssetMapping(const MachineUpdateJson& record, AssetState& state);
+    static bool LivePositionMapping(const MachinePositionJson& record, AssetPosition& position);
+    static bool LiveRotationMapping(const MachineRotationJson& record, AssetPosition& position);
+    // Sets the world matrix of a node and its children from the parent's
+    // (column-major 4x4).
+    static void NodeTransformUpdate(mfkInterfaceNode& node, const std::array<double, 16>& parent);
+    // The resource configuration kept under an ac_uuid; empty when none.
+    boost::shared_ptr<mfkResourceConfiguration> GetResourceConfiguration(const std::u16string& acUuid);
 
     // Replaces the pause between job polls (tests pause without waiting).
     void SetJobPause(JobPause pause);
@@ -195,6 +219,14 @@ protected:
     void WatchLongTermReports();
 
 private:
+    // The steps of SiteMessageHandler by event type.
+    void HandleResourceConfiguration(const json::Value& event);
+    void HandleReplicate(const json::Value& event);
+    void HandleAsset(const json::Value& event);
+    void HandleState(const json::Value& event);
+    std::int64_t LiveNowMs();
+    // Makes this site the source of render resources and their textures.
+    void RegisterResourceDownloads();
     // Caches a record and updates the children index; the caller holds
     // m_sitesLock.
     void CacheRecordLocked(const RecordPtr& record);
@@ -225,13 +257,15 @@ private:
     std::map<std::u16string, MachineState> m_machineStates;
     std::map<std::u16string, std::u16string> m_deviceMachines;
     std::map<std::u16string, MachineTransform> m_machineTransforms;
+    std::map<std::u16string, boost::shared_ptr<mfkResourceConfiguration>> m_resourceConfigurations;
+    std::u16string m_liveModelSiteId;
     LongTermReportList m_longTermReports;
     std::string m_liveModelSubscription;
     SupportDeskLease m_lease;
     std::map<std::u16string, std::map<std::u16string, RecordPtr>> m_objects;
     std::map<std::u16string, std::set<std::u16string>> m_children;
     std::u16string m_lastTransferError;
-    FileTimeClock m_fileTimeClock;
+    LiveClock m_liveClock;
     JobPause m_jobPause;
 };
 
