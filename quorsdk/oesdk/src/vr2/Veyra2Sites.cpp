@@ -369,10 +369,6 @@ std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const
 // Operations whose requests this object does not make yet answer their
 // failure value.
 
-std::uint32_t CVeyra2Sites::RegisterForSiteEvents(const std::u16string&, IVeyra2EventCallback*) { return 0; }
-
-bool CVeyra2Sites::StartLiveView(const std::u16string&, std::int32_t) { return false; }
-
 std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
 
 bool CVeyra2Sites::GetLongTermReports() { return false; }

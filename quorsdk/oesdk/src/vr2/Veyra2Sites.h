@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json/JsonTypes.h"
+#include "restUtils/RegisterForEventsCallback.h"
 #include "sso/SSOTypes.h"
 #include "vr2/IJwtRefresher.h"
 #include "vr2/HaulTicket.h"
@@ -43,7 +44,11 @@ struct MaterialViewPageJson;
 // list, and the operations of the site interface. One recursive lock guards
 // all of it; it is held across a request only where an operation says so.
 // The live-model web socket feeds SiteMessageHandler on the client's thread.
-class CVeyra2Sites : public ws::WebSocketClientImplCurl, public virtual IVeyra2Sites, public virtual IJwtRefresher
+// The live-view stream arrives through the RegisterForEventsCallback base.
+class CVeyra2Sites : public ws::WebSocketClientImplCurl,
+                     public RegisterForEventsCallback,
+                     public virtual IVeyra2Sites,
+                     public virtual IJwtRefresher
 {
 public:
     // The pause between two polls of a site job.
@@ -181,6 +186,22 @@ public:
     // Sets the world matrix of a node and its children from the parent's
     // (column-major 4x4).
     static void NodeTransformUpdate(mfkInterfaceNode& node, const std::array<double, 16>& parent);
+    // The live-view stream: every chunk is taken; complete "event: " and
+    // "data: " line pairs are applied to the asset tables.
+    bool AcceptChunk(const std::u16string& chunk) override;
+    void OnRejectedChunk(const std::u16string& chunk) override;
+    void ProcessEvents() override;
+    void ProcessLiveViewEvents();
+    // Applies the JSON of one "event: update" block.
+    void ApplyLiveViewUpdate(std::u16string_view data);
+    // The site-event subscription the queued command runs: true once the
+    // stream ended, false without a valid token.
+    bool SubscribeSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback);
+    // The body of the live-view thread: 0 when the stream ended, -1 without
+    // a token.
+    int LiveViewThreadBody(const std::u16string& siteId, std::int32_t pushIntervalSeconds);
+    // The path of a site's live-view stream; intervals below 2 s ask for 5 s.
+    std::string LiveViewPath(const std::u16string& siteId, std::int32_t pushIntervalSeconds);
     // The resource configuration kept under an ac_uuid; empty when none.
     boost::shared_ptr<mfkResourceConfiguration> GetResourceConfiguration(const std::u16string& acUuid);
 
