@@ -339,6 +339,11 @@ void CVeyra2Sites::WatchLongTermReports()
                 if (machines)
                     ExpireMachines(LiveNowMs());
             }
+            try {
+                PollRunningReports();
+            } catch (const std::exception& error) {
+                m_connection->Hub().Log(2, "report: a poll was dropped: %s", error.what());
+            }
             boost::this_thread::sleep_until(started + boost::chrono::seconds(1));
         }
     } catch (const boost::thread_interrupted&) {
@@ -371,21 +376,5 @@ std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const
 
 std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
 
-bool CVeyra2Sites::GetLongTermReports() { return false; }
-
-bool CVeyra2Sites::CreateLongTermReport(VrReport&) { return false; }
-
-bool CVeyra2Sites::DownloadReportFile(const VrReport&, const std::u16string&, bool, IProgressHandle*)
-{
-    return false;
-}
-
-bool CVeyra2Sites::DownloadReport(const std::u16string&, const std::u16string&, const std::u16string&,
-                                  const std::u16string&, bool, IProgressHandle*)
-{
-    return false;
-}
-
-bool CVeyra2Sites::SetReportArchived(VrReport&) { return false; }
 
 } // namespace jov::cloud::vr2

@@ -175,6 +175,10 @@ public:
     void SetLiveClock(LiveClock clock);
     static std::int64_t UnixNowMs();
 
+    // Length, area, volume or mass units per base unit for a unit name; 1.0
+    // for a name no table holds.
+    static double GetUnitConversionFactor(const std::u16string& unitName);
+
     // The web-socket message handler: one site event per frame. Events that
     // are not JSON, of another type or malformed change nothing.
     void OnFrame(const ws::WebSocketFrame& frame, bool fin) override;
@@ -238,6 +242,10 @@ protected:
     CVeyra2API* Connection() const { return m_connection; }
     // The loop of the long-term report thread.
     void WatchLongTermReports();
+    // One pass over the running reports, the last first: each is asked for
+    // its state, and the first that no longer runs leaves the running list
+    // and is announced. Requests run outside the site lock.
+    void PollRunningReports();
 
 private:
     // The steps of SiteMessageHandler by event type.
