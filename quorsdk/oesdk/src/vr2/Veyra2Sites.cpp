@@ -50,14 +50,14 @@ CVeyra2Sites::~CVeyra2Sites()
 {
     // The threads and the web socket read this object: none may outlive it.
     StopSiteThreads();
-    ws::WebSocketClientImplCurl::Stop();
-    WithdrawAssetDownloadSite(this);
 }
 
 void CVeyra2Sites::StopSiteThreads()
 {
     StopLiveView();
     StopLongTermReport();
+    ws::WebSocketClientImplCurl::Stop();
+    WithdrawAssetDownloadSite(this);
 }
 
 SiteMap CVeyra2Sites::GetSites()
@@ -118,7 +118,7 @@ void CVeyra2Sites::ResetSiteState()
     m_objects.clear();
     m_children.clear();
     m_longTermReports = LongTermReportList{};
-    m_lease = SupportDeskLease{};
+    m_lease = DeskLease{};
 }
 
 void CVeyra2Sites::LoadOwnerSites(const std::u16string& ownerId)
@@ -374,7 +374,6 @@ std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const
 // Operations whose requests this object does not make yet answer their
 // failure value.
 
-std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
 
 
 } // namespace jov::cloud::vr2

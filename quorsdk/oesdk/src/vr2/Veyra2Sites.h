@@ -4,6 +4,7 @@
 #include "restUtils/RegisterForEventsCallback.h"
 #include "sso/SSOTypes.h"
 #include "vr2/IJwtRefresher.h"
+#include "vr2/DeskLease.h"
 #include "vr2/HaulTicket.h"
 #include "vr2/IVeyra2Sites.h"
 #include "vr2/LongTermReportList.h"
@@ -163,7 +164,8 @@ public:
     // Forgets what was kept of the current site: live view stopped; object
     // cache, children index, report list and support-desk lease emptied.
     void ResetSiteState();
-    // Stops the live-view and long-term report threads and waits for them.
+    // Stops the live-view and long-term report threads and the live-model
+    // web socket, and waits for them.
     void StopSiteThreads();
 
     // The live-model tables as the live updates fill them.
@@ -248,6 +250,9 @@ protected:
     void PollRunningReports();
 
 private:
+    // The pairing of a device on a remote-support desk, found page by page
+    // with requests signed by the lease; empty when none is.
+    std::u16string FindDeskPairing(const DeskLease& lease, const std::u16string& deviceId);
     // The steps of SiteMessageHandler by event type.
     void HandleResourceConfiguration(const json::Value& event);
     void HandleReplicate(const json::Value& event);
@@ -266,15 +271,6 @@ private:
     // POSTs a JSON body (taken from `body`) to a site-service path.
     bool PostEventBody(const std::string& path, json::Document& body);
 
-    struct SupportDeskLease
-    {
-        std::u16string deskId;
-        std::u16string deviceId;
-        std::u16string address;
-        std::u16string token;
-        std::int64_t expiry = 0;
-    };
-
     CVeyra2API* m_connection;
     std::string m_apiAddress;
     std::string m_supportPageAddress;
@@ -290,7 +286,7 @@ private:
     std::u16string m_liveModelSiteId;
     LongTermReportList m_longTermReports;
     std::string m_liveModelSubscription;
-    SupportDeskLease m_lease;
+    DeskLease m_lease;
     std::map<std::u16string, std::map<std::u16string, RecordPtr>> m_objects;
     std::map<std::u16string, std::set<std::u16string>> m_children;
     std::u16string m_lastTransferError;
@@ -303,5 +299,11 @@ private:
 // looked at once, so a cycle in the index ends. An empty pattern matches
 // every record.
 bool MatchesPattern(CVeyra2Sites& sites, const RecordPtr& record, std::u16string_view pattern);
+
+// The text a remote-support directory request is signed over: the
+// credential id, the method, the path, the query, the date and the digest of
+// the empty body, each on a line of its own, and an empty line.
+std::string DeskSignedText(const std::string& credential, const std::string& path, const std::string& query,
+                           const std::string& date);
 
 } // namespace jov::cloud::vr2

@@ -58,6 +58,22 @@ bool ReadReplicated(const std::vector<std::uint8_t>& bytes, std::size_t offset, 
     return true;
 }
 
+// One replicated number as a JSON number (floating point or integer) and
+// how many bytes it takes.
+template <class T>
+bool ReadReplicatedNumber(const std::vector<std::uint8_t>& bytes, std::size_t offset, json::Value& number,
+                          std::size_t& size)
+{
+    T value{};
+    const bool inside = ReadReplicated(bytes, offset, value);
+    if constexpr (std::is_floating_point_v<T>)
+        number.SetDouble(value);
+    else
+        number.SetInt(value);
+    size = sizeof(T);
+    return inside;
+}
+
 // Sets the replicated values of one component from its decoded bytes. An
 // entry of an unknown type is skipped without moving on; one whose bytes lie
 // outside the payload, or that names no value, sets nothing.
@@ -70,34 +86,18 @@ void ApplyReplicatedValues(mfkComponent& component, const mfkReplicateInterface&
         json::Value number;
         std::size_t size = 0;
         bool inside = false;
-        if (type == u"float") {
-            float value = 0;
-            inside = ReadReplicated(bytes, offset, value);
-            number.SetDouble(value);
-            size = 4;
-        } else if (type == u"double") {
-            double value = 0;
-            inside = ReadReplicated(bytes, offset, value);
-            number.SetDouble(value);
-            size = 8;
-        } else if (type == u"int8") {
-            std::int8_t value = 0;
-            inside = ReadReplicated(bytes, offset, value);
-            number.SetInt(value);
-            size = 1;
-        } else if (type == u"int16") {
-            std::int16_t value = 0;
-            inside = ReadReplicated(bytes, offset, value);
-            number.SetInt(value);
-            size = 2;
-        } else if (type == u"int32") {
-            std::int32_t value = 0;
-            inside = ReadReplicated(bytes, offset, value);
-            number.SetInt(value);
-            size = 4;
-        } else {
+        if (type == u"float")
+            inside = ReadReplicatedNumber<float>(bytes, offset, number, size);
+        else if (type == u"double")
+            inside = ReadReplicatedNumber<double>(bytes, offset, number, size);
+        else if (type == u"int8")
+            inside = ReadReplicatedNumber<std::int8_t>(bytes, offset, number, size);
+        else if (type == u"int16")
+            inside = ReadReplicatedNumber<std::int16_t>(bytes, offset, number, size);
+        else if (type == u"int32")
+            inside = ReadReplicatedNumber<std::int32_t>(bytes, offset, number, size);
+        else
             continue;
-        }
         if (inside && entry.valueRef)
             component.SetValue(*entry.valueRef, number);
         offset += size;

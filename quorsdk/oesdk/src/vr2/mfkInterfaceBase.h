@@ -16,7 +16,9 @@ class mfkInterfaceBase
 {
 public:
     using PoolAllocator = rapidjson::MemoryPoolAllocator<>;
-    static constexpr std::size_t PoolChunk = 65536;
+    // Small chunks: a configuration has thousands of interfaces, most of
+    // them holding a few values; larger values get a chunk of their own.
+    static constexpr std::size_t PoolChunk = 4096;
 
     mfkInterfaceBase() = default;
     virtual ~mfkInterfaceBase();

@@ -6,6 +6,27 @@
 
 namespace jov::cloud::vr2 {
 
+namespace {
+
+// One item per object element of the array; false when it is no array.
+template <class Item>
+bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+{
+    list.clear();
+    if (!array.IsArray())
+        return false;
+    for (const json::Value& element : array.GetArray()) {
+        if (!element.IsObject())
+            continue;
+        auto item = boost::make_shared<Item>();
+        item->Read(element, owner);
+        list.push_back(item);
+    }
+    return true;
+}
+
+} // namespace
+
 double mfkInterfaceData::GetDouble(const std::u16string& key) const
 {
     const auto found = find(key);
@@ -40,17 +61,7 @@ bool mfkInterfaceData::Read(const json::Value& object, mfkInterfaceBase& owner)
 bool mfkInterfaceData::ReadList(const json::Value& array, mfkInterfaceBase& owner,
                                 std::vector<boost::shared_ptr<mfkInterfaceData>>& list)
 {
-    list.clear();
-    if (!array.IsArray())
-        return false;
-    for (const json::Value& element : array.GetArray()) {
-        if (!element.IsObject())
-            continue;
-        auto item = boost::make_shared<mfkInterfaceData>();
-        item->Read(element, owner);
-        list.push_back(item);
-    }
-    return true;
+    return ReadMfkItemList(array, owner, list);
 }
 
 bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
@@ -72,17 +83,7 @@ bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
 bool mfkInterfaceNode::ReadList(const json::Value& array, mfkInterfaceBase& owner,
                                 std::vector<boost::shared_ptr<mfkInterfaceNode>>& list)
 {
-    list.clear();
-    if (!array.IsArray())
-        return false;
-    for (const json::Value& element : array.GetArray()) {
-        if (!element.IsObject())
-            continue;
-        auto node = boost::make_shared<mfkInterfaceNode>();
-        node->Read(element, owner);
-        list.push_back(node);
-    }
-    return true;
+    return ReadMfkItemList(array, owner, list);
 }
 
 } // namespace jov::cloud::vr2
