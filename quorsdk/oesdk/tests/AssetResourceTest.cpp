@@ -121,7 +121,11 @@ TEST(AssetResourceTextures, TexturesLiveInTheTemporaryFolderAsLongAsTheirMateria
             R"("n": {"texture_href": "https://cdn.test/missing.png"}},)"
             R"("transforms": {"t": {"shapes": [{"type": "mesh", "material": "m"}, {"type": "mesh", "material": "n"}]}}})");
         texture = resource.transforms.at(u"t").at(0).material->texture;
-        EXPECT_EQ(texture, AssetTexturePath(u"wood.png"));
+        // A file of its own beside the name rule's file, in the private folder.
+        const std::u16string named = AssetTexturePath(u"wood.png");
+        const std::size_t slash = named.rfind(u'/');
+        EXPECT_EQ(texture.substr(0, slash + 1), named.substr(0, slash + 1));
+        EXPECT_EQ(texture.substr(texture.size() - 9), u"-wood.png");
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(texture)));
         EXPECT_TRUE(resource.transforms.at(u"t").at(1).material->texture.empty());   // the download failed
     }
@@ -144,6 +148,31 @@ TEST(AssetResourceTextures, TheFileNameStaysInsideTheTemporaryFolder)
     };
     for (const NameCase& c : cases)
         EXPECT_EQ(AssetTexturePath(c.href), base + c.name) << std::string(c.href.begin(), c.href.end());
+}
+
+TEST(AssetResourceTextures, EqualFileNamesKeepFilesOfTheirOwnInAPrivateFolder)
+{
+    AssetDownloadScope downloads;
+    const AssetResource resource = ReadAssetForTest(
+        R"({"materials": {"a": {"texture_href": "https://one.test/x/wood.png"},)"
+        R"("b": {"texture_href": "https://two.test/y/wood.png"},)"
+        R"("c": {"texture_href": "http://plain.test/wood.png"}},)"
+        R"("transforms": {"t": {"shapes": [{"type": "mesh", "material": "a"}, {"type": "mesh", "material": "b"},)"
+        R"({"type": "mesh", "material": "c"}]}}})");
+    const auto& meshes = resource.transforms.at(u"t");
+    const std::filesystem::path first(meshes.at(0).material->texture);
+    const std::filesystem::path second(meshes.at(1).material->texture);
+    EXPECT_NE(first, second);
+    std::ifstream firstFile(first);
+    std::string firstText;
+    firstFile >> firstText;
+    EXPECT_EQ(firstText, "https://one.test/x/wood.png");   // not overwritten by the second
+    EXPECT_TRUE(meshes.at(2).material->texture.empty());    // only https is fetched
+    EXPECT_EQ(downloads.hrefs.size(), 2u);
+    const auto permissions = std::filesystem::status(first.parent_path()).permissions();
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    EXPECT_NE(first.parent_path(), std::filesystem::temp_directory_path());
 }
 
 } // namespace oesdk_test

@@ -193,7 +193,7 @@ TEST_F(Veyra2SitesTest, MachinesMoreThanFiveMinutesBehindExpire)
     EXPECT_EQ(expired.Devices(), (std::vector<std::u16string>{u"old-2"}));
 
     // The report thread runs the same check on its first round.
-    Object().SetFileTimeClock([now] { return now + 1; });
+    Object().SetLiveClock([now] { return now + 1; });
     ASSERT_TRUE(Sites().StartLongTermReport());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (expired.Devices().size() < 2 && std::chrono::steady_clock::now() < end)

@@ -45,6 +45,9 @@ struct ServiceSettings
     // Where support files and uploads go.
     StorageEndpoint supportStorage;
     StorageEndpoint uploadStorage;
+    // Base address ("https://host") of the remote-support directory that
+    // desk pairings are looked up in; empty: no desk can be looked up.
+    std::string supportDirectory;
     // The grant type (a "tag:" URI) under which the site service takes a
     // transfer code of the sign-on service in exchange for its own token.
     std::string transferGrantType = "tag:quorvane.com,2019:oauth2:transfer_code";

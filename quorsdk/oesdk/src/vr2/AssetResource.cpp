@@ -7,6 +7,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <stdlib.h>
+
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -52,14 +55,68 @@ std::u16string AssetString(const json::Value* member)
                                         : std::u16string();
 }
 
+// A folder of this process's own under the temporary folder, readable by
+// its user only; empty when it cannot be made. Emptied folders go at exit.
+class AssetTextureFolder
+{
+public:
+    AssetTextureFolder()
+    {
+        jov_text::CJovStringW temp;
+        jov::fs::platform_file::getTempPath(temp);
+        std::string pattern = ToUtf8(std::u16string(temp.GetString())) + "quorvane-textures-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            m_folder = pattern;
+    }
+    ~AssetTextureFolder()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove(std::filesystem::path(m_folder), ignored);   // only when empty
+    }
+    std::u16string Path() const
+    {
+        if (m_folder.empty())
+            return {};
+        const std::u16string folder(m_folder.begin(), m_folder.end());
+        return folder + u"/";
+    }
+
+private:
+    std::string m_folder;
+};
+
+std::u16string AssetTextureFolderPath()
+{
+    static const AssetTextureFolder folder;
+    return folder.Path();
+}
+
+std::atomic<std::uint64_t>& AssetTextureCounter()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return counter;
+}
+
 void DownloadAssetTexture(AssetMaterial& material, const std::u16string& href)
 {
     const AssetTextureDownload download = CurrentAssetDownload();
-    if (!download)
+    if (!download || href.rfind(u"https://", 0) != 0)
         return;
-    const std::u16string local = AssetTexturePath(href);
-    if (download(ToUtf8(href), local))
+    const std::u16string path = AssetTexturePath(href);
+    const std::size_t slash = path.rfind(u'/');
+    if (slash == std::u16string::npos || AssetTextureFolderPath().empty())
+        return;
+    // Two textures with the same file name each keep a file of their own.
+    const std::string number = std::to_string(++AssetTextureCounter()) + "-";
+    const std::u16string local =
+        path.substr(0, slash + 1) + std::u16string(number.begin(), number.end()) + path.substr(slash + 1);
+    if (download(ToUtf8(href), local)) {
         material.texture = local;
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(local), ignored);
 }
 
 } // namespace
@@ -85,9 +142,7 @@ std::u16string AssetTexturePath(const std::u16string& href)
     name = std::u16string(jov::fs::makeValidFileName(jov::fs::CJovStringW(name)).View());
     if (name.empty() || name == u"." || name == u"..")
         name = u"_";
-    jov_text::CJovStringW folder;
-    jov::fs::platform_file::getTempPath(folder);
-    return std::u16string(folder.GetString()) + name;
+    return AssetTextureFolderPath() + name;
 }
 
 bool AssetResource::Read(AssetResource& resource, const json::Value& document)

@@ -3,8 +3,9 @@
 // Render resources of the live model: documents that describe meshes grouped
 // by transform, with materials and texture images. The reader fills a
 // resource from a parsed document; texture images are downloaded into the
-// temporary folder through the download function that the live model
-// registers, and deleted again with the last material that uses them.
+// process's own folder under the temporary folder through the download
+// function that the live model registers (https addresses only, each into a
+// file of its own), and deleted again with the last material that uses them.
 
 #include "json/JsonTypes.h"
 
@@ -60,9 +61,11 @@ using AssetTextureDownload = std::function<bool(const std::string& href, const s
 // start) leaves every texture empty. Safe to call from any thread.
 void SetAssetTextureDownload(AssetTextureDownload download);
 
-// The file in the temporary folder that the texture at `href` is kept in:
-// the text after the last "/", with characters that no file name may hold
-// replaced by "_"; a name of nothing, "." or ".." becomes "_".
+// The file in the process's texture folder (under the temporary folder,
+// private to the user) that names the texture at `href`: the text after the
+// last "/", with characters that no file name may hold replaced by "_"; a
+// name of nothing, "." or ".." becomes "_". A download puts a number of its
+// own before the name, so that equal names never share a file.
 std::u16string AssetTexturePath(const std::u16string& href);
 
 } // namespace jov::cloud::vr2

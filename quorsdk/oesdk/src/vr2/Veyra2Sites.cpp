@@ -7,6 +7,7 @@
 #include "restUtils/RestText.h"
 #include "sso/SsoReply.h"
 #include "vr2/RdmKey.h"
+#include "vr2/AssetResourceCache.h"
 #include "vr2/RestCall.h"
 #include "vr2/Veyra2API.h"
 #include "vr2/VrSite.h"
@@ -47,7 +48,7 @@ CVeyra2Sites::CVeyra2Sites(std::string apiAddress, std::string supportPageAddres
 
 CVeyra2Sites::~CVeyra2Sites()
 {
-    // Both threads read this object: neither may outlive it.
+    // The threads and the web socket read this object: none may outlive it.
     StopSiteThreads();
 }
 
@@ -55,6 +56,8 @@ void CVeyra2Sites::StopSiteThreads()
 {
     StopLiveView();
     StopLongTermReport();
+    ws::WebSocketClientImplCurl::Stop();
+    WithdrawAssetDownloadSite(this);
 }
 
 SiteMap CVeyra2Sites::GetSites()
@@ -115,7 +118,7 @@ void CVeyra2Sites::ResetSiteState()
     m_objects.clear();
     m_children.clear();
     m_longTermReports = LongTermReportList{};
-    m_lease = SupportDeskLease{};
+    m_lease = DeskLease{};
 }
 
 void CVeyra2Sites::LoadOwnerSites(const std::u16string& ownerId)
@@ -202,11 +205,12 @@ LongTermReportList& CVeyra2Sites::GetLongTermReportList()
 
 bool CVeyra2Sites::UnsubscribeLiveModel()
 {
+    ws::WebSocketClientImplCurl::Stop();
     std::lock_guard lock(m_sitesLock);
-    m_liveModelSubscription.clear();
     m_machineStates.clear();
     m_deviceMachines.clear();
     m_machineTransforms.clear();
+    m_resourceConfigurations.clear();
     return true;
 }
 
@@ -278,19 +282,26 @@ void CVeyra2Sites::ExpireMachines(std::int64_t nowMs)
         m_connection->Hub().MachineExpiries().NotifySnapshot(device);
 }
 
-std::int64_t CVeyra2Sites::FileTimeNowMs()
+std::int64_t CVeyra2Sites::UnixNowMs()
 {
-    // 11,644,473,600 seconds lie between 1601-01-01 and 1970-01-01.
-    constexpr std::int64_t EpochOffsetMs = 11644473600000;
-    const auto since1970 = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return since1970.count() + EpochOffsetMs;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-void CVeyra2Sites::SetFileTimeClock(FileTimeClock clock)
+void CVeyra2Sites::SetLiveClock(LiveClock clock)
 {
     std::lock_guard lock(m_sitesLock);
-    m_fileTimeClock = std::move(clock);
+    m_liveClock = std::move(clock);
+}
+
+std::int64_t CVeyra2Sites::LiveNowMs()
+{
+    LiveClock clock;
+    {
+        std::lock_guard lock(m_sitesLock);
+        clock = m_liveClock;
+    }
+    return clock ? clock() : UnixNowMs();
 }
 
 // Threads.
@@ -320,15 +331,18 @@ void CVeyra2Sites::WatchLongTermReports()
         for (int round = 0;; round = (round + 1) % 10) {
             const auto started = boost::chrono::steady_clock::now();
             if (round == 0) {
-                FileTimeClock clock;
                 bool machines = false;
                 {
                     std::lock_guard lock(m_sitesLock);
-                    clock = m_fileTimeClock;
                     machines = !m_machineStates.empty();
                 }
                 if (machines)
-                    ExpireMachines(clock ? clock() : FileTimeNowMs());
+                    ExpireMachines(LiveNowMs());
+            }
+            try {
+                PollRunningReports();
+            } catch (const std::exception& error) {
+                m_connection->Hub().Log(2, "report: a poll was dropped: %s", error.what());
             }
             boost::this_thread::sleep_until(started + boost::chrono::seconds(1));
         }
@@ -360,35 +374,6 @@ std::uint32_t CVeyra2Sites::UploadFileWithProgressAsync(bool operatorFile, const
 // Operations whose requests this object does not make yet answer their
 // failure value.
 
-std::uint32_t CVeyra2Sites::RegisterForSiteEvents(const std::u16string&, IVeyra2EventCallback*) { return 0; }
 
-bool CVeyra2Sites::StartLiveView(const std::u16string&, std::int32_t) { return false; }
-
-bool CVeyra2Sites::SubscribeLiveModel() { return false; }
-
-bool CVeyra2Sites::GetRenderAssets(const std::u16string&, const std::u16string&, std::vector<RenderAsset>&,
-                                   std::vector<RenderNode>&)
-{
-    return false;
-}
-
-std::u16string CVeyra2Sites::LeaseRemoteSupportDesk(const std::u16string&, bool) { return {}; }
-
-bool CVeyra2Sites::GetLongTermReports() { return false; }
-
-bool CVeyra2Sites::CreateLongTermReport(VrReport&) { return false; }
-
-bool CVeyra2Sites::DownloadReportFile(const VrReport&, const std::u16string&, bool, IProgressHandle*)
-{
-    return false;
-}
-
-bool CVeyra2Sites::DownloadReport(const std::u16string&, const std::u16string&, const std::u16string&,
-                                  const std::u16string&, bool, IProgressHandle*)
-{
-    return false;
-}
-
-bool CVeyra2Sites::SetReportArchived(VrReport&) { return false; }
 
 } // namespace jov::cloud::vr2

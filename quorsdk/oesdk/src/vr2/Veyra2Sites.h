@@ -1,15 +1,21 @@
 #pragma once
 
 #include "json/JsonTypes.h"
+#include "restUtils/RegisterForEventsCallback.h"
 #include "sso/SSOTypes.h"
 #include "vr2/IJwtRefresher.h"
+#include "vr2/DeskLease.h"
 #include "vr2/HaulTicket.h"
 #include "vr2/IVeyra2Sites.h"
 #include "vr2/LongTermReportList.h"
 #include "vr2/MachineState.h"
 #include "vr2/MachineTransform.h"
+#include "ws/WebSocketClientImplCurl.h"
 
+#include <boost/shared_ptr.hpp>
 #include <boost/thread/thread.hpp>
+
+#include <array>
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +32,11 @@
 namespace jov::cloud::vr2 {
 
 class CVeyra2API;
+class mfkInterfaceNode;
+struct mfkResourceConfiguration;
+struct MachineUpdateJson;
+struct MachinePositionJson;
+struct MachineRotationJson;
 struct MaterialJson;
 struct MaterialViewPageJson;
 
@@ -33,7 +44,12 @@ struct MaterialViewPageJson;
 // account, the current site, its object cache, live-model tables and report
 // list, and the operations of the site interface. One recursive lock guards
 // all of it; it is held across a request only where an operation says so.
-class CVeyra2Sites : public virtual IVeyra2Sites, public virtual IJwtRefresher
+// The live-model web socket feeds SiteMessageHandler on the client's thread.
+// The live-view stream arrives through the RegisterForEventsCallback base.
+class CVeyra2Sites : public ws::WebSocketClientImplCurl,
+                     public RegisterForEventsCallback,
+                     public virtual IVeyra2Sites,
+                     public virtual IJwtRefresher
 {
 public:
     // The pause between two polls of a site job.
@@ -45,8 +61,8 @@ public:
     static constexpr int MaxHaulTicketPages = 10000;
     static constexpr std::int64_t UploadPartSize = 5242880;
 
-    // Milliseconds since 1601-01-01 UTC, the clock of the live updates.
-    using FileTimeClock = std::function<std::int64_t()>;
+    // Milliseconds since 1970-01-01 UTC, the clock of the live updates.
+    using LiveClock = std::function<std::int64_t()>;
     static constexpr std::int64_t MachineExpiryMs = 300000;
 
     CVeyra2Sites(std::string apiAddress, std::string supportPageAddress, CVeyra2API* connection);
@@ -148,7 +164,8 @@ public:
     // Forgets what was kept of the current site: live view stopped; object
     // cache, children index, report list and support-desk lease emptied.
     void ResetSiteState();
-    // Stops the live-view and long-term report threads and waits for them.
+    // Stops the live-view and long-term report threads and the live-model
+    // web socket, and waits for them.
     void StopSiteThreads();
 
     // The live-model tables as the live updates fill them.
@@ -157,8 +174,42 @@ public:
     // Drops every machine whose last update lies more than five minutes
     // before `nowMs` and tells the expiry subscribers its later device key.
     void ExpireMachines(std::int64_t nowMs);
-    void SetFileTimeClock(FileTimeClock clock);
-    static std::int64_t FileTimeNowMs();
+    void SetLiveClock(LiveClock clock);
+    static std::int64_t UnixNowMs();
+
+    // Length, area, volume or mass units per base unit for a unit name; 1.0
+    // for a name no table holds.
+    static double GetUnitConversionFactor(const std::u16string& unitName);
+
+    // The web-socket message handler: one site event per frame. Events that
+    // are not JSON, of another type or malformed change nothing.
+    void OnFrame(const ws::WebSocketFrame& frame, bool fin) override;
+    void SiteMessageHandler(const ws::WebSocketFrame& frame, bool fin);
+    // The live view's records applied to an asset state and position.
+    static bool LiveAssetMapping(const MachineUpdateJson& record, AssetState& state);
+    static bool LivePositionMapping(const MachinePositionJson& record, AssetPosition& position);
+    static bool LiveRotationMapping(const MachineRotationJson& record, AssetPosition& position);
+    // Sets the world matrix of a node and its children from the parent's
+    // (column-major 4x4).
+    static void NodeTransformUpdate(mfkInterfaceNode& node, const std::array<double, 16>& parent);
+    // The live-view stream: every chunk is taken; complete "event: " and
+    // "data: " line pairs are applied to the asset tables.
+    bool AcceptChunk(const std::u16string& chunk) override;
+    void OnRejectedChunk(const std::u16string& chunk) override;
+    void ProcessEvents() override;
+    void ProcessLiveViewEvents();
+    // Applies the JSON of one "event: update" block.
+    void ApplyLiveViewUpdate(std::u16string_view data);
+    // The site-event subscription the queued command runs: true once the
+    // stream ended, false without a valid token.
+    bool SubscribeSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback);
+    // The body of the live-view thread: 0 when the stream ended, -1 without
+    // a token.
+    int LiveViewThreadBody(const std::u16string& siteId, std::int32_t pushIntervalSeconds);
+    // The path of a site's live-view stream; intervals below 2 s ask for 5 s.
+    std::string LiveViewPath(const std::u16string& siteId, std::int32_t pushIntervalSeconds);
+    // The resource configuration kept under an ac_uuid; empty when none.
+    boost::shared_ptr<mfkResourceConfiguration> GetResourceConfiguration(const std::u16string& acUuid);
 
     // Replaces the pause between job polls (tests pause without waiting).
     void SetJobPause(JobPause pause);
@@ -193,8 +244,23 @@ protected:
     CVeyra2API* Connection() const { return m_connection; }
     // The loop of the long-term report thread.
     void WatchLongTermReports();
+    // One pass over the running reports, the last first: each is asked for
+    // its state, and the first that no longer runs leaves the running list
+    // and is announced. Requests run outside the site lock.
+    void PollRunningReports();
 
 private:
+    // The pairing of a device on a remote-support desk, found page by page
+    // with requests signed by the lease; empty when none is.
+    std::u16string FindDeskPairing(const DeskLease& lease, const std::u16string& deviceId);
+    // The steps of SiteMessageHandler by event type.
+    void HandleResourceConfiguration(const json::Value& event);
+    void HandleReplicate(const json::Value& event);
+    void HandleAsset(const json::Value& event);
+    void HandleState(const json::Value& event);
+    std::int64_t LiveNowMs();
+    // Makes this site the source of render resources and their textures.
+    void RegisterResourceDownloads();
     // Caches a record and updates the children index; the caller holds
     // m_sitesLock.
     void CacheRecordLocked(const RecordPtr& record);
@@ -204,15 +270,6 @@ private:
     bool RunRegionJob(const char* action, const std::u16string& fileRevisionId, json::Document& finished);
     // POSTs a JSON body (taken from `body`) to a site-service path.
     bool PostEventBody(const std::string& path, json::Document& body);
-
-    struct SupportDeskLease
-    {
-        std::u16string deskId;
-        std::u16string deviceId;
-        std::u16string address;
-        std::u16string token;
-        std::int64_t expiry = 0;
-    };
 
     CVeyra2API* m_connection;
     std::string m_apiAddress;
@@ -225,13 +282,15 @@ private:
     std::map<std::u16string, MachineState> m_machineStates;
     std::map<std::u16string, std::u16string> m_deviceMachines;
     std::map<std::u16string, MachineTransform> m_machineTransforms;
+    std::map<std::u16string, boost::shared_ptr<mfkResourceConfiguration>> m_resourceConfigurations;
+    std::u16string m_liveModelSiteId;
     LongTermReportList m_longTermReports;
     std::string m_liveModelSubscription;
-    SupportDeskLease m_lease;
+    DeskLease m_lease;
     std::map<std::u16string, std::map<std::u16string, RecordPtr>> m_objects;
     std::map<std::u16string, std::set<std::u16string>> m_children;
     std::u16string m_lastTransferError;
-    FileTimeClock m_fileTimeClock;
+    LiveClock m_liveClock;
     JobPause m_jobPause;
 };
 
@@ -240,5 +299,11 @@ private:
 // looked at once, so a cycle in the index ends. An empty pattern matches
 // every record.
 bool MatchesPattern(CVeyra2Sites& sites, const RecordPtr& record, std::u16string_view pattern);
+
+// The text a remote-support directory request is signed over: the
+// credential id, the method, the path, the query, the date and the digest of
+// the empty body, each on a line of its own, and an empty line.
+std::string DeskSignedText(const std::string& credential, const std::string& path, const std::string& query,
+                           const std::string& date);
 
 } // namespace jov::cloud::vr2

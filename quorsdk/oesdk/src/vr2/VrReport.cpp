@@ -147,3 +147,20 @@ std::u16string VrReport::SetProperties(const jov_properties& list)
 }
 
 } // namespace jov::cloud::vr2
+
+namespace jov::cloud::vr2 {
+
+std::u16string VrReport::GetCollectionName() const
+{
+    static const std::pair<const char16_t*, const char16_t*> collections[] = {
+        {u"rpt::delay_report", u"delay_reports"},       {u"rpt::haul_report", u"haul_reports"},
+        {u"rpt::activity_report", u"activity_reports"}, {u"rpt::tds_report", u"tds_reports"},
+        {u"rpt::height_map", u"height_map_reports"},    {u"rpt::weight_report", u"weight_reports"},
+    };
+    for (const auto& [jobType, collection] : collections)
+        if (job_type == jobType)
+            return collection;
+    return {};
+}
+
+} // namespace jov::cloud::vr2

@@ -39,6 +39,9 @@ public:
     // Writes an edited list of a height-map job back by position; the
     // required-value message, or empty.
     virtual std::u16string SetProperties(const jov_properties& list);
+    // The collection the results of its job type are downloaded from
+    // ("haul_reports", ...); empty for a job type without one.
+    std::u16string GetCollectionName() const;
 
     std::u16string id;
     std::int64_t at = 0;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "json/JsonTypes.h"
+#include "vr2/mfkInterfaceBase.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace jov::cloud::vr2 {
+
+// One component of a live machine model: its interfaces by name. Values are
+// addressed by a dotted path "oem.interface.id.key"; copies of a component
+// share its interfaces.
+class mfkComponent
+{
+public:
+    bool Read(const json::Value& object);
+    virtual const json::Value* GetValue(std::u16string_view path) const;
+    virtual void SetValue(std::u16string_view path, const json::Value& value);
+
+    // The interface of this name when it is of class T; nullptr otherwise.
+    template <class T>
+    T* Interface(const std::u16string& name) const
+    {
+        const auto found = interfaces.find(name);
+        return found == interfaces.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+    }
+
+    json::OptionalText description;
+    std::map<std::u16string, boost::shared_ptr<mfkInterfaceBase>> interfaces;
+    json::OptionalText uuid;
+
+protected:
+    ~mfkComponent() = default;
+
+private:
+    mfkInterfaceBase* FindPathInterface(const std::array<std::u16string, 4>& tokens) const;
+};
+
+// Up to four tokens of a value path: runs of "." separate them, leading
+// dots are skipped, text after the fourth is ignored; missing ones are empty.
+std::array<std::u16string, 4> SplitMfkPath(std::u16string_view path);
+
+} // namespace jov::cloud::vr2

@@ -1,0 +1,66 @@
+#include "vr2/mfkInterfaceBase.h"
+
+#include "json/JsonRead.h"
+#include "vr2/mfkInterfaceData.h"
+
+#include <jovsys/jov_logging.h>
+
+namespace jov::cloud::vr2 {
+
+namespace {
+
+std::u16string MfkIndexKey(const std::u16string& oem, const std::u16string& name, const std::u16string& id)
+{
+    return oem + u"." + name + u"." + id;
+}
+
+} // namespace
+
+mfkInterfaceBase::~mfkInterfaceBase() = default;
+
+bool mfkInterfaceBase::Read(const json::Value& object)
+{
+    json::GetOptionalString(u"name", name, object);
+    json::GetOptionalString(u"oem", oem, object);
+    json::GetOptionalString(u"version", version, object);
+    return true;
+}
+
+void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* item)
+{
+    if (!name || !oem) {
+        JOV_DBGCHK("live-model interface without name or oem");
+        return;
+    }
+    m_index[MfkIndexKey(*oem, *name, id)] = item;
+}
+
+mfkInterfaceData* mfkInterfaceBase::FindItem(const std::u16string& id) const
+{
+    if (!name || !oem)
+        return nullptr;
+    const auto found = m_index.find(MfkIndexKey(*oem, *name, id));
+    return found == m_index.end() ? nullptr : found->second;
+}
+
+const json::Value* mfkInterfaceBase::GetValue(const std::u16string& id, const std::u16string& key) const
+{
+    const mfkInterfaceData* item = FindItem(id);
+    if (!item)
+        return nullptr;
+    const auto member = item->find(key);
+    return member == item->end() ? nullptr : member->second.get();
+}
+
+void mfkInterfaceBase::SetValue(const std::u16string& id, const std::u16string& key, const json::Value& value)
+{
+    mfkInterfaceData* item = FindItem(id);
+    if (!item)
+        return;
+    const auto member = item->find(key);
+    if (member == item->end() || !member->second)
+        return;
+    member->second->CopyFrom(value, m_pool);
+}
+
+} // namespace jov::cloud::vr2

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "json/JsonTypes.h"
+
+#include <map>
+#include <string>
+
+namespace jov::cloud::vr2 {
+
+class mfkInterfaceData;
+
+// One named interface of a live-model component. Its data items live in the
+// interface, their values in its memory pool, and its index reaches each
+// item with a string id under "oem.name.id".
+class mfkInterfaceBase
+{
+public:
+    using PoolAllocator = rapidjson::MemoryPoolAllocator<>;
+    // Small chunks: a configuration has thousands of interfaces, most of
+    // them holding a few values; larger values get a chunk of their own.
+    static constexpr std::size_t PoolChunk = 4096;
+
+    mfkInterfaceBase() = default;
+    virtual ~mfkInterfaceBase();
+    mfkInterfaceBase(const mfkInterfaceBase&) = delete;
+    mfkInterfaceBase& operator=(const mfkInterfaceBase&) = delete;
+
+    // Reads "name", "oem" and "version"; the interfaces read their own
+    // members after them.
+    virtual bool Read(const json::Value& object);
+    // The member `key` of the item with this id; nullptr when either is
+    // missing.
+    virtual const json::Value* GetValue(const std::u16string& id, const std::u16string& key) const;
+    // Replaces the member `key` of the item with this id by a copy of
+    // `value`; a missing item or member is not created.
+    virtual void SetValue(const std::u16string& id, const std::u16string& key, const json::Value& value);
+
+    // Enters an item under its id; a later item with the same id replaces an
+    // earlier one. An interface without name or oem indexes nothing: none of
+    // its items can be addressed.
+    void IndexItem(const std::u16string& id, mfkInterfaceData* item);
+    PoolAllocator& Pool() { return m_pool; }
+    std::size_t IndexSize() const { return m_index.size(); }
+
+    json::OptionalText name;
+    json::OptionalText oem;
+    json::OptionalText version;
+
+private:
+    mfkInterfaceData* FindItem(const std::u16string& id) const;
+
+    // Declared before the index and every derived member, so it goes last.
+    PoolAllocator m_pool{PoolChunk};
+    std::map<std::u16string, mfkInterfaceData*> m_index;
+};
+
+} // namespace jov::cloud::vr2

@@ -1,0 +1,58 @@
+#pragma once
+
+// Data items of the live machine model: the members of one JSON object kept
+// as deep copies, reachable through their interface's index by the item's
+// "id". Nodes add children and the world matrix the pose update gives them.
+
+#include "json/JsonTypes.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace jov::cloud::vr2 {
+
+class mfkInterfaceBase;
+
+using mfkValuePtr = boost::shared_ptr<json::Value>;
+
+class mfkInterfaceData : public std::map<std::u16string, mfkValuePtr>
+{
+public:
+    virtual ~mfkInterfaceData() = default;
+    // The member's number (0.0 when absent or not a number) and text (empty
+    // when absent or not a string).
+    virtual double GetDouble(const std::u16string& key) const;
+    virtual std::u16string GetString(const std::u16string& key) const;
+
+    // Copies the object's members from the interface's pool and indexes the
+    // item under a string "id"; false when the value is no object.
+    bool Read(const json::Value& object, mfkInterfaceBase& owner);
+    // One item per object element of the array; false when it is no array.
+    static bool ReadList(const json::Value& array, mfkInterfaceBase& owner,
+                         std::vector<boost::shared_ptr<mfkInterfaceData>>& list);
+
+protected:
+    void ReadMember(const std::u16string& name, const json::Value& value, mfkInterfaceBase& owner);
+};
+
+class mfkInterfaceNode : public mfkInterfaceData
+{
+public:
+    static constexpr std::array<double, 16> Identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    std::vector<boost::shared_ptr<mfkInterfaceNode>> children;
+    // Column-major 4x4 world matrix, translation in elements 12 to 14.
+    std::array<double, 16> matrix = Identity;
+
+    // As the item's reader; a "nodes" array becomes the children, indexed in
+    // the same interface.
+    bool Read(const json::Value& object, mfkInterfaceBase& owner);
+    static bool ReadList(const json::Value& array, mfkInterfaceBase& owner,
+                         std::vector<boost::shared_ptr<mfkInterfaceNode>>& list);
+};
+
+} // namespace jov::cloud::vr2

@@ -1,0 +1,200 @@
+// Live machine models: components with their interfaces, data items reached
+// by dotted paths, and the records of the live-model events.
+#include "JsonTestSupport.h"
+
+#include "vr2/mfkInterfaces.h"
+#include "vr2/mfkLiveRecords.h"
+#include "vr2/mfkRenderAssetsInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace oesdk_test {
+
+using namespace jov::cloud;
+using namespace jov::cloud::vr2;
+
+namespace {
+
+mfkComponentEntry ReadComponentForTest(const std::string& text)
+{
+    const auto document = ParseJsonOrFail(text);
+    mfkComponentEntry component;
+    EXPECT_TRUE(component.Read(document));
+    return component;
+}
+
+std::string ValueText(const json::Value* value)
+{
+    if (!value)
+        return "<none>";
+    if (value->IsString())
+        return std::string(value->GetString(), value->GetString() + value->GetStringLength());
+    if (value->IsNumber())
+        return std::to_string(value->GetDouble());
+    return "<other>";
+}
+
+const char* const ComponentText = R"({
+  "description": "excavator", "uuid": "c1",
+  "interfaces": [
+    {"name": "transform", "oem": "oem",
+     "local_position": {"id": "pos", "x": 1.5, "easting": 100},
+     "local_rotation": {"id": "rot", "yaw": 0.25}},
+    {"name": "nodes", "oem": "oem", "nodes": [
+      {"id": "boom", "rx": 0.1, "nodes": [{"id": "stick", "tz": 2, "nodes": "not a list"}]}]},
+    {"name": "measurements", "oem": "oem", "apply_measurements_b64": "AAE=",
+     "measurements": [{"id": "m", "v": 1}, {"id": "m", "v": 2}, {"id": 7, "v": 3}, "skipped"]},
+    {"name": "points_of_interest", "points": [{"id": "p", "v": 1}]},
+    {"name": "unknown", "oem": "oem"},
+    {"oem": "oem"},
+    {"name": "attach", "oem": "oem", "local_node_ref": "a", "parent_component_index": 2, "parent_node_ref": "boom"},
+    {"name": "replicate", "oem": "oem", "manifest": {"value_ref": "oem.transform.pos.x", "type": "float"}}
+  ]})";
+
+} // namespace
+
+TEST(ComponentPaths, TokensAreSeparatedByRunsOfDots)
+{
+    struct PathCase
+    {
+        std::u16string path;
+        std::array<std::u16string, 4> tokens;
+    };
+    const PathCase cases[] = {
+        {u"oem.transform.id.x", {u"oem", u"transform", u"id", u"x"}},
+        {u"..oem..transform..id..x", {u"oem", u"transform", u"id", u"x"}},
+        {u"oem.transform.id", {u"oem", u"transform", u"id", u""}},
+        {u"a.b.c.d.e.f", {u"a", u"b", u"c", u"d"}},
+        {u"...", {u"", u"", u"", u""}},
+        {u"", {u"", u"", u"", u""}},
+        {u"a.b.", {u"a", u"b", u"", u""}},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_EQ(SplitMfkPath(c.path), c.tokens) << std::string(c.path.begin(), c.path.end());
+}
+
+TEST(ComponentModel, ValuesAreReachedByPathAndReplacedInPlace)
+{
+    mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    EXPECT_EQ(component.description, u"excavator");
+    EXPECT_EQ(component.uuid, u"c1");
+    EXPECT_EQ(component.interfaces.size(), 6u);   // unknown and nameless entries are skipped
+    EXPECT_EQ(ValueText(component.GetValue(u"..oem..transform..pos..x")), std::to_string(1.5));
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.rot.yaw")), std::to_string(0.25));
+    EXPECT_EQ(ValueText(component.GetValue(u"other.transform.pos.x")), "<none>");   // oem must match
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.nodes.stick.tz")), std::to_string(2.0));
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.nodes.stick.nodes")), "not a list");
+
+    json::Document number;
+    number.SetDouble(7.5);
+    component.SetValue(u"oem.transform.pos.x", number);
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.pos.x")), std::to_string(7.5));
+    // A member the item lacks is not added, nor an item that is not there.
+    component.SetValue(u"oem.transform.pos.y", number);
+    component.SetValue(u"oem.transform.nothing.x", number);
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.pos.y")), "<none>");
+    auto* transform = component.Interface<mfkTransformInterface>(u"transform");
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->localPosition.count(u"y"), 0u);
+    EXPECT_EQ(transform->localPosition.GetDouble(u"easting"), 100.0);
+
+    // Copies share their interfaces.
+    mfkComponentEntry copy = component;
+    EXPECT_EQ(copy.interfaces.at(u"transform"), component.interfaces.at(u"transform"));
+}
+
+TEST(ComponentModel, TheLastItemOfAnIdWinsAndNumericIdsAreUnreachable)
+{
+    const mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.measurements.m.v")), std::to_string(2.0));
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.measurements.7.v")), "<none>");
+    const auto* measurements = component.Interface<mfkMeasurementsInterface>(u"measurements");
+    ASSERT_NE(measurements, nullptr);
+    EXPECT_EQ(measurements->items.size(), 3u);   // the string element is skipped
+    EXPECT_EQ(measurements->applyMeasurementsB64, u"AAE=");
+}
+
+TEST(ComponentModel, AnInterfaceWithoutOemIsUnreachable)
+{
+    const mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    const auto* points = component.Interface<mfkPointsOfInterestInterface>(u"points_of_interest");
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->items.size(), 1u);
+    EXPECT_EQ(points->IndexSize(), 0u);
+    EXPECT_EQ(ValueText(component.GetValue(u"points_of_interest.p.v")), "<none>");
+    EXPECT_EQ(ValueText(component.GetValue(u".points_of_interest.p.v")), "<none>");
+}
+
+TEST(ComponentModel, InterfacesReadTheirOwnMembers)
+{
+    const mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    const auto* nodes = component.Interface<mfkNodesInterface>(u"nodes");
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->nodes.size(), 1u);
+    ASSERT_EQ(nodes->nodes[0]->children.size(), 1u);
+    EXPECT_EQ(nodes->nodes[0]->count(u"nodes"), 0u);   // an array becomes the children
+    EXPECT_EQ(nodes->FindNode(u"stick"), nodes->nodes[0]->children[0].get());
+    EXPECT_EQ(nodes->nodes[0]->matrix, mfkInterfaceNode::Identity);
+
+    const auto* attach = component.Interface<mfkAttachInterface>(u"attach");
+    ASSERT_NE(attach, nullptr);
+    EXPECT_EQ(attach->localNodeRef, u"a");
+    EXPECT_EQ(attach->parentComponentIndex, 2);
+    EXPECT_EQ(attach->parentNodeRef, u"boom");
+
+    const auto* replicate = component.Interface<mfkReplicateInterface>(u"replicate");
+    ASSERT_NE(replicate, nullptr);
+    ASSERT_EQ(replicate->manifest.size(), 1u);   // one object gives one entry
+    EXPECT_EQ(replicate->manifest[0].valueRef, u"oem.transform.pos.x");
+    EXPECT_EQ(replicate->manifest[0].type, u"float");
+}
+
+TEST(ComponentModel, TheSecondInterfaceOfANameReplacesTheFirst)
+{
+    const mfkComponentEntry component = ReadComponentForTest(R"({"interfaces": [
+        {"name": "transform", "oem": "a", "local_position": {"id": "p", "x": 1}},
+        {"name": "transform", "oem": "b", "local_position": {"id": "p", "x": 2}}]})");
+    EXPECT_EQ(ValueText(component.GetValue(u"a.transform.p.x")), "<none>");
+    EXPECT_EQ(ValueText(component.GetValue(u"b.transform.p.x")), std::to_string(2.0));
+    const mfkComponentEntry noAttach = ReadComponentForTest(R"({"interfaces": [{"name": "attach", "oem": "a"}]})");
+    EXPECT_EQ(noAttach.Interface<mfkAttachInterface>(u"attach")->parentComponentIndex, -1);
+}
+
+TEST(LiveModelRecords, ConfigurationsAssetsStatesAndReplicateEvents)
+{
+    std::optional<mfkConfigurationData> configuration;
+    const auto single = ParseJsonOrFail(R"({"components": {"uuid": "only"}, "resource_type": "machine"})");
+    EXPECT_TRUE(mfkConfigurationData::Read(&single, configuration));
+    ASSERT_TRUE(configuration);
+    ASSERT_EQ(configuration->components.size(), 1u);
+    EXPECT_EQ(configuration->components[0].uuid, u"only");
+    EXPECT_EQ(configuration->resourceType, u"machine");
+    const auto null = ParseJsonOrFail("null");
+    mfkConfigurationData::Read(&null, configuration);
+    EXPECT_FALSE(configuration);
+
+    std::optional<VrAssetData> asset;
+    const auto stringTrusted = ParseJsonOrFail(R"({"asset_urn": "u", "trusted": "yes"})");
+    VrAssetData::Read(&stringTrusted, asset);
+    ASSERT_TRUE(asset);
+    EXPECT_FALSE(asset->trusted);
+    const auto falseTrusted = ParseJsonOrFail(R"({"trusted": false, "finger_print": "f"})");
+    VrAssetData::Read(&falseTrusted, asset);
+    ASSERT_TRUE(asset && asset->trusted);
+    EXPECT_FALSE(*asset->trusted);
+    EXPECT_EQ(asset->fingerPrint, u"f");
+
+    std::optional<VrStateData> state;
+    const auto stateText = ParseJsonOrFail(R"({"ns": "quorvane.task", "state": "rev", "value": "3"})");
+    VrStateData::Read(&stateText, state);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->value, u"3");
+
+    mfkReplicateEvent event;
+    EXPECT_TRUE(event.Read(ParseJsonOrFail(R"({"ac_uuid": "a", "data": {"manifest": ["AAE=", 5]}})")));
+    EXPECT_EQ(event.manifest, (std::vector<std::u16string>{u"AAE=", u""}));
+    EXPECT_TRUE(event.Read(ParseJsonOrFail(R"({"ac_uuid": "a", "data": {"manifest": {"x": "AAE="}}})")));
+    EXPECT_TRUE(event.manifest.empty());
+}
+
+} // namespace oesdk_test
