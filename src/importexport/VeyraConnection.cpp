@@ -5,6 +5,7 @@
 #include "importexport/Exception.h"
 #include "restUtils/RestText.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -305,7 +306,7 @@ void VeyraConnection::ApplyImportSettings()
     if (!IsLoggedIn()) {
         return;
     }
-    const CartivoImportSettings* settings = CartivoImportSettings::Find(m_project);
+    const CartivoImportSettings* settings = FindImportSettings();
     if (!settings || settings->accountId().empty()) {
         return;
     }
@@ -323,6 +324,22 @@ void VeyraConnection::ApplyImportSettings()
         HL_LOG(info) << "VeyraConnection: the stored account or site was not selected: " << error.what();
         m_refusedSelection = std::move(selection);
     }
+}
+
+const CartivoImportSettings* VeyraConnection::FindImportSettings()
+{
+    if (!m_settingsId.is_nil()) {
+        serialization::StateObject* known = m_project.GetStateManager().GetObjectManager().GetObject(m_settingsId);
+        if (known != nullptr && known->GetClassId() == CartivoImportSettings::ClassId()) {
+            const auto* settings = static_cast<const CartivoImportSettings*>(known);
+            if (settings->parent() == &m_project) {
+                return settings;
+            }
+        }
+    }
+    const CartivoImportSettings* settings = CartivoImportSettings::Find(m_project);
+    m_settingsId = settings != nullptr ? settings->GetObjectId() : boost::uuids::uuid {};
+    return settings;
 }
 
 void VeyraConnection::RequireSite() const

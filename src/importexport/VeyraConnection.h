@@ -126,11 +126,15 @@ private:
     // Queues the site-service sign-on and waits for it within the limit.
     void ConnectSiteService();
     void RequireSite() const;
+    // The project's import settings: the walk over the project's children is
+    // made once, later look-ups go by the object's id.
+    const CartivoImportSettings* FindImportSettings();
     // The listed item of that id, made when missing.
     template <class Item>
     Item& CacheItem(const boost::uuids::uuid& id);
 
     domain::Project& m_project;
+    boost::uuids::uuid m_settingsId {};
     jov::cloud::vr2::IVeyra2ConnectionSSO* m_sdkConnection = nullptr;
     std::map<boost::uuids::uuid, std::unique_ptr<VeyraObject>> m_items;
     bool m_loggedIn = false;

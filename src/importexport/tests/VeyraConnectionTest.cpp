@@ -195,9 +195,22 @@ TEST_F(VeyraConnectionTest, TheStoredSelectionFollowsEveryCommitUndoAndRedo)
     document->Edit("Rename", [&] { sample.road->SetName("Main road"); });
     EXPECT_EQ(connection->GetSite(), "site-2");
 
+    // Settings made anew after the old ones went are followed, and so are the
+    // old ones that undo brings back.
+    document->Edit("New settings", [&] {
+        settings.Destroy();
+        CartivoImportSettings& fresh = CartivoImportSettings::Get(document->GetProject());
+        fresh.SetAccountId("a");
+        fresh.SetSiteId("site-1");
+    });
+    EXPECT_EQ(connection->GetSite(), "site-1");
+    document->Undo();
+    EXPECT_EQ(connection->GetSite(), "site-2");
+
     // A site without an account changes nothing.
     connection->SetAccount("");
-    document->Edit("No account", [&] { settings.SetAccountId(""); });
+    CartivoImportSettings& restored = Settings();
+    document->Edit("No account", [&] { restored.SetAccountId(""); });
     EXPECT_EQ(connection->GetAccount(), "");
     EXPECT_EQ(connection->GetSite(), "");
 }
