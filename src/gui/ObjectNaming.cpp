@@ -314,8 +314,8 @@ QString GetPropertyDisplayName(const QString& name)
     for (const QString& part : name.split(QLatin1Char('.'))) {
         const PropertyData* data = manager.FindProperty(part);
         if (data == nullptr) {
-            // Not registered: the name as it is says more than nothing.
-            return name;
+            // Not registered: callers show nothing, or the name itself.
+            return {};
         }
         parts.append(data->displayName);
     }
@@ -337,7 +337,8 @@ QString MakeToolTip(const domain::Object& object, const QStringList& propertyNam
             }
             const QString value = ToString(
                 ToQVariant(domain::ToValue(object.GetPropertyValue(name.toStdString()))), QLocale(), {}, project);
-            lines.append(QStringLiteral("%1: %2").arg(GetPropertyDisplayName(name).toHtmlEscaped(),
+            const QString displayName = GetPropertyDisplayName(name);
+            lines.append(QStringLiteral("%1: %2").arg((displayName.isEmpty() ? name : displayName).toHtmlEscaped(),
                                                       value.toHtmlEscaped()));
         }
         result += QStringLiteral("<p style='white-space: pre'>%1</p>").arg(lines.join(QStringLiteral("<br/>")));

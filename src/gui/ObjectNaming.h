@@ -68,7 +68,7 @@ QString GetStateColorProperty(domain::TaskStatus status);
 
 // The display name of a property path: the registered display names of its
 // parts joined with " > ", a user-defined name without its "custom/" prefix,
-// and the path itself when a part is not registered.
+// and empty when a part is not registered.
 QString GetPropertyDisplayName(const QString& name);
 
 } // namespace hl::gui

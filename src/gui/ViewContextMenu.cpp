@@ -236,7 +236,8 @@ void View::AddContextMenuProperties(QMenu& menu, const boost::uuids::uuid& class
                 continue;
             }
             const serialization::Property* property = sample->GetProperty(name.toStdString());
-            const QString displayName = GetPropertyDisplayName(name);
+            const QString shownName = GetPropertyDisplayName(name);
+            const QString displayName = shownName.isEmpty() ? name : shownName;
             const CommonValue common = GetCommonPropertyValue(classId, name, objects);
             if (property->GetType() == typeid(bool)) {
                 QAction* item = menu.addAction(displayName);

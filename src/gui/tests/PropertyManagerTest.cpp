@@ -460,7 +460,8 @@ TEST_F(PropertyRegistryTest, DisplayNamesOfPathsAndUserNames)
         {"location.startStation", "Location > Start station"},
         {"custom/my.name", "my.name"},
         {"custom/cost_u", "cost_u"},
-        {"noSuchProperty", "noSuchProperty"},
+        {"noSuchProperty", ""},
+        {"location.noSuchProperty", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetPropertyDisplayName(c.path), c.expected) << c.path;
