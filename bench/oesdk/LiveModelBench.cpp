@@ -76,7 +76,7 @@ void BM_LiveResourceConfiguration(benchmark::State& state)
         SendLiveFrame(sites, text);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_LiveResourceConfiguration)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveResourceConfiguration)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // One chunk of live-view updates: positions and machine states.
 void BM_LiveViewChunk(benchmark::State& state)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 namespace oesdk_test {
 
 using namespace jov::cloud;
@@ -101,6 +104,20 @@ TEST(ComponentModel, ValuesAreReachedByPathAndReplacedInPlace)
     // Copies share their interfaces.
     mfkComponentEntry copy = component;
     EXPECT_EQ(copy.interfaces.at(u"transform"), component.interfaces.at(u"transform"));
+}
+
+TEST(ComponentModel, AMovedComponentHandsItsInterfacesOver)
+{
+    // A growing list of components moves its entries instead of copying
+    // every interface map.
+    EXPECT_TRUE(std::is_nothrow_move_constructible_v<mfkComponentEntry>);
+    mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    const mfkInterfaceBase* transform = component.interfaces.at(u"transform").get();
+    const long owners = component.interfaces.at(u"transform").use_count();
+    const mfkComponentEntry moved = std::move(component);
+    EXPECT_EQ(moved.interfaces.at(u"transform").get(), transform);
+    EXPECT_EQ(moved.interfaces.at(u"transform").use_count(), owners);
+    EXPECT_EQ(ValueText(moved.GetValue(u"oem.transform.pos.x")), std::to_string(1.5));
 }
 
 TEST(ComponentModel, TheLastItemOfAnIdWinsAndNumericIdsAreUnreachable)

@@ -35,6 +35,13 @@ public:
     json::OptionalText uuid;
 
 protected:
+    // Copies share the interfaces; moves hand them over, so a growing list of
+    // components does not copy every interface map.
+    mfkComponent() = default;
+    mfkComponent(const mfkComponent&) = default;
+    mfkComponent(mfkComponent&&) noexcept = default;
+    mfkComponent& operator=(const mfkComponent&) = default;
+    mfkComponent& operator=(mfkComponent&&) noexcept = default;
     ~mfkComponent() = default;
 
 private:

@@ -11,7 +11,10 @@ namespace {
 
 std::u16string MfkIndexKey(const std::u16string& oem, const std::u16string& name, const std::u16string& id)
 {
-    return oem + u"." + name + u"." + id;
+    std::u16string key;
+    key.reserve(oem.size() + name.size() + id.size() + 2);
+    key.append(oem).append(1, u'.').append(name).append(1, u'.').append(id);
+    return key;
 }
 
 } // namespace
@@ -32,7 +35,7 @@ void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* ite
         JOV_DBGCHK("live-model interface without name or oem");
         return;
     }
-    m_index[MfkIndexKey(*oem, *name, id)] = item;
+    m_index.insert_or_assign(MfkIndexKey(*oem, *name, id), item);
 }
 
 mfkInterfaceData* mfkInterfaceBase::FindItem(const std::u16string& id) const

@@ -4,6 +4,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <utility>
+
 namespace jov::cloud::vr2 {
 
 namespace {
@@ -20,7 +22,7 @@ bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vec
             continue;
         auto item = boost::make_shared<Item>();
         item->Read(element, owner);
-        list.push_back(item);
+        list.push_back(std::move(item));
     }
     return true;
 }

@@ -14,6 +14,7 @@ bool mfkConfigurationData::Read(const json::Value* value, std::optional<mfkConfi
         if (components->IsObject()) {
             data.components.emplace_back().Read(*components);
         } else if (components->IsArray()) {
+            data.components.reserve(components->Size());
             for (const json::Value& element : components->GetArray())
                 data.components.emplace_back().Read(element);
         }
