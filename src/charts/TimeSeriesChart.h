@@ -40,7 +40,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-signals:
+Q_SIGNALS:
     // The stacked height of all series, after each layout.
     void MaxVerticalChanged(double maxVertical);
 

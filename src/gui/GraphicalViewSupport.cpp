@@ -5,6 +5,8 @@
 #include "gui/GraphicalView.h"
 #include "gui/GraphicsItem.h"
 
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 
@@ -28,6 +30,19 @@ Legend::Items MakeDependencyLegendItems()
         {MakeDependencyPen(Qt::DashLine), QCoreApplication::translate("hl::gui::GraphicalView", "Material dependency")},
         {MakeDependencyPen(Qt::DotLine), QCoreApplication::translate("hl::gui::GraphicalView", "Soft dependency")},
     };
+}
+
+Legend::Items MakeSeriesLegendItems(const charts::TimeSeriesChart& chart)
+{
+    Legend::Items items;
+    for (const charts::TimeSeries* series : chart.GetSeries()) {
+        if (series->GetLinePen().style() != Qt::NoPen) {
+            items.push_back({series->GetLinePen(), series->GetName()});
+        } else if (series->GetFillBrush().style() != Qt::NoBrush) {
+            items.push_back({series->GetFillBrush(), series->GetName()});
+        }
+    }
+    return items;
 }
 
 QRectF MakeDefaultTimeRect(const CalendarAxis& axis, double from, double to)

@@ -1,11 +1,15 @@
 #pragma once
 
 // What several plan views share: legend entries for dependency lines and
-// the default view rectangle along a calendar axis.
+// chart series, and the default view rectangle along a calendar axis.
 
 #include "gui/Legend.h"
 
 #include <QRectF>
+
+namespace hl::charts {
+class TimeSeriesChart;
+} // namespace hl::charts
 
 namespace hl::gui {
 
@@ -13,6 +17,11 @@ class CalendarAxis;
 
 // Hard, material and soft dependencies as solid, dashed and dotted red lines.
 Legend::Items MakeDependencyLegendItems();
+
+// One entry per series of the chart, in order, named after the series: its
+// line when it draws one, else its fill when it has one; a series with
+// neither gets no entry.
+Legend::Items MakeSeriesLegendItems(const charts::TimeSeriesChart& chart);
 
 // The open project's time span (widened by the root task's planned and
 // actual times; one year from the start when it has no length) with the

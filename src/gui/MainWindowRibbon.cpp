@@ -8,10 +8,12 @@
 #include "gui/ContextManager.h"
 #include "gui/DateSpanWidget.h"
 #include "gui/DocumentCommands.h"
+#include "gui/DocumentView.h"
 #include "gui/FindWidget.h"
 #include "gui/IconHelpers.h"
 #include "gui/RibbonAction.h"
 #include "gui/View.h"
+#include "gui/ViewPrinter.h"
 #include "gui/WidgetHelpers.h"
 
 #include "dock/DockWidget.h"
@@ -154,7 +156,11 @@ void MainWindow::CreateFileMenu(QMenu* menu)
         [this] { m_commands->SaveAs(true); });
     menu->addSeparator();
     add(menu, "Print", "printer.png", tr("Print..."), GetStandardCommandKey(QKeySequence::Print), kInDocumentView,
-        pending("Print"));
+        [this] {
+            if (DocumentView* view = GetActiveDocumentView(); view && DocumentView::GetPrintSettings()) {
+                PrintDocumentView(*view, this);
+            }
+        });
     menu->addSeparator();
     add(menu, "Import", "document_import.png", tr("Import..."), {}, kInDocument, pending("Import"));
     menu->addSeparator();

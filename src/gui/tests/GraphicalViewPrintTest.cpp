@@ -59,21 +59,6 @@ public:
     void UpdateScene(QGraphicsScene& scene) override { test::AddSampleRowBars(scene, GetGrid()); }
 };
 
-int CountPdfPages(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    // Page objects are written as plain dictionaries, one "/Type /Page" each.
-    const QByteArray bytes = file.readAll();
-    int pages = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1)) {
-        pages += bytes.mid(at + 11, 1) == "s" ? 0 : 1;
-    }
-    return pages;
-}
-
 class GraphicalViewPrintTest : public ::testing::Test {
 protected:
     GraphicalViewPrintTest()
@@ -113,7 +98,7 @@ protected:
             printer.setOutputFileName(fileName);
             view.Print(printer);
         }
-        return CountPdfPages(fileName);
+        return test::CountPdfPages(fileName);
     }
 
     bool m_applicationReady = (test::EnsureShellTestApplication(), true);

@@ -8,7 +8,9 @@
 #include "presentation/Image.h"
 #include "presentation/Settings.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPixmap>
@@ -184,6 +186,21 @@ void AddSampleRowBars(QGraphicsScene& scene, const QTableView* grid)
             QBrush(Qt::darkCyan));
         top += height;
     }
+}
+
+int CountPdfPages(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // Page objects are written as plain dictionaries, one "/Type /Page" each.
+    const QByteArray bytes = file.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1)) {
+        pages += bytes.mid(at + 11, 1) == "s" ? 0 : 1;
+    }
+    return pages;
 }
 
 QString SaveScreenshot(QWidget& widget, const QString& name)

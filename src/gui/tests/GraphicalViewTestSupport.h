@@ -99,6 +99,10 @@ public:
 // position in pixels); without a grid, a checkerboard over the unit square.
 void AddSampleRowBars(QGraphicsScene& scene, const QTableView* grid);
 
+// The number of pages of a PDF file written by QPrinter; -1 when it cannot
+// be read.
+int CountPdfPages(const QString& fileName);
+
 // Saves the widget's picture as test-artifacts/<name>.png under the working
 // folder; returns the file's path.
 QString SaveScreenshot(QWidget& widget, const QString& name);

@@ -11,6 +11,8 @@
 #include "gui/Legend.h"
 #include "gui/SceneWidget.h"
 
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
 #include "domain/Project.h"
 #include "presentation/MapViewSettings.h"
 #include "presentation/Polygon.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <variant>
 
 #include <QAction>
 #include <QGraphicsItem>
@@ -122,6 +126,45 @@ TEST(LegendSymbols, BrushesFillASquareAndPensDrawALine)
     const QImage pen = hl::gui::MakePenSymbol(QPen(Qt::red, 2)).toImage();
     EXPECT_EQ(pen.pixelColor(8, 8).red(), 255);
     EXPECT_EQ(pen.pixelColor(8, 1).alpha(), 0) << "transparent around the line";
+}
+
+TEST(LegendSymbols, ChartSeriesShowTheirLineElseTheirFillInOrder)
+{
+    test::EnsureShellTestApplication();
+    const QPen dashed(QBrush(Qt::blue), 3, Qt::DashLine);
+    const QBrush hatched(Qt::darkGreen, Qt::BDiagPattern);
+    const struct {
+        QString name;
+        QPen pen;
+        QBrush brush;
+    } series[] = {
+        {"Line and fill", dashed, hatched},
+        {"Fill only", QPen(Qt::NoPen), hatched},
+        {"Neither", QPen(Qt::NoPen), QBrush(Qt::NoBrush)},
+        {"Line only", dashed, QBrush(Qt::NoBrush)},
+    };
+    hl::charts::TimeSeriesChart chart;
+    for (const auto& entry : series) {
+        auto added = std::make_unique<hl::charts::TimeSeries>();
+        added->SetName(entry.name);
+        added->SetPen(entry.pen);
+        added->SetBrush(entry.brush);
+        chart.AddSeries(std::move(added));
+    }
+
+    const Legend::Items items = hl::gui::MakeSeriesLegendItems(chart);
+    ASSERT_EQ(items.size(), 3U) << "the series with neither line nor fill has no entry";
+    EXPECT_EQ(items[0].text, "Line and fill");
+    ASSERT_TRUE(std::holds_alternative<QPen>(items[0].symbol)) << "the line wins over the fill";
+    EXPECT_EQ(std::get<QPen>(items[0].symbol), dashed);
+    EXPECT_EQ(items[1].text, "Fill only");
+    ASSERT_TRUE(std::holds_alternative<QBrush>(items[1].symbol));
+    EXPECT_EQ(std::get<QBrush>(items[1].symbol), hatched);
+    EXPECT_EQ(items[2].text, "Line only");
+    ASSERT_TRUE(std::holds_alternative<QPen>(items[2].symbol));
+    EXPECT_EQ(std::get<QPen>(items[2].symbol), dashed);
+
+    EXPECT_TRUE(hl::gui::MakeSeriesLegendItems(hl::charts::TimeSeriesChart()).empty());
 }
 
 TEST_F(LegendTest, AProjectWithoutLengthGetsAYearWithMargins)
