@@ -43,6 +43,22 @@ inline long long StatusMemoryBytes(const char* field)
     return 0;
 }
 
+// Starts a new measure of the peak: gives the heap's free memory back to
+// the system and resets "VmHWM:" to the current resident size, so that a
+// later StatusMemoryBytes("VmHWM:") minus StatusMemoryBytes("VmRSS:") taken
+// now is the most the work in between held at once. False where the system
+// cannot reset the peak.
+inline bool ResetPeakResident()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return static_cast<bool>(clearRefs);
+}
+
 // Bytes the heap has handed out and not taken back; unlike the resident
 // size it falls when memory is freed, so a difference shows what a live
 // structure holds even after earlier runs left pages behind. 0 where the

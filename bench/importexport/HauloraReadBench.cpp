@@ -73,23 +73,44 @@ struct HauloraBenchFile {
     double decompressedBytes = 0;
 };
 
-// The heap the reading holds once it is done: the snapshot, and for an
-// import the project's objects too, set against the decompressed stream.
-void ReportHauloraMemory(benchmark::State& state, const HauloraBenchFile& file, long long startBytes)
+// Where a measure of the heap and of the peak resident size starts.
+struct HauloraMemoryStart {
+    long long heapBytes = 0;
+    long long residentBytes = 0;
+    bool peakReset = false;
+};
+
+HauloraMemoryStart StartHauloraMemory()
 {
-    const double held = double(bench::HeapInUseBytes() - startBytes);
+    HauloraMemoryStart start;
+    start.peakReset = bench::ResetPeakResident();
+    start.residentBytes = bench::StatusMemoryBytes("VmRSS:");
+    start.heapBytes = bench::HeapInUseBytes();
+    return start;
+}
+
+// The heap the reading holds once it is done (the snapshot, and for an
+// import the project's objects too) and the most it held at once on the
+// way, each set against the decompressed stream.
+void ReportHauloraMemory(benchmark::State& state, const HauloraBenchFile& file, const HauloraMemoryStart& start)
+{
+    const double held = double(bench::HeapInUseBytes() - start.heapBytes);
     state.counters["decompressed_MB"] = file.decompressedBytes / (1024.0 * 1024.0);
     state.counters["held_MB"] = held / (1024.0 * 1024.0);
     state.counters["held_per_decompressed"] = held / file.decompressedBytes;
+    if (start.peakReset) {
+        const double peak = double(bench::StatusMemoryBytes("VmHWM:") - start.residentBytes);
+        state.counters["peak_MB"] = peak / (1024.0 * 1024.0);
+        state.counters["peak_per_decompressed"] = peak / file.decompressedBytes;
+    }
 }
 
 void BM_HauloraReadSnapshot(benchmark::State& state)
 {
     const HauloraBenchFile file(int(state.range(0)), false);
-    long long start = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        start = bench::HeapInUseBytes();
+        const HauloraMemoryStart start = StartHauloraMemory();
         state.ResumeTiming();
         importexport::HauloraInputArchive archive(file.path);
         archive.Open(file.path);
@@ -108,11 +129,10 @@ void BM_HauloraImport(benchmark::State& state)
     domain::RegisterDomainClasses();
     presentation::RegisterPresentationClasses();
     const HauloraBenchFile file(int(state.range(0)), true);
-    long long start = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        start = bench::HeapInUseBytes();
         auto manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
+        const HauloraMemoryStart start = StartHauloraMemory();
         state.ResumeTiming();
         importexport::HauloraInputArchive archive(file.path);
         archive.Import(*manager, nullptr);

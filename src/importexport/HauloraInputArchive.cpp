@@ -13,6 +13,7 @@
 #include <boost/uuid/name_generator_sha1.hpp>
 #include <boost/uuid/random_generator.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -170,6 +171,19 @@ std::unique_ptr<serialization::Snapshot> HauloraInputArchive::ReadSnapshot(std::
 {
     HL_ASSERT(m_inflater);
     std::unique_ptr<serialization::Snapshot> snapshot = CreateSnapshot(1);
+    // Every object read is loose: the ids are worked out once, if ever needed.
+    snapshot->DeferLooseIds();
+    const boost::posix_time::ptime now = m_stateManager != nullptr
+        ? m_stateManager->GetCurrentTime()
+        : boost::posix_time::microsec_clock::universal_time();
+    // Records of one class mostly hold the same fields: the id of the class
+    // is derived once, and each record's field list takes the size of the
+    // last one of its class at once rather than growing field by field.
+    struct ClassSeen {
+        boost::uuids::uuid id;
+        std::size_t fieldCount = 0;
+    };
+    std::unordered_map<std::uint32_t, ClassSeen> classes;
     for (;;) {
         const auto recordSize = ReadLittle<std::uint32_t>(*m_inflater);
         if (recordSize == 0) {
@@ -177,18 +191,25 @@ std::unique_ptr<serialization::Snapshot> HauloraInputArchive::ReadSnapshot(std::
         }
         const auto objectNumber = ReadLittle<std::uint64_t>(*m_inflater);
         const auto classNumber = ReadLittle<std::uint32_t>(*m_inflater);
-        const boost::posix_time::ptime now = m_stateManager != nullptr
-            ? m_stateManager->GetCurrentTime()
-            : boost::posix_time::microsec_clock::universal_time();
-        serialization::SnapshotObject& object = AddObject(*snapshot,
-            boost::uuids::name_generator_sha1(m_namespace)(std::to_string(classNumber)),
-            boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber)), 1, now, now);
+        auto [seen, isNew] = classes.try_emplace(classNumber);
+        if (isNew) {
+            seen->second.id = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(classNumber));
+        }
+        serialization::SnapshotObject& object
+            = AddObject(*snapshot, seen->second.id,
+                boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber)), 1, now, now);
+        // A field takes at least one byte of the record, so a short record
+        // never reserves more than it can fill.
         std::uint64_t count = HauloraRecordHeaderSize;
+        snapshot->ReserveFields(object,
+            static_cast<std::size_t>(std::min<std::uint64_t>(
+                seen->second.fieldCount, HauloraBytesLeft(recordSize, count))));
         while (count < recordSize) {
             std::string id;
             int type = 0;
             count += ReadField(*snapshot, object, id, type, recordSize - count, 0);
         }
+        seen->second.fieldCount = object.GetFieldCount();
     }
     return snapshot;
 }

@@ -85,6 +85,7 @@ Snapshot::Snapshot(const Snapshot& other)
     m_changed = other.m_changed;
     m_destroyed = other.m_destroyed;
     m_loose = other.m_loose;
+    m_looseDeferred = other.m_looseDeferred;
 }
 
 Snapshot::~Snapshot()
@@ -120,6 +121,9 @@ ByteArena& Snapshot::GetPool()
 
 void Snapshot::UpdateLoose(const boost::uuids::uuid& id)
 {
+    if (m_looseDeferred) {
+        return;
+    }
     const bool loose = m_objects.count(id) != 0
         && (m_destroyed.count(id) != 0 || (m_created.count(id) == 0 && m_changed.count(id) == 0));
     if (loose) {
@@ -456,6 +460,7 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
 
 void Snapshot::Compact(bool dropUnchanged)
 {
+    SettleLooseIds();
     // Only loose ids can go: the others are stored and created or changed here.
     std::vector<boost::uuids::uuid> ids(m_loose.begin(), m_loose.end());
     for (const auto& id : ids) {
@@ -468,6 +473,8 @@ void Snapshot::Compact(bool dropUnchanged)
 void Snapshot::MergeChild(Snapshot& child)
 {
     HL_ASSERT(this == child.GetParent());
+    SettleLooseIds();
+    child.SettleLooseIds();
     if (m_parent == nullptr && m_objects.empty() && m_created.empty() && m_changed.empty()) {
         // Into a root that holds nothing, as when a loaded state becomes the
         // first step: the child's objects and marks would be moved over one
@@ -610,10 +617,8 @@ void Snapshot::Repack()
         it = m_objects.count(*it) != 0 && m_created.count(*it) == 0 ? std::next(it) : m_changed.erase(it);
     }
     m_destroyed.clear();
-    m_loose.clear();
-    for (const auto& entry : m_objects) {
-        UpdateLoose(entry.first);
-    }
+    m_looseDeferred = true;
+    SettleLooseIds();
 }
 
 void Snapshot::ReserveObjects(std::size_t count)
@@ -625,6 +630,28 @@ void Snapshot::ReserveObjects(std::size_t count)
 void Snapshot::ReserveDestroyed(std::size_t count)
 {
     m_destroyed.reserve(m_destroyed.size() + count);
+}
+
+void Snapshot::ReserveFields(SnapshotObject& object, std::size_t count)
+{
+    object.ReserveFields(count);
+}
+
+void Snapshot::DeferLooseIds() noexcept
+{
+    m_looseDeferred = true;
+}
+
+void Snapshot::SettleLooseIds()
+{
+    if (!m_looseDeferred) {
+        return;
+    }
+    m_looseDeferred = false;
+    m_loose.clear();
+    for (const auto& entry : m_objects) {
+        UpdateLoose(entry.first);
+    }
 }
 
 bool Snapshot::IsEmpty() const noexcept

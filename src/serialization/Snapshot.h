@@ -112,6 +112,13 @@ public:
     // added at once.
     void ReserveObjects(std::size_t count);
     void ReserveDestroyed(std::size_t count);
+    // Room for count more fields of a stored object of this snapshot, before
+    // a reader adds the fields of one record.
+    void ReserveFields(SnapshotObject& object, std::size_t count);
+    // Leaves the loose ids (see m_loose) to be worked out from the objects
+    // and marks when first needed, rather than kept up to date object by
+    // object: for a reader adding many objects to a new snapshot.
+    void DeferLooseIds() noexcept;
 
     // Copies the bytes of the stored fields into a fresh pool, freeing those
     // of removed and overwritten fields, and drops the marks of ids no longer
@@ -167,8 +174,10 @@ private:
     // nodes of a long session hold few fields or none.
     ByteArena& GetPool();
     // Files the id under m_loose or takes it out, after its object or its
-    // marks changed.
+    // marks changed; nothing while the loose ids are deferred.
     void UpdateLoose(const boost::uuids::uuid& objectId);
+    // Works out the deferred loose ids from the objects and marks.
+    void SettleLooseIds();
     // Last steps of MergeChild: the child's children become this node's,
     // in their order, and the child is destroyed.
     void AdoptChildren(Snapshot& child);
@@ -214,6 +223,8 @@ private:
     // nor changed. Kept up to date by every change of the objects and marks,
     // so that compacting costs in proportion to them, not to all objects.
     IdSet m_loose;
+    // Whether m_loose is left to SettleLooseIds (see DeferLooseIds).
+    bool m_looseDeferred = false;
 };
 
 // The modification time a live object is stored with: its creation time

@@ -332,5 +332,34 @@ TEST(HauloraArchiveFormat, TwoReadingsDifferInIdsOnly)
         first.MakeObjectId(2));
 }
 
+TEST(HauloraArchiveFormat, RecordsOfOneClassKeepTheirOwnFields)
+{
+    // Records of one class with more, fewer and other fields than the one
+    // before: each keeps exactly its own, whatever room the last one took.
+    HauloraArchiveWriter writer;
+    writer.Add(1, 7).Int(1, 10).Int(2, 20).Int(3, 30).Text(4, "four").Double(5, 5.5);
+    writer.Add(2, 7).Int(1, 11);
+    writer.Add(3, 7);
+    writer.Add(4, 7)
+        .Int(1, 12)
+        .Field(2, 20, HauloraBytes().U32(3).U8(7).I32(1).I32(2).I32(3))
+        .Text(3, "three")
+        .Ref(4, 1);
+    writer.Add(5, 8).Bool(1, true);
+    writer.Add(6, 7).Int(9, 19).Int(1, 13);
+    const HauloraReading reading(writer);
+    const std::map<std::uint64_t, std::size_t> counts = {{1, 5}, {2, 1}, {3, 0}, {4, 7}, {5, 1}, {6, 2}};
+    for (const auto& [number, count] : counts) {
+        EXPECT_EQ(reading.Object(number).GetFieldCount(), count) << number;
+    }
+    EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(2, "1")), 11);
+    EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(4, "2[2]")), 3);
+    EXPECT_EQ(reading.Field(4, "3").GetString(), "three");
+    EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(6, "9")), 19);
+    EXPECT_EQ(reading.Object(6).GetClassId(), reading.Object(1).GetClassId());
+    EXPECT_NE(reading.Object(5).GetClassId(), reading.Object(1).GetClassId());
+    EXPECT_EQ(reading.Object(5).GetClassId(), reading.archive.MakeClassId(8));
+}
+
 } // namespace
 } // namespace hl::importexport

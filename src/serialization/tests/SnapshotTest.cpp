@@ -6,11 +6,14 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using hl::serialization::test::ExpectFailure;
 
@@ -495,4 +498,84 @@ TEST(Snapshot, PathsThroughTheTree)
 
     Snapshot other(Snapshot::Tag{}, "other", nullptr, 1);
     ExpectFailure([&] { FindAncestorPath(other, *leaf); }, "&from.GetRoot() == &to.GetRoot()");
+}
+
+namespace {
+
+// The ids of the stored objects, in order.
+std::vector<unsigned char> StoredIdsOf(const Snapshot& snapshot)
+{
+    std::vector<unsigned char> ids;
+    for (const auto& entry : snapshot.GetObjects()) {
+        ids.push_back(entry.first.data[15]);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Objects 1 to 6 with marks set after they were added, as a reader and the
+// history then leave them: 1 created, 2 changed, 3 destroyed, 4 created and
+// then destroyed, 5 removed, 6 unmarked.
+void FillMarkedSnapshot(Snapshot& snapshot)
+{
+    for (unsigned char id = 1; id <= 6; ++id) {
+        AddStored(snapshot, id, id);
+    }
+    snapshot.MarkCreated(ClassNumberedId(1), false);
+    snapshot.MarkChanged(ClassNumberedId(2), false);
+    snapshot.MarkDestroyed(ClassNumberedId(3), false);
+    snapshot.MarkCreated(ClassNumberedId(4), false);
+    snapshot.MarkDestroyed(ClassNumberedId(4), false);
+    snapshot.RemoveObject(ClassNumberedId(5));
+}
+
+} // namespace
+
+TEST(Snapshot, DeferredLooseIdsCompactLikeTrackedOnes)
+{
+    // Each way of reaching the loose ids, on a snapshot that kept them up to
+    // date and on one that left them for later: both keep the same objects.
+    const std::vector<std::pair<const char*, std::function<void(Snapshot&)>>> steps = {
+        {"compact destroyed", [](Snapshot& s) { s.Compact(false); }},
+        {"compact unchanged", [](Snapshot& s) { s.Compact(true); }},
+        {"copy, then compact", [](Snapshot& s) {
+             Snapshot copy(s);
+             copy.Compact(true);
+             s.Compact(true);
+             EXPECT_EQ(StoredIdsOf(copy), StoredIdsOf(s));
+         }},
+        {"repack, then compact", [](Snapshot& s) {
+             s.Repack();
+             s.Compact(true);
+         }},
+        {"merged into an empty root", [](Snapshot& s) {
+             // The root takes the child's objects and loose ids at once.
+             Snapshot root(Snapshot::Tag {}, "root", nullptr, 1);
+             auto* child = new Snapshot(s);
+             root.AddChild(*child);
+             root.MergeChild(*child);
+             s.Compact(true);
+             EXPECT_EQ(StoredIdsOf(root), StoredIdsOf(s));
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        Snapshot tracked(Snapshot::Tag {}, "", nullptr, 1);
+        FillMarkedSnapshot(tracked);
+        Snapshot deferred(Snapshot::Tag {}, "", nullptr, 1);
+        deferred.DeferLooseIds();
+        FillMarkedSnapshot(deferred);
+        step(tracked);
+        step(deferred);
+        EXPECT_EQ(StoredIdsOf(deferred), StoredIdsOf(tracked));
+    }
+    Snapshot deferred(Snapshot::Tag {}, "", nullptr, 1);
+    deferred.DeferLooseIds();
+    FillMarkedSnapshot(deferred);
+    deferred.Compact(true);
+    EXPECT_EQ(StoredIdsOf(deferred), (std::vector<unsigned char> {1, 2}));
+    // Settled once, the ids are kept up to date again as objects come.
+    AddStored(deferred, 7, 7);
+    deferred.Compact(true);
+    EXPECT_EQ(StoredIdsOf(deferred), (std::vector<unsigned char> {1, 2}));
 }
