@@ -81,7 +81,7 @@ TEST_F(Veyra2SitesDesignTest, ADesignFileDownloadsInItsKind)
             EXPECT_TRUE(requests.empty()) << c.kind;
             continue;
         }
-        ASSERT_EQ(requests.size(), 1u) << c.kind;
+        ASSERT_EQ(requests.size(), 1u) << c.kind << ": " << requests.front().method << " " << requests.front().target;
         EXPECT_EQ(requests[0].target, std::string(DesignDownloadPath) + "?" + c.query);
         EXPECT_EQ(requests[0].Header("Host").rfind("eu-api.test", 0), 0u);
         EXPECT_EQ(scratch.Read(name), "design");

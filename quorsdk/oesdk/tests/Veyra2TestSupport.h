@@ -160,6 +160,9 @@ protected:
         server->Route("GET", "/rdm/v1/site/site-1/domain/veyra/head/c2l0ZQ", Json(200, R"({"_id":"site"})"));
         if (!Api().SetSite(u"site-1"))
             return false;
+        // Choosing a site opens the live-model socket towards this server; its
+        // reconnects would reach the request log at any moment.
+        Sites().UnsubscribeLiveModel();
         server->ClearRequests();
         return true;
     }
