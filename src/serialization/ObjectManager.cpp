@@ -75,9 +75,7 @@ void ObjectManager::RenewObjectIds()
 
 void ObjectManager::DestroyObject(StateObject& object)
 {
-    Snapshot scratch(Snapshot::Tag {}, "clear", nullptr, 1);
-    scratch.ClearObject(object);
-    object.Destroy();
+    DestroyObjects({&object});
 }
 
 void ObjectManager::DestroyObjects(const std::vector<StateObject*>& objects)
