@@ -9,6 +9,7 @@
 #include "domain/TaskSplit.h"
 #include "importexport/CartivoImportSettings.h"
 #include "importexport/Exception.h"
+#include "importexport/OstrelCenterline.h"
 #include "importexport/OstrelGuid.h"
 #include "importexport/UnitNames.h"
 #include "importexport/Utf8Path.h"
@@ -50,10 +51,6 @@ namespace hl::importexport {
 namespace {
 
 using jov_text::CJovStringW;
-
-// A centerline never takes more samples than this, whatever step the
-// document gives.
-constexpr double MaxCenterlineSamples = 1'000'000.0;
 
 std::string ToUtf8Text(const CJovStringW& text)
 {
@@ -217,35 +214,6 @@ void ImportMaterials(domain::Project& project, const jov::ie::DexManagement& man
     }
 }
 
-void AddAlignmentSamples(jov::ie::DexAlignment& alignment, const Units& units, domain::Location::Centerline& centerline)
-{
-    const double start = alignment.GetStartStation();
-    const double length = alignment.GetLength();
-    const double end = start + length;
-    if (!std::isfinite(start) || !std::isfinite(end)) {
-        HL_LOG(warning) << "Exchange import: alignment \"" << GetRecordName(alignment)
-                        << "\" has no finite station range and adds no centerline";
-        return;
-    }
-    double step = 1.0;
-    if (double interval = 0.0; alignment.GetStationInterval(interval) && interval > 0.0 && std::isfinite(interval)) {
-        step = interval;
-    }
-    step = std::max(step, std::abs(length) / MaxCenterlineSamples);
-    for (double s = start;; s += step) {
-        const bool last = s >= end;
-        s = std::min(s, end);
-        double x = 0.0;
-        double y = 0.0;
-        if (alignment.GetPointAtStation(s, x, y)) {
-            centerline[units.Length(s)] = units.Point(x, y);
-        }
-        if (last) {
-            break;
-        }
-    }
-}
-
 void ImportLocations(domain::Project& project, const jov::ie::DexManagement& management, const Units& units)
 {
     for (int i = 0; i < management.GetLocationCount(); ++i) {
@@ -270,7 +238,7 @@ void ImportLocations(domain::Project& project, const jov::ie::DexManagement& man
         domain::Location::Centerline centerline;
         for (int a = 0; a < record->GetAlignmentCount(); ++a) {
             if (jov::ie::DexAlignment* alignment = record->GetAlignment(a)) {
-                AddAlignmentSamples(*alignment, units, centerline);
+                AddOstrelCenterlineSamples(*alignment, units.length, centerline);
             }
         }
         domain::Location& location = MakeObjectWithUUID<domain::Location>(project, *record);

@@ -154,22 +154,35 @@ private:
 
     static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes)
     {
-        auto* context = static_cast<Context*>(data);
-        try {
-            context->handler.Start(LocalName(name), attributes);
-        } catch (const XlsxError& error) {
-            Stop(context->parser, error.what());
-        }
+        Guard(data, [&](XmlHandler& handler) { handler.Start(LocalName(name), attributes); });
     }
 
     static void XMLCALL OnEnd(void* data, const XML_Char* name)
     {
-        static_cast<Context*>(data)->handler.End(LocalName(name));
+        Guard(data, [&](XmlHandler& handler) { handler.End(LocalName(name)); });
     }
 
     static void XMLCALL OnText(void* data, const XML_Char* text, int length)
     {
-        static_cast<Context*>(data)->handler.Text(text, length);
+        Guard(data, [&](XmlHandler& handler) { handler.Text(text, length); });
+    }
+
+    // No exception may pass through the parser's C frames: it stops the
+    // parse and is raised again once the parser returns.
+    template <class F>
+    static void Guard(void* data, const F& call)
+    {
+        auto* context = static_cast<Context*>(data);
+        if (!context->error.empty()) {
+            return;
+        }
+        try {
+            call(context->handler);
+        } catch (const XlsxError& error) {
+            Stop(context->parser, error.what());
+        } catch (const std::exception& error) {
+            Stop(context->parser, error.what());
+        }
     }
 
     static void XMLCALL OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,

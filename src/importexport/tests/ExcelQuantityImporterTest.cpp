@@ -95,7 +95,7 @@ protected:
     domain::Task* FindTask(const std::string& name)
     {
         for (domain::Task* task : Source().GetTasks(true)) {
-            if (task->GetName() == name) {
+            if (task->name() == name) {
                 return task;
             }
         }

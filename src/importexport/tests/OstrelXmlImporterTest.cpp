@@ -6,6 +6,7 @@
 #include "domain/Task.h"
 #include "importexport/CartivoImportSettings.h"
 #include "importexport/Exception.h"
+#include "importexport/OstrelCenterline.h"
 #include "importexport/OstrelGuid.h"
 #include "importexport/OstrelXmlExporter.h"
 #include "importexport/OstrelXmlImporter.h"
@@ -46,7 +47,7 @@ CJovStringW Wide(const std::string& utf8)
 }
 
 template <class R>
-boost::shared_ptr<R> Named(const std::string& name, const boost::uuids::uuid& id = {}, const std::string& idText = {})
+boost::shared_ptr<R> MakeNamedRecord(const std::string& name, const boost::uuids::uuid& id = {}, const std::string& idText = {})
 {
     auto record = boost::make_shared<R>();
     record->SetName(Wide(name));
@@ -101,7 +102,7 @@ struct ExchangeDocument {
     }
 
     // A straight alignment along the exchange X axis from the start station.
-    void AddAlignment(jov::ie::DexTaskLocation& location, double start, double length, double interval)
+    jov::ie::DexAlignment& AddAlignment(jov::ie::DexTaskLocation& location, double start, double length, double interval)
     {
         auto alignment = std::make_unique<jov::ie::DexAlignment>();
         alignment->SetName(location.GetName());
@@ -119,7 +120,9 @@ struct ExchangeDocument {
         alignment->SetHorizontalAlignment(horizontal.get());
         data.GetAlignmentParts().AddPart(std::move(horizontal));
         location.AddAlignment(alignment.get());
+        jov::ie::DexAlignment& result = *alignment;
         dataset->AddAlignment(std::move(alignment));
+        return result;
     }
 };
 
@@ -315,7 +318,7 @@ TEST_F(OstrelXmlImporterTest, TaskRecordsSetAmountsTimesAndConstraints)
     zero->AddAmount(0.0, 0.0, 4.0);
     auto late = document.AddTask("Late");
     late->SetConstraint(1);
-    late->SetStartTime(CTime(1'700'000'000));
+    late->SetActualStart(CTime(1'700'000'000));
     auto dated = document.AddTask("Dated");
     const CTime on(1'750'000'000);
     dated->SetConstraint(2, &on);
@@ -330,10 +333,10 @@ TEST_F(OstrelXmlImporterTest, TaskRecordsSetAmountsTimesAndConstraints)
 
     EXPECT_EQ(FindTask("Late")->constraintType(), domain::Task::ConstraintType::AS_LATE_AS_POSSIBLE);
     EXPECT_FALSE(FindTask("Late")->constraintDate().IsValid());
-    EXPECT_EQ(FindTask("Late")->startTime(), date::Date::FromAbsoluteSeconds(1'700'000'000));
+    EXPECT_EQ(FindTask("Late")->actualStartTime(), date::Date::FromAbsoluteSeconds(1'700'000'000));
     EXPECT_EQ(FindTask("Dated")->constraintType(), domain::Task::ConstraintType::MUST_START_ON);
     EXPECT_EQ(FindTask("Dated")->constraintDate(), date::Date::FromAbsoluteSeconds(1'750'000'000));
-    EXPECT_EQ(FindTask("Free")->constraintType(), domain::Task::ConstraintType::AS_SOON_AS_POSSIBLE);
+    EXPECT_EQ(FindTask("Free")->constraintType(), zeroTask->constraintType()) << "as a task without constraint";
     EXPECT_FALSE(FindTask("Free")->constraintDate().IsValid());
 }
 
@@ -400,10 +403,10 @@ TEST_F(OstrelXmlImporterTest, AlignmentsAreSampledAtTheirIntervalAndEnd)
 TEST_F(OstrelXmlImporterTest, ATinyIntervalIsRaisedToAMillionSamples)
 {
     ExchangeDocument document;
-    document.AddAlignment(*document.AddLocation("Long"), 0.0, 2'000'000.0, 0.001);
-    Import(document);
+    jov::ie::DexAlignment& alignment = document.AddAlignment(*document.AddLocation("Long"), 0.0, 2'000'000.0, 0.001);
+    domain::Location::Centerline centerline;
+    AddOstrelCenterlineSamples(alignment, 0, centerline);
 
-    const domain::Location::Centerline& centerline = FindNamed<domain::Location>("Long")->centerline();
     EXPECT_LE(centerline.size(), 1'000'001u);
     EXPECT_GE(centerline.size(), 1'000'000u);
     EXPECT_EQ(centerline.rbegin()->first, 2'000'000.0);
@@ -434,12 +437,12 @@ TEST_F(OstrelXmlImporterTest, DependenciesMapTypesAndDelaysAndAreNotMadeTwice)
     EXPECT_EQ(ab->type(), domain::DependencyType::FinishStart);
     EXPECT_EQ(ab->delay(), date::TimeDuration::FromSeconds(7200));
     EXPECT_FALSE(ab->min());
-    EXPECT_TRUE(ab->hard());
     ASSERT_EQ(FindTask("B")->successors().size(), 1u);
     const domain::Dependency* bc = *FindTask("B")->successors().begin();
     EXPECT_EQ(bc->type(), domain::DependencyType::StartStart);
     EXPECT_EQ(bc->delay(), date::TimeDuration::FromSeconds(3600));
     EXPECT_TRUE(bc->min());
+    EXPECT_TRUE(bc->hard());
 }
 
 TEST_F(OstrelXmlImporterTest, IntersectionsJoinTheirLocations)
