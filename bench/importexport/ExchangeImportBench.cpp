@@ -122,7 +122,7 @@ const std::string& ExchangeBenchFile()
             materials.push_back(material);
         }
         boost::shared_ptr<jov::ie::DexTask> previous;
-        for (int t = 0; t < 20000; ++t) {
+        for (int t = 0; t < 12500; ++t) {
             auto task = boost::make_shared<jov::ie::DexTask>();
             task->SetName(ExchangeBenchText("Task " + std::to_string(t)));
             task->SetLocation(locations[std::size_t(t % 200)]);

@@ -70,7 +70,7 @@ BENCHMARK(BM_UpdateStatusOf10000By20)->Unit(benchmark::kMillisecond);
 const std::string& LargeWorkbook()
 {
     static const std::string path
-        = WriteQuantityWorkbook(WorkbookBenchFolder().GetPath() / "large.xlsx", 50000, 20, true);
+        = WriteQuantityWorkbook(WorkbookBenchFolder().GetPath() / "large.xlsx", 77000, 20, true);
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Task.h"
 #include "domain/TaskSplit.h"
 #include "importexport/CartivoImportSettings.h"
@@ -268,10 +269,20 @@ void ImportIntersections(domain::Project& project, const jov::ie::DexManagement&
     }
 }
 
+// Only a changed time is set: every set rolls the task's summaries up.
+template <class Get, class Set>
+void SetTaskTime(domain::Task& task, const CTime& time, Get get, Set set)
+{
+    const date::Date value = FromExchangeTime(time);
+    if (!((task.*get)() == value)) {
+        (task.*set)(value);
+    }
+}
+
 void SetTaskTimes(domain::Task& task, const jov::ie::DexTask& record)
 {
-    task.SetStartTime(FromExchangeTime(record.GetStartTime()));
-    task.SetFinishTime(FromExchangeTime(record.GetFinishTime()));
+    SetTaskTime(task, record.GetStartTime(), &domain::Task::startTime, &domain::Task::SetStartTime);
+    SetTaskTime(task, record.GetFinishTime(), &domain::Task::finishTime, &domain::Task::SetFinishTime);
     const std::int32_t type = record.GetConstraintType();
     if (type != jov::ie::DexTask::ConstraintNone) {
         if (type >= 0 && type <= 7) {
@@ -281,8 +292,8 @@ void SetTaskTimes(domain::Task& task, const jov::ie::DexTask& record)
             task.SetConstraintDate(FromExchangeTime(date));
         }
     }
-    task.SetActualStartTime(FromExchangeTime(record.GetActualStart()));
-    task.SetActualFinishTime(FromExchangeTime(record.GetActualFinish()));
+    SetTaskTime(task, record.GetActualStart(), &domain::Task::actualStartTime, &domain::Task::SetActualStartTime);
+    SetTaskTime(task, record.GetActualFinish(), &domain::Task::actualFinishTime, &domain::Task::SetActualFinishTime);
 }
 
 // True when a record carried amounts.
@@ -512,10 +523,15 @@ void OstrelXmlImporter::Import(domain::Project& project, const jov::ie::DexData&
     ImportMaterials(project, management, volumeUnit);
     ImportLocations(project, management, units);
     ImportIntersections(project, management, units);
-    const bool withAmounts = ImportTasks(project, management, units);
-    ImportDependencies(project, management);
-    if (!withAmounts) {
-        ImportQuantities(project, management, units);
+    {
+        // Sum tasks add up their children once, not once per imported task.
+        domain::RollUpBatch batch;
+        const bool withAmounts = ImportTasks(project, management, units);
+        ImportDependencies(project, management);
+        if (!withAmounts) {
+            ImportQuantities(project, management, units);
+        }
+        batch.Flush();
     }
 
     std::vector<std::filesystem::path> folders;

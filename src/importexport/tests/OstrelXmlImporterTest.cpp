@@ -568,12 +568,15 @@ TEST_P(OstrelXmlRoundTripTest, AnExportedPlanImportsIntoAnEmptyWorkspaceAsItWas)
             EXPECT_NEAR(copy->polygon()[i].x, location->polygon()[i].x, 1e-6);
             EXPECT_NEAR(copy->polygon()[i].y, location->polygon()[i].y, 1e-6);
         }
-        ASSERT_EQ(copy->centerline().size(), location->centerline().size()) << location->GetName();
-        for (auto a = copy->centerline().begin(), b = location->centerline().begin(); a != copy->centerline().end();
-             ++a, ++b) {
-            EXPECT_NEAR(a->first, b->first, 1e-6);
-            EXPECT_NEAR(a->second.x, b->second.x, 1e-6);
-            EXPECT_NEAR(a->second.y, b->second.y, 1e-6);
+        // The import samples the line every metre: the plan's own stations
+        // come back among the samples, with their points.
+        EXPECT_EQ(copy->centerline().empty(), location->centerline().empty()) << location->GetName();
+        for (const auto& [station, point] : location->centerline()) {
+            const auto sample = copy->centerline().lower_bound(station - 1e-6);
+            ASSERT_NE(sample, copy->centerline().end()) << location->GetName() << " " << station;
+            EXPECT_NEAR(sample->first, station, 1e-6) << location->GetName();
+            EXPECT_NEAR(sample->second.x, point.x, 1e-6) << location->GetName() << " " << station;
+            EXPECT_NEAR(sample->second.y, point.y, 1e-6) << location->GetName() << " " << station;
         }
     }
     for (const domain::Material* material : Source().GetMaterials()) {
