@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -67,6 +69,58 @@ inline void WriteZip(const std::filesystem::path& path,
             ZIP_OK);
         ASSERT_EQ(zipWriteInFileInZip(zip, contents.data(), unsigned(contents.size())), ZIP_OK);
         ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// A zip file of the entries where the named entry gets the count of blanks
+// inserted at the offset, deflated as a stream so that it never sits in
+// memory whole.
+inline void WriteZipWithBlanks(const std::filesystem::path& path,
+    const std::vector<std::pair<std::string, std::string>>& entries, const std::string& padded, std::size_t offset,
+    std::uint64_t blanks)
+{
+    zipFile zip = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, contents] : entries) {
+        if (name != padded) {
+            ASSERT_EQ(zipOpenNewFileInZip64(
+                          zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1),
+                ZIP_OK);
+            ASSERT_EQ(zipWriteInFileInZip(zip, contents.data(), unsigned(contents.size())), ZIP_OK);
+            ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+            continue;
+        }
+        z_stream stream {};
+        ASSERT_EQ(deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::string compressed;
+        uLong crc = crc32(0, nullptr, 0);
+        const auto feed = [&](const char* data, std::size_t size, int flush) {
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(data), uInt(size));
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+            stream.avail_in = uInt(size);
+            char out[1 << 16];
+            do {
+                stream.next_out = reinterpret_cast<Bytef*>(out);
+                stream.avail_out = sizeof out;
+                deflate(&stream, flush);
+                compressed.append(out, sizeof out - stream.avail_out);
+            } while (stream.avail_out == 0);
+        };
+        const std::string chunk(1 << 20, ' ');
+        feed(contents.data(), offset, Z_NO_FLUSH);
+        for (std::uint64_t left = blanks; left > 0;) {
+            const std::size_t size = std::size_t(std::min<std::uint64_t>(left, chunk.size()));
+            feed(chunk.data(), size, Z_NO_FLUSH);
+            left -= size;
+        }
+        feed(contents.data() + offset, contents.size() - offset, Z_FINISH);
+        deflateEnd(&stream);
+        ASSERT_EQ(zipOpenNewFileInZip2_64(
+                      zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1, 1),
+            ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, compressed.data(), unsigned(compressed.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZipRaw64(zip, contents.size() + blanks, crc), ZIP_OK);
     }
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }

@@ -126,11 +126,9 @@ TEST_F(XlsxWorkbookTest, BrokenOrHostileFilesFailWithAnErrorNamingTheFile)
 TEST_F(XlsxWorkbookTest, AnEntryInflatingPastTheLimitFailsTheRead)
 {
     // Blanks compress a thousandfold; the sheet XML stays valid as it grows.
-    std::string sheetXml = test::SheetXml("");
-    sheetXml.insert(sheetXml.find("<sheetData>"), std::string(257u * 1024 * 1024, ' '));
-    test::WriteZip(PathOf("bomb.xlsx"), test::MinimalWorkbookParts(sheetXml), 1);
-    sheetXml.clear();
-    sheetXml.shrink_to_fit();
+    const std::string sheetXml = test::SheetXml("");
+    test::WriteZipWithBlanks(PathOf("bomb.xlsx"), test::MinimalWorkbookParts(sheetXml), "xl/worksheets/sheet1.xml",
+        sheetXml.find("<sheetData>"), 257ull * 1024 * 1024);
 
     try {
         XlsxWorkbook workbook(PathOf("bomb.xlsx"));
