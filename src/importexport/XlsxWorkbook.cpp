@@ -26,12 +26,12 @@ constexpr std::int32_t MaxColumn = 16384;
     throw XlsxError("Cannot read the workbook " + path + ": " + reason);
 }
 
-// The element or attribute name without its namespace.
+// The element or attribute name without its prefix.
 std::string_view LocalName(const XML_Char* name)
 {
     const std::string_view text(name);
-    const std::size_t bar = text.rfind('|');
-    return bar == std::string_view::npos ? text : text.substr(bar + 1);
+    const std::size_t colon = text.find(':');
+    return colon == std::string_view::npos ? text : text.substr(colon + 1);
 }
 
 const char* FindAttribute(const XML_Char** attributes, std::string_view name)
@@ -48,6 +48,8 @@ const char* FindAttribute(const XML_Char** attributes, std::string_view name)
 class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
+    // The declared size of the part, before its first event.
+    virtual void Begin(std::uint64_t) { }
     virtual void Start(std::string_view name, const XML_Char** attributes) = 0;
     virtual void End(std::string_view name) = 0;
     virtual void Text(const XML_Char* text, int length) = 0;
@@ -87,10 +89,11 @@ public:
             Fail(m_path, "cannot open " + entry);
         }
         const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
-            XML_ParserCreateNS(nullptr, '|'), &XML_ParserFree);
+            XML_ParserCreate(nullptr), &XML_ParserFree);
         if (!parser) {
             throw std::bad_alloc();
         }
+        handler.Begin(m_zip.GetEntries()[index].info.uncompressed_size);
         Context context {handler, parser.get(), {}};
         XML_SetUserData(parser.get(), &context);
         XML_SetElementHandler(parser.get(), &OnStart, &OnEnd);
@@ -377,6 +380,12 @@ public:
     explicit SheetHandler(const std::vector<std::string>& strings)
         : m_strings(strings)
     {
+    }
+
+    void Begin(std::uint64_t size) override
+    {
+        // A stored number cell takes some 30 bytes at least.
+        cells.reserve(std::size_t(std::min<std::uint64_t>(size / 32, 1u << 24)));
     }
 
     void Start(std::string_view name, const XML_Char** attributes) override
