@@ -2,14 +2,10 @@
 // and a whole exchange file of about 50 MB read and imported into an empty
 // workspace.
 
+#include "ImportBenchDocument.h"
 #include "SampleProject.h"
 
-#include "importexport/OstrelGuid.h"
 #include "importexport/OstrelXmlImporter.h"
-#include "importexport/Registration.h"
-#include "presentation/Registration.h"
-#include "presentation/Settings.h"
-#include "serialization/ObjectFactory.h"
 #include "utils/TemporaryDirectory.h"
 
 #include "exporter/OstrelXmlZipExporter.h"
@@ -38,18 +34,6 @@ using jov_text::CJovStringW;
 CJovStringW ExchangeBenchText(const std::string& text)
 {
     return CJovStringW(text.c_str(), jov::text_traits::cpUtf8);
-}
-
-std::unique_ptr<domain::test::Document> MakeExchangeBenchWorkspace()
-{
-    domain::test::RegisterClasses();
-    presentation::RegisterPresentationClasses();
-    importexport::RegisterImportExportClasses();
-    auto document = std::make_unique<domain::test::Document>();
-    document->Edit("Settings", [&] {
-        serialization::Create<presentation::Settings>(static_cast<domain::Object*>(&document->GetProject()));
-    });
-    return document;
 }
 
 // Locations with straight alignments of the length each, sampled every metre.
@@ -85,7 +69,7 @@ void BM_CenterlinesOf100KmAtOneMetre(benchmark::State& state)
     const importexport::OstrelXmlImporter importer({});
     for (auto _ : state) {
         state.PauseTiming();
-        auto workspace = MakeExchangeBenchWorkspace();
+        auto workspace = importexport::bench::MakeImportBenchDocument();
         state.ResumeTiming();
         workspace->Edit("Import", [&] { importer.Import(workspace->GetProject(), *data, "m"); });
         state.PauseTiming();
@@ -151,7 +135,7 @@ void BM_ExchangeFileImport(benchmark::State& state)
     const std::string& file = ExchangeBenchFile();
     for (auto _ : state) {
         state.PauseTiming();
-        auto workspace = MakeExchangeBenchWorkspace();
+        auto workspace = importexport::bench::MakeImportBenchDocument();
         state.ResumeTiming();
         const importexport::OstrelXmlImporter importer({file});
         workspace->Edit("Import", [&] { importer.Run(workspace->GetProject(), "m"); });
