@@ -6,11 +6,13 @@
 #include "domain/Material.h"
 #include "domain/Task.h"
 #include "importexport/ExcelQuantityImporter.h"
+#include "importexport/ExcelSheetReading.h"
 #include "importexport/Exception.h"
 #include "importexport/WorkspaceObjects.h"
 #include "importexport/XlsxWorkbook.h"
 #include "utils/TemporaryDirectory.h"
 
+#include <boost/numeric/conversion/cast.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,31 @@ protected:
         return nullptr;
     }
 };
+
+TEST_F(ExcelQuantityImporterTest, CellsReadAsNumbersAndTrimmedTexts)
+{
+    const std::string path = Write("cells.xlsx",
+        {{"Cells", XlsxRows {{"  Rock\n", 1.5}, {"7", {}, 4.0}, {{}, "x", 2.0}, {{}, 9.0}}}});
+    const detail::XlsxWorkbook workbook(path);
+    const detail::XlsxSheet& sheet = workbook.GetSheets().at(0);
+
+    EXPECT_EQ(detail::GetText(sheet, 1, 1), "Rock");
+    EXPECT_EQ(detail::GetText(sheet, 2, 1), "1.5");
+    EXPECT_EQ(detail::GetText(sheet, 5, 5), "");
+    EXPECT_FALSE(detail::IsNumber(sheet, 1, 2)) << "a text of digits is no number";
+    EXPECT_TRUE(detail::IsNumber(sheet, 3, 2));
+    EXPECT_EQ(detail::GetNumber(sheet, 3, 3), 2.0);
+    EXPECT_EQ(detail::GetNumber(sheet, 2, 3), std::nullopt);
+    EXPECT_EQ(detail::GetNumber(sheet, 2, 2), std::nullopt);
+    // Columns one after the other: the leftmost column with a number wins
+    // over a higher number in a later column.
+    EXPECT_EQ(detail::FindNumberRow(sheet, 1, 2, 3), 1);
+    EXPECT_EQ(detail::FindNumberRow(sheet, 2, 2, 3), 4);
+    EXPECT_EQ(detail::FindNumberRow(sheet, 2, 3, 3), 2);
+    EXPECT_EQ(detail::FindNumberRow(sheet, 5, 1, 3), -1);
+    EXPECT_THROW(detail::GetText(sheet, -1, 1), boost::numeric::bad_numeric_cast);
+    EXPECT_THROW(detail::IsNumber(sheet, 1, -1), boost::numeric::bad_numeric_cast);
+}
 
 TEST_F(ExcelQuantityImporterTest, GuessesAStationLayout)
 {

@@ -557,6 +557,7 @@ TEST_P(OstrelXmlRoundTripTest, AnExportedPlanImportsIntoAnEmptyWorkspaceAsItWas)
     const OstrelXmlImporter importer({path});
     EXPECT_EQ(importer.m_fileUnits.at(path), "m");
     m_target->Edit("Import", [&] { importer.Run(Target(), "m"); });
+    EXPECT_TRUE(Target().GetProperty<bool>("import/useDefaultCalendar", false));
 
     for (const domain::Location* location : Source().GetLocations(true)) {
         const auto* copy = dynamic_cast<const domain::Location*>(
