@@ -3,6 +3,7 @@
 // quantity update of a project's tasks from amounts over many (location,
 // material) keys.
 
+#include "ImportBenchDocument.h"
 #include "SampleProject.h"
 
 #include "importexport/AmountUpdater.h"
@@ -22,18 +23,6 @@
 using namespace hl;
 
 namespace {
-
-std::unique_ptr<domain::test::Document> MakeImportBenchDocument()
-{
-    domain::test::RegisterClasses();
-    presentation::RegisterPresentationClasses();
-    importexport::RegisterImportExportClasses();
-    auto document = std::make_unique<domain::test::Document>();
-    document->Edit("Settings", [&] {
-        serialization::Create<presentation::Settings>(static_cast<domain::Object*>(&document->GetProject()));
-    });
-    return document;
-}
 
 struct ImportBenchPlan {
     std::vector<domain::Location*> locations;
@@ -65,11 +54,11 @@ ImportBenchPlan AddImportBenchPlan(domain::Project& project, int tasks, int loca
 void BM_ProjectImportRun(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
-    const auto source = MakeImportBenchDocument();
+    const auto source = importexport::bench::MakeImportBenchDocument();
     source->Edit("Workspace", [&] { AddImportBenchPlan(source->GetProject(), tasks, tasks / 10, 20); });
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = MakeImportBenchDocument();
+        auto target = importexport::bench::MakeImportBenchDocument();
         {
             serialization::Transaction transaction(target->GetManager().GetTransactionManager());
             state.ResumeTiming();
@@ -90,7 +79,7 @@ void BM_QuantityUpdate(benchmark::State& state)
     const int keysPerSide = int(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        auto target = MakeImportBenchDocument();
+        auto target = importexport::bench::MakeImportBenchDocument();
         {
             serialization::Transaction transaction(target->GetManager().GetTransactionManager());
             const ImportBenchPlan plan = AddImportBenchPlan(target->GetProject(), tasks, keysPerSide, keysPerSide);

@@ -239,6 +239,15 @@ T* OstrelProjectImporter::TargetOf(const domain::Object* source) const
     return target != nullptr && target->IsKindOf(T::ClassId()) ? static_cast<T*>(target) : nullptr;
 }
 
+// The property copy, in a source of its own, asks for these.
+template domain::Calendar* OstrelProjectImporter::TargetOf<domain::Calendar>(const domain::Object*) const;
+template domain::HaulResource* OstrelProjectImporter::TargetOf<domain::HaulResource>(const domain::Object*) const;
+template domain::Location* OstrelProjectImporter::TargetOf<domain::Location>(const domain::Object*) const;
+template domain::Material* OstrelProjectImporter::TargetOf<domain::Material>(const domain::Object*) const;
+template domain::Resource* OstrelProjectImporter::TargetOf<domain::Resource>(const domain::Object*) const;
+template domain::Task* OstrelProjectImporter::TargetOf<domain::Task>(const domain::Object*) const;
+template presentation::Filter* OstrelProjectImporter::TargetOf<presentation::Filter>(const domain::Object*) const;
+
 domain::Object& OstrelProjectImporter::Import(const domain::Object& a)
 {
     if (domain::Object* done = GetImported(a)) {

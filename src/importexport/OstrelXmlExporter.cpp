@@ -111,19 +111,6 @@ void SetDexColor(T& record, const domain::Object& object)
 
 } // namespace
 
-GUID MakeOstrelGuid(const boost::uuids::uuid& id)
-{
-    GUID guid {};
-    guid.Data1 = std::uint32_t(id.data[0]) << 24 | std::uint32_t(id.data[1]) << 16 | std::uint32_t(id.data[2]) << 8
-        | std::uint32_t(id.data[3]);
-    guid.Data2 = std::uint16_t(id.data[4] << 8 | id.data[5]);
-    guid.Data3 = std::uint16_t(id.data[6] << 8 | id.data[7]);
-    for (int i = 0; i < 8; ++i) {
-        guid.Data4[i] = id.data[8 + i];
-    }
-    return guid;
-}
-
 OstrelXmlExporter::OstrelXmlExporter(const domain::Project& project, const std::string& application)
     : m_project(project)
     , m_data(std::make_unique<jov::ie::DexData>(jov::ie::DexSettings()))
@@ -132,7 +119,7 @@ OstrelXmlExporter::OstrelXmlExporter(const domain::Project& project, const std::
     jov::ie::DexJobInfo job = m_data->GetJobInfo();
     job.Application = ToDexText(application);
     job.JobName = ToDexText(project.GetName());
-    job.DistanceUnits = FindUnitCode(project.lengthUnit(), 0);
+    job.DistanceUnits = UnitCode(project.lengthUnit(), 0);
     m_data->CopyJobInfo(job);
 
     AddLocations();

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 27> DistanceUnitNames = {"m", "us-ft", "f
 
 } // namespace
 
-std::string GetUnitName(int code)
+std::string UnitName(int code)
 {
     if (code < 0 || code >= int(DistanceUnitNames.size())) {
         return "N/A";
@@ -21,7 +21,7 @@ std::string GetUnitName(int code)
     return std::string(DistanceUnitNames[std::size_t(code)]);
 }
 
-int FindUnitCode(const std::string& name, int defaultCode)
+int UnitCode(const std::string& name, int defaultCode)
 {
     for (std::size_t code = 0; code < DistanceUnitNames.size(); ++code) {
         if (DistanceUnitNames[code] == name) {

@@ -8,8 +8,8 @@
 namespace hl::importexport {
 
 // The unit's name for codes 0 to 26 ("m", "us-ft", "ft", ...); "N/A" otherwise.
-std::string GetUnitName(int code);
+std::string UnitName(int code);
 // The first code whose name equals the name exactly; the default otherwise.
-int FindUnitCode(const std::string& name, int defaultCode);
+int UnitCode(const std::string& name, int defaultCode);
 
 } // namespace hl::importexport

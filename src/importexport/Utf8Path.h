@@ -14,4 +14,10 @@ inline std::filesystem::path MakeUtf8Path(std::string_view utf8Path)
     return std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end()));
 }
 
+inline std::string MakeUtf8String(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 } // namespace hl::importexport

@@ -107,4 +107,21 @@ domain::Intersection& CreateImportIntersection(
     return *serialization::Create<domain::Intersection>(from, stationFrom, to, stationTo, 0.0, true);
 }
 
+domain::Intersection* FindIntersectionByName(domain::Project& project, const std::string& name)
+{
+    serialization::StateObject* found = project.GetStateManager().GetObjectManager().GetObject(
+        MakeNameId(project, "hl::domain::Intersection", name));
+    return found != nullptr && found->IsKindOf(domain::Intersection::ClassId()) ? static_cast<domain::Intersection*>(found)
+                                                                                 : nullptr;
+}
+
+domain::Intersection& CreateIntersectionByName(domain::Project& project, const std::string& name,
+    domain::Location& from, double stationFrom, domain::Location& to, double stationTo)
+{
+    domain::Intersection& intersection = CreateImportIntersection(from, stationFrom, to, stationTo);
+    intersection.SetObjectId(MakeNameId(project, "hl::domain::Intersection", name));
+    intersection.SetName(name);
+    return intersection;
+}
+
 } // namespace hl::importexport

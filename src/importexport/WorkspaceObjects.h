@@ -60,5 +60,12 @@ domain::Dependency& CreateImportDependency(domain::Task& predecessor, domain::Ta
 // A two-way intersection of length 0.
 domain::Intersection& CreateImportIntersection(
     domain::Location& from, double stationFrom, domain::Location& to, double stationTo);
+// The intersection under the name-derived id of the name; null when there is
+// none.
+domain::Intersection* FindIntersectionByName(domain::Project& project, const std::string& name);
+// A new two-way intersection of length 0 under the name-derived id of the
+// name, named so.
+domain::Intersection& CreateIntersectionByName(domain::Project& project, const std::string& name,
+    domain::Location& from, double stationFrom, domain::Location& to, double stationTo);
 
 } // namespace hl::importexport

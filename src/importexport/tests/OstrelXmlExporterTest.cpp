@@ -239,9 +239,9 @@ TEST(OstrelXmlExport, TheLengthUnitNamesTheDistanceUnitCode)
         const OstrelXmlExporter exporter(document.GetProject(), "");
         EXPECT_EQ(exporter.GetData().GetJobInfo().DistanceUnits, c.code) << c.unit;
     }
-    EXPECT_EQ(GetUnitName(17), "\xc3\x85");
-    EXPECT_EQ(GetUnitName(27), "N/A");
-    EXPECT_EQ(FindUnitCode("pc", -1), 26);
+    EXPECT_EQ(UnitName(17), "\xc3\x85");
+    EXPECT_EQ(UnitName(27), "N/A");
+    EXPECT_EQ(UnitCode("pc", -1), 26);
 }
 
 TEST(OstrelXmlExport, TheExtensionChoosesTheFormat)
