@@ -23,7 +23,7 @@ namespace hl::importexport {
 namespace {
 
 using test::XlsxRows;
-using test::XlsxSheetSpec;
+using test::XlsxSheetContent;
 using Importer = ExcelQuantityImporter;
 using Key = Importer::SheetKey;
 using ::testing::HasSubstr;
@@ -81,7 +81,7 @@ class ExcelQuantityImporterTest : public test::ProjectImportTest {
 protected:
     utils::TemporaryDirectory m_folder;
 
-    std::string Write(const std::string& name, const std::vector<XlsxSheetSpec>& sheets, const std::string& title = {})
+    std::string Write(const std::string& name, const std::vector<XlsxSheetContent>& sheets, const std::string& title = {})
     {
         const std::string path = (m_folder.GetPath() / name).string();
         test::WriteXlsx(path, sheets, title);

@@ -23,7 +23,7 @@ namespace hl::importexport::test {
 using XlsxValue = std::variant<std::monostate, double, std::string>;
 using XlsxRows = std::vector<std::vector<XlsxValue>>;
 
-struct XlsxSheetSpec {
+struct XlsxSheetContent {
     std::string title;
     // From row 1 and column 1 (cell A1).
     XlsxRows rows;
@@ -31,7 +31,7 @@ struct XlsxSheetSpec {
 
 // The title goes into the workbook's core properties when it is not empty.
 inline void WriteXlsx(
-    const std::filesystem::path& path, const std::vector<XlsxSheetSpec>& sheets, const std::string& title = {})
+    const std::filesystem::path& path, const std::vector<XlsxSheetContent>& sheets, const std::string& title = {})
 {
     lxw_workbook* workbook = workbook_new(path.string().c_str());
     ASSERT_NE(workbook, nullptr);
@@ -41,7 +41,7 @@ inline void WriteXlsx(
         properties.title = titleText.data();
         workbook_set_properties(workbook, &properties);
     }
-    for (const XlsxSheetSpec& sheet : sheets) {
+    for (const XlsxSheetContent& sheet : sheets) {
         lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.title.c_str());
         for (std::size_t row = 0; row < sheet.rows.size(); ++row) {
             for (std::size_t column = 0; column < sheet.rows[row].size(); ++column) {
