@@ -1,10 +1,10 @@
 #include "GraphicalViewTestSupport.h"
+#include "PanelTestHost.h"
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
 #include "gui/Accessors.h"
 #include "gui/HaulResourceRoadClassWidget.h"
-#include "gui/KernelDialogBase.h"
 #include "gui/RouteCriterionRoadClassWidget.h"
 
 #include "domain/HaulResource.h"
@@ -29,17 +29,6 @@ namespace test = hl::gui::test;
 using hl::domain::HaulResource;
 using hl::presentation::RouteCriterion;
 using Names = std::set<std::string>;
-
-// The object dialog's stand-in: one panel inside an editing dialog, whose
-// transaction rolls back when the dialog goes without being accepted.
-class RoadClassHost : public hl::gui::KernelDialogBase<QDialog> {
-public:
-    RoadClassHost()
-        : KernelDialogBase(QStringLiteral("Road classes"), nullptr)
-    {
-        new QVBoxLayout(this);
-    }
-};
 
 QStringList ListedNames(const hl::gui::RoadClassWidget& panel)
 {
@@ -86,7 +75,7 @@ protected:
     }
 
     // Hosts the next panel in the editing dialog in place of a plain window.
-    void HostInDialog() { m_host = std::make_unique<RoadClassHost>(); }
+    void HostInDialog() { m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit haul resource")); }
 
     template <class Panel, class Object>
     Panel& Show(Object& object)
