@@ -23,6 +23,42 @@ bool IsDependencyCandidate(const domain::Material& material, const domain::Mater
     return !material.HasPredecessor(candidate, true) && !candidate.HasPredecessor(material, false);
 }
 
+std::unordered_set<const domain::Material*> GetRefusedDependencyCandidates(
+    const domain::Material& material, bool predecessors)
+{
+    // A new predecessor must not already follow the material, a new
+    // successor must not already precede it.
+    std::unordered_set<const domain::Material*> refused {&material};
+    std::vector<const domain::Material*> open {&material};
+    while (!open.empty()) {
+        const domain::Material* current = open.back();
+        open.pop_back();
+        const auto visit = [&](const domain::Material* next) {
+            if (refused.insert(next).second) {
+                open.push_back(next);
+            }
+        };
+        if (predecessors) {
+            for (const domain::Material* successor : current->successors()) {
+                visit(successor);
+            }
+        } else {
+            for (const auto& entry : current->predecessors()) {
+                visit(entry.first);
+            }
+        }
+    }
+    // The direct links on the other side exist already.
+    if (predecessors) {
+        for (const auto& entry : material.predecessors()) {
+            refused.insert(entry.first);
+        }
+    } else {
+        refused.insert(material.successors().begin(), material.successors().end());
+    }
+    return refused;
+}
+
 MaterialDependencyWidget::MaterialDependencyWidget(domain::Material& material, bool predecessors, QWidget* parent)
     : KernelTableWidget({predecessors ? tr("Predecessor") : tr("Successor"), tr("Delay")}, parent)
     , m_material(material)
@@ -35,11 +71,10 @@ void MaterialDependencyWidget::Update()
 {
     SetColumnType(0, qMetaTypeId<ObjectItem>());
     SetColumnClassIds(0, {domain::Material::ClassId()});
-    const domain::Material* material = &m_material;
-    const bool predecessors = m_predecessors;
-    SetColumnObjectFilter(0, [material, predecessors](const domain::Object& object) {
+    SetColumnObjectFilter(0, [refused = GetRefusedDependencyCandidates(m_material, m_predecessors)](
+                                 const domain::Object& object) {
         const auto* candidate = dynamic_cast<const domain::Material*>(&object);
-        return candidate && IsDependencyCandidate(*material, *candidate, predecessors);
+        return candidate && !refused.contains(candidate);
     });
     SetColumnType(1, qMetaTypeId<WorkTimeDurationItem>());
 

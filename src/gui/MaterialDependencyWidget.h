@@ -6,6 +6,8 @@
 
 #include "gui/KernelTableWidget.h"
 
+#include <unordered_set>
+
 namespace hl::domain {
 class Material;
 }
@@ -16,6 +18,11 @@ namespace hl::gui {
 // material: never the material itself, never a link it has already, and
 // never one that closes a cycle of predecessors.
 bool IsDependencyCandidate(const domain::Material& material, const domain::Material& candidate, bool predecessors);
+
+// The materials IsDependencyCandidate refuses, gathered in one walk of the
+// links, for testing many candidates.
+std::unordered_set<const domain::Material*> GetRefusedDependencyCandidates(
+    const domain::Material& material, bool predecessors);
 
 class MaterialDependencyWidget : public KernelTableWidget {
     Q_OBJECT
