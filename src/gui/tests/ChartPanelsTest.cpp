@@ -89,11 +89,7 @@ protected:
     template <class Panel, class... Args>
     Panel& Show(Args&&... args)
     {
-        Panel& panel = m_host->AddPanel<Panel>(std::forward<Args>(args)...);
-        m_host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
-        QCoreApplication::processEvents();
-        return panel;
+        return test::ShowPanel<Panel>(*m_host, std::forward<Args>(args)...);
     }
 
     bool m_applicationReady = (test::EnsureShellTestApplication(), true);

@@ -4,6 +4,7 @@
 // the model, as an editor commits it, and let the deferred refill run.
 
 #include "MainWindowTestSupport.h"
+#include "PanelTestHost.h"
 
 #include "gui/ItemDelegate.h"
 #include "gui/ObjectSelectionDialog.h"
@@ -12,11 +13,27 @@
 #include "domain/Object.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
+#include <utility>
+
 namespace hl::gui::test {
+
+// Makes the panel in the host, shows the host and lets the first refill run.
+template <class Panel, class... Args>
+Panel& ShowPanel(PanelTestHost& host, Args&&... args)
+{
+    Panel& panel = host.AddPanel<Panel>(std::forward<Args>(args)...);
+    host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    return panel;
+}
 
 // Writes the value as the user's edit and lets the refill that follows run.
 inline void EditCell(TableWidget& table, int row, int column, const QVariant& value)
