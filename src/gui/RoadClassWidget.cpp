@@ -1,9 +1,9 @@
 #include "gui/RoadClassWidget.h"
 
 #include "gui/Accessors.h"
-#include "gui/Collator.h"
 
 #include "domain/Project.h"
+#include "utils/StringConversion.h"
 
 #include <QButtonGroup>
 #include <QListWidget>
@@ -59,18 +59,18 @@ void RoadClassWidget::Fill(const RoadClasses& roadClasses, bool flag)
     const QSignalBlocker secondBlocker(m_secondChoice);
 
     m_list->clear();
-    std::vector<QString> names;
+    std::vector<std::string> names;
     if (const domain::Project* project = GetProject()) {
-        for (const std::string& name : project->GetRoadClasses()) {
-            names.push_back(QString::fromStdString(name));
-        }
+        const std::set<std::string> used = project->GetRoadClasses();
+        names.assign(used.begin(), used.end());
     }
-    const Collator collator;
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.Compare(a, b) < 0; });
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(name, m_list);
+    // The natural order the gui sorts object names in.
+    std::sort(names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return utils::NaturalCompare(a, b, true) < 0; });
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name), m_list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(roadClasses.count(name.toStdString()) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(roadClasses.contains(name) ? Qt::Checked : Qt::Unchecked);
     }
     (flag ? m_firstChoice : m_secondChoice)->setChecked(true);
 }

@@ -89,12 +89,17 @@ protected:
     template <class Panel, class... Args>
     Panel& Show(Args&&... args)
     {
+        if (!m_host) {
+            m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit chart"));
+        }
         return test::ShowPanel<Panel>(*m_host, std::forward<Args>(args)...);
     }
 
     bool m_applicationReady = (test::EnsureShellTestApplication(), true);
     test::SampleViewDocument m_document;
-    std::unique_ptr<test::PanelTestHost> m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit chart"));
+    // Made with the first panel, after the plan, so that only the panel's
+    // edits are in its transaction.
+    std::unique_ptr<test::PanelTestHost> m_host;
     Material* rock = nullptr;
     Material* fill = nullptr;
     Material* peat = nullptr;

@@ -294,6 +294,7 @@ class UnitsPanelTest : public MaterialPanelsTest {
 protected:
     UnitsPanelTest()
     {
+        m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit material"));
         m_units = &m_host->AddPanel<hl::gui::UnitsWidget>(*fill);
         m_host->show();
         QCoreApplication::processEvents();
@@ -311,7 +312,7 @@ protected:
     }
     int EmptyRow() { return m_units->GetRowCount() - 1; }
 
-    std::unique_ptr<test::PanelTestHost> m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit material"));
+    std::unique_ptr<test::PanelTestHost> m_host;
     hl::gui::UnitsWidget* m_units = nullptr;
 };
 
@@ -400,6 +401,7 @@ protected:
             fill->SetPredecessor(*sand, hl::date::TimeDuration::FromHours(0));
             rock->SetPredecessor(*clay, hl::date::TimeDuration::FromHours(8));
         });
+        m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit material"));
     }
 
     hl::gui::MaterialDependencyWidget& Show(Material& material, bool predecessors)
@@ -410,7 +412,7 @@ protected:
         return panel;
     }
 
-    std::unique_ptr<test::PanelTestHost> m_host = std::make_unique<test::PanelTestHost>(QStringLiteral("Edit material"));
+    std::unique_ptr<test::PanelTestHost> m_host;
 };
 
 TEST_F(DependencyPanelTest, PredecessorsThatWouldCloseACycleAreRefused)
@@ -463,7 +465,8 @@ TEST_F(DependencyPanelTest, SuccessorsShowTheDelayTheSuccessorKeeps)
 
     test::EditCell(table, 1, 0, hl::gui::ToQVariant(plant));
     EXPECT_TRUE(plant->HasPredecessor(*rock, false));
-    test::SelectRows(table, {0});
+    ASSERT_EQ(hl::gui::ToObject(table.GetData(1, 0)), sand);
+    test::SelectRows(table, {1});
     Q_EMIT table.DeletePressed();
     QCoreApplication::processEvents();
     EXPECT_FALSE(sand->HasPredecessor(*rock, false));

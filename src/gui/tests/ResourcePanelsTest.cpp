@@ -74,12 +74,17 @@ protected:
     template <class Panel, class... Args>
     Panel& Show(Args&&... args)
     {
+        if (!m_host) {
+            m_host = std::make_unique<test::PanelTestHost>();
+        }
         return test::ShowPanel<Panel>(*m_host, std::forward<Args>(args)...);
     }
 
     bool m_applicationReady = (test::EnsureShellTestApplication(), true);
     test::SampleViewDocument m_document;
-    std::unique_ptr<test::PanelTestHost> m_host = std::make_unique<test::PanelTestHost>();
+    // Made with the first panel, after the plan, so that only the panel's
+    // edits are in its transaction.
+    std::unique_ptr<test::PanelTestHost> m_host;
     Resource* r1 = nullptr;
     Resource* r10 = nullptr;
     Resource* crew = nullptr;
@@ -216,22 +221,25 @@ TEST_F(ResourcePanelsTest, ProductionRatesShowPerHourAndStorePerSecond)
     auto* rock = m_document.GetSample().rock;
     m_document.Edit(QStringLiteral("Rate"), [&] { r1->SetProductionRate(*rock, 10.0 / 3600.0); });
     auto& table = Show<hl::gui::MaterialResourceWidget>(*rock);
-    ASSERT_EQ(table.GetRowCount(), 2);
-    EXPECT_EQ(CellObjectName(table, 0), QStringLiteral("R1"));
-    const auto rate = qvariant_cast<hl::gui::NumberItem>(table.GetData(0, 1));
+    // The crew produces through its member.
+    ASSERT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(CellObjectName(table, 0), QStringLiteral("Crew"));
+    EXPECT_EQ(CellObjectName(table, 1), QStringLiteral("R1"));
+    const auto rate = qvariant_cast<hl::gui::NumberItem>(table.GetData(1, 1));
     ASSERT_TRUE(rate.IsValid());
     EXPECT_NEAR(*rate.value, 10.0, 1e-9);
     EXPECT_EQ(rate.unit, QStringLiteral("m3/h"));
     EXPECT_FALSE(test::IsOffered(table, 0, *r1));
     EXPECT_TRUE(test::IsOffered(table, 0, *r10));
 
-    test::EditCell(table, 0, 1, 36.0);
+    test::EditCell(table, 1, 1, 36.0);
     EXPECT_NEAR(r1->GetProductionRate(*rock), 0.01, 1e-12);
-    test::EditCell(table, 1, 0, hl::gui::ToQVariant(r10));
+    test::EditCell(table, 2, 0, hl::gui::ToQVariant(r10));
     EXPECT_NEAR(r10->GetProductionRate(*rock), 1.0 / 3600.0, 1e-12);
 
     // A negative rate is refused with a warning and changes nothing.
-    test::EditCell(table, 0, 1, -5.0);
+    ASSERT_EQ(CellObjectName(table, 1), QStringLiteral("R1"));
+    test::EditCell(table, 1, 1, -5.0);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
             box->close();
@@ -255,9 +263,10 @@ TEST_F(ResourcePanelsTest, ClearingTheResourceCellChangesNothing)
     EXPECT_DOUBLE_EQ(task->GetAllResourceUnits(false).at(r1), 2.0);
     EXPECT_EQ(CellObjectName(units, 0), QStringLiteral("R1"));
 
-    test::EditCell(rates, 0, 0, hl::gui::ToQVariant(nullptr));
+    ASSERT_EQ(CellObjectName(rates, 1), QStringLiteral("R1"));
+    test::EditCell(rates, 1, 0, hl::gui::ToQVariant(nullptr));
     EXPECT_DOUBLE_EQ(r1->GetProductionRate(*rock), 1.0);
-    EXPECT_EQ(CellObjectName(rates, 0), QStringLiteral("R1"));
+    EXPECT_EQ(CellObjectName(rates, 1), QStringLiteral("R1"));
     EXPECT_EQ(m_document.GetUndoCount(), steps);
 }
 

@@ -119,7 +119,7 @@ TEST_F(RoadClassWidgetTest, ListsTheProjectsRoadClassesInNaturalOrderTickedFromT
 TEST_F(RoadClassWidgetTest, ChoicesAndTicksOfATruckAreStoredAndUndone)
 {
     auto& panel = Show<hl::gui::HaulResourceRoadClassWidget>(*m_truck);
-    QTest::mouseClick(panel.GetSecondChoice(), Qt::LeftButton);
+    panel.GetSecondChoice()->click();
     EXPECT_FALSE(m_truck->suitable());
     EXPECT_EQ(LastChange(), QStringLiteral("Edit road classes"));
 
@@ -148,12 +148,16 @@ TEST_F(RoadClassWidgetTest, ChoicesAndTicksOfATruckAreStoredAndUndone)
 TEST_F(RoadClassWidgetTest, ClickingTheSelectedChoiceStoresItInOneStep)
 {
     auto& panel = Show<hl::gui::HaulResourceRoadClassWidget>(*m_truck);
-    const QString before = LastChange();
-    QTest::mouseClick(panel.GetFirstChoice(), Qt::LeftButton);
+    // Changed elsewhere, the panel still shows the first choice selected.
+    m_document.Edit(QStringLiteral("Unsuitable"), [this] { m_truck->GetProperty("suitable")->SetValue(std::any(false)); });
+    ASSERT_TRUE(panel.GetFirstChoice()->isChecked());
+    const int steps = m_document.GetUndoCount();
+    panel.GetFirstChoice()->click();
     EXPECT_TRUE(m_truck->suitable());
     EXPECT_EQ(LastChange(), QStringLiteral("Edit road classes"));
+    EXPECT_EQ(m_document.GetUndoCount(), steps + 1);
     hl::gui::GetDocument()->Undo();
-    EXPECT_EQ(LastChange(), before);
+    EXPECT_FALSE(m_truck->suitable());
 }
 
 TEST_F(RoadClassWidgetTest, ARouteCriterionDropsUnusedClassesAtTheNextChangeAndKeepsItsOwnView)
@@ -169,7 +173,7 @@ TEST_F(RoadClassWidgetTest, ARouteCriterionDropsUnusedClassesAtTheNextChangeAndK
     EXPECT_EQ(m_criterion->roadClasses(), (RouteCriterion::RoadClasses {"class 2", "paved"}));
     EXPECT_EQ(LastChange(), QStringLiteral("Change route criterion road classes"));
 
-    QTest::mouseClick(panel.GetFirstChoice(), Qt::LeftButton);
+    panel.GetFirstChoice()->click();
     EXPECT_TRUE(m_criterion->roadClassAllow());
     EXPECT_EQ(LastChange(), QStringLiteral("Edit road classes"));
 
@@ -186,7 +190,7 @@ TEST_F(RoadClassWidgetTest, CancellingTheHostUndoesEveryChangeOfThePanel)
     const int steps = m_document.GetUndoCount();
     HostInDialog();
     auto& panel = Show<hl::gui::HaulResourceRoadClassWidget>(*m_truck);
-    QTest::mouseClick(panel.GetSecondChoice(), Qt::LeftButton);
+    panel.GetSecondChoice()->click();
     FindItem(panel, QStringLiteral("class 2"))->setCheckState(Qt::Checked);
     ASSERT_FALSE(m_truck->suitable());
     m_host.reset();
@@ -204,7 +208,7 @@ TEST(RoadClassWidgetEmptyTest, AProjectWithoutRoadClassesShowsAnEmptyListAndTheC
     hl::gui::HaulResourceRoadClassWidget panel(*truck, nullptr);
     EXPECT_EQ(panel.GetList()->count(), 0);
     panel.show();
-    QTest::mouseClick(panel.GetSecondChoice(), Qt::LeftButton);
+    panel.GetSecondChoice()->click();
     EXPECT_FALSE(truck->suitable());
 }
 
