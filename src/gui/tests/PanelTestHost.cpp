@@ -1,5 +1,7 @@
 #include "PanelTestHost.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace hl::gui::test {
@@ -19,6 +21,19 @@ void PanelTestHost::AddWidget(QWidget& widget)
 void PanelTestHost::Accept()
 {
     Apply(windowTitle());
+}
+
+std::vector<QString> TakeMessageBoxTexts()
+{
+    std::vector<QString> texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            texts.push_back(box->text());
+            box->close();
+            delete box;
+        }
+    }
+    return texts;
 }
 
 } // namespace hl::gui::test
