@@ -134,7 +134,9 @@ void FillHaulItem(QTreeWidgetItem& item, const domain::Haul& haul, bool bySource
     const domain::Material* material = bySource ? haul.sourceMaterial()
         : haul.destination() ? haul.destination()->material() : nullptr;
     item.setData(MaterialColumn, Qt::EditRole, ToQVariant(material));
-    item.setData(RefinedColumn, Qt::EditRole, ToQVariant(haul.refined()));
+    if (haul.refined() != nullptr) {
+        item.setData(RefinedColumn, Qt::EditRole, ToQVariant(haul.refined()));
+    }
     item.setData(FromStationColumn, Qt::EditRole, ToQVariant(domain::Value(haul.get_sourceCenterStation_u())));
     item.setData(ToStationColumn, Qt::EditRole, ToQVariant(domain::Value(haul.get_destinationCenterStation_u())));
     item.setData(DistanceColumn, Qt::EditRole, ToQVariant(domain::Value(haul.get_distance_u())));
