@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -198,6 +199,38 @@ TEST_F(AllowedHaulsWidgetTest, ADestinationListsTheCutTasksThatCanDeliverToIt)
         {QString(), m_document.GetSample().cutTask, true, true},
     };
     EXPECT_EQ(GetRows(*panel.GetTable()), expected);
+}
+
+TEST_F(AllowedHaulsWidgetTest, AFacilityListsWhatItTakesAndWhereItDelivers)
+{
+    const auto& sample = m_document.GetSample();
+    Task* crusherTask = nullptr;
+    m_document.Edit(QStringLiteral("Facility"), [&] {
+        const auto makeMaterial = [&](const std::string& name) {
+            auto* material =
+                hl::serialization::Create<Material>(static_cast<hl::domain::Object*>(&m_document.GetProject()));
+            material->SetName(name);
+            material->GetProperty("unit")->SetValue(std::any(std::string("m3")));
+            return material;
+        };
+        Material* aggregate = makeMaterial("Aggregate");
+        Material* crusher = makeMaterial("Crusher");
+        sample.fill->AddOrUpdateSource(*aggregate, 1.0);
+        crusher->AddOrUpdateRefining(*sample.rock, *aggregate, 1.0);
+        crusherTask = AddTask("Crusher site", *crusher, *sample.sectionA, 300, 310);
+    });
+    ASSERT_EQ(crusherTask->material()->massUsage(), hl::domain::MassUsage::Facility);
+    test::PanelTestHost host;
+    auto& panel = host.AddPanel<AllowedHaulsWidget>(*crusherTask);
+    Show(host, panel);
+    const std::vector<Row> rows = GetRows(*panel.GetTable());
+    const auto lists = [&rows](const hl::domain::Object* task) {
+        return std::count_if(rows.begin(), rows.end(), [task](const Row& row) { return row.task == task; });
+    };
+    // The cut task delivers rock; the fill tasks take the aggregate.
+    EXPECT_EQ(lists(sample.cutTask), 1);
+    EXPECT_EQ(lists(m_nearFill), 1);
+    EXPECT_EQ(lists(m_islandFill), 0);
 }
 
 TEST_F(AllowedHaulsWidgetTest, ATaskThatCannotHaulShowsItsProblemInPlaceOfTheList)
