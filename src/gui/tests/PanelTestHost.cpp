@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace hl::gui::test {
@@ -25,12 +26,19 @@ void PanelTestHost::Accept()
 
 std::vector<QString> TakeMessageBoxTexts()
 {
-    std::vector<QString> texts;
+    // Guarded: closing one box may take others with it.
+    std::vector<QPointer<QMessageBox>> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            boxes.emplace_back(box);
+        }
+    }
+    std::vector<QString> texts;
+    for (const QPointer<QMessageBox>& box : boxes) {
+        if (box) {
             texts.push_back(box->text());
             box->close();
-            delete box;
+            delete box.data();
         }
     }
     return texts;
