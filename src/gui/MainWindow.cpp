@@ -1,5 +1,7 @@
 #include "gui/MainWindow.h"
+#include "gui/HaulWidget.h"
 #include "gui/PropertyWidget.h"
+#include "gui/QuantityWidget.h"
 
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
@@ -239,6 +241,13 @@ void MainWindow::BeforeDocumentReplaced(Document* old)
     m_document.reset();
     if (m_propertyPane) {
         m_propertyPane->SetObjects(nullptr, {});
+    }
+    // The panes forget the objects and the filter of the old project.
+    if (m_quantityPane) {
+        m_quantityPane->SetSelection({}, nullptr);
+    }
+    if (m_haulPane) {
+        m_haulPane->SetSelection({}, nullptr);
     }
     if (m_viewManager) {
         SetActiveView(nullptr);

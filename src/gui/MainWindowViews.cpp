@@ -16,11 +16,13 @@
 #include "gui/DocumentView.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalView.h"
+#include "gui/HaulWidget.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/PropertyWidget.h"
+#include "gui/QuantityWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/ScopedCursor.h"
 #include "gui/Transaction.h"
@@ -36,6 +38,7 @@
 #include "domain/Project.h"
 #include "presentation/Chart.h"
 #include "presentation/ChartViewSettings.h"
+#include "presentation/Filter.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/MassCurve.h"
 #include "presentation/MassCurveViewSettings.h"
@@ -299,6 +302,16 @@ void MainWindow::OnSelectionChanged(const ObjectSet& selection)
 {
     if (m_propertyPane) {
         m_propertyPane->SetObjects(m_activeView, selection);
+    }
+    // The panes show the selection under the filter of the view it comes from.
+    DocumentView* documentView = GetActiveDocumentView();
+    presentation::Filter* filter =
+        documentView && m_activeView == documentView ? documentView->GetActiveFilter() : nullptr;
+    if (m_quantityPane) {
+        m_quantityPane->SetSelection(selection, filter);
+    }
+    if (m_haulPane) {
+        m_haulPane->SetSelection(selection, filter);
     }
     if (selection.empty()) {
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Object"));

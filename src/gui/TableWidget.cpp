@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -247,6 +248,25 @@ std::optional<double> TableWidget::GetOptionalDouble(int row, int column, int ro
     bool ok = false;
     const double value = GetData(row, column, role).toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+bool TableWidget::GetBool(int row, int column, bool defaultValue, int role) const
+{
+    const QVariant value = GetData(row, column, role);
+    return value.canConvert<bool>() ? value.toBool() : defaultValue;
+}
+
+date::Date TableWidget::GetDate(int row, int column, const date::Date& defaultValue, int role) const
+{
+    const QVariant value = GetData(row, column, role);
+    if (value.userType() == qMetaTypeId<date::Date>()) {
+        return value.value<date::Date>();
+    }
+    if (!value.canConvert<QDateTime>()) {
+        return defaultValue;
+    }
+    const QDateTime time = value.toDateTime();
+    return time.isValid() ? ToDate(time) : date::Date();
 }
 
 void TableWidget::SetEditable(int row, int column, bool on)

@@ -68,6 +68,10 @@ public:
     QString GetString(int row, int column, const QString& defaultValue = {}, int role = Qt::EditRole) const;
     double GetDouble(int row, int column, double defaultValue = 0, int role = Qt::EditRole) const;
     std::optional<double> GetOptionalDouble(int row, int column, int role = Qt::EditRole) const;
+    // The default when the value has no such form; false or not-a-date-time
+    // when it claims one but fails to convert.
+    bool GetBool(int row, int column, bool defaultValue = false, int role = Qt::EditRole) const;
+    date::Date GetDate(int row, int column, const date::Date& defaultValue = {}, int role = Qt::EditRole) const;
     void SetEditable(int row, int column, bool on);
     void SetCheckable(int row, int column, bool on);
     void SetEnabled(int row, int column, bool on);

@@ -1,4 +1,5 @@
 #include "GraphicalViewTestSupport.h"
+#include "PanelTestHost.h"
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
@@ -112,15 +113,7 @@ private:
 // The warning boxes open at the top level, as the tests have no main window.
 std::vector<QString> TakeKernelTableBoxes()
 {
-    std::vector<QString> texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-            texts.push_back(box->text());
-            box->close();
-            delete box;
-        }
-    }
-    return texts;
+    return test::TakeMessageBoxTexts();
 }
 
 class KernelTableFixture : public ::testing::Test {

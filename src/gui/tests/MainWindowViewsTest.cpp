@@ -5,12 +5,15 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ContextManager.h"
+#include "gui/Conversions.h"
 #include "gui/Document.h"
 #include "gui/DocumentViewManager.h"
+#include "gui/HaulWidget.h"
 #include "gui/MainWindow.h"
 #include "gui/ObjectLookup.h"
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/ProjectView.h"
+#include "gui/QuantityWidget.h"
 #include "gui/Transaction.h"
 
 #include "dock/DockManager.h"
@@ -31,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -158,6 +162,43 @@ TEST_F(MainWindowViewsTest, TheActiveViewDrivesTheEditCommandsAndTheSummary)
     Command("Copy")->trigger();
     EXPECT_TRUE(Command("Paste")->isEnabled());
     EXPECT_TRUE(StatusText().startsWith("Count: 2\t")) << StatusText().toStdString();
+}
+
+TEST_F(MainWindowViewsTest, TheQuantityAndHaulPanesShowTheActiveViewsSelection)
+{
+    auto* quantities = m_window->findChild<hl::gui::QuantityWidget*>();
+    auto* hauls = m_window->findChild<hl::gui::HaulWidget*>();
+    ASSERT_NE(quantities, nullptr);
+    ASSERT_NE(hauls, nullptr);
+    hl::domain::Haul* haul = nullptr;
+    Edit("Haul", [&] {
+        const hl::domain::test::SampleNetwork network = hl::domain::test::AddSampleNetwork(m_sample);
+        const hl::domain::Haul::Route route = {{network.sectionAToB, true}, {network.sectionAToB, false}};
+        haul = hl::serialization::Create<hl::domain::Haul>(*m_sample.cutTask, 490.0, 495.0, 500.0, *m_sample.fillTask,
+            0.0, 5.0, 10.0, 10.0, *m_sample.rock, nullptr, 10.0, route, hl::date::Date(), hl::date::Date(), false);
+    });
+    auto* view = qobject_cast<hl::gui::View*>(m_window->OpenView(GanttId())->GetWidget());
+    ASSERT_NE(view, nullptr);
+    view->Select({m_sample.cutTask, m_sample.fillTask});
+    Settle();
+    // One row for each task's location, planned amounts only.
+    EXPECT_EQ(quantities->GetRowCount(), 2);
+    EXPECT_EQ(quantities->GetShownTask(), nullptr);
+    EXPECT_TRUE(quantities->isEnabled());
+
+    view->Select({m_sample.cutTask});
+    Settle();
+    EXPECT_EQ(quantities->GetShownTask(), m_sample.cutTask);
+    ASSERT_EQ(hauls->GetTree()->topLevelItemCount(), 1);
+    ASSERT_EQ(hauls->GetTree()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(hl::gui::ToObject(hauls->GetTree()->topLevelItem(0)->child(0)->child(0)->data(0, Qt::UserRole + 100)),
+        haul);
+    EXPECT_TRUE(hauls->isEnabled());
+
+    view->ClearSelection();
+    Settle();
+    EXPECT_FALSE(quantities->isEnabled());
+    EXPECT_EQ(hauls->GetTree()->topLevelItemCount(), 0);
 }
 
 TEST_F(MainWindowViewsTest, ManyCommitsInOneCommandUpdateEachViewOnce)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -37,5 +38,9 @@ public:
 private:
     QVBoxLayout* m_layout;
 };
+
+// Closes the visible message boxes (the panels' warnings open at the top
+// level) and gives their texts.
+std::vector<QString> TakeMessageBoxTexts();
 
 } // namespace hl::gui::test
