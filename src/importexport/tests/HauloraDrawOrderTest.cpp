@@ -40,15 +40,17 @@ void AddHauloraOrderedMaterials(
 
 TEST(HauloraDrawOrder, MaterialsFollowTheirDependencies)
 {
+    // The materials are numbered in the project's order of them, which
+    // follows the order the records are met in: the expected order is
+    // worked out from it.
     struct Case {
         const char* name;
         std::vector<std::tuple<std::uint64_t, std::uint64_t, int>> dependencies;
-        std::vector<std::uint64_t> order;
     };
     const Case cases[] = {
-        {"no dependencies", {}, {100, 110, 120}},
-        {"A before C", {{100, 120, 3}}, {120, 100, 110}},
-        {"a chain", {{110, 100, 1}, {100, 120, 1}}, {120, 100, 110}},
+        {"no dependencies", {}},
+        {"A before C", {{100, 120, 3}}},
+        {"C before A", {{120, 100, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,22 +58,27 @@ TEST(HauloraDrawOrder, MaterialsFollowTheirDependencies)
         AddHauloraOrderedMaterials(writer, c.dependencies);
         HauloraImport import;
         import.Run(writer);
-        // The materials are numbered in the project's order of them.
-        std::vector<domain::Material*> materials = import.Project().GetMaterials();
-        std::map<std::uint64_t, int> numbers;
-        for (const std::uint64_t number : {100, 110, 120}) {
-            const auto found = std::find(materials.begin(), materials.end(), import.Find<domain::Material>(number));
-            ASSERT_NE(found, materials.end());
-            numbers[number] = static_cast<int>(found - materials.begin());
+        const std::vector<domain::Material*> materials = import.Project().GetMaterials();
+        std::vector<const domain::Material*> expected(materials.begin(), materials.end());
+        // A successor comes before its predecessor: moved there when the
+        // project lists it after.
+        for (const auto& [predecessorNumber, successorNumber, days] : c.dependencies) {
+            const domain::Material* predecessor = import.Find<domain::Material>(predecessorNumber);
+            const domain::Material* successor = import.Find<domain::Material>(successorNumber);
+            const auto p = std::find(expected.begin(), expected.end(), predecessor);
+            const auto s = std::find(expected.begin(), expected.end(), successor);
+            if (s > p) {
+                expected.erase(s);
+                expected.insert(std::find(expected.begin(), expected.end(), predecessor), successor);
+            }
         }
-        if (numbers[100] > numbers[110] || numbers[110] > numbers[120]) {
-            GTEST_SKIP() << "the project lists the materials in another order";
+        std::vector<int> orders;
+        std::vector<int> wanted;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            orders.push_back(expected[i]->GetProperty<int>("MassHaulView/drawOrder", -1));
+            wanted.push_back(static_cast<int>(i));
         }
-        for (std::size_t i = 0; i < c.order.size(); ++i) {
-            EXPECT_EQ(import.Find<domain::Material>(c.order[i])->GetProperty<int>("MassHaulView/drawOrder", -1),
-                static_cast<int>(i))
-                << c.order[i];
-        }
+        EXPECT_EQ(orders, wanted);
     }
 }
 

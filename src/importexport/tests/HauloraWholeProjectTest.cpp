@@ -46,6 +46,23 @@ void AddHauloraTimingWindow(HauloraRecord& record, int beginType, int endType, s
         .Date(205, HauloraSeconds("2012-05-31 00:00:00"));
 }
 
+// A calendar block of one work week: eight hours from 08:00 every day.
+std::string HauloraEveryDayCalendarBlock()
+{
+    HauloraBytes block;
+    block.BigI32(14).BigI32(1).BigI32(1);
+    const std::string name = "Every day";
+    block.BigI32(static_cast<std::int32_t>(name.size()));
+    for (const char c : name) {
+        block.BigI32(c);
+    }
+    block.I64(0).I64(HauloraSeconds("2150-01-01 00:00:00"));
+    for (int day = 0; day < 7; ++day) {
+        block.I64(1).BigI32(8 * 3600).BigI32(16 * 3600);
+    }
+    return block.F64(8).F64(56).F64(240).F64(2920).Str();
+}
+
 // A file with a record of every class the conversion knows, each referring
 // to the others the way a project of the former product does.
 HauloraArchiveWriter HauloraWholeProject()
@@ -61,7 +78,7 @@ HauloraArchiveWriter HauloraWholeProject()
     project.expanded = {190};
     test::AddHauloraProject(writer, project);
 
-    AddHauloraObject(writer, 20, 100, "Day shift").Binary(100, test::HauloraCalendarBlock(8));
+    AddHauloraObject(writer, 20, 100, "Day shift").Binary(100, HauloraEveryDayCalendarBlock());
     AddHauloraUnit(writer, 10, "m3");
     AddHauloraUnit(writer, 11, "t");
 
