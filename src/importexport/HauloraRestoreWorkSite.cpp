@@ -148,9 +148,7 @@ void HauloraInputArchive::RestoreWorkSite(const serialization::Memento& memento,
         HL_THROW_MESSAGE("material");
     }
     task->SetProperty("material", material);
-    // The stored flags, whatever the task's material and resources make of
-    // them for now: the property compares with what they take effect as.
-    task->SetMustHaul(options.mustHaul);
+    task->SetProperty("mustHaul", options.mustHaul);
     task->SetProperty("resourceUnits", domain::ResourceUnits());
 
     const char* amountField = sourceType ? "306" : destinationType ? "307" : "300";
@@ -190,7 +188,14 @@ void HauloraInputArchive::RestoreWorkSite(const serialization::Memento& memento,
     }
 
     if (!utils::AreEqual(memento.Get<double>("318"), 1.0)) {
-        task->SetAutoDuration(false);
+        // The property compares with the flag as it takes effect, which is
+        // off while the task has no resources yet: then the stored flag is
+        // set alone, and nothing that follows it changes.
+        if (task->autoDuration()) {
+            task->SetProperty("autoDuration", false);
+        } else {
+            task->SetAutoDuration(false);
+        }
     }
 
     for (const auto& [key, resourceId] : memento.Get<std::map<int, boost::uuids::uuid>>("228")) {
