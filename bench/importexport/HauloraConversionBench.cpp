@@ -9,6 +9,7 @@
 #include "importexport/HauloraInputArchive.h"
 #include "presentation/Registration.h"
 #include "serialization/StateManager.h"
+#include "serialization/Transaction.h"
 #include "utils/TemporaryDirectory.h"
 
 #include <benchmark/benchmark.h>
@@ -145,8 +146,14 @@ void BM_HauloraConvertWorkSites(benchmark::State& state)
         state.PauseTiming();
         auto manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
         state.ResumeTiming();
-        importexport::HauloraInputArchive archive(file.path);
-        archive.Import(*manager, nullptr);
+        // In one step of the history, as a document opens such a file: the
+        // plan is scheduled once, when the step is recorded.
+        {
+            importexport::HauloraInputArchive archive(file.path);
+            serialization::Transaction transaction(manager->GetTransactionManager());
+            archive.Import(*manager, nullptr);
+            transaction.Commit("Open");
+        }
         state.PauseTiming();
         manager.reset();
         state.ResumeTiming();
@@ -154,6 +161,6 @@ void BM_HauloraConvertWorkSites(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 // Target: 10,000 sites of 5 parts, 5,000 links and 1,000 materials in under 3 s.
-BENCHMARK(BM_HauloraConvertWorkSites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HauloraConvertWorkSites)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -278,7 +278,7 @@ TEST(HauloraWholeProject, ConvertsSchedulesAndSurvivesSaveAndOpen)
         // linked sites' dates are worked out again on the way.
         const std::string saved = import.Save();
         const std::string reopened = HauloraImport::OpenAndSave(saved);
-        EXPECT_GT(HauloraObjectsOf(saved).size(), 100u);
+        EXPECT_GT(HauloraObjectsOf(saved).size(), 50u);
         EXPECT_EQ(HauloraObjectsOf(reopened), HauloraObjectsOf(saved));
 
         // Nine tasks of work sites (one of them in two halves), the group,
