@@ -32,8 +32,7 @@ void AddHauloraProgressSurroundings(HauloraArchiveWriter& writer)
     test::HauloraWorkSiteRecord site;
     site.parts = {part};
     test::AddHauloraWorkSite(writer, 40, 14, "Cut 1", site).Ref(401, 30).Ref(400, 33);
-    test::AddHauloraStyle(writer, 51);
-    AddHauloraObject(writer, 50, 9, "Section").Ref(206, 0).Text(211, "").Ref(223, 51).Bool(207, false).Bool(233, false);
+    test::AddHauloraTaskGroup(writer, 50, "Section");
 }
 
 void AddHauloraMaterialProgress(

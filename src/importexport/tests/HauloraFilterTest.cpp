@@ -54,15 +54,8 @@ void AddHauloraFilterSurroundings(HauloraArchiveWriter& writer)
     test::AddHauloraBasicMaterial(writer, 510, "Sand", 490);
     AddHauloraPlainLocation(writer, 600, "Road");
     AddHauloraPlainLocation(writer, 610, "Ramp");
-    for (const std::uint64_t number : {40, 50}) {
-        test::AddHauloraStyle(writer, number + 1);
-        AddHauloraObject(writer, number, 9, number == 40 ? "Clearing" : "Paving")
-            .Ref(206, 0)
-            .Text(211, "")
-            .Ref(223, number + 1)
-            .Bool(207, false)
-            .Bool(233, false);
-    }
+    test::AddHauloraTaskGroup(writer, 40, "Clearing");
+    test::AddHauloraTaskGroup(writer, 50, "Paving");
 }
 
 using HauloraCherries = presentation::ObjectFilter::Cherries;

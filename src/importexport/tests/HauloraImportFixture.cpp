@@ -135,6 +135,17 @@ void AddHauloraStyle(HauloraArchiveWriter& writer, std::uint64_t number)
     AddHauloraFont(writer, number + 1, {});
 }
 
+void AddHauloraTaskGroup(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, std::uint64_t parent)
+{
+    AddHauloraStyle(writer, number + 1);
+    AddHauloraObject(writer, number, 9, name)
+        .Ref(206, parent)
+        .Text(211, "")
+        .Ref(223, number + 1)
+        .Bool(207, false)
+        .Bool(233, false);
+}
+
 void AddHauloraUnit(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name)
 {
     AddHauloraObject(writer, number, 241, name);

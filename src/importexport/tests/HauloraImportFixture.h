@@ -84,6 +84,11 @@ void AddHauloraFont(HauloraArchiveWriter& writer, std::uint64_t number, const Ha
 // A style record (colour 0x336699, line width 2) and its font record after it.
 void AddHauloraStyle(HauloraArchiveWriter& writer, std::uint64_t number);
 
+// A task group record (class 9) under the parent (0 for the root task)
+// without comment or haul constraint; its style takes number + 1 and 2.
+void AddHauloraTaskGroup(
+    HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, std::uint64_t parent = 0);
+
 // A unit record: the unit's name is its name.
 void AddHauloraUnit(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name);
 

@@ -81,15 +81,9 @@ TEST(HauloraMaterial, ResourcesTakeLimitsRatesAndMembers)
     AddHauloraUnits(writer);
     AddHauloraMaterial(writer, 100, "Rock", 10);
     // Two tasks directly under the root task, one under a group.
-    for (const std::uint64_t number : {40, 50, 60}) {
-        AddHauloraStyle(writer, number + 1);
-        AddHauloraObject(writer, number, 9, "Task " + std::to_string(number))
-            .Ref(206, number == 60 ? 40 : 0)
-            .Text(211, "")
-            .Ref(223, number + 1)
-            .Bool(207, false)
-            .Bool(233, false);
-    }
+    test::AddHauloraTaskGroup(writer, 40, "Task 40");
+    test::AddHauloraTaskGroup(writer, 50, "Task 50");
+    test::AddHauloraTaskGroup(writer, 60, "Task 60", 40);
     AddHauloraStyle(writer, 201);
     AddHauloraRefIntMap(AddHauloraObject(writer, 200, 38, "Excavator").Ref(203, 201), 200, {{40, 2}, {50, 3}});
     AddHauloraStyle(writer, 211);

@@ -36,13 +36,7 @@ void AddHauloraSurroundings(HauloraArchiveWriter& writer)
     AddHauloraPlainLocation(writer, 600, "Road");
     AddHauloraPlainLocation(writer, 610, "Ramp");
     AddHauloraObject(writer, 700, 100, "Day shift").Binary(100, test::HauloraCalendarBlock(8));
-    AddHauloraStyle(writer, 801);
-    AddHauloraObject(writer, 800, 9, "Earthworks")
-        .Ref(206, 0)
-        .Text(211, "")
-        .Ref(223, 801)
-        .Bool(207, false)
-        .Bool(233, false);
+    test::AddHauloraTaskGroup(writer, 800, "Earthworks");
 }
 
 HauloraWorkSiteRecord HauloraTwoParts()
