@@ -32,7 +32,7 @@ struct HauloraBenchFile {
         : path((folder.GetPath() / "bench.hl5").string())
     {
         HauloraArchiveWriter writer;
-        const std::uint32_t classNumber = locations ? 148 : 7;
+        const std::uint32_t classNumber = locations ? 148 : 249;
         for (int i = 0; i < count; ++i) {
             auto& record = writer.Add(std::uint64_t(i) + 10, classNumber)
                                .Text(100, "Location " + std::to_string(i))

@@ -6,6 +6,7 @@
 
 #include "domain/Calendar.h"
 #include "domain/HaulResource.h"
+#include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
@@ -29,16 +30,75 @@ enum HauloraClass : int {
     HauloraProjectClass = 29,
     HauloraLocationClass = 23,
     HauloraLocationBaseClass = 148,
+    HauloraPolygonClass = 150,
     HauloraCalendarClass = 100,
+    HauloraUsageBreakClass = 25,
+    HauloraMaterialClass = 48,
+    HauloraBasicMaterialClass = 46,
+    HauloraOtherBasicMaterialClass = 52,
+    HauloraIntersectionClass = 26,
+    HauloraOtherIntersectionClass = 89,
+    HauloraCutWorkSiteClass = 5,
+    HauloraFillWorkSiteClass = 2,
+    HauloraDepositWorkSiteClass = 3,
+    HauloraBorrowWorkSiteClass = 4,
+    HauloraCutFillWorkSiteClass = 14,
+    HauloraOtherWorkSiteClass = 7,
+    HauloraPlacingWorkSiteClass = 8,
+    HauloraDestinationWorkSiteClass = 10,
+    HauloraTaskGroupClass = 9,
+    HauloraDependencyClass = 28,
+    HauloraImageClass = 147,
+    HauloraMilestoneClass = 93,
     HauloraNoteClass = 132,
+    HauloraResourceGroupClass = 44,
+    HauloraFilterClass = 82,
+    HauloraMaterialDependencyClass = 50,
+    HauloraLocationLayoutClass = 141,
+    HauloraMaterialActualClass = 86,
+    HauloraTaskActualClass = 135,
+    HauloraHaulResourceClass = 41,
+    HauloraMassCurveClass = 145,
+    HauloraResourceClass = 38,
+    // Known only to be left out where resources are listed.
+    HauloraResourceWithoutCounterpartClass = 124,
 };
 
 constexpr int HauloraConvertedClasses[] = {
     HauloraProjectClass,
     HauloraLocationClass,
     HauloraLocationBaseClass,
+    HauloraPolygonClass,
     HauloraCalendarClass,
+    HauloraUsageBreakClass,
+    HauloraMaterialClass,
+    HauloraBasicMaterialClass,
+    HauloraOtherBasicMaterialClass,
+    HauloraIntersectionClass,
+    HauloraOtherIntersectionClass,
+    HauloraCutWorkSiteClass,
+    HauloraFillWorkSiteClass,
+    HauloraDepositWorkSiteClass,
+    HauloraBorrowWorkSiteClass,
+    HauloraCutFillWorkSiteClass,
+    HauloraOtherWorkSiteClass,
+    HauloraPlacingWorkSiteClass,
+    HauloraDestinationWorkSiteClass,
+    HauloraTaskGroupClass,
+    HauloraDependencyClass,
+    HauloraImageClass,
+    HauloraMilestoneClass,
     HauloraNoteClass,
+    HauloraResourceGroupClass,
+    HauloraFilterClass,
+    HauloraMaterialDependencyClass,
+    HauloraLocationLayoutClass,
+    HauloraMaterialActualClass,
+    HauloraTaskActualClass,
+    HauloraHaulResourceClass,
+    HauloraMassCurveClass,
+    HauloraResourceClass,
+    HauloraResourceWithoutCounterpartClass,
 };
 
 domain::Task* MakeGroupTask(domain::Project& project, const char* name)
@@ -96,29 +156,81 @@ int HauloraInputArchive::FindClassNumber(const boost::uuids::uuid& classId) cons
     return found != m_classNumbers.end() ? found->second : -1;
 }
 
+int HauloraInputArchive::FindClassNumberOf(const boost::uuids::uuid& objectId)
+{
+    return FindClassNumber(MakeMemento(objectId)->GetSnapshotObject().GetClassId());
+}
+
+std::uint64_t HauloraInputArchive::FindObjectNumber(const boost::uuids::uuid& objectId) const
+{
+    const auto found = m_objectNumbers.find(objectId);
+    return found != m_objectNumbers.end() ? found->second : 0;
+}
+
 void HauloraInputArchive::RestoreByClass(const serialization::Memento& memento)
 {
-    switch (FindClassNumber(memento.GetSnapshotObject().GetClassId())) {
+    const int classNumber = FindClassNumber(memento.GetSnapshotObject().GetClassId());
+    switch (classNumber) {
     case HauloraProjectClass: RestoreProject(memento); break;
     case HauloraLocationClass: RestoreLocation(memento); break;
     case HauloraLocationBaseClass:
         RestoreLocationBase(
             GetOrRestore<domain::Location>(memento.GetSnapshotObject().GetObjectId()), memento);
         break;
+    case HauloraPolygonClass: RestorePolygon(memento); break;
     case HauloraCalendarClass: RestoreCalendar(memento); break;
+    case HauloraUsageBreakClass: RestoreUsageBreak(memento); break;
+    case HauloraMaterialClass: RestoreMaterial(memento); break;
+    case HauloraBasicMaterialClass:
+    case HauloraOtherBasicMaterialClass: RestoreBasicMaterial(memento); break;
+    case HauloraIntersectionClass:
+    case HauloraOtherIntersectionClass: RestoreIntersection(memento); break;
+    case HauloraCutWorkSiteClass:
+    case HauloraFillWorkSiteClass:
+    case HauloraDepositWorkSiteClass:
+    case HauloraBorrowWorkSiteClass:
+    case HauloraCutFillWorkSiteClass:
+    case HauloraOtherWorkSiteClass:
+    case HauloraPlacingWorkSiteClass: RestoreWorkSiteOfClass(memento, classNumber); break;
+    case HauloraDestinationWorkSiteClass: RestoreDestinationWorkSite(memento); break;
+    case HauloraTaskGroupClass: RestoreTaskGroup(memento); break;
+    case HauloraDependencyClass: RestoreDependency(memento); break;
+    case HauloraImageClass: RestoreImage(memento); break;
+    case HauloraMilestoneClass: RestoreMilestone(memento); break;
     case HauloraNoteClass: RestoreNote(memento); break;
+    case HauloraResourceGroupClass: RestoreResourceGroup(memento); break;
+    case HauloraFilterClass: RestoreFilter(memento); break;
+    case HauloraMaterialDependencyClass: RestoreMaterialDependency(memento); break;
+    case HauloraLocationLayoutClass: RestoreLocationLayout(memento); break;
+    case HauloraMaterialActualClass: RestoreMaterialActual(memento); break;
+    case HauloraTaskActualClass: RestoreTaskActual(memento); break;
+    case HauloraHaulResourceClass: RestoreHaulResource(memento); break;
+    case HauloraMassCurveClass: RestoreMassCurve(memento); break;
+    case HauloraResourceClass: RestoreResource(memento); break;
     default: break; // a class without a counterpart here
     }
 }
 
 void HauloraInputArchive::RunFinishingPasses()
 {
-    // The rows need every task made; the groups are dropped last, once
-    // nothing can move into them any more. Passes of record kinds converted
-    // later (milestones, actuals, draw orders, work-site times) go before
-    // the rows, deferred actions after the groups.
+    CreateMilestoneTasks();
+    SetMaterialDrawOrder();
+    ApplyActuals();
+    RestoreHaulCapacities();
+    SetMapViewDrawOrder();
+    ApplyWorkSiteTimes();
+    // The rows need every task made; the groups are dropped once nothing can
+    // move into them any more.
     RestoreGanttRows();
     DestroyEmptyGroups();
+    SetMassCurveFactors();
+    // Stockpile times and work-day delays need the calendars complete; the
+    // timing tasks copy the dates that everything before has left.
+    ApplyStockPiles();
+    ApplyWorkDayDelays();
+    for (const std::function<void()>& action : m_deferredActions) {
+        action();
+    }
 }
 
 void HauloraInputArchive::DestroyEmptyGroups()
@@ -164,6 +276,12 @@ template <>
 domain::Location* HauloraInputArchive::MakeObject<domain::Location>()
 {
     return serialization::Create<domain::Location>(*m_project);
+}
+
+template <>
+domain::Intersection* HauloraInputArchive::MakeObject<domain::Intersection>()
+{
+    return serialization::Create<domain::Intersection>(*m_project);
 }
 
 template <>
@@ -217,6 +335,7 @@ T* HauloraInputArchive::GetOrRestore(const serialization::Memento& memento, cons
 template domain::Calendar* HauloraInputArchive::GetOrRestore<domain::Calendar>(const boost::uuids::uuid&);
 template domain::Location* HauloraInputArchive::GetOrRestore<domain::Location>(const boost::uuids::uuid&);
 template domain::Task* HauloraInputArchive::GetOrRestore<domain::Task>(const boost::uuids::uuid&);
+template domain::Intersection* HauloraInputArchive::GetOrRestore<domain::Intersection>(const boost::uuids::uuid&);
 template domain::Material* HauloraInputArchive::GetOrRestore<domain::Material>(const boost::uuids::uuid&);
 template domain::Resource* HauloraInputArchive::GetOrRestore<domain::Resource>(const boost::uuids::uuid&);
 template domain::HaulResource* HauloraInputArchive::GetOrRestore<domain::HaulResource>(const boost::uuids::uuid&);

@@ -173,6 +173,7 @@ std::unique_ptr<serialization::Snapshot> HauloraInputArchive::ReadSnapshot(std::
     std::unique_ptr<serialization::Snapshot> snapshot = CreateSnapshot(1);
     // Every object read is loose: the ids are worked out once, if ever needed.
     snapshot->DeferLooseIds();
+    m_objectNumbers.clear();
     const boost::posix_time::ptime now = m_stateManager != nullptr
         ? m_stateManager->GetCurrentTime()
         : boost::posix_time::microsec_clock::universal_time();
@@ -195,9 +196,9 @@ std::unique_ptr<serialization::Snapshot> HauloraInputArchive::ReadSnapshot(std::
         if (isNew) {
             seen->second.id = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(classNumber));
         }
-        serialization::SnapshotObject& object
-            = AddObject(*snapshot, seen->second.id,
-                boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber)), 1, now, now);
+        const boost::uuids::uuid objectId = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
+        serialization::SnapshotObject& object = AddObject(*snapshot, seen->second.id, objectId, 1, now, now);
+        m_objectNumbers.emplace(objectId, objectNumber);
         // A field takes at least one byte of the record, so a short record
         // never reserves more than it can fill.
         std::uint64_t count = HauloraRecordHeaderSize;

@@ -5,6 +5,7 @@
 // become the stored objects of one snapshot, which Import then converts,
 // record by record, into a new project of this program.
 
+#include "date/Date.h"
 #include "serialization/Color.h"
 #include "serialization/InputArchive.h"
 
@@ -14,11 +15,15 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -30,9 +35,14 @@ class StateManager;
 
 namespace hl::domain {
 class Calendar;
+class Dependency;
+class HaulResource;
+class Intersection;
 class Location;
+class Material;
 class Object;
 class Project;
+class Resource;
 class Task;
 } // namespace hl::domain
 
@@ -44,6 +54,20 @@ class Settings;
 namespace hl::importexport {
 
 class HauloraInflater;
+
+// How a work-site record becomes a task: which material it works in which
+// role (exactly one is set), whether its material must be hauled, its
+// stockpile times, and whether it makes a second task for the record.
+struct RestoreWorkSiteOptions {
+    domain::Material* sourceType = nullptr;
+    domain::Material* destinationType = nullptr;
+    domain::Material* otherType = nullptr;
+    bool mustHaul = false;
+    bool stockPileAfter = false;
+    bool stockPileBefore = false;
+    int stockPileDays = 0;
+    bool newTask = false;
+};
 
 class HauloraInputArchive : public serialization::InputArchive {
 public:
@@ -114,6 +138,10 @@ private:
     void RestoreByClass(const serialization::Memento& memento);
     // The number of the class id, or -1 for a class the conversion does not know.
     int FindClassNumber(const boost::uuids::uuid& classId) const;
+    // The class number of the archived object of that id, as FindClassNumber.
+    int FindClassNumberOf(const boost::uuids::uuid& objectId);
+    // The object number the id was derived from; 0 for an id of no record.
+    std::uint64_t FindObjectNumber(const boost::uuids::uuid& objectId) const;
     // The finishing passes that need every object converted, in their order.
     void RunFinishingPasses();
 
@@ -131,6 +159,53 @@ private:
     // Destroys the group tasks that received no children.
     void DestroyEmptyGroups();
 
+    // Work sites and task groups (HauloraRestoreWorkSite.cpp).
+    void RestoreWorkSiteOfClass(const serialization::Memento& memento, int classNumber);
+    void RestoreWorkSite(const serialization::Memento& memento, RestoreWorkSiteOptions options);
+    void RestoreDestinationWorkSite(const serialization::Memento& memento);
+    void RestoreTaskGroup(const serialization::Memento& memento);
+    void ApplyWorkSiteTimes();
+    void ApplyStockPiles();
+
+    // Timing tasks of intersections and usage breaks (HauloraRestoreTiming.cpp).
+    std::pair<domain::Task*, bool> RestoreVariantTiming(const serialization::Memento& memento);
+    void RestoreIntersection(const serialization::Memento& memento);
+    void RestoreUsageBreak(const serialization::Memento& memento);
+
+    // Filters (HauloraRestoreFilter.cpp); returns the new filter.
+    presentation::Filter* RestoreFilter(const serialization::Memento& memento);
+
+    // Dependencies and milestones (HauloraRestoreDependency.cpp).
+    void RestoreDependency(const serialization::Memento& memento);
+    void RestoreMilestone(const serialization::Memento& memento);
+    void CreateMilestoneTasks();
+    void ApplyWorkDayDelays();
+
+    // Actual progress (HauloraRestoreActual.cpp).
+    void RestoreTaskActual(const serialization::Memento& memento);
+    void RestoreMaterialActual(const serialization::Memento& memento);
+    void ApplyActuals();
+
+    // Materials, resources and haul resources (HauloraRestoreMaterial.cpp).
+    void RestoreMaterial(const serialization::Memento& memento);
+    void RestoreResource(const serialization::Memento& memento);
+    void RestoreResourceGroup(const serialization::Memento& memento);
+    void RestoreHaulResource(const serialization::Memento& memento);
+    void RestoreHaulCapacities();
+    void SetMassCurveFactors();
+
+    // Graphics and basic materials (HauloraRestoreGraphics.cpp).
+    void RestoreBasicMaterial(const serialization::Memento& memento);
+    void RestoreImage(const serialization::Memento& memento);
+    void RestorePolygon(const serialization::Memento& memento);
+    void RestoreMassCurve(const serialization::Memento& memento);
+    void RestoreLocationLayout(const serialization::Memento& memento);
+
+    // Draw orders (HauloraRestoreDrawOrder.cpp).
+    void RestoreMaterialDependency(const serialization::Memento& memento);
+    void SetMaterialDrawOrder();
+    void SetMapViewDrawOrder();
+
     using UuidHash = boost::hash<boost::uuids::uuid>;
 
     // --- Reading state ----------------------------------------------------
@@ -143,6 +218,8 @@ private:
     std::vector<std::uint8_t> m_buffer;
     // Class id to class number for the classes the conversion knows.
     std::unordered_map<boost::uuids::uuid, int, UuidHash> m_classNumbers;
+    // Object id to the object number it was derived from.
+    std::unordered_map<boost::uuids::uuid, std::uint64_t, UuidHash> m_objectNumbers;
 
     // --- Conversion state -------------------------------------------------
     serialization::StateManager* m_stateManager = nullptr;
@@ -163,6 +240,46 @@ private:
     std::set<boost::uuids::uuid> m_expandedTasks;
     std::vector<boost::uuids::uuid> m_taskRows;
     std::map<boost::uuids::uuid, int> m_emptyRows;
+
+    // Latest finish, earliest start and task of each work site.
+    std::vector<std::tuple<date::Date, date::Date, domain::Task*>> m_workSiteTimes;
+    // Stockpile days of a work site, after and before its work.
+    struct HauloraStockPile {
+        domain::Task* task = nullptr;
+        int days = 0;
+        bool after = false;
+        bool before = false;
+    };
+    std::vector<HauloraStockPile> m_stockPiles;
+    // Archived work-site id to the second task made for it.
+    std::unordered_map<boost::uuids::uuid, domain::Task*, UuidHash> m_extraTasks;
+    // Set the linked tasks' dates on timing tasks once everything else is done.
+    std::vector<std::function<void()>> m_deferredActions;
+    // Milestone filter to its window (start, finish), in conversion order.
+    std::vector<std::tuple<presentation::Filter*, date::Date, date::Date>> m_milestoneWindows;
+    // Dependencies whose delay counts work days of the predecessor's calendar.
+    std::vector<std::pair<domain::Dependency*, int>> m_workDayDelays;
+
+    // A collected actual-progress entry.
+    struct HauloraActual {
+        double amount = 0;
+        domain::Material* material = nullptr;
+        date::Date finish;
+        date::Date start;
+        bool ownTask = true;
+        domain::Task* task = nullptr;
+    };
+    std::vector<HauloraActual> m_actuals;
+
+    // Unit name to factor, by material.
+    std::unordered_map<const domain::Material*, std::map<std::string, double>> m_unitFactors;
+    // Capacity, unit name and haul resource, in record order.
+    std::vector<std::tuple<double, std::string, domain::HaulResource*>> m_haulCapacities;
+
+    // Archived polygon id to the location that took its points.
+    std::unordered_map<boost::uuids::uuid, domain::Location*, UuidHash> m_polygonLocations;
+    // Delay days, successor and predecessor of each material dependency.
+    std::vector<std::tuple<int, domain::Material*, domain::Material*>> m_materialDependencies;
 };
 
 } // namespace hl::importexport

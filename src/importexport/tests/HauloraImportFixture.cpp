@@ -78,14 +78,14 @@ void AddHauloraProject(HauloraArchiveWriter& writer, const HauloraProjectRecord&
         .Text(202, project.planner)
         .Ref(220, 9002)
         .Ref(245, 9003)
-        .Refs(273, {})
+        .Refs(273, project.mapObjects)
         .Ref(262, 9004)
         .Ref(225, 9006);
     AddHauloraObject(writer, 9001, 240, project.name);
     AddHauloraObject(writer, 9002, 241, "m3");
     AddHauloraObject(writer, 9003, 242, "status").Date(213, HauloraSeconds(project.statusStart));
 
-    HauloraRecord& layout = AddHauloraObject(writer, 9004, 243, "layout").Refs(209, {}).Ref(221, 9005);
+    HauloraRecord& layout = AddHauloraObject(writer, 9004, 243, "layout").Refs(209, project.textBoxes).Ref(221, 9005);
     AddHauloraIntRefMap(layout, 208, project.ganttLayout ? std::vector<std::pair<int, std::uint64_t>> {{0, 9007}}
                                                          : std::vector<std::pair<int, std::uint64_t>> {{3, 9007}});
     std::vector<std::pair<HauloraBytes, HauloraBytes>> order;
@@ -127,6 +127,119 @@ void AddHauloraFont(HauloraArchiveWriter& writer, std::uint64_t number, const Ha
         .Bool(203, font.underline)
         .Bool(204, font.strikeout)
         .UInt(206, font.color);
+}
+
+void AddHauloraStyle(HauloraArchiveWriter& writer, std::uint64_t number)
+{
+    AddHauloraObject(writer, number, 230, "style").UInt(200, 0x00336699).Int(215, 2).Ref(217, number + 1);
+    AddHauloraFont(writer, number + 1, {});
+}
+
+void AddHauloraTaskGroup(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, std::uint64_t parent)
+{
+    AddHauloraStyle(writer, number + 1);
+    AddHauloraObject(writer, number, 9, name)
+        .Ref(206, parent)
+        .Text(211, "")
+        .Ref(223, number + 1)
+        .Bool(207, false)
+        .Bool(233, false);
+}
+
+void AddHauloraUnit(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name)
+{
+    AddHauloraObject(writer, number, 241, name);
+}
+
+std::string HauloraCalendarBlock(double hoursPerWorkDay)
+{
+    return HauloraBytes().BigI32(14).BigI32(0).F64(hoursPerWorkDay).F64(40).F64(168).F64(2000).Str();
+}
+
+void AddHauloraPlainLocation(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, double opacity)
+{
+    AddHauloraObject(writer, number, 148, name, "from the archive").Ref(217, 0).Ref(216, number + 1);
+    AddHauloraObject(writer, number + 1, 220, "style").Map(202, 7, 6, {}).Double(206, opacity).Ref(201, number + 2);
+    AddHauloraFont(writer, number + 2, {});
+}
+
+HauloraRecord& AddHauloraWorkSite(HauloraArchiveWriter& writer, std::uint64_t number, std::uint32_t classNumber,
+    const std::string& name, const HauloraWorkSiteRecord& site)
+{
+    std::vector<std::uint64_t> parts;
+    for (std::size_t i = 0; i < site.parts.size(); ++i) {
+        const HauloraWorkPart& part = site.parts[i];
+        const std::uint64_t partNumber = number + 4 + i;
+        const std::uint64_t placeNumber = number + 4 + site.parts.size() + i;
+        AddHauloraObject(writer, partNumber, 240, "part")
+            .Date(209, HauloraSeconds(part.start))
+            .Date(210, HauloraSeconds(part.finish))
+            .Ref(200, placeNumber)
+            .Double(306, part.cut)
+            .Double(307, part.fill)
+            .Double(300, part.other);
+        AddHauloraObject(writer, placeNumber, 241, "place")
+            .Ref(205, part.location)
+            .Double(206, part.startStation)
+            .Double(208, part.endStation);
+        parts.push_back(partNumber);
+    }
+    AddHauloraStyle(writer, number + 1);
+    std::vector<std::pair<HauloraBytes, HauloraBytes>> labels;
+    for (const auto& [view, item] : site.labels) {
+        labels.emplace_back(HauloraBytes().I32(view), HauloraBytes().I32(item));
+    }
+    AddHauloraObject(writer, number + 3, 242, "labels").Map(200, HauloraInt32, HauloraInt32, labels);
+    HauloraRecord& record = AddHauloraObject(writer, number, classNumber, name)
+                                .Ref(217, site.parent)
+                                .Bool(229, site.lowOrder)
+                                .Ref(205, site.calendar)
+                                .Refs(200, parts)
+                                .Double(318, site.durationFactor)
+                                .Ref(202, number + 1)
+                                .Text(213, site.comment)
+                                .Ref(216, number + 3);
+    return AddHauloraIntRefMap(record, 228, site.resources);
+}
+
+HauloraRecord& AddHauloraRefDoubleMap(
+    HauloraRecord& record, std::uint32_t field, const std::vector<std::pair<std::uint64_t, double>>& entries)
+{
+    std::vector<std::pair<HauloraBytes, HauloraBytes>> bytes;
+    for (const auto& [key, value] : entries) {
+        bytes.emplace_back(HauloraBytes().U64(key), HauloraBytes().F64(value));
+    }
+    return record.Map(field, HauloraReference, HauloraDouble, bytes);
+}
+
+HauloraRecord& AddHauloraRefIntMap(
+    HauloraRecord& record, std::uint32_t field, const std::vector<std::pair<std::uint64_t, int>>& entries)
+{
+    std::vector<std::pair<HauloraBytes, HauloraBytes>> bytes;
+    for (const auto& [key, value] : entries) {
+        bytes.emplace_back(HauloraBytes().U64(key), HauloraBytes().I32(value));
+    }
+    return record.Map(field, HauloraReference, HauloraInt32, bytes);
+}
+
+HauloraRecord& AddHauloraMaterial(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name,
+    std::uint64_t unit, const std::vector<std::pair<std::uint64_t, double>>& factors,
+    const std::vector<std::uint64_t>& usages, const std::vector<std::uint64_t>& outputs)
+{
+    AddHauloraStyle(writer, number + 1);
+    HauloraRecord& record = AddHauloraObject(writer, number, 48, name)
+                                .Ref(210, unit)
+                                .Refs(405, usages)
+                                .Refs(400, outputs)
+                                .Ref(201, number + 1);
+    return AddHauloraRefDoubleMap(record, 408, factors);
+}
+
+void AddHauloraBasicMaterial(
+    HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, std::uint64_t unit)
+{
+    AddHauloraStyle(writer, number + 1);
+    AddHauloraObject(writer, number, 46, name).Ref(210, unit).Ref(201, number + 1);
 }
 
 HauloraImport::HauloraImport()

@@ -61,6 +61,9 @@ struct HauloraProjectRecord {
     std::vector<std::uint64_t> rows;
     std::vector<std::uint64_t> expanded;
     std::vector<std::pair<std::uint64_t, int>> emptyRows;
+    // The objects the map lists, and the text boxes of the layout.
+    std::vector<std::uint64_t> mapObjects;
+    std::vector<std::uint64_t> textBoxes;
 };
 
 // Writes the project record as object 1.
@@ -77,6 +80,76 @@ struct HauloraFontRecord {
     std::uint32_t color = 0;
 };
 void AddHauloraFont(HauloraArchiveWriter& writer, std::uint64_t number, const HauloraFontRecord& font);
+
+// A style record (colour 0x336699, line width 2) and its font record after it.
+void AddHauloraStyle(HauloraArchiveWriter& writer, std::uint64_t number);
+
+// A task group record (class 9) under the parent (0 for the root task)
+// without comment or haul constraint; its style takes number + 1 and 2.
+void AddHauloraTaskGroup(
+    HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, std::uint64_t parent = 0);
+
+// A unit record: the unit's name is its name.
+void AddHauloraUnit(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name);
+
+// A calendar block without generators, with the hours of a work day.
+std::string HauloraCalendarBlock(double hoursPerWorkDay = 8);
+
+// A location without centerline (class 148) as object number, its style and
+// font after it; the style gives the map opacity.
+void AddHauloraPlainLocation(
+    HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, double opacity = 0.5);
+
+// One part of a work site: dates, the place (location and stations) and
+// the amounts of each role.
+struct HauloraWorkPart {
+    std::string start = "2012-04-02 00:00:00";
+    std::string finish = "2012-04-20 00:00:00";
+    std::uint64_t location = 0;
+    double startStation = 0;
+    double endStation = 100;
+    double cut = 0;
+    double fill = 0;
+    double other = 0;
+};
+
+// What a work-site record holds beside the fields of its class.
+struct HauloraWorkSiteRecord {
+    std::uint64_t parent = 0;
+    bool lowOrder = true;
+    std::uint64_t calendar = 0;
+    std::vector<HauloraWorkPart> parts;
+    double durationFactor = 1;
+    // Key and referenced resource.
+    std::vector<std::pair<int, std::uint64_t>> resources;
+    std::string comment;
+    // View number and label item number.
+    std::vector<std::pair<int, int>> labels;
+};
+
+// Writes the work site as object number of the class; its style, label
+// record, parts and places take the numbers after it (up to number + 3
+// and two more for each part).
+// The fields that choose its material and options are the caller's.
+HauloraRecord& AddHauloraWorkSite(HauloraArchiveWriter& writer, std::uint64_t number, std::uint32_t classNumber,
+    const std::string& name, const HauloraWorkSiteRecord& site);
+
+// A material record (class 48) with its unit, unit factors (unit record and
+// factor), usages and output materials; its style takes number + 1 and 2.
+HauloraRecord& AddHauloraMaterial(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name,
+    std::uint64_t unit, const std::vector<std::pair<std::uint64_t, double>>& factors = {},
+    const std::vector<std::uint64_t>& usages = {}, const std::vector<std::uint64_t>& outputs = {});
+
+// A basic material record (class 46) in the unit; its style takes number + 1 and 2.
+void AddHauloraBasicMaterial(
+    HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name, std::uint64_t unit);
+
+// A map from references to doubles.
+HauloraRecord& AddHauloraRefDoubleMap(
+    HauloraRecord& record, std::uint32_t field, const std::vector<std::pair<std::uint64_t, double>>& entries);
+// A map from references to int32 values.
+HauloraRecord& AddHauloraRefIntMap(
+    HauloraRecord& record, std::uint32_t field, const std::vector<std::pair<std::uint64_t, int>>& entries);
 
 // The state of one import: a state manager with a fixed clock and the reader.
 class HauloraImport {

@@ -15,6 +15,7 @@ namespace {
 using test::AddHauloraFont;
 using test::AddHauloraIntRefMap;
 using test::AddHauloraObject;
+using test::AddHauloraPlainLocation;
 using test::AddHauloraProject;
 using test::HauloraArchiveWriter;
 using test::HauloraBytes;
@@ -22,20 +23,6 @@ using test::HauloraErrorOf;
 using test::HauloraImport;
 using test::HauloraProjectRecord;
 using test::HauloraRecord;
-
-// A calendar block without generators and with standard hours.
-std::string HauloraPlainCalendarBlock()
-{
-    return HauloraBytes().BigI32(14).BigI32(0).F64(8).F64(40).F64(168).F64(2000).Str();
-}
-
-// A location record of the kind that carries no centerline.
-void AddHauloraPlainLocation(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name)
-{
-    AddHauloraObject(writer, number, 148, name, "from the archive").Ref(217, 0).Ref(216, number + 1);
-    AddHauloraObject(writer, number + 1, 220, "style").Map(202, 7, 6, {}).Double(206, 0.5).Ref(201, number + 2);
-    AddHauloraFont(writer, number + 2, {});
-}
 
 // A note shown as a task of the "Notes" group, placed on the map view.
 void AddHauloraTaskNote(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& text)
@@ -66,7 +53,7 @@ std::vector<std::string> HauloraTaskNames(HauloraImport& import)
 TEST(HauloraImport, DropsTheGroupsNothingWentInto)
 {
     HauloraArchiveWriter unknown;
-    AddHauloraObject(unknown, 5, 7, "a class without counterpart");
+    AddHauloraObject(unknown, 5, 249, "a class without counterpart");
     AddHauloraObject(unknown, 6, 999, "another one");
     HauloraImport empty;
     empty.Run(unknown);
@@ -144,8 +131,8 @@ TEST(HauloraImport, MakesNothingBeforeTheWholeFileIsRead)
 TEST(HauloraImport, SetsADescriptionOnlyWhenThereIsOne)
 {
     HauloraArchiveWriter writer;
-    AddHauloraObject(writer, 20, 100, "Day shift", "").Binary(100, HauloraPlainCalendarBlock());
-    AddHauloraObject(writer, 21, 100, "Night shift", "Mon to Thu").Binary(100, HauloraPlainCalendarBlock());
+    AddHauloraObject(writer, 20, 100, "Day shift", "").Binary(100, test::HauloraCalendarBlock());
+    AddHauloraObject(writer, 21, 100, "Night shift", "Mon to Thu").Binary(100, test::HauloraCalendarBlock());
     HauloraImport import;
     import.Run(writer);
     const domain::Calendar* day = import.Find<domain::Calendar>(20);
@@ -157,7 +144,7 @@ TEST(HauloraImport, SetsADescriptionOnlyWhenThereIsOne)
     EXPECT_EQ(night->GetProperty<std::string>("custom/Description", ""), "Mon to Thu");
 
     HauloraArchiveWriter nameless;
-    nameless.Add(22, 100).Text(100, "No description").Binary(100, HauloraPlainCalendarBlock());
+    nameless.Add(22, 100).Text(100, "No description").Binary(100, test::HauloraCalendarBlock());
     EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(nameless); }), "false");
 }
 
@@ -169,7 +156,7 @@ TEST(HauloraImport, ConvertedProjectSurvivesSaveAndOpen)
     project.columns = {{1, 0, 120, true}, {16, 1, 80, true}};
     project.rows = {40};
     AddHauloraProject(writer, project);
-    AddHauloraObject(writer, 20, 100, "Day shift").Binary(100, HauloraPlainCalendarBlock());
+    AddHauloraObject(writer, 20, 100, "Day shift").Binary(100, test::HauloraCalendarBlock());
     AddHauloraPlainLocation(writer, 30, "Ramp");
     AddHauloraTaskNote(writer, 40, "Survey");
 

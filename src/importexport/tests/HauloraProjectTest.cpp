@@ -36,7 +36,13 @@ date::Date HauloraProjectDate(const std::string& time)
 // a bar record (class 30) of that task.
 void AddHauloraArchivedTask(HauloraArchiveWriter& writer, std::uint64_t number, const std::string& name)
 {
-    AddHauloraObject(writer, number, 9, name);
+    // A task group record, whose style is the note's.
+    AddHauloraObject(writer, number, 9, name)
+        .Ref(206, 0)
+        .Text(211, "")
+        .Ref(223, number + 3)
+        .Bool(207, false)
+        .Bool(233, false);
     AddHauloraObject(writer, number + 1, 30, "bar").Ref(201, number);
     HauloraRecord& note = AddHauloraObject(writer, number + 2, 132, "note")
                               .Text(200, "")
@@ -47,7 +53,7 @@ void AddHauloraArchivedTask(HauloraArchiveWriter& writer, std::uint64_t number, 
                               .Date(206, 0)
                               .Date(207, 0);
     AddHauloraIntRefMap(note, 201, {});
-    AddHauloraObject(writer, number + 3, 221, "style").UInt(200, 0).Ref(217, number + 4);
+    AddHauloraObject(writer, number + 3, 221, "style").UInt(200, 0).Int(215, 1).Ref(217, number + 4);
     AddHauloraFont(writer, number + 4, {});
 }
 
@@ -139,7 +145,14 @@ TEST(HauloraProject, OrdersTheMapTopologically)
     HauloraProjectRecord chain;
     chain.mapOrder = {{50, 51}, {51, 52}, {53, 0}};
     HauloraImport import;
-    ImportHauloraProject(import, chain);
+    // The map draws what it orders: locations sharing one style.
+    ImportHauloraProject(import, chain, [](HauloraArchiveWriter& writer) {
+        for (const std::uint64_t number : {50, 51, 52, 53}) {
+            AddHauloraObject(writer, number, 148, "location").Ref(217, 0).Ref(216, 60);
+        }
+        AddHauloraObject(writer, 60, 220, "style").Map(202, 7, 6, {}).Double(206, 1).Ref(201, 61);
+        AddHauloraFont(writer, 61, {});
+    });
     EXPECT_EQ(HauloraArchiveTestAccess::MapOrder(import.Archive()),
         (std::vector<boost::uuids::uuid> {import.Id(52), import.Id(51), import.Id(50)}));
 
