@@ -1,7 +1,7 @@
 #include "gui/DualPointInputHandler.h"
 
 #include "gui/Accessors.h"
-#include "gui/ClassIdTranslator.h"
+#include "gui/DrawingSettings.h"
 #include "gui/GraphicalView.h"
 #include "gui/GraphicsObjectItem.h"
 #include "gui/Transaction.h"
@@ -108,10 +108,7 @@ void DualPointInputHandler::Finish()
     if (!object) {
         return;
     }
-    // The commit rebuilds the views, this one's handler included.
-    GraphicalView& view = GetView();
-    transaction->Commit(tr("New %1").arg(ClassIdTranslator::GetTable().GetName(object->GetClassId(), false)));
-    view.Select({object});
+    CommitNewObject(*transaction, tr("New %1"), *object, GetView());
 }
 
 } // namespace hl::gui

@@ -1,7 +1,7 @@
 #include "gui/MultiPointInputHandler.h"
 
 #include "gui/Accessors.h"
-#include "gui/ClassIdTranslator.h"
+#include "gui/DrawingSettings.h"
 #include "gui/GraphicalView.h"
 #include "gui/SceneWidget.h"
 #include "gui/Transaction.h"
@@ -178,10 +178,7 @@ void MultiPointInputHandler::Finish()
     if (!object) {
         return;
     }
-    // The commit rebuilds the views, this one's handler included.
-    GraphicalView& view = GetView();
-    transaction->Commit(tr("New %1").arg(ClassIdTranslator::GetTable().GetName(object->GetClassId(), false)));
-    view.Select({object});
+    CommitNewObject(*transaction, tr("New %1"), *object, GetView());
 }
 
 } // namespace hl::gui

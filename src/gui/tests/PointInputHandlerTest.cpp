@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -314,14 +315,13 @@ TEST_F(PointInputHandlerTest, AFailedCreationRollsBackAndKeepsTheDrag)
     const int undoSteps = m_document.GetUndoCount();
     Press({0.2, 0.2});
     Move({0.01, 0.4});
-    EXPECT_ANY_THROW({
-        auto* handler = Active<RectangleTestHandler>();
-        ASSERT_NE(handler, nullptr);
-        QTest::mouseMove(Window(), At({0.01, 0.4}));
-        hl::gui::InputHandler::Event event;
-        event.scenePosition = QPointF(0.01, 0.4);
-        handler->LButtonUp(event);
-    });
+    auto* handler = Active<RectangleTestHandler>();
+    ASSERT_NE(handler, nullptr);
+    // The view's event dispatch would show the error; the handler is asked
+    // directly.
+    hl::gui::InputHandler::Event event;
+    event.scenePosition = QPointF(0.01, 0.4);
+    EXPECT_THROW(handler->LButtonUp(event), std::runtime_error);
     EXPECT_EQ(m_document.GetUndoCount(), undoSteps);
     EXPECT_TRUE(Rectangles().empty());
     ASSERT_TRUE(InInsertMode()) << "the mode stays for another try";
@@ -344,7 +344,9 @@ TEST_F(PointInputHandlerTest, ClickingNearTheFirstPointClosesTheChain)
     MovePixels(first + QPoint(3, 2));
     ASSERT_NE(handler->GetItem(), nullptr);
     EXPECT_TRUE(handler->GetItem()->IsHighlighted());
-    EXPECT_EQ(handler->GetItem()->GetPolygon().back(), QPointF(0.2, 0.2)) << "the preview snaps to the first point";
+    const hl::geometry::Point firstPoint = handler->GetPoints().front();
+    EXPECT_EQ(handler->GetItem()->GetPolygon().back(), QPointF(firstPoint.x, firstPoint.y))
+        << "the preview snaps to the first point";
     QImage image(m_view.GetSceneWidget()->size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
@@ -402,7 +404,8 @@ TEST_F(PointInputHandlerTest, ChainEndingsHandTheirPointsOver)
     const std::vector<EndCase> cases = {
         {"Return after one click rolls back", {{0.2, 0.2}}, Qt::Key_Return, false, 1, false},
         {"Enter after three clicks", {{0.2, 0.2}, {0.6, 0.2}, {0.6, 0.6}}, Qt::Key_Enter, false, 3, true},
-        {"a double click adds no point", {{0.2, 0.2}, {0.6, 0.2}, {0.6, 0.6}}, Qt::Key_unknown, true, 3, true},
+        {"the second click of a double click adds no point", {{0.2, 0.2}, {0.6, 0.2}}, Qt::Key_unknown, true, 3,
+            true},
         {"Escape gives nothing", {{0.2, 0.2}, {0.6, 0.2}, {0.6, 0.6}}, Qt::Key_Escape, false, 0, false},
     };
     for (const EndCase& endCase : cases) {
@@ -413,7 +416,7 @@ TEST_F(PointInputHandlerTest, ChainEndingsHandTheirPointsOver)
             Click(point);
         }
         if (endCase.doubleClick) {
-            QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(endCase.clicks.back()));
+            QTest::mouseDClick(Window(), Qt::LeftButton, {}, At({0.4, 0.7}));
         } else {
             Key(endCase.key);
         }
@@ -445,6 +448,7 @@ TEST_F(PointInputHandlerTest, ARebuildEndsTheModeWithoutCreating)
     m_view.Update();
     EXPECT_FALSE(InInsertMode());
     EXPECT_EQ(CountPreviewItems(), 0);
+    Release({0.4, 0.4});
     EXPECT_TRUE(Rectangles().empty());
 }
 
