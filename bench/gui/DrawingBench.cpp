@@ -56,6 +56,9 @@ public:
     void PrintContents(QPainter&, const QRectF&, int) const override {}
     int GetPageCount(QPainter&, const QRectF&) const override { return 0; }
     QRectF GetDefaultViewRect() const override { return {0.0, 0.0, 1.0, 1.0}; }
+    // Nothing but the drawings.
+    void UpdateScene(QGraphicsScene& /*scene*/) override {}
+    QString MakePositionIndicatorText(const QPointF& /*scenePoint*/) const override { return {}; }
 };
 
 struct DrawingBenchSetup {
