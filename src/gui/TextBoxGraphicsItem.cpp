@@ -42,6 +42,14 @@ TextBoxGraphicsItem::LinkOpener& GetLinkOpener()
     return opener;
 }
 
+// Setting a width lays the whole text out again, even an unchanged one.
+void SetTextWidth(QTextDocument& document, double width)
+{
+    if (document.textWidth() != width) {
+        document.setTextWidth(width);
+    }
+}
+
 std::unique_ptr<QTextDocument> MakeDocument(const QString& html)
 {
     auto document = std::make_unique<QTextDocument>();
@@ -345,7 +353,7 @@ void TextBoxGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         DrawFittedText(*painter, box, m_document->toPlainText(), Qt::transparent, Qt::white);
     } else {
         painter->translate(box.topLeft());
-        m_document->setTextWidth(std::ceil(box.width()));
+        SetTextWidth(*m_document, std::ceil(box.width()));
         m_document->drawContents(painter);
     }
     painter->restore();
@@ -401,7 +409,7 @@ bool TextBoxGraphicsItem::eventFilter(QObject* watched, QEvent* event)
 QString TextBoxGraphicsItem::AnchorAt(const QPoint& globalPosition) const
 {
     const QPointF position = QPointF(GetSceneWidget().mapFromGlobal(globalPosition)) - GetPixelRect().topLeft();
-    m_document->setTextWidth(std::ceil(static_cast<double>(m_width)));
+    SetTextWidth(*m_document, std::ceil(static_cast<double>(m_width)));
     return m_document->documentLayout()->anchorAt(position);
 }
 
