@@ -86,9 +86,7 @@ void CornerGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     const QTransform transform = GetViewTransform();
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    QPainterPath path;
-    AddShape(path, transform.mapRect(m_rect.normalized()));
-    painter->drawPath(path);
+    DrawShape(*painter, transform.mapRect(m_rect.normalized()));
     painter->restore();
     GraphicsObjectItem::paint(painter, option, widget);
 }

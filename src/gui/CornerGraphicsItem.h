@@ -28,6 +28,7 @@ public:
 protected:
     // The outline inside the normalised rectangle.
     virtual void AddShape(QPainterPath& path, const QRectF& rect) const = 0;
+    virtual void DrawShape(QPainter& painter, const QRectF& rect) const = 0;
     // Writes the corners as stored into the object in one step.
     void WriteCorners(presentation::GraphicsObject& object, const QString& description) const;
 

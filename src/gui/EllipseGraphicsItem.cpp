@@ -3,6 +3,7 @@
 #include "utils/Exception.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPainterPath>
 
 namespace hl::gui {
@@ -27,6 +28,11 @@ void EllipseGraphicsItem::CommitMove()
 void EllipseGraphicsItem::AddShape(QPainterPath& path, const QRectF& rect) const
 {
     path.addEllipse(rect);
+}
+
+void EllipseGraphicsItem::DrawShape(QPainter& painter, const QRectF& rect) const
+{
+    painter.drawEllipse(rect);
 }
 
 } // namespace hl::gui

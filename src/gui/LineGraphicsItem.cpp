@@ -216,6 +216,7 @@ void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 
     const QTransform inverse = viewTransform.inverted();
     m_path = inverse.map(path);
+    m_pixelPath = path;
     const double halfPen = m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0;
     m_extent = inverse.mapRect(path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen));
 
@@ -369,12 +370,11 @@ void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 {
     painter->save();
     PreparePainter(*painter);
-    const QTransform transform = GetViewTransform();
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(m_pen);
     painter->setBrush(m_fillBrush);
-    painter->drawPath(transform.map(m_path));
+    painter->drawPath(m_pixelPath);
     painter->restore();
     GraphicsObjectItem::paint(painter, option, widget);
 }

@@ -66,6 +66,8 @@ private:
     HeadType m_startType = HeadType::FLAT;
     HeadType m_endType = HeadType::FLAT;
     QPainterPath m_path;
+    // m_path in pixels at the last transform, for painting.
+    QPainterPath m_pixelPath;
     QPainterPath m_shape;
     QRectF m_extent;
     presentation::Line* m_lineObject = nullptr;

@@ -3,6 +3,7 @@
 #include "utils/Exception.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QPainterPath>
 
 namespace hl::gui {
@@ -27,6 +28,11 @@ void RectangleGraphicsItem::CommitMove()
 void RectangleGraphicsItem::AddShape(QPainterPath& path, const QRectF& rect) const
 {
     path.addRect(rect);
+}
+
+void RectangleGraphicsItem::DrawShape(QPainter& painter, const QRectF& rect) const
+{
+    painter.drawRect(rect);
 }
 
 } // namespace hl::gui

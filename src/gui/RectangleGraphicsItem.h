@@ -16,6 +16,7 @@ public:
 
 protected:
     void AddShape(QPainterPath& path, const QRectF& rect) const override;
+    void DrawShape(QPainter& painter, const QRectF& rect) const override;
 
 private:
     presentation::Rectangle* m_rectangle = nullptr;
