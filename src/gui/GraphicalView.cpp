@@ -29,6 +29,7 @@
 #include "presentation/Settings.h"
 #include "presentation/ViewSettings.h"
 #include "utils/Exception.h"
+#include "utils/Logging.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <boost/functional/hash.hpp>
+#include <boost/uuid/uuid_io.hpp>
 
 namespace hl::gui {
 
@@ -78,6 +80,11 @@ void GraphicalView::RegisterItemMaker(const boost::uuids::uuid& classId, ItemMak
     GetItemMakers()[classId] = std::move(maker);
 }
 
+bool GraphicalView::HasItemMaker(const boost::uuids::uuid& classId)
+{
+    return GetItemMakers().count(classId) != 0;
+}
+
 void GraphicalView::UnregisterItemMaker(const boost::uuids::uuid& classId)
 {
     GetItemMakers().erase(classId);
@@ -89,6 +96,7 @@ GraphicalView::GraphicalView(DocumentViewManager& manager, const boost::uuids::u
     : DocumentView(manager, classId)
     , m_scene(std::make_unique<QGraphicsScene>())
 {
+    RegisterDrawingItemMakers();
     try {
         Build(features);
     } catch (...) {
@@ -220,6 +228,7 @@ void GraphicalView::ReleaseHandler(std::unique_ptr<InputHandler> handler)
     }
     // Its band goes now: the rebuild that may follow clears the scene.
     handler->ClearSceneItems();
+    handler->ReleaseAction();
     if (m_handlerDepth > 0) {
         // The handler is still on the stack (a modal dialog it opened may
         // be rebuilding the views): it goes once the event loop is back.
@@ -598,6 +607,7 @@ void GraphicalView::ClearItems()
 
 void GraphicalView::UpdateContents()
 {
+    CommitOpenTextEdits();
     View::UpdateContents();
     if (m_graphics) {
         const InputMode mode = GetMode();
@@ -683,10 +693,23 @@ void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
         if (!object.IsKindOf(classId)) {
             continue;
         }
-        QGraphicsItem* item = GetItemMakers()[classId](object, *m_graphics->GetSceneWidget());
+        QGraphicsItem* item = nullptr;
+        try {
+            item = GetItemMakers()[classId](object, *m_graphics->GetSceneWidget());
+        } catch (const std::exception& error) {
+            // One broken drawing must not keep the rest of the view from
+            // being built; it is reported once, not at every rebuild.
+            static std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> reported;
+            if (reported.insert(object.GetObjectId()).second) {
+                HL_LOG(warning) << "Graphical view: drawing " << object.GetObjectId()
+                                << " is not shown: " << error.what();
+            }
+            return;
+        }
         if (item) {
             m_scene->addItem(item);
             AddItem(item, &object);
+            OnDrawingItemAdded(*item, object);
         }
         return;
     }

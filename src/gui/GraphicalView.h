@@ -62,6 +62,7 @@ public:
     // register their makers here.
     static void RegisterItemMaker(const boost::uuids::uuid& classId, ItemMaker maker);
     static void UnregisterItemMaker(const boost::uuids::uuid& classId);
+    static bool HasItemMaker(const boost::uuids::uuid& classId);
 
     // Nothing when the mode is not available or already active.
     virtual void SetMode(InputMode mode);
@@ -89,6 +90,10 @@ public:
 
     void UpdateContents() override;
     void EndUpdate() override;
+    // Starts the insert mode of drawings of the class; false when the view
+    // cannot insert them.
+    bool Insert(const boost::uuids::uuid& classId) override;
+    void CancelInsert() override;
     ObjectSet GetDisplayedObjects() const override;
     CoordinateType GetAxisCoordinateType(Qt::Orientation orientation) const override;
     double ToCoordinate(Qt::Orientation orientation, const QVariant& value) const override;
@@ -245,6 +250,13 @@ private:
     void Build(int features);
     void RebuildItems();
     void AddGraphicsObjectItem(presentation::GraphicsObject& object);
+    // The items of lines, rectangles, ellipses, text boxes and polygons,
+    // for the classes that have no maker yet.
+    static void RegisterDrawingItemMakers();
+    // A text box never edited opens its editor as soon as it is shown.
+    static void OnDrawingItemAdded(QGraphicsItem& item, presentation::GraphicsObject& object);
+    // Typed text is kept when the items are rebuilt under an open editor.
+    void CommitOpenTextEdits();
     void RefillToolRow();
     void ClearItems();
     void ReleaseHandler(std::unique_ptr<InputHandler> handler);

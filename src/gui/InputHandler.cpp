@@ -56,11 +56,23 @@ InputHandler::InputHandler(GraphicalView& view, const QString& actionId)
 
 InputHandler::~InputHandler()
 {
-    if (!m_actionId.isEmpty()) {
-        if (QAction* action = ActionManager::GetInstance().GetAction(m_actionId)) {
-            action->setChecked(false);
-            action->setCheckable(m_actionWasCheckable);
-        }
+    ReleaseAction();
+}
+
+void InputHandler::ReleaseAction()
+{
+    if (m_actionReleased || m_actionId.isEmpty()) {
+        return;
+    }
+    m_actionReleased = true;
+    // A new mode of the same command keeps it checked.
+    const InputHandler* active = m_view.GetInputHandler();
+    if (active && active != this && active->m_actionId == m_actionId) {
+        return;
+    }
+    if (QAction* action = ActionManager::GetInstance().GetAction(m_actionId)) {
+        action->setChecked(false);
+        action->setCheckable(m_actionWasCheckable);
     }
 }
 

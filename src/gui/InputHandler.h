@@ -60,6 +60,10 @@ public:
     // Deletes what the handler put into the scene, before the view clears it.
     virtual void ClearSceneItems() {}
 
+    // Unchecks the action of the mode; the view calls it as soon as the
+    // mode ends, even when the handler itself is deleted later.
+    void ReleaseAction();
+
     // Gives the cursor to the scene widget and the crosshair to the view.
     void UpdateCursor();
 
@@ -84,6 +88,7 @@ private:
     GraphicalView& m_view;
     QString m_actionId;
     bool m_actionWasCheckable = false;
+    bool m_actionReleased = false;
 };
 
 } // namespace hl::gui

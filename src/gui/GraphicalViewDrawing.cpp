@@ -1,0 +1,134 @@
+// The drawings of a graphical view: their items and their insert modes.
+
+#include "gui/GraphicalView.h"
+
+#include "gui/EllipseGraphicsItem.h"
+#include "gui/EllipseInputHandler.h"
+#include "gui/LineGraphicsItem.h"
+#include "gui/LineInputHandler.h"
+#include "gui/PolygonGraphicsItem.h"
+#include "gui/PolygonInputHandler.h"
+#include "gui/RectangleGraphicsItem.h"
+#include "gui/RectangleInputHandler.h"
+#include "gui/SceneWidget.h"
+#include "gui/TextBoxGraphicsItem.h"
+#include "gui/TextBoxInputHandler.h"
+
+#include "presentation/Ellipse.h"
+#include "presentation/Line.h"
+#include "presentation/Polygon.h"
+#include "presentation/Rectangle.h"
+#include "presentation/TextBox.h"
+#include "utils/Logging.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace hl::gui {
+
+namespace {
+
+GraphicalView* FindGraphicalView(SceneWidget& sceneWidget)
+{
+    for (QWidget* widget = &sceneWidget; widget; widget = widget->parentWidget()) {
+        if (auto* view = dynamic_cast<GraphicalView*>(widget)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+template <class Object, class Item>
+void RegisterMakerOnce()
+{
+    if (GraphicalView::HasItemMaker(Object::ClassId())) {
+        return;
+    }
+    GraphicalView::RegisterItemMaker(Object::ClassId(),
+        [](presentation::GraphicsObject& object, SceneWidget& sceneWidget) -> QGraphicsItem* {
+            return new Item(static_cast<Object&>(object), sceneWidget);
+        });
+}
+
+} // namespace
+
+void GraphicalView::RegisterDrawingItemMakers()
+{
+    // In the order in which a drawing's class is looked up.
+    RegisterMakerOnce<presentation::Polygon, PolygonGraphicsItem>();
+    RegisterMakerOnce<presentation::Line, LineGraphicsItem>();
+    RegisterMakerOnce<presentation::Rectangle, RectangleGraphicsItem>();
+    RegisterMakerOnce<presentation::Ellipse, EllipseGraphicsItem>();
+    if (!HasItemMaker(presentation::TextBox::ClassId())) {
+        RegisterItemMaker(presentation::TextBox::ClassId(),
+            [](presentation::GraphicsObject& object, SceneWidget& sceneWidget) -> QGraphicsItem* {
+                GraphicalView* view = FindGraphicalView(sceneWidget);
+                return view ? new TextBoxGraphicsItem(static_cast<presentation::TextBox&>(object), *view) : nullptr;
+            });
+    }
+}
+
+void GraphicalView::OnDrawingItemAdded(QGraphicsItem& item, presentation::GraphicsObject& object)
+{
+    auto* textBox = dynamic_cast<presentation::TextBox*>(&object);
+    auto* textBoxItem = dynamic_cast<TextBoxGraphicsItem*>(&item);
+    if (textBox && textBoxItem && textBox->text() == "<empty>") {
+        textBoxItem->StartEdit();
+    }
+}
+
+void GraphicalView::CommitOpenTextEdits()
+{
+    std::vector<QPointer<TextBoxGraphicsItem>> editing;
+    for (const auto& entry : m_itemObjects) {
+        auto* textBoxItem = dynamic_cast<TextBoxGraphicsItem*>(entry.first);
+        if (textBoxItem && textBoxItem->IsEditing()) {
+            editing.emplace_back(textBoxItem);
+        }
+    }
+    // Each commit may rebuild the views and delete the other items.
+    for (const QPointer<TextBoxGraphicsItem>& textBoxItem : editing) {
+        if (!textBoxItem) {
+            continue;
+        }
+        try {
+            textBoxItem->CommitEdit();
+        } catch (const std::exception& error) {
+            HL_LOG(warning) << "Graphical view: the text of a text box could not be kept: " << error.what();
+        }
+    }
+}
+
+bool GraphicalView::Insert(const boost::uuids::uuid& classId)
+{
+    if (!GetSceneWidget()) {
+        return false;
+    }
+    std::unique_ptr<InputHandler> handler;
+    if (classId == presentation::Polygon::ClassId()) {
+        handler = std::make_unique<PolygonInputHandler>(*this);
+    } else if (classId == presentation::Line::ClassId()) {
+        handler = std::make_unique<LineInputHandler>(*this);
+    } else if (classId == presentation::Rectangle::ClassId()) {
+        handler = std::make_unique<RectangleInputHandler>(*this);
+    } else if (classId == presentation::Ellipse::ClassId()) {
+        handler = std::make_unique<EllipseInputHandler>(*this);
+    } else if (classId == presentation::TextBox::ClassId()) {
+        handler = std::make_unique<TextBoxInputHandler>(*this);
+    } else {
+        // Images and hauls have insert modes of their own views.
+        return false;
+    }
+    SetInputHandler(std::move(handler));
+    return true;
+}
+
+void GraphicalView::CancelInsert()
+{
+    if (GetSceneWidget()) {
+        SetInputHandler(nullptr);
+    }
+}
+
+} // namespace hl::gui

@@ -1,0 +1,177 @@
+#include "gui/PolygonGraphicsItem.h"
+
+#include "gui/Accessors.h"
+#include "gui/Transaction.h"
+
+#include "presentation/Polygon.h"
+#include "utils/Exception.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double OutlineBand = 9.0;
+constexpr double MarkerHalf = 4.5;
+
+QPolygonF ToPolygon(const presentation::Polygon::Points& points)
+{
+    QPolygonF polygon;
+    polygon.reserve(static_cast<int>(points.size()));
+    for (const geometry::Point& point : points) {
+        polygon.append(QPointF(point.x, point.y));
+    }
+    return polygon;
+}
+
+} // namespace
+
+PolygonGraphicsItem::PolygonGraphicsItem(presentation::Polygon& polygon, SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : GraphicsObjectItem(&polygon, sceneWidget, parent)
+    , m_polygon(&polygon)
+    , m_points(ToPolygon(polygon.points()))
+{
+    setFlag(ItemIsFocusable, true);
+}
+
+PolygonGraphicsItem::PolygonGraphicsItem(const QPolygonF& points, SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : GraphicsObjectItem(nullptr, sceneWidget, parent)
+    , m_points(points)
+{
+    setFlag(ItemIsFocusable, true);
+}
+
+void PolygonGraphicsItem::SetInsertMarker(const QPointF& point, int index)
+{
+    if (point != m_insertPoint || index != m_insertIndex) {
+        m_insertPoint = point;
+        m_insertIndex = index;
+        update();
+    }
+}
+
+void PolygonGraphicsItem::ClearInsertMarker()
+{
+    SetInsertMarker(QPointF(), -1);
+}
+
+void PolygonGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    GraphicsObjectItem::UpdateGeometry(viewTransform);
+    m_area = QPainterPath();
+    m_area.addPolygon(m_points);
+    m_area.closeSubpath();
+    m_area.setFillRule(Qt::OddEvenFill);
+    m_pixelPolygon = viewTransform.map(m_points);
+    QPainterPath ring;
+    ring.addPolygon(m_pixelPolygon);
+    ring.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(OutlineBand);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    m_outline = viewTransform.inverted().map(stroker.createStroke(ring));
+}
+
+QRectF PolygonGraphicsItem::GetRect() const
+{
+    return GraphicsObjectItem::GetRect().united(m_points.boundingRect());
+}
+
+void PolygonGraphicsItem::MovePoint(int index, const QPointF& sceneOffset, const QPoint& /*pixelOffset*/)
+{
+    m_points[index] += sceneOffset;
+}
+
+void PolygonGraphicsItem::CommitMove()
+{
+    HL_ASSERT(m_polygon);
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    presentation::Polygon::Points points;
+    points.reserve(static_cast<std::size_t>(m_points.size()));
+    for (const QPointF& point : m_points) {
+        points.emplace_back(point.x(), point.y());
+    }
+    m_polygon->SetPoints(points);
+    transaction->Commit(QCoreApplication::translate("hl::gui::PolygonGraphicsItem", "Move polygon"));
+}
+
+void PolygonGraphicsItem::RemovePoint(int index)
+{
+    HL_ASSERT(m_polygon);
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    m_polygon->RemovePoint(index);
+    transaction->Commit(QCoreApplication::translate("hl::gui::PolygonGraphicsItem", "Delete polygon point"));
+}
+
+bool PolygonGraphicsItem::contains(const QPointF& point) const
+{
+    return GraphicsObjectItem::contains(point) || m_outline.contains(point);
+}
+
+void PolygonGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    painter->save();
+    PreparePainter(*painter);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->resetTransform();
+    painter->drawPolygon(m_pixelPolygon, Qt::OddEvenFill);
+    painter->restore();
+    if (isSelected() && m_insertIndex >= 0 && GetDragMode() == DragMode::NoDrag) {
+        painter->save();
+        painter->resetTransform();
+        painter->setPen(Qt::gray);
+        painter->setBrush(Qt::NoBrush);
+        const QPointF p = GetViewTransform().map(m_insertPoint);
+        painter->drawRect(QRectF(QPointF(p.x() - MarkerHalf, p.y() - MarkerHalf),
+            QPointF(p.x() + MarkerHalf, p.y() + MarkerHalf)));
+        painter->restore();
+    }
+    GraphicsObjectItem::paint(painter, option, widget);
+}
+
+void PolygonGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    ClearInsertMarker();
+    int handle = -1;
+    const int count = GetPointCount();
+    if (isSelected() && count > 0 && !HitHandle(event->scenePos(), handle)) {
+        for (int i = 1; i <= count; ++i) {
+            const QPointF a = m_points.at((i - 1) % count);
+            const QPointF b = m_points.at(i % count);
+            if (const std::optional<QPointF> point = FindPointOnSegment(event->scenePos(), a, b)) {
+                SetInsertMarker(*point, i);
+                break;
+            }
+        }
+    }
+    if (m_insertIndex < 0) {
+        GraphicsObjectItem::hoverMoveEvent(event);
+    } else {
+        setCursor(Qt::CrossCursor);
+    }
+}
+
+void PolygonGraphicsItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    GraphicsObjectItem::hoverLeaveEvent(event);
+    ClearInsertMarker();
+}
+
+void PolygonGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_insertIndex >= 0 && (flags() & ItemIsMovable)) {
+        m_points.insert(m_insertIndex, m_insertPoint);
+        SetForceCommit(true);
+        Update();
+    }
+    GraphicsObjectItem::mousePressEvent(event);
+}
+
+} // namespace hl::gui

@@ -1,0 +1,454 @@
+#include "gui/TextBoxGraphicsItem.h"
+
+#include "gui/Accessors.h"
+#include "gui/GraphicalView.h"
+#include "gui/PaintHelpers.h"
+#include "gui/SceneWidget.h"
+#include "gui/TextEdit.h"
+#include "gui/Transaction.h"
+
+#include "presentation/TextBox.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QToolTip>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+const QString EmptyText = QStringLiteral("<empty>");
+constexpr double LeaderBase = 5.0;
+
+TextBoxGraphicsItem::LinkOpener& GetLinkOpener()
+{
+    static TextBoxGraphicsItem::LinkOpener opener;
+    return opener;
+}
+
+// Setting a width lays the whole text out again, even an unchanged one.
+void SetTextWidth(QTextDocument& document, double width)
+{
+    if (document.textWidth() != width) {
+        document.setTextWidth(width);
+    }
+}
+
+std::unique_ptr<QTextDocument> MakeDocument(const QString& html)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(html);
+    QTextOption option = document->defaultTextOption();
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    document->setDefaultTextOption(option);
+    return document;
+}
+
+} // namespace
+
+QPolygonF MakeLeader(const QPointF& anchor, const QRectF& box)
+{
+    const double l = box.left();
+    const double t = box.top();
+    const double r = box.right();
+    const double b = box.bottom();
+    const double x = anchor.x();
+    const double y = anchor.y();
+    const auto clampX = [l, r](double value) { return std::clamp(value, l, std::max(l, r)); };
+    const auto clampY = [t, b](double value) { return std::clamp(value, t, std::max(t, b)); };
+    const double cx = clampX(x);
+    const double cy = clampY(y);
+    const auto triangle = [&anchor](const QPointF& first, const QPointF& second) {
+        return QPolygonF({anchor, first, second, anchor});
+    };
+    const bool left = x < l;
+    const bool right = x > r;
+    const bool above = y < t;
+    const bool below = y > b;
+    if (left && above) {
+        return triangle({l, t + LeaderBase}, {l + LeaderBase, t});
+    }
+    if (right && above) {
+        return triangle({r - LeaderBase, t}, {r, t + LeaderBase});
+    }
+    if (right && below) {
+        return triangle({r, b - LeaderBase}, {r - LeaderBase, b});
+    }
+    if (left && below) {
+        return triangle({l + LeaderBase, b}, {l, b - LeaderBase});
+    }
+    if (above) {
+        return triangle({clampX(cx - LeaderBase), t}, {clampX(cx + LeaderBase), t});
+    }
+    if (below) {
+        return triangle({clampX(cx + LeaderBase), b}, {clampX(cx - LeaderBase), b});
+    }
+    if (right) {
+        return triangle({r, clampY(cy - LeaderBase)}, {r, clampY(cy + LeaderBase)});
+    }
+    if (left) {
+        return triangle({l, clampY(cy + LeaderBase)}, {l, clampY(cy - LeaderBase)});
+    }
+    return {};
+}
+
+TextBoxGraphicsItem::TextBoxGraphicsItem(presentation::TextBox& textBox, GraphicalView& view, QGraphicsItem* parent)
+    : GraphicsObjectItem(&textBox, *view.GetSceneWidget(), parent)
+    , m_center(textBox.x(), textBox.y())
+    , m_width(textBox.width())
+    , m_height(textBox.height())
+    , m_textBox(&textBox)
+{
+    if (const std::optional<QPointF> anchor = FindAnchor(textBox, view)) {
+        m_anchors = {*anchor};
+        Update();
+    }
+    m_document = MakeDocument(
+        TextEdit::ReplacePlaceholders(QString::fromStdString(textBox.text()), &view, -1, -1, textBox.link()));
+    FitToText();
+}
+
+TextBoxGraphicsItem::TextBoxGraphicsItem(
+    const QString& html, const QPointF& center, int width, int height, SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : GraphicsObjectItem(nullptr, sceneWidget, parent)
+    , m_center(center)
+    , m_width(width)
+    , m_height(height)
+    , m_document(MakeDocument(html))
+{
+    SetPixelMargin(5);
+    FitToText();
+}
+
+TextBoxGraphicsItem::~TextBoxGraphicsItem()
+{
+    if (m_editor) {
+        m_editor->removeEventFilter(this);
+        m_editor->deleteLater();
+    }
+}
+
+void TextBoxGraphicsItem::FitToText()
+{
+    if (m_width != -1 && m_height != -1) {
+        return;
+    }
+    m_document->setTextWidth(-1.0);
+    m_document->adjustSize();
+    const QSizeF size = m_document->size();
+    m_width = utils::CeilToInt(size.width());
+    m_height = utils::CeilToInt(size.height());
+}
+
+std::optional<QPointF> TextBoxGraphicsItem::FindAnchor(const presentation::TextBox& textBox, const GraphicalView& view)
+{
+    const domain::Object* link = textBox.link();
+    if (!link) {
+        return std::nullopt;
+    }
+    const QGraphicsItem* item = view.FindItem(link);
+    if (!item) {
+        return std::nullopt;
+    }
+    if (const auto* graphicsItem = dynamic_cast<const GraphicsItem*>(item)) {
+        return graphicsItem->mapToScene(graphicsItem->GetCenter());
+    }
+    return item->mapToScene(item->boundingRect().center());
+}
+
+TextBoxGraphicsItem::LinkOpener TextBoxGraphicsItem::SetLinkOpener(LinkOpener opener)
+{
+    LinkOpener previous = std::move(GetLinkOpener());
+    GetLinkOpener() = std::move(opener);
+    return previous;
+}
+
+bool TextBoxGraphicsItem::IsOpenableLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || scheme == QLatin1String("mailto"));
+}
+
+QRectF TextBoxGraphicsItem::GetPixelRect() const
+{
+    const QPointF p = GetViewTransform().map(m_center);
+    return {p.x() - m_width / 2.0, p.y() - m_height / 2.0, static_cast<double>(m_width), static_cast<double>(m_height)};
+}
+
+QRectF TextBoxGraphicsItem::GetTextRect() const
+{
+    return GetViewTransform().inverted().mapRect(GetPixelRect());
+}
+
+QRectF TextBoxGraphicsItem::GetRect() const
+{
+    QRectF rect = GraphicsObjectItem::GetRect().united(GetTextRect());
+    for (const QPointF& anchor : m_anchors) {
+        rect.setLeft(std::min(rect.left(), anchor.x()));
+        rect.setRight(std::max(rect.right(), anchor.x()));
+        rect.setTop(std::min(rect.top(), anchor.y()));
+        rect.setBottom(std::max(rect.bottom(), anchor.y()));
+    }
+    return rect;
+}
+
+QPointF TextBoxGraphicsItem::GetPoint(int index) const
+{
+    const QRectF box = GetPixelRect();
+    QPointF corner;
+    switch (index) {
+    case 0:
+        corner = box.topLeft();
+        break;
+    case 1:
+        corner = box.topRight();
+        break;
+    case 2:
+        corner = box.bottomRight();
+        break;
+    case 3:
+        corner = box.bottomLeft();
+        break;
+    default:
+        HL_ASSERT(false);
+    }
+    return GetViewTransform().inverted().map(corner);
+}
+
+void TextBoxGraphicsItem::MovePoint(int index, const QPointF& /*sceneOffset*/, const QPoint& pixelOffset)
+{
+    HL_ASSERT(index >= 0 && index <= 3);
+    QRectF box = GetPixelRect();
+    const bool left = index == 0 || index == 3;
+    const bool top = index == 0 || index == 1;
+    if (left) {
+        box.setLeft(box.left() + pixelOffset.x());
+    } else {
+        box.setRight(box.right() + pixelOffset.x());
+    }
+    if (top) {
+        box.setTop(box.top() + pixelOffset.y());
+    } else {
+        box.setBottom(box.bottom() + pixelOffset.y());
+    }
+    box = box.normalized();
+    m_center = GetViewTransform().inverted().map(box.center());
+    m_width = static_cast<int>(std::lround(box.width()));
+    m_height = static_cast<int>(std::lround(box.height()));
+    Update();
+}
+
+void TextBoxGraphicsItem::MoveAllPoints(const QPointF& sceneOffset, const QPoint& /*pixelOffset*/)
+{
+    m_center += sceneOffset;
+}
+
+void TextBoxGraphicsItem::CommitMove()
+{
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    HL_ASSERT(m_textBox);
+    m_textBox->SetProperty("x", m_center.x());
+    m_textBox->SetProperty("y", m_center.y());
+    m_textBox->SetProperty("width", static_cast<std::int32_t>(m_width));
+    m_textBox->SetProperty("height", static_cast<std::int32_t>(m_height));
+    transaction->Commit(QCoreApplication::translate("hl::gui::TextBoxGraphicsItem", "Move text box"));
+}
+
+void TextBoxGraphicsItem::SetPosition(const QPointF& center)
+{
+    m_center = center;
+    Update();
+}
+
+void TextBoxGraphicsItem::SetRect(const QRectF& sceneRect)
+{
+    const QRectF normalized = sceneRect.normalized();
+    m_center = normalized.center();
+    const QRectF pixels = GetViewTransform().mapRect(normalized);
+    m_width = static_cast<int>(std::lround(pixels.width()));
+    m_height = static_cast<int>(std::lround(pixels.height()));
+    Update();
+}
+
+void TextBoxGraphicsItem::SetAnchors(const std::vector<QPointF>& anchors)
+{
+    m_anchors = anchors;
+    Update();
+}
+
+void TextBoxGraphicsItem::SetFont(const QFont& font)
+{
+    m_font = font;
+    m_document->setDefaultFont(font);
+    Update();
+}
+
+void TextBoxGraphicsItem::SetTextColor(const QColor& color)
+{
+    m_textColor = color;
+    QTextCursor cursor(m_document.get());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(color);
+    cursor.mergeCharFormat(format);
+}
+
+void TextBoxGraphicsItem::AdjustSize()
+{
+    m_document->setTextWidth(-1.0);
+    m_document->adjustSize();
+    m_width = utils::CeilToInt(m_document->size().width());
+    m_height = utils::CeilToInt(m_document->size().height());
+}
+
+QPainterPath TextBoxGraphicsItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(GetTextRect());
+    return path;
+}
+
+void TextBoxGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    const QTransform transform = GetViewTransform();
+    const QRectF box = GetPixelRect();
+    painter->save();
+    PreparePainter(*painter);
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath outline;
+    outline.addRect(box);
+    const QRectF inner = box.adjusted(1.0, 1.0, -1.0, -1.0);
+    for (const QPointF& anchor : m_anchors) {
+        const QPolygonF leader = MakeLeader(transform.map(anchor), inner);
+        if (!leader.isEmpty()) {
+            QPainterPath triangle;
+            triangle.addPolygon(leader);
+            outline = outline.united(triangle);
+        }
+    }
+    painter->drawPath(outline);
+    painter->setClipRect(box);
+    if (m_plainText) {
+        painter->setPen(m_textColor);
+        painter->setFont(m_font);
+        DrawFittedText(*painter, box, m_document->toPlainText(), Qt::transparent, Qt::white);
+    } else {
+        painter->translate(box.topLeft());
+        SetTextWidth(*m_document, std::ceil(box.width()));
+        m_document->drawContents(painter);
+    }
+    painter->restore();
+    if (m_editor) {
+        m_editor->setGeometry(box.toRect());
+    }
+    GraphicsObjectItem::paint(painter, option, widget);
+}
+
+void TextBoxGraphicsItem::StartEdit()
+{
+    if (m_editor || !m_textBox) {
+        return;
+    }
+    auto* editor = new QTextEdit(&GetSceneWidget());
+    m_editor = editor;
+    const QString text = QString::fromStdString(m_textBox->text());
+    editor->setHtml(text == EmptyText ? QString() : text);
+    editor->setGeometry(GetPixelRect().toRect());
+    editor->show();
+    editor->setFocus();
+    editor->selectAll();
+    editor->installEventFilter(this);
+}
+
+void TextBoxGraphicsItem::CommitEdit()
+{
+    if (!m_editor) {
+        return;
+    }
+    QTextEdit* editor = m_editor.data();
+    m_editor.clear();
+    editor->removeEventFilter(this);
+    editor->deleteLater();
+    const std::string html = editor->toHtml().toStdString();
+    presentation::TextBox* textBox = m_textBox;
+    HL_ASSERT(textBox);
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    textBox->SetProperty("text", html);
+    // The commit rebuilds the views: this item may be gone after it.
+    transaction->Commit(QCoreApplication::translate("hl::gui::TextBoxGraphicsItem", "Edit text box"));
+}
+
+bool TextBoxGraphicsItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor.data() && event->type() == QEvent::FocusOut) {
+        CommitEdit();
+        return true;
+    }
+    return GraphicsObjectItem::eventFilter(watched, event);
+}
+
+QString TextBoxGraphicsItem::AnchorAt(const QPoint& globalPosition) const
+{
+    const QPointF position = QPointF(GetSceneWidget().mapFromGlobal(globalPosition)) - GetPixelRect().topLeft();
+    SetTextWidth(*m_document, std::ceil(static_cast<double>(m_width)));
+    return m_document->documentLayout()->anchorAt(position);
+}
+
+void TextBoxGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    const QString link = AnchorAt(event->screenPos());
+    if (link.isEmpty()) {
+        QToolTip::hideText();
+        GraphicsObjectItem::hoverMoveEvent(event);
+        return;
+    }
+    setCursor(Qt::PointingHandCursor);
+    QToolTip::showText(event->screenPos(), link);
+    event->accept();
+}
+
+void TextBoxGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    const QString link = AnchorAt(event->screenPos());
+    if (link.isEmpty()) {
+        GraphicsObjectItem::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const QUrl url(link);
+    if (!IsOpenableLink(url)) {
+        return;
+    }
+    if (const LinkOpener& opener = GetLinkOpener()) {
+        opener(url);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+void TextBoxGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    event->accept();
+    StartEdit();
+}
+
+} // namespace hl::gui
