@@ -51,6 +51,16 @@ LocationLayout* GetMainLayout(LocationLayout* layout)
     return layout;
 }
 
+// The item of a model index of the tree; the invisible root for none.
+QTreeWidgetItem* GetIndexItem(QTreeWidget& tree, const QModelIndex& index)
+{
+    if (!index.isValid()) {
+        return tree.invisibleRootItem();
+    }
+    QTreeWidgetItem* parent = GetIndexItem(tree, index.parent());
+    return parent != nullptr ? parent->child(index.row()) : nullptr;
+}
+
 bool HasIntersections(const LocationLayout& layout)
 {
     const domain::Location* location = layout.location();
@@ -236,7 +246,7 @@ void LocationLayoutWidget::OnRowsInserted(const QModelIndex& parent, int first, 
     if (m_refreshing) {
         return;
     }
-    QTreeWidgetItem* parentItem = parent.isValid() ? m_tree->itemFromIndex(parent) : m_tree->invisibleRootItem();
+    QTreeWidgetItem* parentItem = GetIndexItem(*m_tree, parent);
     if (parentItem == nullptr) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/Accessors.h"
 #include "gui/CoordinateSpanDialog.h"
 #include "gui/Document.h"
 #include "gui/KernelTableWidget.h"
@@ -11,6 +12,7 @@
 #include "gui/LocationPolygonWidget.h"
 #include "gui/NumberEdit.h"
 #include "gui/StandardItemModel.h"
+#include "gui/Transaction.h"
 #include "gui/ValueTypes.h"
 
 #include "domain/Location.h"
@@ -174,6 +176,8 @@ TEST_F(LocationGeometryPanels, RemoveAllAsksOnlyWhenACenterlineCouldTakeOver)
         if (!each.custom) {
             ASSERT_FALSE(m_location->polygon().empty()) << each.name;
         }
+        // As inside the object dialog's transaction.
+        const auto transaction = hl::gui::StartTransaction();
         hl::gui::LocationPolygonWidget panel(*m_location, nullptr);
         ASSERT_TRUE(panel.GetRemoveAllAction()->isEnabled()) << each.name;
         QString question;
@@ -188,6 +192,7 @@ TEST_F(LocationGeometryPanels, RemoveAllAsksOnlyWhenACenterlineCouldTakeOver)
         EXPECT_EQ(m_location->polygon().empty(), each.emptyAfter) << each.name;
         EXPECT_EQ(m_location->customPolygon(), each.customAfter) << each.name;
         EXPECT_EQ(panel.GetRemoveAllAction()->isEnabled(), !each.emptyAfter) << each.name;
+        transaction->Commit(QStringLiteral("Remove all"));
     }
 }
 
@@ -232,9 +237,11 @@ TEST_F(LocationGeometryPanels, CenterlineRowsWithoutStationFollowTheLastStation)
     panel.show();
     test::SaveScreenshot(panel, QStringLiteral("location-centerline-points"));
 
+    const auto transaction = hl::gui::StartTransaction();
     panel.GetRemoveAllAction()->trigger();
     EXPECT_TRUE(m_location->centerline().empty());
     EXPECT_FALSE(panel.GetRemoveAllAction()->isEnabled());
+    transaction->Commit(QStringLiteral("Remove all"));
 }
 
 TEST_F(LocationGeometryPanels, RemappingSpreadsStationsByDistanceAlongTheLine)

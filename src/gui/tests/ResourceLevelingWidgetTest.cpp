@@ -4,6 +4,7 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/Conversions.h"
 #include "gui/ResourceLevelingWidget.h"
 #include "gui/ResourcesTable.h"
 #include "gui/StandardItemModel.h"
@@ -40,10 +41,13 @@ protected:
         });
     }
 
+    // Hosted as the object dialog hosts it: the panel changes the objects
+    // inside the dialog's transaction.
     void Open()
     {
-        m_panel = std::make_unique<hl::gui::ResourceLevelingWidget>(nullptr);
-        m_panel->resize(520, 240);
+        m_dialog = std::make_unique<test::PanelTestDialog>(
+            [](QWidget* parent) { return new hl::gui::ResourceLevelingWidget(parent); });
+        m_panel = static_cast<hl::gui::ResourceLevelingWidget*>(m_dialog->GetPanel());
         QCoreApplication::processEvents();
     }
     ResourcesTable& Table() { return *m_panel->GetTable(); }
@@ -78,7 +82,8 @@ protected:
     test::SampleViewDocument m_document;
     Resource* m_truck = nullptr;
     Resource* m_digger = nullptr;
-    std::unique_ptr<hl::gui::ResourceLevelingWidget> m_panel;
+    std::unique_ptr<test::PanelTestDialog> m_dialog;
+    hl::gui::ResourceLevelingWidget* m_panel = nullptr;
 };
 
 TEST_F(ResourceLevelingPanel, WithoutAutomaticLevellingNothingCanBeLevelled)
@@ -101,8 +106,8 @@ TEST_F(ResourceLevelingPanel, WithoutAutomaticLevellingNothingCanBeLevelled)
     EXPECT_TRUE(m_panel->GetWithinFloatBox()->isEnabled());
     EXPECT_TRUE(Table().GetData(Row(m_truck), ResourcesTable::CanLevelColumn).toBool());
     EXPECT_TRUE(Table().IsEnabled(Row(m_digger), ResourcesTable::CanLevelColumn));
-    m_panel->show();
-    test::SaveScreenshot(*m_panel, QStringLiteral("resource-leveling"));
+    m_dialog->show();
+    test::SaveScreenshot(*m_dialog, QStringLiteral("resource-leveling"));
 }
 
 TEST_F(ResourceLevelingPanel, ANewResourceCanBeLevelledWithoutALimit)
