@@ -25,11 +25,17 @@ std::optional<double> ToOptionalNumber(const QVariant& value)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
-QVariant MakeLengthCell(double length)
+QVariant MakeLengthCell(std::optional<double> length)
 {
     const domain::Project* project = GetProject();
     const std::string unit = project != nullptr ? project->lengthUnit() : std::string();
-    return ToQVariant(domain::Value(domain::Quantity(length, unit)));
+    if (length) {
+        return ToQVariant(domain::Value(domain::Quantity(*length, unit)));
+    }
+    NumberItem item;
+    item.type = NumberItem::Quantity;
+    item.unit = QString::fromStdString(unit);
+    return QVariant::fromValue(item);
 }
 
 } // namespace hl::gui

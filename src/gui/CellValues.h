@@ -14,7 +14,7 @@ namespace hl::gui {
 std::optional<double> ToOptionalNumber(const QVariant& value);
 
 // A number item of the quantity kind holding the length in the open
-// project's length unit.
-QVariant MakeLengthCell(double length);
+// project's length unit; without a length it is empty but still edits one.
+QVariant MakeLengthCell(std::optional<double> length);
 
 } // namespace hl::gui

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace hl::gui {
@@ -28,7 +29,40 @@ namespace {
 struct SystemRow {
     QString id;
     QString name;
+    // The id's authority and code, with the code's value when it is a
+    // number: codes of one authority compare by value whatever the locale.
+    QString authority;
+    QString code;
+    std::optional<qulonglong> number;
 };
+
+SystemRow MakeRow(const std::string& id, const std::string& name)
+{
+    SystemRow row {QString::fromStdString(id), QString::fromStdString(name), {}, {}, std::nullopt};
+    const int colon = row.id.indexOf(QLatin1Char(':'));
+    row.authority = colon < 0 ? row.id : row.id.left(colon);
+    row.code = colon < 0 ? QString() : row.id.mid(colon + 1);
+    bool ok = false;
+    const qulonglong number = row.code.toULongLong(&ok);
+    if (ok) {
+        row.number = number;
+    }
+    return row;
+}
+
+bool IsBefore(const SystemRow& a, const SystemRow& b)
+{
+    if (const int authority = CompareNaturally(a.authority, b.authority); authority != 0) {
+        return authority < 0;
+    }
+    if (a.number && b.number && *a.number != *b.number) {
+        return *a.number < *b.number;
+    }
+    if (a.number.has_value() != b.number.has_value()) {
+        return a.number.has_value();
+    }
+    return CompareNaturally(a.code, b.code) < 0;
+}
 
 // The service's systems sorted by authority id in natural order. The list
 // never changes once the service is built, so it is sorted once.
@@ -39,11 +73,9 @@ const std::vector<SystemRow>& GetSortedSystems()
         const auto& systems = geometry::CoordinateSystemManager::GetInstance().GetKnownCoordinateSystems();
         sorted.reserve(systems.size());
         for (const auto& [id, info] : systems) {
-            sorted.push_back({QString::fromStdString(id), QString::fromStdString(info.name)});
+            sorted.push_back(MakeRow(id, info.name));
         }
-        const Collator collator;
-        std::stable_sort(sorted.begin(), sorted.end(),
-            [&](const SystemRow& a, const SystemRow& b) { return collator.Compare(a.id, b.id) < 0; });
+        std::stable_sort(sorted.begin(), sorted.end(), IsBefore);
         return sorted;
     }();
     return rows;

@@ -153,9 +153,7 @@ void LocationLayoutWidget::Add(QTreeWidgetItem* parent, LocationLayout& layout)
         item->setData(StationColumn, Qt::EditRole, MakeLengthCell(layout.stationParent()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(StackStationColumn, layout.stackStation() ? Qt::Checked : Qt::Unchecked);
-        if (layout.stackStation()) {
-            item->setData(StackStationColumn, Qt::EditRole, MakeLengthCell(*layout.stackStation()));
-        }
+        item->setData(StackStationColumn, Qt::EditRole, MakeLengthCell(layout.stackStation()));
     }
     item->setExpanded(true);
     if (layout.IsMainLocation()) {

@@ -1,5 +1,6 @@
 #include "GraphicalViewTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "PanelTestDialog.h"
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
 
@@ -153,11 +155,11 @@ TEST_F(BaselineTasksPanel, OnlyTimingCellsOpenEditors)
 {
     m_panel->show();
     Q_EMIT Tree().itemDoubleClicked(Item(m_sub), BaselineTasksWidget::NameColumn);
-    EXPECT_NE(Tree().state(), QAbstractItemView::EditingState);
+    EXPECT_FALSE(test::IsEditing(Tree()));
     Q_EMIT Tree().itemDoubleClicked(Tree().topLevelItem(0), BaselineTasksWidget::StartColumn);
-    EXPECT_NE(Tree().state(), QAbstractItemView::EditingState) << "ancestors are not edited";
+    EXPECT_FALSE(test::IsEditing(Tree())) << "ancestors are not edited";
     Q_EMIT Tree().itemDoubleClicked(Item(m_sub), BaselineTasksWidget::DurationColumn);
-    EXPECT_EQ(Tree().state(), QAbstractItemView::EditingState);
+    EXPECT_TRUE(test::IsEditing(Tree()));
 }
 
 TEST_F(BaselineTasksPanel, TheMenuOfAnEmptySelectionOffersOnlyAdd)

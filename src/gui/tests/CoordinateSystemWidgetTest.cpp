@@ -9,6 +9,7 @@
 #include "domain/Project.h"
 #include "geometry/CoordinateSystemManager.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 
 #include <gtest/gtest.h>

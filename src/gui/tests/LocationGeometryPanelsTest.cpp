@@ -18,6 +18,7 @@
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
 

@@ -17,6 +17,7 @@
 #include "presentation/LocationLayout.h"
 #include "presentation/Settings.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
 
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -51,6 +53,7 @@ protected:
             m_sectionA = hl::serialization::Create<LocationLayout>(*m_root, *sample.sectionA);
             m_side = hl::serialization::Create<LocationLayout>(*m_road, *sample.sectionB);
             m_side->SetStationParent(250.0);
+            m_side->SetStackStation(std::nullopt);
         });
         m_panel = std::make_unique<LocationLayoutWidget>(*m_root, nullptr);
         m_panel->resize(640, 260);
@@ -138,23 +141,23 @@ TEST_F(LocationLayoutPanel, StationCellsOpenEditorsOnSideRowsOnly)
 {
     struct Case {
         const char* name;
-        LocationLayout* LocationLayoutPanel::*layout;
+        bool side;
         int column;
         bool edits;
     };
     const Case cases[] = {
-        {"main station", &LocationLayoutPanel::m_road, LocationLayoutWidget::StationColumn, false},
-        {"main stack", &LocationLayoutPanel::m_road, LocationLayoutWidget::StackStationColumn, false},
-        {"main location", &LocationLayoutPanel::m_road, LocationLayoutWidget::LocationColumn, false},
-        {"main scale", &LocationLayoutPanel::m_road, LocationLayoutWidget::ScaleColumn, true},
-        {"side station", &LocationLayoutPanel::m_side, LocationLayoutWidget::StationColumn, true},
-        {"side stack", &LocationLayoutPanel::m_side, LocationLayoutWidget::StackStationColumn, true},
+        {"main station", false, LocationLayoutWidget::StationColumn, false},
+        {"main stack", false, LocationLayoutWidget::StackStationColumn, false},
+        {"main location", false, LocationLayoutWidget::LocationColumn, false},
+        {"main scale", false, LocationLayoutWidget::ScaleColumn, true},
+        {"side station", true, LocationLayoutWidget::StationColumn, true},
+        {"side stack", true, LocationLayoutWidget::StackStationColumn, true},
     };
     for (const Case& each : cases) {
         m_panel = std::make_unique<LocationLayoutWidget>(*m_root, nullptr);
         m_panel->show();
-        Q_EMIT Tree().itemDoubleClicked(Item(this->*each.layout), each.column);
-        EXPECT_EQ(Tree().state() == QAbstractItemView::EditingState, each.edits) << each.name;
+        Q_EMIT Tree().itemDoubleClicked(Item(each.side ? m_side : m_road), each.column);
+        EXPECT_EQ(test::IsEditing(Tree()), each.edits) << each.name;
     }
 }
 
@@ -190,23 +193,21 @@ TEST_F(LocationLayoutPanel, AddLocationsOffersWhatIsNotYetThereAndAppends)
         extra = hl::serialization::Create<Location>(m_document.GetProject());
         extra->SetName("Extra");
     });
-    QStringList offered;
+    std::set<const hl::domain::Object*> offered;
     test::AnswerNextModal<hl::gui::ObjectSelectionDialog>([&](hl::gui::ObjectSelectionDialog* dialog) {
         for (QTreeWidgetItemIterator it(dialog->GetTree()); *it != nullptr; ++it) {
-            offered.append((*it)->text(0));
-            if ((*it)->text(0) == QStringLiteral("Extra")) {
-                (*it)->setSelected(true);
-            }
+            const hl::domain::Object* object = hl::gui::ObjectSelectionDialog::GetItemObject(**it);
+            offered.insert(object);
+            (*it)->setSelected(object == extra);
         }
         dialog->accept();
     });
     Tree().clearSelection();
     m_panel->GetAddAction()->trigger();
-    EXPECT_FALSE(offered.contains(QString::fromStdString(sample.road->GetName())));
-    EXPECT_FALSE(offered.contains(QString::fromStdString(sample.sectionA->GetName())));
-    EXPECT_TRUE(offered.contains(QString::fromStdString(sample.sectionB->GetName())))
-        << "a side location is no main location";
-    EXPECT_TRUE(offered.contains(QStringLiteral("Extra")));
+    EXPECT_EQ(offered.count(sample.road), 0U);
+    EXPECT_EQ(offered.count(sample.sectionA), 0U);
+    EXPECT_EQ(offered.count(sample.sectionB), 1U) << "a side location is no main location";
+    EXPECT_EQ(offered.count(extra), 1U);
     ASSERT_EQ(m_root->GetChildLayouts().size(), 3U);
     EXPECT_EQ(m_root->GetChildLayouts().back()->location(), extra);
     EXPECT_EQ(LastStep(), "Add location layouts");
@@ -215,9 +216,9 @@ TEST_F(LocationLayoutPanel, AddLocationsOffersWhatIsNotYetThereAndAppends)
     Settle();
     Select({m_sectionA});
     test::AnswerNextModal<hl::gui::ObjectSelectionDialog>([&](hl::gui::ObjectSelectionDialog* dialog) {
-        dialog->GetTree()->findItems(QStringLiteral("Extra"), Qt::MatchExactly | Qt::MatchRecursive, 0)
-            .front()
-            ->setSelected(true);
+        for (QTreeWidgetItemIterator it(dialog->GetTree()); *it != nullptr; ++it) {
+            (*it)->setSelected(hl::gui::ObjectSelectionDialog::GetItemObject(**it) == extra);
+        }
         dialog->accept();
     });
     m_panel->GetAddAction()->trigger();

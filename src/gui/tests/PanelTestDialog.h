@@ -6,6 +6,7 @@
 
 #include "gui/KernelDialogBase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -34,6 +35,17 @@ public:
 private:
     QWidget* m_panel = nullptr;
 };
+
+// Whether an editor is open in the view's cells.
+inline bool IsEditing(const QAbstractItemView& view)
+{
+    for (const QWidget* child : view.viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Closes the visible message boxes and gives their texts.
 inline QStringList TakeMessageBoxTexts()

@@ -158,7 +158,9 @@ TEST_F(ResourceLevelingPanel, CancellingTheHostDialogUndoesBoxesAndTable)
 {
     m_document.Edit(QStringLiteral("Limit"),
         [&] { m_truck->GetProperty("maxUnits")->SetValue(std::any(std::optional<int>(4))); });
-    test::AnswerNextModal<test::PanelTestDialog>([&](test::PanelTestDialog* dialog) {
+    test::AnswerNextModal<QDialog>([&](QDialog* modal) {
+        auto* dialog = dynamic_cast<test::PanelTestDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
         auto* panel = static_cast<hl::gui::ResourceLevelingWidget*>(dialog->GetPanel());
         QCoreApplication::processEvents();
         panel->GetWithinFloatBox()->setChecked(true);
@@ -176,8 +178,10 @@ TEST_F(ResourceLevelingPanel, CancellingTheHostDialogUndoesBoxesAndTable)
         EXPECT_FALSE(m_document.GetProject().autoLevelResources());
         dialog->reject();
     });
-    test::PanelTestDialog dialog([](QWidget* parent) { return new hl::gui::ResourceLevelingWidget(parent); });
-    EXPECT_THROW(dialog.exec(), hl::utils::UserCancelledException);
+    {
+        test::PanelTestDialog dialog([](QWidget* parent) { return new hl::gui::ResourceLevelingWidget(parent); });
+        EXPECT_THROW(dialog.exec(), hl::utils::UserCancelledException);
+    }
     EXPECT_TRUE(m_document.GetProject().autoLevelResources());
     EXPECT_FALSE(m_document.GetProject().levelWithinFloat());
     EXPECT_EQ(m_truck->maxUnits(), std::optional<int>(4));
