@@ -39,38 +39,36 @@ hl::gui::Document& GetEmptyDocument()
     return *document;
 }
 
-void UseDebianProjData()
+// The panel on an empty project, shown, with the systems of Debian's
+// proj-data.
+std::unique_ptr<hl::gui::CoordinateSystemWidget> ShowCoordinateSystemPanel()
 {
+    hl::gui::bench::EnsureGuiBenchApplication();
     hl::geometry::CoordinateSystemManager::SetDataFilePath("/usr/share/proj/proj.db");
+    hl::gui::Document& document = GetEmptyDocument();
+    auto panel = std::make_unique<hl::gui::CoordinateSystemWidget>(*document.GetProject(), nullptr);
+    panel->resize(600, 400);
+    panel->show();
+    QApplication::processEvents();
+    return panel;
 }
 
 void BM_ProjectPanelsCoordinateSystemTreeFill(benchmark::State& state)
 {
-    hl::gui::bench::EnsureGuiBenchApplication();
-    UseDebianProjData();
-    hl::gui::Document& document = GetEmptyDocument();
-    hl::gui::CoordinateSystemWidget panel(*document.GetProject(), nullptr);
-    panel.resize(600, 400);
-    panel.show();
-    QApplication::processEvents();
+    const std::unique_ptr<hl::gui::CoordinateSystemWidget> shown = ShowCoordinateSystemPanel();
+    hl::gui::CoordinateSystemWidget& panel = *shown;
     for (auto _ : state) {
         panel.Update();
         QApplication::processEvents();
     }
     state.counters["systems"] = panel.GetTree()->topLevelItemCount();
-    hl::gui::SetCurrentDocument(nullptr);
 }
 BENCHMARK(BM_ProjectPanelsCoordinateSystemTreeFill)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectPanelsCoordinateSystemFilterKeystroke(benchmark::State& state)
 {
-    hl::gui::bench::EnsureGuiBenchApplication();
-    UseDebianProjData();
-    hl::gui::Document& document = GetEmptyDocument();
-    hl::gui::CoordinateSystemWidget panel(*document.GetProject(), nullptr);
-    panel.resize(600, 400);
-    panel.show();
-    QApplication::processEvents();
+    const std::unique_ptr<hl::gui::CoordinateSystemWidget> shown = ShowCoordinateSystemPanel();
+    hl::gui::CoordinateSystemWidget& panel = *shown;
     // One more character, then one less, in turn.
     const QString filters[] = {QStringLiteral("epsg:30"), QStringLiteral("epsg:306")};
     int turn = 0;
@@ -78,7 +76,6 @@ void BM_ProjectPanelsCoordinateSystemFilterKeystroke(benchmark::State& state)
         panel.GetFilterEdit()->setText(filters[turn++ % 2]);
         QApplication::processEvents();
     }
-    hl::gui::SetCurrentDocument(nullptr);
 }
 BENCHMARK(BM_ProjectPanelsCoordinateSystemFilterKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -127,18 +127,16 @@ void BaselineTasksWidget::Place(const domain::Task& task, QTreeWidgetItem* paren
 void BaselineTasksWidget::FillTimings(QTreeWidgetItem& item, const domain::Task& task)
 {
     const auto [start, finish] = m_baseline->GetTiming(task);
-    WorkDateItem startItem;
-    startItem.date = start;
-    startItem.calendar = task.calendar();
-    startItem.type = WorkDateItem::Start;
-    startItem.defaultDate = task.startTime();
-    item.setData(StartColumn, Qt::EditRole, QVariant::fromValue(startItem));
-    WorkDateItem finishItem;
-    finishItem.date = finish;
-    finishItem.calendar = task.calendar();
-    finishItem.type = WorkDateItem::Finish;
-    finishItem.defaultDate = task.finishTime();
-    item.setData(FinishColumn, Qt::EditRole, QVariant::fromValue(finishItem));
+    const auto makeDate = [&](const date::Date& stored, WorkDateItem::Type type, const date::Date& current) {
+        WorkDateItem dateItem;
+        dateItem.date = stored;
+        dateItem.calendar = task.calendar();
+        dateItem.type = type;
+        dateItem.defaultDate = current;
+        return QVariant::fromValue(dateItem);
+    };
+    item.setData(StartColumn, Qt::EditRole, makeDate(start, WorkDateItem::Start, task.startTime()));
+    item.setData(FinishColumn, Qt::EditRole, makeDate(finish, WorkDateItem::Finish, task.finishTime()));
     WorkTimeDurationItem duration;
     duration.duration = m_baseline->GetDuration(task);
     duration.calendar = task.calendar();

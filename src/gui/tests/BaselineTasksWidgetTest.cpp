@@ -121,6 +121,7 @@ TEST_F(BaselineTasksPanel, AncestorsAreGreyedAndTheRootTaskHasNoRow)
     EXPECT_FALSE(m_panel->GetUpdateAction()->isEnabled());
     sub->setSelected(true);
     EXPECT_TRUE(m_panel->GetRemoveAction()->isEnabled());
+    Tree().clearSelection();
     m_panel->show();
     test::SaveScreenshot(*m_panel, QStringLiteral("baseline-tasks-greyed-ancestor"));
 }

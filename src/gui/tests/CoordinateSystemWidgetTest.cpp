@@ -135,6 +135,7 @@ TEST_F(CoordinateSystemPanel, UntickingStoresNothingAsTheSystemAndTickingWaitsFo
 
 TEST_F(CoordinateSystemPanel, ALowerCaseFilterMatchesIdsAndNamesAndSurvivesARefresh)
 {
+    SetStored("EPSG:3067");
     Open();
     m_panel->GetFilterEdit()->setText(QStringLiteral("tm35fin"));
     const QStringList visible = VisibleIds();
@@ -145,6 +146,7 @@ TEST_F(CoordinateSystemPanel, ALowerCaseFilterMatchesIdsAndNamesAndSurvivesARefr
     m_panel->Update();
     EXPECT_EQ(VisibleIds(), visible);
     m_panel->show();
+    QCoreApplication::processEvents();
     test::SaveScreenshot(*m_panel, QStringLiteral("coordinate-system-filtered"));
 
     m_panel->GetFilterEdit()->setText(QStringLiteral("epsg:306"));
