@@ -55,6 +55,8 @@ public:
     // resource's own; a rate below 0 or NaN throws NEGATIVE.
     void SetProductionRate(const Material& material, double rate);
     bool IsCanLevel() const;
+    // The levelling switch as set, whether or not a limit makes it count.
+    bool canLevel() const { return m_canLevel.GetValueRef(); }
     bool HasMaxUnits() const;
 
     // The setters behind the properties of the same names.
