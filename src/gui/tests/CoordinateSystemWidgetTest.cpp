@@ -177,7 +177,7 @@ TEST_F(CoordinateSystemPanel, TypedIdsAreStoredWithAWarningWhenUnknownAndOtherTe
              "EPSG:3067 +towgs84=0,0,0"}) {
         Confirm(QString::fromLatin1(text));
         EXPECT_EQ(Stored(), "EPSG:3067") << text;
-        EXPECT_EQ(test::TakeMessageBoxTexts().size(), 1) << text;
+        EXPECT_EQ(test::TakeMessageBoxTexts().size(), 1u) << text;
         EXPECT_EQ(m_panel->GetSelectedEdit()->text(), QStringLiteral("EPSG:3067")) << text;
     }
     EXPECT_EQ(m_document.GetUndoCount(), steps);

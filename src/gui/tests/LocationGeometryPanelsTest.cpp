@@ -292,7 +292,7 @@ TEST_F(LocationGeometryPanels, TheSpanDialogRefusesEqualEndsAndALineWithoutLengt
         each.end ? dialog.GetEndEdit()->SetValue(*each.end) : dialog.GetEndEdit()->Clear();
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible()) << each.name;
-        EXPECT_EQ(test::TakeMessageBoxTexts(), QStringList {QString::fromLatin1(each.message)}) << each.name;
+        EXPECT_EQ(test::TakeMessageBoxTexts(), std::vector<QString> {QString::fromLatin1(each.message)}) << each.name;
         EXPECT_EQ(GetLine(), each.line) << each.name;
         for (const auto& [station, point] : m_location->centerline()) {
             EXPECT_FALSE(std::isnan(station)) << each.name;

@@ -131,7 +131,7 @@ TEST_F(LocationLayoutPanel, ScaleIsStoredAsARatioAndAnEmptyScaleIsRefused)
     Item(m_sectionA)->setData(LocationLayoutWidget::ScaleColumn, Qt::EditRole, QVariant::fromValue(empty));
     EXPECT_DOUBLE_EQ(m_sectionA->scale(), 0.5);
     EXPECT_EQ(m_document.GetUndoCount(), steps);
-    EXPECT_EQ(test::TakeMessageBoxTexts().size(), 1);
+    EXPECT_EQ(test::TakeMessageBoxTexts().size(), 1u);
     Settle();
     EXPECT_EQ(Item(m_sectionA)->data(LocationLayoutWidget::ScaleColumn, Qt::EditRole).value<hl::gui::NumberItem>().value,
         0.5);
@@ -313,7 +313,7 @@ TEST_F(LocationLayoutPanel, AMainLocationWithSideLocationsIsNeverDroppedUnderAno
     EXPECT_EQ(m_road->parent(), m_root);
     EXPECT_EQ(m_side->parent(), m_road);
     EXPECT_EQ(m_document.GetUndoCount(), steps);
-    EXPECT_EQ(test::TakeMessageBoxTexts(), QStringList {"Side location of side location is not supported"});
+    EXPECT_EQ(test::TakeMessageBoxTexts(), std::vector<QString> {"Side location of side location is not supported"});
     Settle();
     EXPECT_EQ(Tree().topLevelItemCount(), 2);
 }

@@ -1,33 +1,26 @@
 #pragma once
 
-// What the panel tests share: a small editing dialog that hosts one panel
-// inside its open transaction, as the object dialog does, and the texts of
-// the warning boxes the panels open without blocking.
+// The location and project panel tests host their panel through a function
+// that makes it, and ask whether a cell editor is open.
 
-#include "gui/KernelDialogBase.h"
+#include "PanelTestHost.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
 #include <QString>
-#include <QStringList>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <functional>
 
 namespace hl::gui::test {
 
-class PanelTestDialog : public KernelDialogBase<QDialog> {
+// The host with one panel made by the function, the dialog as its parent.
+class PanelTestDialog : public PanelTestHost {
 public:
-    // The panel is made by the function with the dialog as its parent.
     explicit PanelTestDialog(const std::function<QWidget*(QWidget*)>& makePanel)
-        : KernelDialogBase<QDialog>(QStringLiteral("Panel"), nullptr)
+        : PanelTestHost(QStringLiteral("Panel"))
     {
-        auto* layout = new QVBoxLayout(this);
         m_panel = makePanel(this);
-        layout->addWidget(m_panel);
-        resize(640, 360);
+        AddWidget(*m_panel);
     }
 
     QWidget* GetPanel() const { return m_panel; }
@@ -45,20 +38,6 @@ inline bool IsEditing(const QAbstractItemView& view)
         }
     }
     return false;
-}
-
-// Closes the visible message boxes and gives their texts.
-inline QStringList TakeMessageBoxTexts()
-{
-    QStringList texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            texts.append(box->text());
-            box->close();
-            delete box;
-        }
-    }
-    return texts;
 }
 
 } // namespace hl::gui::test

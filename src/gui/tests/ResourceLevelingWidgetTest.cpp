@@ -138,7 +138,7 @@ TEST_F(ResourceLevelingPanel, MaxUnitsAreWholeCountsAndOutOfRangeValuesAreRefuse
     for (const Case& each : cases) {
         Type(m_digger, ResourcesTable::MaxUnitsColumn, Units(each.typed));
         EXPECT_EQ(m_digger->maxUnits(), each.stored) << each.typed.value_or(-99);
-        EXPECT_EQ(test::TakeMessageBoxTexts().size(), each.refused ? 1 : 0) << each.typed.value_or(-99);
+        EXPECT_EQ(test::TakeMessageBoxTexts().size(), each.refused ? 1u : 0u) << each.typed.value_or(-99);
         EXPECT_EQ(Table().GetData(Row(m_digger), ResourcesTable::MaxUnitsColumn).value<hl::gui::NumberItem>().value,
             each.stored ? std::optional<double>(*each.stored) : std::nullopt);
     }
