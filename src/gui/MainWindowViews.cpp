@@ -21,6 +21,7 @@
 #include "gui/ParentLookup.h"
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/PropertyWidget.h"
+#include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/ScopedCursor.h"
 #include "gui/Transaction.h"
@@ -38,6 +39,7 @@
 #include "presentation/ChartViewSettings.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/MassCurve.h"
+#include "presentation/Report.h"
 #include "presentation/MassCurveViewSettings.h"
 #include "presentation/ProjectViewSettings.h"
 #include "presentation/Report.h"
@@ -55,6 +57,16 @@
 #include <QTimer>
 
 namespace hl::gui {
+
+namespace {
+
+// The report a report view shows: the view's id is the report's object id.
+presentation::Report* GetViewReport(const DocumentView* view)
+{
+    return view ? dynamic_cast<presentation::Report*>(FindObject(view->GetId())) : nullptr;
+}
+
+} // namespace
 
 void MainWindow::SetUpViews()
 {
@@ -310,6 +322,9 @@ void MainWindow::OnSelectionChanged(const ObjectSet& selection)
 void MainWindow::OnActiveDocumentViewChanged()
 {
     HL_LOG(trace) << "MainWindow: active document view changed";
+    if (m_reportPane) {
+        m_reportPane->SetReport(GetViewReport(GetActiveDocumentView()));
+    }
 }
 
 void MainWindow::OnFocusChanged(QWidget* /*old*/, QWidget* now)
@@ -350,6 +365,9 @@ void MainWindow::UpdateViews()
         }
     }
     OnSelectionChanged(GetDocument() && m_activeView ? m_activeView->GetSelection() : ObjectSet());
+    if (m_reportPane) {
+        m_reportPane->SetReport(GetDocument() ? GetViewReport(GetActiveDocumentView()) : nullptr);
+    }
     if (!m_newObjectId.is_nil()) {
         if (domain::Object* object = FindObject(m_newObjectId)) {
             if (m_projectExplorer) {
