@@ -142,10 +142,9 @@ void ObjectFilterWidget::OnEnableToggled(bool enabled)
 
 void ObjectFilterWidget::OnItemChanged(QTreeWidgetItem* item, int column)
 {
-    if (column != IncludeColumn && column != ExcludeColumn) {
-        return;
-    }
-    if (!m_objectFilter) {
+    // Other columns change nothing: the refresh shows the object as it is.
+    if ((column != IncludeColumn && column != ExcludeColumn) || !m_objectFilter) {
+        m_updateTimer->start(0);
         return;
     }
     std::vector<QTreeWidgetItem*> items {item};

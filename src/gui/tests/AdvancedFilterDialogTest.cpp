@@ -349,6 +349,7 @@ TEST_F(AdvancedFilterDialogTest, CancelAfterManyEditsLeavesTheFilterAsItWas)
     AddTree();
     const std::string before = GetArchiveText(m_document.GetDocument());
     const int steps = m_document.GetUndoCount();
+    {
     AdvancedFilterDialog dialog(*m_tasks, hl::domain::Task::ClassId());
     EXPECT_FALSE(RunModal(dialog, [&dialog, this] {
         dialog.GetAddButton()->click();
@@ -362,8 +363,9 @@ TEST_F(AdvancedFilterDialogTest, CancelAfterManyEditsLeavesTheFilterAsItWas)
         dialog.GetAddButton()->click();
         dialog.reject();
     }));
+    }
     EXPECT_EQ(m_document.GetUndoCount(), steps);
-    EXPECT_EQ(GetArchiveText(m_document.GetDocument()), before);
+    EXPECT_TRUE(GetArchiveText(m_document.GetDocument()) == before);
 }
 
 TEST_F(AdvancedFilterDialogTest, RouteCriteriaAreForHaulsAndACancelledOneIsGone)
@@ -377,6 +379,7 @@ TEST_F(AdvancedFilterDialogTest, RouteCriteriaAreForHaulsAndACancelledOneIsGone)
     ASSERT_NE(m_hauls->criterion(), nullptr) << "the group made for it stays";
     EXPECT_TRUE(m_hauls->criterion()->GetCriteria().empty());
 
+    Refresh();
     AnswerNextModal(true);
     dialog.GetAddRouteButton()->click();
     ASSERT_EQ(m_hauls->criterion()->GetCriteria().size(), 1U);

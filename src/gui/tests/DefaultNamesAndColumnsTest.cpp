@@ -74,7 +74,7 @@ TEST_F(ObjectGridViewColumnsWidgetTest, ResetStoresTheDefaultsAndRemovingAllStor
     EXPECT_EQ(m_panel->GetDefaultColumns(), defaults);
     QPushButton* reset = nullptr;
     for (QPushButton* button : m_panel->findChildren<QPushButton*>()) {
-        if (button->text() == "Reset") {
+        if (button->toolTip() == "Reset") {
             reset = button;
         }
     }

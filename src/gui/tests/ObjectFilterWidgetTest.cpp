@@ -53,7 +53,7 @@ protected:
         ObjectFilter* objectFilter = nullptr;
         m_document.Edit(QStringLiteral("Object filter"), [&] {
             objectFilter = m_filter->GetOrCreateFilterForClass(classId);
-            if (withCriterion) {
+            if (withCriterion && !objectFilter->criterion()) {
                 hl::serialization::Create<Criterion>(
                     objectFilter, "name", Criterion::CONTAINS, hl::domain::Value(std::string("Rock")));
             }

@@ -129,7 +129,7 @@ TEST_F(ReportWidgetTest, ColumnsAreAddedAgainAndRemovedByName)
     const QList<QTreeWidgetItem*> items
         = chooser.GetAvailableTree()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
     for (QTreeWidgetItem* item : items) {
-        if (item->data(0, Qt::UserRole).toString() == "quantity") {
+        if (item->data(0, Qt::UserRole).toString() == "name") {
             offered = item;
         }
     }
@@ -137,22 +137,24 @@ TEST_F(ReportWidgetTest, ColumnsAreAddedAgainAndRemovedByName)
     chooser.GetAvailableTree()->clearSelection();
     offered->setSelected(true);
     chooser.GetAddButton()->click();
-    EXPECT_EQ(m_report->columns(), (Columns {"name", "startTime", "quantity", "completion", "quantity"}));
+    EXPECT_EQ(m_report->columns(), (Columns {"name", "startTime", "quantity", "completion", "name"}));
     EXPECT_EQ(LastStep(), "Change report columns");
 
     QCoreApplication::processEvents();
     ASSERT_EQ(Tree().topLevelItemCount(), 5);
     Tree().clearSelection();
+    Tree().topLevelItem(0)->setSelected(true);
     Tree().topLevelItem(2)->setSelected(true);
-    chooser.GetRemoveButton()->setEnabled(true);
     chooser.GetRemoveButton()->click();
-    EXPECT_EQ(m_report->columns(), (Columns {"name", "startTime", "completion"}));
+    EXPECT_EQ(m_report->columns(), (Columns {"startTime", "completion"}));
     EXPECT_EQ(LastStep(), "Change report columns");
 
     QCoreApplication::processEvents();
-    m_panel->GetColumnsWidget()->SetCurrentRow(2);
+    m_panel->GetColumnsWidget()->SetCurrentRow(1);
+    m_panel->GetColumnsWidget()->ClearSelection();
+    m_panel->GetColumnsWidget()->SetRowSelected(1, true);
     m_panel->GetColumnsWidget()->MoveToTop();
-    EXPECT_EQ(m_report->columns(), (Columns {"completion", "name", "startTime"}));
+    EXPECT_EQ(m_report->columns(), (Columns {"completion", "startTime"}));
     EXPECT_EQ(LastStep(), "Change report column order");
 
     QCoreApplication::processEvents();

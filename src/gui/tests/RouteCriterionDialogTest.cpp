@@ -144,10 +144,12 @@ TEST_F(RouteCriterionDialogTest, RoadClassModeKeepsTheRouteButDisablesIt)
 TEST_F(RouteCriterionDialogTest, CancelRestoresTheCriterionRoadClassesIncluded)
 {
     const std::string before = GetArchiveText(m_document.GetDocument());
+    {
     RouteCriterionDialog dialog(*m_criterion);
     EXPECT_FALSE(RunModal(dialog, [&dialog, this] {
         dialog.GetObjectBox()->SetCurrentObject(m_crossing);
         dialog.GetRoadClassChoice()->click();
+        Refresh();
         QListWidget* list = dialog.GetRoadClassWidget()->GetList();
         EXPECT_EQ(list->count(), 2);
         if (list->count() == 0) {
@@ -160,7 +162,8 @@ TEST_F(RouteCriterionDialogTest, CancelRestoresTheCriterionRoadClassesIncluded)
         EXPECT_FALSE(m_criterion->roadClassAllow());
         dialog.reject();
     }));
-    EXPECT_EQ(GetArchiveText(m_document.GetDocument()), before);
+    }
+    EXPECT_TRUE(GetArchiveText(m_document.GetDocument()) == before);
     EXPECT_TRUE(m_criterion->roadClasses().empty());
     EXPECT_FALSE(m_criterion->useRoadClasses());
 }
