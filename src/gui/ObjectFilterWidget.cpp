@@ -175,13 +175,8 @@ void ObjectFilterWidget::PickAll(bool set, bool include)
     if (!m_objectFilter) {
         return;
     }
-    for (const domain::Object* object : m_objects) {
-        if (set) {
-            m_objectFilter->SetCherry(*object, include);
-        } else {
-            m_objectFilter->RemoveCherry(*object);
-        }
-    }
+    const std::vector<const domain::Object*> objects(m_objects.begin(), m_objects.end());
+    m_objectFilter->SetCherries(objects, set ? std::optional<bool>(include) : std::nullopt);
     if (presentation::Criterion* criterion = m_objectFilter->criterion()) {
         criterion->Destroy();
     }

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "GraphicalViewTestSupport.h"
-#include "PanelTestSupport.h"
+#include "ModalTestSupport.h"
 #include "ViewTestSupport.h"
 
 #include "gui/Accessors.h"

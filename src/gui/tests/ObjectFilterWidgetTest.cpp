@@ -1,5 +1,5 @@
 #include "GraphicalViewTestSupport.h"
-#include "PanelTestSupport.h"
+#include "PanelTestHost.h"
 #include "ViewTestSupport.h"
 
 #include "gui/Accessors.h"
@@ -63,7 +63,7 @@ protected:
 
     ObjectFilterWidget& Show(const boost::uuids::uuid& classId)
     {
-        m_host = std::make_unique<PanelHostDialog>();
+        m_host = std::make_unique<PanelTestHost>(QStringLiteral("Edit filter"));
         auto& panel = m_host->AddPanel<ObjectFilterWidget>(*m_filter, classId);
         m_host->resize(520, 360);
         m_host->show();
@@ -86,7 +86,7 @@ protected:
 
     SampleViewDocument m_document;
     Filter* m_filter = nullptr;
-    std::unique_ptr<PanelHostDialog> m_host;
+    std::unique_ptr<PanelTestHost> m_host;
 };
 
 TEST_F(ObjectFilterWidgetTest, EnablingCreatesAnObjectFilterAndDisablingTakesItAndItsReferenceAway)
