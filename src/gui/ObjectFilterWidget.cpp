@@ -155,18 +155,14 @@ void ObjectFilterWidget::OnItemChanged(QTreeWidgetItem* item, int column)
     }
     const bool ticked = item->checkState(column) == Qt::Checked;
     serialization::ObjectManager& objects = m_objectFilter->GetStateManager().GetObjectManager();
-    for (QTreeWidgetItem* affected : items) {
-        const auto objectItem = affected->data(NameColumn, Qt::UserRole).value<ObjectItem>();
-        auto* object = dynamic_cast<domain::Object*>(objects.GetObject(objectItem.objectId));
-        if (!object) {
-            continue;
-        }
-        if (ticked) {
-            m_objectFilter->SetCherry(*object, column == IncludeColumn);
-        } else {
-            m_objectFilter->RemoveCherry(*object);
+    std::vector<const domain::Object*> affected;
+    for (const QTreeWidgetItem* row : items) {
+        const auto objectItem = row->data(NameColumn, Qt::UserRole).value<ObjectItem>();
+        if (const auto* object = dynamic_cast<const domain::Object*>(objects.GetObject(objectItem.objectId))) {
+            affected.push_back(object);
         }
     }
+    m_objectFilter->SetCherries(affected, ticked ? std::optional<bool>(column == IncludeColumn) : std::nullopt);
     m_updateTimer->start(0);
 }
 
