@@ -274,8 +274,10 @@ TEST_F(AdvancedFilterDialogTest, ARuleOnAnUnknownPropertyIsShownWithAWarningAndK
         unknown = hl::serialization::Create<Criterion>(m_root, "formerField", Criterion::EQUAL, Value(1.0));
     });
     AdvancedFilterDialog dialog(*m_tasks, hl::domain::Task::ClassId());
-    dialog.resize(560, 260);
     dialog.show();
+    // Shown dialogs take their remembered size: widen it afterwards.
+    dialog.resize(820, 300);
+    QCoreApplication::processEvents();
     const QTreeWidgetItem* item = FindItem(dialog, unknown);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(AdvancedFilterDialog::PropertyColumn), "formerField");

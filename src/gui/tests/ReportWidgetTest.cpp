@@ -190,6 +190,9 @@ TEST_F(ReportWidgetTest, GroupingDecidesCellsAndOptions)
         EXPECT_EQ(m_panel->GetTotalsBox()->isEnabled(), c.totals);
         EXPECT_EQ(m_panel->GetCrosstabBox()->isEnabled(), c.crosstab);
         EXPECT_TRUE(m_panel->GetSummariesBox()->isEnabled());
+        if (c.groups.size() == 2) {
+            SaveScreenshot(*m_panel, QStringLiteral("ReportWidget_TwoGroups"));
+        }
         for (const std::string& column : m_report->columns()) {
             const bool grouped = std::find(c.groups.begin(), c.groups.end(), column) != c.groups.end();
             const QTreeWidgetItem* row = Row(column);
@@ -204,7 +207,6 @@ TEST_F(ReportWidgetTest, GroupingDecidesCellsAndOptions)
             }
         }
     }
-    SaveScreenshot(*m_panel, QStringLiteral("ReportWidget_TwoGroups"));
 }
 
 TEST_F(ReportWidgetTest, TickingGroupsStoresThemInTreeOrder)
