@@ -23,6 +23,7 @@
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/PropertyWidget.h"
 #include "gui/QuantityWidget.h"
+#include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/ScopedCursor.h"
 #include "gui/Transaction.h"
@@ -58,6 +59,16 @@
 #include <QTimer>
 
 namespace hl::gui {
+
+namespace {
+
+// The report a report view shows: the view's id is the report's object id.
+presentation::Report* GetViewReport(const DocumentView* view)
+{
+    return view ? dynamic_cast<presentation::Report*>(FindObject(view->GetId())) : nullptr;
+}
+
+} // namespace
 
 void MainWindow::SetUpViews()
 {
@@ -323,6 +334,9 @@ void MainWindow::OnSelectionChanged(const ObjectSet& selection)
 void MainWindow::OnActiveDocumentViewChanged()
 {
     HL_LOG(trace) << "MainWindow: active document view changed";
+    if (m_reportPane) {
+        m_reportPane->SetReport(GetViewReport(GetActiveDocumentView()));
+    }
 }
 
 void MainWindow::OnFocusChanged(QWidget* /*old*/, QWidget* now)
@@ -363,6 +377,9 @@ void MainWindow::UpdateViews()
         }
     }
     OnSelectionChanged(GetDocument() && m_activeView ? m_activeView->GetSelection() : ObjectSet());
+    if (m_reportPane) {
+        m_reportPane->SetReport(GetDocument() ? GetViewReport(GetActiveDocumentView()) : nullptr);
+    }
     if (!m_newObjectId.is_nil()) {
         if (domain::Object* object = FindObject(m_newObjectId)) {
             if (m_projectExplorer) {

@@ -65,6 +65,19 @@ void ObjectFilter::RemoveCherry(const domain::Object& object)
     m_cherries.Edit([&](Cherries& cherries) { cherries.erase(&object); });
 }
 
+void ObjectFilter::SetCherries(const std::vector<const domain::Object*>& objects, std::optional<bool> include)
+{
+    m_cherries.Edit([&](Cherries& cherries) {
+        for (const domain::Object* object : objects) {
+            if (include) {
+                cherries[object] = *include;
+            } else {
+                cherries.erase(object);
+            }
+        }
+    });
+}
+
 void ObjectFilter::ClearCherries()
 {
     m_cherries.Edit([](Cherries& cherries) { cherries.clear(); });

@@ -9,7 +9,9 @@
 #include "presentation/OwnerEditedProperty.h"
 #include "serialization/StaticProperty.h"
 
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace hl::presentation {
 
@@ -45,6 +47,9 @@ public:
     Criterion* GetCriterion() const;
     void SetCherry(const domain::Object& object, bool include);
     void RemoveCherry(const domain::Object& object);
+    // Picks every object the same way (no pick removes theirs) as one
+    // change: far cheaper than a change per object on large plans.
+    void SetCherries(const std::vector<const domain::Object*>& objects, std::optional<bool> include);
     void ClearCherries();
     bool IsIncluded(const domain::Object& object) const;
     bool IsExcluded(const domain::Object& object) const;

@@ -74,6 +74,24 @@ TEST_F(ObjectFilterTest, PickOperations)
     EXPECT_EQ(tasks->cherries().size(), 1u);
 }
 
+TEST_F(ObjectFilterTest, PicksOfManyObjectsAreOneChange)
+{
+    const std::vector<const domain::Object*> objects {spare, sample.cutTask, sample.fillTask};
+    Edit([&] { tasks->SetCherry(*sample.fillTask, true); });
+    Edit([&] { tasks->SetCherries(objects, false); });
+    EXPECT_EQ(tasks->cherries(),
+        ObjectFilter::Cherries({{spare, false}, {sample.cutTask, false}, {sample.fillTask, false}}));
+    EXPECT_TRUE(Passing(*tasks).empty());
+    Edit([&] { tasks->SetCherries({spare, sample.cutTask}, std::nullopt); });
+    EXPECT_EQ(tasks->cherries(), ObjectFilter::Cherries({{sample.fillTask, false}}));
+    document->Undo();
+    EXPECT_EQ(tasks->cherries().size(), 3u) << "one undo takes the whole change back";
+
+    // A picked object destroyed later still loses its pick.
+    Edit([&] { spare->Destroy(); });
+    EXPECT_EQ(tasks->cherries().size(), 2u);
+}
+
 TEST_F(ObjectFilterTest, PicksAndCriterionAreNotSetThroughProperties)
 {
     Edit([&] {
