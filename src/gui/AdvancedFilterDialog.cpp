@@ -23,6 +23,7 @@
 #include "serialization/Color.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/ObjectManager.h"
+#include "serialization/StateManager.h"
 #include "utils/Exception.h"
 
 #include <QApplication>
