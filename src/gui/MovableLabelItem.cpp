@@ -41,7 +41,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
         connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
     }
     m_position = object.GetProperty<double>(key.toStdString(), defaultPosition);
-    m_toolTip = MakeToolTip(object, toolTipProperties, {});
+    m_toolTipProperties = toolTipProperties;
 }
 
 QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font,
@@ -61,7 +61,7 @@ QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& pa
     QTransform place;
     place.translate(point.x(), point.y());
     place.rotate(angle);
-    const QRectF bounds = QFontMetricsF(font).boundingRect(text);
+    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(), 0, text);
     const QRectF rectangle(-bounds.width() / 2.0, -bounds.height() - 2.0, bounds.width(), bounds.height());
     if (painter) {
         painter->setTransform(place);
@@ -74,11 +74,10 @@ QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& pa
 void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
     m_outline = QPainterPath();
-    const QPolygonF polygon =
-        LayOutText(nullptr, m_baseItem->GetPath(), m_font, m_color, viewTransform, m_text, m_position);
-    m_outline.addPolygon(polygon);
+    m_polygon = LayOutText(nullptr, m_baseItem->GetPath(), m_font, m_color, viewTransform, m_text, m_position);
+    m_outline.addPolygon(m_polygon);
     m_outline.closeSubpath();
-    m_rect = polygon.boundingRect();
+    m_rect = m_polygon.boundingRect();
 }
 
 void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
@@ -91,6 +90,9 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 
 void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
+    if (m_toolTip.isEmpty()) {
+        m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
+    }
     setToolTip(m_toolTip);
     setCursor(m_cursor);
     GraphicsItem::hoverMoveEvent(event);

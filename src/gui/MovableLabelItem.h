@@ -32,6 +32,8 @@ public:
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
     const QPainterPath& GetOutline() const { return m_outline; }
+    // The text rectangle in scene units, corner by corner from the upper left.
+    const QPolygonF& GetPolygon() const { return m_polygon; }
     GraphicsItem* GetBaseItem() const { return m_baseItem; }
     domain::Object& GetObject() const { return *m_object; }
 
@@ -60,6 +62,7 @@ private:
     domain::Object* m_object;
     QString m_key;
     QPainterPath m_outline;
+    QPolygonF m_polygon;
     QRectF m_rect;
     QString m_text;
     QFont m_font;
@@ -68,6 +71,8 @@ private:
     bool m_moved = false;
     double m_position = 0.5;
     QCursor m_cursor;
+    QStringList m_toolTipProperties;
+    // Made at the first hover.
     QString m_toolTip;
 };
 

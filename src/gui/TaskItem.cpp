@@ -125,16 +125,22 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
     const Qt::Orientation orientation = timeHorizontal ? Qt::Horizontal : Qt::Vertical;
     m_minTimeCoord = view.ToCoordinate(orientation, ToQDateTime(date::Date::Min()));
     m_maxTimeCoord = view.ToCoordinate(orientation, ToQDateTime(date::Date::Max()));
-    if (task.IsSumTask()) {
-        m_toolTip = MakeToolTip(task, {"startTime", "finishTime", "duration"}, {});
-    } else {
-        m_toolTip = MakeToolTip(task, {"startTime", "finishTime", "duration", "material", "quantity_u"}, {});
-    }
     const serialization::StateObject* settings = view.GetViewSettings();
     m_critical = settings && settings->GetProperty<bool>("showCriticalPath", false) && task.IsCritical();
 }
 
 TaskItem::~TaskItem() = default;
+
+const QString& TaskItem::GetToolTipText() const
+{
+    if (!m_toolTipMade) {
+        m_toolTip = m_task->IsSumTask()
+            ? MakeToolTip(*m_task, {"startTime", "finishTime", "duration"}, {})
+            : MakeToolTip(*m_task, {"startTime", "finishTime", "duration", "material", "quantity_u"}, {});
+        m_toolTipMade = true;
+    }
+    return m_toolTip;
+}
 
 bool TaskItem::IsNearStart(const QPointF& scenePoint) const
 {
@@ -217,7 +223,7 @@ void TaskItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 
 void TaskItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    setToolTip(m_toolTip);
+    setToolTip(GetToolTipText());
     if (m_dragState == Idle) {
         const QPoint point = GetSceneWidget().MapFromScene(event->scenePos());
         if (m_resizable && IsOnResizeHandle(point)) {

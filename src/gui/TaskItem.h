@@ -85,7 +85,8 @@ public:
     bool IsTimeHorizontal() const { return m_timeHorizontal; }
     bool IsCritical() const { return m_critical; }
     const QPoint& GetLastPos() const { return m_lastPos; }
-    const QString& GetToolTipText() const { return m_toolTip; }
+    // Made at the first hover: most items are never hovered.
+    const QString& GetToolTipText() const;
     DependencyGraphicsItem* GetDependencyLine() const { return m_dependencyLine.get(); }
     double GetMinTimeCoord() const { return m_minTimeCoord; }
     double GetMaxTimeCoord() const { return m_maxTimeCoord; }
@@ -137,7 +138,8 @@ private:
     bool m_resizable = false;
     double m_minTimeCoord = 0.0;
     double m_maxTimeCoord = 1.0;
-    QString m_toolTip;
+    mutable QString m_toolTip;
+    mutable bool m_toolTipMade = false;
     std::unique_ptr<StatusMessage> m_hoverHint;
     std::unique_ptr<ScopedCursor> m_dragCursor;
     bool m_critical = false;

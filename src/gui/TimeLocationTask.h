@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QPen>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>

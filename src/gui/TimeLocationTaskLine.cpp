@@ -126,8 +126,14 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             }
         }
         if (!segments.empty() && location) {
-            const date::Date start = segments.front().start.time;
-            const date::Date finish = segments.front().finish.time;
+            // The whole time span of the task, also when the segments come
+            // cut into work periods.
+            date::Date start = segments.front().start.time;
+            date::Date finish = segments.front().finish.time;
+            for (const domain::TaskSegment& segment : segments) {
+                start = std::min(start, segment.start.time);
+                finish = std::max(finish, segment.finish.time);
+            }
             for (const auto& range : ranges) {
                 for (const auto& [x1, x2] : view.GetLocationAxis().MapStationRangeToScene(
                          *location, range.lower(), range.upper())) {
@@ -141,12 +147,17 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             if (!segment.start.time.IsValid() || !segment.finish.time.IsValid()) {
                 continue;
             }
-            double s1 = segment.start.station;
-            double s2 = segment.finish.station;
-            if (reverse) {
+            // Stations in ascending order, whichever way the segment was
+            // recorded, then turned for a task that works downwards.
+            double s1 = std::min(segment.start.station, segment.finish.station);
+            double s2 = std::max(segment.start.station, segment.finish.station);
+            if (actual) {
+                s1 = segment.start.station;
+                s2 = segment.finish.station;
+            } else if (reverse) {
                 std::swap(s1, s2);
             }
-            for (const Segment& piece : GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
+            for (const Segment& piece : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
                 m_segments.push_back(piece);
             }
         }

@@ -13,6 +13,7 @@
 #include "gui/ObjectNaming.h"
 #include "gui/TimeLocationActualTask.h"
 #include "gui/TimeLocationTask.h"
+#include "gui/TimeLocationTaskInputHandler.h"
 #include "gui/TimeLocationTaskLine.h"
 
 #include "date/Calendar.h"
@@ -116,6 +117,10 @@ serialization::StateObject* TimeLocationView::GetViewSettings()
 
 bool TimeLocationView::Insert(const boost::uuids::uuid& classId)
 {
+    if (classId == domain::Task::ClassId() && GetSceneWidget()) {
+        SetInputHandler(std::make_unique<TimeLocationTaskInputHandler>(*this));
+        return true;
+    }
     return GraphicalView::Insert(classId);
 }
 

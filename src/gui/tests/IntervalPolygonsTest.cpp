@@ -51,8 +51,8 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
         EXPECT_EQ(counts, polygonCase.pointCounts) << polygonCase.name;
     }
     const QPolygonF joined = hl::gui::MakePolygons(Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}})).front();
-    const QPolygonF expected {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},
-        {0.2, 4.0}, {0.2, 1.0}};
+    const QPolygonF expected(QVector<QPointF> {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},
+        {0.2, 4.0}, {0.2, 1.0}});
     EXPECT_EQ(joined, expected) << "along the base, back along the far side";
 }
 

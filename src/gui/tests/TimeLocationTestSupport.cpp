@@ -3,6 +3,7 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
 #include "gui/LocationAxis.h"
 #include "gui/MovableLabelItem.h"
@@ -14,8 +15,11 @@
 #include "presentation/CalendarAxisInterval.h"
 #include "presentation/Settings.h"
 #include "presentation/TimeLocationViewSettings.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QWindow>
 
@@ -73,6 +77,8 @@ void TimeLocationViewFixture::Rebuild()
 {
     const QRectF rect = m_view.GetSceneWidget()->GetViewRect();
     m_view.Update();
+    // Layout and scheduled updates run now, not in the middle of a drag.
+    QCoreApplication::processEvents();
     m_view.GetSceneWidget()->SetViewRect(rect);
 }
 
@@ -80,6 +86,7 @@ void TimeLocationViewFixture::ShowDays(double days, const date::Date& from)
 {
     const double y0 = Y(from);
     const double y1 = Y(from + date::TimeDuration::FromHours(24.0 * days));
+    QCoreApplication::processEvents();
     m_view.GetSceneWidget()->SetViewRect(QRectF(0.0, y0, 1.0, y1 - y0));
 }
 
