@@ -465,6 +465,7 @@ TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
         box->SetProperty("duration", TimeDuration());
         flat->SetProperty("order", Task::Order::NON_LINEAR);
         flat->SetProperty("startTime", Date(2024, 5, 27, 7));
+        flat->SetProperty("duration", TimeDuration::FromHours(40.0));
         inside->SetProperty("startTime", Date(2024, 6, 3, 7));
         inside->SetTaskParent(summary);
         Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
