@@ -20,6 +20,17 @@
 
 namespace hl::gui {
 
+namespace {
+
+// Made once: a scene build makes thousands of labels.
+const QCursor& GetMoveTextCursor()
+{
+    static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/movetext.png")), 10, 10);
+    return cursor;
+}
+
+} // namespace
+
 MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text,
     bool defaultHinting, domain::Object& object, const QString& key, const QStringList& toolTipProperties,
     double defaultPosition)
@@ -31,12 +42,14 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_text(text)
     , m_font(MakeObjectFont(object))
     , m_color(GetObjectFontColor(object))
-    , m_cursor(QPixmap(QStringLiteral(":/resources/cursors/movetext.png")), 10, 10)
+    , m_cursor(GetMoveTextCursor())
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
     SetPixelMargin(5);
     m_font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    // The text never changes: measured once, not at every layout.
+    m_textSize = QFontMetricsF(m_font).boundingRect(QRectF(), 0, m_text).size();
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
     }
@@ -45,7 +58,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
 }
 
 QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font,
-    const QColor& color, const QTransform& viewTransform, const QString& text, double position)
+    const QColor& color, const QTransform& viewTransform, const QString& text, double position, const QSizeF& size)
 {
     if (painter) {
         painter->save();
@@ -61,8 +74,7 @@ QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& pa
     QTransform place;
     place.translate(point.x(), point.y());
     place.rotate(angle);
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(), 0, text);
-    const QRectF rectangle(-bounds.width() / 2.0, -bounds.height() - 2.0, bounds.width(), bounds.height());
+    const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
     if (painter) {
         painter->setTransform(place);
         painter->drawText(rectangle, Qt::AlignLeft, text);
@@ -74,7 +86,8 @@ QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& pa
 void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
     m_outline = QPainterPath();
-    m_polygon = LayOutText(nullptr, m_baseItem->GetPath(), m_font, m_color, viewTransform, m_text, m_position);
+    m_polygon =
+        LayOutText(nullptr, m_baseItem->GetPath(), m_font, m_color, viewTransform, m_text, m_position, m_textSize);
     m_outline.addPolygon(m_polygon);
     m_outline.closeSubpath();
     m_rect = m_polygon.boundingRect();
@@ -84,7 +97,7 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 {
     painter->save();
     const QTransform transform = painter->transform();
-    LayOutText(painter, m_baseItem->GetPath(), m_font, m_color, transform, m_text, m_position);
+    LayOutText(painter, m_baseItem->GetPath(), m_font, m_color, transform, m_text, m_position, m_textSize);
     painter->restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -55,7 +56,7 @@ private:
     // Lays the text out at the position on the path (and draws it with a
     // painter); the text rectangle in scene units.
     static QPolygonF LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font, const QColor& color,
-        const QTransform& viewTransform, const QString& text, double position);
+        const QTransform& viewTransform, const QString& text, double position, const QSizeF& size);
 
     GraphicalView* m_view;
     GraphicsItem* m_baseItem;
@@ -66,6 +67,7 @@ private:
     QRectF m_rect;
     QString m_text;
     QFont m_font;
+    QSizeF m_textSize;
     QColor m_color;
     bool m_pressed = false;
     bool m_moved = false;

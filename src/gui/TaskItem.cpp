@@ -94,6 +94,13 @@ bool IsLater(const date::Date& a, const date::Date& b)
     return a.IsValid() && b.IsValid() && a > b;
 }
 
+// Made once: a scene build makes thousands of items.
+const QCursor& GetLinkCursor()
+{
+    static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/dependency.png")), 7, 3);
+    return cursor;
+}
+
 } // namespace
 
 TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem* parent, bool timeHorizontal,
@@ -105,7 +112,7 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
     , m_view(&view)
     , m_resizeCursor(timeHorizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor)
     , m_moveCursor(Qt::SizeAllCursor)
-    , m_linkCursor(QPixmap(QStringLiteral(":/resources/cursors/dependency.png")), 7, 3)
+    , m_linkCursor(GetLinkCursor())
 {
     SetPixelMargin(5);
     setAcceptHoverEvents(true);

@@ -112,7 +112,8 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     m_markerOffset = ReadPresentationValue<int>(task, "lineMarkerOffset", 0);
     m_showMarkers = !m_nonLinear && m_markerSize > 0 && !m_markerSymbol.isEmpty();
     const auto* settings = view.GetTimeLocationSettings();
-    if (!settings || settings->showTaskLabels()) {
+    // Only the rectangles of a non-linear task carry the label.
+    if (m_nonLinear && (!settings || settings->showTaskLabels())) {
         m_label = MakeObjectLabel(task, view);
     }
     const domain::Location* location = task.location();
