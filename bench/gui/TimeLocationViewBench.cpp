@@ -148,7 +148,13 @@ void BM_TimeLocationDragStep(benchmark::State& state)
     TimeLocationBenchSetup setup(static_cast<int>(state.range(0)));
     const std::vector<hl::domain::Task*> tasks = setup.sample.road->GetProject().GetTasks();
     setup.view->Select({tasks[2], tasks[3], tasks[4]});
-    const auto* item = dynamic_cast<const hl::gui::TimeLocationTask*>(setup.view->FindItem(tasks[3]));
+    // The task's line, not its label.
+    const hl::gui::TimeLocationTask* item = nullptr;
+    for (QGraphicsItem* candidate : setup.view->GetObjectItems().at(tasks[3])) {
+        if (auto* taskItem = dynamic_cast<const hl::gui::TimeLocationTask*>(candidate)) {
+            item = taskItem;
+        }
+    }
     if (!item) {
         state.SkipWithError("no task item");
         return;
