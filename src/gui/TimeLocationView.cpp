@@ -91,6 +91,9 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     SetHorizontalAxis(m_locationAxis);
     m_calendarAxis = new CalendarAxis(this);
     SetVerticalAxis(m_calendarAxis);
+    // Every zoom step changes the extent of every line and label; a spatial
+    // index would be rebuilt item by item each time.
+    GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 TimeLocationView::~TimeLocationView()
