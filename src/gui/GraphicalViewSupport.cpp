@@ -14,14 +14,10 @@
 
 namespace hl::gui {
 
-namespace {
-
 QPen MakeDependencyPen(Qt::PenStyle style)
 {
     return QPen(QBrush(Qt::red), 1, style, Qt::SquareCap, Qt::BevelJoin);
 }
-
-} // namespace
 
 Legend::Items MakeDependencyLegendItems()
 {

@@ -5,6 +5,7 @@
 
 #include "gui/Legend.h"
 
+#include <QPen>
 #include <QRectF>
 
 namespace hl::charts {
@@ -15,6 +16,8 @@ namespace hl::gui {
 
 class CalendarAxis;
 
+// The red pixel-wide pen of dependency lines in the style.
+QPen MakeDependencyPen(Qt::PenStyle style);
 // Hard, material and soft dependencies as solid, dashed and dotted red lines.
 Legend::Items MakeDependencyLegendItems();
 

@@ -26,6 +26,7 @@
 #include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/ScopedCursor.h"
+#include "gui/TimeLocationView.h"
 #include "gui/Transaction.h"
 #include "gui/View.h"
 #include "gui/ZoomIndicatorWidget.h"
@@ -46,6 +47,7 @@
 #include "presentation/ProjectViewSettings.h"
 #include "presentation/Report.h"
 #include "presentation/Settings.h"
+#include "presentation/TimeLocationViewSettings.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 #include "utils/Exception.h"
@@ -267,6 +269,9 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
         GetSettings()->chartViewSettings()->SetProperty("chart", chart);
         transaction->Commit(tr("Set view chart"));
         return OpenView(presentation::ChartViewSettings::ClassId());
+    }
+    if (id == presentation::TimeLocationViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new TimeLocationView(*m_viewManager); });
     }
     if (!PlaceholderDocumentView::CanOpen(id)) {
         return nullptr;

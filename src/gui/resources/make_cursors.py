@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the program's own cursor pictures. zoom.png is a magnifier of 32 by
-32 pixels whose lens is centred on the hot spot (13, 11) that the zoom mode
-gives it. Run from this folder; it rewrites cursors/."""
+"""Writes the program's own cursor pictures, 32 by 32 pixels each. zoom.png is
+a magnifier whose lens is centred on the hot spot (13, 11) that the zoom mode
+gives it; dependency.png is a pointer whose tip is the hot spot (7, 3) with a
+linking arrow beside it; movetext.png is a four-way arrow centred on the hot
+spot (10, 10) over a letter T. Run from this folder; it rewrites cursors/."""
 
 import math
 import os
@@ -61,6 +63,45 @@ def magnifier():
     return pixels
 
 
+def stroke(segments, width):
+    """Black lines of the width with a white rim, on a clear picture."""
+    pixels = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            px, py = x + 0.5, y + 0.5
+            near = min(distance_to_segment(px, py, a, b) for a, b in segments)
+            if near <= width / 2.0:
+                row.append((0, 0, 0, 255))
+            elif near <= width / 2.0 + 1.0:
+                row.append((255, 255, 255, 255))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def dependency():
+    tip = (7.0, 3.0)
+    pointer = [(tip, (7.0, 17.0)), (tip, (16.0, 12.0)), ((7.0, 17.0), (16.0, 12.0))]
+    link = [((14.0, 22.0), (28.0, 22.0)), ((28.0, 22.0), (24.0, 18.0)), ((28.0, 22.0), (24.0, 26.0)),
+            ((14.0, 22.0), (14.0, 18.0))]
+    return stroke(pointer + link, 1.6)
+
+
+def move_text():
+    c = (10.0, 10.0)
+    arrows = [((c[0] - 8, c[1]), (c[0] + 8, c[1])), ((c[0], c[1] - 8), (c[0], c[1] + 8))]
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        end = (c[0] + 8 * dx, c[1] + 8 * dy)
+        arrows.append((end, (end[0] - 3 * dx - 3 * dy, end[1] - 3 * dy - 3 * dx)))
+        arrows.append((end, (end[0] - 3 * dx + 3 * dy, end[1] - 3 * dy + 3 * dx)))
+    letter = [((19.0, 20.0), (29.0, 20.0)), ((24.0, 20.0), (24.0, 30.0))]
+    return stroke(arrows + letter, 1.6)
+
+
 if __name__ == "__main__":
     os.makedirs("cursors", exist_ok=True)
     write_png(os.path.join("cursors", "zoom.png"), magnifier())
+    write_png(os.path.join("cursors", "dependency.png"), dependency())
+    write_png(os.path.join("cursors", "movetext.png"), move_text())

@@ -14,6 +14,7 @@
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/ProjectView.h"
 #include "gui/QuantityWidget.h"
+#include "gui/TimeLocationView.h"
 #include "gui/Transaction.h"
 
 #include "dock/DockManager.h"
@@ -126,7 +127,9 @@ TEST_F(MainWindowViewsTest, OpeningAViewTwiceRaisesTheOneDockAndActivatesIt)
     EXPECT_EQ(m_window->GetActiveView(), gantt->GetWidget());
     EXPECT_EQ(m_window->GetActiveDocumentView(), gantt->GetWidget());
     EXPECT_EQ(hl::dock::DockManager::GetInstance().GetDockWidget(gantt->objectName()), gantt);
-    EXPECT_EQ(m_window->findChildren<hl::gui::PlaceholderDocumentView*>().size(), 2);
+    // The time-location view is drawn; the Gantt view still stands in.
+    EXPECT_EQ(m_window->findChildren<hl::gui::PlaceholderDocumentView*>().size(), 1);
+    EXPECT_NE(qobject_cast<hl::gui::TimeLocationView*>(timeLocation->GetWidget()), nullptr);
     const hl::gui::ContextSet& contexts = hl::gui::ContextManager::GetInstance().GetActiveContexts();
     EXPECT_TRUE(contexts.contains("GanttView"));
     EXPECT_FALSE(contexts.contains("TimeLocationView"));

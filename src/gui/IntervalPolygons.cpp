@@ -1,0 +1,176 @@
+#include "gui/IntervalPolygons.h"
+
+#include "gui/LocationAxis.h"
+#include "gui/ObjectSelectionDialog.h"
+
+#include "domain/Location.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+using Interval = AmountMap::interval_type;
+
+double GetMapStart(const AmountMap& map)
+{
+    if (map.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
+    }
+    return map.begin()->first.lower();
+}
+
+double GetMapEnd(const AmountMap& map)
+{
+    if (map.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerEnd: Empty intervals");
+    }
+    return std::prev(map.end())->first.upper();
+}
+
+// Rectangles that touch along x join when they also meet vertically.
+bool CanCombine(const QRectF& left, const QRectF& right)
+{
+    if (utils::AreEqual(right.left(), left.right())) {
+        return right.bottom() >= left.top() && right.top() <= left.bottom();
+    }
+    HL_ASSERT(right.left() > left.right());
+    return false;
+}
+
+// Along the base side left to right, back along the far side, closed.
+QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
+{
+    QPolygonF polygon;
+    for (const QRectF& rectangle : run) {
+        polygon << QPointF(rectangle.left(), rectangle.top()) << QPointF(rectangle.right(), rectangle.top());
+    }
+    for (auto it = run.rbegin(); it != run.rend(); ++it) {
+        polygon << QPointF(it->right(), it->bottom()) << QPointF(it->left(), it->bottom());
+    }
+    if (!polygon.isEmpty()) {
+        polygon << polygon.front();
+    }
+    return polygon;
+}
+
+} // namespace
+
+AmountMap MakeAmountMap(const std::vector<StationAmount>& segments)
+{
+    AmountMap map;
+    for (const StationAmount& segment : segments) {
+        if (segment.endStation > segment.startStation) {
+            map.add({Interval::right_open(segment.startStation, segment.endStation),
+                segment.amount / (segment.endStation - segment.startStation)});
+        }
+    }
+    return map;
+}
+
+AmountMap ToAxisMap(const LocationAxis& axis, const domain::Location& location, const AmountMap& stations,
+    double scale)
+{
+    AmountMap result;
+    for (const auto& [interval, density] : stations) {
+        const auto pieces = axis.MapStationRangeToScene(location, interval.lower(), interval.upper());
+        double length = 0.0;
+        for (const auto& [x0, x1] : pieces) {
+            length += std::abs(x1 - x0);
+        }
+        if (length <= 0.0) {
+            continue;
+        }
+        const double height = (interval.upper() - interval.lower()) * density / length * scale;
+        for (const auto& [x0, x1] : pieces) {
+            if (x0 < x1) {
+                result.add({Interval::right_open(x0, x1), height});
+            }
+        }
+    }
+    return result;
+}
+
+double GetMaximumValue(const AmountMap& map)
+{
+    double maximum = 0.0;
+    for (const auto& piece : map) {
+        maximum = std::max(maximum, piece.second);
+    }
+    return maximum;
+}
+
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
+    const double baseStart = GetMapStart(base);
+    if (!(baseStart <= GetMapStart(amounts))) {
+        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
+    }
+    if (!(GetMapEnd(base) >= GetMapEnd(amounts))) {
+        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
+    }
+    auto iBase = base.find(GetMapStart(amounts));
+    HL_ASSERT(iBase != base.end());
+    std::vector<QRectF> rectangles;
+    for (const auto& [amountInterval, height] : amounts) {
+        HL_ASSERT(iBase->first.lower() <= amountInterval.lower());
+        while (iBase != base.end() && !boost::icl::contains(iBase->first, amountInterval.lower())) {
+            ++iBase;
+        }
+        HL_ASSERT(iBase != base.end());
+        const double l = amountInterval.lower();
+        const double t = amountInterval.upper();
+        while (true) {
+            const double b = iBase->second;
+            const double x0 = std::max(l, iBase->first.lower());
+            const double x1 = std::min(t, iBase->first.upper());
+            rectangles.emplace_back(QPointF(x0, b), QPointF(x1, b + height));
+            if (iBase->first.upper() >= t) {
+                break;
+            }
+            ++iBase;
+            HL_ASSERT(iBase != base.end());
+        }
+    }
+    return GroupRectangles(rectangles);
+}
+
+std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
+{
+    std::vector<QPolygonF> polygons;
+    std::vector<QRectF> run;
+    for (const QRectF& rectangle : rectangles) {
+        if (!run.empty() && !CanCombine(run.back(), rectangle)) {
+            polygons.push_back(MakeRunPolygon(run));
+            run.clear();
+        }
+        run.push_back(rectangle);
+    }
+    if (!run.empty()) {
+        polygons.push_back(MakeRunPolygon(run));
+    }
+    return polygons;
+}
+
+domain::Location* SelectLocation(
+    QWidget* parent, const std::unordered_set<const domain::Location*>& candidates, int flags)
+{
+    ObjectSet objects;
+    for (const domain::Location* candidate : candidates) {
+        objects.insert(const_cast<domain::Location*>(candidate));
+    }
+    ObjectSelectionDialog dialog(domain::Location::ClassId(), objects, flags, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.GetSelectedObjects().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<domain::Location*>(*dialog.GetSelectedObjects().begin());
+}
+
+} // namespace hl::gui

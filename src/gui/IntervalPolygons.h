@@ -1,0 +1,53 @@
+#pragma once
+
+// Amount profiles along the stations: interval maps from right-open station
+// intervals to amounts per unit of length, turned into maps over the
+// positions of a location axis and into polygons stacked on a base.
+
+#include <QPolygonF>
+#include <QRectF>
+
+#include <boost/icl/interval_map.hpp>
+
+#include <unordered_set>
+#include <vector>
+
+class QWidget;
+
+namespace hl::domain {
+class Location;
+}
+
+namespace hl::gui {
+
+class LocationAxis;
+
+// Overlapping values add up; pieces of value 0 are kept.
+using AmountMap = boost::icl::interval_map<double, double, boost::icl::partial_enricher>;
+
+// An amount spread over a station range [startStation, endStation).
+struct StationAmount {
+    double startStation = 0.0;
+    double endStation = 0.0;
+    double amount = 0.0;
+};
+
+// Densities of the amounts over their station ranges; empty ranges add nothing.
+AmountMap MakeAmountMap(const std::vector<StationAmount>& segments);
+// Each station piece spread evenly over the axis length that shows it,
+// multiplied by the scale; pieces the axis does not show are left out.
+AmountMap ToAxisMap(const LocationAxis& axis, const domain::Location& location, const AmountMap& stations,
+    double scale);
+// The largest value, and 0 for an empty map or negative values only.
+double GetMaximumValue(const AmountMap& map);
+// The amounts stacked on the base, as outlines of runs of touching and
+// overlapping rectangles. The base must cover the amounts.
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base);
+// Rectangles ordered left to right, joined into runs.
+std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles);
+// The location chosen among the candidates in the object selection dialog;
+// null when cancelled or nothing chosen.
+domain::Location* SelectLocation(
+    QWidget* parent, const std::unordered_set<const domain::Location*>& candidates, int flags);
+
+} // namespace hl::gui

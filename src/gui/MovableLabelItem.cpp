@@ -1,0 +1,148 @@
+#include "gui/MovableLabelItem.h"
+
+#include "gui/Accessors.h"
+#include "gui/GraphicalView.h"
+#include "gui/ObjectDialogRunner.h"
+#include "gui/ObjectNaming.h"
+#include "gui/PaintHelpers.h"
+#include "gui/TaskItem.h"
+#include "gui/Transaction.h"
+
+#include "domain/Object.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace hl::gui {
+
+namespace {
+
+// Made once: a scene build makes thousands of labels.
+const QCursor& GetMoveTextCursor()
+{
+    static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/movetext.png")), 10, 10);
+    return cursor;
+}
+
+} // namespace
+
+MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text,
+    bool defaultHinting, domain::Object& object, const QString& key, const QStringList& toolTipProperties,
+    double defaultPosition)
+    : GraphicsItem(*view.GetSceneWidget())
+    , m_view(&view)
+    , m_baseItem(baseItem)
+    , m_object(&object)
+    , m_key(key)
+    , m_text(text)
+    , m_font(MakeObjectFont(object))
+    , m_color(GetObjectFontColor(object))
+    , m_cursor(GetMoveTextCursor())
+{
+    setAcceptHoverEvents(true);
+    setFlag(ItemIsSelectable, true);
+    SetPixelMargin(5);
+    m_font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    // The text never changes: measured once, not at every layout.
+    m_textSize = QFontMetricsF(m_font).boundingRect(QRectF(), 0, m_text).size();
+    if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
+        connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
+    }
+    m_position = object.GetProperty<double>(key.toStdString(), defaultPosition);
+    m_toolTipProperties = toolTipProperties;
+}
+
+QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font,
+    const QColor& color, const QTransform& viewTransform, const QString& text, double position, const QSizeF& size)
+{
+    if (painter) {
+        painter->save();
+        painter->resetTransform();
+        painter->setFont(font);
+        painter->setPen(color);
+    }
+    HL_ASSERT(path.elementCount() > 0);
+    const QPainterPath pixels = viewTransform.map(path);
+    const double percent = pixels.percentAtLength(std::clamp(position, 0.0, 1.0) * pixels.length());
+    const QPointF point = pixels.pointAtPercent(percent);
+    const double angle = utils::Wrap(-pixels.angleAtPercent(percent), -90.0, 90.0);
+    QTransform place;
+    place.translate(point.x(), point.y());
+    place.rotate(angle);
+    const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
+    if (painter) {
+        painter->setTransform(place);
+        painter->drawText(rectangle, Qt::AlignLeft, text);
+        painter->restore();
+    }
+    return viewTransform.inverted().map(place.map(QPolygonF(rectangle)));
+}
+
+void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    m_outline = QPainterPath();
+    m_polygon =
+        LayOutText(nullptr, m_baseItem->GetPath(), m_font, m_color, viewTransform, m_text, m_position, m_textSize);
+    m_outline.addPolygon(m_polygon);
+    m_outline.closeSubpath();
+    m_rect = m_polygon.boundingRect();
+}
+
+void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    painter->save();
+    const QTransform transform = painter->transform();
+    LayOutText(painter, m_baseItem->GetPath(), m_font, m_color, transform, m_text, m_position, m_textSize);
+    painter->restore();
+}
+
+void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (m_toolTip.isEmpty()) {
+        m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
+    }
+    setToolTip(m_toolTip);
+    setCursor(m_cursor);
+    GraphicsItem::hoverMoveEvent(event);
+}
+
+void MovableLabelItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_pressed = true;
+    event->accept();
+}
+
+void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_pressed) {
+        return;
+    }
+    m_position = ClosestPathPercentage(m_baseItem->GetPath(), event->scenePos());
+    m_moved = true;
+    Update();
+    setCursor(m_cursor);
+}
+
+void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
+{
+    if (!m_moved) {
+        m_pressed = false;
+        return;
+    }
+    m_pressed = false;
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    m_object->SetProperty<double>(m_key.toStdString(), m_position);
+    transaction->Commit(tr("Move label"));
+}
+
+void MovableLabelItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* /*event*/)
+{
+    RunObjectDialog(*m_object, m_view);
+}
+
+} // namespace hl::gui

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "gui/GraphicsItem.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace hl::domain {
+class Object;
+}
+
+namespace hl::gui {
+
+class GraphicalView;
+
+// A text that runs along another item's path and slides along it with the
+// mouse. Its place is a fraction of the path's length, kept on the object as
+// a per-view property ("Move label" is one undo step); the text turns with
+// the path but never stands upside down.
+class MovableLabelItem : public GraphicsItem {
+    Q_OBJECT
+
+public:
+    MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text, bool defaultHinting,
+        domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
+
+    double GetPosition() const { return m_position; }
+    const QString& GetText() const { return m_text; }
+    const QPainterPath& GetOutline() const { return m_outline; }
+    // The text rectangle in scene units, corner by corner from the upper left.
+    const QPolygonF& GetPolygon() const { return m_polygon; }
+    GraphicsItem* GetBaseItem() const { return m_baseItem; }
+    domain::Object& GetObject() const { return *m_object; }
+
+    QRectF GetSceneRect() const override { return {}; }
+    QPainterPath GetPath() const override { return {}; }
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_rect; }
+    QPainterPath shape() const override { return m_outline; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    // Lays the text out at the position on the path (and draws it with a
+    // painter); the text rectangle in scene units.
+    static QPolygonF LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font, const QColor& color,
+        const QTransform& viewTransform, const QString& text, double position, const QSizeF& size);
+
+    GraphicalView* m_view;
+    GraphicsItem* m_baseItem;
+    domain::Object* m_object;
+    QString m_key;
+    QPainterPath m_outline;
+    QPolygonF m_polygon;
+    QRectF m_rect;
+    QString m_text;
+    QFont m_font;
+    QSizeF m_textSize;
+    QColor m_color;
+    bool m_pressed = false;
+    bool m_moved = false;
+    double m_position = 0.5;
+    QCursor m_cursor;
+    QStringList m_toolTipProperties;
+    // Made at the first hover.
+    QString m_toolTip;
+};
+
+} // namespace hl::gui

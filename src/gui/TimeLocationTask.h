@@ -1,0 +1,92 @@
+#pragma once
+
+#include "gui/HaulTarget.h"
+#include "gui/TaskItem.h"
+
+#include "date/TimeDuration.h"
+#include "domain/TaskSegment.h"
+
+#include <QBrush>
+#include <QPen>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace hl::date {
+class Calendar;
+}
+
+namespace hl::gui {
+
+class TimeLocationTaskLine;
+class TimeLocationView;
+
+// One task in the time-location chart: a line through its work periods when
+// it has a start and a finish, else a box over its stations faded towards
+// the end that is not set; a summary task is a box over the joined station
+// ranges of its drawn children. It moves, resizes and links like every task
+// item, with time running down.
+class TimeLocationTask : public TaskItem, public HaulTarget {
+    Q_OBJECT
+
+public:
+    TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+        std::shared_ptr<date::Calendar> calendar);
+    // The summary box; the task must be a summary task with a start and a finish.
+    TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children);
+    ~TimeLocationTask() override;
+
+    double GetStartX() const override { return m_yStart; }
+    double GetFinishX() const override { return m_yFinish; }
+    std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
+        domain::DependencyType type, domain::DependencyHardness hardness) const override;
+    QPainterPath GetShape() const override { return m_criticalShape; }
+    bool IsNearStart(const QPointF& scenePoint) const override;
+    bool IsOnResizeHandle(const QPoint& widgetPoint) const override;
+    void MoveStart(double coordinate) override;
+    void MoveFinish(double coordinate) override;
+
+    QRectF GetSceneRect() const override;
+    QPainterPath GetPath() const override;
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_rect; }
+    QPainterPath shape() const override { return m_hitShape; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    QPointF GetAnchorPoint() const override;
+
+    // Device pixels: 0 the start, 1 the middle, 2 the finish.
+    QPointF GetEndPoint(const QTransform& transform, int which) const;
+    bool IsBoxForm() const;
+    const TimeLocationTaskLine* GetLine() const { return m_line.get(); }
+    const std::vector<std::pair<double, double>>& GetXRanges() const { return m_xRanges; }
+    const QPainterPath& GetBoxPath() const { return m_boxPath; }
+    // The alphas of the box at its start, middle and finish.
+    std::array<double, 3> GetBoxAlphas() const;
+
+private:
+    void SetUpMiddle();
+
+    std::unique_ptr<TimeLocationTaskLine> m_line;
+    std::vector<std::pair<double, double>> m_xRanges;
+    TimeLocationView* m_view;
+    QPainterPath m_boxPath;
+    QPainterPath m_hitShape;
+    QPainterPath m_criticalShape;
+    QRectF m_rect;
+    QPen m_pen;
+    QBrush m_brush;
+    date::TimeDuration m_span;
+    double m_xStart = 0.0;
+    double m_xEnd = 0.0;
+    double m_yStart = 0.0;
+    double m_yFinish = 0.0;
+    double m_yStartPixels = 0.0;
+    double m_yFinishPixels = 0.0;
+    double m_xMid = 0.0;
+    QPainterPath m_labelPath;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,344 @@
+#include "gui/TimeLocationTaskLine.h"
+
+#include "gui/CalendarAxis.h"
+#include "gui/LocationAxis.h"
+#include "gui/ObjectNaming.h"
+#include "gui/PaintHelpers.h"
+#include "gui/PropertyManager.h"
+#include "gui/TimeLocationView.h"
+
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <boost/icl/interval_set.hpp>
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double HIT_EXTRA = 5.0;
+
+template <class T>
+T ReadPresentationValue(const domain::Task& task, const char* name, T fallback)
+{
+    try {
+        return PropertyManager::GetInstance().GetValue<T>(task, QString::fromLatin1(name)).value_or(fallback);
+    } catch (const std::bad_any_cast&) {
+        return fallback;
+    }
+}
+
+std::int64_t WholeSeconds(const date::Date& from, const date::Date& to)
+{
+    return (to - from).GetTotalSeconds();
+}
+
+double GetSlope(const TimeLocationTaskLine::Segment& segment, const date::Calendar& calendar)
+{
+    if (!(segment.date1 < segment.date2)) {
+        return 0.0;
+    }
+    const auto work = calendar.GetWorkTimeBetween(segment.date1, segment.date2).GetTotalSeconds();
+    return work == 0 ? 0.0 : (segment.x2 - segment.x1) / static_cast<double>(work);
+}
+
+QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& transform, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return transform.inverted().map(stroker.createStroke(transform.map(scenePath)));
+}
+
+} // namespace
+
+std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
+    const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
+{
+    HL_ASSERT(date1.IsValid() && date2.IsValid());
+    std::vector<TimeLocationTaskLine::Segment> segments;
+    const auto pieces = view.GetLocationAxis().MapStationRangeToScene(location, s1, s2);
+    if (pieces.empty()) {
+        return segments;
+    }
+    double width = 0.0;
+    for (const auto& [x1, x2] : pieces) {
+        width += std::abs(x2 - x1);
+    }
+    const std::int64_t seconds = WholeSeconds(date1, date2);
+    date::Date current = date1;
+    for (const auto& [x1, x2] : pieces) {
+        if (seconds == 0 || width <= 0.0) {
+            segments.push_back({x1, date1, x2, date2});
+            continue;
+        }
+        const auto share = static_cast<std::int64_t>(std::round(static_cast<double>(seconds) / width * std::abs(x2 - x1)));
+        const date::Date next = current + date::TimeDuration::FromSeconds(share);
+        segments.push_back({x1, current, x2, next});
+        current = next;
+    }
+    return segments;
+}
+
+TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar, bool actual)
+    : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
+    , m_view(&view)
+    , m_pen(MakeObjectPen(task, 1.0))
+    , m_brush(MakeObjectBrush(task, 0.25))
+    , m_calendar(std::move(calendar))
+    , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
+    , m_fontColor(GetObjectFontColor(task))
+    , m_font(MakeObjectFont(task))
+{
+    if (!m_calendar) {
+        m_calendar = std::make_shared<date::Calendar>();
+    }
+    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, "lineMarkerSymbol", {}));
+    m_markerSize = ReadPresentationValue<int>(task, "lineMarkerSize", 0);
+    m_markerDistance = ReadPresentationValue<int>(task, "lineMarkerDistance", 0);
+    m_markerOffset = ReadPresentationValue<int>(task, "lineMarkerOffset", 0);
+    m_showMarkers = !m_nonLinear && m_markerSize > 0 && !m_markerSymbol.isEmpty();
+    const auto* settings = view.GetTimeLocationSettings();
+    // Only the rectangles of a non-linear task carry the label.
+    if (m_nonLinear && (!settings || settings->showTaskLabels())) {
+        m_label = MakeObjectLabel(task, view);
+    }
+    const domain::Location* location = task.location();
+    if (m_nonLinear) {
+        boost::icl::interval_set<double> ranges;
+        for (const domain::TaskSegment& segment : segments) {
+            const double a = std::min(segment.start.station, segment.finish.station);
+            const double b = std::max(segment.start.station, segment.finish.station);
+            if (a < b) {
+                ranges.add(boost::icl::interval<double>::right_open(a, b));
+            }
+        }
+        if (!segments.empty() && location) {
+            // The whole time span of the task, also when the segments come
+            // cut into work periods.
+            date::Date start = segments.front().start.time;
+            date::Date finish = segments.front().finish.time;
+            for (const domain::TaskSegment& segment : segments) {
+                start = std::min(start, segment.start.time);
+                finish = std::max(finish, segment.finish.time);
+            }
+            for (const auto& range : ranges) {
+                for (const auto& [x1, x2] : view.GetLocationAxis().MapStationRangeToScene(
+                         *location, range.lower(), range.upper())) {
+                    m_segments.push_back({x1, start, x2, finish});
+                }
+            }
+        }
+    } else if (location) {
+        const bool reverse = task.order() == domain::Task::Order::HIGH && !actual;
+        for (const domain::TaskSegment& segment : segments) {
+            if (!segment.start.time.IsValid() || !segment.finish.time.IsValid()) {
+                continue;
+            }
+            // Stations in ascending order, whichever way the segment was
+            // recorded, then turned for a task that works downwards.
+            double s1 = std::min(segment.start.station, segment.finish.station);
+            double s2 = std::max(segment.start.station, segment.finish.station);
+            if (actual) {
+                s1 = segment.start.station;
+                s2 = segment.finish.station;
+            } else if (reverse) {
+                std::swap(s1, s2);
+            }
+            for (const Segment& piece : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
+                m_segments.push_back(piece);
+            }
+        }
+    }
+    // Continuing pieces at one rate without work between them are one.
+    for (std::size_t i = 1; i < m_segments.size();) {
+        Segment& previous = m_segments[i - 1];
+        const Segment& current = m_segments[i];
+        const bool continues = utils::AreEqual(previous.x2, current.x1)
+            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0
+            && utils::AreEqual(GetSlope(previous, *m_calendar), GetSlope(current, *m_calendar));
+        if (continues) {
+            previous.x2 = current.x2;
+            previous.date2 = current.date2;
+            m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    m_periods.resize(m_segments.size());
+}
+
+double TimeLocationTaskLine::Y(const date::Date& date) const
+{
+    return m_view->GetCalendarAxis().MapToScene(date);
+}
+
+const std::vector<date::Period>& TimeLocationTaskLine::GetPeriods(std::size_t index, date::Interval interval) const
+{
+    if (interval != m_periodInterval) {
+        m_periods.assign(m_segments.size(), std::nullopt);
+        m_periodInterval = interval;
+    }
+    auto& periods = m_periods[index];
+    if (!periods) {
+        const Segment& segment = m_segments[index];
+        periods = date::GetWorkPeriods(*m_calendar, segment.date1, segment.date2, interval, m_firstDayOfWeek);
+    }
+    return *periods;
+}
+
+void TimeLocationTaskLine::BuildPath(
+    const QTransform& /*viewTransform*/, const std::optional<date::Date>& start, double scale)
+{
+    m_path = QPainterPath();
+    if (m_nonLinear) {
+        for (const Segment& segment : m_segments) {
+            double y1 = Y(segment.date1);
+            double y2 = Y(segment.date2);
+            if (start) {
+                y1 = Y(*start);
+                const date::Date end = *start + (segment.date2 - segment.date1) * scale;
+                y2 = end.IsValid() ? Y(end) : Y(date::Date::Max());
+            }
+            const double left = std::min(segment.x1, segment.x2);
+            const double right = std::max(segment.x1, segment.x2);
+            m_path.addRect(QRectF(QPointF(left, y1), QPointF(right, y2)));
+        }
+        return;
+    }
+    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        const Segment& segment = m_segments[i];
+        const QPointF first(segment.x1, Y(segment.date1));
+        if (m_path.elementCount() > 0 && utils::AreEqual(m_path.currentPosition().x(), first.x())) {
+            m_path.lineTo(first);
+        } else {
+            m_path.moveTo(first);
+        }
+        const std::vector<date::Period>& periods = GetPeriods(i, interval);
+        double total = 0.0;
+        for (const date::Period& period : periods) {
+            total += static_cast<double>(WholeSeconds(period.first, period.second));
+        }
+        if (periods.empty() || total <= 0.0) {
+            m_path.lineTo(segment.x2, Y(segment.date2));
+            continue;
+        }
+        double x = segment.x1;
+        for (const date::Period& period : periods) {
+            const double advance =
+                (segment.x2 - segment.x1) * static_cast<double>(WholeSeconds(period.first, period.second)) / total;
+            m_path.lineTo(x, Y(period.first));
+            x += advance;
+            m_path.lineTo(x, Y(period.second));
+        }
+        m_path.lineTo(segment.x2, Y(segment.date2));
+    }
+    if (start && !m_segments.empty()) {
+        const double origin = Y(m_segments.front().date1);
+        const double target = Y(*start);
+        m_path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(m_path);
+    }
+}
+
+void TimeLocationTaskLine::UpdateGeometry(
+    const QTransform& viewTransform, std::optional<date::Date> start, double scale)
+{
+    BuildPath(viewTransform, start, scale);
+    HL_ASSERT(!m_path.isEmpty());
+    if (m_nonLinear) {
+        m_labelPath = QPainterPath();
+        for (int i = 0; i + 1 < m_path.elementCount(); i += 5) {
+            // addRect gives a move to the first corner and lines round it.
+            m_labelPath.moveTo(m_path.elementAt(i));
+            m_labelPath.lineTo(m_path.elementAt(i + 1));
+        }
+    } else {
+        m_labelPath = m_path;
+    }
+    m_shape = StrokeLinePath(m_path, viewTransform, m_pen.widthF() + HIT_EXTRA);
+    m_boundsPath = m_showMarkers
+        ? StrokeLinePath(m_path, viewTransform,
+              m_pen.widthF() + HIT_EXTRA + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
+        : m_shape;
+}
+
+std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
+{
+    std::vector<double> fractions;
+    const double distance = std::abs(m_markerDistance);
+    if (pixelLength <= 0.0 || distance <= 0.0) {
+        // No step along the line: one marker where it starts.
+        fractions.push_back(0.0);
+        return fractions;
+    }
+    for (double along = 0.0; along <= pixelLength * (1.0 + 1e-12); along += distance) {
+        fractions.push_back(std::min(1.0, along / pixelLength));
+    }
+    return fractions;
+}
+
+void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& transform) const
+{
+    const QPainterPath path = transform.map(m_labelPath);
+    QFont font = QApplication::font();
+    font.setPointSizeF(m_markerSize);
+    painter.setFont(font);
+    painter.setPen(m_pen.color());
+    for (double fraction : GetMarkerFractions(path.length())) {
+        const double percent = path.percentAtLength(fraction * path.length());
+        const QPointF point = path.pointAtPercent(percent);
+        double angle = -path.angleAtPercent(percent);
+        while (angle <= -90.0) {
+            angle += 180.0;
+        }
+        while (angle > 90.0) {
+            angle -= 180.0;
+        }
+        painter.save();
+        painter.translate(point);
+        painter.rotate(angle);
+        DrawText(painter, QPointF(0.0, -m_markerOffset), Qt::AlignCenter, m_markerSymbol);
+        painter.restore();
+    }
+}
+
+void TimeLocationTaskLine::Paint(QPainter* painter) const
+{
+    const QTransform transform = painter->transform();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
+    painter->setPen(m_pen);
+    painter->setBrush(m_nonLinear ? m_brush : QBrush(Qt::NoBrush));
+    painter->resetTransform();
+    painter->drawPath(transform.map(m_path));
+    if (m_showMarkers) {
+        PaintMarkers(*painter, transform);
+    }
+    painter->restore();
+    if (m_nonLinear && !m_label.isEmpty()) {
+        painter->save();
+        painter->resetTransform();
+        painter->setFont(m_font);
+        painter->setPen(m_fontColor);
+        for (const QPolygonF& rectangle : transform.map(m_path).toSubpathPolygons()) {
+            DrawFittedText(*painter, rectangle.boundingRect(), m_label, Qt::transparent, QColor(255, 255, 255, 230));
+        }
+        painter->restore();
+    }
+}
+
+} // namespace hl::gui

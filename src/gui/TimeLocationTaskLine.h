@@ -1,0 +1,102 @@
+#pragma once
+
+#include "date/Calendar.h"
+#include "date/Date.h"
+#include "date/WeekDay.h"
+#include "domain/TaskSegment.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+#include <QString>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace hl::domain {
+class Location;
+class Task;
+}
+
+namespace hl::gui {
+
+class TimeLocationView;
+
+// The drawn geometry of a task in the time-location chart: a line through
+// stations over working time, or for a non-linear task the rectangles of its
+// station ranges over its time span. Not an item itself: the task and
+// actual items own one and hand it their geometry updates and painting.
+class TimeLocationTaskLine {
+public:
+    // (x1, date1) to (x2, date2): x in scene units of the location axis.
+    struct Segment {
+        double x1 = 0.0;
+        date::Date date1;
+        double x2 = 0.0;
+        date::Date date2;
+    };
+
+    TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
+        const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar, bool actual);
+
+    // With a start, the time extent begins there, stretched by the scale.
+    void UpdateGeometry(const QTransform& viewTransform, std::optional<date::Date> start, double scale);
+    void Paint(QPainter* painter) const;
+    void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
+
+    const QPainterPath& GetPath() const { return m_path; }
+    const QPainterPath& GetShape() const { return m_shape; }
+    const QPainterPath& GetLabelPath() const { return m_labelPath; }
+    const QPainterPath& GetBoundsPath() const { return m_boundsPath; }
+    bool IsNonLinear() const { return m_nonLinear; }
+    const std::vector<Segment>& GetSegments() const { return m_segments; }
+    const QPen& GetPen() const { return m_pen; }
+    const QBrush& GetBrush() const { return m_brush; }
+    bool ShowsMarkers() const { return m_showMarkers; }
+    // The marker places along the label path in pixels, as fractions of its
+    // length; one place at the start for a distance of 0.
+    std::vector<double> GetMarkerFractions(double pixelLength) const;
+
+private:
+    void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
+    const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
+    double Y(const date::Date& date) const;
+    void PaintMarkers(QPainter& painter, const QTransform& transform) const;
+
+    bool m_nonLinear = false;
+    TimeLocationView* m_view;
+    QPainterPath m_path;
+    QPainterPath m_shape;
+    QPainterPath m_labelPath;
+    QPen m_pen;
+    QBrush m_brush;
+    std::vector<Segment> m_segments;
+    std::shared_ptr<date::Calendar> m_calendar;
+    date::WeekDay m_firstDayOfWeek;
+    QString m_markerSymbol;
+    double m_markerSize = 0.0;
+    double m_markerDistance = 0.0;
+    double m_markerOffset = 0.0;
+    bool m_showMarkers = false;
+    QPainterPath m_boundsPath;
+    QString m_label;
+    QColor m_fontColor;
+    QFont m_font;
+    // The work periods of each segment at one axis resolution, kept while
+    // the line lives so that zooming does not ask the calendar again.
+    mutable date::Interval m_periodInterval = date::Interval::Invalid;
+    mutable std::vector<std::optional<std::vector<date::Period>>> m_periods;
+};
+
+// The segments of a station range on the location axis, from s1 to s2, the
+// time shared in proportion to the widths of its pieces.
+std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
+    const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2);
+
+} // namespace hl::gui

@@ -1,0 +1,397 @@
+#include "gui/TimeLocationView.h"
+
+#include "gui/Accessors.h"
+#include "gui/CalendarAxis.h"
+#include "gui/Conversions.h"
+#include "gui/DateText.h"
+#include "gui/DependencyGraphicsItem.h"
+#include "gui/GraphicalViewSupport.h"
+#include "gui/HaulTarget.h"
+#include "gui/LocationAxis.h"
+#include "gui/MovableLabelItem.h"
+#include "gui/NumberText.h"
+#include "gui/ObjectNaming.h"
+#include "gui/TimeLocationActualTask.h"
+#include "gui/TimeLocationTask.h"
+#include "gui/TimeLocationTaskInputHandler.h"
+#include "gui/TimeLocationTaskLine.h"
+
+#include "date/Calendar.h"
+#include "domain/Dependency.h"
+#include "domain/Location.h"
+#include "domain/MaterialDependency.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/Filter.h"
+#include "presentation/Settings.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "utils/Numeric.h"
+
+#include <QGraphicsScene>
+#include <QLocale>
+
+#include <unordered_map>
+
+namespace hl::gui {
+
+namespace {
+
+// A task's label on the time-location chart; hauls drawn to it attach to
+// the task line it labels.
+class TaskLabelItem : public MovableLabelItem, public HaulTarget {
+public:
+    TaskLabelItem(GraphicalView& view, TimeLocationTask& taskItem, const QString& text, bool defaultHinting,
+        domain::Object& object, const QString& key, const QStringList& toolTipProperties)
+        : MovableLabelItem(view, &taskItem, text, defaultHinting, object, key, toolTipProperties, 0.5)
+        , m_taskItem(&taskItem)
+    {
+    }
+
+    QPointF GetAnchorPoint() const override { return m_taskItem->GetAnchorPoint(); }
+
+private:
+    TimeLocationTask* m_taskItem;
+};
+
+const QStringList PLANNED_TOOL_TIP = {"startTime", "finishTime", "duration", "material", "quantity_u"};
+const QStringList SUM_TOOL_TIP = {"startTime", "finishTime", "duration"};
+const QStringList ACTUAL_TOOL_TIP = {"actualStartTime", "actualFinishTime", "material", "actualQuantity_u"};
+
+bool IsProjectRootLocation(const domain::Location& location)
+{
+    const domain::Object* parent = location.parent();
+    return !parent || !parent->parent();
+}
+
+} // namespace
+
+std::vector<domain::TaskSegment> GetActualSegments(const domain::Task& task)
+{
+    std::vector<domain::TaskSegment> segments;
+    for (const auto& [startStation, endStation, amount, start, finish] : task.actuals()) {
+        if (amount == 0.0) {
+            continue;
+        }
+        domain::TaskSegment segment;
+        segment.start.station = startStation;
+        segment.finish.station = endStation;
+        if (start.IsValid() && finish.IsValid()) {
+            segment.start.time = start;
+            segment.finish.time = finish;
+        }
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+TimeLocationView::TimeLocationView(DocumentViewManager& manager)
+    : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
+{
+    m_locationAxis = new LocationAxis(this);
+    SetHorizontalAxis(m_locationAxis);
+    m_calendarAxis = new CalendarAxis(this);
+    SetVerticalAxis(m_calendarAxis);
+    // Every zoom step changes the extent of every line and label; a spatial
+    // index would be rebuilt item by item each time.
+    GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
+}
+
+TimeLocationView::~TimeLocationView()
+{
+    RemoveFromManager();
+}
+
+const presentation::TimeLocationViewSettings* TimeLocationView::GetTimeLocationSettings() const
+{
+    return dynamic_cast<const presentation::TimeLocationViewSettings*>(GetViewSettings());
+}
+
+const serialization::StateObject* TimeLocationView::GetViewSettings() const
+{
+    const presentation::Settings* settings = GetSettings();
+    return settings ? settings->timeLocationViewSettings() : nullptr;
+}
+
+serialization::StateObject* TimeLocationView::GetViewSettings()
+{
+    presentation::Settings* settings = GetSettings();
+    return settings ? settings->timeLocationViewSettings() : nullptr;
+}
+
+bool TimeLocationView::Insert(const boost::uuids::uuid& classId)
+{
+    if (classId == domain::Task::ClassId() && GetSceneWidget()) {
+        SetInputHandler(std::make_unique<TimeLocationTaskInputHandler>(*this));
+        return true;
+    }
+    return GraphicalView::Insert(classId);
+}
+
+bool TimeLocationView::IsModeAvailable(InputMode mode) const
+{
+    if (mode == InputMode::Split) {
+        return GetSceneWidget() != nullptr;
+    }
+    return GraphicalView::IsModeAvailable(mode);
+}
+
+date::Date TimeLocationView::GetDateAtCoordinate(double coordinate) const
+{
+    return ToDate(m_calendarAxis->MapFromScene(coordinate).toDateTime());
+}
+
+bool TimeLocationView::IsInFilter(const domain::Task& task) const
+{
+    const presentation::Filter* filter = GetActiveFilter();
+    return !filter || filter->IsPresent(task);
+}
+
+std::vector<domain::Task*> TimeLocationView::GetFilteredTasks() const
+{
+    std::vector<domain::Task*> tasks;
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return tasks;
+    }
+    if (const presentation::Filter* filter = GetActiveFilter()) {
+        filter->Update(false);
+    }
+    for (domain::Task* task : project->GetTasks(true)) {
+        if (IsInFilter(*task)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+bool TimeLocationView::HasDrawableLocation(const domain::Task& task, bool actual) const
+{
+    const domain::Location* location = task.location();
+    if (!location || IsProjectRootLocation(*location)) {
+        return false;
+    }
+    if (!actual) {
+        const std::optional<double> start = task.GetStartStation();
+        const std::optional<double> end = task.GetEndStation();
+        if (!start || !end || !(*start < *end) || utils::AreEqual(*start, *end)) {
+            return false;
+        }
+    }
+    return m_locationAxis->HasLocation(*location);
+}
+
+bool TimeLocationView::IsPlannedTaskShown(const domain::Task& task, bool ignoreVisibility) const
+{
+    const domain::Location* location = task.location();
+    return IsInFilter(task) && location && m_locationAxis->HasLocation(*location)
+        && (ignoreVisibility || IsObjectVisible(task)) && !task.IsSumTask()
+        && (task.startTime().IsValid() || task.finishTime().IsValid() || task.duration().IsValid())
+        && HasDrawableLocation(task, false);
+}
+
+bool TimeLocationView::IsActualTaskShown(const domain::Task& task) const
+{
+    if (!IsInFilter(task)) {
+        return false;
+    }
+    bool drawable = false;
+    for (const domain::TaskSegment& segment : GetActualSegments(task)) {
+        if (segment.start.time.IsValid() && segment.finish.time.IsValid()
+            && !utils::AreEqual(segment.start.station, segment.finish.station)) {
+            drawable = true;
+            break;
+        }
+    }
+    const domain::Location* location = task.location();
+    return drawable && task.mustHaul() && location && m_locationAxis->HasLocation(*location)
+        && IsObjectVisible(task) && !task.IsSumTask() && task.actualStartTime().IsValid()
+        && task.actualFinishTime().IsValid() && HasDrawableLocation(task, true) && !task.actuals().empty();
+}
+
+TimeLocationView::Tasks TimeLocationView::GetPlannedTasks() const
+{
+    Tasks tasks;
+    for (const domain::Task* task : GetFilteredTasks()) {
+        if (IsPlannedTaskShown(*task, false)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+TimeLocationView::Tasks TimeLocationView::GetActualTasks() const
+{
+    Tasks tasks;
+    for (const domain::Task* task : GetFilteredTasks()) {
+        if (IsActualTaskShown(*task)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+std::shared_ptr<date::Calendar> TimeLocationView::GetCalendarCopy(const date::Calendar& calendar)
+{
+    auto& copy = m_calendarCopies[&calendar];
+    if (!copy) {
+        copy = std::make_shared<date::Calendar>(calendar);
+    }
+    return copy;
+}
+
+void TimeLocationView::UpdateScene(QGraphicsScene& scene)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    using Mode = presentation::ViewSettings::DisplayMode;
+    const Mode mode = settings ? settings->displayMode() : Mode::PLAN;
+    const Tasks planned = GetPlannedTasks();
+    if (mode != Mode::ACTUALS) {
+        AddTaskItems(scene, planned);
+        if (settings && settings->showSumTaskRectangles()) {
+            AddSumTaskItems(scene);
+        }
+    }
+    AddDependencyItems(scene);
+    if (mode != Mode::PLAN) {
+        AddActualItems(scene, GetActualTasks());
+    }
+    m_calendarCopies.clear();
+}
+
+void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    for (const domain::Task* task : tasks) {
+        auto& object = const_cast<domain::Task&>(*task);
+        const domain::Calendar* calendar = task->calendar();
+        auto* item = new TimeLocationTask(*this, *task,
+            domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span),
+            calendar ? GetCalendarCopy(*calendar) : std::make_shared<date::Calendar>());
+        scene.addItem(item);
+        AddItem(item, &object);
+        if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
+            continue;
+        }
+        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        if (text.isEmpty()) {
+            continue;
+        }
+        auto* label = new TaskLabelItem(*this, *item, text, false, object, key, PLANNED_TOOL_TIP);
+        scene.addItem(label);
+        AddItem(label, &object);
+    }
+}
+
+void TimeLocationView::AddSumTaskItems(QGraphicsScene& scene)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    for (domain::Task* task : GetFilteredTasks()) {
+        if (!IsObjectVisible(*task) || !task->IsSumTask() || !task->startTime().IsValid()
+            || !task->finishTime().IsValid()) {
+            continue;
+        }
+        std::vector<const domain::Task*> children;
+        for (const domain::Task* child : task->GetTasks(true)) {
+            if (IsPlannedTaskShown(*child, true)) {
+                children.push_back(child);
+            }
+        }
+        if (children.empty()) {
+            continue;
+        }
+        auto* item = new TimeLocationTask(*this, *task, children);
+        item->setZValue(-10.0);
+        scene.addItem(item);
+        AddItem(item, task);
+        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        if (!text.isEmpty() && !item->GetPath().isEmpty()) {
+            auto* label = new TaskLabelItem(*this, *item, text, true, *task, key, SUM_TOOL_TIP);
+            scene.addItem(label);
+            AddItem(label, task);
+        }
+    }
+}
+
+void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
+{
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    std::unordered_map<const domain::Task*, TaskItem*> items;
+    for (const auto& [item, objects] : GetItemObjects()) {
+        if (auto* taskItem = dynamic_cast<TaskItem*>(item)) {
+            items.emplace(&taskItem->GetTask(), taskItem);
+        }
+    }
+    const auto shown = [&items](const domain::Task* task) { return task && items.count(task) != 0; };
+    for (domain::Dependency* dependency : project->GetDependencies()) {
+        if (shown(dependency->GetPredecessor()) && shown(dependency->successor()) && IsObjectVisible(*dependency)) {
+            auto* arrow = new DependencyGraphicsItem(*this, items.at(dependency->GetPredecessor()),
+                items.at(dependency->successor()), dependency->type(),
+                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft,
+                dependency);
+            scene.addItem(arrow);
+            AddItem(arrow, dependency);
+        }
+    }
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    if (settings && settings->showMaterialDependencies()) {
+        for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
+            if (shown(link.predecessor) && shown(link.successor)) {
+                auto* arrow = new DependencyGraphicsItem(*this, items.at(link.predecessor), items.at(link.successor),
+                    domain::DependencyType::FinishStart, domain::DependencyHardness::Material, nullptr);
+                scene.addItem(arrow);
+            }
+        }
+    }
+}
+
+void TimeLocationView::AddActualItems(QGraphicsScene& scene, const Tasks& tasks)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const QString key = MakeSettingsKey(QStringLiteral("actualLabelPosition"));
+    for (const domain::Task* task : tasks) {
+        auto& object = const_cast<domain::Task&>(*task);
+        const domain::Calendar* calendar = task->calendar();
+        auto* item = new TimeLocationActualTask(*this, *task, GetActualSegments(*task),
+            calendar ? GetCalendarCopy(*calendar) : std::make_shared<date::Calendar>());
+        scene.addItem(item);
+        AddItem(item, &object);
+        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        if (!text.isEmpty()) {
+            auto* label = new MovableLabelItem(*this, item, text, false, object, key, ACTUAL_TOOL_TIP, 0.5);
+            scene.addItem(label);
+            AddItem(label, &object);
+        }
+    }
+}
+
+QString TimeLocationView::MakePositionIndicatorText(const QPointF& scenePoint) const
+{
+    QStringList parts;
+    for (const auto& [location, station] : m_locationAxis->GetStationsAt(scenePoint.x())) {
+        parts.append(QStringLiteral("%1: %2").arg(
+            QString::fromStdString(location->GetName()), ToString(station, QLocale(), -1, false)));
+    }
+    parts.append(ToString(m_calendarAxis->MapFromScene(scenePoint.y()).toDateTime(), QString()));
+    return parts.join(QStringLiteral("; "));
+}
+
+Legend::Items TimeLocationView::MakeLegendItems() const
+{
+    return MakeDependencyLegendItems();
+}
+
+QRectF TimeLocationView::GetDefaultViewRect() const
+{
+    const double margin = m_locationAxis->GetMarginRatio();
+    return MakeDefaultTimeRect(*m_calendarAxis, -margin, 1.0 + margin);
+}
+
+} // namespace hl::gui

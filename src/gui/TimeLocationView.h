@@ -1,0 +1,85 @@
+#pragma once
+
+#include "gui/GraphicalView.h"
+
+#include "domain/TaskSegment.h"
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace hl::date {
+class Calendar;
+}
+namespace hl::domain {
+class Task;
+}
+namespace hl::presentation {
+class TimeLocationViewSettings;
+}
+
+namespace hl::gui {
+
+class CalendarAxis;
+class LocationAxis;
+
+// The time-location chart: stations of the active locations across, dates
+// down. Tasks are sloped lines (or boxes, or translucent rectangles), summary
+// tasks shaded rectangles, actual progress dotted lines, dependencies red
+// arrows; lines carry labels that slide along them. Tasks are moved,
+// resized, linked and drawn in with the mouse.
+class TimeLocationView : public GraphicalView {
+    Q_OBJECT
+
+public:
+    using Tasks = std::vector<const domain::Task*>;
+
+    explicit TimeLocationView(DocumentViewManager& manager);
+    ~TimeLocationView() override;
+
+    LocationAxis& GetLocationAxis() const { return *m_locationAxis; }
+    CalendarAxis& GetCalendarAxis() const { return *m_calendarAxis; }
+    const presentation::TimeLocationViewSettings* GetTimeLocationSettings() const;
+
+    bool Insert(const boost::uuids::uuid& classId) override;
+    const serialization::StateObject* GetViewSettings() const override;
+    serialization::StateObject* GetViewSettings() override;
+    ObjectSet GetObjects() const override { return GetDisplayedObjects(); }
+    bool SupportsActiveLocation() const override { return true; }
+    bool SupportsActiveFilter() const override { return true; }
+    bool IsModeAvailable(InputMode mode) const override;
+    date::Date GetDateAtCoordinate(double coordinate) const override;
+    void UpdateScene(QGraphicsScene& scene) override;
+    QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
+    Legend::Items MakeLegendItems() const override;
+    QRectF GetDefaultViewRect() const override;
+
+    // The tasks in the active filter that are drawn as planned lines or
+    // boxes, and those drawn as actual lines, in project order.
+    Tasks GetPlannedTasks() const;
+    Tasks GetActualTasks() const;
+    bool IsPlannedTaskShown(const domain::Task& task, bool ignoreVisibility) const;
+    bool IsActualTaskShown(const domain::Task& task) const;
+    bool HasDrawableLocation(const domain::Task& task, bool actual) const;
+    // One shared copy per calendar while a scene is built.
+    std::shared_ptr<date::Calendar> GetCalendarCopy(const date::Calendar& calendar);
+
+private:
+    void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
+    void AddSumTaskItems(QGraphicsScene& scene);
+    void AddDependencyItems(QGraphicsScene& scene);
+    void AddActualItems(QGraphicsScene& scene, const Tasks& tasks);
+    bool IsInFilter(const domain::Task& task) const;
+    std::vector<domain::Task*> GetFilteredTasks() const;
+
+    LocationAxis* m_locationAxis = nullptr;
+    CalendarAxis* m_calendarAxis = nullptr;
+    std::unordered_map<const date::Calendar*, std::shared_ptr<date::Calendar>> m_calendarCopies;
+};
+
+// The recorded progress of the task as segments: one per record with an
+// amount, with its station span and, when both are valid, its dates.
+std::vector<domain::TaskSegment> GetActualSegments(const domain::Task& task);
+
+} // namespace hl::gui
