@@ -2,6 +2,7 @@
 // cache, a large PDF page, and discarding a renderer whose server stalls.
 
 #include "GuiBenchApplication.h"
+#include "LoopbackFeedServer.h"
 
 #include "domain/Project.h"
 #include "geometry/CoordinateSystemManager.h"
@@ -18,11 +19,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QThread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -176,38 +172,16 @@ void BM_RenderA1PdfPage(benchmark::State& state)
 }
 BENCHMARK(BM_RenderA1PdfPage)->Unit(benchmark::kMillisecond);
 
-// A server on the loopback address that takes connections and never answers.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(m_socket, 64);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(m_socket); }
-    QString GetAddress() const { return QStringLiteral("http://127.0.0.1:%1/wms?layers=a").arg(m_port); }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
 void BM_DiscardStalledRenderer(benchmark::State& state)
 {
     bench::EnsureGuiBenchApplication();
     MercatorDocument document;
-    SilentServer server;
+    hl::gui::test::LoopbackFeedServer server(
+        [](const QString&) { return hl::gui::test::LoopbackFeedServer::Answer {200, "image/png", {}, true}; });
     QImage screen(400, 300, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        auto provider = std::make_unique<WmsProvider>(server.GetAddress());
+        auto provider = std::make_unique<WmsProvider>(server.GetBaseAddress() + QStringLiteral("wms?layers=a"));
         {
             QPainter painter(&screen);
             painter.setClipRect(0, 0, 400, 300);
