@@ -40,6 +40,8 @@ struct ApplicationSettings {
     bool autoUpdate = true;
     int tileCacheSize = 256;
     int diskCacheSize = 52428800;
+    // How long a background map render waits for its server; not stored.
+    int mapRequestLimitMs = 10000;
     bool invertZoomModifier = false;
     int updateChannel = 3;
     ClassNameLists contextMenuProperties;

@@ -1,4 +1,5 @@
 #include "gui/Document.h"
+#include "gui/RenderManagers.h"
 
 #include "gui/ApplicationSettings.h"
 #include "gui/AutoSaveName.h"
@@ -171,6 +172,9 @@ void Document::FinishConstruction()
     m_autoSaveTimer->setTimerType(Qt::PreciseTimer);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &Document::AutoSave);
     connect(this, &Document::Modified, this, &Document::OnHistoryChanged);
+    m_pdfRenderManager = std::make_unique<PdfRenderManager>();
+    m_tileMapRenderManager = std::make_unique<TileMapRenderManager>();
+    m_wmsRenderManager = std::make_unique<WmsRenderManager>();
 }
 
 Document::~Document()
@@ -184,6 +188,9 @@ Document::~Document()
     }
     DropSaveWatcher();
     m_saveFuture = QFuture<void>();
+    m_wmsRenderManager.reset();
+    m_tileMapRenderManager.reset();
+    m_pdfRenderManager.reset();
     m_lock.reset();
     m_stateManager.reset();
 }

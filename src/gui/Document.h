@@ -31,7 +31,10 @@ class StateObject;
 
 namespace hl::gui {
 
+class PdfRenderManager;
 class StatusMessage;
+class TileMapRenderManager;
+class WmsRenderManager;
 class WriteCancellation;
 
 // One open project: its objects with their history, the file it came from,
@@ -69,6 +72,10 @@ public:
     domain::Project* GetProject() const { return m_project; }
     presentation::Settings* GetSettings() const { return m_settings; }
     serialization::StateManager& GetStateManager() const { return *m_stateManager; }
+    // The background renderers of the project's images, tile maps and WMS maps.
+    PdfRenderManager& GetPdfRenderManager() const { return *m_pdfRenderManager; }
+    TileMapRenderManager& GetTileMapRenderManager() const { return *m_tileMapRenderManager; }
+    WmsRenderManager& GetWmsRenderManager() const { return *m_wmsRenderManager; }
 
     // A new, unnamed and read-only document made from a template file.
     static std::unique_ptr<Document> CreateFromTemplate(const QString& fileName);
@@ -150,6 +157,9 @@ private:
     // The objects made or changed since their invariants were last checked;
     // the objects of a loaded file were checked by the reader.
     serialization::DiffStats::IdSet m_uncheckedIds;
+    std::unique_ptr<PdfRenderManager> m_pdfRenderManager;
+    std::unique_ptr<TileMapRenderManager> m_tileMapRenderManager;
+    std::unique_ptr<WmsRenderManager> m_wmsRenderManager;
 };
 
 } // namespace hl::gui

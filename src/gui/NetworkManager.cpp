@@ -1,24 +1,69 @@
 #include "gui/NetworkManager.h"
 
 #include "gui/Accessors.h"
+#include "gui/ApplicationSettings.h"
 #include "gui/Exception.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace hl::gui {
 
 static bool IsObjectInCurrentThread(const QObject* object)
 {
     return object != nullptr && IsObjectThread(*object);
+}
+
+// Living managers hold distinct slots, so no two disk caches share a folder;
+// a slot is free again when its manager goes, so folders are reused later.
+static std::mutex slotMutex;
+static std::set<int> usedSlots;
+
+static int TakeSlot()
+{
+    const std::lock_guard lock(slotMutex);
+    int slot = 0;
+    while (usedSlots.count(slot) != 0) {
+        ++slot;
+    }
+    usedSlots.insert(slot);
+    return slot;
+}
+
+static void FreeSlot(int slot)
+{
+    const std::lock_guard lock(slotMutex);
+    usedSlots.erase(slot);
+}
+
+NetworkManager::NetworkManager()
+    : m_access(new QNetworkAccessManager(this))
+    , m_cache(new QNetworkDiskCache(this))
+    , m_slot(TakeSlot())
+{
+    m_cache->setMaximumCacheSize(GetApplicationSettings().diskCacheSize);
+    m_cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                               + QStringLiteral("/network/%1").arg(m_slot));
+    m_access->setCache(m_cache);
+}
+
+NetworkManager::~NetworkManager()
+{
+    FreeSlot(m_slot);
 }
 
 NetworkManager& NetworkManager::GetInstance()
@@ -39,18 +84,101 @@ NetworkManager& NetworkManager::GetInstance()
     return *instance;
 }
 
-void NetworkManager::Post(const QNetworkRequest& request, const QByteArray& body, QObject* receiver,
-                          ReplyHandler handler, bool throwOnError)
+QString NetworkManager::GetCacheFolder() const
+{
+    return m_cache->cacheDirectory();
+}
+
+QString NetworkManager::MakeLoggedAddress(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+void NetworkManager::CheckAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        const QString message
+            = QCoreApplication::translate("hl::gui::NetworkManager", "Only http and https addresses are fetched: %1")
+                  .arg(MakeLoggedAddress(url));
+        HL_LOG(error) << message.toStdString();
+        throw Exception(message);
+    }
+}
+
+void NetworkManager::Get(const QNetworkRequest& request, const QObject* receiver, ReplyHandler handler,
+                         bool throwOnError) const
 {
     HL_ASSERT(IsObjectInCurrentThread(receiver));
-    QNetworkReply* reply = post(request, body);
-    connect(reply, &QNetworkReply::finished, receiver, [reply, handler = std::move(handler), throwOnError] {
+    CheckAddress(request.url());
+    Watch(m_access->get(request), receiver, std::move(handler), throwOnError);
+}
+
+QNetworkRequest NetworkManager::MakeRequest(const QString& url)
+{
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
+void NetworkManager::Get(const QString& url, const QObject* receiver, ReplyHandler handler, bool throwOnError) const
+{
+    Get(MakeRequest(url), receiver, std::move(handler), throwOnError);
+}
+
+void NetworkManager::Get(const QString& url, const QObject* receiver, ReplyHandler handler,
+                         FailureHandler onFailure) const
+{
+    HL_ASSERT(IsObjectInCurrentThread(receiver));
+    const QNetworkRequest request = MakeRequest(url);
+    CheckAddress(request.url());
+    Watch(m_access->get(request), receiver, std::move(handler), false, std::move(onFailure));
+}
+
+void NetworkManager::Post(const QNetworkRequest& request, const QByteArray& body, const QObject* receiver,
+                          ReplyHandler handler, bool throwOnError) const
+{
+    HL_ASSERT(IsObjectInCurrentThread(receiver));
+    CheckAddress(request.url());
+    Watch(m_access->post(request, body), receiver, std::move(handler), throwOnError);
+}
+
+void NetworkManager::Watch(QNetworkReply* reply, const QObject* receiver, ReplyHandler handler,
+                           bool throwOnError, FailureHandler onFailure) const
+{
+    // A body past the limit is refused as it arrives, before it fills memory.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > MaxReplySize || total > MaxReplySize) {
+            reply->setProperty("hlTooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, receiver,
+        [reply, handler = std::move(handler), throwOnError, onFailure = std::move(onFailure)] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            if (throwOnError) {
-                throw Exception(reply->errorString());
+        QString error;
+        if (reply->property("hlTooLarge").toBool()) {
+            error = QCoreApplication::translate("hl::gui::NetworkManager", "Reply larger than %1 bytes")
+                        .arg(MaxReplySize);
+        } else if (reply->error() != QNetworkReply::NoError) {
+            // Qt's text repeats the whole address; the query may hold keys.
+            error = QStringLiteral("%1 (%2)")
+                        .arg(MakeLoggedAddress(reply->url()))
+                        .arg(static_cast<int>(reply->error()));
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (status.isValid()) {
+                error += QStringLiteral(": HTTP %1").arg(status.toInt());
             }
-            HL_LOG(warning) << "NetworkManager: " << reply->errorString().toStdString();
+        }
+        if (!error.isEmpty()) {
+            error = QCoreApplication::translate("hl::gui::NetworkManager", "Request failed: %1").arg(error);
+            if (throwOnError) {
+                throw Exception(error);
+            }
+            HL_LOG(error) << error.toStdString();
+            if (onFailure) {
+                onFailure(error);
+            }
             return;
         }
         if (handler) {
@@ -61,30 +189,81 @@ void NetworkManager::Post(const QNetworkRequest& request, const QByteArray& body
 
 void NetworkManager::ClearConnectionCache()
 {
-    clearConnectionCache();
+    m_access->clearConnectionCache();
+}
+
+template <>
+QByteArray BlockingRequest<RequestType::Post>(const QNetworkRequest& request, const QByteArray& body, int limitMs)
+{
+    HL_ASSERT(!IsGuiThread());
+    QByteArray result;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] {
+        loop.quit();
+        HL_LOG(warning) << QCoreApplication::translate("hl::gui::NetworkManager", "Request timed out").toStdString();
+    });
+    limit.start(limitMs);
+    bool answered = false;
+    try {
+        NetworkManager::GetInstance().Post(request, body, &loop,
+            [&](const QByteArray& reply) {
+                result = reply;
+                answered = true;
+                loop.quit();
+            },
+            true);
+    } catch (const Exception& exception) {
+        HL_LOG(error) << exception.GetMessage().toStdString();
+        return {};
+    }
+    // A failure is thrown from the reply's handler; this wait still ends at
+    // the limit.
+    while (!answered && limit.isActive()) {
+        try {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        } catch (const Exception& exception) {
+            HL_LOG(warning) << "hl::gui::Exception: " << exception.GetMessage().toStdString();
+        }
+    }
+    return result;
 }
 
 QByteArray BlockingRequest(const QNetworkRequest& request, const QByteArray& body, int limitMs)
 {
     HL_ASSERT(!IsGuiThread());
-    const std::unique_ptr<QNetworkReply> reply(NetworkManager::GetInstance().post(request, body));
+    auto& manager = NetworkManager::GetInstance();
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QByteArray result;
+    std::unique_ptr<Exception> failure;
+    bool finished = false;
+    manager.Post(request, body, &loop,
+        [&](const QByteArray& reply) {
+            result = reply;
+            finished = true;
+            loop.quit();
+        },
+        true);
     limit.start(limitMs);
-    if (!reply->isFinished()) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!finished && limit.isActive()) {
+        try {
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        } catch (const Exception& exception) {
+            failure = std::make_unique<Exception>(exception);
+            break;
+        }
     }
-    if (!reply->isFinished()) {
-        reply->abort();
+    if (failure) {
+        throw *failure;
+    }
+    if (!finished) {
         throw Exception(QCoreApplication::translate("hl::gui::BlockingRequest", "Request timed out"));
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        throw Exception(reply->errorString());
-    }
-    return reply->readAll();
+    return result;
 }
 
 } // namespace hl::gui

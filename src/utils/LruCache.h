@@ -61,6 +61,16 @@ public:
     // Leaves the order of use unchanged.
     bool Contains(const Key& key) const { return m_index.find(key) != m_index.end(); }
 
+    // Visits every entry from the least to the most recently used, leaving
+    // the order unchanged.
+    template <class Visit>
+    void ForEachLeastRecentFirst(Visit&& visit) const
+    {
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+            visit(entry->first, entry->second);
+        }
+    }
+
 private:
     using Entries = std::list<std::pair<Key, Value>>;
 

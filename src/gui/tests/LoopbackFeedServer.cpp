@@ -12,6 +12,17 @@ namespace hl::gui::test {
 LoopbackFeedServer::LoopbackFeedServer(QByteArray body)
     : m_body(std::move(body))
 {
+    Listen();
+}
+
+LoopbackFeedServer::LoopbackFeedServer(Handler handler)
+    : m_handler(std::move(handler))
+{
+    Listen();
+}
+
+void LoopbackFeedServer::Listen()
+{
     m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
@@ -36,6 +47,9 @@ LoopbackFeedServer::~LoopbackFeedServer()
     ::shutdown(m_socket, SHUT_RDWR);
     ::close(m_socket);
     m_thread.join();
+    for (const int client : m_stalled) {
+        ::close(client);
+    }
 }
 
 QString LoopbackFeedServer::GetBaseAddress() const
@@ -71,15 +85,26 @@ void LoopbackFeedServer::Serve()
             }
             request.append(buffer, static_cast<int>(count));
         }
-        QByteArray body;
+        Answer answer;
+        QString path;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
-            m_paths.append(words.size() > 1 ? QString::fromLatin1(words[1]) : QString());
-            body = m_body;
+            path = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
+            m_paths.append(path);
+            answer.body = m_body;
         }
-        const QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        if (m_handler) {
+            answer = m_handler(path);
+        }
+        if (answer.stall) {
+            m_stalled.push_back(client);
+            continue;
+        }
+        const QByteArray& body = answer.body;
+        const QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: "
+            + answer.contentType + "\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body;
         ::send(client, response.constData(), static_cast<size_t>(response.size()), MSG_NOSIGNAL);
         ::close(client);
     }

@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace hl::gui::test {
 
@@ -15,7 +17,18 @@ namespace hl::gui::test {
 // program the gui thread waits for can still fetch from it.
 class LoopbackFeedServer {
 public:
+    struct Answer {
+        int status = 200;
+        QByteArray contentType = "application/xml";
+        QByteArray body;
+        // Never answers: the connection stays open until the server goes.
+        bool stall = false;
+    };
+    // Called on the server's thread with the requested path.
+    using Handler = std::function<Answer(const QString& path)>;
+
     explicit LoopbackFeedServer(QByteArray body);
+    explicit LoopbackFeedServer(Handler handler);
     ~LoopbackFeedServer();
 
     // "http://127.0.0.1:<port>/"
@@ -24,6 +37,7 @@ public:
     void SetBody(const QByteArray& body);
 
 private:
+    void Listen();
     void Serve();
 
     int m_socket = -1;
@@ -31,7 +45,9 @@ private:
     std::atomic<bool> m_stopping {false};
     mutable std::mutex m_mutex;
     QByteArray m_body;
+    Handler m_handler;
     QStringList m_paths;
+    std::vector<int> m_stalled;
     std::thread m_thread;
 };
 
