@@ -17,6 +17,7 @@
 #include "serialization/ObjectFactory.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
+#include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
 #include "utils/Exception.h"
 #include "utils/ProgressScope.h"

@@ -9,6 +9,7 @@
 #include "domain/Task.h"
 #include "geometry/Polygon.h"
 #include "serialization/Memento.h"
+#include "serialization/Property.h"
 #include "serialization/SnapshotObject.h"
 #include "utils/Exception.h"
 
@@ -64,11 +65,14 @@ void HauloraInputArchive::RestoreStyle(domain::Object* object, const serializati
     if (dynamic_cast<domain::Task*>(object) == nullptr) {
         return;
     }
-    if (object->GetProperty("fontFamily") != nullptr) {
-        object->SetProperty<std::any>("GanttView/name/fontFamily", object->GetPropertyValue("fontFamily"));
+    // The font was just set: read it through its properties, not by name, so
+    // that the roll-ups the conversion gathers are not run for each task.
+    if (const serialization::Property* family = object->GetProperty("fontFamily")) {
+        object->SetProperty<std::any>("GanttView/name/fontFamily", family->GetValue());
     }
     for (const auto& [from, to] : HauloraGanttNameFont) {
-        object->SetProperty<std::any>(to, object->GetPropertyValue(from));
+        const serialization::Property* font = object->GetProperty(from);
+        object->SetProperty<std::any>(to, font != nullptr ? font->GetValue() : std::any());
     }
 }
 
