@@ -3,6 +3,7 @@
 
 #include "gui/AsyncRenderer.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "gui/Exception.h"
 #include "gui/NetworkManager.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkRequest>
 #include <QThread>

@@ -8,8 +8,10 @@
 #include "gui/RenderManagers.h"
 #include "gui/TileMapProvider.h"
 #include "gui/WmsProvider.h"
+#include "domain/Project.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
