@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,12 @@ protected:
                 m_fixture->GetView());
         });
     }
-    void TearDown() override { m_fixture.reset(); }
+    void TearDown() override
+    {
+        m_fixture.reset();
+        // Called-off jobs end on their own; none outlives its test.
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     PdfRenderManager& GetPdfManager() { return m_fixture->GetDocument().GetPdfRenderManager(); }
 

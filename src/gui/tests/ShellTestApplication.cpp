@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -34,6 +37,10 @@ void EnsureShellTestApplication()
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane Project"));
         static QTemporaryDir store;
+        // The application is never destroyed, so nothing else waits for the
+        // background jobs (renders, saves, their network threads) before
+        // static destruction begins under them.
+        std::atexit([] { QThreadPool::globalInstance()->waitForDone(30000); });
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
         // Autosave copies and the local socket of a window under test never
