@@ -5,6 +5,7 @@
 //
 //   gui_bench --benchmark_filter='Drawing' --benchmark_repetitions=3
 
+#include "GraphicalViewBenchLoops.h"
 #include "GuiBenchApplication.h"
 
 #include "gui/Accessors.h"
@@ -123,13 +124,7 @@ struct DrawingBenchSetup {
 void BM_DrawingRebuild(benchmark::State& state)
 {
     DrawingBenchSetup setup(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        setup.view->Update();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["items"] = static_cast<double>(setup.view->GetScene().items().size());
+    hl::gui::bench::MeasureRebuild(state, *setup.view);
 }
 BENCHMARK(BM_DrawingRebuild)->Arg(10000)->Unit(benchmark::kMillisecond);
 

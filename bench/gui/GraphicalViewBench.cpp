@@ -5,6 +5,7 @@
 //
 //   gui_bench --benchmark_filter='GraphicalView|CalendarAxis' --benchmark_repetitions=3
 
+#include "GraphicalViewBenchLoops.h"
 #include "GuiBenchApplication.h"
 
 #include "gui/Accessors.h"
@@ -115,26 +116,14 @@ struct GraphicalViewBenchSetup {
 void BM_GraphicalViewRebuild(benchmark::State& state)
 {
     GraphicalViewBenchSetup setup(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        setup.view->Update();
-        // The event loop runs between two rebuilds (the scene polishes its
-        // new items there); it is no part of a rebuild.
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["items"] = static_cast<double>(setup.view->GetScene().items().size());
+    hl::gui::bench::MeasureRebuild(state, *setup.view);
 }
 BENCHMARK(BM_GraphicalViewRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_GraphicalViewPaint(benchmark::State& state)
 {
     GraphicalViewBenchSetup setup(static_cast<int>(state.range(0)));
-    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
-    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        sceneWidget.RenderTo(&frame);
-    }
+    hl::gui::bench::MeasurePaint(state, *setup.view);
 }
 BENCHMARK(BM_GraphicalViewPaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

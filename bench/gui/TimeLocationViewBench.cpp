@@ -7,6 +7,7 @@
 // Targets: rebuild of 10,000 tasks 250 ms, a frame 16 ms, a drag step 5 ms,
 // a zoom step over 5,000 lines 100 ms.
 
+#include "GraphicalViewBenchLoops.h"
 #include "GuiBenchApplication.h"
 
 #include "gui/Accessors.h"
@@ -106,24 +107,14 @@ struct TimeLocationBenchSetup {
 void BM_TimeLocationRebuild(benchmark::State& state)
 {
     TimeLocationBenchSetup setup(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        setup.view->Update();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["items"] = static_cast<double>(setup.view->GetScene().items().size());
+    hl::gui::bench::MeasureRebuild(state, *setup.view);
 }
 BENCHMARK(BM_TimeLocationRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_TimeLocationPaint(benchmark::State& state)
 {
     TimeLocationBenchSetup setup(static_cast<int>(state.range(0)));
-    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
-    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        sceneWidget.RenderTo(&frame);
-    }
+    hl::gui::bench::MeasurePaint(state, *setup.view);
 }
 BENCHMARK(BM_TimeLocationPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
 
