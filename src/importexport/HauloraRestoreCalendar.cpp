@@ -8,6 +8,7 @@
 #include "date/WorkWeekGenerator.h"
 #include "domain/Calendar.h"
 #include "serialization/Memento.h"
+#include "serialization/SnapshotObject.h"
 #include "utils/Exception.h"
 
 #include <boost/endian/conversion.hpp>

@@ -4,6 +4,7 @@
 #include "gui/CalendarWidget.h"
 #include "gui/Conversions.h"
 #include "gui/DateSpanWidget.h"
+#include "gui/DateText.h"
 #include "gui/DateTimeEdit.h"
 #include "date/WorkWeekGenerator.h"
 #include "date/Calendar.h"
