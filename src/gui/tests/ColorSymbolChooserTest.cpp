@@ -110,7 +110,7 @@ TEST_F(ColorChooserTest, CancellingMoreColorsEmitsNothing)
     picker.show();
     QSignalSpy picked(&picker, &ColorPickerWidget::Picked);
     bool dialogSeen = false;
-    QTimer::singleShot(0, [&dialogSeen] {
+    QTimer::singleShot(0, hl::gui::test::GetTestScope(), [&dialogSeen] {
         if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
             dialogSeen = true;
             dialog->reject();

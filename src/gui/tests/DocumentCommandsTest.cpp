@@ -111,7 +111,7 @@ protected:
     // its text and saving its picture.
     static void PressInNextBox(const QString& button, QString* text, const QString& picture = {})
     {
-        QTimer::singleShot(20, [=] {
+        QTimer::singleShot(20, GetTestScope(), [=] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
                 PressInNextBox(button, text, picture);
@@ -367,7 +367,7 @@ TEST_F(DocumentCommandsTest, DataSentByTheOfficeProgramReachTheImport)
     std::function<void()> choose = [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() != "ServerImportDialog") {
-            QTimer::singleShot(20, choose);
+            QTimer::singleShot(20, GetTestScope(), choose);
             return;
         }
         for (auto* link : modal->findChildren<QCommandLinkButton*>()) {
@@ -377,7 +377,7 @@ TEST_F(DocumentCommandsTest, DataSentByTheOfficeProgramReachTheImport)
             }
         }
     };
-    QTimer::singleShot(20, choose);
+    QTimer::singleShot(20, GetTestScope(), choose);
     QLocalSocket client;
     client.connectToServer(server.GetSocketPath());
     ASSERT_TRUE(client.waitForConnected(5000));

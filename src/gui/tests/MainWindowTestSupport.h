@@ -6,6 +6,8 @@
 
 #include <QToolButton>
 
+#include "ShellTestApplication.h"
+
 #include "gui/DocumentHandle.h"
 #include "gui/MainWindow.h"
 
@@ -62,7 +64,7 @@ private:
 template <class Modal>
 void AnswerNextModal(const std::function<void(Modal*)>& answer, QDeadlineTimer deadline = QDeadlineTimer(5000))
 {
-    QTimer::singleShot(20, [answer, deadline] {
+    QTimer::singleShot(20, GetTestScope(), [answer, deadline] {
         if (auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget())) {
             answer(modal);
         } else if (!deadline.hasExpired()) {

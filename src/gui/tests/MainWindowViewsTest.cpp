@@ -90,7 +90,7 @@ protected:
     QStringList ContextMenuTexts(hl::gui::View& view, const QString& pictureName, QString* defaultText = nullptr)
     {
         QStringList texts;
-        QTimer::singleShot(50, [&] {
+        QTimer::singleShot(50, test::GetTestScope(), [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) {
                 return;

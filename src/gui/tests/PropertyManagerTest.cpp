@@ -491,7 +491,7 @@ TEST_F(PropertyRegistryTest, ToolTipsAndContextMenusShowDisplayNames)
     view.resize(300, 200);
     view.Select({cut});
     QStringList texts;
-    QTimer::singleShot(50, [&] {
+    QTimer::singleShot(50, test::GetTestScope(), [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) {
             return;

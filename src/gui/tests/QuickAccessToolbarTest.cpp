@@ -80,7 +80,7 @@ protected:
     void RunChooser(const std::function<void(hl::gui::ListBuilderDialog&)>& hand)
     {
         bool handled = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, hl::gui::test::GetTestScope(), [&] {
             auto* dialog = qobject_cast<hl::gui::ListBuilderDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             hand(*dialog);

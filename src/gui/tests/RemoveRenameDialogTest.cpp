@@ -53,7 +53,7 @@ protected:
     // Runs the action while the next modal dialog gets the answer.
     static void AnswerNextDialog(const std::function<void(QDialog&)>& answer, const std::function<void()>& action)
     {
-        QTimer::singleShot(0, [answer] {
+        QTimer::singleShot(0, test::GetTestScope(), [answer] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 answer(*dialog);
             }

@@ -76,7 +76,7 @@ protected:
     // Waits for the choice dialog and presses the named button in it.
     static void AnswerChoice(const QString& button, bool* seen, const QString& picture = {})
     {
-        QTimer::singleShot(20, [=] {
+        QTimer::singleShot(20, GetTestScope(), [=] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal->objectName() != "ServerImportDialog") {
                 AnswerChoice(button, seen, picture);
@@ -223,7 +223,7 @@ TEST_F(ServerTest, WithoutAProjectTheUserMakesOneFirst)
     std::function<void()> answer = [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() != "ServerImportDialog") {
-            QTimer::singleShot(20, answer);
+            QTimer::singleShot(20, GetTestScope(), answer);
             return;
         }
         offered = false;
@@ -237,7 +237,7 @@ TEST_F(ServerTest, WithoutAProjectTheUserMakesOneFirst)
             }
         }
     };
-    QTimer::singleShot(20, answer);
+    QTimer::singleShot(20, GetTestScope(), answer);
     Send("ImportOstrelOfficeData " + MakeExchangeFile("one", "data").toUtf8());
     ASSERT_TRUE(RunEventsUntil([&] { return !m_target.imports.isEmpty(); }));
     EXPECT_TRUE(seen);
@@ -251,7 +251,7 @@ TEST_F(ServerTest, ASilentClientDoesNotHoldTheEventLoop)
     client.connectToServer(m_server->GetSocketPath());
     ASSERT_TRUE(client.waitForConnected(5000));
     bool ticked = false;
-    QTimer::singleShot(100, [&] { ticked = true; });
+    QTimer::singleShot(100, GetTestScope(), [&] { ticked = true; });
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(RunEventsUntil([&] { return ticked; }, 2000));

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace hl::gui::test {
@@ -55,6 +57,37 @@ void EnsureShellTestApplication()
         return true;
     }();
     (void)ready;
+}
+
+namespace {
+
+std::unique_ptr<QObject>& TestScopeStorage()
+{
+    static std::unique_ptr<QObject> scope;
+    return scope;
+}
+
+// Ends the test's scope once the test and its fixture are gone.
+class TestScopeEnder : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override { TestScopeStorage().reset(); }
+};
+
+} // namespace
+
+QObject* GetTestScope()
+{
+    EnsureShellTestApplication();
+    static const bool listening = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TestScopeEnder);
+        return true;
+    }();
+    (void)listening;
+    std::unique_ptr<QObject>& scope = TestScopeStorage();
+    if (!scope) {
+        scope = std::make_unique<QObject>();
+    }
+    return scope.get();
 }
 
 QString GetTestArtifactsFolder()

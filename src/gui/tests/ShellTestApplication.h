@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace hl::gui::test {
 
 // The application object of the shell's tests, made on first use when the
@@ -9,6 +11,12 @@ namespace hl::gui::test {
 // store, data folder (autosave copies) and runtime folder (local sockets) lie
 // in a folder of its own, never the real ones.
 void EnsureShellTestApplication();
+
+// An object that lives until the running test ends. Timers that wait for a
+// dialog or a menu take it as their context: one whose dialog never came is
+// dropped with its test instead of answering a later test's dialog with
+// references into a finished test.
+QObject* GetTestScope();
 
 // The folder of test pictures under the build folder, made when missing.
 QString GetTestArtifactsFolder();

@@ -64,7 +64,7 @@ enum class StartupAnswer { Blank, Template, Open, FirstRecent, SecondRecent, Can
 void AnswerStartupDialog(StartupAnswer answer, bool tick, const QString& picture = {},
     QDeadlineTimer deadline = QDeadlineTimer(5000))
 {
-    QTimer::singleShot(20, [=] {
+    QTimer::singleShot(20, GetTestScope(), [=] {
         auto* dialog = qobject_cast<StartupDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             if (!deadline.hasExpired()) {
@@ -202,7 +202,7 @@ TEST_F(StartupDialogTest, SwitchedOffItShowsNothing)
 {
     hl::gui::GetApplicationSettings().showStartupDialog = false;
     bool shown = false;
-    QTimer::singleShot(200, [&shown] {
+    QTimer::singleShot(200, GetTestScope(), [&shown] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             shown = true;
             modal->close();
