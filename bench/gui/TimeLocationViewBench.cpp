@@ -150,7 +150,11 @@ void BM_TimeLocationDragStep(benchmark::State& state)
         state.SkipWithError("no task item");
         return;
     }
+    // The view shows the task, so the press lands on its line.
     const QPainterPath path = item->GetPath();
+    const QRectF bounds = path.boundingRect();
+    setup.view->GetSceneWidget()->SetViewRect(bounds.adjusted(-bounds.width(), -bounds.height(), bounds.width(), bounds.height()));
+    QCoreApplication::processEvents();
     const QPoint press = setup.view->GetSceneWidget()->MapFromScene(path.pointAtPercent(0.5));
     setup.SendMouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
     setup.SendMouse(QEvent::MouseMove, press + QPoint(0, 20), Qt::NoButton, Qt::LeftButton);
