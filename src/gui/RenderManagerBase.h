@@ -1,12 +1,5 @@
 #pragma once
 
-#include "gui/Accessors.h"
-#include "gui/AsyncRenderer.h"
-#include "gui/Document.h"
-#include "serialization/DiffStats.h"
-#include "serialization/HistoryManager.h"
-#include "serialization/ObjectManager.h"
-#include "serialization/StateManager.h"
 #include "signals/Observer.h"
 
 #include <QObject>
@@ -17,87 +10,64 @@
 #include <memory>
 #include <unordered_map>
 
+namespace hl::serialization {
+class HistoryManager;
+class StateObject;
+class DiffStats;
+} // namespace hl::serialization
+
 namespace hl::gui {
+
+class AsyncRenderer;
 
 using ObjectIdType = boost::uuids::uuid;
 
-// Keeps one background renderer per object of class T of the open project,
-// made on first use and discarded when a commit, undo or redo reports the
-// object, so that the next paint renders its new state. GUI thread only.
-template <class T>
+// Keeps one background renderer per object of the open project that the
+// manager renders, made on first use and discarded when a commit, undo or
+// redo reports the object, so that the next paint renders its new state.
+// GUI thread only.
 class RenderManagerBase : public QObject, public signals::Observer {
+    Q_OBJECT
+
 public:
-    ~RenderManagerBase() override
-    {
-        for (auto& [id, renderer] : m_renderers) {
-            Discard(*renderer);
-        }
-        m_renderers.clear();
-        DisconnectAll();
-    }
+    RenderManagerBase();
+    ~RenderManagerBase() override;
 
     // The object's renderer, made now when needed; null without a document,
     // for an id of no object or of another class, or when none can be made.
-    AsyncRenderer* GetRenderer(const ObjectIdType& objectId)
-    {
-        const auto found = m_renderers.find(objectId);
-        if (found != m_renderers.end()) {
-            return found->second.get();
-        }
-        Document* document = GetDocument();
-        if (document == nullptr) {
-            return nullptr;
-        }
-        auto* object = dynamic_cast<T*>(document->GetStateManager().GetObjectManager().GetObject(objectId));
-        if (object == nullptr) {
-            return nullptr;
-        }
-        serialization::HistoryManager& history = object->GetStateManager().GetHistoryManager();
-        if (m_history != &history) {
-            history.GetChangedSignal().Connect(*this, [this](const serialization::DiffStats& stats) { OnDiffStats(stats); });
-            m_history = &history;
-        }
-        std::unique_ptr<AsyncRenderer> renderer(CreateRenderer(*object));
-        if (!renderer) {
-            return nullptr;
-        }
-        QObject::connect(renderer.get(), &AsyncRenderer::RenderFinished, this,
-            [this, objectId] { NotifyRenderFinished(objectId); });
-        return m_renderers.emplace(objectId, std::move(renderer)).first->second.get();
-    }
+    AsyncRenderer* GetRenderer(const ObjectIdType& objectId);
 
     // Whether the object has a renderer now.
     bool HasRenderer(const ObjectIdType& objectId) const { return m_renderers.count(objectId) != 0; }
 
     // Discards the renderers of the objects the step created, destroyed or changed.
-    void OnDiffStats(const serialization::DiffStats& stats)
-    {
-        for (const auto* ids : {&stats.created, &stats.destroyed, &stats.changed}) {
-            for (const ObjectIdType& id : *ids) {
-                const auto found = m_renderers.find(id);
-                if (found != m_renderers.end()) {
-                    Discard(*found->second);
-                    m_renderers.erase(found);
-                }
-            }
-        }
-    }
+    void OnDiffStats(const serialization::DiffStats& stats);
+
+Q_SIGNALS:
+    void RenderFinished(hl::gui::ObjectIdType objectId);
 
 protected:
-    // A new renderer owned by the caller, or null.
-    virtual AsyncRenderer* CreateRenderer(const T& object) = 0;
-    virtual void NotifyRenderFinished(const ObjectIdType& objectId) = 0;
+    // A new renderer owned by the caller, or null for an object of another
+    // class or one that cannot be rendered.
+    virtual AsyncRenderer* CreateRenderer(serialization::StateObject& object) = 0;
 
 private:
-    // A stalled server never holds the GUI: the job is called off first.
-    static void Discard(AsyncRenderer& renderer)
-    {
-        renderer.Cancel();
-        renderer.WaitForFinished();
-    }
-
     std::unordered_map<ObjectIdType, std::unique_ptr<AsyncRenderer>, boost::hash<ObjectIdType>> m_renderers;
     const serialization::HistoryManager* m_history = nullptr;
+};
+
+// A manager of the objects of class T.
+template <class T>
+class TypedRenderManager : public RenderManagerBase {
+protected:
+    virtual AsyncRenderer* CreateRenderer(const T& object) = 0;
+
+private:
+    AsyncRenderer* CreateRenderer(serialization::StateObject& object) final
+    {
+        const auto* typed = dynamic_cast<const T*>(&object);
+        return typed ? CreateRenderer(*typed) : nullptr;
+    }
 };
 
 } // namespace hl::gui

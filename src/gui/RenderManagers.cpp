@@ -17,11 +17,6 @@ AsyncRenderer* PdfRenderManager::CreateRenderer(const presentation::Image& image
         QString::fromStdString(image.password()));
 }
 
-void PdfRenderManager::NotifyRenderFinished(const ObjectIdType& objectId)
-{
-    Q_EMIT RenderFinished(objectId);
-}
-
 AsyncRenderer* TileMapRenderManager::CreateRenderer(const presentation::TileMap& map)
 {
     QStringList subdomains;
@@ -33,11 +28,6 @@ AsyncRenderer* TileMapRenderManager::CreateRenderer(const presentation::TileMap&
     return new TileMapProvider(std::move(client));
 }
 
-void TileMapRenderManager::NotifyRenderFinished(const ObjectIdType& objectId)
-{
-    Q_EMIT RenderFinished(objectId);
-}
-
 AsyncRenderer* WmsRenderManager::CreateRenderer(const presentation::WmsMap& map)
 {
     const QString url = QString::fromStdString(map.url());
@@ -45,11 +35,6 @@ AsyncRenderer* WmsRenderManager::CreateRenderer(const presentation::WmsMap& map)
         return new TileMapProvider(std::make_unique<TiledWmsClient>(url));
     }
     return new WmsProvider(url);
-}
-
-void WmsRenderManager::NotifyRenderFinished(const ObjectIdType& objectId)
-{
-    Q_EMIT RenderFinished(objectId);
 }
 
 } // namespace hl::gui
