@@ -5,6 +5,8 @@
 
 #include <jovsys/jov_logging.h>
 
+#include <boost/make_shared.hpp>
+
 namespace jov::cloud::vr2 {
 
 namespace {
@@ -19,7 +21,16 @@ std::u16string MfkIndexKey(const std::u16string& oem, const std::u16string& name
 
 } // namespace
 
+mfkInterfaceBase::mfkInterfaceBase() : m_store(boost::make_shared<ValueStore>()) {}
+
 mfkInterfaceBase::~mfkInterfaceBase() = default;
+
+boost::shared_ptr<json::Value> mfkInterfaceBase::MakeValue(const json::Value& value)
+{
+    json::Value& stored = m_store->values.emplace_back(value, m_store->pool);
+    // Aliasing: shares the store's ownership, points at the one value.
+    return boost::shared_ptr<json::Value>(m_store, &stored);
+}
 
 bool mfkInterfaceBase::Read(const json::Value& object)
 {
@@ -63,7 +74,7 @@ void mfkInterfaceBase::SetValue(const std::u16string& id, const std::u16string& 
     const auto member = item->find(key);
     if (member == item->end() || !member->second)
         return;
-    member->second->CopyFrom(value, m_pool);
+    member->second->CopyFrom(value, Pool());
 }
 
 } // namespace jov::cloud::vr2

@@ -2,6 +2,9 @@
 
 #include "json/JsonTypes.h"
 
+#include <boost/shared_ptr.hpp>
+
+#include <deque>
 #include <map>
 #include <string>
 
@@ -20,7 +23,7 @@ public:
     // them holding a few values; larger values get a chunk of their own.
     static constexpr std::size_t PoolChunk = 4096;
 
-    mfkInterfaceBase() = default;
+    mfkInterfaceBase();
     virtual ~mfkInterfaceBase();
     mfkInterfaceBase(const mfkInterfaceBase&) = delete;
     mfkInterfaceBase& operator=(const mfkInterfaceBase&) = delete;
@@ -39,7 +42,11 @@ public:
     // earlier one. An interface without name or oem indexes nothing: none of
     // its items can be addressed.
     void IndexItem(const std::u16string& id, mfkInterfaceData* item);
-    PoolAllocator& Pool() { return m_pool; }
+    PoolAllocator& Pool() { return m_store->pool; }
+    // A deep copy of `value` kept by the interface. Its holders share the
+    // interface's value store, so the value and the pool memory behind its
+    // strings stay valid as long as any of them holds it.
+    boost::shared_ptr<json::Value> MakeValue(const json::Value& value);
     std::size_t IndexSize() const { return m_index.size(); }
 
     json::OptionalText name;
@@ -49,8 +56,17 @@ public:
 private:
     mfkInterfaceData* FindItem(const std::u16string& id) const;
 
+    // The values of every item with the pool their strings live in. One
+    // block for all of them: a configuration has hundreds of thousands of
+    // values, and one allocation each made reading it allocator-bound.
+    struct ValueStore
+    {
+        PoolAllocator pool{PoolChunk};
+        std::deque<json::Value> values;
+    };
+
     // Declared before the index and every derived member, so it goes last.
-    PoolAllocator m_pool{PoolChunk};
+    boost::shared_ptr<ValueStore> m_store;
     std::map<std::u16string, mfkInterfaceData*> m_index;
 };
 

@@ -43,10 +43,11 @@ std::u16string mfkInterfaceData::GetString(const std::u16string& key) const
     return std::u16string(found->second->GetString(), found->second->GetStringLength());
 }
 
-void mfkInterfaceData::ReadMember(const std::u16string& name, const json::Value& value, mfkInterfaceBase& owner)
+void mfkInterfaceData::ReadMember(std::u16string name, const json::Value& value, mfkInterfaceBase& owner)
 {
-    (*this)[name] = boost::make_shared<json::Value>(value, owner.Pool());
-    if (name == u"id" && value.IsString())
+    const bool isId = name == u"id" && value.IsString();
+    insert_or_assign(std::move(name), owner.MakeValue(value));
+    if (isId)
         owner.IndexItem(std::u16string(value.GetString(), value.GetStringLength()), this);
 }
 
@@ -73,11 +74,11 @@ bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
     if (!object.IsObject())
         return false;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-        const std::u16string name(it->name.GetString(), it->name.GetStringLength());
+        std::u16string name(it->name.GetString(), it->name.GetStringLength());
         if (name == u"nodes" && it->value.IsArray())
             ReadList(it->value, owner, children);
         else
-            ReadMember(name, it->value, owner);
+            ReadMember(std::move(name), it->value, owner);
     }
     return true;
 }

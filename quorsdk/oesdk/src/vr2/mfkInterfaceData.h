@@ -36,7 +36,7 @@ public:
                          std::vector<boost::shared_ptr<mfkInterfaceData>>& list);
 
 protected:
-    void ReadMember(const std::u16string& name, const json::Value& value, mfkInterfaceBase& owner);
+    void ReadMember(std::u16string name, const json::Value& value, mfkInterfaceBase& owner);
 };
 
 class mfkInterfaceNode : public mfkInterfaceData
