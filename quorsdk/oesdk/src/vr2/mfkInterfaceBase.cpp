@@ -27,7 +27,15 @@ mfkInterfaceBase::~mfkInterfaceBase() = default;
 
 boost::shared_ptr<json::Value> mfkInterfaceBase::MakeValue(const json::Value& value)
 {
-    json::Value& stored = m_store->values.emplace_back(value, m_store->pool);
+    ValueStore& store = *m_store;
+    // Block k holds 4 << k values.
+    const auto blockSize = [](std::size_t k) { return std::size_t(4) << k; };
+    if (store.blocks.empty() || store.lastBlockUsed == blockSize(store.blocks.size() - 1)) {
+        store.blocks.push_back(std::make_unique<json::Value[]>(blockSize(store.blocks.size())));
+        store.lastBlockUsed = 0;
+    }
+    json::Value& stored = store.blocks.back()[store.lastBlockUsed++];
+    stored.CopyFrom(value, store.pool);
     // Aliasing: shares the store's ownership, points at the one value.
     return boost::shared_ptr<json::Value>(m_store, &stored);
 }

@@ -4,9 +4,10 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace jov::cloud::vr2 {
 
@@ -62,7 +63,10 @@ private:
     struct ValueStore
     {
         PoolAllocator pool{PoolChunk};
-        std::deque<json::Value> values;
+        // Blocks of 4, 8, 16, ... values: most interfaces hold a handful,
+        // and a stored value never moves.
+        std::vector<std::unique_ptr<json::Value[]>> blocks;
+        std::size_t lastBlockUsed = 0;
     };
 
     // Declared before the index and every derived member, so it goes last.

@@ -17,6 +17,7 @@ bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vec
     list.clear();
     if (!array.IsArray())
         return false;
+    list.reserve(array.Size());
     for (const json::Value& element : array.GetArray()) {
         if (!element.IsObject())
             continue;
