@@ -4,9 +4,11 @@
 
 #include "LoopbackServer.h"
 #include "jovtext/jov_base64.h"
+#include "restUtils/RestText.h"
 #include "vr2/Veyra2Connection.h"
 #include "vr2/Veyra2SDK_SSO.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -53,6 +55,23 @@ public:
 
     oesdk_test::LoopbackServer server;
     jov::cloud::vr2::IVeyra2ConnectionSSO* connection = nullptr;
+};
+
+// A connection with a valid team token whose current site "site-1" is
+// listed in the US data centre.
+struct Veyra2BenchSiteConnection : Veyra2BenchConnection
+{
+    Veyra2BenchSiteConnection()
+    {
+        const std::int64_t expiry = std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch()).count() + 7200;
+        const std::string claims = R"({"sub":"bench","exp":)" + std::to_string(expiry) + "}";
+        Object().StoreTeamJwt("team-0", jov::cloud::FromUtf8("e30." + Veyra2BenchBase64(claims) + ".sig"));
+        server.Route("GET", "/siteowner/v1/owners/owner/sites",
+                     Veyra2BenchReply(R"({"items":[{"identifier":"site-1","dc":"us"}]})"));
+        Object().LoadOwnerSites(u"owner");
+        Object().SetCurrentSiteId(u"site-1");
+    }
 };
 
 } // namespace oesdk_bench

@@ -24,22 +24,10 @@ namespace {
 using oesdk_bench::Veyra2BenchBase64;
 using oesdk_bench::Veyra2BenchReply;
 
-// A connection with a valid team token whose current site "site-1" is
-// listed in the US data centre.
-struct SiteDataBenchSetup : oesdk_bench::Veyra2BenchConnection
+// The site connection with job pauses skipped.
+struct SiteDataBenchSetup : oesdk_bench::Veyra2BenchSiteConnection
 {
-    SiteDataBenchSetup()
-    {
-        const std::int64_t expiry = std::chrono::duration_cast<std::chrono::seconds>(
-                                        std::chrono::system_clock::now().time_since_epoch()).count() + 7200;
-        const std::string claims = R"({"sub":"bench","exp":)" + std::to_string(expiry) + "}";
-        Object().StoreTeamJwt("team-0", jov::cloud::FromUtf8("e30." + Veyra2BenchBase64(claims) + ".sig"));
-        server.Route("GET", "/siteowner/v1/owners/owner/sites",
-                     Veyra2BenchReply(R"({"items":[{"identifier":"site-1","dc":"us"}]})"));
-        Object().LoadOwnerSites(u"owner");
-        Object().SetCurrentSiteId(u"site-1");
-        Object().SetJobPause([](std::chrono::milliseconds) {});
-    }
+    SiteDataBenchSetup() { Object().SetJobPause([](std::chrono::milliseconds) {}); }
 };
 
 std::string SiteDataBenchQueryValue(const std::string& target, const std::string& name)
