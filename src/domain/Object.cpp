@@ -2,13 +2,12 @@
 
 #include "domain/Exception.h"
 #include "domain/Project.h"
+#include "domain/RandomUuid.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 #include "utils/StringConversion.h"
-
-#include <boost/uuid/random_generator.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -28,11 +27,6 @@ namespace {
 } // namespace
 
 namespace {
-
-boost::uuids::uuid NewObjectId()
-{
-    return boost::uuids::random_generator()();
-}
 
 // Compares the 16 bytes as unsigned values, the first one most significant.
 int CompareUuids(const boost::uuids::uuid& a, const boost::uuids::uuid& b)
@@ -58,7 +52,7 @@ const boost::uuids::uuid& Object::ClassId()
 }
 
 Object::Object(Object* parent)
-    : StateObject(ManagerOf(parent), NewObjectId())
+    : StateObject(ManagerOf(parent), RandomUuid())
 {
     SetParent(parent);
 }

@@ -2,6 +2,7 @@
 
 #include "domain/HaulResource.h"
 #include "domain/HaulValues.h"
+#include "domain/RandomUuid.h"
 #include "domain/Resource.h"
 #include "domain/Scheduler.h"
 #include "serialization/HistoryManager.h"
@@ -14,8 +15,6 @@
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
-#include <boost/uuid/random_generator.hpp>
-
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -23,11 +22,6 @@
 namespace hl::domain {
 
 namespace {
-
-boost::uuids::uuid NewUuid()
-{
-    return boost::uuids::random_generator()();
-}
 
 // Puts a flag back as it was on every way out of a scope.
 class FlagRestorer {
@@ -55,13 +49,13 @@ const boost::uuids::uuid& Project::ClassId()
 }
 
 Project::Project(serialization::StateManager& manager)
-    : Project(manager, NewUuid())
+    : Project(manager, RandomUuid())
 {
 }
 
 Project::Project(serialization::StateManager& manager, const boost::uuids::uuid& objectId)
     : Object(manager, objectId)
-    , m_idNamespace(NewUuid())
+    , m_idNamespace(RandomUuid())
 {
 }
 
@@ -83,7 +77,7 @@ std::unique_ptr<T> CopyFixedObject(const T& source, Project& project)
 
 Project::Project(const Project& other)
     : Object(other)
-    , m_idNamespace(NewUuid())
+    , m_idNamespace(RandomUuid())
 {
     auto calendar = CopyFixedObject(*other.nullCalendar(), *this);
     auto material = CopyFixedObject(*other.nullMaterial(), *this);
