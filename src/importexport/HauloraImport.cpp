@@ -141,9 +141,13 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
             if (cancel != nullptr && cancel->load()) {
                 HL_THROW(utils::UserCancelledException());
             }
-            RestoreByClass(*MakeMemento(record.objectId));
+            // A record of a class without counterpart is not even made a
+            // stored object; one that others refer to is made when they ask.
+            if (FindClassNumber(GetClassId(record.classNumber)) >= 0) {
+                RestoreByClass(*MakeMemento(record.objectId));
+                TrimConvertedObjects();
+            }
             objects.Advance(1);
-            TrimConvertedObjects();
         }
     }
     RunFinishingPasses();
