@@ -62,6 +62,8 @@ private:
 
 // The decompressed stream, every byte of the record being read kept in the
 // store, the bytes of unknown codes too, so the record reads the same later.
+// The bytes its header announces are taken at once; fields that run past
+// them read on from the stream.
 class HauloraStoringSource {
 public:
     HauloraStoringSource(HauloraInflater& in, HauloraRecordStore& store)
@@ -70,37 +72,54 @@ public:
     {
     }
 
-    void Read(void* data, std::size_t size)
+    // Starts the record begun last in the store, which announces size bytes
+    // of fields. A stream that ends first is no error yet: the reader fails
+    // "eof" where it runs out of bytes.
+    void BeginRecord(std::uint64_t size)
     {
-        std::uint8_t* place = m_store.Extend(size);
-        if (m_in.Read(place, size) != size) {
-            HL_THROW_MESSAGE("eof");
+        m_read = 0;
+        for (std::uint64_t left = size; left > 0;) {
+            const auto chunk = static_cast<std::size_t>(std::min(left, HauloraPayloadStep));
+            std::uint8_t* place = m_store.Extend(chunk);
+            const std::size_t filled = m_in.Read(place, chunk);
+            if (filled < chunk) {
+                m_store.Shorten(chunk - filled);
+                return;
+            }
+            left -= chunk;
         }
-        std::memcpy(data, place, size);
     }
 
+    void Read(void* data, std::size_t size) { std::memcpy(data, Take(size), size); }
+
     // Where the payload lies in the store: only until the next read.
-    const std::uint8_t* ReadPayload(std::uint64_t length)
-    {
-        std::uint8_t* start = nullptr;
-        for (std::uint64_t done = 0; done < length;) {
-            const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, HauloraPayloadStep));
-            std::uint8_t* place = m_store.Extend(chunk);
-            if (m_in.Read(place, chunk) != chunk) {
-                HL_THROW_MESSAGE("eof");
-            }
-            done += chunk;
-            // A step may have moved the record: the payload ends here.
-            start = place + chunk - done;
-        }
-        return start;
-    }
+    const std::uint8_t* ReadPayload(std::uint64_t length) { return length > 0 ? Take(length) : nullptr; }
 
     void Skip(std::uint64_t length) { ReadPayload(length); }
 
 private:
+    const std::uint8_t* Take(std::uint64_t length)
+    {
+        for (;;) {
+            const std::uint64_t ahead = m_store.GetRecordLength() - m_read;
+            if (ahead >= length) {
+                break;
+            }
+            const auto chunk = static_cast<std::size_t>(std::min(length - ahead, HauloraPayloadStep));
+            std::uint8_t* place = m_store.Extend(chunk);
+            if (m_in.Read(place, chunk) != chunk) {
+                HL_THROW_MESSAGE("eof");
+            }
+        }
+        const std::uint8_t* bytes = m_store.GetRecordBytes() + m_read;
+        m_read += length;
+        return bytes;
+    }
+
     HauloraInflater& m_in;
     HauloraRecordStore& m_store;
+    // The bytes of the record the reader has taken.
+    std::uint64_t m_read = 0;
 };
 
 // The field bytes of a record in the store.

@@ -194,7 +194,8 @@ void HauloraInputArchive::ReadRecords()
     m_snapshot->DeferLooseIds();
     m_readTime = m_stateManager != nullptr ? m_stateManager->GetCurrentTime()
                                            : boost::posix_time::microsec_clock::universal_time();
-    const HauloraReferenceId referenceId = [this](std::uint64_t number) { return MakeObjectId(number); };
+    // Only the count of fields is kept: references need no ids yet.
+    const HauloraReferenceId referenceId = [](std::uint64_t) { return boost::uuids::uuid {}; };
     HauloraStoringSource source(*m_inflater, *m_records);
     for (;;) {
         const auto recordSize = ReadLittle<std::uint32_t>(*m_inflater);
@@ -205,6 +206,7 @@ void HauloraInputArchive::ReadRecords()
         const auto classNumber = ReadLittle<std::uint32_t>(*m_inflater);
         const boost::uuids::uuid objectId = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
         m_records->BeginRecord(objectId, objectNumber, classNumber, recordSize);
+        source.BeginRecord(recordSize > HauloraRecordHeaderSize ? recordSize - HauloraRecordHeaderSize : 0);
         HauloraFieldCounter counter;
         HauloraFieldReader(source, counter, referenceId).ReadRecordFields(recordSize);
         m_records->EndRecord(counter.count);
@@ -217,7 +219,7 @@ serialization::SnapshotObject& HauloraInputArchive::AddRecordObject(
     serialization::SnapshotObject& object
         = AddObject(snapshot, GetClassId(record.classNumber), record.objectId, 1, m_readTime, m_readTime);
     snapshot.ReserveFields(object, record.fieldCount);
-    const HauloraReferenceId referenceId = [this](std::uint64_t number) { return MakeObjectId(number); };
+    const HauloraReferenceId referenceId = [this](std::uint64_t number) { return GetReferenceId(number); };
     HauloraMemorySource source(record);
     HauloraSnapshotSink sink(snapshot, object, &InputArchive::AddField);
     HauloraFieldReader(source, sink, referenceId).ReadRecordFields(record.size);
@@ -231,6 +233,21 @@ const boost::uuids::uuid& HauloraInputArchive::GetClassId(std::uint32_t classNum
         found->second = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(classNumber));
     }
     return found->second;
+}
+
+const boost::uuids::uuid& HauloraInputArchive::GetReferenceId(std::uint64_t objectNumber)
+{
+    constexpr std::size_t slots = 256;
+    if (m_referenceIds.empty()) {
+        // Number 0 is the nil id.
+        m_referenceIds.resize(slots);
+    }
+    auto& [number, id] = m_referenceIds[objectNumber % slots];
+    if (number != objectNumber) {
+        number = objectNumber;
+        id = MakeObjectId(objectNumber);
+    }
+    return id;
 }
 
 void HauloraInputArchive::TrimConvertedObjects()

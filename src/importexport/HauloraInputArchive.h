@@ -123,6 +123,8 @@ private:
     serialization::SnapshotObject& AddRecordObject(serialization::Snapshot& snapshot, const HauloraRecord& record);
     // The class id of the class number, derived once per number.
     const boost::uuids::uuid& GetClassId(std::uint32_t classNumber);
+    // MakeObjectId, remembered for the objects referred to last.
+    const boost::uuids::uuid& GetReferenceId(std::uint64_t objectNumber);
     // Gives up the stored objects made for the conversion once there are
     // many: the records stay, and are made again when asked for.
     void TrimConvertedObjects();
@@ -230,6 +232,9 @@ private:
     std::unordered_map<boost::uuids::uuid, int, UuidHash> m_classNumbers;
     // Class number to its derived id.
     std::unordered_map<std::uint32_t, boost::uuids::uuid> m_classIds;
+    // Object number to its derived id, by the number's lowest bits: the
+    // records many others refer to (styles, fonts) are derived once.
+    std::vector<std::pair<std::uint64_t, boost::uuids::uuid>> m_referenceIds;
 
     // --- Conversion state -------------------------------------------------
     serialization::StateManager* m_stateManager = nullptr;

@@ -39,6 +39,11 @@ public:
         std::uint32_t size);
     // Room for size more bytes of the record begun last, to be filled at once.
     std::uint8_t* Extend(std::size_t size);
+    // Gives back the last size bytes of the record begun last.
+    void Shorten(std::size_t size) noexcept { m_used -= size; }
+    // The bytes of the record begun last so far; they move when it is extended.
+    const std::uint8_t* GetRecordBytes() const noexcept { return m_block + m_recordStart; }
+    std::size_t GetRecordLength() const noexcept { return m_used - m_recordStart; }
     // The record begun last is complete.
     void EndRecord(std::uint32_t fieldCount);
 
