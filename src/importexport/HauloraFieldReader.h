@@ -63,6 +63,8 @@ public:
         , m_sink(sink)
         , m_referenceId(referenceId)
     {
+        // Room for the fields of most records, taken once.
+        m_seen.reserve(32);
     }
 
     // Reads the fields of one record whose header has been read, until the

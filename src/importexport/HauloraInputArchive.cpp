@@ -66,6 +66,36 @@ T ReadLittle(std::istream& in)
 // this many: enough to keep the records most others refer to at hand.
 constexpr std::size_t HauloraConvertedObjectsKept = 4096;
 
+// The header of an object record.
+struct HauloraRecordHeader {
+    std::uint32_t size = 0;
+    std::uint64_t objectNumber = 0;
+    std::uint32_t classNumber = 0;
+
+    // The bytes of fields the size announces.
+    std::uint64_t FieldBytes() const { return size > HauloraRecordHeaderSize ? size - HauloraRecordHeaderSize : 0; }
+};
+
+// The next record's header; false at the end marker.
+bool ReadRecordHeader(HauloraInflater& in, HauloraRecordHeader& header)
+{
+    header.size = ReadLittle<std::uint32_t>(in);
+    if (header.size == 0) {
+        return false;
+    }
+    header.objectNumber = ReadLittle<std::uint64_t>(in);
+    header.classNumber = ReadLittle<std::uint32_t>(in);
+    return true;
+}
+
+// The time the objects read are stamped with: the state manager's once
+// Import has given one, the clock's otherwise.
+boost::posix_time::ptime HauloraReadTime(const serialization::StateManager* stateManager)
+{
+    return stateManager != nullptr ? stateManager->GetCurrentTime()
+                                   : boost::posix_time::microsec_clock::universal_time();
+}
+
 // Adds the fields of a record to a stored object of a snapshot.
 class HauloraSnapshotSink {
 public:
@@ -112,6 +142,11 @@ boost::uuids::uuid HauloraInputArchive::MakeObjectId(std::uint64_t objectNumber)
     if (objectNumber == 0) {
         return boost::uuids::uuid {};
     }
+    return MakeRecordId(objectNumber);
+}
+
+boost::uuids::uuid HauloraInputArchive::MakeRecordId(std::uint64_t objectNumber) const
+{
     return boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
 }
 
@@ -155,32 +190,24 @@ std::unique_ptr<serialization::Snapshot> HauloraInputArchive::ReadSnapshot(std::
     std::unique_ptr<serialization::Snapshot> snapshot = CreateSnapshot(1);
     // Every object read is loose: the ids are worked out once, if ever needed.
     snapshot->DeferLooseIds();
-    const boost::posix_time::ptime now = m_stateManager != nullptr
-        ? m_stateManager->GetCurrentTime()
-        : boost::posix_time::microsec_clock::universal_time();
+    const boost::posix_time::ptime now = HauloraReadTime(m_stateManager);
     // Records of one class mostly hold the same fields: each record's field
     // list takes the size of the last one of its class at once rather than
     // growing field by field.
     std::unordered_map<std::uint32_t, std::size_t> fieldCounts;
     const HauloraReferenceId referenceId = [this](std::uint64_t number) { return MakeObjectId(number); };
     HauloraStreamSource source(*m_inflater, m_buffer);
-    for (;;) {
-        const auto recordSize = ReadLittle<std::uint32_t>(*m_inflater);
-        if (recordSize == 0) {
-            break;
-        }
-        const auto objectNumber = ReadLittle<std::uint64_t>(*m_inflater);
-        const auto classNumber = ReadLittle<std::uint32_t>(*m_inflater);
-        const boost::uuids::uuid objectId = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
-        serialization::SnapshotObject& object = AddObject(*snapshot, GetClassId(classNumber), objectId, 1, now, now);
+    HauloraRecordHeader header;
+    while (ReadRecordHeader(*m_inflater, header)) {
+        serialization::SnapshotObject& object = AddObject(*snapshot, GetClassId(header.classNumber),
+            MakeRecordId(header.objectNumber), 1, now, now);
         // A field takes at least one byte of the record, so a short record
         // never reserves more than it can fill.
-        std::size_t& fieldCount = fieldCounts[classNumber];
-        snapshot->ReserveFields(object,
-            static_cast<std::size_t>(std::min<std::uint64_t>(
-                fieldCount, recordSize > HauloraRecordHeaderSize ? recordSize - HauloraRecordHeaderSize : 0)));
+        std::size_t& fieldCount = fieldCounts[header.classNumber];
+        snapshot->ReserveFields(
+            object, static_cast<std::size_t>(std::min<std::uint64_t>(fieldCount, header.FieldBytes())));
         HauloraSnapshotSink sink(*snapshot, object, &InputArchive::AddField);
-        HauloraFieldReader(source, sink, referenceId).ReadRecordFields(recordSize);
+        HauloraFieldReader(source, sink, referenceId).ReadRecordFields(header.size);
         fieldCount = object.GetFieldCount();
     }
     return snapshot;
@@ -192,23 +219,18 @@ void HauloraInputArchive::ReadRecords()
     m_records = std::make_unique<HauloraRecordStore>();
     m_snapshot = CreateSnapshot(1);
     m_snapshot->DeferLooseIds();
-    m_readTime = m_stateManager != nullptr ? m_stateManager->GetCurrentTime()
-                                           : boost::posix_time::microsec_clock::universal_time();
+    m_readTime = HauloraReadTime(m_stateManager);
     // Only the count of fields is kept: references need no ids yet.
     const HauloraReferenceId referenceId = [](std::uint64_t) { return boost::uuids::uuid {}; };
     HauloraStoringSource source(*m_inflater, *m_records);
-    for (;;) {
-        const auto recordSize = ReadLittle<std::uint32_t>(*m_inflater);
-        if (recordSize == 0) {
-            break;
-        }
-        const auto objectNumber = ReadLittle<std::uint64_t>(*m_inflater);
-        const auto classNumber = ReadLittle<std::uint32_t>(*m_inflater);
-        const boost::uuids::uuid objectId = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
-        m_records->BeginRecord(objectId, objectNumber, classNumber, recordSize);
-        source.BeginRecord(recordSize > HauloraRecordHeaderSize ? recordSize - HauloraRecordHeaderSize : 0);
-        HauloraFieldCounter counter;
-        HauloraFieldReader(source, counter, referenceId).ReadRecordFields(recordSize);
+    HauloraFieldCounter counter;
+    HauloraFieldReader reader(source, counter, referenceId);
+    HauloraRecordHeader header;
+    while (ReadRecordHeader(*m_inflater, header)) {
+        m_records->BeginRecord(MakeRecordId(header.objectNumber), header.objectNumber, header.classNumber, header.size);
+        source.BeginRecord(header.FieldBytes());
+        counter.count = 0;
+        reader.ReadRecordFields(header.size);
         m_records->EndRecord(counter.count);
     }
 }

@@ -121,6 +121,8 @@ private:
     void ReadRecords();
     // The record as a stored object of the snapshot.
     serialization::SnapshotObject& AddRecordObject(serialization::Snapshot& snapshot, const HauloraRecord& record);
+    // The id of the record of that number, 0 included.
+    boost::uuids::uuid MakeRecordId(std::uint64_t objectNumber) const;
     // The class id of the class number, derived once per number.
     const boost::uuids::uuid& GetClassId(std::uint32_t classNumber);
     // MakeObjectId, remembered for the objects referred to last.
