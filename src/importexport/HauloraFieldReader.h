@@ -29,6 +29,11 @@ inline constexpr std::uint64_t HauloraRecordHeaderSize = 16;
 // Containers deeper than this are refused.
 inline constexpr int HauloraMaxNesting = 64;
 
+// Payloads are taken in steps of this many bytes, so that a length that the
+// record allows but the file does not hold costs no more than the bytes
+// that are there.
+inline constexpr std::uint64_t HauloraPayloadStep = std::uint64_t(1) << 20;
+
 // A little-endian T from the source.
 template <class T, class Source>
 std::uint64_t ReadHauloraLittle(Source& in, T& value)

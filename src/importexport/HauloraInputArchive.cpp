@@ -2,9 +2,11 @@
 
 #include "importexport/Exception.h"
 #include "importexport/HauloraFieldReader.h"
-#include "importexport/HauloraFieldSources.h"
 #include "importexport/HauloraInflater.h"
+#include "importexport/HauloraMemorySource.h"
 #include "importexport/HauloraRecordStore.h"
+#include "importexport/HauloraStoringSource.h"
+#include "importexport/HauloraStreamSource.h"
 #include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotObject.h"

@@ -14,7 +14,7 @@ constexpr std::size_t HauloraBlockBytes = std::size_t(1) << 20;
 
 // Object ids are name-based SHA-1 uuids: any eight of their bytes are as
 // good a hash as any.
-std::size_t HashOf(const boost::uuids::uuid& id)
+std::size_t HauloraSlotHash(const boost::uuids::uuid& id)
 {
     std::uint64_t hash = 0;
     std::memcpy(&hash, id.data + 8, sizeof(hash));
@@ -95,7 +95,7 @@ const HauloraRecord* HauloraRecordStore::Find(const boost::uuids::uuid& objectId
 std::size_t HauloraRecordStore::FindSlot(const boost::uuids::uuid& objectId) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = HashOf(objectId) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = HauloraSlotHash(objectId) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t index = m_slots[slot];
         if (index == 0 || m_records[index - 1].objectId == objectId) {
             return slot;
@@ -108,7 +108,7 @@ void HauloraRecordStore::Rehash(std::size_t slotCount)
     m_slots.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
     for (std::size_t i = 0; i < m_records.size(); ++i) {
-        std::size_t slot = HashOf(m_records[i].objectId) & mask;
+        std::size_t slot = HauloraSlotHash(m_records[i].objectId) & mask;
         while (m_slots[slot] != 0) {
             slot = (slot + 1) & mask;
         }
