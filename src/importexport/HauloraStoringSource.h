@@ -16,8 +16,8 @@ namespace hl::importexport {
 
 // The decompressed stream, every byte of the record being read kept in the
 // store, the bytes of unknown codes too, so the record reads the same later.
-// The bytes its header announces are taken at once; fields that run past
-// them read on from the stream.
+// The first bytes its header announces are taken at once; the rest, and
+// fields that run past them, as the reader asks for them.
 class HauloraStoringSource {
 public:
     HauloraStoringSource(HauloraInflater& in, HauloraRecordStore& store)
@@ -27,20 +27,16 @@ public:
     }
 
     // Starts the record begun last in the store, which announces size bytes
-    // of fields. A stream that ends first is no error yet: the reader fails
-    // "eof" where it runs out of bytes.
+    // of fields. No more than one step is taken ahead, so that a size the
+    // fields do not bear out costs no more than that. A stream that ends
+    // first is no error yet: the reader fails "eof" where it runs out.
     void BeginRecord(std::uint64_t size)
     {
         m_read = 0;
-        for (std::uint64_t left = size; left > 0;) {
-            const auto chunk = static_cast<std::size_t>(std::min(left, HauloraPayloadStep));
+        const auto chunk = static_cast<std::size_t>(std::min(size, HauloraPayloadStep));
+        if (chunk > 0) {
             std::uint8_t* place = m_store.Extend(chunk);
-            const std::size_t filled = m_in.Read(place, chunk);
-            if (filled < chunk) {
-                m_store.Shorten(chunk - filled);
-                return;
-            }
-            left -= chunk;
+            m_store.Shorten(chunk - m_in.Read(place, chunk));
         }
     }
 
