@@ -38,6 +38,7 @@ constexpr std::array<char, 13> HauloraStreamMagic = {
 constexpr std::uint32_t HauloraBlockSize = 4096;
 constexpr std::uint32_t HauloraFormatVersion = 2051;
 constexpr std::uint32_t HauloraFormatRevision = 81005;
+
 // A little-endian T from the decompressed stream: "eof" when it ends first.
 template <class T>
 T ReadLittle(HauloraInflater& in)
@@ -98,7 +99,8 @@ boost::posix_time::ptime HauloraReadTime(const serialization::StateManager* stat
                                    : boost::posix_time::microsec_clock::universal_time();
 }
 
-// Adds the fields of a record to a stored object of a snapshot.
+// Adds the fields of a record to a stored object of a snapshot, through the
+// adding function that the input archive lends its readers.
 class HauloraSnapshotSink {
 public:
     using AddFieldFunction = serialization::SnapshotField& (*)(serialization::Snapshot&,
