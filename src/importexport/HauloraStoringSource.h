@@ -16,8 +16,9 @@ namespace hl::importexport {
 
 // The decompressed stream, every byte of the record being read kept in the
 // store, the bytes of unknown codes too, so the record reads the same later.
-// The first bytes its header announces are taken at once; the rest, and
-// fields that run past them, as the reader asks for them.
+// Whatever of the bytes its header announces is decompressed already is
+// taken at once; the stream is read on only as far as the reader asks, so
+// that it fails where and as the stream read field by field does.
 class HauloraStoringSource {
 public:
     HauloraStoringSource(HauloraInflater& in, HauloraRecordStore& store)
@@ -26,18 +27,12 @@ public:
     {
     }
 
-    // Starts the record begun last in the store, which announces size bytes
-    // of fields. No more than one step is taken ahead, so that a size the
-    // fields do not bear out costs no more than that. A stream that ends
-    // first is no error yet: the reader fails "eof" where it runs out.
+    // Starts the record begun last in the store, which announces size bytes of fields.
     void BeginRecord(std::uint64_t size)
     {
         m_read = 0;
-        const auto chunk = static_cast<std::size_t>(std::min(size, HauloraPayloadStep));
-        if (chunk > 0) {
-            std::uint8_t* place = m_store.Extend(chunk);
-            m_store.Shorten(chunk - m_in.Read(place, chunk));
-        }
+        m_announced = size;
+        TakeDecompressed();
     }
 
     void Read(void* data, std::size_t size) { std::memcpy(data, Take(size), size); }
@@ -60,16 +55,33 @@ private:
             if (m_in.Read(place, chunk) != chunk) {
                 HL_THROW_MESSAGE("eof");
             }
+            TakeDecompressed();
         }
         const std::uint8_t* bytes = m_store.GetRecordBytes() + m_read;
         m_read += length;
         return bytes;
     }
 
+    // The announced bytes of the record that the stream holds decompressed.
+    void TakeDecompressed()
+    {
+        const std::uint64_t have = m_store.GetRecordLength();
+        if (have >= m_announced) {
+            return;
+        }
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>(m_announced - have, m_in.GetDecompressedSize()));
+        if (wanted > 0) {
+            m_in.ReadDecompressed(m_store.Extend(wanted), wanted);
+        }
+    }
+
     HauloraInflater& m_in;
     HauloraRecordStore& m_store;
     // The bytes of the record the reader has taken.
     std::uint64_t m_read = 0;
+    // The bytes of fields the record's header announces.
+    std::uint64_t m_announced = 0;
 };
 
 } // namespace hl::importexport
