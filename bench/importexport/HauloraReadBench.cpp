@@ -124,11 +124,14 @@ void BM_HauloraReadSnapshot(benchmark::State& state)
 }
 BENCHMARK(BM_HauloraReadSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A file of locations is converted into as many locations; a file of
+// records without counterpart is read and dispatched only, so that its
+// memory is the reading's alone.
 void BM_HauloraImport(benchmark::State& state)
 {
     domain::RegisterDomainClasses();
     presentation::RegisterPresentationClasses();
-    const HauloraBenchFile file(int(state.range(0)), true);
+    const HauloraBenchFile file(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         auto manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
@@ -143,6 +146,13 @@ void BM_HauloraImport(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HauloraImport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Target: 100,000 records of 20 fields in under 3 s, at most 3x the
+// decompressed size at the peak.
+BENCHMARK(BM_HauloraImport)
+    ->ArgNames({"records", "locations"})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "domain/Project.h"
 #include "domain/Resource.h"
 #include "domain/Task.h"
+#include "importexport/HauloraRecordStore.h"
 #include "presentation/Settings.h"
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
@@ -117,7 +118,7 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
     Open(m_path);
     progress.Advance(1);
     m_stateManager = &stateManager;
-    m_snapshot = ReadSnapshot(0);
+    ReadRecords();
     progress.Advance(1);
 
     m_classNumbers.clear();
@@ -134,17 +135,18 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
     m_settings = serialization::Create<presentation::Settings>(static_cast<domain::Object*>(m_project));
 
     {
-        utils::ProgressScope objects(m_snapshot->GetObjects().size());
-        std::vector<boost::uuids::uuid> ids;
-        ids.reserve(m_snapshot->GetObjects().size());
-        for (const auto& entry : m_snapshot->GetObjects()) {
-            ids.push_back(entry.first);
-        }
-        for (const boost::uuids::uuid& id : ids) {
+        const std::vector<HauloraRecord>& records = m_records->GetRecords();
+        utils::ProgressScope objects(records.size());
+        for (const HauloraRecord& record : records) {
             if (cancel != nullptr && cancel->load()) {
                 HL_THROW(utils::UserCancelledException());
             }
-            RestoreByClass(*MakeMemento(id));
+            // A record of a class without counterpart is not even made a
+            // stored object; one that others refer to is made when they ask.
+            if (FindClassNumber(GetClassId(record.classNumber)) >= 0) {
+                RestoreByClass(*MakeMemento(record.objectId));
+                TrimConvertedObjects();
+            }
             objects.Advance(1);
         }
     }
@@ -159,13 +161,16 @@ int HauloraInputArchive::FindClassNumber(const boost::uuids::uuid& classId) cons
 
 int HauloraInputArchive::FindClassNumberOf(const boost::uuids::uuid& objectId)
 {
+    if (const HauloraRecord* record = m_records != nullptr ? m_records->Find(objectId) : nullptr) {
+        return FindClassNumber(GetClassId(record->classNumber));
+    }
     return FindClassNumber(MakeMemento(objectId)->GetSnapshotObject().GetClassId());
 }
 
 std::uint64_t HauloraInputArchive::FindObjectNumber(const boost::uuids::uuid& objectId) const
 {
-    const auto found = m_objectNumbers.find(objectId);
-    return found != m_objectNumbers.end() ? found->second : 0;
+    const HauloraRecord* record = m_records != nullptr ? m_records->Find(objectId) : nullptr;
+    return record != nullptr ? record->objectNumber : 0;
 }
 
 void HauloraInputArchive::RestoreByClass(const serialization::Memento& memento)
@@ -250,6 +255,15 @@ std::unique_ptr<serialization::Memento> HauloraInputArchive::MakeMemento(const b
     if (objectId.is_nil()) {
         HL_THROW_MESSAGE("!objectId.is_nil()");
     }
+    if (m_snapshot == nullptr) {
+        m_snapshot = CreateSnapshot(1);
+    }
+    if (!m_snapshot->HasObject(objectId)) {
+        if (const HauloraRecord* record = m_records != nullptr ? m_records->Find(objectId) : nullptr) {
+            return m_snapshot->MakeMemento(AddRecordObject(*m_snapshot, *record));
+        }
+    }
+    // An id of no record fails as the snapshot's lookup does.
     return m_snapshot->MakeMemento(m_snapshot->GetObject(objectId));
 }
 

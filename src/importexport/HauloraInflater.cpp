@@ -61,6 +61,19 @@ std::size_t HauloraInflater::Read(void* data, std::size_t size)
     return filled;
 }
 
+std::size_t HauloraInflater::GetDecompressedSize() const noexcept
+{
+    return m_state->end - m_state->next;
+}
+
+std::size_t HauloraInflater::ReadDecompressed(void* data, std::size_t size)
+{
+    const std::size_t count = std::min(size, GetDecompressedSize());
+    std::memcpy(data, m_state->output.data() + m_state->next, count);
+    m_state->next += count;
+    return count;
+}
+
 bool HauloraInflater::Refill()
 {
     z_stream& stream = m_state->stream;

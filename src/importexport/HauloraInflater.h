@@ -23,6 +23,11 @@ public:
     // the end of the compressed stream or of the file. Corrupt compressed
     // data or a failing file fail "read error".
     std::size_t Read(void* data, std::size_t size);
+    // The bytes decompressed already and not read yet.
+    std::size_t GetDecompressedSize() const noexcept;
+    // Fills up to size bytes from those decompressed already, and returns
+    // how many it filled; never reads or fails.
+    std::size_t ReadDecompressed(void* data, std::size_t size);
     // Skips up to size bytes; returns how many it skipped.
     std::uint64_t Skip(std::uint64_t size);
 

@@ -1,7 +1,12 @@
 #include "importexport/HauloraInputArchive.h"
 
 #include "importexport/Exception.h"
+#include "importexport/HauloraFieldReader.h"
 #include "importexport/HauloraInflater.h"
+#include "importexport/HauloraMemorySource.h"
+#include "importexport/HauloraRecordStore.h"
+#include "importexport/HauloraStoringSource.h"
+#include "importexport/HauloraStreamSource.h"
 #include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotObject.h"
@@ -20,6 +25,8 @@
 
 namespace hl::importexport {
 
+static_assert(HauloraInputArchive::MaxNesting == HauloraMaxNesting);
+
 namespace {
 
 // "KORVEX's ArchiveDriver File", 0x1A, NUL.
@@ -31,26 +38,15 @@ constexpr std::array<char, 13> HauloraStreamMagic = {
 constexpr std::uint32_t HauloraBlockSize = 4096;
 constexpr std::uint32_t HauloraFormatVersion = 2051;
 constexpr std::uint32_t HauloraFormatRevision = 81005;
-// Record size, object number and class number.
-constexpr std::uint64_t HauloraRecordHeaderSize = 16;
 
 // A little-endian T from the decompressed stream: "eof" when it ends first.
 template <class T>
-std::uint64_t ReadLittle(HauloraInflater& in, T& value)
-{
-    std::array<unsigned char, sizeof(T)> bytes {};
-    if (in.Read(bytes.data(), bytes.size()) != bytes.size()) {
-        HL_THROW_MESSAGE("eof");
-    }
-    value = boost::endian::endian_load<T, sizeof(T), boost::endian::order::little>(bytes.data());
-    return sizeof(T);
-}
-
-template <class T>
 T ReadLittle(HauloraInflater& in)
 {
+    std::vector<std::uint8_t> unused;
+    HauloraStreamSource source(in, unused);
     T value {};
-    ReadLittle(in, value);
+    ReadHauloraLittle(source, value);
     return value;
 }
 
@@ -69,46 +65,66 @@ T ReadLittle(std::istream& in)
     return boost::endian::endian_load<T, sizeof(T), boost::endian::order::little>(bytes.data());
 }
 
-// The payload width of a fixed-size code; 0 for the codes followed by a
-// length word.
-std::uint64_t HauloraFixedWidth(int code)
+// The stored objects made for the conversion are given up once there are
+// this many: enough to keep the records most others refer to at hand.
+constexpr std::size_t HauloraConvertedObjectsKept = 4096;
+
+// The header of an object record.
+struct HauloraRecordHeader {
+    std::uint32_t size = 0;
+    std::uint64_t objectNumber = 0;
+    std::uint32_t classNumber = 0;
+
+    // The bytes of fields the size announces.
+    std::uint64_t FieldBytes() const { return size > HauloraRecordHeaderSize ? size - HauloraRecordHeaderSize : 0; }
+};
+
+// The next record's header; false at the end marker.
+bool ReadRecordHeader(HauloraInflater& in, HauloraRecordHeader& header)
 {
-    switch (code) {
-    case 1:
-    case 2:
-    case 3: return 1;
-    case 4:
-    case 5: return 2;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 17: return 4;
-    case 10:
-    case 11:
-    case 13:
-    case 24: return 8;
-    default: return 0;
+    header.size = ReadLittle<std::uint32_t>(in);
+    if (header.size == 0) {
+        return false;
     }
+    header.objectNumber = ReadLittle<std::uint64_t>(in);
+    header.classNumber = ReadLittle<std::uint32_t>(in);
+    return true;
 }
 
-std::string HauloraElementId(const std::string& id, std::uint64_t index)
+// The time the objects read are stamped with: the state manager's once
+// Import has given one, the clock's otherwise.
+boost::posix_time::ptime HauloraReadTime(const serialization::StateManager* stateManager)
 {
-    std::string element;
-    element.reserve(id.size() + 22);
-    element += id;
-    element += '[';
-    element += std::to_string(index);
-    element += ']';
-    return element;
+    return stateManager != nullptr ? stateManager->GetCurrentTime()
+                                   : boost::posix_time::microsec_clock::universal_time();
 }
 
-// What the record has left after consumed of its bytes were read.
-std::uint64_t HauloraBytesLeft(std::uint64_t bytesLeft, std::uint64_t consumed)
-{
-    return consumed < bytesLeft ? bytesLeft - consumed : 0;
-}
+// Adds the fields of a record to a stored object of a snapshot, through the
+// adding function that the input archive lends its readers.
+class HauloraSnapshotSink {
+public:
+    using AddFieldFunction = serialization::SnapshotField& (*)(serialization::Snapshot&,
+        serialization::SnapshotObject&, const std::string&, serialization::SnapshotField::Type, std::uint64_t,
+        const void*);
+
+    HauloraSnapshotSink(
+        serialization::Snapshot& snapshot, serialization::SnapshotObject& object, AddFieldFunction addField)
+        : m_snapshot(snapshot)
+        , m_object(object)
+        , m_addField(addField)
+    {
+    }
+
+    void AddField(const std::string& id, serialization::SnapshotField::Type type, std::uint64_t size, const void* data)
+    {
+        m_addField(m_snapshot, m_object, id, type, size, data);
+    }
+
+private:
+    serialization::Snapshot& m_snapshot;
+    serialization::SnapshotObject& m_object;
+    AddFieldFunction m_addField;
+};
 
 } // namespace
 
@@ -130,6 +146,11 @@ boost::uuids::uuid HauloraInputArchive::MakeObjectId(std::uint64_t objectNumber)
     if (objectNumber == 0) {
         return boost::uuids::uuid {};
     }
+    return MakeRecordId(objectNumber);
+}
+
+boost::uuids::uuid HauloraInputArchive::MakeRecordId(std::uint64_t objectNumber) const
+{
     return boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
 }
 
@@ -173,216 +194,93 @@ std::unique_ptr<serialization::Snapshot> HauloraInputArchive::ReadSnapshot(std::
     std::unique_ptr<serialization::Snapshot> snapshot = CreateSnapshot(1);
     // Every object read is loose: the ids are worked out once, if ever needed.
     snapshot->DeferLooseIds();
-    m_objectNumbers.clear();
-    const boost::posix_time::ptime now = m_stateManager != nullptr
-        ? m_stateManager->GetCurrentTime()
-        : boost::posix_time::microsec_clock::universal_time();
-    // Records of one class mostly hold the same fields: the id of the class
-    // is derived once, and each record's field list takes the size of the
-    // last one of its class at once rather than growing field by field.
-    struct ClassSeen {
-        boost::uuids::uuid id;
-        std::size_t fieldCount = 0;
-    };
-    std::unordered_map<std::uint32_t, ClassSeen> classes;
-    for (;;) {
-        const auto recordSize = ReadLittle<std::uint32_t>(*m_inflater);
-        if (recordSize == 0) {
-            break;
-        }
-        const auto objectNumber = ReadLittle<std::uint64_t>(*m_inflater);
-        const auto classNumber = ReadLittle<std::uint32_t>(*m_inflater);
-        auto [seen, isNew] = classes.try_emplace(classNumber);
-        if (isNew) {
-            seen->second.id = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(classNumber));
-        }
-        const boost::uuids::uuid objectId = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(objectNumber));
-        serialization::SnapshotObject& object = AddObject(*snapshot, seen->second.id, objectId, 1, now, now);
-        m_objectNumbers.emplace(objectId, objectNumber);
+    const boost::posix_time::ptime now = HauloraReadTime(m_stateManager);
+    // Records of one class mostly hold the same fields: each record's field
+    // list takes the size of the last one of its class at once rather than
+    // growing field by field.
+    std::unordered_map<std::uint32_t, std::size_t> fieldCounts;
+    const HauloraReferenceId referenceId = [this](std::uint64_t number) { return MakeObjectId(number); };
+    HauloraStreamSource source(*m_inflater, m_buffer);
+    HauloraRecordHeader header;
+    while (ReadRecordHeader(*m_inflater, header)) {
+        serialization::SnapshotObject& object = AddObject(*snapshot, GetClassId(header.classNumber),
+            MakeRecordId(header.objectNumber), 1, now, now);
         // A field takes at least one byte of the record, so a short record
         // never reserves more than it can fill.
-        std::uint64_t count = HauloraRecordHeaderSize;
-        snapshot->ReserveFields(object,
-            static_cast<std::size_t>(std::min<std::uint64_t>(
-                seen->second.fieldCount, HauloraBytesLeft(recordSize, count))));
-        while (count < recordSize) {
-            std::string id;
-            int type = 0;
-            count += ReadField(*snapshot, object, id, type, recordSize - count, 0);
-        }
-        seen->second.fieldCount = object.GetFieldCount();
+        std::size_t& fieldCount = fieldCounts[header.classNumber];
+        snapshot->ReserveFields(
+            object, static_cast<std::size_t>(std::min<std::uint64_t>(fieldCount, header.FieldBytes())));
+        HauloraSnapshotSink sink(*snapshot, object, &InputArchive::AddField);
+        HauloraFieldReader(source, sink, referenceId).ReadRecordFields(header.size);
+        fieldCount = object.GetFieldCount();
     }
     return snapshot;
 }
 
-void HauloraInputArchive::ReadPayload(std::uint64_t length)
+void HauloraInputArchive::ReadRecords()
 {
-    // Grown as the bytes arrive: a length that the record allows but the
-    // file does not hold costs no more than the bytes that are there.
-    constexpr std::uint64_t step = 1u << 20;
-    m_buffer.clear();
-    while (m_buffer.size() < length) {
-        const std::size_t have = m_buffer.size();
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length - have, step));
-        m_buffer.resize(have + chunk);
-        if (m_inflater->Read(m_buffer.data() + have, chunk) != chunk) {
-            HL_THROW_MESSAGE("eof");
-        }
+    HL_ASSERT(m_inflater);
+    m_records = std::make_unique<HauloraRecordStore>();
+    m_snapshot = CreateSnapshot(1);
+    m_snapshot->DeferLooseIds();
+    m_readTime = HauloraReadTime(m_stateManager);
+    // Only the count of fields is kept: references need no ids yet.
+    const HauloraReferenceId referenceId = [](std::uint64_t) { return boost::uuids::uuid {}; };
+    HauloraStoringSource source(*m_inflater, *m_records);
+    HauloraFieldCounter counter;
+    HauloraFieldReader reader(source, counter, referenceId);
+    HauloraRecordHeader header;
+    while (ReadRecordHeader(*m_inflater, header)) {
+        m_records->BeginRecord(MakeRecordId(header.objectNumber), header.objectNumber, header.classNumber, header.size);
+        source.BeginRecord(header.FieldBytes());
+        counter.count = 0;
+        reader.ReadRecordFields(header.size);
+        m_records->EndRecord(counter.count);
     }
 }
 
-std::uint64_t HauloraInputArchive::ReadField(serialization::Snapshot& snapshot,
-    serialization::SnapshotObject& object, std::string& id, int& type, std::uint64_t bytesLeft, int depth)
+serialization::SnapshotObject& HauloraInputArchive::AddRecordObject(
+    serialization::Snapshot& snapshot, const HauloraRecord& record)
 {
-    HauloraInflater& in = *m_inflater;
-    std::uint64_t consumed = 0;
-    if (id.empty()) {
-        std::uint32_t number = 0;
-        consumed += ReadLittle(in, number);
-        id = std::to_string(number);
-        if (object.GetField(id) != nullptr) {
-            id += '*';
-        }
-    }
-    if (id.empty()) {
-        HL_THROW_MESSAGE("!id.empty()");
-    }
-    if (type == 0) {
-        std::int8_t code = 0;
-        consumed += ReadLittle(in, code);
-        type = code;
-        if (type == 0) {
-            HL_THROW_MESSAGE("type");
-        }
-    }
-    std::uint64_t width = HauloraFixedWidth(type);
-    if (width == 0) {
-        std::uint32_t length = 0;
-        consumed += ReadLittle(in, length);
-        width = length;
-        // Every byte or element a length word announces must lie in the record.
-        if (width > HauloraBytesLeft(bytesLeft, consumed)) {
-            HL_THROW_MESSAGE("eof");
-        }
-    }
-    if (type == 8) {
-        type = 6;
-    } else if (type == 9) {
-        type = 7;
-    } else if (type == 18) {
-        type = 17;
-    }
+    serialization::SnapshotObject& object
+        = AddObject(snapshot, GetClassId(record.classNumber), record.objectId, 1, m_readTime, m_readTime);
+    snapshot.ReserveFields(object, record.fieldCount);
+    const HauloraReferenceId referenceId = [this](std::uint64_t number) { return GetReferenceId(number); };
+    HauloraMemorySource source(record);
+    HauloraSnapshotSink sink(snapshot, object, &InputArchive::AddField);
+    HauloraFieldReader(source, sink, referenceId).ReadRecordFields(record.size);
+    return object;
+}
 
-    const auto addContainer = [&](const std::string& fieldId, std::uint64_t size) {
-        AddField(snapshot, object, fieldId, serialization::SnapshotField::FT_CONTAINER, size, nullptr);
-    };
-    const auto readElement = [&](std::string elementId, int& elementType) {
-        consumed += ReadField(snapshot, object, elementId, elementType, HauloraBytesLeft(bytesLeft, consumed), depth + 1);
-    };
-    const auto enterContainer = [&] {
-        if (depth >= MaxNesting) {
-            HL_THROW_MESSAGE("containers nested too deeply");
-        }
-    };
+const boost::uuids::uuid& HauloraInputArchive::GetClassId(std::uint32_t classNumber)
+{
+    auto [found, isNew] = m_classIds.try_emplace(classNumber);
+    if (isNew) {
+        found->second = boost::uuids::name_generator_sha1(m_namespace)(std::to_string(classNumber));
+    }
+    return found->second;
+}
 
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 10:
-    case 11:
-    case 12:
-    case 13: {
-        std::array<std::uint8_t, 8> bytes {};
-        if (in.Read(bytes.data(), width) != width) {
-            HL_THROW_MESSAGE("eof");
-        }
-        AddField(snapshot, object, id, static_cast<serialization::SnapshotField::Type>(type), width, bytes.data());
-        return consumed + width;
+const boost::uuids::uuid& HauloraInputArchive::GetReferenceId(std::uint64_t objectNumber)
+{
+    constexpr std::size_t slots = 256;
+    if (m_referenceIds.empty()) {
+        // Number 0 is the nil id.
+        m_referenceIds.resize(slots);
     }
-    case 15:
-    case 16:
-    case 17: {
-        ReadPayload(width);
-        // A string's last byte is its terminating NUL.
-        const std::uint64_t size = type == 15 && width > 0 ? width - 1 : width;
-        AddField(snapshot, object, id, static_cast<serialization::SnapshotField::Type>(type), size,
-            size > 0 ? m_buffer.data() : nullptr);
-        return consumed + width;
+    auto& [number, id] = m_referenceIds[objectNumber % slots];
+    if (number != objectNumber) {
+        number = objectNumber;
+        id = MakeObjectId(objectNumber);
     }
-    case 20: {
-        enterContainer();
-        addContainer(id, width);
-        int elementType = 0;
-        for (std::uint64_t i = 0; i < width; ++i) {
-            readElement(HauloraElementId(id, i), elementType);
-        }
-        if (width > 0 && elementType == 0) {
-            HL_THROW_MESSAGE("typeV");
-        }
-        return consumed;
-    }
-    case 21: {
-        enterContainer();
-        addContainer(id, width);
-        int keyType = 0;
-        int valueType = 0;
-        for (std::uint64_t i = 0; i < width; ++i) {
-            const std::string pairId = HauloraElementId(id, i);
-            addContainer(pairId, 2);
-            readElement(pairId + "[0]", keyType);
-            readElement(pairId + "[1]", valueType);
-        }
-        if (width > 0 && keyType == 0) {
-            HL_THROW_MESSAGE("typeV1");
-        }
-        if (width > 0 && valueType == 0) {
-            HL_THROW_MESSAGE("typeV2");
-        }
-        return consumed;
-    }
-    case 23: {
-        enterContainer();
-        if (width == 0) {
-            HL_THROW_MESSAGE("size > 0");
-        }
-        addContainer(id, width);
-        for (std::uint64_t i = 0; i < width; ++i) {
-            int elementType = 0;
-            readElement(HauloraElementId(id, i), elementType);
-        }
-        return consumed;
-    }
-    case 24: {
-        std::uint64_t number = 0;
-        consumed += ReadLittle(in, number);
-        const boost::uuids::uuid reference = MakeObjectId(number);
-        AddField(snapshot, object, id, serialization::SnapshotField::FT_UUID, reference.size(), reference.data);
-        return consumed;
-    }
-    case 25: {
-        enterContainer();
-        if (width != 2) {
-            HL_THROW_MESSAGE("size == 2");
-        }
-        addContainer(id, width);
-        int firstType = 0;
-        int secondType = 0;
-        readElement(id + "[0]", firstType);
-        readElement(id + "[1]", secondType);
-        return consumed;
-    }
-    default:
-        // A code this reader does not know (14, 19, 22, above 25 or
-        // negative): its length word tells how much to pass over.
-        if (in.Skip(width) != width) {
-            HL_THROW_MESSAGE("eof");
-        }
-        return consumed + width;
+    return id;
+}
+
+void HauloraInputArchive::TrimConvertedObjects()
+{
+    if (m_snapshot != nullptr && m_snapshot->GetObjects().size() >= HauloraConvertedObjectsKept) {
+        m_snapshot = CreateSnapshot(1);
+        m_snapshot->DeferLooseIds();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "serialization/InputArchive.h"
 
 #include <boost/container_hash/hash.hpp>
+#include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <atomic>
@@ -54,6 +55,8 @@ class Settings;
 namespace hl::importexport {
 
 class HauloraInflater;
+class HauloraRecordStore;
+struct HauloraRecord;
 
 // How a work-site record becomes a task: which material it works in which
 // role (exactly one is set), whether its material must be hauled, its
@@ -112,15 +115,21 @@ private:
     friend struct HauloraArchiveTestAccess; // the conversion steps, one at a time
 
     // --- Reading --------------------------------------------------------
-    // Reads one field or container element into the object and returns the
-    // bytes it consumed. An empty id reads the field number first, a type of
-    // 0 the type code; both hold what was used afterwards. bytesLeft is what
-    // the record has left for it: no length or count may exceed it.
-    std::uint64_t ReadField(serialization::Snapshot& snapshot, serialization::SnapshotObject& object,
-        std::string& id, int& type, std::uint64_t bytesLeft, int depth);
-    // The payload of a length-word code into m_buffer, read in steps so that
-    // only bytes the file really holds are allocated.
-    void ReadPayload(std::uint64_t length);
+    // Reads every record into the record store, each checked as ReadSnapshot
+    // would store it, and keeps its bytes: a record becomes a stored object
+    // when the conversion first asks for it.
+    void ReadRecords();
+    // The record as a stored object of the snapshot.
+    serialization::SnapshotObject& AddRecordObject(serialization::Snapshot& snapshot, const HauloraRecord& record);
+    // The id of the record of that number, 0 included.
+    boost::uuids::uuid MakeRecordId(std::uint64_t objectNumber) const;
+    // The class id of the class number, derived once per number.
+    const boost::uuids::uuid& GetClassId(std::uint32_t classNumber);
+    // MakeObjectId, remembered for the objects referred to last.
+    const boost::uuids::uuid& GetReferenceId(std::uint64_t objectNumber);
+    // Gives up the stored objects made for the conversion once there are
+    // many: the records stay, and are made again when asked for.
+    void TrimConvertedObjects();
 
     // --- Conversion driver ------------------------------------------------
     std::unique_ptr<serialization::Memento> MakeMemento(const boost::uuids::uuid& objectId);
@@ -213,13 +222,21 @@ private:
     boost::uuids::uuid m_namespace;
     std::ifstream m_file;
     std::unique_ptr<HauloraInflater> m_inflater;
+    // The stored objects of the records the conversion has asked for.
     std::unique_ptr<serialization::Snapshot> m_snapshot;
+    // The records read by Import.
+    std::unique_ptr<HauloraRecordStore> m_records;
+    // When the records were read: the time of their stored objects.
+    boost::posix_time::ptime m_readTime;
     // Payload bytes of the field being read.
     std::vector<std::uint8_t> m_buffer;
     // Class id to class number for the classes the conversion knows.
     std::unordered_map<boost::uuids::uuid, int, UuidHash> m_classNumbers;
-    // Object id to the object number it was derived from.
-    std::unordered_map<boost::uuids::uuid, std::uint64_t, UuidHash> m_objectNumbers;
+    // Class number to its derived id.
+    std::unordered_map<std::uint32_t, boost::uuids::uuid> m_classIds;
+    // Object number to its derived id, by the number's lowest bits: the
+    // records many others refer to (styles, fonts) are derived once.
+    std::vector<std::pair<std::uint64_t, boost::uuids::uuid>> m_referenceIds;
 
     // --- Conversion state -------------------------------------------------
     serialization::StateManager* m_stateManager = nullptr;

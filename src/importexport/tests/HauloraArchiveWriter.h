@@ -182,6 +182,8 @@ public:
         return *this;
     }
 
+    std::uint64_t ObjectNumber() const { return m_objectNumber; }
+
     HauloraBytes Bytes() const
     {
         HauloraBytes bytes;
@@ -211,6 +213,7 @@ public:
         return m_records.back();
     }
     std::vector<HauloraRecord>& Records() { return m_records; }
+    const std::vector<HauloraRecord>& Records() const { return m_records; }
 
     // The decompressed object stream.
     std::string Stream() const

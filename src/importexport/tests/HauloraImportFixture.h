@@ -198,6 +198,13 @@ struct HauloraArchiveTestAccess {
     {
         return archive.MakeMemento(archive.MakeObjectId(number));
     }
+    // Opens the file and reads its records as Import does, each kept as its
+    // bytes until the conversion asks for it.
+    static void ReadRecords(HauloraInputArchive& archive, const std::string& path)
+    {
+        archive.Open(path);
+        archive.ReadRecords();
+    }
     static void RestoreStyle(HauloraInputArchive& archive, domain::Object& object, const serialization::Memento& style)
     {
         archive.RestoreStyle(&object, style);

@@ -70,34 +70,82 @@ TEST(HauloraImport, CompletesObjectsMadeEarlyByAReference)
 {
     // The note refers to the location; whichever record comes first, one
     // location results with its name, description and its own fields.
-    HauloraArchiveWriter writer;
-    AddHauloraPlainLocation(writer, 30, "Ramp");
-    HauloraRecord& note = AddHauloraObject(writer, 10, 132, "note")
-                              .Text(200, "Ramp closed")
-                              .Ref(202, 11)
-                              .Ref(203, 30)
-                              .Text(204, "")
-                              .Bool(205, false)
-                              .Date(206, 0)
-                              .Date(207, 0);
-    AddHauloraIntRefMap(note, 201, {{4, 13}});
-    AddHauloraObject(writer, 11, 221, "style").UInt(200, 0).Ref(217, 12);
-    AddHauloraFont(writer, 12, {});
-    AddHauloraObject(writer, 13, 222, "placement").Bool(204, true).Double(200, 1).Double(201, 2);
-
-    for (int reading = 0; reading < 3; ++reading) {
+    const auto addNote = [](HauloraArchiveWriter& writer) {
+        HauloraRecord& note = AddHauloraObject(writer, 10, 132, "note")
+                                  .Text(200, "Ramp closed")
+                                  .Ref(202, 11)
+                                  .Ref(203, 30)
+                                  .Text(204, "")
+                                  .Bool(205, false)
+                                  .Date(206, 0)
+                                  .Date(207, 0);
+        AddHauloraIntRefMap(note, 201, {{4, 13}});
+        AddHauloraObject(writer, 11, 221, "style").UInt(200, 0).Ref(217, 12);
+        AddHauloraFont(writer, 12, {});
+        AddHauloraObject(writer, 13, 222, "placement").Bool(204, true).Double(200, 1).Double(201, 2);
+    };
+    for (const bool noteFirst : {false, true}) {
+        HauloraArchiveWriter writer;
+        if (noteFirst) {
+            addNote(writer);
+        }
+        AddHauloraPlainLocation(writer, 30, "Ramp");
+        if (!noteFirst) {
+            addNote(writer);
+        }
         HauloraImport import;
         import.Run(writer);
         auto* location = import.Find<domain::Location>(30);
-        ASSERT_NE(location, nullptr);
-        EXPECT_EQ(location->GetName(), "Ramp");
-        EXPECT_FALSE(location->autoname());
-        EXPECT_EQ(location->GetProperty<std::string>("custom/Description", ""), "from the archive");
-        EXPECT_EQ(location->GetProperty<double>("MapView/opacity", 0), 0.5);
+        ASSERT_NE(location, nullptr) << noteFirst;
+        EXPECT_EQ(location->GetName(), "Ramp") << noteFirst;
+        EXPECT_FALSE(location->autoname()) << noteFirst;
+        EXPECT_EQ(location->GetProperty<std::string>("custom/Description", ""), "from the archive") << noteFirst;
+        EXPECT_EQ(location->GetProperty<double>("MapView/opacity", 0), 0.5) << noteFirst;
         auto* textBox = import.Find<presentation::TextBox>(10);
-        ASSERT_NE(textBox, nullptr);
-        EXPECT_EQ(textBox->link(), location);
-        EXPECT_EQ(import.Project().GetLocations(true).size(), 1u);
+        ASSERT_NE(textBox, nullptr) << noteFirst;
+        EXPECT_EQ(textBox->link(), location) << noteFirst;
+        EXPECT_EQ(import.Project().GetLocations(true).size(), 1u) << noteFirst;
+    }
+}
+
+TEST(HauloraImport, ConvertsRecordsThatManyOthersReferTo)
+{
+    // More locations than the reader keeps made records of at once, all
+    // styled by one style record that comes last, each under the location
+    // written after it: the shared records are read again as often as needed.
+    constexpr std::uint64_t first = 100;
+    constexpr std::uint64_t count = 5000;
+    constexpr std::uint64_t style = 10;
+    HauloraArchiveWriter writer;
+    for (std::uint64_t number = first; number < first + count; ++number) {
+        AddHauloraObject(writer, number, 148, "Location " + std::to_string(number))
+            .Ref(217, number + 1 < first + count ? number + 1 : 0)
+            .Ref(216, style);
+    }
+    AddHauloraObject(writer, style, 220, "style")
+        .Map(202, 7, 6, {{HauloraBytes().I32(6), HauloraBytes().U32(0x00336699)}})
+        .Double(206, 0.25)
+        .Ref(201, style + 1);
+    test::HauloraFontRecord font;
+    font.size = 14;
+    AddHauloraFont(writer, style + 1, font);
+
+    HauloraImport import;
+    import.Run(writer);
+    EXPECT_EQ(import.Project().GetLocations(true).size(), count);
+    for (const std::uint64_t number : {first, first + count / 2, first + count - 1}) {
+        const auto* location = import.Find<domain::Location>(number);
+        ASSERT_NE(location, nullptr) << number;
+        EXPECT_EQ(location->GetName(), "Location " + std::to_string(number));
+        EXPECT_EQ(location->GetProperty<serialization::Color>("color", {}).GetValue(), 0xFF996633u) << number;
+        EXPECT_EQ(location->GetProperty<double>("MapView/opacity", 0), 0.25) << number;
+        EXPECT_EQ(location->GetProperty<int>("fontSize", 0), 14) << number;
+        const domain::Object* parent = location->parent();
+        if (number + 1 < first + count) {
+            EXPECT_EQ(parent, import.Find<domain::Location>(number + 1)) << number;
+        } else {
+            EXPECT_EQ(parent, import.Project().rootLocation()) << number;
+        }
     }
 }
 

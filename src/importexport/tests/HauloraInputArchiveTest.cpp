@@ -1,5 +1,6 @@
 #include "importexport/HauloraInputArchive.h"
 
+#include "HauloraImportFixture.h"
 #include "HauloraTestFile.h"
 
 #include "serialization/Snapshot.h"
@@ -19,17 +20,63 @@ using test::HauloraErrorOf;
 using test::HauloraRecord;
 using test::HauloraTestFile;
 
-// A reading of one file: the reader and the snapshot it read.
+// The fields of a stored object by id, walked rather than looked up: a
+// lookup refuses the raw type 17.
+std::map<std::string, const SnapshotField*> HauloraFieldsOf(const serialization::SnapshotObject& object)
+{
+    std::map<std::string, const SnapshotField*> fields;
+    for (const auto& [fieldId, field] : object.GetFields()) {
+        fields.emplace(fieldId, &field);
+    }
+    return fields;
+}
+
+// Import reads the records apart from the snapshot, and makes each a stored
+// object when it is asked for: every one must come out as the snapshot has it.
+void ExpectRecordsAsInSnapshot(HauloraInputArchive& archive, const std::string& path,
+    const serialization::Snapshot& snapshot, const std::vector<std::uint64_t>& numbers)
+{
+    HauloraArchiveTestAccess::ReadRecords(archive, path);
+    ASSERT_EQ(numbers.size(), snapshot.GetObjects().size());
+    for (const std::uint64_t number : numbers) {
+        const auto& stored = snapshot.GetObject(archive.MakeObjectId(number));
+        const auto memento = HauloraArchiveTestAccess::MakeMemento(archive, number);
+        const serialization::SnapshotObject& made = memento->GetSnapshotObject();
+        EXPECT_EQ(made.GetClassId(), stored.GetClassId()) << number;
+        const auto expected = HauloraFieldsOf(stored);
+        const auto actual = HauloraFieldsOf(made);
+        ASSERT_EQ(actual.size(), expected.size()) << number;
+        for (const auto& [fieldId, field] : expected) {
+            const auto found = actual.find(fieldId);
+            ASSERT_NE(found, actual.end()) << number << " " << fieldId;
+            EXPECT_TRUE(*found->second == *field) << number << " " << fieldId;
+        }
+    }
+}
+
+// The numbers of the records the file holds, in their order.
+std::vector<std::uint64_t> HauloraRecordNumbers(const HauloraArchiveWriter& writer)
+{
+    std::vector<std::uint64_t> numbers;
+    for (const HauloraRecord& record : writer.Records()) {
+        numbers.push_back(record.ObjectNumber());
+    }
+    return numbers;
+}
+
+// A reading of one file: the reader and the snapshot it read. With the
+// numbers of its records, the records read as Import reads them must agree.
 struct HauloraReading {
-    explicit HauloraReading(const std::string& bytes)
+    explicit HauloraReading(const std::string& bytes, const std::vector<std::uint64_t>& numbers = {})
         : file(bytes)
         , archive(file.Path())
     {
         archive.Open(file.Path());
         snapshot = archive.ReadSnapshot(0);
+        ExpectRecordsAsInSnapshot(archive, file.Path(), *snapshot, numbers);
     }
     explicit HauloraReading(const HauloraArchiveWriter& writer)
-        : HauloraReading(writer.File())
+        : HauloraReading(writer.File(), HauloraRecordNumbers(writer))
     {
     }
 
@@ -53,10 +100,18 @@ struct HauloraReading {
     std::unique_ptr<serialization::Snapshot> snapshot;
 };
 
-// The error reading the bytes of a whole file gives.
+// The error reading the bytes of a whole file gives; reading its records
+// as Import does fails alike.
 std::string HauloraReadError(const std::string& bytes)
 {
-    return HauloraErrorOf([&] { HauloraReading reading(bytes); });
+    const HauloraTestFile file(bytes);
+    HauloraInputArchive archive(file.Path());
+    const std::string error = HauloraErrorOf([&] {
+        archive.Open(file.Path());
+        archive.ReadSnapshot(0);
+    });
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraArchiveTestAccess::ReadRecords(archive, file.Path()); }), error);
+    return error;
 }
 
 std::string HauloraReadError(const HauloraArchiveWriter& writer)
@@ -146,6 +201,37 @@ TEST(HauloraArchiveFormat, EndsAtTheZeroMarkerOnly)
     twice.Add(1, 7);
     twice.Add(1, 8);
     EXPECT_EQ(HauloraReadError(twice), "object already exists");
+}
+
+TEST(HauloraArchiveFormat, KeepsEveryRecordWholeHoweverLarge)
+{
+    // Payloads larger than one step of reading, many small records between
+    // them, and a record whose last field runs past the size it gives.
+    const auto pattern = [](std::size_t size, char first) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>(first + i % 251);
+        }
+        return bytes;
+    };
+    HauloraArchiveWriter writer;
+    writer.Add(1, 147).Text(100, "first").Binary(200, pattern(3 << 20, 'a'));
+    for (std::uint64_t number = 10; number < 30010; ++number) {
+        writer.Add(number, 148)
+            .Text(100, "Location " + std::to_string(number))
+            .Int(300, static_cast<std::int32_t>(number))
+            .Double(301, 0.5 * double(number))
+            .Ref(216, 1);
+    }
+    // One byte of fields announced, nine read: the next record follows them.
+    writer.Add(2, 7).Int(1, 5).SizeOverride(17);
+    writer.Add(3, 147).Binary(200, pattern((3 << 19) + 7, 'A')).Text(100, "last");
+
+    const HauloraReading reading(writer);
+    EXPECT_EQ(reading.Field(1, "200").GetSize(), std::uint64_t(3) << 20);
+    EXPECT_EQ(reading.Field(3, "200").GetSize(), (std::uint64_t(3) << 19) + 7);
+    EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(2, "1")), 5);
+    EXPECT_EQ(serialization::ReadValue<std::int32_t>(reading.Field(30009, "300")), 30009);
 }
 
 TEST(HauloraArchiveFormat, StoresScalarsUnderTheirFieldNumbers)
