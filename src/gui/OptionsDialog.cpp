@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -77,7 +78,8 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     m_pageList = new QListWidget(this);
     m_pageList->setIconSize(QSize(32, 32));
     m_pageStack = new QStackedWidget(this);
-    m_pageStack->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    m_pageStack->setFrameShape(QFrame::StyledPanel);
+    m_pageStack->setFrameShadow(QFrame::Plain);
     row->addWidget(m_pageList);
     row->addWidget(m_pageStack, 1);
     layout->addLayout(row);

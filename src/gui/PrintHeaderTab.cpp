@@ -33,7 +33,7 @@ PrintHeaderTab::PrintHeaderTab(
             // The footer's steps carry the same description.
             EditPrintSettings(tr("Change page header"),
                 [&] { settings.SetHeader(type, position, editor->GetText().toStdString()); });
-            emit Changed();
+            Q_EMIT Changed();
         });
     }
 }

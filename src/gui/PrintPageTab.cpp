@@ -238,7 +238,7 @@ void PrintPageTab::OnMarginChanged(int edge, double value)
 void PrintPageTab::Commit(const char* description, const std::function<void()>& edit)
 {
     EditPrintSettings(tr(description), edit);
-    emit Changed();
+    Q_EMIT Changed();
 }
 
 } // namespace hl::gui

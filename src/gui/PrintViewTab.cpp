@@ -87,7 +87,7 @@ PrintViewTab::PrintViewTab(presentation::PrintSettings& settings, DocumentView& 
 void PrintViewTab::Commit(const char* description, const std::function<void()>& edit)
 {
     EditPrintSettings(tr(description), edit);
-    emit Changed();
+    Q_EMIT Changed();
 }
 
 } // namespace hl::gui
