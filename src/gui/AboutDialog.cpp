@@ -1,8 +1,7 @@
 #include "gui/AboutDialog.h"
 
 #include "gui/Accessors.h"
-
-#include "utils/Exception.h"
+#include "gui/Exception.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -98,8 +97,9 @@ bool AboutDialog::eventFilter(QObject* object, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress) {
             PressTime() = Now();
         } else if (event->type() == QEvent::MouseButtonRelease && Now() - PressTime() > 9999) {
-            // A deliberate failure that exercises the error reporting.
-            HL_THROW_MESSAGE("timer.elapsed() < 10000");
+            // A deliberate failure that exercises the error reporting: the
+            // event dispatch logs it and shows it while the dialog stays.
+            throw Exception(QStringLiteral("timer.elapsed() < 10000"));
         }
     }
     return QDialog::eventFilter(object, event);
