@@ -330,14 +330,19 @@ void PrintDialog::Print()
         m_view.Print(m_printer);
         return;
     }
-    const QString chosen = QFileDialog::getSaveFileName(this, tr("Print to file"),
-        GetWorkingDirectory() + QLatin1Char('/') + fileName, FormatManager::GetFilter(FormatManager::Format::Pdf));
+    const QString chosen = AskPdfFileName(GetWorkingDirectory() + QLatin1Char('/') + fileName);
     if (chosen.isEmpty()) {
         return;
     }
     m_printer.setOutputFileName(chosen);
     m_view.Print(m_printer);
     QDesktopServices::openUrl(QUrl::fromLocalFile(chosen));
+}
+
+QString PrintDialog::AskPdfFileName(const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(
+        this, tr("Print to file"), suggested, FormatManager::GetFilter(FormatManager::Format::Pdf));
 }
 
 } // namespace hl::gui

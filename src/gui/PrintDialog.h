@@ -50,6 +50,10 @@ public:
     QSpinBox* GetPageSpinBox() const { return m_pageSpinBox; }
     QComboBox* GetZoomComboBox() const { return m_zoomComboBox; }
 
+protected:
+    // Asks for the PDF file in a save-file dialog; empty when cancelled.
+    virtual QString AskPdfFileName(const QString& suggested);
+
 private:
     void OnPaintRequested(QPrinter* printer);
     void OnPrinterChosen(int index);

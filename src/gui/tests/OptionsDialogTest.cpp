@@ -206,10 +206,7 @@ TEST_F(OptionsDialogTest, ResetRestoresTheBuiltInListOfTheCurrentClassOnly)
     const QStringList projectChanged = SelectedActions(dialog);
     SelectClass(dialog, task);
     dialog.GetActionChooser()->Reset();
-    QStringList offered;
-    for (const QString& id : hl::gui::MakeDefaultContextMenuActions().at(task)) {
-        offered << id;
-    }
+    const QStringList offered = hl::gui::MakeDefaultContextMenuActions().at(task);
     const QStringList taskReset = SelectedActions(dialog);
     EXPECT_FALSE(taskReset.isEmpty());
     for (const QString& id : taskReset) {

@@ -2,7 +2,9 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/Accessors.h"
 #include "gui/CoordinateEdit.h"
+#include "gui/Document.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalViewSupport.h"
 #include "gui/MainWindow.h"
@@ -16,6 +18,9 @@
 
 #include "presentation/GanttViewSettings.h"
 #include "presentation/PrintSettings.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +31,12 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -45,6 +52,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +71,24 @@ public:
     }
 
     hl::gui::Legend::Items MakeLegendItems() const override { return hl::gui::MakeDependencyLegendItems(); }
+};
+
+// The dialog with the save-file question answered by the test: the given
+// file, or a cancel for an empty one.
+class AnsweredPrintDialog : public PrintDialog {
+public:
+    using PrintDialog::PrintDialog;
+
+    QString AskPdfFileName(const QString& suggested) override
+    {
+        ++asked;
+        this->suggested = suggested;
+        return answer;
+    }
+
+    QString answer;
+    QString suggested;
+    int asked = 0;
 };
 
 // The text of each page of a PDF file.
@@ -97,26 +123,41 @@ protected:
         m_window = test::MakeTestMainWindow();
         test::Command("New")->trigger();
         m_view = OpenView(GraphicalView::SceneFeature | GraphicalView::LegendFeature);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "setSource");
+        m_opened = std::make_unique<QTextBrowser>();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), m_opened.get(), "setSource");
     }
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        m_opened.reset();
+        m_views.clear();
+        m_managers.clear();
         m_window.reset();
         QSettings().remove(QStringLiteral("PrintDialog"));
         test::RemoveTestContexts();
     }
 
-    PrintedView* OpenView(int features, test::SampleGraphicalView::SceneFiller filler = {})
+    // The active view of the window.
+    PrintedView* OpenView(int features)
     {
         PrintedView* view = nullptr;
         hl::gui::DocumentViewManager& manager = *m_window->GetDocumentViewManager();
         m_window->NewDocumentView(hl::presentation::GanttViewSettings::ClassId(), [&] {
-            view = new PrintedView(manager, features, std::move(filler));
+            view = new PrintedView(manager, features);
             return view;
         });
         view->Update();
         return view;
+    }
+
+    // Another view of the same kind, not docked; a manager holds one view
+    // of a kind, so each has a manager of its own.
+    PrintedView* AddView(int features, test::SampleGraphicalView::SceneFiller filler = {})
+    {
+        m_managers.push_back(std::make_unique<hl::gui::DocumentViewManager>());
+        m_views.push_back(std::make_unique<PrintedView>(*m_managers.back(), features, std::move(filler)));
+        m_views.back()->Update();
+        return m_views.back().get();
     }
 
     static PrintSettings& Settings() { return *hl::gui::DocumentView::GetPrintSettings(); }
@@ -146,26 +187,18 @@ protected:
         return count;
     }
 
-    std::unique_ptr<PrintDialog> MakeDialog(PrintedView* view = nullptr)
+    std::unique_ptr<AnsweredPrintDialog> MakeDialog(PrintedView* view = nullptr)
     {
-        return std::make_unique<PrintDialog>(Settings(), view ? *view : *m_view, m_window.get());
+        return std::make_unique<AnsweredPrintDialog>(Settings(), view ? *view : *m_view, m_window.get());
     }
 
-    // Presses Print with "Save as PDF" and answers the file dialog with the
-    // file; the suggested name lands in suggested.
-    void PrintToPdf(PrintDialog& dialog, const QString& fileName, QString* suggested = nullptr)
+    // Presses Print with "Save as PDF", answering with the file.
+    static void PrintToPdf(AnsweredPrintDialog& dialog, const QString& fileName)
     {
-        bool asked = false;
-        test::AnswerNextModal<QFileDialog>([&](QFileDialog* files) {
-            asked = true;
-            if (suggested) {
-                *suggested = files->selectedFiles().value(0);
-            }
-            files->selectFile(fileName);
-            files->accept();
-        });
+        dialog.answer = fileName;
+        const int asked = dialog.asked;
         dialog.GetPrintButton()->click();
-        EXPECT_TRUE(asked);
+        EXPECT_EQ(dialog.asked, asked + 1);
     }
 
     static void TypeRange(PrintDialog& dialog, const QString& text)
@@ -177,8 +210,11 @@ protected:
 
     std::unique_ptr<hl::gui::MainWindow> m_window;
     PrintedView* m_view = nullptr;
+    std::vector<std::unique_ptr<hl::gui::DocumentViewManager>> m_managers;
+    std::vector<std::unique_ptr<PrintedView>> m_views;
     QTemporaryDir m_folder;
-    QTextBrowser m_opened;
+    // Takes the files the desktop is asked to open.
+    std::unique_ptr<QTextBrowser> m_opened;
 };
 
 TEST_F(PrintDialogTest, TheRangeTextSetsTheLimitsAndSelectsPages)
@@ -259,9 +295,10 @@ TEST_F(PrintDialogTest, PrintsTheRangeToTheChosenPdfAndOpensIt)
             TypeRange(*dialog, QString::fromLatin1(entry.range));
         }
         const QString fileName = m_folder.filePath(QStringLiteral("printed%1.pdf").arg(++number));
-        QString suggested;
-        m_opened.setSource(QUrl());
-        PrintToPdf(*dialog, fileName, &suggested);
+        m_opened->setSource(QUrl());
+        PrintToPdf(*dialog, fileName);
+        const QString suggested = dialog->suggested;
+        EXPECT_EQ(QFileInfo(suggested).path(), hl::gui::GetWorkingDirectory());
         EXPECT_TRUE(suggested.endsWith(QStringLiteral(".pdf"))) << suggested.toStdString();
         EXPECT_TRUE(suggested.contains(m_view->windowTitle())) << suggested.toStdString();
         const QStringList pages = ReadPdfPages(fileName);
@@ -269,20 +306,38 @@ TEST_F(PrintDialogTest, PrintsTheRangeToTheChosenPdfAndOpensIt)
         for (int page = 0; page < pages.size(); ++page) {
             EXPECT_TRUE(pages[page].contains(entry.footers[page])) << pages[page].toStdString();
         }
-        EXPECT_EQ(m_opened.source(), QUrl::fromLocalFile(fileName)) << "the file opens afterwards";
+        EXPECT_EQ(m_opened->source(), QUrl::fromLocalFile(fileName)) << "the file opens afterwards";
         EXPECT_TRUE(dialog->isVisible() || !dialog->isModal()) << "the dialog stays";
     }
-    test::SaveScreenshot(*MakeDialog(), QStringLiteral("print-dialog"));
+    const auto shown = MakeDialog();
+    shown->resize(1100, 800);
+    shown->show();
+    QCoreApplication::processEvents();
+    test::SaveScreenshot(*shown, QStringLiteral("print-dialog"));
 }
 
 TEST_F(PrintDialogTest, ACancelledFileDialogPrintsAndOpensNothing)
 {
     const auto dialog = MakeDialog();
-    test::AnswerNextModal<QFileDialog>([](QFileDialog* files) { files->reject(); });
-    dialog->GetPrintButton()->click();
-    EXPECT_TRUE(m_folder.isValid());
+    PrintToPdf(*dialog, QString());
     EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(m_opened.source().isEmpty());
+    EXPECT_TRUE(m_opened->source().isEmpty());
+}
+
+TEST_F(PrintDialogTest, TheFileIsAskedForInASaveDialogForPdf)
+{
+    PrintDialog dialog(Settings(), *m_view, m_window.get());
+    bool asked = false;
+    test::AnswerNextModal<QFileDialog>([&asked](QFileDialog* files) {
+        asked = true;
+        EXPECT_EQ(files->windowTitle(), QStringLiteral("Print to file"));
+        EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(files->selectedFiles().value(0).endsWith(QStringLiteral(".pdf")));
+        files->reject();
+    });
+    dialog.GetPrintButton()->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(m_opened->source().isEmpty());
 }
 
 TEST_F(PrintDialogTest, CopiesAndPrinterAreRememberedPerUser)
@@ -389,10 +444,10 @@ TEST_F(PrintDialogTest, ScalingAndMagnificationShowAndStoreTheirValues)
     EXPECT_EQ(LastStep(), "Change page vertical scaling");
     EXPECT_EQ(Settings().GetProperty<std::int32_t>("verticalScaling", 0), 5);
 
-    // A view without a scene offers no scaling; the boxes keep their entry.
-    PrintedView* flat = OpenView(0);
-    PrintDialog other(Settings(), *flat, m_window.get());
-    auto* horizontal = other.GetPageTab()->findChild<QComboBox*>(QStringLiteral("horizontalScalingComboBox"));
+    // A grid without a scene offers no scaling; the boxes keep their entry.
+    PrintedView* flat = AddView(GraphicalView::GridFeature);
+    hl::gui::PrintPageTab other(Settings(), QPrinterInfo(), *flat);
+    auto* horizontal = other.findChild<QComboBox*>(QStringLiteral("horizontalScalingComboBox"));
     EXPECT_FALSE(horizontal->isEnabled());
     EXPECT_EQ(horizontal->currentIndex(), 0);
 }
@@ -429,7 +484,7 @@ TEST_F(PrintDialogTest, TheViewTabEditsRegionQualityAndLegendPage)
     Set("printLegendPage", true);
     {
         // Without a legend the stored choice shows unticked and stays.
-        PrintedView* plain = OpenView(GraphicalView::SceneFeature);
+        PrintedView* plain = AddView(GraphicalView::SceneFeature);
         hl::gui::PrintViewTab tab(Settings(), *plain);
         EXPECT_FALSE(tab.GetLegendCheckBox()->isEnabled());
         EXPECT_FALSE(tab.GetLegendCheckBox()->isChecked());
@@ -475,7 +530,7 @@ TEST_F(PrintDialogTest, AnImageQualityOfZeroRastersAtTheSmallestScale)
 {
     double printScale = -1.0;
     PrintedView* view = nullptr;
-    view = OpenView(GraphicalView::SceneFeature, [&printScale, &view](test::SampleGraphicalView&, QGraphicsScene& scene) {
+    view = AddView(GraphicalView::SceneFeature, [&printScale, &view](test::SampleGraphicalView&, QGraphicsScene& scene) {
         // Records the scale the scene is printed at.
         class ScaleProbe : public QGraphicsRectItem {
         public:
