@@ -564,6 +564,19 @@ TEST_F(PrintDialogTest, AnImageQualityOfZeroRastersAtTheSmallestScale)
     }
 }
 
+TEST_F(PrintDialogTest, AViewWithNothingToPrintShowsTheNoticePage)
+{
+    // An empty grid has no page; at the smallest magnification the notice
+    // covers ten pages' worth of printer pixels.
+    Set("magnification", 0.1);
+    PrintedView* empty = AddView(GraphicalView::GridFeature);
+    const auto dialog = MakeDialog(empty);
+    EXPECT_EQ(dialog->GetPageCount(), 1);
+    EXPECT_EQ(dialog->GetPreview()->pageCount(), 1);
+    EXPECT_EQ(dialog->GetPageSpinBox()->maximum(), 1);
+    EXPECT_EQ(dialog->GetPageSpinBox()->suffix(), QStringLiteral(" of 1"));
+}
+
 TEST_F(PrintDialogTest, ThePrintCommandOpensTheDialogOnTheActiveView)
 {
     bool shown = false;
