@@ -1,4 +1,5 @@
 #include "GraphicalViewTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
 #include "LogCapture.h"
@@ -33,31 +34,13 @@ protected:
         m_version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("8.1.2-rc.3+build.77"));
         m_previous = AboutDialog::SetClock([this] { return m_now; });
-        CloseBoxes();
+        test::CloseMessageBoxes();
     }
     void TearDown() override
     {
-        CloseBoxes();
+        test::CloseMessageBoxes();
         AboutDialog::SetClock(std::move(m_previous));
         QCoreApplication::setApplicationVersion(m_version);
-    }
-
-    static std::vector<QMessageBox*> OpenBoxes()
-    {
-        std::vector<QMessageBox*> boxes;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                boxes.push_back(box);
-            }
-        }
-        return boxes;
-    }
-    static void CloseBoxes()
-    {
-        for (QMessageBox* box : OpenBoxes()) {
-            box->close();
-        }
-        QApplication::processEvents();
     }
 
     // Holds the button on the widget for the time, dispatched as the
@@ -125,12 +108,12 @@ TEST_F(AboutDialogTest, OnlyTenSecondsOnTheLogoRaiseTheError)
     for (const auto& entry : cases) {
         const hl::serialization::test::LogCapture log;
         Hold(entry.onLogo ? static_cast<QWidget*>(dialog.GetLogo()) : text, entry.held);
-        const std::vector<QMessageBox*> boxes = OpenBoxes();
+        const std::vector<QMessageBox*> boxes = test::GetShownMessageBoxes();
         const std::string label = std::to_string(entry.onLogo) + " " + std::to_string(entry.held);
         EXPECT_EQ(boxes.size(), entry.fails ? 1u : 0u) << label;
         EXPECT_EQ(log.GetText().find("timer.elapsed() < 10000") != std::string::npos, entry.fails) << label;
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays";
-        CloseBoxes();
+        test::CloseMessageBoxes();
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "gui/Accessors.h"
 #include "gui/CoordinateEdit.h"
-#include "gui/Document.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalViewSupport.h"
 #include "gui/MainWindow.h"
@@ -18,9 +17,6 @@
 
 #include "presentation/GanttViewSettings.h"
 #include "presentation/PrintSettings.h"
-#include "serialization/HistoryManager.h"
-#include "serialization/Snapshot.h"
-#include "serialization/StateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -173,19 +169,8 @@ protected:
         Set("verticalScaling", std::int32_t(down));
     }
 
-    static hl::serialization::HistoryManager& History()
-    {
-        return hl::gui::GetDocument()->GetStateManager().GetHistoryManager();
-    }
-    static std::string LastStep() { return History().GetHead().GetName(); }
-    static int StepCount()
-    {
-        int count = 0;
-        for (const auto* node = &History().GetHead(); node->GetParent() != nullptr; node = node->GetParent()) {
-            ++count;
-        }
-        return count;
-    }
+    static std::string LastStep() { return test::LastHistoryStep(); }
+    static int StepCount() { return test::CountHistorySteps(); }
 
     std::unique_ptr<AnsweredPrintDialog> MakeDialog(PrintedView* view = nullptr)
     {
