@@ -7,7 +7,6 @@
 
 #include "presentation/PrintSettings.h"
 #include "utils/Exception.h"
-#include "utils/Numeric.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -107,12 +106,8 @@ PrintPageTab::PrintPageTab(
         settings.GetProperty<std::int32_t>("verticalScaling", 1), view.SupportsVerticalScaling(), scaling);
     vertical->setObjectName(QStringLiteral("verticalScalingComboBox"));
     scalingForm->addRow(tr("Vertical:"), vertical);
-    auto* magnification = new QSpinBox(scaling);
-    magnification->setObjectName(QStringLiteral("magnificationSpinBox"));
-    magnification->setSuffix(QStringLiteral("%"));
-    magnification->setRange(10, 1000);
-    magnification->setSingleStep(10);
-    magnification->setValue(utils::RoundToInt(settings.GetProperty<double>("magnification", 1.0) * 100.0));
+    auto* magnification = MakePercentSpinBox(QStringLiteral("magnificationSpinBox"), 10, 1000, 10,
+        settings.GetProperty<double>("magnification", 1.0), scaling);
     scalingForm->addRow(tr("Magnification:"), magnification);
     column->addWidget(scaling);
     column->addStretch(1);

@@ -5,7 +5,6 @@
 #include "gui/PrintSettingsEdit.h"
 
 #include "presentation/PrintSettings.h"
-#include "utils/Numeric.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -47,12 +46,8 @@ PrintViewTab::PrintViewTab(presentation::PrintSettings& settings, DocumentView& 
 
     auto* advanced = new QGroupBox(tr("Advanced"), this);
     auto* advancedForm = new QFormLayout(advanced);
-    m_quality = new QSpinBox(advanced);
-    m_quality->setObjectName(QStringLiteral("imageQualitySpinBox"));
-    m_quality->setSuffix(QStringLiteral("%"));
-    m_quality->setRange(0, 1000);
-    m_quality->setSingleStep(1);
-    m_quality->setValue(utils::RoundToInt(settings.GetProperty<double>("rasterizationQuality", 1.0) * 100.0));
+    m_quality = MakePercentSpinBox(QStringLiteral("imageQualitySpinBox"), 0, 1000, 1,
+        settings.GetProperty<double>("rasterizationQuality", 1.0), advanced);
     advancedForm->addRow(tr("Image quality:"), m_quality);
     layout->addWidget(advanced);
     layout->addStretch(1);

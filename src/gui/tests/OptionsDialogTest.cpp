@@ -2,10 +2,12 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/AboutDialog.h"
 #include "gui/ActionSelectionWidget.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/Conversions.h"
+#include "gui/DocumentCommands.h"
 #include "gui/OptionsDialog.h"
 #include "gui/PropertySelectionWidget.h"
 
@@ -289,6 +291,30 @@ TEST_F(OptionsDialogTest, ThePagesSwitchByClickAndShowTheirControls)
     QComboBox* classes = dialog.GetContextMenuClassComboBox();
     EXPECT_EQ(classes->findData(hl::gui::ToQUuid(hl::gui::DatasetClassId())), -1);
     EXPECT_GT(classes->count(), 1);
+}
+
+TEST_F(OptionsDialogTest, TheCommandsOpenTheOptionsAndAboutDialogs)
+{
+    hl::gui::DocumentCommands& commands = *m_window->GetDocumentCommands();
+    commands.SetRecentFiles({QStringLiteral("/projects/a.qvp"), QStringLiteral("/projects/b.qvp")});
+    bool shown = false;
+    test::AnswerNextModal<OptionsDialog>([&shown](OptionsDialog* dialog) {
+        shown = true;
+        dialog->findChild<QSpinBox*>(QStringLiteral("recentFileCountSpinBox"))->setValue(1);
+        dialog->accept();
+    });
+    test::Command("Options")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Record().recentFileCount, 1);
+    EXPECT_EQ(commands.GetRecentFiles(), QStringList {QStringLiteral("/projects/a.qvp")}) << "the list is cut at once";
+
+    shown = false;
+    test::AnswerNextModal<hl::gui::AboutDialog>([&shown](hl::gui::AboutDialog* dialog) {
+        shown = true;
+        dialog->accept();
+    });
+    test::Command("About")->trigger();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
