@@ -75,6 +75,8 @@ PrintDialog::PrintDialog(presentation::PrintSettings& settings, DocumentView& vi
     m_printer.setPrinterName(store.value(kPrinterKey).toString());
 
     m_preview = new QPrintPreviewWidget(&m_printer, this);
+    // The dialog opens at its size hint: room for a readable page.
+    m_preview->setMinimumSize(480, 520);
     for (auto* area : m_preview->findChildren<QAbstractScrollArea*>()) {
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
