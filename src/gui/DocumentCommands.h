@@ -50,6 +50,8 @@ public:
     void Open(const QString& fileName);
     void Open() override { Open(QString()); }
     void AddRecentFile(const QString& fileName);
+    // The length the recent-files list is cut to from now on.
+    void SetRecentFileCount(int count) { m_options.recentFileCount = count; }
     // Saves under the document's name, or asks for one when it has none, is
     // read-only or force is set; whether the project was saved.
     bool SaveAs(bool force);

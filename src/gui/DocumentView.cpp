@@ -228,8 +228,15 @@ void DocumentView::closeEvent(QCloseEvent* event)
 void DocumentView::PrintText(QPainter& painter, const QRectF& rectangle, const QString& text) const
 {
     painter.save();
-    const QRect aligned = rectangle.toAlignedRect();
-    painter.drawImage(rectangle, MakeTextImage(aligned.width(), aligned.height(), text));
+    // The text fills whatever image it is drawn into, so a bounded image
+    // looks the same; a page of a high-resolution printer at a small
+    // magnification would otherwise need gigabytes.
+    constexpr int kLargestSide = 4096;
+    QSize size = rectangle.toAlignedRect().size();
+    if (size.width() > kLargestSide || size.height() > kLargestSide) {
+        size.scale(kLargestSide, kLargestSide, Qt::KeepAspectRatio);
+    }
+    painter.drawImage(rectangle, MakeTextImage(size.width(), size.height(), text));
     painter.restore();
 }
 

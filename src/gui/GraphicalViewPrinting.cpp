@@ -21,6 +21,8 @@ namespace hl::gui {
 
 namespace {
 
+constexpr double kSmallestRasterizationQuality = 0.1;
+
 struct PrintScaling {
     int across = 1;
     int down = 1;
@@ -214,7 +216,12 @@ void GraphicalView::PrintContents(QPainter& painter, const QRectF& page, int pag
     if (m_graphics && printPage.target.width() > 0.0 && printPage.target.height() > 0.0
         && printPage.sceneRect.width() > 0.0) {
         const presentation::PrintSettings* settings = GetPrintSettings();
-        const double quality = settings ? settings->GetProperty<double>("rasterizationQuality", 1.0) : 1.0;
+        double quality = settings ? settings->GetProperty<double>("rasterizationQuality", 1.0) : 1.0;
+        // An image quality of 0 is stored as typed; rasterising at no scale
+        // would leave the drawing blank, so it prints at the smallest scale.
+        if (!(quality > 0.0)) {
+            quality = kSmallestRasterizationQuality;
+        }
         m_graphics->RenderPage(painter, printPage.target, printPage.sceneRect, quality);
     }
     if (m_grid) {

@@ -1,12 +1,18 @@
-// The commands of the File menu and its Help submenu that open web pages or
-// run the update check, and the window-layout commands of the View tab.
+// The commands of the File menu and its Help submenu that open web pages,
+// run the update check or open the print, options and about dialogs, and the
+// window-layout commands of the View tab.
 
 #include "gui/MainWindow.h"
 
+#include "gui/AboutDialog.h"
+#include "gui/ApplicationSettings.h"
 #include "gui/CommandBinding.h"
+#include "gui/DocumentCommands.h"
+#include "gui/DocumentView.h"
+#include "gui/OptionsDialog.h"
+#include "gui/PrintDialog.h"
 #include "gui/WebAddresses.h"
-
-#include "utils/Logging.h"
+#include "gui/WindowLayoutDialog.h"
 
 #include <QDesktopServices>
 
@@ -18,10 +24,31 @@ void MainWindow::ConnectFileCommands()
     RebindCommand(QStringLiteral("Help"), this, this, [](bool) { QDesktopServices::openUrl(GetHelpAddress()); });
     RebindCommand(QStringLiteral("Support"), this, this, [](bool) { QDesktopServices::openUrl(GetSupportAddress()); });
     RebindCommand(QStringLiteral("UpdateCheck"), this, this, [this](bool) { CheckForUpdates(false); });
+    RebindCommand(QStringLiteral("Print"), this, this, [this](bool) {
+        DocumentView* view = GetActiveDocumentView();
+        presentation::PrintSettings* settings = DocumentView::GetPrintSettings();
+        if (view && settings) {
+            PrintDialog dialog(*settings, *view, this);
+            dialog.exec();
+        }
+    });
+    RebindCommand(QStringLiteral("Options"), this, this, [this](bool) {
+        OptionsDialog dialog(this);
+        if (dialog.exec() == QDialog::Accepted) {
+            UpdateViews();
+            m_commands->SetRecentFileCount(GetApplicationSettings().recentFileCount);
+            m_commands->AddRecentFile(QString());
+        }
+    });
+    RebindCommand(QStringLiteral("About"), this, this, [this](bool) {
+        AboutDialog dialog(this);
+        dialog.exec();
+    });
 
     RebindCommand(QStringLiteral("SaveWindowLayout"), nullptr, this, [this](bool) { SaveWindowLayout(this); });
     RebindCommand(QStringLiteral("ManageWindowLayouts"), nullptr, this, [this](bool) {
-        HL_LOG(info) << "MainWindow: ManageWindowLayouts is not available yet";
+        WindowLayoutDialog dialog(this);
+        dialog.exec();
         UpdateWindowLayoutMenu(this);
     });
     UpdateWindowLayoutMenu(this);

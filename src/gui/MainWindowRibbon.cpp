@@ -13,7 +13,6 @@
 #include "gui/IconHelpers.h"
 #include "gui/RibbonAction.h"
 #include "gui/View.h"
-#include "gui/ViewPrinter.h"
 #include "gui/WidgetHelpers.h"
 
 #include "dock/DockWidget.h"
@@ -156,11 +155,7 @@ void MainWindow::CreateFileMenu(QMenu* menu)
         [this] { m_commands->SaveAs(true); });
     menu->addSeparator();
     add(menu, "Print", "printer.png", tr("Print..."), GetStandardCommandKey(QKeySequence::Print), kInDocumentView,
-        [this] {
-            if (DocumentView* view = GetActiveDocumentView(); view && DocumentView::GetPrintSettings()) {
-                PrintDocumentView(*view, this);
-            }
-        });
+        pending("Print"));
     menu->addSeparator();
     add(menu, "Import", "document_import.png", tr("Import..."), {}, kInDocument, pending("Import"));
     menu->addSeparator();

@@ -1,3 +1,4 @@
+#include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
 #include "gui/EventDispatchGuard.h"
@@ -31,24 +32,8 @@ protected:
     }
     void TearDown() override { CloseBoxes(); }
 
-    static std::vector<QMessageBox*> OpenBoxes()
-    {
-        std::vector<QMessageBox*> boxes;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                boxes.push_back(box);
-            }
-        }
-        return boxes;
-    }
-
-    static void CloseBoxes()
-    {
-        for (QMessageBox* box : OpenBoxes()) {
-            box->close();
-        }
-        QApplication::processEvents();
-    }
+    static std::vector<QMessageBox*> OpenBoxes() { return hl::gui::test::GetShownMessageBoxes(); }
+    static void CloseBoxes() { hl::gui::test::CloseMessageBoxes(); }
 };
 
 TEST_F(DispatchGuardTest, TheProgramsOwnExceptionsBecomeALogLineAndOneBoxThatDoesNotBlock)

@@ -107,21 +107,9 @@ protected:
         test::RemoveTestContexts();
     }
 
-    static hl::serialization::HistoryManager& History()
-    {
-        return hl::gui::GetDocument()->GetStateManager().GetHistoryManager();
-    }
+    static std::string LastStep() { return test::LastHistoryStep(); }
 
-    static std::string LastStep() { return History().GetHead().GetName(); }
-
-    static int StepCount()
-    {
-        int count = 0;
-        for (const auto* node = &History().GetHead(); node->GetParent() != nullptr; node = node->GetParent()) {
-            ++count;
-        }
-        return count;
-    }
+    static int StepCount() { return test::CountHistorySteps(); }
 
     hl::domain::Haul* AddHaul(hl::domain::Task& source, hl::domain::Task& destination, bool calculated)
     {

@@ -7,6 +7,11 @@
 #include "gui/ContextManager.h"
 #include "gui/Transaction.h"
 #include "gui/Registrations.h"
+#include "gui/Document.h"
+
+#include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,6 +75,40 @@ void RemoveTestContexts()
                              "ReportView"}) {
         ContextManager::GetInstance().RemoveContext(QString::fromLatin1(name));
     }
+}
+
+std::string LastHistoryStep()
+{
+    return GetDocument()->GetStateManager().GetHistoryManager().GetHead().GetName();
+}
+
+int CountHistorySteps()
+{
+    int count = 0;
+    const serialization::Snapshot* node = &GetDocument()->GetStateManager().GetHistoryManager().GetHead();
+    for (; node->GetParent() != nullptr; node = node->GetParent()) {
+        ++count;
+    }
+    return count;
+}
+
+std::vector<QMessageBox*> GetShownMessageBoxes()
+{
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+void CloseMessageBoxes()
+{
+    for (QMessageBox* box : GetShownMessageBoxes()) {
+        box->close();
+    }
+    QApplication::processEvents();
 }
 
 } // namespace hl::gui::test

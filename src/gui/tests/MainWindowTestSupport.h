@@ -17,8 +17,12 @@
 #include <QStringList>
 #include <QTimer>
 
+class QMessageBox;
+
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace hl::gui::test {
 
@@ -90,5 +94,14 @@ std::unique_ptr<MainWindow> MakeTestMainWindow();
 
 // Leaves the explicitly set contexts of a test as they were at start.
 void RemoveTestContexts();
+
+// The name of the open document's newest history step, and the number of
+// steps from the root to it.
+std::string LastHistoryStep();
+int CountHistorySteps();
+
+// The message boxes on screen, and closing them all.
+std::vector<QMessageBox*> GetShownMessageBoxes();
+void CloseMessageBoxes();
 
 } // namespace hl::gui::test

@@ -157,6 +157,21 @@ TEST_F(StartupDialogTest, ListsTheRecentFilesWithThePathsOfThoseThatStillExist)
     EXPECT_EQ(dialog.GetSelectedFile(), QFileInfo(m_kept).canonicalFilePath());
 }
 
+TEST_F(StartupDialogTest, AnEmptyRecentListStillOffersTheThreeWays)
+{
+    const StartupDialog::Choice choices[] = {StartupDialog::BLANK, StartupDialog::TEMPLATE, StartupDialog::OPEN};
+    for (int button = 0; button < 3; ++button) {
+        StartupDialog dialog({}, &m_mainWindow);
+        EXPECT_EQ(dialog.GetRecentList()->count(), 0);
+        const QList<QCommandLinkButton*> ways = dialog.findChildren<QCommandLinkButton*>();
+        ASSERT_EQ(ways.size(), 3);
+        QTimer::singleShot(0, &dialog, [&ways, button] { ways.at(button)->click(); });
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted) << button;
+        EXPECT_EQ(dialog.GetChoice(), choices[button]);
+        EXPECT_TRUE(dialog.GetSelectedFile().isEmpty());
+    }
+}
+
 TEST_F(StartupDialogTest, EachChoiceRunsItsCommandAndOnlyAnAcceptedTickTurnsTheDialogOff)
 {
     struct Case {

@@ -88,7 +88,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(ViewPrintCommandTest, ThePrintCommandPrintsTheActiveViewsPagesAndItsLegendPage)
+TEST_F(ViewPrintCommandTest, PrintingTheActiveViewPrintsItsPagesAndItsLegendPage)
 {
     const struct {
         int across;
@@ -125,7 +125,7 @@ TEST_F(ViewPrintCommandTest, ThePrintCommandPrintsTheActiveViewsPagesAndItsLegen
             }
             return true;
         });
-        print->trigger();
+        hl::gui::PrintDocumentView(*m_view, m_window.get());
         const std::string label = std::to_string(entry.across) + "x" + std::to_string(entry.down) + " legend "
                                   + std::to_string(entry.legendPage) + " from " + std::to_string(entry.fromPage);
         EXPECT_EQ(asked, 1) << label;
@@ -162,7 +162,7 @@ TEST_F(ViewPrintCommandTest, ACancelledChoiceOrNoActiveViewPrintsNothing)
             printer.setOutputFileName(PdfFileName());
             return false;
         });
-        test::Command("Print")->trigger();
+        EXPECT_EQ(hl::gui::PrintDocumentView(*m_view, m_window.get()), 0);
         EXPECT_EQ(asked, 1);
         EXPECT_FALSE(QFile::exists(PdfFileName())) << "a cancelled print writes nothing";
 
