@@ -25,6 +25,7 @@
 #include "gui/QuantityWidget.h"
 #include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
+#include "gui/SceneWidget.h"
 #include "gui/ScopedCursor.h"
 #include "gui/TimeLocationView.h"
 #include "gui/Transaction.h"
@@ -304,10 +305,13 @@ void MainWindow::SetActiveView(View* view)
         view->Activate();
     }
     OnSelectionChanged(view ? view->GetSelection() : ObjectSet());
+    // The zoom widget follows a view that has a scene; any other shows 100%.
+    auto* graphicalView = dynamic_cast<GraphicalView*>(view);
+    SceneWidget* sceneWidget = graphicalView ? graphicalView->GetSceneWidget() : nullptr;
     if (m_zoomIndicator) {
-        m_zoomIndicator->setEnabled(false);
+        m_zoomIndicator->setEnabled(sceneWidget != nullptr);
     }
-    SetZoom(1.0);
+    SetZoom(sceneWidget ? sceneWidget->GetZoom() : 1.0);
     if (view) {
         view->UpdateActions();
     }
