@@ -16,13 +16,16 @@
 #include "gui/DocumentView.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalView.h"
+#include "gui/GraphicsListWidget.h"
 #include "gui/HaulWidget.h"
+#include "gui/MessageWidget.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/PropertyWidget.h"
 #include "gui/QuantityWidget.h"
+#include "gui/ReportView.h"
 #include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/SceneWidget.h"
@@ -271,6 +274,9 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
         transaction->Commit(tr("Set view chart"));
         return OpenView(presentation::ChartViewSettings::ClassId());
     }
+    if (auto* report = dynamic_cast<presentation::Report*>(object)) {
+        return NewDocumentView(id, [this, report] { return new ReportView(*m_viewManager, *report); });
+    }
     if (id == presentation::TimeLocationViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new TimeLocationView(*m_viewManager); });
     }
@@ -312,6 +318,9 @@ void MainWindow::SetActiveView(View* view)
         m_zoomIndicator->setEnabled(sceneWidget != nullptr);
     }
     SetZoom(sceneWidget ? sceneWidget->GetZoom() : 1.0);
+    if (m_graphicsPane) {
+        m_graphicsPane->SetView(graphicalView);
+    }
     if (view) {
         view->UpdateActions();
     }
@@ -332,6 +341,9 @@ void MainWindow::OnSelectionChanged(const ObjectSet& selection)
     }
     if (m_haulPane) {
         m_haulPane->SetSelection(selection, filter);
+    }
+    if (m_graphicsPane) {
+        m_graphicsPane->SelectObjects(selection);
     }
     if (selection.empty()) {
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Object"));
@@ -377,6 +389,12 @@ void MainWindow::UpdateViews()
     }
     if (m_projectExplorer) {
         m_projectExplorer->Update();
+    }
+    if (m_graphicsPane) {
+        m_graphicsPane->SetView(GetDocument() ? dynamic_cast<GraphicalView*>(m_activeView) : nullptr);
+    }
+    if (m_analysisPane) {
+        m_analysisPane->Update();
     }
     if (m_dateSpanWidget) {
         if (const domain::Project* project = GetProject()) {
