@@ -60,6 +60,8 @@ ReportView::ReportView(DocumentViewManager& manager, presentation::Report& repor
     : GraphicalView(manager, report.GetObjectId(), GridFeature)
     , m_reportId(report.GetObjectId())
 {
+    // The view closes at the first update after its report went.
+    SetBoundObjectId(m_reportId);
     Table& grid = *GetGrid();
     grid.horizontalHeader()->setVisible(true);
     grid.horizontalHeader()->setSectionsClickable(true);
@@ -70,7 +72,10 @@ ReportView::ReportView(DocumentViewManager& manager, presentation::Report& repor
     Select({&report});
 }
 
-ReportView::~ReportView() = default;
+ReportView::~ReportView()
+{
+    RemoveFromManager();
+}
 
 presentation::Report* ReportView::GetReport() const
 {
@@ -142,7 +147,8 @@ QVariant ReportView::MakeCellValue(int column, const domain::Value& value) const
 QVariant ReportView::MakeCrosstabValue(int column, const domain::Value& value) const
 {
     const presentation::Report* report = GetReport();
-    if (!report || column < 0 || column >= static_cast<int>(report->columns().size())) {
+    if (!report || column < 0 || column >= static_cast<int>(report->columns().size())
+        || std::holds_alternative<std::monostate>(value)) {
         return MakeCellValue(column, value);
     }
     const auto bucket = report->GetGroupBucket(report->columns()[static_cast<std::size_t>(column)], value);
