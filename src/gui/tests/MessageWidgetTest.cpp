@@ -1,5 +1,5 @@
 #include "GraphicalViewTestSupport.h"
-#include "MainWindowTestSupport.h"
+#include "SampleWindowTest.h"
 #include "XlsxReadBack.h"
 
 #include "gui/Accessors.h"
@@ -46,19 +46,15 @@ protected:
     void OpenExportedFile(const QString& fileName) override { opened << fileName; }
 };
 
-class MessageWidgetTest : public ::testing::Test {
+class MessageWidgetTest : public test::SampleWindowTest {
 protected:
     void SetUp() override
     {
-        test::EnsureShellTestApplication();
-        test::RemoveTestContexts();
-        m_window = test::MakeTestMainWindow();
         hl::gui::ApplicationSettings& settings = hl::gui::GetApplicationSettings();
         settings.showWarnings = true;
         settings.showInfos = true;
-        test::Command("New")->trigger();
-        test::Edit("Sample plan", [this] {
-            m_sample = hl::domain::test::BuildSampleProject(*hl::gui::GetProject());
+        SampleWindowTest::SetUp();
+        test::Edit("Spare calendar", [this] {
             m_spare = hl::serialization::Create<hl::domain::Calendar>(
                 static_cast<hl::domain::Object*>(hl::gui::GetProject()));
             m_spare->SetName("Spare");
@@ -69,13 +65,7 @@ protected:
     void TearDown() override
     {
         m_panel.reset();
-        m_window.reset();
-        test::RemoveTestContexts();
-    }
-    static void Settle()
-    {
-        QApplication::processEvents();
-        QApplication::processEvents();
+        SampleWindowTest::TearDown();
     }
     QTreeWidget& Tree() { return *m_panel->GetTree(); }
     int CountSeverity(int severity)
@@ -108,8 +98,6 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    std::unique_ptr<hl::gui::MainWindow> m_window;
-    hl::domain::test::SampleProject m_sample;
     hl::domain::Calendar* m_spare = nullptr;
     std::unique_ptr<ExportingMessageWidget> m_panel;
 };

@@ -1,5 +1,5 @@
 #include "GraphicalViewTestSupport.h"
-#include "MainWindowTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "gui/Accessors.h"
 #include "gui/ClassIdTranslator.h"
@@ -31,29 +31,8 @@ namespace {
 namespace test = hl::gui::test;
 using hl::gui::ProjectView;
 
-class ProjectViewTest : public ::testing::Test {
+class ProjectViewTest : public test::SampleWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::EnsureShellTestApplication();
-        test::RemoveTestContexts();
-        m_window = test::MakeTestMainWindow();
-        test::Command("New")->trigger();
-        test::Edit("Sample plan", [this] { m_sample = hl::domain::test::BuildSampleProject(*hl::gui::GetProject()); });
-        Settle();
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        test::RemoveTestContexts();
-    }
-
-    static void Settle()
-    {
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-
     ProjectView& View() const { return *m_window->GetProjectExplorer(); }
     QTreeWidget& Tree() const { return *View().GetTree(); }
 
@@ -119,8 +98,6 @@ protected:
         return task;
     }
 
-    std::unique_ptr<hl::gui::MainWindow> m_window;
-    hl::domain::test::SampleProject m_sample;
 };
 
 TEST_F(ProjectViewTest, WithoutAProjectTheTreeIsEmptyAndDisabled)

@@ -1,4 +1,4 @@
-#include "MainWindowTestSupport.h"
+#include "SampleWindowTest.h"
 
 #include "gui/Accessors.h"
 #include "gui/GraphicalView.h"
@@ -22,28 +22,13 @@ namespace {
 namespace test = hl::gui::test;
 using hl::gui::ZoomIndicatorWidget;
 
-class StatusIndicatorsTest : public ::testing::Test {
+class StatusIndicatorsTest : public test::SampleWindowTest {
 protected:
     void SetUp() override
     {
-        test::EnsureShellTestApplication();
-        test::RemoveTestContexts();
-        m_window = test::MakeTestMainWindow();
-        test::Command("New")->trigger();
-        test::Edit("Sample plan", [] { hl::domain::test::BuildSampleProject(*hl::gui::GetProject()); });
-        Settle();
+        SampleWindowTest::SetUp();
         m_zoom = m_window->findChild<ZoomIndicatorWidget*>();
         ASSERT_NE(m_zoom, nullptr);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        test::RemoveTestContexts();
-    }
-    static void Settle()
-    {
-        QApplication::processEvents();
-        QApplication::processEvents();
     }
     // The user dragging the handle to the position and letting go.
     void Drag(int position)
@@ -59,7 +44,6 @@ protected:
         return *view->GetSceneWidget();
     }
 
-    std::unique_ptr<hl::gui::MainWindow> m_window;
     ZoomIndicatorWidget* m_zoom = nullptr;
 };
 
