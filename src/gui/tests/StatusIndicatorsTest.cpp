@@ -14,6 +14,7 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QSlider>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,15 @@ TEST_F(StatusIndicatorsTest, AReportViewDisablesTheZoomAtOneHundredPercent)
     EXPECT_FALSE(m_zoom->isEnabled());
     EXPECT_EQ(m_zoom->GetSlider()->value(), 500);
     EXPECT_EQ(m_zoom->GetPercentText(), QString("100") + QLocale().percent());
+}
+
+TEST_F(StatusIndicatorsTest, TheZoomButtonsAreTheRibbonsCommands)
+{
+    QList<QAction*> actions;
+    for (QToolButton* button : m_zoom->findChildren<QToolButton*>()) {
+        actions << button->defaultAction();
+    }
+    EXPECT_EQ(actions, QList<QAction*>({test::Command("DefaultZoom"), test::Command("ZoomOut"), test::Command("ZoomIn")}));
 }
 
 TEST_F(StatusIndicatorsTest, ThePositionIndicatorShowsItsText)
