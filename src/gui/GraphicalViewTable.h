@@ -15,6 +15,13 @@ public:
     explicit Table(GraphicalView* view);
 
     GraphicalView& GetView() const { return *m_view; }
+    // Whether the last row and the last column hold content (printing and
+    // export take them) rather than room for new entries.
+    void SetContentEdges(bool lastRow, bool lastColumn)
+    {
+        m_emptyLastRow = !lastRow;
+        m_lastColumnContent = lastColumn;
+    }
 
 protected:
     void Update() override {}

@@ -20,7 +20,7 @@ namespace hl::gui {
 
 namespace {
 
-QColor ToQColor(serialization::Color color)
+QColor ToItemQColor(serialization::Color color)
 {
     return QColor::fromRgba(color.GetValue());
 }
@@ -32,8 +32,8 @@ GraphicsObjectItem::GraphicsObjectItem(
     : GraphicsItem(sceneWidget, parent)
     , m_object(object)
 {
-    m_brush = QBrush(object ? ToQColor(object->color()) : QColor(Qt::white));
-    m_strokeBrush = QBrush(object ? ToQColor(object->strokeColor()) : QColor(Qt::black));
+    m_brush = QBrush(object ? ToItemQColor(object->color()) : QColor(Qt::white));
+    m_strokeBrush = QBrush(object ? ToItemQColor(object->strokeColor()) : QColor(Qt::black));
     m_strokeWidth = object ? object->strokeWidth() : 0.0;
     m_showHandles = true;
     setAcceptHoverEvents(true);

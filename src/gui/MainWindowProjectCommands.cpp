@@ -7,6 +7,7 @@
 #include "gui/CommandBinding.h"
 #include "gui/Conversions.h"
 #include "gui/DateSpanWidget.h"
+#include "gui/MessageWidget.h"
 #include "gui/ObjectSelectionDialog.h"
 #include "gui/Transaction.h"
 #include "gui/View.h"
@@ -125,7 +126,7 @@ void MainWindow::ConnectProjectCommands()
     };
     bind("Analyze", [this] {
         m_analysisDock->show();
-        LogUnavailableCommand("Analyze");
+        m_analysisPane->Analyze();
     });
     bind("SetDefaultCalendar", [this] {
         SetChosenProjectObject<domain::Calendar>(

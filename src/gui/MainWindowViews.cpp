@@ -16,15 +16,19 @@
 #include "gui/DocumentView.h"
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalView.h"
+#include "gui/GraphicsListWidget.h"
 #include "gui/HaulWidget.h"
+#include "gui/MessageWidget.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/PropertyWidget.h"
 #include "gui/QuantityWidget.h"
+#include "gui/ReportView.h"
 #include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
+#include "gui/SceneWidget.h"
 #include "gui/ScopedCursor.h"
 #include "gui/TimeLocationView.h"
 #include "gui/Transaction.h"
@@ -270,6 +274,9 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
         transaction->Commit(tr("Set view chart"));
         return OpenView(presentation::ChartViewSettings::ClassId());
     }
+    if (auto* report = dynamic_cast<presentation::Report*>(object)) {
+        return NewDocumentView(id, [this, report] { return new ReportView(*m_viewManager, *report); });
+    }
     if (id == presentation::TimeLocationViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new TimeLocationView(*m_viewManager); });
     }
@@ -304,10 +311,16 @@ void MainWindow::SetActiveView(View* view)
         view->Activate();
     }
     OnSelectionChanged(view ? view->GetSelection() : ObjectSet());
+    // The zoom widget follows a view that has a scene; any other shows 100%.
+    auto* graphicalView = dynamic_cast<GraphicalView*>(view);
+    SceneWidget* sceneWidget = graphicalView ? graphicalView->GetSceneWidget() : nullptr;
     if (m_zoomIndicator) {
-        m_zoomIndicator->setEnabled(false);
+        m_zoomIndicator->setEnabled(sceneWidget != nullptr);
     }
-    SetZoom(1.0);
+    SetZoom(sceneWidget ? sceneWidget->GetZoom() : 1.0);
+    if (m_graphicsPane) {
+        m_graphicsPane->SetView(graphicalView);
+    }
     if (view) {
         view->UpdateActions();
     }
@@ -328,6 +341,9 @@ void MainWindow::OnSelectionChanged(const ObjectSet& selection)
     }
     if (m_haulPane) {
         m_haulPane->SetSelection(selection, filter);
+    }
+    if (m_graphicsPane) {
+        m_graphicsPane->SelectObjects(selection);
     }
     if (selection.empty()) {
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Object"));
@@ -373,6 +389,12 @@ void MainWindow::UpdateViews()
     }
     if (m_projectExplorer) {
         m_projectExplorer->Update();
+    }
+    if (m_graphicsPane) {
+        m_graphicsPane->SetView(GetDocument() ? dynamic_cast<GraphicalView*>(m_activeView) : nullptr);
+    }
+    if (m_analysisPane) {
+        m_analysisPane->Update();
     }
     if (m_dateSpanWidget) {
         if (const domain::Project* project = GetProject()) {

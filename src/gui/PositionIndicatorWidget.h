@@ -1,19 +1,26 @@
 #pragma once
 
-#include <QLabel>
+#include <QWidget>
+
+class QLabel;
 
 namespace hl::gui {
 
-// The status bar's text of the position under the mouse in a graphical view.
-class PositionIndicatorWidget : public QLabel {
+// The status bar's text of the position under the mouse in the active
+// graphical view, after a ruler icon.
+class PositionIndicatorWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PositionIndicatorWidget(QWidget* parent = nullptr)
-        : QLabel(parent)
-    {
-        setMinimumWidth(120);
-    }
+    explicit PositionIndicatorWidget(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    // Named like QLabel's: the widget stands where a label stood.
+    void setText(const QString& text);
+    QString text() const;
+
+private:
+    QLabel* m_label = nullptr;
 };
 
 } // namespace hl::gui

@@ -127,6 +127,9 @@ lxw_format* XlsxWriter::GetFormat(const XlsxStyle* style)
     } else if (style->numberFormatIndex) {
         format_set_num_format_index(format, *style->numberFormatIndex);
     }
+    if (style->centered) {
+        format_set_align(format, LXW_ALIGN_CENTER);
+    }
     m_formats.emplace(*style, format);
     return format;
 }

@@ -36,11 +36,12 @@ struct XlsxStyle {
     QString numberFormat;
     // A built-in number format index; used when numberFormat is empty.
     std::optional<std::uint8_t> numberFormatIndex;
+    bool centered = false;
 
     auto Key() const
     {
         return std::tie(bold, italic, underline, size, fontName, fontColor, fillColor, numberFormat,
-            numberFormatIndex);
+            numberFormatIndex, centered);
     }
     friend bool operator<(const XlsxStyle& a, const XlsxStyle& b) { return a.Key() < b.Key(); }
 };
