@@ -151,15 +151,10 @@ bool GraphicalView::Insert(const boost::uuids::uuid& classId)
 
 void GraphicalView::InsertImage()
 {
-    const std::unique_ptr<QFile> file = ImageMarkersWidget::OpenImage(this);
-    if (!file->isOpen()) {
-        return;
-    }
-    const ImageFileContents contents = ReadImageFile(*file);
+    const ImageFileContents contents = ImageMarkersWidget::ChooseImageFile(this);
     if (contents.bytes.isEmpty()) {
         return;
     }
-    CheckImageBytes(contents.bytes, contents.fileName);
     SceneWidget* sceneWidget = GetSceneWidget();
     if (!sceneWidget->IsKeepingAspectRatio()) {
         auto handler = std::make_unique<ImageInputHandler>(*this);

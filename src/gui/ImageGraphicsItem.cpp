@@ -3,6 +3,7 @@
 #include "gui/Accessors.h"
 #include "gui/Document.h"
 #include "gui/IconHelpers.h"
+#include "gui/PaintHelpers.h"
 #include "gui/PdfDocument.h"
 #include "gui/RenderManagers.h"
 #include "gui/SceneWidget.h"
@@ -195,15 +196,8 @@ QPainterPath ImageGraphicsItem::shape() const
 
 void ImageGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    const QTransform kept = painter->transform();
     painter->save();
-    painter->resetTransform();
-    QRectF clip = kept.mapRect(boundingRect());
-    if (painter->hasClipping()) {
-        clip = clip.intersected(painter->clipBoundingRect());
-    }
-    painter->setClipRect(clip, Qt::ReplaceClip);
-    painter->setTransform(kept);
+    ClipToItemRect(*painter, boundingRect());
     PreparePainter(*painter);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -139,17 +139,25 @@ void ImageMarkersWidget::RebuildScene()
     m_markerScene->ReadMarkers();
 }
 
-void ImageMarkersWidget::Open()
+ImageFileContents ImageMarkersWidget::ChooseImageFile(QWidget* parent)
 {
-    const std::unique_ptr<QFile> file = OpenImage(this);
+    const std::unique_ptr<QFile> file = OpenImage(parent);
     if (!file->isOpen()) {
-        return;
+        return {};
     }
     const ImageFileContents contents = ReadImageFile(*file);
+    if (!contents.bytes.isEmpty()) {
+        CheckImageBytes(contents.bytes, contents.fileName);
+    }
+    return contents;
+}
+
+void ImageMarkersWidget::Open()
+{
+    const ImageFileContents contents = ChooseImageFile(this);
     if (contents.bytes.isEmpty()) {
         return;
     }
-    CheckImageBytes(contents.bytes, contents.fileName);
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     m_image->SetData(reinterpret_cast<const std::uint8_t*>(contents.bytes.constData()),
         static_cast<std::size_t>(contents.bytes.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ImageFile.h"
 #include "signals/Observer.h"
 
 #include <QFile>
@@ -46,6 +47,10 @@ public:
     // unopened file without a name when nothing was chosen. A file that
     // cannot be opened is reported by a gui exception.
     static std::unique_ptr<QFile> OpenImage(QWidget* parent);
+    // The chosen file read whole; empty bytes when nothing was chosen or the
+    // file is empty. A file too large, unreadable or neither a picture nor
+    // a PDF is reported by a gui exception.
+    static ImageFileContents ChooseImageFile(QWidget* parent);
     // Asks for a file name and writes the embedded bytes unchanged; a file
     // that cannot be written is reported by a gui exception.
     static void ExportImage(const presentation::Image& image, QWidget* parent);

@@ -2,6 +2,7 @@
 
 #include "gui/Accessors.h"
 #include "gui/ObjectDialogRunner.h"
+#include "gui/PaintHelpers.h"
 #include "gui/SceneWidget.h"
 #include "domain/Project.h"
 #include "geometry/CoordinateSystemManager.h"
@@ -49,15 +50,8 @@ void MapGraphicsItem::ConnectRepaint(RenderManagerBase& manager)
 
 void MapGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
-    const QTransform kept = painter->worldTransform();
     painter->save();
-    painter->resetTransform();
-    QRectF clip = kept.mapRect(boundingRect());
-    if (painter->hasClipping()) {
-        clip = clip.intersected(painter->clipBoundingRect());
-    }
-    painter->setClipRect(clip, Qt::ReplaceClip);
-    painter->setWorldTransform(kept);
+    ClipToItemRect(*painter, boundingRect());
     painter->setOpacity(m_opacity);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);

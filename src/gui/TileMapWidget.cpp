@@ -3,6 +3,7 @@
 #include "gui/Accessors.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/CoordinateSystemWidget.h"
+#include "gui/Exception.h"
 #include "gui/IconHelpers.h"
 #include "gui/NetworkManager.h"
 #include "gui/ProgressDialog.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,29 +150,40 @@ void TileMapWidget::ApplyPreset()
         const QString url = settings.tileMetadataAddress
             + QStringLiteral("/REST/V1/Imagery/Metadata/%1?output=json&include=ImageryProviders&ml=%2&key=%3")
                   .arg(m_imagerySetCombo->currentText(), m_mapLayerCombo->currentText(), settings.tileMetadataKey);
+        // A failed request ends the wait and is raised here, never inside
+        // Qt's event dispatch; what the answer changed stays one step.
+        std::exception_ptr failure;
         ProgressDialog dialog(tr("Connecting..."), this);
         try {
             dialog.RunWithTimeout(
-                [this, &url](ProgressDialog& progress) {
+                [this, &url, &failure](ProgressDialog& progress) {
+                    const std::function<void()> close = progress.GetCloser();
                     NetworkManager::GetInstance().Get(
                         url, &progress,
-                        [this, closer = progress.GetCloser()](const QByteArray& body) {
-                            ApplyImageryMetadata(body);
-                            closer();
+                        [this, close](const QByteArray& body) {
+                            // An answer without a resource waits for the time limit.
+                            if (ApplyImageryMetadata(body)) {
+                                close();
+                            }
                         },
-                        true);
+                        [&failure, close](const QString& error) {
+                            failure = std::make_exception_ptr(Exception(error));
+                            close();
+                        });
                 },
                 settings.mapRequestLimitMs);
         } catch (...) {
-            // What the answer changed before the failure stays one step.
+            failure = std::current_exception();
+        }
+        if (failure) {
             transaction->Commit(tr("Change tile server preset"));
-            throw;
+            std::rethrow_exception(failure);
         }
     }
     transaction->Commit(tr("Change tile server preset"));
 }
 
-void TileMapWidget::ApplyImageryMetadata(const QByteArray& body)
+bool TileMapWidget::ApplyImageryMetadata(const QByteArray& body)
 {
     const QJsonValue resource = QJsonDocument::fromJson(body)
                                     .object()
@@ -181,7 +195,7 @@ void TileMapWidget::ApplyImageryMetadata(const QByteArray& body)
                                     .toArray()
                                     .at(0);
     if (!resource.isObject()) {
-        return;
+        return false;
     }
     const QJsonObject object = resource.toObject();
     QString url = object.value(QStringLiteral("imageUrl")).toString();
@@ -200,6 +214,7 @@ void TileMapWidget::ApplyImageryMetadata(const QByteArray& body)
     m_layer->SetProperty("maxZoom", static_cast<std::int32_t>(object.value(QStringLiteral("zoomMax")).toInt()));
     m_layer->SetProperty("tileWidth", static_cast<std::int32_t>(object.value(QStringLiteral("imageWidth")).toInt()));
     m_layer->SetProperty("tileHeight", static_cast<std::int32_t>(object.value(QStringLiteral("imageHeight")).toInt()));
+    return true;
 }
 
 void TileMapWidget::CommitCoordinateSystem()

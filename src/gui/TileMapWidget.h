@@ -30,7 +30,8 @@ public:
     // One step "Change tile server preset"; the imagery preset asks its
     // metadata service and throws "Timed out" without an answer in time.
     void ApplyPreset();
-    void ApplyImageryMetadata(const QByteArray& body);
+    // Whether the answer held a resource, which the layer now takes.
+    bool ApplyImageryMetadata(const QByteArray& body);
     // One step "Coordinate system changed" when the typed or chosen system
     // differs from the project's.
     void CommitCoordinateSystem();

@@ -3,7 +3,9 @@
 #include "gui/Accessors.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/IconHelpers.h"
+#include "gui/Exception.h"
 #include "gui/ListBuilderWidget.h"
+#include "gui/NetworkManager.h"
 #include "gui/ProgressDialog.h"
 #include "domain/Project.h"
 #include "presentation/WmsMap.h"
@@ -22,6 +24,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <functional>
 
 namespace hl::gui {
@@ -153,16 +156,34 @@ void WmsWidget::ApplyToLayer()
 
 void WmsWidget::ConnectToServer()
 {
+    // A failure of the answer ends the wait and is raised here, never
+    // inside Qt's event dispatch.
+    std::exception_ptr failure;
     ProgressDialog dialog(tr("Connecting..."), this);
     dialog.RunWithTimeout(
-        [this](ProgressDialog& progress) {
+        [this, &failure](ProgressDialog& progress) {
             const WmsClient client(m_urlEdit->text().trimmed());
-            client.GetCapabilities(progress, [this, closer = progress.GetCloser()](WmsClient::Capabilities capabilities) {
-                OnCapabilities(capabilities);
-                closer();
-            });
+            const std::function<void()> close = progress.GetCloser();
+            NetworkManager::GetInstance().Get(
+                client.MakeCapabilitiesUrl(), &progress,
+                [this, &failure, close](const QByteArray& body) {
+                    try {
+                        WmsClient::ParseCapabilities(
+                            body, [this](const WmsClient::Capabilities& capabilities) { OnCapabilities(capabilities); });
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                    close();
+                },
+                [&failure, close](const QString& error) {
+                    failure = std::make_exception_ptr(Exception(error));
+                    close();
+                });
         },
         GetApplicationSettings().mapRequestLimitMs);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void WmsWidget::OnCapabilities(const WmsClient::Capabilities& capabilities)

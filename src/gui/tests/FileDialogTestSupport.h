@@ -22,7 +22,7 @@ inline void AnswerNextFileDialog(const QString& fileName)
             return;
         }
         dialog->selectFile(fileName);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
 }
 

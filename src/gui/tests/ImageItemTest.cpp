@@ -3,6 +3,7 @@
 #include "MapTestSupport.h"
 #include "ModalTestSupport.h"
 
+#include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/Exception.h"
 #include "gui/ImageGraphicsItem.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,7 +2,9 @@
 #include "GraphicalViewTestSupport.h"
 #include "LoopbackFeedServer.h"
 #include "MapTestSupport.h"
+#include "ShellTestApplication.h"
 
+#include "gui/Accessors.h"
 #include "gui/ApplicationSettings.h"
 #include "gui/Exception.h"
 #include "gui/ListBuilderWidget.h"
@@ -68,7 +70,8 @@ const QByteArray Capabilities130 = R"(<?xml version="1.0"?>
 class MapPanelTest : public ::testing::Test {
 protected:
     MapPanelTest()
-        : m_fixture(std::make_unique<MapDocumentFixture>("EPSG:3067"))
+        : m_ready((hl::gui::test::EnsureShellTestApplication(), true))
+        , m_fixture(std::make_unique<MapDocumentFixture>("EPSG:3067"))
     {
     }
     void TearDown() override { m_transaction.reset(); }
@@ -95,6 +98,7 @@ protected:
         return count;
     }
 
+    bool m_ready;
     std::unique_ptr<MapDocumentFixture> m_fixture;
     std::unique_ptr<hl::gui::Transaction> m_transaction;
 };

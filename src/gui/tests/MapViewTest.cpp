@@ -2,9 +2,17 @@
 
 #include "GraphicalViewTestSupport.h"
 #include "ModalTestSupport.h"
+#include "ShellTestApplication.h"
 
 #include "gui/Accessors.h"
 #include "gui/IntersectionInputHandler.h"
+#include "gui/RenderManagers.h"
+#include "gui/WmsMapGraphicsItem.h"
+#include "geometry/CoordinateSystemManager.h"
+#include "geometry/Rectangle.h"
+#include "presentation/WmsMap.h"
+#include "LoopbackFeedServer.h"
+#include "MapTestSupport.h"
 #include "gui/LocationInputHandler.h"
 #include "gui/LocationStatusAreas.h"
 #include "gui/MapViewIntersection.h"
@@ -12,6 +20,7 @@
 #include "gui/MapViewTask.h"
 #include "gui/SceneWidget.h"
 #include "gui/TextBoxGraphicsItem.h"
+#include "date/Date.h"
 #include "domain/Intersection.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -22,7 +31,12 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QGraphicsScene>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 #include <cmath>
 #include <numbers>
@@ -93,6 +107,7 @@ TEST(LocationStatusAreasTest, ABoxSitsInTheMiddleOfItsStationInterval)
 
 TEST(StripedBrushTest, BandsOfFivePixelsPerColour)
 {
+    hl::gui::test::EnsureShellTestApplication();
     EXPECT_EQ(hl::gui::MakeStripedBrush({}).style(), Qt::NoBrush);
     EXPECT_EQ(hl::gui::MakeStripedBrush({Qt::red}).style(), Qt::SolidPattern);
     const QBrush brush = hl::gui::MakeStripedBrush({Qt::red, Qt::blue});
@@ -131,20 +146,48 @@ TEST_F(MapViewTest, LocationsWithoutPolygonGetNoItemAndIntersectionsNeedBothEnds
 
 TEST_F(MapViewTest, AnIdleLocationIsWhiteAndItsTasksShowTheirStatus)
 {
-    Location* location = AddLocation({{0.0, Point(100, 100)}, {300.0, Point(400, 100)}});
-    Edit("Task", [&] { hl::domain::test::AddSampleTask(Project(), *m_document.GetSample().rock, *location, 0.0, 150.0); });
-    ASSERT_NE(location->status(), TaskStatus::Unknown);
-    hl::gui::MapViewLocation idle(*location, {}, m_view);
+    Location* section = m_document.GetSample().sectionA;
+    Edit("Status", [&] { Project().SetProperty("statusStartTime", hl::date::Date(2024, 5, 1)); });
+    ASSERT_EQ(section->status(), TaskStatus::NotStarted);
+    hl::gui::MapViewLocation idle(*section, {}, m_view);
     EXPECT_EQ(idle.GetFill().color(), QColor(Qt::white));
     EXPECT_TRUE(idle.GetStatusAreas().empty());
-    auto* item = ItemOf<hl::gui::MapViewLocation>(location);
+    auto* item = ItemOf<hl::gui::MapViewLocation>(section);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetFill().color(), QColor(Qt::white));
     EXPECT_FALSE(item->GetStatusAreas().empty());
+    // Without any task the status is unknown: the location's own colour.
+    Location* unused = AddLocation({{0.0, Point(100, 100)}, {300.0, Point(400, 100)}});
+    ASSERT_EQ(unused->status(), TaskStatus::Unknown);
+    auto* plain = ItemOf<hl::gui::MapViewLocation>(unused);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain->GetFill().color(), QColor(Qt::white));
+    EXPECT_TRUE(plain->GetStatusAreas().empty());
+
+    // The cut in progress: striped over its stations and a box at their middle.
+    Edit("Status", [&] {
+        Project().SetProperty("statusStartTime", hl::date::Date(2024, 5, 7));
+        Project().SetProperty("statusFinishTime", hl::date::Date(2024, 5, 9));
+    });
+    hl::domain::Task* cut = m_document.GetSample().cutTask;
+    ASSERT_EQ(cut->status(), TaskStatus::InProgress);
+    ASSERT_EQ(m_view.GetTaskStations().count(cut), 1U);
+    auto* box = ItemOf<hl::gui::MapViewTask>(cut);
+    ASSERT_NE(box, nullptr);
+    item = ItemOf<hl::gui::MapViewLocation>(section);
+    ASSERT_NE(item, nullptr);
+    ASSERT_FALSE(item->GetStatusAreas().empty());
+    EXPECT_EQ(item->GetStatusAreas().back().second.color(), QColor(Qt::blue));
+    hl::gui::test::SaveScreenshot(m_view, QStringLiteral("MapView_progress"));
 }
 
 TEST_F(MapViewTest, DefaultViewAndPositionText)
 {
+    Edit("Hide", [&] {
+        for (Location* location : Project().GetLocations(true)) {
+            location->SetProperty("MapView/visible", false);
+        }
+    });
     EXPECT_EQ(m_view.GetDefaultViewRect(), QRectF(QPointF(-1000, -1000), QPointF(1000, 1000)));
     Edit("Decimals", [&] { Project().SetProperty("decimalPlaces", 2); });
     EXPECT_EQ(m_view.MakePositionIndicatorText({250.5, 300.0}), "Easting (X): 250.50\tNorthing (Y): 300.00");
@@ -355,6 +398,53 @@ TEST_F(MapViewTest, ATextBoxPointsAtAStationOfItsLocation)
     ASSERT_TRUE(anchor.has_value());
     EXPECT_NEAR(anchor->x(), 350.0, 1e-9);
     EXPECT_NEAR(anchor->y(), 300.0, 1e-9);
+}
+
+TEST_F(MapViewTest, AWmsLayerLiesUnderLocationsIntersectionsAndTaskBoxes)
+{
+    hl::geometry::CoordinateSystemManager::SetDataFilePath(
+        hl::gui::GetDataPath(QStringLiteral("proj.db")).toStdString());
+    // A picture of the asked size, so that it covers the layer.
+    hl::gui::test::LoopbackFeedServer server([](const QString& path) {
+        const QUrlQuery query(QUrl(path).query());
+        const int width = std::clamp(query.queryItemValue(QStringLiteral("width")).toInt(), 1, 4000);
+        const int height = std::clamp(query.queryItemValue(QStringLiteral("height")).toInt(), 1, 4000);
+        return hl::gui::test::LoopbackFeedServer::Answer {
+            200, "image/png", hl::gui::test::MakePngBytes(width, height, QColor(150, 200, 150)), false};
+    });
+    hl::presentation::WmsMap* layer = nullptr;
+    Edit("Background", [&] {
+        Project().SetProperty("coordinateSystem", std::string("EPSG:3067"));
+        Project().SetProperty("statusStartTime", hl::date::Date(2024, 5, 7));
+        Project().SetProperty("statusFinishTime", hl::date::Date(2024, 5, 9));
+        hl::serialization::Create<hl::domain::Intersection>(
+            *m_document.GetSample().sectionA, 400.0, *m_document.GetSample().sectionB, 100.0, 10.0, false);
+        const hl::geometry::Rectangle box = hl::geometry::CoordinateSystemManager::GetInstance().TransformBoundsToWgs84(
+            "EPSG:3067", hl::geometry::Rectangle(-200.0, -300.0, 1200.0, 300.0, true));
+        layer = hl::serialization::Create<hl::presentation::WmsMap>(*hl::gui::GetSettings()->mapViewSettings());
+        layer->SetProperty("url", (server.GetBaseAddress() + "wms?version=1.3.0&format=image/png&layers=a").toStdString());
+        layer->SetProperty("tiled", false);
+        layer->SetProperty("westBoundLongitude", box.GetMin().x);
+        layer->SetProperty("southBoundLatitude", box.GetMin().y);
+        layer->SetProperty("eastBoundLongitude", box.GetMax().x);
+        layer->SetProperty("northBoundLatitude", box.GetMax().y);
+    });
+    ShowRect(QRectF(-150.0, -400.0, 1300.0, 800.0));
+    auto* map = ItemOf<hl::gui::WmsMapGraphicsItem>(layer);
+    ASSERT_NE(map, nullptr);
+    const QList<QGraphicsItem*> stack = m_view.GetScene().items(Qt::DescendingOrder);
+    auto* section = ItemOf<hl::gui::MapViewLocation>(m_document.GetSample().sectionA);
+    ASSERT_NE(section, nullptr);
+    EXPECT_GT(stack.indexOf(map), stack.indexOf(section));
+    EXPECT_NE(ItemOf<hl::gui::MapViewTask>(m_document.GetSample().cutTask), nullptr);
+    QSignalSpy finished(&m_document.GetDocument().GetWmsRenderManager(), &hl::gui::RenderManagerBase::RenderFinished);
+    m_view.GetSceneWidget()->grab();
+    EXPECT_TRUE(finished.count() > 0 || finished.wait(5000));
+    QCoreApplication::processEvents();
+    const QImage frame = m_view.GetSceneWidget()->grab().toImage();
+    const QPoint inside = m_view.GetSceneWidget()->MapFromScene(QPointF(650.0, 150.0));
+    EXPECT_EQ(frame.pixelColor(inside).green(), 200);
+    hl::gui::test::SaveScreenshot(m_view, QStringLiteral("MapView_wmsUnderLocations"));
 }
 
 } // namespace

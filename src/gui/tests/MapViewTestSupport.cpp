@@ -1,6 +1,7 @@
 #include "MapViewTestSupport.h"
 
 #include "MainWindowTestSupport.h"
+#include "ShellTestApplication.h"
 
 #include "gui/Accessors.h"
 #include "gui/SceneWidget.h"
@@ -13,7 +14,8 @@
 namespace hl::gui::test {
 
 MapViewFixture::MapViewFixture()
-    : m_view(m_manager)
+    : m_ready((EnsureShellTestApplication(), true))
+    , m_view(m_manager)
 {
     m_view.resize(600, 600);
     m_view.show();

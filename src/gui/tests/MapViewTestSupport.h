@@ -48,6 +48,7 @@ protected:
     QString LastChange();
     domain::Project& Project() { return m_document.GetProject(); }
 
+    bool m_ready;
     SampleViewDocument m_document;
     DocumentViewManager m_manager;
     MapView m_view;
