@@ -6,6 +6,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/Exception.h"
+#include "gui/ImageFile.h"
 #include "gui/ImageGraphicsItem.h"
 #include "gui/ImageInputHandler.h"
 #include "gui/ImageMarkersWidget.h"
@@ -288,6 +289,26 @@ TEST_F(ImageItemTest, FilesThatAreNoPicturesAreRefused)
     EXPECT_TRUE(Images().empty());
     EXPECT_EQ(m_document.GetUndoCount(), steps);
     EXPECT_EQ(m_view.GetMode(), hl::gui::InputMode::Select);
+}
+
+TEST_F(ImageItemTest, FilesOverTheSizeLimitAreNotRead)
+{
+    QFile large(m_folder.filePath(QStringLiteral("large.png")));
+    ASSERT_TRUE(large.open(QIODevice::ReadWrite));
+    // Sparse: no disk space is used.
+    ASSERT_TRUE(large.resize(hl::gui::kMaxImageFileSize + 1));
+    large.seek(0);
+    try {
+        hl::gui::ReadImageFile(large);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const hl::gui::Exception& error) {
+        EXPECT_TRUE(error.GetMessage().contains("256 MB"));
+    }
+    QFile small(WriteFile(hl::gui::test::MakePngBytes(4, 4, Qt::red), QStringLiteral("small.png")));
+    ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+    const hl::gui::ImageFileContents contents = hl::gui::ReadImageFile(small);
+    EXPECT_EQ(contents.fileName, "small.png");
+    EXPECT_FALSE(contents.bytes.isEmpty());
 }
 
 TEST_F(ImageItemTest, ExportWritesTheLoadedBytesAndReportsFailures)

@@ -4,6 +4,8 @@
 #include "gui/RenderManagers.h"
 #include "gui/SceneWidget.h"
 #include "gui/TileMapGraphicsItem.h"
+#include "gui/TileMapProvider.h"
+#include "domain/Project.h"
 #include "gui/WmsMapGraphicsItem.h"
 #include "geometry/CoordinateSystemManager.h"
 #include "geometry/Rectangle.h"
@@ -120,6 +122,20 @@ TEST_F(ProjectedTileLayerTest, ATileLayerWithoutItsOwnAreaCoversTheSystemsArea)
         Projected("EPSG:3067", area.GetMin().x, std::max(area.GetMin().y, -kTileLimit), area.GetMax().x,
             std::min(area.GetMax().y, kTileLimit)));
     EXPECT_GT(item.GetWidth(), 100000.0);
+}
+
+TEST_F(ProjectedTileLayerTest, TileRenderersOfAnotherCoordinateSystemAreReplaced)
+{
+    TileMap* tiles = Add<TileMap>([](TileMap& map) { map.SetProperty("url", std::string("http://127.0.0.1:9/{z}/{x}/{y}.png")); });
+    hl::gui::TileMapRenderManager& manager = m_fixture->GetDocument().GetTileMapRenderManager();
+    const auto* before = dynamic_cast<const hl::gui::TileMapProvider*>(manager.GetRenderer(tiles->GetObjectId()));
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->GetCoordinateSystem(), "EPSG:3067");
+    EXPECT_EQ(manager.GetRenderer(tiles->GetObjectId()), before);
+    m_fixture->Edit([&] { m_fixture->GetDocument().GetProject()->SetProperty("coordinateSystem", std::string("EPSG:3857")); });
+    const auto* after = dynamic_cast<const hl::gui::TileMapProvider*>(manager.GetRenderer(tiles->GetObjectId()));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetCoordinateSystem(), "EPSG:3857");
 }
 
 TEST_F(MapLayerItemTest, OnlyItsOwnRenderFinishedRepaintsTheItem)

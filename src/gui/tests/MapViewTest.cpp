@@ -6,6 +6,7 @@
 
 #include "gui/Accessors.h"
 #include "gui/IntersectionInputHandler.h"
+#include "gui/ObjectDialogRunner.h"
 #include "gui/RenderManagers.h"
 #include "gui/WmsMapGraphicsItem.h"
 #include "geometry/CoordinateSystemManager.h"
@@ -445,6 +446,49 @@ TEST_F(MapViewTest, AWmsLayerLiesUnderLocationsIntersectionsAndTaskBoxes)
     const QPoint inside = m_view.GetSceneWidget()->MapFromScene(QPointF(650.0, 150.0));
     EXPECT_EQ(frame.pixelColor(inside).green(), 200);
     hl::gui::test::SaveScreenshot(m_view, QStringLiteral("MapView_wmsUnderLocations"));
+}
+
+TEST_F(MapViewTest, AnInsertedWmsLayerIsSelectedAndZoomedTo)
+{
+    hl::geometry::CoordinateSystemManager::SetDataFilePath(
+        hl::gui::GetDataPath(QStringLiteral("proj.db")).toStdString());
+    Edit("System", [&] { Project().SetProperty("coordinateSystem", std::string("EPSG:3067")); });
+    const auto layers = [&] {
+        std::vector<hl::presentation::WmsMap*> found;
+        for (hl::domain::Object* object : hl::gui::GetSettings()->mapViewSettings()->graphicsObjects()) {
+            if (auto* layer = dynamic_cast<hl::presentation::WmsMap*>(object)) {
+                found.push_back(layer);
+            }
+        }
+        return found;
+    };
+    const QString step = LastChange();
+    hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
+        [](hl::domain::Object&, QWidget*) { throw hl::utils::UserCancelledException(); });
+    EXPECT_THROW(m_view.Insert(hl::presentation::WmsMap::ClassId()), hl::utils::UserCancelledException);
+    EXPECT_TRUE(layers().empty());
+    EXPECT_EQ(LastChange(), step);
+
+    // The user gives the layer its box in the dialog.
+    hl::gui::SetObjectDialogRunner([](hl::domain::Object& object, QWidget*) {
+        object.SetProperty("westBoundLongitude", 24.0);
+        object.SetProperty("eastBoundLongitude", 25.0);
+        object.SetProperty("southBoundLatitude", 60.0);
+        object.SetProperty("northBoundLatitude", 60.5);
+    });
+    EXPECT_TRUE(m_view.Insert(hl::presentation::WmsMap::ClassId()));
+    hl::gui::SetObjectDialogRunner(previous);
+    EXPECT_EQ(LastChange(), "New map");
+    ASSERT_EQ(layers().size(), 1U);
+    hl::presentation::WmsMap* layer = layers().front();
+    EXPECT_EQ(m_view.GetSelection(), hl::gui::ObjectSet {layer});
+    m_view.Update();
+    auto* item = ItemOf<hl::gui::WmsMapGraphicsItem>(layer);
+    ASSERT_NE(item, nullptr);
+    const QRectF shown = m_view.GetSceneWidget()->GetViewRect();
+    EXPECT_TRUE(shown.contains(item->boundingRect().center()));
+    EXPECT_LT(shown.width(), 3.0 * item->boundingRect().width());
+    EXPECT_GT(shown.width(), item->boundingRect().width() * 0.9);
 }
 
 } // namespace
