@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QUrl>
@@ -33,25 +34,6 @@
 
 namespace hl::gui {
 
-namespace {
-
-// Clears the flag when the scope ends, also after a failure.
-class PresetBusyScope {
-public:
-    explicit PresetBusyScope(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~PresetBusyScope() { m_flag = false; }
-    PresetBusyScope(const PresetBusyScope&) = delete;
-    PresetBusyScope& operator=(const PresetBusyScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-} // namespace
 
 TileMapWidget::TileMapWidget(presentation::TileMap* layer, QWidget* parent)
     : QWidget(parent)
@@ -143,7 +125,7 @@ void TileMapWidget::ApplyPreset()
     if (m_busy) {
         return;
     }
-    const PresetBusyScope busy(m_busy);
+    const QScopedValueRollback<bool> busy(m_busy, true);
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     if (m_presetCombo->currentData().toInt() == Imagery) {
         const ApplicationSettings& settings = GetApplicationSettings();

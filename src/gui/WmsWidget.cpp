@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QUrl>
@@ -35,24 +36,6 @@ QString WmsNumber(double value)
 {
     return QString::number(value, 'g', 6);
 }
-
-// Restores the flag when the refill ends, also after a failure.
-class WmsUpdatingScope {
-public:
-    explicit WmsUpdatingScope(bool& flag)
-        : m_flag(flag)
-        , m_previous(flag)
-    {
-        m_flag = true;
-    }
-    ~WmsUpdatingScope() { m_flag = m_previous; }
-    WmsUpdatingScope(const WmsUpdatingScope&) = delete;
-    WmsUpdatingScope& operator=(const WmsUpdatingScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_previous;
-};
 
 } // namespace
 
@@ -109,7 +92,7 @@ void WmsWidget::UpdateFromLayer()
     if (m_updating) {
         return;
     }
-    const WmsUpdatingScope updating(m_updating);
+    const QScopedValueRollback<bool> updating(m_updating, true);
     const QSignalBlocker blockUrl(m_urlEdit);
     const QSignalBlocker blockVersion(m_versionCombo);
     const QSignalBlocker blockFormat(m_formatCombo);
@@ -137,7 +120,7 @@ void WmsWidget::ApplyToLayer()
     if (m_updating) {
         return;
     }
-    const WmsUpdatingScope updating(m_updating);
+    const QScopedValueRollback<bool> updating(m_updating, true);
     QUrl url(m_urlEdit->text().trimmed(), QUrl::TolerantMode);
     QStringList names;
     for (const ListBuilderItem& item : m_layerChooser->GetSelectedItems()) {
