@@ -113,6 +113,20 @@ void BM_MapViewRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_MapViewRebuild)->Args({5000, 2000})->Unit(benchmark::kMillisecond);
 
+// A frame painted without moving, from the cached tiles: the pan step less
+// the items' geometry update that every change of the view brings.
+void BM_MapViewPaint(benchmark::State& state)
+{
+    MapBenchSetup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.SetPrinting(true, 1.0);
+    sceneWidget.RenderTo(&frame);
+    sceneWidget.SetPrinting(false, 1.0);
+    hl::gui::bench::MeasurePaint(state, *setup.view);
+}
+BENCHMARK(BM_MapViewPaint)->Args({5000, 2000})->Unit(benchmark::kMillisecond);
+
 // One pan step of 20 pixels, the new frame painted; the tiles of the area
 // are fetched before the timing starts.
 void BM_MapViewPan(benchmark::State& state)
