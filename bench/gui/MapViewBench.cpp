@@ -93,6 +93,16 @@ struct MapBenchSetup {
         view->GetSceneWidget()->SetViewRect(QRectF(380000.0, 6670000.0, 6000.0, 4000.0));
         view->GetScene().items(QPointF(0.0, 0.0));
     }
+    // Paints a frame that waits for every tile of the view.
+    void FetchTiles()
+    {
+        hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
+        QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+        sceneWidget.SetPrinting(true, 1.0);
+        sceneWidget.RenderTo(&frame);
+        sceneWidget.SetPrinting(false, 1.0);
+    }
+
     ~MapBenchSetup()
     {
         view.reset();
@@ -118,11 +128,7 @@ BENCHMARK(BM_MapViewRebuild)->Args({5000, 2000})->Unit(benchmark::kMillisecond);
 void BM_MapViewPaint(benchmark::State& state)
 {
     MapBenchSetup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
-    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    sceneWidget.SetPrinting(true, 1.0);
-    sceneWidget.RenderTo(&frame);
-    sceneWidget.SetPrinting(false, 1.0);
+    setup.FetchTiles();
     hl::gui::bench::MeasurePaint(state, *setup.view);
 }
 BENCHMARK(BM_MapViewPaint)->Args({5000, 2000})->Unit(benchmark::kMillisecond);
@@ -132,11 +138,9 @@ BENCHMARK(BM_MapViewPaint)->Args({5000, 2000})->Unit(benchmark::kMillisecond);
 void BM_MapViewPan(benchmark::State& state)
 {
     MapBenchSetup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    setup.FetchTiles();
     hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
     QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    sceneWidget.SetPrinting(true, 1.0);
-    sceneWidget.RenderTo(&frame);
-    sceneWidget.SetPrinting(false, 1.0);
     const QPointF step = sceneWidget.MapToScene(QPoint(20, 0)) - sceneWidget.MapToScene(QPoint(0, 0));
     int index = 0;
     for (auto _ : state) {
