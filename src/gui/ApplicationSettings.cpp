@@ -182,6 +182,9 @@ void LoadApplicationSettings(ApplicationSettings& settings)
     settings.autoUpdate = store.value(QStringLiteral("autoUpdate"), defaults.autoUpdate).toBool();
     settings.tileCacheSize = store.value(QStringLiteral("tileCacheSize"), defaults.tileCacheSize).toInt();
     settings.diskCacheSize = store.value(QStringLiteral("diskCacheSize"), defaults.diskCacheSize).toInt();
+    settings.tileMetadataAddress = store.value(QStringLiteral("tileMetadataAddress"), defaults.tileMetadataAddress).toString();
+    settings.tileMetadataKey = store.value(QStringLiteral("tileMetadataKey"), defaults.tileMetadataKey).toString();
+    settings.tileServiceDomain = store.value(QStringLiteral("tileServiceDomain"), defaults.tileServiceDomain).toString();
     settings.invertZoomModifier =
         store.value(QStringLiteral("invertZoomModifier"), defaults.invertZoomModifier).toBool();
     settings.updateChannel = store.value(QStringLiteral("updateChannel"), defaults.updateChannel).toInt();
@@ -222,6 +225,8 @@ void SaveApplicationSettings(const ApplicationSettings& settings)
     store.setValue(QStringLiteral("autoUpdate"), settings.autoUpdate);
     store.setValue(QStringLiteral("tileCacheSize"), settings.tileCacheSize);
     store.setValue(QStringLiteral("diskCacheSize"), settings.diskCacheSize);
+    store.setValue(QStringLiteral("tileMetadataAddress"), settings.tileMetadataAddress);
+    store.setValue(QStringLiteral("tileServiceDomain"), settings.tileServiceDomain);
     store.setValue(QStringLiteral("invertZoomModifier"), settings.invertZoomModifier);
     store.setValue(QStringLiteral("updateChannel"), settings.updateChannel);
     WriteClassNameLists(store, QStringLiteral("contextMenuProperties"), settings.contextMenuProperties,

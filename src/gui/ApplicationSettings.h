@@ -40,6 +40,11 @@ struct ApplicationSettings {
     bool autoUpdate = true;
     int tileCacheSize = 256;
     int diskCacheSize = 52428800;
+    // The imagery metadata service of the tile-server preset: its address,
+    // its key (never logged or shown) and the domain of its tile addresses.
+    QString tileMetadataAddress;
+    QString tileMetadataKey;
+    QString tileServiceDomain;
     // How long a background map render waits for its server; not stored.
     int mapRequestLimitMs = 10000;
     bool invertZoomModifier = false;

@@ -225,4 +225,13 @@ void CoordinateSystemWidget::StoreSelected()
     UpdateWarning();
 }
 
+QStringList GetSortedCoordinateSystemIds()
+{
+    QStringList ids;
+    for (const SystemRow& row : GetSortedSystems()) {
+        ids.append(row.id);
+    }
+    return ids;
+}
+
 } // namespace hl::gui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 // The panel that chooses the project's coordinate reference system from the
 // systems the coordinate-system service knows, filtered by a typed text, and
 // stores the chosen system's authority id ("EPSG:3067"); an empty id
@@ -51,5 +53,9 @@ private:
     QGroupBox* m_groupBox;
     QLabel* m_warningLabel;
 };
+
+// The ids of the service's coordinate systems ("EPSG:3857"), authority by
+// authority in natural order.
+QStringList GetSortedCoordinateSystemIds();
 
 } // namespace hl::gui

@@ -633,7 +633,10 @@ void GraphicalView::UpdateContents()
     RebuildItems();
     RefillToolRow();
     OnSelectionChanged(GetSelection(), ObjectSet());
-    m_zoomToSelectionPending = false;
+    if (m_zoomToSelectionPending) {
+        m_zoomToSelectionPending = false;
+        ZoomToSelection();
+    }
 }
 
 void GraphicalView::EndUpdate()

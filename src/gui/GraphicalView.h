@@ -233,6 +233,8 @@ Q_SIGNALS:
     void ModeChanged();
 
 protected:
+    // The next rebuild ends by zooming to the selection.
+    void SetZoomToSelectionPending() { m_zoomToSelectionPending = true; }
     void SaveViewState() override;
     void RestoreViewState() override;
     // The workbook's name; empty cancels. A derived view may answer otherwise.
@@ -254,6 +256,9 @@ private:
     // for the classes that have no maker yet.
     static void RegisterDrawingItemMakers();
     // A text box never edited opens its editor as soon as it is shown.
+    // Asks for a picture file and places it: drawn with the mouse, or in a
+    // view that keeps its aspect ratio, placed in the image's dialog.
+    void InsertImage();
     static void OnDrawingItemAdded(QGraphicsItem& item, presentation::GraphicsObject& object);
     // Typed text is kept when the items are rebuilt under an open editor.
     void CommitOpenTextEdits();

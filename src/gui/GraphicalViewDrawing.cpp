@@ -4,6 +4,10 @@
 
 #include "gui/EllipseGraphicsItem.h"
 #include "gui/EllipseInputHandler.h"
+#include "gui/ImageFile.h"
+#include "gui/ImageGraphicsItem.h"
+#include "gui/ImageInputHandler.h"
+#include "gui/ImageMarkersWidget.h"
 #include "gui/LineGraphicsItem.h"
 #include "gui/LineInputHandler.h"
 #include "gui/PolygonGraphicsItem.h"
@@ -13,14 +17,24 @@
 #include "gui/SceneWidget.h"
 #include "gui/TextBoxGraphicsItem.h"
 #include "gui/TextBoxInputHandler.h"
+#include "gui/TileMapGraphicsItem.h"
+#include "gui/WmsMapGraphicsItem.h"
+#include "gui/Transaction.h"
+#include "gui/DrawingSettings.h"
+#include "gui/ObjectDialogRunner.h"
 
 #include "presentation/Ellipse.h"
+#include "presentation/Image.h"
 #include "presentation/Line.h"
 #include "presentation/Polygon.h"
 #include "presentation/Rectangle.h"
 #include "presentation/TextBox.h"
+#include "presentation/TileMap.h"
+#include "presentation/WmsMap.h"
+#include "serialization/ObjectFactory.h"
 #include "utils/Logging.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <vector>
@@ -60,6 +74,14 @@ void GraphicalView::RegisterDrawingItemMakers()
     RegisterMakerOnce<presentation::Line, LineGraphicsItem>();
     RegisterMakerOnce<presentation::Rectangle, RectangleGraphicsItem>();
     RegisterMakerOnce<presentation::Ellipse, EllipseGraphicsItem>();
+    RegisterMakerOnce<presentation::WmsMap, WmsMapGraphicsItem>();
+    RegisterMakerOnce<presentation::TileMap, TileMapGraphicsItem>();
+    if (!HasItemMaker(presentation::Image::ClassId())) {
+        RegisterItemMaker(presentation::Image::ClassId(),
+            [](presentation::GraphicsObject& object, SceneWidget& sceneWidget) -> QGraphicsItem* {
+                return new ImageGraphicsItem(static_cast<presentation::Image&>(object), sceneWidget, false);
+            });
+    }
     if (!HasItemMaker(presentation::TextBox::ClassId())) {
         RegisterItemMaker(presentation::TextBox::ClassId(),
             [](presentation::GraphicsObject& object, SceneWidget& sceneWidget) -> QGraphicsItem* {
@@ -116,12 +138,43 @@ bool GraphicalView::Insert(const boost::uuids::uuid& classId)
         handler = std::make_unique<EllipseInputHandler>(*this);
     } else if (classId == presentation::TextBox::ClassId()) {
         handler = std::make_unique<TextBoxInputHandler>(*this);
+    } else if (classId == presentation::Image::ClassId()) {
+        InsertImage();
+        return true;
     } else {
-        // Images and hauls have insert modes of their own views.
+        // Hauls have insert modes of their own views.
         return false;
     }
     SetInputHandler(std::move(handler));
     return true;
+}
+
+void GraphicalView::InsertImage()
+{
+    const ImageFileContents contents = ImageMarkersWidget::ChooseImageFile(this);
+    if (contents.bytes.isEmpty()) {
+        return;
+    }
+    SceneWidget* sceneWidget = GetSceneWidget();
+    if (!sceneWidget->IsKeepingAspectRatio()) {
+        auto handler = std::make_unique<ImageInputHandler>(*this);
+        handler->SetImage(contents.fileName, contents.bytes);
+        SetInputHandler(std::move(handler));
+        return;
+    }
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    auto* image = serialization::Create<presentation::Image>(
+        reinterpret_cast<const std::uint8_t*>(contents.bytes.constData()),
+        static_cast<std::size_t>(contents.bytes.size()), GetDrawingSettings(*this));
+    image->SetProperty("name", contents.fileName.toStdString());
+    image->SetProperty("invertX", sceneWidget->IsHorizontallyReversed());
+    image->SetProperty("invertY", sceneWidget->IsVerticallyReversed());
+    image->SetProperty("locked", true);
+    image->SetProperty("maintainAspectRatio", true);
+    RunObjectDialog(*image, this);
+    transaction->Commit(QCoreApplication::translate("hl::gui::GraphicalView", "New image"));
+    Select(ObjectSet {image});
+    SetZoomToSelectionPending();
 }
 
 void GraphicalView::CancelInsert()

@@ -62,6 +62,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
     const QBrush& GetBrush() const { return m_brush; }
+    void SetBrush(const QBrush& brush) { m_brush = brush; }
     const QBrush& GetStrokeBrush() const { return m_strokeBrush; }
     double GetStrokeWidth() const { return m_strokeWidth; }
 

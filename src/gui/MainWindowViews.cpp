@@ -22,6 +22,7 @@
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
+#include "gui/MapView.h"
 #include "gui/PlaceholderDocumentView.h"
 #include "gui/PropertyWidget.h"
 #include "gui/QuantityWidget.h"
@@ -51,6 +52,7 @@
 #include "presentation/ProjectViewSettings.h"
 #include "presentation/Report.h"
 #include "presentation/Settings.h"
+#include "presentation/MapViewSettings.h"
 #include "presentation/TimeLocationViewSettings.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
@@ -279,6 +281,9 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
     }
     if (id == presentation::TimeLocationViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new TimeLocationView(*m_viewManager); });
+    }
+    if (id == presentation::MapViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new MapView(*m_viewManager); });
     }
     if (!PlaceholderDocumentView::CanOpen(id)) {
         return nullptr;

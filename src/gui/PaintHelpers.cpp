@@ -412,4 +412,16 @@ std::pair<double, double> GetDeviceScale(const QWidget& widget, const QPainter& 
         static_cast<double>(device->logicalDpiY()) / widget.logicalDpiY()};
 }
 
+void ClipToItemRect(QPainter& painter, const QRectF& itemRect)
+{
+    const QTransform kept = painter.worldTransform();
+    painter.resetTransform();
+    QRectF clip = kept.mapRect(itemRect);
+    if (painter.hasClipping()) {
+        clip = clip.intersected(painter.clipBoundingRect());
+    }
+    painter.setClipRect(clip, Qt::ReplaceClip);
+    painter.setWorldTransform(kept);
+}
+
 } // namespace hl::gui

@@ -34,6 +34,9 @@ double ClosestPathPercentage(const QPainterPath& path, const QPointF& point);
 // Fills with the painter's brush; diagonal hatches become lines 5 line widths
 // apart on one device grid, so neighbouring shapes line up.
 void FillPathWithPattern(QPainter& painter, const QPainterPath& path, double lineWidth);
+// Replaces the clip by the item rectangle (in the painter's current
+// coordinates) mapped to the device, within the clip there was.
+void ClipToItemRect(QPainter& painter, const QRectF& itemRect);
 // The image's corners on the quad's four points, in order.
 void DrawQuadImage(QPainter& painter, const QPolygonF& quad, const QImage& image);
 // The alignment says which part of the text sits on the point; without a

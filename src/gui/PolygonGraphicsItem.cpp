@@ -140,7 +140,8 @@ void PolygonGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
     ClearInsertMarker();
     int handle = -1;
-    const int count = GetPointCount();
+    // The ring's own points: a derived item may number more handles.
+    const int count = static_cast<int>(m_points.size());
     if (isSelected() && count > 0 && !HitHandle(event->scenePos(), handle)) {
         for (int i = 1; i <= count; ++i) {
             const QPointF a = m_points.at((i - 1) % count);

@@ -160,6 +160,8 @@ extern template std::optional<int> PropertyManager::GetValue<int>(
     const serialization::StateObject&, const QString&) const;
 extern template std::optional<bool> PropertyManager::GetValue<bool>(
     const serialization::StateObject&, const QString&) const;
+extern template std::optional<double> PropertyManager::GetValue<double>(
+    const serialization::StateObject&, const QString&) const;
 extern template std::optional<serialization::Color> PropertyManager::GetValue<serialization::Color>(
     const serialization::StateObject&, const QString&) const;
 

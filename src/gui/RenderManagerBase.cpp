@@ -38,7 +38,11 @@ AsyncRenderer* RenderManagerBase::GetRenderer(const ObjectIdType& objectId)
 {
     const auto found = m_renderers.find(objectId);
     if (found != m_renderers.end()) {
-        return found->second.get();
+        if (IsCurrent(*found->second)) {
+            return found->second.get();
+        }
+        Discard(*found->second);
+        m_renderers.erase(found);
     }
     Document* document = GetDocument();
     if (document == nullptr) {

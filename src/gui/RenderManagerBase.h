@@ -50,6 +50,9 @@ protected:
     // A new renderer owned by the caller, or null for an object of another
     // class or one that cannot be rendered.
     virtual AsyncRenderer* CreateRenderer(serialization::StateObject& object) = 0;
+    // Whether a kept renderer still draws the project as it is now; one that
+    // does not is replaced on the next request.
+    virtual bool IsCurrent(const AsyncRenderer& /*renderer*/) const { return true; }
 
 private:
     std::unordered_map<ObjectIdType, std::unique_ptr<AsyncRenderer>, boost::hash<ObjectIdType>> m_renderers;

@@ -1,10 +1,13 @@
 #include "gui/RenderManagers.h"
 
+#include "gui/Accessors.h"
 #include "gui/PdfDocument.h"
 #include "gui/TileMapProvider.h"
 #include "gui/TiledWmsClient.h"
 #include "gui/WmsProvider.h"
 #include "gui/XyzClient.h"
+
+#include "domain/Project.h"
 
 #include <QStringList>
 
@@ -15,6 +18,30 @@ AsyncRenderer* PdfRenderManager::CreateRenderer(const presentation::Image& image
     const auto& data = image.data();
     return new PdfDocument(data.data(), data.size(), static_cast<unsigned>(std::max(0, image.pageNumber())),
         QString::fromStdString(image.password()));
+}
+
+namespace {
+
+bool IsInProjectSystem(const AsyncRenderer& renderer)
+{
+    const auto* tiles = dynamic_cast<const TileMapProvider*>(&renderer);
+    if (tiles == nullptr) {
+        return true;
+    }
+    const domain::Project* project = GetProject();
+    return tiles->GetCoordinateSystem() == (project != nullptr ? project->coordinateSystem() : std::string());
+}
+
+} // namespace
+
+bool TileMapRenderManager::IsCurrent(const AsyncRenderer& renderer) const
+{
+    return IsInProjectSystem(renderer);
+}
+
+bool WmsRenderManager::IsCurrent(const AsyncRenderer& renderer) const
+{
+    return IsInProjectSystem(renderer);
 }
 
 AsyncRenderer* TileMapRenderManager::CreateRenderer(const presentation::TileMap& map)

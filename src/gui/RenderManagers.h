@@ -17,12 +17,15 @@ protected:
 class TileMapRenderManager : public TypedRenderManager<presentation::TileMap> {
 protected:
     AsyncRenderer* CreateRenderer(const presentation::TileMap& map) override;
+    // Tiles placed in another coordinate system than the project's are stale.
+    bool IsCurrent(const AsyncRenderer& renderer) const override;
 };
 
 // WMS layers, tiled or as one picture.
 class WmsRenderManager : public TypedRenderManager<presentation::WmsMap> {
 protected:
     AsyncRenderer* CreateRenderer(const presentation::WmsMap& map) override;
+    bool IsCurrent(const AsyncRenderer& renderer) const override;
 };
 
 } // namespace hl::gui

@@ -74,7 +74,11 @@ double MaxLongitude()
 QPolygonF MakeTilePolygon(int x, int y, int z)
 {
     const domain::Project* project = GetProject();
-    const std::string system = project != nullptr ? project->coordinateSystem() : std::string();
+    return MakeTilePolygon(x, y, z, project != nullptr ? project->coordinateSystem() : std::string());
+}
+
+QPolygonF MakeTilePolygon(int x, int y, int z, const std::string& system)
+{
     if (system.empty()) {
         throw Exception(QCoreApplication::translate("hl::gui::TileMapProvider", "No project coordinate system defined"));
     }

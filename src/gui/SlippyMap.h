@@ -6,6 +6,8 @@
 
 #include <QPolygonF>
 
+#include <string>
+
 namespace hl::gui {
 
 // The zoom levels whose tile counts the arithmetic holds.
@@ -27,6 +29,8 @@ double MaxLongitude();
 // open project's coordinate system; throws when the project has none or the
 // transformation fails.
 QPolygonF MakeTilePolygon(int x, int y, int z);
+// The same in the named coordinate system.
+QPolygonF MakeTilePolygon(int x, int y, int z, const std::string& system);
 // The coarsest zoom whose tiles give the view at least its pixels in the less
 // demanding direction; the smallest int when that is not finite.
 int SelectZoomLevel(double east, double north, double west, double south, int widthPixels, int heightPixels,

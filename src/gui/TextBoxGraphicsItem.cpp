@@ -1,5 +1,8 @@
 #include "gui/TextBoxGraphicsItem.h"
 
+#include "gui/MapViewLocation.h"
+#include "gui/NumberText.h"
+
 #include "gui/Accessors.h"
 #include "gui/GraphicalView.h"
 #include "gui/PaintHelpers.h"
@@ -19,6 +22,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPainterPath>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -166,6 +170,20 @@ std::optional<QPointF> TextBoxGraphicsItem::FindAnchor(const presentation::TextB
     const QGraphicsItem* item = view.FindItem(link);
     if (!item) {
         return std::nullopt;
+    }
+    if (const auto* locationItem = dynamic_cast<const MapViewLocation*>(item)) {
+        // "@station" in the text points the leader at that station.
+        static const QRegularExpression stationExpression(QStringLiteral("@([+-]?(?:[0-9]*[.,])?[0-9]+)"));
+        const QString text = QString::fromStdString(textBox.text());
+        QRegularExpressionMatchIterator matches = stationExpression.globalMatch(text);
+        while (matches.hasNext()) {
+            bool ok = false;
+            const double station = ToDouble(matches.next().captured(1), QLocale(), &ok);
+            if (ok) {
+                const geometry::Point point = locationItem->GetLocation().GetCoordinateAtStation(station);
+                return QPointF(point.x, point.y);
+            }
+        }
     }
     if (const auto* graphicsItem = dynamic_cast<const GraphicsItem*>(item)) {
         return graphicsItem->mapToScene(graphicsItem->GetCenter());

@@ -36,6 +36,8 @@ TileMapProvider::TileMapProvider(std::unique_ptr<TileMapClientBase> source)
     , m_source(std::move(source))
     , m_tiles(boost::numeric_cast<unsigned>(GetApplicationSettings().tileCacheSize))
 {
+    const domain::Project* project = GetProject();
+    m_coordinateSystem = project != nullptr ? project->coordinateSystem() : std::string();
 }
 
 TileMapProvider::~TileMapProvider() = default;
@@ -55,8 +57,7 @@ QImage TileMapProvider::Render(const QRectF& rect, const QTransform& transform) 
     if (!rect.isValid() || !pixels.isValid()) {
         return {};
     }
-    const domain::Project* project = GetProject();
-    const std::string system = project != nullptr ? project->coordinateSystem() : std::string();
+    const std::string& system = m_coordinateSystem;
     if (system.empty()) {
         return MakeErrorImage(pixels.size(),
             QCoreApplication::translate("hl::gui::TileMapProvider", "No project coordinate system defined"));
@@ -98,7 +99,7 @@ QImage TileMapProvider::Render(const QRectF& rect, const QTransform& transform) 
 
         const RenderOptions options {rect, transform};
         auto drawTile = [&](int column, int row, const QImage& tile) {
-            DrawQuadImage(painter, transform.map(MakeTilePolygon(column, row, zoom)), tile);
+            DrawQuadImage(painter, transform.map(MakeTilePolygon(column, row, zoom, system)), tile);
         };
         QEventLoop loop;
         int outstanding = 0;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace hl::gui {
@@ -22,6 +23,8 @@ public:
     // The most tiles one render asks for; more take a coarser zoom.
     static constexpr int MaxTilesPerRender = 1024;
 
+    // Takes the open project's coordinate system now: renders run on worker
+    // threads and never read the project.
     explicit TileMapProvider(std::unique_ptr<TileMapClientBase> source);
     ~TileMapProvider() override;
 
@@ -29,6 +32,8 @@ public:
 
     // The zoom a render of the box, in degrees, at that pixel size uses.
     int ChooseZoom(double east, double north, double west, double south, int width, int height) const;
+    // The coordinate system the tiles are placed in.
+    const std::string& GetCoordinateSystem() const { return m_coordinateSystem; }
 
 private:
     using TileKey = std::tuple<int, int, int>; // zoom, column, row
@@ -37,6 +42,7 @@ private:
     };
 
     std::unique_ptr<TileMapClientBase> m_source;
+    std::string m_coordinateSystem;
     // Used only by the one running render.
     mutable utils::LruCache<TileKey, QImage, TileKeyHash> m_tiles;
 };

@@ -47,12 +47,15 @@ static QString ResolveSystem(const QString& crs)
     return project != nullptr ? QString::fromStdString(project->coordinateSystem()) : QString();
 }
 
+QString WmsClient::MakeCapabilitiesUrl() const
+{
+    return m_baseUrl + QStringLiteral("?service=WMS&version=") + Encode(m_version) + QStringLiteral("&request=GetCapabilities");
+}
+
 void WmsClient::GetCapabilities(const QObject& receiver, CapabilitiesCallback callback) const
 {
-    const QString url
-        = m_baseUrl + QStringLiteral("?service=WMS&version=") + Encode(m_version) + QStringLiteral("&request=GetCapabilities");
     NetworkManager::GetInstance().Get(
-        url, &receiver, [callback](const QByteArray& body) { ParseCapabilities(body, callback); }, true);
+        MakeCapabilitiesUrl(), &receiver, [callback](const QByteArray& body) { ParseCapabilities(body, callback); }, true);
 }
 
 namespace {

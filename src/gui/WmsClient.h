@@ -50,6 +50,8 @@ public:
     // The callback gets the parsed answer in the receiver's thread; a broken
     // answer throws Exception "Unable to parse XML:..." from there.
     void GetCapabilities(const QObject& receiver, CapabilitiesCallback callback) const;
+    // The address of the capabilities request.
+    QString MakeCapabilitiesUrl() const;
     // An empty system is the open project's. The callback gets exactly one
     // picture unless the request fails in the network layer.
     void GetMap(const QRectF& box, const QSize& size, const QString& crs, const QObject& receiver,

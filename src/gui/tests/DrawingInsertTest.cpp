@@ -99,7 +99,7 @@ TEST_F(DrawingInsertTest, ClassesWithoutAModeHereChangeNothing)
     ASSERT_TRUE(m_view.Insert(hl::presentation::Line::ClassId()));
     hl::gui::InputHandler* handler = m_view.GetInputHandler();
     const int undoSteps = m_document.GetUndoCount();
-    for (const boost::uuids::uuid& classId : {hl::domain::Haul::ClassId(), hl::presentation::Image::ClassId(),
+    for (const boost::uuids::uuid& classId : {hl::domain::Haul::ClassId(),
              hl::domain::Task::ClassId(), hl::presentation::ViewSettings::ClassId()}) {
         EXPECT_FALSE(m_view.Insert(classId));
         EXPECT_EQ(m_view.GetInputHandler(), handler);
