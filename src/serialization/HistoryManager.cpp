@@ -1,6 +1,7 @@
 #include "serialization/HistoryManager.h"
 
 #include "serialization/ByteArena.h"
+#include "serialization/HashRoom.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
@@ -397,7 +398,7 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
     DestroyLiveObjectsFor(source);
     if (source.GetParent() == nullptr) {
         // A whole stored state, such as a file just read: room for all of it.
-        m_createdSinceCommit.reserve(m_createdSinceCommit.size() + source.GetObjects().size());
+        ReserveHashRoom(m_createdSinceCommit, source.GetObjects().size());
     }
     source.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
 }

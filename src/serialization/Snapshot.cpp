@@ -3,6 +3,7 @@
 
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
+#include "serialization/HashRoom.h"
 
 
 #include <algorithm>
@@ -623,13 +624,13 @@ void Snapshot::Repack()
 
 void Snapshot::ReserveObjects(std::size_t count)
 {
-    m_objects.reserve(m_objects.size() + count);
-    m_created.reserve(m_created.size() + count);
+    ReserveHashRoom(m_objects, count);
+    ReserveHashRoom(m_created, count);
 }
 
 void Snapshot::ReserveDestroyed(std::size_t count)
 {
-    m_destroyed.reserve(m_destroyed.size() + count);
+    ReserveHashRoom(m_destroyed, count);
 }
 
 void Snapshot::ReserveFields(SnapshotObject& object, std::size_t count)
