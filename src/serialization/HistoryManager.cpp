@@ -293,7 +293,12 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* before)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
-    const SnapshotObject* previous = before != nullptr && before->HasObject(id) ? &before->GetObject(id) : nullptr;
+    // One look-up: at an open this runs for every object of the document.
+    const SnapshotObject* previous = nullptr;
+    if (before != nullptr) {
+        const auto it = before->GetObjects().find(id);
+        previous = it != before->GetObjects().end() ? &it->second : nullptr;
+    }
     m_fullSnapshot->StoreSharedObject(object, previous, m_storeScratch);
 }
 
