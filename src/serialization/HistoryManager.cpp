@@ -197,6 +197,12 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 
     utils::ProgressScope progress(5);
     DiffStats result;
+    // A step that only creates, folded into a root that holds nothing (the
+    // state loaded at an open): the fold drops the root's marks of the
+    // objects the step creates, so they are not made in the first place.
+    const bool foldsIntoEmptyRoot = amend && m_head->GetParent() == nullptr && m_head->GetObjects().empty()
+        && m_head->GetCreated().empty() && m_head->GetChanged().empty() && m_fullSnapshot->GetObjects().empty()
+        && m_changedSinceCommit.empty() && m_destroyedSinceCommit.empty();
     Snapshot& node = AddChildNode(*m_head, message);
 
     {
@@ -204,7 +210,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         // Many at once after an open or a bulk creation: room first.
         m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
         node.ReserveObjects(m_createdSinceCommit.size());
-        m_head->ReserveDestroyed(m_createdSinceCommit.size());
+        if (!foldsIntoEmptyRoot) {
+            m_head->ReserveDestroyed(m_createdSinceCommit.size());
+        }
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             if (object == nullptr) {
@@ -224,7 +232,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             if (recreated) {
                 node.MarkChanged(id, true);
             } else {
-                node.MarkCreated(id, true);
+                node.MarkCreated(id, !foldsIntoEmptyRoot);
             }
             scope.Advance(1);
         }
