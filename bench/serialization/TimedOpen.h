@@ -2,11 +2,13 @@
 
 // Opening a project file as the program does, timed by stage: reading the
 // file into a snapshot, making the live objects from it, and dropping the
-// snapshot that was read.
+// snapshot that was read (with the heap settled after it, as the program
+// does).
 
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 #include "serialization/XmlInputArchive.h"
+#include "utils/FreedMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/uuid/uuid.hpp>
@@ -43,6 +45,7 @@ inline TimedOpen OpenTimed(std::istream& stream, std::size_t size, const boost::
     open.liveSeconds = since(start);
     start = Clock::now();
     snapshot.reset();
+    utils::SettleFreedMemory();
     open.dropSeconds = since(start);
     return open;
 }

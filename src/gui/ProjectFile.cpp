@@ -15,6 +15,7 @@
 #include "serialization/XmlInputArchive.h"
 #include "serialization/XmlOutputArchive.h"
 #include "utils/Exception.h"
+#include "utils/FreedMemory.h"
 #include "utils/Logging.h"
 #include "utils/ProgressScope.h"
 
@@ -76,6 +77,7 @@ std::unique_ptr<serialization::StateManager> ReadProjectArchive(
         progress.Advance(1);
         auto manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), snapshot.get(), true);
         snapshot.reset();
+        utils::SettleFreedMemory();
         ThrowIfOpenCancelled(cancelled);
         return manager;
     } catch (const utils::UserCancelledException&) {

@@ -1,6 +1,7 @@
 #include "serialization/HistoryManager.h"
 
 #include "serialization/ByteArena.h"
+#include "serialization/HashRoom.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
@@ -196,6 +197,12 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 
     utils::ProgressScope progress(5);
     DiffStats result;
+    // A step that only creates, folded into a root that holds nothing (the
+    // state loaded at an open): the fold drops the root's marks of the
+    // objects the step creates, so they are not made in the first place.
+    const bool foldsIntoEmptyRoot = amend && m_head->GetParent() == nullptr && m_head->GetObjects().empty()
+        && m_head->GetCreated().empty() && m_head->GetChanged().empty() && m_fullSnapshot->GetObjects().empty()
+        && m_changedSinceCommit.empty() && m_destroyedSinceCommit.empty();
     Snapshot& node = AddChildNode(*m_head, message);
 
     {
@@ -203,7 +210,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         // Many at once after an open or a bulk creation: room first.
         m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
         node.ReserveObjects(m_createdSinceCommit.size());
-        m_head->ReserveDestroyed(m_createdSinceCommit.size());
+        if (!foldsIntoEmptyRoot) {
+            m_head->ReserveDestroyed(m_createdSinceCommit.size());
+        }
         for (const auto& id : m_createdSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             if (object == nullptr) {
@@ -223,7 +232,7 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             if (recreated) {
                 node.MarkChanged(id, true);
             } else {
-                node.MarkCreated(id, true);
+                node.MarkCreated(id, !foldsIntoEmptyRoot);
             }
             scope.Advance(1);
         }
@@ -292,7 +301,12 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* before)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
-    const SnapshotObject* previous = before != nullptr && before->HasObject(id) ? &before->GetObject(id) : nullptr;
+    // One look-up: at an open this runs for every object of the document.
+    const SnapshotObject* previous = nullptr;
+    if (before != nullptr) {
+        const auto it = before->GetObjects().find(id);
+        previous = it != before->GetObjects().end() ? &it->second : nullptr;
+    }
     m_fullSnapshot->StoreSharedObject(object, previous, m_storeScratch);
 }
 
@@ -397,7 +411,7 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
     DestroyLiveObjectsFor(source);
     if (source.GetParent() == nullptr) {
         // A whole stored state, such as a file just read: room for all of it.
-        m_createdSinceCommit.reserve(m_createdSinceCommit.size() + source.GetObjects().size());
+        ReserveHashRoom(m_createdSinceCommit, source.GetObjects().size());
     }
     source.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
 }

@@ -28,17 +28,18 @@ void ObjectManager::Add(StateObject& object)
     // One look-up: opening a plan registers every object through here.
     const bool added = m_objects.emplace(object.GetObjectId(), &object).second;
     HL_ASSERT(added);
+    m_index.Insert(object.GetObjectId(), &object);
 }
 
 void ObjectManager::Remove(const boost::uuids::uuid& objectId)
 {
     m_objects.erase(objectId);
+    m_index.Erase(objectId);
 }
 
 StateObject* ObjectManager::GetObject(const boost::uuids::uuid& objectId) const
 {
-    const auto it = m_objects.find(objectId);
-    return it != m_objects.end() ? it->second : nullptr;
+    return m_index.Find(objectId);
 }
 
 StateObject* ObjectManager::CreateObject(const boost::uuids::uuid& classId, const boost::uuids::uuid& objectId)
@@ -68,6 +69,7 @@ void ObjectManager::RenewObjectIds()
 {
     const Objects objects = std::move(m_objects);
     m_objects.clear();
+    m_index.Clear();
     for (const auto& entry : objects) {
         entry.second->RenewObjectId();
     }
@@ -99,6 +101,7 @@ void ObjectManager::DestroyAllObjects()
     while (!m_objects.empty()) {
         StateObject* object = m_objects.begin()->second;
         m_objects.erase(m_objects.begin());
+        m_index.Erase(object->GetObjectId());
         // Cleared first, so no state object goes through another one's
         // destroyed signal and no tie can refuse.
         try {

@@ -3,6 +3,8 @@
 // The registry of one document's live state objects by object id. The map
 // does not own the objects: each one ends through its own Destroy.
 
+#include "serialization/HashRoom.h"
+#include "serialization/ObjectIdIndex.h"
 #include "signals/Signal.h"
 
 #include <boost/container_hash/hash.hpp>
@@ -34,7 +36,11 @@ public:
 
     StateObject* GetObject(const boost::uuids::uuid& objectId) const;
     // Room for count more objects, before many are made at once.
-    void Reserve(std::size_t count) { m_objects.reserve(m_objects.size() + count); }
+    void Reserve(std::size_t count)
+    {
+        ReserveHashRoom(m_objects, count);
+        m_index.Reserve(m_objects.size() + count);
+    }
     const Objects& GetObjects() const noexcept { return m_objects; }
     StateManager& GetStateManager() const noexcept { return m_manager; }
 
@@ -65,6 +71,9 @@ public:
 private:
     mutable CreatedSignal m_createdSignal;
     Objects m_objects;
+    // The same objects for look-ups, which restores, commits and reference
+    // checks make several times per object.
+    ObjectIdIndex m_index;
     StateManager& m_manager;
 };
 

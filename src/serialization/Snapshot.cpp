@@ -3,6 +3,7 @@
 
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
+#include "serialization/HashRoom.h"
 
 
 #include <algorithm>
@@ -168,11 +169,14 @@ SnapshotObject& Snapshot::AddObject(const boost::uuids::uuid& classId, const boo
     std::int32_t version, const boost::posix_time::ptime& creationTime,
     const boost::posix_time::ptime& modificationTime)
 {
-    if (m_objects.count(objectId) != 0) {
+    // One look-up: readers add every object of a file through here. The
+    // object is made only when the id is free, and a failing check of its
+    // values leaves the map as it was.
+    const auto [it, added] = m_objects.try_emplace(objectId, classId, objectId, version, creationTime, modificationTime);
+    if (!added) {
         HL_THROW_MESSAGE("object already exists");
     }
-    SnapshotObject object(classId, objectId, version, creationTime, modificationTime);
-    SnapshotObject& stored = m_objects.emplace(objectId, std::move(object)).first->second;
+    SnapshotObject& stored = it->second;
     stored.m_arena = &GetPool();
     UpdateLoose(objectId);
     return stored;
@@ -623,13 +627,13 @@ void Snapshot::Repack()
 
 void Snapshot::ReserveObjects(std::size_t count)
 {
-    m_objects.reserve(m_objects.size() + count);
-    m_created.reserve(m_created.size() + count);
+    ReserveHashRoom(m_objects, count);
+    ReserveHashRoom(m_created, count);
 }
 
 void Snapshot::ReserveDestroyed(std::size_t count)
 {
-    m_destroyed.reserve(m_destroyed.size() + count);
+    ReserveHashRoom(m_destroyed, count);
 }
 
 void Snapshot::ReserveFields(SnapshotObject& object, std::size_t count)

@@ -16,6 +16,7 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include <ostream>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,9 +47,18 @@ private:
 
 } // namespace
 
+namespace {
+
+bool IsValidFieldIdText(std::string_view name) noexcept
+{
+    return name.find_first_of("[]") == std::string_view::npos;
+}
+
+} // namespace
+
 bool IsValidFieldId(const std::string& name)
 {
-    return name.find_first_of("[]") == std::string::npos;
+    return IsValidFieldIdText(name);
 }
 
 namespace detail {
@@ -357,7 +367,9 @@ void StateObject::Destroy()
 
 void StateObject::AddStaticProperty(Property& property, const char* name)
 {
-    if (!IsValidFieldId(name)) {
+    // Without a string made of the name: every object made at an open adds
+    // all its properties through here.
+    if (!IsValidFieldIdText(name)) {
         HL_THROW(Exception(ExceptionCode::InvalidFieldId));
     }
     m_properties.Add(name, property);

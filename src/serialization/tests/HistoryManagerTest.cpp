@@ -304,6 +304,31 @@ TEST_F(HistoryManagerTest, FailingRedoOfACreationLeavesNoObject)
     EXPECT_NE(m_objects.GetObject(id), nullptr);
 }
 
+// Creations folded into the empty root, as an open does, mark only the
+// creations there; later steps still undo to exactly that state.
+TEST_F(HistoryManagerTest, CreationsAmendedIntoTheEmptyRootAreCreatedThere)
+{
+    TestNode* parent = Create<TestNode>(m_manager);
+    TestNode* child = Create<TestNode>(m_manager, parent);
+    m_history.Commit("made", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
+    const Snapshot& root = m_history.GetInitial();
+    EXPECT_EQ(&m_history.GetHead(), &root);
+    EXPECT_EQ(root.GetName(), "made");
+    EXPECT_EQ(root.GetObjects().size(), 2u);
+    EXPECT_EQ(root.GetCreated().size(), 2u);
+    EXPECT_TRUE(root.GetDestroyed().empty());
+    EXPECT_TRUE(root.GetChildren().empty());
+
+    child->m_value.SetValueImpl(5);
+    m_history.Commit("change");
+    m_history.Undo();
+    EXPECT_EQ(child->m_value.GetValueRef(), 0);
+    EXPECT_EQ(m_objects.GetObjects().size(), 2u);
+    EXPECT_FALSE(m_history.CanUndo());
+    m_history.Redo();
+    EXPECT_EQ(child->m_value.GetValueRef(), 5);
+}
+
 TEST_F(HistoryManagerTest, LoadFoldsTheFileIntoTheRootAndAFailingLoadLeavesNothing)
 {
     TestNode* parent = Create<TestNode>(m_manager);
@@ -319,6 +344,12 @@ TEST_F(HistoryManagerTest, LoadFoldsTheFileIntoTheRootAndAFailingLoadLeavesNothi
     EXPECT_FALSE(opened.GetHistoryManager().IsChangesPending());
     EXPECT_EQ(opened.GetHistoryManager().GetHead().GetName(), "initial");
     EXPECT_TRUE(SameState(file, *StoreAll(opened.GetObjectManager())));
+    // The root holds the loaded state as created there, and nothing else.
+    const Snapshot& root = opened.GetHistoryManager().GetInitial();
+    EXPECT_EQ(root.GetObjects().size(), 2u);
+    EXPECT_EQ(root.GetCreated().size(), 2u);
+    EXPECT_TRUE(root.GetChanged().empty());
+    EXPECT_TRUE(root.GetDestroyed().empty());
 
     Snapshot broken(file);
     TestNode::s_failInitialize = true;
