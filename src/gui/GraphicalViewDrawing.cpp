@@ -2,6 +2,7 @@
 
 #include "gui/GraphicalView.h"
 
+#include "gui/Accessors.h"
 #include "gui/EllipseGraphicsItem.h"
 #include "gui/EllipseInputHandler.h"
 #include "gui/ImageFile.h"

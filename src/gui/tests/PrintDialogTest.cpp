@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFile>

@@ -16,6 +16,7 @@
 #include "presentation/Settings.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 
 #include <QLineEdit>
