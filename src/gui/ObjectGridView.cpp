@@ -6,6 +6,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ApplicationSettings.h"
+#include "gui/ClassIdTranslator.h"
 #include "gui/ContextManager.h"
 #include "gui/Conversions.h"
 #include "gui/GraphicalViewTable.h"
@@ -72,7 +73,11 @@ int GetOutlineDepth(const domain::Object& object)
 ObjectGridView::ObjectGridView(DocumentViewManager& manager, const boost::uuids::uuid& viewId, int features)
     : GraphicalView(manager, viewId, features | GridFeature)
     , m_rowClassId(GetRowClassOf(viewId))
+    , m_viewName(GetShortClassName(viewId))
 {
+    if (m_viewName.endsWith(QLatin1String("Settings"))) {
+        m_viewName.chop(8);
+    }
     Table& grid = *GetGrid();
     QHeaderView* columns = grid.horizontalHeader();
     QHeaderView* rows = grid.verticalHeader();
@@ -99,6 +104,11 @@ ObjectGridView::~ObjectGridView()
 {
     disconnect(&ContextManager::GetInstance(), nullptr, this, nullptr);
     RemoveFromManager();
+}
+
+QString ObjectGridView::MakeSettingsKey(const QString& name) const
+{
+    return m_viewName + QLatin1Char('/') + name;
 }
 
 const serialization::StateObject* ObjectGridView::GetViewSettings() const
@@ -217,6 +227,15 @@ void ObjectGridView::UpdateGridContents()
         grid.SetColumnType(column,
             name == QLatin1String("name") ? qMetaTypeId<HierarchyItem>() : GetPropertyVariantType(m_rowClassId, name));
     }
+    m_cellKeys.clear();
+    for (const QString& name : m_columns) {
+        CellKeys keys;
+        for (const char* word :
+            {"bold", "italic", "underline", "fontFamily", "fontSize", "foregroundColor", "backgroundColor"}) {
+            keys[word] = MakeSettingsKey(QStringLiteral("%1/%2").arg(name, QLatin1String(word))).toStdString();
+        }
+        m_cellKeys.push_back(std::move(keys));
+    }
     grid.SetData(-1, n, tr("Add column..."));
     grid.SetItalic(-1, n, true);
 
@@ -303,8 +322,9 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
             grid.SetEditable(row, column, editable);
             grid.SetEnabled(row, column, true);
         }
-        const auto cellKey = [this, &name](const char* word) {
-            return MakeSettingsKey(QStringLiteral("%1/%2").arg(name, QLatin1String(word))).toStdString();
+        const CellKeys& keys = m_cellKeys[static_cast<std::size_t>(column)];
+        const auto cellKey = [&keys](const char* word) -> const std::string& {
+            return keys.find(word)->second;
         };
         const bool bold = object.GetProperty<bool>(cellKey("bold"), false);
         const bool italic = object.GetProperty<bool>(cellKey("italic"), false);

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
     void SetRowProperty(const QString& name, int value);
     void SetColumns(const QStringList& columns);
 
+    // "<view name>/<name>": the short class name of the view's id without
+    // "Settings", so the task grid's keys begin with "Task/".
+    QString MakeSettingsKey(const QString& name) const override;
     const serialization::StateObject* GetViewSettings() const override;
     serialization::StateObject* GetViewSettings() override;
     ObjectSet GetObjects() const override { return GetDisplayedObjects(); }
@@ -127,6 +132,7 @@ private:
     void UpdateSortActions();
 
     boost::uuids::uuid m_rowClassId;
+    QString m_viewName;
     QStringList m_columns;
     QString m_defaultFontFamily;
     int m_defaultFontSize = 11;
@@ -137,6 +143,9 @@ private:
     QString m_emptyRowsKey;
     QString m_expandedKey;
     std::unordered_map<domain::Object*, int> m_displayedObjects;
+    // The per-cell format keys of each column, by word, made once a rebuild.
+    using CellKeys = std::map<std::string, std::string, std::less<>>;
+    std::vector<CellKeys> m_cellKeys;
 };
 
 // The depth of a task or location in its outline: 0 at the outermost level.

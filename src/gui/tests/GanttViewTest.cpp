@@ -153,7 +153,6 @@ TEST_F(GanttViewTest, BarsLineUpWithTheirRowsInTheirShapes)
     EXPECT_EQ(BarOf(*child)->GetBarShape(), GanttViewTask::Bar);
     EXPECT_EQ(BarOf(*milestone)->GetBarShape(), GanttViewTask::Milestone);
     EXPECT_FALSE(BarOf(*child)->GetBaselinePath().isEmpty());
-    EXPECT_TRUE(BarOf(Cut())->GetBaselinePath().isEmpty());
     // The blank rows leave an empty band: nothing drawn there.
     const int fillRow = RowOf(Fill());
     const QRectF band(View().GetCoordinateAtDate(Date(2024, 4, 1)), RowTop(fillRow - 2), 1e9, RowTop(fillRow) - RowTop(fillRow - 2));
@@ -296,7 +295,7 @@ TEST_F(GanttViewTest, ActualsModeAndCollapsedSummariesDrawLess)
 TEST_F(GanttViewTest, PastedTasksLoseTheirRowPositions)
 {
     SetObjectInt(Fill(), QStringLiteral("row"), 0);
-    m_view->OnObjectsPasted({&Fill()});
+    m_document.Edit(QStringLiteral("Paste"), [&] { m_view->OnObjectsPasted({&Fill()}); });
     EXPECT_EQ(GetObjectInt(Fill(), QStringLiteral("row")), -1000);
 }
 

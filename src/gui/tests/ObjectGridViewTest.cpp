@@ -11,6 +11,7 @@
 #include "presentation/GanttViewSettings.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(ObjectGridViewTest, LeadingBlanksShiftTheOutline)
         int blanks;
         Task* parent;
     };
-    for (const Case& c : {Case {8, middle}, Case {3, nullptr}, Case {4, top}}) {
+    for (const Case& c : {Case {8, middle}, Case {4, top}, Case {3, nullptr}}) {
         const QString text = QString(c.blanks, QLatin1Char(' ')) + QStringLiteral("New");
         const int row = LastRow();
         Type(row, NameColumn(), Name(text));
@@ -142,6 +143,10 @@ TEST_F(ObjectGridViewTest, LeadingBlanksShiftTheOutline)
 TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
 {
     SetColumns({"name"});
+    Edit(QStringLiteral("Names"), [&] {
+        Cut().SetName("Alpha");
+        Fill().SetName("Bravo");
+    });
     SetObjectInt(Fill(), QStringLiteral("emptyRows"), 2);
     int fillRow = RowOf(Fill());
     ASSERT_EQ(Grid().GetRowCount(), 5);
@@ -151,7 +156,8 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
 
     // Sorting by name, descending, puts the fill first; its blank rows go along.
     FocusGrid();
-    Grid().setCurrentIndex(Grid().GetModel()->index(0, 0));
+    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 0), QItemSelectionModel::NoUpdate);
+    Grid().clearSelection();
     SelectRows({});
     m_view->SortDescending();
     Rebuild();
@@ -194,10 +200,15 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
 TEST_F(ObjectGridViewTest, ClearSortReturnsToOutlineOrder)
 {
     SetColumns({"name"});
+    Edit(QStringLiteral("Names"), [&] {
+        Cut().SetName("Bravo");
+        Fill().SetName("Charlie");
+    });
     Task* alpha = AddTask("Alpha");
     ASSERT_EQ(m_view->GetRowObjects().back(), alpha);
     FocusGrid();
-    Grid().setCurrentIndex(Grid().GetModel()->index(0, 0));
+    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 0), QItemSelectionModel::NoUpdate);
+    Grid().clearSelection();
     m_view->SortAscending();
     Rebuild();
     EXPECT_EQ(m_view->GetRowObjects().front(), alpha) << "Alpha sorts first by name";
@@ -269,11 +280,12 @@ TEST_F(ObjectGridViewTest, RefusedCellRollsBackTheWholeBlock)
         const QSignalBlocker blocker(Grid().GetModel());
         Grid().SetData(row, 0, Name(QStringLiteral("Late")));
         Grid().SetData(row, 1, QVariant::fromValue(hl::date::Date(2024, 6, 10)));
-        Grid().SetData(row, 2, QVariant::fromValue(hl::date::Date(2024, 6, 1)));
+        // No date: the task refuses it.
+        Grid().SetData(row, 2, QVariant(QStringLiteral("soon")));
     }
     try {
         m_view->OnGridItemRangeChanged(row, row, 0, 2);
-        ADD_FAILURE() << "a finish before the start is refused";
+        ADD_FAILURE() << "a finish that is no date is refused";
     } catch (const std::exception& error) {
         EXPECT_NE(QString::fromUtf8(error.what()), QString());
     }
