@@ -299,15 +299,25 @@ TEST_F(GanttViewTest, PastedTasksLoseTheirRowPositions)
     EXPECT_EQ(GetObjectInt(Fill(), QStringLiteral("row")), -1000);
 }
 
-TEST_F(GanttViewTest, EqualProjectStartAndFinishShowOneYearWithMargins)
+TEST_F(GanttViewTest, DefaultViewSpansTheProjectWithMarginsAndAllRows)
 {
-    Edit(QStringLiteral("Dates"), [&] {
-        Project().SetProperty("startTime", Date(2024, 5, 6));
-        Project().SetProperty("finishTime", Date(2024, 5, 6));
-    });
-    if (Project().startTime() != Project().finishTime()) {
-        GTEST_SKIP() << "the schedule keeps the project's finish after its tasks";
+    const QRectF rect = View().GetDefaultViewRect();
+    EXPECT_EQ(rect.top(), 0.0);
+    EXPECT_GE(rect.bottom(), Grid().verticalHeader()->length());
+    Date start = Project().startTime();
+    Date finish = Project().finishTime();
+    const Task& root = *Project().rootTask();
+    if (root.startTime().IsValid() && root.startTime() < start) {
+        start = root.startTime();
     }
+    if (root.finishTime().IsValid() && root.finishTime() > finish) {
+        finish = root.finishTime();
+    }
+    ASSERT_TRUE(start.IsValid() && finish.IsValid() && start < finish);
+    const double x0 = View().GetCoordinateAtDate(start);
+    const double x1 = View().GetCoordinateAtDate(finish);
+    EXPECT_NEAR(rect.left(), x0 - 0.1 * (x1 - x0), 1e-6 * (x1 - x0));
+    EXPECT_NEAR(rect.right(), x1 + 0.1 * (x1 - x0), 1e-6 * (x1 - x0));
 }
 
 TEST_F(GanttViewTest, LegendAndPositionText)

@@ -142,10 +142,10 @@ TEST_F(ObjectGridViewTest, LeadingBlanksShiftTheOutline)
 
 TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
 {
-    SetColumns({"name"});
-    Edit(QStringLiteral("Names"), [&] {
-        Cut().SetName("Alpha");
-        Fill().SetName("Bravo");
+    SetColumns({"name", "comment"});
+    Edit(QStringLiteral("Comments"), [&] {
+        Cut().SetProperty<std::string>("comment", "alpha");
+        Fill().SetProperty<std::string>("comment", "bravo");
     });
     SetObjectInt(Fill(), QStringLiteral("emptyRows"), 2);
     int fillRow = RowOf(Fill());
@@ -154,9 +154,9 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
     EXPECT_EQ(m_view->GetRowObject(fillRow - 2), nullptr);
     test::SaveScreenshot(*m_view, QStringLiteral("object-grid-blank-rows"));
 
-    // Sorting by name, descending, puts the fill first; its blank rows go along.
+    // Sorting by comment, descending, puts the fill first; its blank rows go along.
     FocusGrid();
-    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 0), QItemSelectionModel::NoUpdate);
+    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
     Grid().clearSelection();
     SelectRows({});
     m_view->SortDescending();
@@ -199,19 +199,20 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
 
 TEST_F(ObjectGridViewTest, ClearSortReturnsToOutlineOrder)
 {
-    SetColumns({"name"});
-    Edit(QStringLiteral("Names"), [&] {
-        Cut().SetName("Bravo");
-        Fill().SetName("Charlie");
-    });
+    SetColumns({"name", "comment"});
     Task* alpha = AddTask("Alpha");
+    Edit(QStringLiteral("Comments"), [&] {
+        Cut().SetProperty<std::string>("comment", "bravo");
+        Fill().SetProperty<std::string>("comment", "charlie");
+        alpha->SetProperty<std::string>("comment", "alpha");
+    });
     ASSERT_EQ(m_view->GetRowObjects().back(), alpha);
     FocusGrid();
-    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 0), QItemSelectionModel::NoUpdate);
+    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
     Grid().clearSelection();
     m_view->SortAscending();
     Rebuild();
-    EXPECT_EQ(m_view->GetRowObjects().front(), alpha) << "Alpha sorts first by name";
+    EXPECT_EQ(m_view->GetRowObjects().front(), alpha) << "alpha sorts first";
     m_view->ClearSort();
     Rebuild();
     EXPECT_EQ(LastStep(), QStringLiteral("Clear row order"));
@@ -272,20 +273,20 @@ TEST_F(ObjectGridViewTest, CollapsedParentHidesItsChildren)
 
 TEST_F(ObjectGridViewTest, RefusedCellRollsBackTheWholeBlock)
 {
-    SetColumns({"name", "startTime", "finishTime"});
+    // A property name the property framework refuses fails the last cell.
+    SetColumns({"name", "comment", "note[1]"});
     const std::size_t before = Tasks().size();
     const int undo = UndoCount();
     const int row = LastRow();
     {
         const QSignalBlocker blocker(Grid().GetModel());
         Grid().SetData(row, 0, Name(QStringLiteral("Late")));
-        Grid().SetData(row, 1, QVariant::fromValue(hl::date::Date(2024, 6, 10)));
-        // No date: the task refuses it.
-        Grid().SetData(row, 2, QVariant(QStringLiteral("soon")));
+        Grid().SetData(row, 1, QStringLiteral("first"));
+        Grid().SetData(row, 2, QStringLiteral("refused"));
     }
     try {
         m_view->OnGridItemRangeChanged(row, row, 0, 2);
-        ADD_FAILURE() << "a finish that is no date is refused";
+        ADD_FAILURE() << "the refused cell fails the block";
     } catch (const std::exception& error) {
         EXPECT_NE(QString::fromUtf8(error.what()), QString());
     }
