@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -378,6 +379,11 @@ void ObjectGridView::UpdateGridHeaders()
     }
     grid.SetColumnType(n, 0);
     const std::string heightKey = m_rowHeightKey.toStdString();
+    // A header that paints after every section resize finds the section's
+    // position anew each time: quadratic in the rows.
+    QHeaderView& rows = *grid.verticalHeader();
+    rows.setUpdatesEnabled(false);
+    const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
     for (const auto& [object, row] : m_displayedObjects) {
         const int height = ReadInt(*object, heightKey, -1);
         if (height <= 0) {
