@@ -15,10 +15,12 @@
 #include "gui/Document.h"
 #include "gui/DocumentView.h"
 #include "gui/DocumentViewManager.h"
+#include "gui/GanttView.h"
 #include "gui/GraphicalView.h"
 #include "gui/GraphicsListWidget.h"
 #include "gui/HaulWidget.h"
 #include "gui/MessageWidget.h"
+#include "gui/ObjectGridView.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
@@ -46,6 +48,7 @@
 #include "presentation/Chart.h"
 #include "presentation/ChartViewSettings.h"
 #include "presentation/Filter.h"
+#include "presentation/GanttViewSettings.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/MassCurve.h"
 #include "presentation/MassCurveViewSettings.h"
@@ -284,6 +287,13 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
     }
     if (id == presentation::MapViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new MapView(*m_viewManager); });
+    }
+    if (id == presentation::GanttViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new GanttView(*m_viewManager); });
+    }
+    const auto& gridClassIds = presentation::Settings::GetObjectGridClassIds();
+    if (std::find(gridClassIds.begin(), gridClassIds.end(), id) != gridClassIds.end()) {
+        return NewDocumentView(id, [this, id] { return new ObjectGridView(*m_viewManager, id); });
     }
     if (!PlaceholderDocumentView::CanOpen(id)) {
         return nullptr;
