@@ -4,6 +4,7 @@
 
 #include "gui/EllipseGraphicsItem.h"
 #include "gui/EllipseInputHandler.h"
+#include "gui/HaulInputHandler.h"
 #include "gui/LineGraphicsItem.h"
 #include "gui/LineInputHandler.h"
 #include "gui/PolygonGraphicsItem.h"
@@ -14,6 +15,8 @@
 #include "gui/TextBoxGraphicsItem.h"
 #include "gui/TextBoxInputHandler.h"
 
+#include "domain/Haul.h"
+#include "domain/Task.h"
 #include "presentation/Ellipse.h"
 #include "presentation/Line.h"
 #include "presentation/Polygon.h"
@@ -22,6 +25,8 @@
 #include "utils/Logging.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -116,6 +121,14 @@ bool GraphicalView::Insert(const boost::uuids::uuid& classId)
         handler = std::make_unique<EllipseInputHandler>(*this);
     } else if (classId == presentation::TextBox::ClassId()) {
         handler = std::make_unique<TextBoxInputHandler>(*this);
+    } else if (classId == domain::Haul::ClassId()) {
+        // Hauls are drawn between the items of tasks.
+        const bool showsTask = std::any_of(m_objectItems.begin(), m_objectItems.end(),
+            [](const auto& entry) { return dynamic_cast<const domain::Task*>(entry.first) != nullptr; });
+        if (!showsTask) {
+            return false;
+        }
+        handler = std::make_unique<HaulInputHandler>(*this);
     } else {
         // Images and hauls have insert modes of their own views.
         return false;

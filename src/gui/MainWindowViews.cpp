@@ -6,6 +6,7 @@
 
 
 #include "gui/Accessors.h"
+#include "gui/AddHaulDialog.h"
 #include "gui/ActionManager.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/CommandBinding.h"
@@ -17,6 +18,7 @@
 #include "gui/DocumentViewManager.h"
 #include "gui/GraphicalView.h"
 #include "gui/HaulWidget.h"
+#include "gui/MassHaulView.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
@@ -44,6 +46,7 @@
 #include "presentation/LocationLayout.h"
 #include "presentation/MassCurve.h"
 #include "presentation/MassCurveViewSettings.h"
+#include "presentation/MassHaulViewSettings.h"
 #include "presentation/ProjectViewSettings.h"
 #include "presentation/Report.h"
 #include "presentation/Settings.h"
@@ -273,6 +276,9 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
     if (id == presentation::TimeLocationViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new TimeLocationView(*m_viewManager); });
     }
+    if (id == presentation::MassHaulViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new MassHaulView(*m_viewManager); });
+    }
     if (!PlaceholderDocumentView::CanOpen(id)) {
         return nullptr;
     }
@@ -410,7 +416,8 @@ void MainWindow::NewObject(const boost::uuids::uuid& classId, bool useSelection)
         context = m_activeView->GetSelection();
     }
     if (classId == domain::Haul::ClassId()) {
-        HL_LOG(info) << "MainWindow: AddHaulDialog is not available yet";
+        AddHaulDialog dialog(context, nullptr);
+        dialog.exec();
         return;
     }
     if (classId == domain::Location::ClassId()) {
