@@ -49,6 +49,11 @@ QColor MakeArrowColor(const QColor& color)
 
 } // namespace
 
+double GetHaulArrowWidth(double quantity, double largestQuantity)
+{
+    return largestQuantity > 0.0 && quantity > 0.0 ? 2.0 * quantity / largestQuantity + 1.0 : 1.0;
+}
+
 MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
     const Hauls& hauls, bool calculated, double largestQuantity)
     : GraphicsItem(*view.GetSceneWidget())
@@ -154,8 +159,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
 
     const domain::Task* sourceTask = hauls.front()->source();
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
-    const double width = largestQuantity > 0.0 && q > 0.0 ? 2.0 * q / largestQuantity + 1.0 : 1.0;
-    m_pen = QPen(QBrush(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     m_brush = QBrush(color, Qt::SolidPattern);
 }
 

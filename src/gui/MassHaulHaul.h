@@ -103,4 +103,8 @@ private:
     QString m_name;
 };
 
+// The pen width of a group's arrow in pixels: 3 for the largest group of
+// its unit, 1 for a group without quantity.
+double GetHaulArrowWidth(double quantity, double largestQuantity);
+
 } // namespace hl::gui

@@ -39,7 +39,7 @@ double ScenePixelHeight(const QTransform& viewTransform, double pixels)
 const QStringList& GetMassHaulTaskToolTipProperties()
 {
     static const QStringList properties = {"material", "quantity_u", "hauledQuantity_u", "unhauledQuantity_u",
-        "location", "startStation_u", "endStation_u", "startTime_u", "finishTime_u"};
+        "location", "startStation_u", "endStation_u", "startTime", "finishTime"};
     return properties;
 }
 
