@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/GraphicsItem.h"
+#include "gui/HaulArrowPaths.h"
 
 #include <QBrush>
 #include <QPainterPath>
@@ -29,9 +30,7 @@ private:
     QBrush m_brush {Qt::black};
     QPointF m_start;
     QPointF m_end;
-    QPainterPath m_line;
-    QPainterPath m_head;
-    QPainterPath m_dot;
+    HaulArrowPaths m_paths;
     QPainterPath m_shape;
 };
 

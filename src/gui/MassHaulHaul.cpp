@@ -236,40 +236,27 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     } else {
         route = {a, QPointF(a.x() - 10.0, a.y()), QPointF(a.x() - 10.0, level), QPointF(b.x(), level), b};
     }
-    const QPainterPath line = MakeRoundedPath(route, 40.0);
-    const QPainterPath head = MakeArrowPath(route, 5.0);
-    QPainterPath dot;
-    dot.addEllipse(a, 4.0, 4.0);
-    const QTransform inverse = viewTransform.inverted();
-    m_path = inverse.map(line);
-    m_head = inverse.map(head);
-    m_dot = inverse.map(dot);
+    m_paths = MakeHaulArrowPaths(route, viewTransform);
     const QPointF labelPoint(a.x() + (b.x() - a.x()) * m_labelFraction, level);
     m_labelRect.moveCenter(labelPoint);
     QPainterPathStroker stroker;
     stroker.setWidth(5.0);
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath shape = stroker.createStroke(line);
+    const QTransform inverse = viewTransform.inverted();
+    QPainterPath shape = stroker.createStroke(viewTransform.map(m_paths.line));
     shape.addRect(m_labelRect);
-    shape.addPath(dot);
-    shape.addPath(head);
-    m_shape = inverse.map(shape.simplified());
+    m_shape = inverse.map(shape);
+    m_shape.addPath(m_paths.dot);
+    m_shape.addPath(m_paths.head);
 }
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true);
     painter->save();
     const QTransform transform = painter->transform();
     painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(m_pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(transform.map(m_path));
-    painter->setBrush(m_brush);
-    painter->drawPath(transform.map(m_head));
-    painter->drawPath(transform.map(m_dot));
-    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setFont(m_font);
     painter->setPen(Qt::black);
     painter->setOpacity(painter->opacity() * 0.9);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/GraphicsItem.h"
+#include "gui/HaulArrowPaths.h"
 
 #include "date/Date.h"
 
@@ -51,7 +52,7 @@ public:
     const QString& GetLabel() const { return m_label; }
     // In device pixels.
     const QRectF& GetLabelRect() const { return m_labelRect; }
-    QPainterPath GetLine() const { return m_path; }
+    QPainterPath GetLine() const { return m_paths.line; }
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_shape.boundingRect(); }
@@ -73,8 +74,8 @@ private:
     MassHaulView* m_view;
     QPen m_pen;
     QBrush m_brush;
-    QPainterPath m_path;
-    QPainterPath m_head;
+    // The line, the head and the dot at the source.
+    HaulArrowPaths m_paths;
     QPainterPath m_shape;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
@@ -89,7 +90,6 @@ private:
     QPointF m_destinationPoint;
     QString m_label;
     QRectF m_labelRect;
-    QPainterPath m_dot;
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;

@@ -21,6 +21,7 @@ namespace hl::gui {
 namespace {
 
 constexpr double AMOUNT_TOLERANCE = 1e-9;
+constexpr double MIN_LABEL_PIXELS = 4.0;
 
 bool IsSourceTask(const domain::Task& task)
 {
@@ -124,7 +125,15 @@ MassHaulTask::MassHaulTask(
     } else {
         m_rect = QRectF(QPointF(bounds.left(), 0.0), QPointF(bounds.right(), bounds.bottom()));
     }
-    m_toolTip = MakeToolTip(task, GetMassHaulTaskToolTipProperties(), QString());
+}
+
+const QString& MassHaulTask::GetToolTip() const
+{
+    if (!m_toolTipMade) {
+        m_toolTip = MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString());
+        m_toolTipMade = true;
+    }
+    return m_toolTip;
 }
 
 const domain::Location* MassHaulTask::GetLocation() const
@@ -176,8 +185,8 @@ QRectF MassHaulTask::GetSceneRect() const
 
 QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
 {
-    std::optional<double> base = ReadAmountAt(m_base, x);
-    HL_ASSERT(base);
+    // The base is kept under the amounts only: the amounts decide where the
+    // point is, then the base is read there.
     std::optional<double> amount = ReadAmountAt(m_amounts, x);
     if (!amount) {
         const std::optional<double> nearest = NearestAmountX(m_amounts, x);
@@ -185,11 +194,11 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
             return {x, 0.0};
         }
         x = *nearest;
-        base = ReadAmountAt(m_base, x);
-        HL_ASSERT(base);
         amount = ReadAmountAt(m_amounts, x);
         HL_ASSERT(amount);
     }
+    const std::optional<double> base = ReadAmountAt(m_base, x);
+    HL_ASSERT(base);
     if (m_upper) {
         const double f = upper ? 0.8 : 0.2;
         return {x, -*base - f * *amount};
@@ -219,7 +228,11 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         painter->setPen(m_fontColor);
         const QTransform placement = MakePlacement() * transform;
         for (const QPolygonF& polygon : m_polygons) {
-            DrawFittedText(*painter, placement.map(polygon).boundingRect(), m_label, Qt::transparent, Qt::white);
+            // A box of a few pixels holds no readable text.
+            const QRectF box = placement.map(polygon).boundingRect();
+            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS) {
+                DrawFittedText(*painter, box, m_label, Qt::transparent, Qt::white);
+            }
         }
     }
     painter->restore();
@@ -227,8 +240,8 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
 
 void MassHaulTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (!m_toolTip.isEmpty()) {
-        setToolTip(m_toolTip);
+    if (!GetToolTip().isEmpty()) {
+        setToolTip(GetToolTip());
     }
     MassHaulItem::hoverMoveEvent(event);
 }

@@ -35,7 +35,8 @@ public:
     const std::vector<QPolygonF>& GetHauledPolygons() const { return m_hauledPolygons; }
     const QPainterPath& GetHauledPath() const { return m_hauledPath; }
     const QString& GetLabel() const { return m_label; }
-    const QString& GetToolTip() const { return m_toolTip; }
+    // Made at the first call: most items are never hovered.
+    const QString& GetToolTip() const;
 
     QPointF GetHaulPoint(double x, bool upper) const override;
     const domain::Location* GetLocation() const override;
@@ -72,7 +73,8 @@ private:
     QPainterPath m_path;
     QPainterPath m_hauledPath;
     QRectF m_rect;
-    QString m_toolTip;
+    mutable QString m_toolTip;
+    mutable bool m_toolTipMade = false;
     QString m_label;
     QColor m_fontColor;
     QFont m_font;

@@ -49,13 +49,21 @@ bool IsNearZero(double value)
     return std::abs(value) <= VIEW_TOLERANCE;
 }
 
-AmountMap Scaled(const AmountMap& map, double factor)
+// Every value times the factor, in place: the pieces keep their bounds.
+void Scale(AmountMap& map, double factor)
 {
-    AmountMap result;
-    for (const auto& [interval, value] : map) {
-        result.add({interval, value * factor});
+    for (auto& piece : map) {
+        piece.second *= factor;
     }
-    return result;
+}
+
+// The pieces of the map over the extent of the other.
+AmountMap RestrictTo(const AmountMap& map, const AmountMap& extent)
+{
+    if (extent.empty()) {
+        return {};
+    }
+    return map & AxisInterval::right_open(extent.begin()->first.lower(), std::prev(extent.end())->first.upper());
 }
 
 // The plan's amounts from the intervals, the actual ones from the records.
@@ -436,8 +444,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                 AmountMap shown = ToAxisMap(*m_locationAxis, *location, stationAmounts, scale);
                 if (actualPass && both) {
                     // Actual amounts end at the top of the material's planned stack.
-                    AmountMap room = running_;
-                    for (const auto& piece : base) {
+                    AmountMap room = RestrictTo(running_, shown);
+                    for (const auto& piece : RestrictTo(base, shown)) {
                         room.subtract(piece);
                     }
                     AmountMap clipped;
@@ -474,7 +482,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                             *m_locationAxis, *location, MakeHauledAmounts(stationAmounts, fractions), scale);
                     }
                 }
-                records.push_back({shown, std::move(hauled), base, task, upper});
+                // The item reads the base only under its own amounts.
+                records.push_back({shown, std::move(hauled), RestrictTo(base, shown), task, upper});
                 base += shown;
             }
         }
@@ -484,8 +493,11 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     m_amountScale = 2.0 * maximum;
     const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
     for (Record& record : records) {
-        auto* item = new MassHaulTask(*this, *record.task, Scaled(record.base, factor), Scaled(record.hauled, factor),
-            Scaled(record.amounts, factor));
+        for (AmountMap* map : {&record.base, &record.hauled, &record.amounts}) {
+            Scale(*map, factor);
+        }
+        auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
+            std::move(record.amounts));
         scene.addItem(item);
         AddItem(item, const_cast<domain::Task*>(record.task));
         m_items[{record.task, record.upper}] = item;

@@ -1,4 +1,5 @@
 #include "MassHaulTestSupport.h"
+#include "TimeLocationTestSupport.h"
 
 #include "gui/AddHaulDialog.h"
 #include "gui/HaulInputHandler.h"
@@ -7,6 +8,7 @@
 #include "gui/ObjectComboBox.h"
 #include "gui/ObjectNaming.h"
 #include "gui/SceneWidget.h"
+#include "gui/TimeLocationTask.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -167,6 +169,30 @@ TEST_F(HaulInputTest, APressOnNothingEndsTheMode)
         }
     });
     EXPECT_FALSE(m_view.Insert(hl::domain::Haul::ClassId())) << "no task drawn";
+}
+
+} // namespace
+
+namespace {
+
+class TimeLocationHaulInputTest : public hl::gui::test::TimeLocationViewFixture {
+};
+
+TEST_F(TimeLocationHaulInputTest, ACutLineStartsAHaulToTheFillLine)
+{
+    ASSERT_TRUE(m_view.Insert(hl::domain::Haul::ClassId()));
+    auto* handler = dynamic_cast<HaulInputHandler*>(m_view.GetInputHandler());
+    ASSERT_NE(handler, nullptr);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(OnLine(Cut(), 0.5)));
+    handler = dynamic_cast<HaulInputHandler*>(m_view.GetInputHandler());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetSource(), &Cut());
+    EXPECT_EQ(handler->GetSourcePoint(), TaskItemOf(Cut())->GetAnchorPoint());
+    QTest::mouseMove(Window(), WindowFromWidget(OnLine(Fill(), 0.5)));
+    EXPECT_TRUE(handler->GetToolTipText().contains(QStringLiteral("Create haul")));
+    ASSERT_NE(handler->GetRubberBand(), nullptr);
+    EXPECT_EQ(handler->GetRubberBand()->GetEnd(), TaskItemOf(Fill())->GetAnchorPoint());
+    m_view.CancelInsert();
 }
 
 } // namespace
