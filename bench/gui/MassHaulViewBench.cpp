@@ -113,12 +113,13 @@ void BM_MassHaulRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_MassHaulRebuild)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// With the hauls, and without them to show what the arrows cost.
 void BM_MassHaulPaint(benchmark::State& state)
 {
-    MassHaulBenchSetup setup(5000, 2000);
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
     hl::gui::bench::MeasurePaint(state, *setup.view);
 }
-BENCHMARK(BM_MassHaulPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The haul input over the diagram: one mouse step, over a fitting task and
 // over an empty place by turns.

@@ -215,7 +215,12 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         painter->setBrush(m_hatchBrush);
         FillPathWithPattern(*painter, m_path, 1.0);
     } else {
-        painter->fillPath(m_path, m_hatchBrush);
+        // In device pixels the pattern needs no transform of its own, which
+        // fills much faster.
+        const QTransform transform = painter->transform();
+        painter->resetTransform();
+        painter->fillPath(transform.map(m_path), QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->setTransform(transform);
     }
     painter->fillPath(m_hauledPath, m_solidBrush);
     painter->setBrush(Qt::NoBrush);
