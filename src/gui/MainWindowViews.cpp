@@ -16,9 +16,11 @@
 #include "gui/Document.h"
 #include "gui/DocumentView.h"
 #include "gui/DocumentViewManager.h"
+#include "gui/GanttView.h"
 #include "gui/GraphicalView.h"
 #include "gui/HaulWidget.h"
 #include "gui/MassHaulView.h"
+#include "gui/ObjectGridView.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ParentLookup.h"
@@ -43,6 +45,7 @@
 #include "presentation/Chart.h"
 #include "presentation/ChartViewSettings.h"
 #include "presentation/Filter.h"
+#include "presentation/GanttViewSettings.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/MassCurve.h"
 #include "presentation/MassCurveViewSettings.h"
@@ -278,6 +281,13 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
     }
     if (id == presentation::MassHaulViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new MassHaulView(*m_viewManager); });
+    }
+    if (id == presentation::GanttViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new GanttView(*m_viewManager); });
+    }
+    const auto& gridClassIds = presentation::Settings::GetObjectGridClassIds();
+    if (std::find(gridClassIds.begin(), gridClassIds.end(), id) != gridClassIds.end()) {
+        return NewDocumentView(id, [this, id] { return new ObjectGridView(*m_viewManager, id); });
     }
     if (!PlaceholderDocumentView::CanOpen(id)) {
         return nullptr;

@@ -1,0 +1,169 @@
+// The Gantt chart and the object grid over many tasks: a full rebuild (the
+// row order saved first), the paint of one frame, a scroll step, a cell
+// edit through to the rebuilt view, and sorting a large grid.
+//
+//   gui_bench --benchmark_filter='Gantt|ObjectGrid'
+//
+// Targets: rebuild of 10,000 tasks 500 ms, a frame 16 ms, a cell edit to the
+// rebuilt view 500 ms, sorting 100,000 rows 200 ms.
+
+#include "GraphicalViewBenchLoops.h"
+#include "GuiBenchApplication.h"
+
+#include "gui/Accessors.h"
+#include "gui/CalendarAxis.h"
+#include "gui/Document.h"
+#include "gui/DocumentViewManager.h"
+#include "gui/GanttView.h"
+#include "gui/GraphicalViewTable.h"
+#include "gui/SceneWidget.h"
+#include "gui/Transaction.h"
+
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "presentation/CalendarAxisInterval.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/Settings.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using hl::date::Date;
+using hl::date::TimeDuration;
+
+struct GanttBenchSetup {
+    GanttBenchSetup(int tasks, bool gantt)
+    {
+        hl::gui::bench::EnsureGuiBenchApplication();
+        document = std::make_unique<hl::gui::Document>(QString(), false);
+        hl::gui::SetCurrentDocument(document.get());
+        {
+            const auto transaction = hl::gui::StartTransaction();
+            hl::domain::Project& project = *hl::gui::GetProject();
+            sample = hl::domain::test::BuildSampleProject(project);
+            // Summaries of ten tasks each, a few days long, a few a day.
+            hl::domain::Task* summary = nullptr;
+            for (int index = 0; index < tasks; ++index) {
+                if (index % 10 == 0) {
+                    summary = hl::serialization::Create<hl::domain::Task>(*project.rootTask());
+                }
+                auto* task = hl::serialization::Create<hl::domain::Task>(*summary);
+                task->SetName("Task " + std::to_string((index * 7919) % tasks));
+                task->SetProperty("startTime", Date(2024, 5, 6, 7) + TimeDuration::FromHours(24.0 * (index / 20)));
+                task->SetProperty("duration", TimeDuration::FromHours(8.0 * (2 + index % 4)));
+            }
+            auto* settings = hl::gui::GetSettings()->ganttViewSettings();
+            settings->SetProperty("calendarAxisTopInterval", hl::presentation::CalendarAxisInterval::None);
+            settings->SetProperty("calendarAxisMidInterval", hl::presentation::CalendarAxisInterval::Month);
+            settings->SetProperty("calendarAxisBottomInterval", hl::presentation::CalendarAxisInterval::Day);
+            transaction->Commit(QStringLiteral("Bench tasks"));
+        }
+        manager = std::make_unique<hl::gui::DocumentViewManager>();
+        view = gantt ? std::make_unique<hl::gui::GanttView>(*manager)
+                     : std::make_unique<hl::gui::ObjectGridView>(*manager, hl::domain::Task::ClassId());
+        view->resize(1400, 800);
+        view->show();
+        QCoreApplication::processEvents();
+        view->Update();
+        QCoreApplication::processEvents();
+    }
+    ~GanttBenchSetup()
+    {
+        view.reset();
+        manager.reset();
+        hl::gui::SetCurrentDocument(nullptr);
+    }
+
+    std::unique_ptr<hl::gui::Document> document;
+    hl::domain::test::SampleProject sample;
+    std::unique_ptr<hl::gui::DocumentViewManager> manager;
+    std::unique_ptr<hl::gui::ObjectGridView> view;
+};
+
+// The row order saved, then the grid and the bars rebuilt.
+void BM_GanttRebuild(benchmark::State& state)
+{
+    GanttBenchSetup setup(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        setup.view->SaveRowOrder();
+        setup.view->Update();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(setup.view->GetScene().items().size());
+}
+BENCHMARK(BM_GanttRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_GanttPaint(benchmark::State& state)
+{
+    GanttBenchSetup setup(static_cast<int>(state.range(0)), true);
+    hl::gui::bench::MeasurePaint(state, *setup.view);
+}
+BENCHMARK(BM_GanttPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One scroll step of the grid, which the scene follows, and the new frame.
+void BM_GanttScroll(benchmark::State& state)
+{
+    GanttBenchSetup setup(static_cast<int>(state.range(0)), true);
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    QScrollBar& bar = *setup.view->GetGrid()->verticalScrollBar();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        bar.setValue((step * 40) % std::max(1, bar.maximum()));
+        sceneWidget.RenderTo(&frame);
+        ++step;
+    }
+}
+BENCHMARK(BM_GanttScroll)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A typed comment written back as one step, and the view rebuilt from it.
+void BM_GanttCellEdit(benchmark::State& state)
+{
+    GanttBenchSetup setup(static_cast<int>(state.range(0)), true);
+    hl::gui::GraphicalView::Table& grid = *setup.view->GetGrid();
+    const int column = static_cast<int>(setup.view->GetColumns().indexOf(QStringLiteral("name")));
+    int step = 0;
+    for (auto _ : state) {
+        grid.SetData(5, column, QStringLiteral("Edited %1").arg(step++));
+        setup.view->Update();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GanttCellEdit)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The grid sorted by name and the new order stored as row positions.
+void BM_ObjectGridSort(benchmark::State& state)
+{
+    GanttBenchSetup setup(static_cast<int>(state.range(0)), false);
+    hl::gui::GraphicalView::Table& grid = *setup.view->GetGrid();
+    const int column = static_cast<int>(setup.view->GetColumns().indexOf(QStringLiteral("name")));
+    grid.setCurrentIndex(grid.model()->index(0, column));
+    grid.clearSelection();
+    bool ascending = true;
+    for (auto _ : state) {
+        if (ascending) {
+            setup.view->SortAscending();
+        } else {
+            setup.view->SortDescending();
+        }
+        ascending = !ascending;
+    }
+    state.counters["rows"] = grid.GetRowCount();
+}
+BENCHMARK(BM_ObjectGridSort)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

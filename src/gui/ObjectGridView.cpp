@@ -1,0 +1,686 @@
+// The object grid: construction, the rebuild of rows and headers, the row
+// order, the outline and writing edited cells back.
+
+#include "gui/ObjectGridView.h"
+
+#include "gui/Accessors.h"
+#include "gui/ActionManager.h"
+#include "gui/ApplicationSettings.h"
+#include "gui/ClassIdTranslator.h"
+#include "gui/ContextManager.h"
+#include "gui/Conversions.h"
+#include "gui/GraphicalViewTable.h"
+#include "gui/ObjectDialogRunner.h"
+#include "gui/ObjectNaming.h"
+#include "gui/PropertyManager.h"
+#include "gui/PropertyValue.h"
+#include "gui/PropertyVariant.h"
+#include "gui/StandardItemModel.h"
+#include "gui/Transaction.h"
+#include "gui/ValueTypes.h"
+
+#include "domain/Calendar.h"
+#include "domain/Project.h"
+#include "presentation/Filter.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/ObjectGridViewSettings.h"
+#include "presentation/Settings.h"
+#include "utils/Exception.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace hl::gui {
+
+namespace {
+
+boost::uuids::uuid GetRowClassOf(const boost::uuids::uuid& viewId)
+{
+    return viewId == presentation::GanttViewSettings::ClassId() ? domain::Task::ClassId() : viewId;
+}
+
+int ReadInt(const domain::Object& object, const std::string& key, int defaultValue)
+{
+    return object.GetProperty<int>(key, defaultValue);
+}
+
+} // namespace
+
+// One row of the walk before the sort: its object (null for a blank row),
+// the hierarchy parent row and what the row order compares.
+struct ObjectGridView::RowInfo {
+    domain::Object* object = nullptr;
+    int parentRow = -1;
+    int key = INT_MAX;
+    int childIndex = -1;
+};
+
+int GetOutlineDepth(const domain::Object& object)
+{
+    int depth = 0;
+    for (const domain::Object* parent = object.parent(); parent && parent->parent() && parent->parent()->parent();
+         parent = parent->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+ObjectGridView::ObjectGridView(DocumentViewManager& manager, const boost::uuids::uuid& viewId, int features)
+    : GraphicalView(manager, viewId, features | GridFeature)
+    , m_rowClassId(GetRowClassOf(viewId))
+    , m_viewName(GetShortClassName(viewId))
+{
+    if (m_viewName.endsWith(QLatin1String("Settings"))) {
+        m_viewName.chop(8);
+    }
+    Table& grid = *GetGrid();
+    QHeaderView* columns = grid.horizontalHeader();
+    QHeaderView* rows = grid.verticalHeader();
+    columns->setVisible(true);
+    rows->setVisible(true);
+    columns->setSectionsMovable(true);
+    rows->setSectionsMovable(true);
+    columns->setSectionsClickable(true);
+    rows->setSectionsClickable(true);
+    grid.setWordWrap(false);
+    grid.setSortingEnabled(false);
+    connect(grid.GetModel(), &QAbstractItemModel::layoutChanged, this, [this] { SaveRowOrder(); });
+    connect(&grid, &TableWidget::ItemDoubleClicked, this, [this](int row, int /*column*/) { OpenRowDialog(row); });
+    connect(columns, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column == m_columns.size()) {
+            ShowSettings();
+        }
+    });
+    connect(&ContextManager::GetInstance(), &ContextManager::ActiveContextsChanged, this,
+        [this] { UpdateFontActions(); });
+}
+
+ObjectGridView::~ObjectGridView()
+{
+    disconnect(&ContextManager::GetInstance(), nullptr, this, nullptr);
+    RemoveFromManager();
+}
+
+QString ObjectGridView::MakeSettingsKey(const QString& name) const
+{
+    return m_viewName + QLatin1Char('/') + name;
+}
+
+const serialization::StateObject* ObjectGridView::GetViewSettings() const
+{
+    const presentation::Settings* settings = GetSettings();
+    return settings ? settings->GetObjectGridViewSettings(m_rowClassId) : nullptr;
+}
+
+serialization::StateObject* ObjectGridView::GetViewSettings()
+{
+    presentation::Settings* settings = GetSettings();
+    return settings ? settings->GetObjectGridViewSettings(m_rowClassId) : nullptr;
+}
+
+ObjectSet ObjectGridView::GetDisplayedObjects() const
+{
+    ObjectSet objects;
+    objects.reserve(m_displayedObjects.size());
+    for (const auto& [object, row] : m_displayedObjects) {
+        objects.insert(object);
+    }
+    return objects;
+}
+
+domain::Object* ObjectGridView::GetRowObject(int row) const
+{
+    const Table* grid = GetGrid();
+    if (!grid || row < 0 || row >= grid->GetRowCount()) {
+        return nullptr;
+    }
+    const QVariant value = grid->GetData(row, 0, ObjectRole);
+    return value.isValid() ? ToObject(value, GetProject()) : nullptr;
+}
+
+std::vector<domain::Object*> ObjectGridView::GetRowObjects() const
+{
+    std::vector<domain::Object*> objects;
+    const int rows = GetGrid()->GetRowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (domain::Object* object = GetRowObject(row)) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+void ObjectGridView::UpdateContents()
+{
+    m_rowKey = MakeSettingsKey(QStringLiteral("row"));
+    m_rowHeightKey = MakeSettingsKey(QStringLiteral("rowHeight"));
+    m_emptyRowsKey = MakeSettingsKey(QStringLiteral("emptyRows"));
+    m_expandedKey = MakeSettingsKey(QStringLiteral("expanded"));
+    GraphicalView::UpdateContents();
+}
+
+bool ObjectGridView::HasNoRow(const domain::Object& object) const
+{
+    if (object.GetClassId() != m_rowClassId || object.IsInvisible() || !IsObjectVisible(object)) {
+        return true;
+    }
+    if (SupportsActiveFilter()) {
+        const presentation::Filter* filter = GetActiveFilter();
+        if (filter && !filter->IsPresent(object)) {
+            return true;
+        }
+    }
+    if (SupportsActiveLocation()) {
+        const domain::Object* location = GetActiveLocation();
+        if (location && !location->IsPresent(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ObjectGridView::AddRow(domain::Object& object, int parentRow, std::vector<RowInfo>& rows)
+{
+    int row = -1;
+    if (!HasNoRow(object)) {
+        const int blanks = std::max(0, ReadInt(object, m_emptyRowsKey.toStdString(), 0));
+        for (int i = 0; i < blanks; ++i) {
+            rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1});
+        }
+        row = static_cast<int>(rows.size());
+        rows.push_back(RowInfo {&object, parentRow, ReadInt(object, m_rowKey.toStdString(), INT_MAX), object.childIndex()});
+    }
+    for (domain::Object* child : object.children()) {
+        if (child) {
+            AddRow(*child, row == -1 ? parentRow : row, rows);
+        }
+    }
+}
+
+void ObjectGridView::UpdateGridContents()
+{
+    const QScopedValueRollback<bool> updating(m_updating, true);
+    Table& grid = *GetGrid();
+    grid.BeginReset();
+    const ApplicationSettings& application = GetApplicationSettings();
+    m_defaultFontFamily = application.fontFamily;
+    m_defaultFontSize = application.fontSize;
+    m_columns.clear();
+    if (const auto* settings = dynamic_cast<const presentation::ObjectGridViewSettings*>(GetViewSettings())) {
+        for (const std::string& column : settings->columns()) {
+            m_columns.push_back(QString::fromStdString(column));
+        }
+    }
+    m_displayedObjects.clear();
+    const int n = static_cast<int>(m_columns.size());
+    grid.SetColumnCount(0);
+    grid.SetColumnCount(n + 1);
+    for (int column = 0; column < n; ++column) {
+        const QString& name = m_columns[column];
+        grid.SetData(-1, column, GetPropertyDisplayName(name));
+        grid.SetData(-1, column, name, ObjectRole);
+        grid.SetColumnType(column,
+            name == QLatin1String("name") ? qMetaTypeId<HierarchyItem>() : GetPropertyVariantType(m_rowClassId, name));
+    }
+    m_cellKeys.clear();
+    for (const QString& name : m_columns) {
+        CellKeys keys;
+        for (const char* word :
+            {"bold", "italic", "underline", "fontFamily", "fontSize", "foregroundColor", "backgroundColor"}) {
+            keys[word] = MakeSettingsKey(QStringLiteral("%1/%2").arg(name, QLatin1String(word))).toStdString();
+        }
+        m_cellKeys.push_back(std::move(keys));
+    }
+    grid.SetData(-1, n, tr("Add column..."));
+    grid.SetItalic(-1, n, true);
+
+    std::vector<RowInfo> rows;
+    if (domain::Project* project = GetProject()) {
+        if (domain::Object* root = project->GetRootObject(m_rowClassId)) {
+            AddRow(*root, -1, rows);
+        }
+    }
+    const int rowCount = static_cast<int>(rows.size());
+    grid.SetRowCount(rowCount + 1);
+    for (int row = 0; row < rowCount; ++row) {
+        const RowInfo& info = rows[row];
+        grid.SetData(row, 0, row + 1, NumberRole);
+        if (info.parentRow != -1) {
+            grid.SetRowParent(row, info.parentRow);
+        }
+        if (info.object) {
+            grid.SetData(row, 0, info.object, ObjectRole);
+            FillCells(*info.object, row);
+        }
+    }
+    grid.Sort([&rows](int a, int b) {
+        if (a >= static_cast<int>(rows.size()) || b >= static_cast<int>(rows.size())) {
+            return a < b;
+        }
+        const RowInfo& ra = rows[a];
+        const RowInfo& rb = rows[b];
+        if (ra.key != rb.key) {
+            return ra.key < rb.key;
+        }
+        if (!ra.object || !rb.object) {
+            return !ra.object && rb.object;
+        }
+        if (ra.object->parent() == rb.object->parent() && ra.childIndex != -1 && rb.childIndex != -1) {
+            return ra.childIndex < rb.childIndex;
+        }
+        return domain::Object::Less()(ra.object, rb.object);
+    });
+    // The sort moved the rows: find each one's walk entry by its number.
+    for (int row = 0; row < rowCount; ++row) {
+        const int number = grid.GetData(row, 0, NumberRole).toInt();
+        grid.SetData(row, -1, number);
+        const RowInfo& info = rows[number - 1];
+        if (info.object) {
+            m_displayedObjects[info.object] = row;
+            if (!ReadObjectExpanded(*info.object)) {
+                grid.CollapseRow(row);
+            }
+        }
+    }
+    const int last = rowCount;
+    grid.SetData(last, -1, QString());
+    grid.SetRowEditable(last, true);
+    for (int column = 0; column < n; ++column) {
+        const std::optional<serialization::PropertyInfo> info = GetPropertyInfo(m_rowClassId, m_columns[column], true);
+        if (info && info->isReadOnly) {
+            grid.SetEditable(last, column, false);
+        }
+    }
+    grid.SetColumnEditable(n, false);
+    grid.EndReset();
+}
+
+void ObjectGridView::FillCells(domain::Object& object, int row)
+{
+    Table& grid = *GetGrid();
+    const std::any calendarValue = object.GetPropertyValue("calendar");
+    const domain::Calendar* calendar = nullptr;
+    if (const auto* found = std::any_cast<domain::Calendar*>(&calendarValue)) {
+        calendar = *found;
+    }
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const QString& name = m_columns[column];
+        if (name == QLatin1String("name")) {
+            HierarchyItem item;
+            item.text = QString::fromStdString(object.name());
+            grid.SetData(row, column, QVariant::fromValue(item));
+            grid.SetEditable(row, column, true);
+        } else {
+            bool editable = false;
+            const std::any value = GetPropertyValue(object, name, &editable);
+            grid.SetData(row, column, MakePropertyVariant(m_rowClassId, name, value, calendar, &object));
+            grid.SetEditable(row, column, editable);
+            grid.SetEnabled(row, column, true);
+        }
+        const CellKeys& keys = m_cellKeys[static_cast<std::size_t>(column)];
+        const auto cellKey = [&keys](const char* word) -> const std::string& {
+            return keys.find(word)->second;
+        };
+        const bool bold = object.GetProperty<bool>(cellKey("bold"), false);
+        const bool italic = object.GetProperty<bool>(cellKey("italic"), false);
+        const bool underline = object.GetProperty<bool>(cellKey("underline"), false);
+        if (bold) {
+            grid.SetBold(row, column, true);
+        }
+        if (italic) {
+            grid.SetItalic(row, column, true);
+        }
+        if (underline) {
+            grid.SetUnderline(row, column, true);
+        }
+        const std::string family = object.GetProperty<std::string>(cellKey("fontFamily"), {});
+        grid.SetFontFamily(row, column, family.empty() ? m_defaultFontFamily : QString::fromStdString(family));
+        grid.SetFontSize(row, column, object.GetProperty<int>(cellKey("fontSize"), m_defaultFontSize));
+        const serialization::Color foreground = object.GetProperty<serialization::Color>(
+            cellKey("foregroundColor"), serialization::Color(0xff000000u));
+        grid.SetForeground(row, column, QBrush(ToQColor(foreground, false)));
+        const std::string backgroundKey = cellKey("backgroundColor");
+        if (object.GetProperty(backgroundKey)) {
+            const serialization::Color background =
+                object.GetProperty<serialization::Color>(backgroundKey, serialization::Color());
+            grid.SetBackground(row, column,
+                QBrush(background == serialization::Color() ? QColor(Qt::white) : ToQColor(background, false)));
+        }
+    }
+}
+
+bool ObjectGridView::ReadObjectExpanded(const domain::Object& object) const
+{
+    return object.GetProperty<bool>(m_expandedKey.toStdString(), true);
+}
+
+void ObjectGridView::UpdateGridHeaders()
+{
+    const QScopedValueRollback<bool> updating(m_updating, true);
+    Table& grid = *GetGrid();
+    const serialization::StateObject* settings = GetViewSettings();
+    const int n = static_cast<int>(m_columns.size());
+    for (int column = 0; column < n; ++column) {
+        const QString& name = m_columns[column];
+        const int width = settings
+            ? settings->GetProperty<int>(QStringLiteral("column/%1/width").arg(name).toStdString(), 100)
+            : 100;
+        const bool wrap = settings ? settings->GetProperty<bool>(
+                              QStringLiteral("column/%1/wrapText").arg(name).toStdString(), name == QLatin1String("name"))
+                                   : name == QLatin1String("name");
+        grid.setColumnWidth(column, width);
+        grid.SetColumnWrapText(column, wrap);
+    }
+    grid.SetColumnType(n, 0);
+    const std::string heightKey = m_rowHeightKey.toStdString();
+    for (const auto& [object, row] : m_displayedObjects) {
+        const int height = ReadInt(*object, heightKey, -1);
+        if (height <= 0) {
+            grid.resizeRowToContents(row);
+        } else {
+            grid.setRowHeight(row, height);
+        }
+    }
+}
+
+QString ObjectGridView::MakePositionIndicatorText(const QPointF& /*scenePoint*/) const
+{
+    return {};
+}
+
+void ObjectGridView::SaveRowOrder()
+{
+    if (m_updating) {
+        return;
+    }
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    const std::string key = m_rowKey.toStdString();
+    const int rows = GetGrid()->GetRowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (domain::Object* object = GetRowObject(row)) {
+            if (ReadInt(*object, key, INT_MIN) != row) {
+                object->SetProperty<int>(key, row);
+            }
+        }
+    }
+    transaction->Commit(tr("Change row order"));
+}
+
+bool ObjectGridView::IsObjectVisible(const domain::Object& object) const
+{
+    if (!m_updating) {
+        const int position = ReadInt(object, m_rowKey.toStdString(), -1);
+        const Table* grid = GetGrid();
+        if (position >= 0 && grid && position < grid->GetRowCount() && grid->isRowHidden(position)) {
+            return false;
+        }
+    }
+    return GraphicalView::IsObjectVisible(object);
+}
+
+domain::Object* ObjectGridView::CreateRowObject(int row)
+{
+    Table& grid = *GetGrid();
+    SaveRowOrder();
+    domain::Object* parent = GetRowObject(grid.GetRowParent(row));
+    ObjectSet context;
+    if (parent) {
+        context.insert(parent);
+    }
+    domain::Object* object = CreateObjectFromClassId(m_rowClassId, context);
+    HL_ASSERT(object);
+    object->SetProperty<int>(m_rowKey.toStdString(), row);
+    grid.SetData(row, 0, object, ObjectRole);
+    // The blank rows above the next object are shared between the two.
+    const std::string blanksKey = m_emptyRowsKey.toStdString();
+    for (int below = row + 1; below < grid.GetRowCount(); ++below) {
+        domain::Object* next = GetRowObject(below);
+        if (!next) {
+            continue;
+        }
+        const int blanks = ReadInt(*next, blanksKey, 0);
+        if (blanks > 0) {
+            next->SetProperty<int>(blanksKey, below - row - 1);
+            object->SetProperty<int>(blanksKey, std::max(0, blanks - (below - row)));
+        }
+        break;
+    }
+    return object;
+}
+
+void ObjectGridView::OnGridItemRangeChanged(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    if (m_writingBack || m_updating) {
+        return;
+    }
+    const QScopedValueRollback<bool> writingBack(m_writingBack, true);
+    Table& grid = *GetGrid();
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    const int n = static_cast<int>(m_columns.size());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn && column < n; ++column) {
+            if (!grid.IsEditable(row, column) || !grid.IsEnabled(row, column)) {
+                continue;
+            }
+            domain::Object* object = GetRowObject(row);
+            if (!object) {
+                object = CreateRowObject(row);
+            }
+            QVariant value = grid.GetData(row, column, Qt::EditRole);
+            if (value.userType() == qMetaTypeId<HierarchyItem>()
+                || (column == grid.GetHierarchyColumn() && value.type() == QVariant::String)) {
+                const QString text = value.userType() == qMetaTypeId<HierarchyItem>()
+                    ? value.value<HierarchyItem>().text
+                    : value.toString();
+                int blanks = 0;
+                while (blanks < text.size() && text[blanks] == QLatin1Char(' ')) {
+                    ++blanks;
+                }
+                ShiftLevels({row}, blanks / 4);
+                value = text.mid(blanks);
+            }
+            SetPropertyValue(*object, m_columns[column], value);
+        }
+    }
+    transaction->Commit(tr("Modify object"));
+}
+
+void ObjectGridView::ShiftLevels(const std::set<int>& rows, int levels)
+{
+    if (levels == 0) {
+        return;
+    }
+    const Table& grid = *GetGrid();
+    domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    for (int row : rows) {
+        domain::Object* object = GetRowObject(row);
+        if (!object) {
+            continue;
+        }
+        const int level = grid.GetRowLevel(row);
+        const int target = level + levels;
+        domain::Object* parent = nullptr;
+        if (target == 0) {
+            parent = project->GetRootObject(m_rowClassId);
+        } else {
+            for (int above = row - 1; above >= 0; --above) {
+                const domain::Object* candidate = GetRowObject(above);
+                if (!candidate) {
+                    continue;
+                }
+                const int depth = GetOutlineDepth(*candidate);
+                if (depth == target - 1) {
+                    parent = const_cast<domain::Object*>(candidate);
+                    break;
+                }
+                if (depth < target - 1) {
+                    break;
+                }
+            }
+        }
+        if (!parent) {
+            continue;
+        }
+        object->SetParent(parent);
+        if (levels < 0) {
+            // The following siblings become children of the outdented object.
+            for (int below = row + 1; below < grid.GetRowCount(); ++below) {
+                const int belowLevel = grid.GetRowLevel(below);
+                if (belowLevel < level) {
+                    break;
+                }
+                domain::Object* sibling = GetRowObject(below);
+                if (belowLevel == level && sibling) {
+                    sibling->SetParent(object);
+                }
+            }
+        }
+    }
+}
+
+void ObjectGridView::OpenRowDialog(int row)
+{
+    domain::Object* object = GetRowObject(row);
+    if (!object) {
+        return;
+    }
+    try {
+        RunObjectDialog(*object, this);
+    } catch (const utils::UserCancelledException&) {
+    }
+}
+
+void ObjectGridView::ShowObjects(const ObjectSet& objects)
+{
+    ClearSelection();
+    Table& grid = *GetGrid();
+    const int lastColumn = grid.GetColumnCount() - 1;
+    int first = -1;
+    grid.clearSelection();
+    for (domain::Object* object : objects) {
+        const auto found = m_displayedObjects.find(object);
+        if (found == m_displayedObjects.end()) {
+            continue;
+        }
+        grid.Select(found->second, 0, found->second, lastColumn);
+        first = first == -1 ? found->second : std::min(first, found->second);
+    }
+    if (first != -1) {
+        grid.scrollTo(grid.GetModel()->index(first, 0));
+    }
+    GraphicalView::ShowObjects(objects);
+}
+
+void ObjectGridView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
+{
+    GraphicalView::OnSelectionChanged(selection, previous);
+    if (selection == previous || IsGridActive()) {
+        return;
+    }
+    Table& grid = *GetGrid();
+    grid.clearSelection();
+    const int lastColumn = grid.GetColumnCount() - 1;
+    for (domain::Object* object : selection) {
+        const auto found = m_displayedObjects.find(object);
+        if (found != m_displayedObjects.end()) {
+            grid.Select(found->second, 0, found->second, lastColumn);
+        }
+    }
+}
+
+std::set<int> ObjectGridView::GetSelectedRows() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : GetGrid()->GetSelectedIndexes()) {
+        rows.insert(index.row());
+    }
+    return rows;
+}
+
+std::set<int> ObjectGridView::GetSelectedColumns() const
+{
+    std::set<int> columns;
+    for (const QModelIndex& index : GetGrid()->GetSelectedIndexes()) {
+        columns.insert(index.column());
+    }
+    return columns;
+}
+
+void ObjectGridView::OnGridSelectionChanged()
+{
+    if (!IsGridActive()) {
+        return;
+    }
+    ObjectSet objects;
+    for (int row : GetSelectedRows()) {
+        if (domain::Object* object = GetRowObject(row)) {
+            objects.insert(object);
+        }
+    }
+    Select(objects);
+    UpdateSortActions();
+}
+
+void ObjectGridView::UpdateSortActions()
+{
+    if (!IsActive()) {
+        return;
+    }
+    const ActionManager& actions = ActionManager::GetInstance();
+    const std::string rowKey = m_rowKey.toStdString();
+    if (QAction* clearSort = actions.GetAction(QStringLiteral("ClearSort"))) {
+        bool positioned = false;
+        for (domain::Object* object : GetSelection()) {
+            positioned = positioned || ReadInt(*object, rowKey, INT_MIN) != INT_MIN;
+        }
+        clearSort->setEnabled(positioned);
+    }
+    if (QAction* wrap = actions.GetAction(QStringLiteral("WrapText"))) {
+        bool wraps = false;
+        for (int column : GetSelectedColumns()) {
+            wraps = wraps || (column < m_columns.size() && GetGrid()->GetColumnWrapText(column));
+        }
+        wrap->setChecked(wraps);
+    }
+}
+
+void ObjectGridView::UpdateFontActions()
+{
+    if (!IsGridActive()) {
+        GraphicalView::UpdateFontActions();
+        return;
+    }
+    if (!IsActive()) {
+        return;
+    }
+    const Table& grid = *GetGrid();
+    const int row = grid.GetCurrentRow();
+    const int column = grid.GetCurrentColumn();
+    const bool enabled = GetRowObject(row) && column >= 0 && column < m_columns.size();
+    const ActionManager& actions = ActionManager::GetInstance();
+    const auto update = [&actions, enabled](const char* id, const std::function<void(QAction&)>& show) {
+        if (QAction* action = actions.GetAction(QLatin1String(id))) {
+            action->setEnabled(enabled);
+            if (enabled) {
+                show(*action);
+            }
+        }
+    };
+    update("Bold", [&](QAction& action) { action.setChecked(grid.IsBold(row, column)); });
+    update("Italic", [&](QAction& action) { action.setChecked(grid.IsItalic(row, column)); });
+    update("Underline", [&](QAction& action) { action.setChecked(grid.IsUnderline(row, column)); });
+    update("FontFamily", [&](QAction& action) { action.setData(grid.GetFontFamily(row, column)); });
+    update("FontSize", [&](QAction& action) { action.setData(grid.GetFontSize(row, column)); });
+    update("FontColor", [&](QAction& action) { action.setData(grid.GetForeground(row, column)); });
+    update("ObjectColor", [&](QAction& action) { action.setData(grid.GetBackground(row, column)); });
+}
+
+} // namespace hl::gui
