@@ -126,6 +126,7 @@ private:
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
+    void StoreRowExpanded(int row, bool expanded, const QString& description);
     void OpenRowDialog(int row);
     // Makes the object of a blank or new-object row during the write-back.
     domain::Object* CreateRowObject(int row);

@@ -328,26 +328,25 @@ void ObjectGridView::OnGridRowResized(int row)
 
 void ObjectGridView::OnGridRowExpanded(int row)
 {
-    if (m_updating) {
-        return;
-    }
-    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    if (domain::Object* object = GetRowObject(row)) {
-        object->SetProperty<bool>(m_expandedKey.toStdString(), true);
-    }
-    transaction->Commit(tr("Expand row"));
+    StoreRowExpanded(row, true, tr("Expand row"));
 }
 
 void ObjectGridView::OnGridRowCollapsed(int row)
 {
+    StoreRowExpanded(row, false, tr("Collapse row"));
+}
+
+void ObjectGridView::StoreRowExpanded(int row, bool expanded, const QString& description)
+{
+    // The rebuild restores the expanded state itself.
     if (m_updating) {
         return;
     }
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     if (domain::Object* object = GetRowObject(row)) {
-        object->SetProperty<bool>(m_expandedKey.toStdString(), false);
+        object->SetProperty<bool>(m_expandedKey.toStdString(), expanded);
     }
-    transaction->Commit(tr("Collapse row"));
+    transaction->Commit(description);
 }
 
 void ObjectGridView::SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description)

@@ -292,6 +292,15 @@ TEST_F(GanttViewTest, ActualsModeAndCollapsedSummariesDrawLess)
     EXPECT_TRUE(Arrows().empty());
 }
 
+TEST_F(GanttViewTest, TasksOutsideTheActiveLocationHaveNoRowAndNoBar)
+{
+    SetView("activeLocation", static_cast<hl::domain::Object*>(m_document.GetSample().sectionA));
+    ASSERT_NE(RowOf(Cut()), -1) << "the cut lies on Section A";
+    EXPECT_NE(BarOf(Cut()), nullptr);
+    EXPECT_EQ(RowOf(Fill()), -1) << "the fill lies on Section B";
+    EXPECT_EQ(BarOf(Fill()), nullptr);
+}
+
 TEST_F(GanttViewTest, PastedTasksLoseTheirRowPositions)
 {
     SetObjectInt(Fill(), QStringLiteral("row"), 0);

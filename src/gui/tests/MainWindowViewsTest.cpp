@@ -5,6 +5,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ContextManager.h"
+#include "gui/GanttView.h"
 #include "gui/Conversions.h"
 #include "gui/Document.h"
 #include "gui/DocumentViewManager.h"
@@ -128,8 +129,9 @@ TEST_F(MainWindowViewsTest, OpeningAViewTwiceRaisesTheOneDockAndActivatesIt)
     EXPECT_EQ(m_window->GetActiveView(), gantt->GetWidget());
     EXPECT_EQ(m_window->GetActiveDocumentView(), gantt->GetWidget());
     EXPECT_EQ(hl::dock::DockManager::GetInstance().GetDockWidget(gantt->objectName()), gantt);
-    // The time-location view is drawn; the Gantt view still stands in.
-    EXPECT_EQ(m_window->findChildren<hl::gui::PlaceholderDocumentView*>().size(), 1);
+    // Both views are drawn: neither stands in.
+    EXPECT_TRUE(m_window->findChildren<hl::gui::PlaceholderDocumentView*>().empty());
+    EXPECT_NE(qobject_cast<hl::gui::GanttView*>(gantt->GetWidget()), nullptr);
     EXPECT_NE(qobject_cast<hl::gui::TimeLocationView*>(timeLocation->GetWidget()), nullptr);
     const hl::gui::ContextSet& contexts = hl::gui::ContextManager::GetInstance().GetActiveContexts();
     EXPECT_TRUE(contexts.contains("GanttView"));
@@ -137,13 +139,15 @@ TEST_F(MainWindowViewsTest, OpeningAViewTwiceRaisesTheOneDockAndActivatesIt)
     EXPECT_TRUE(Command("GanttView")->isChecked());
     EXPECT_EQ(m_window->OpenView(boost::uuids::uuid {}), nullptr);
 
-    m_window->grab().save(test::GetTestArtifactsFolder() + "/main-window-two-placeholder-views.png");
+    m_window->grab().save(test::GetTestArtifactsFolder() + "/main-window-gantt-and-time-location-views.png");
 }
 
 TEST_F(MainWindowViewsTest, TheActiveViewDrivesTheEditCommandsAndTheSummary)
 {
     auto* view = qobject_cast<hl::gui::View*>(m_window->OpenView(GanttId())->GetWidget());
     ASSERT_NE(view, nullptr);
+    // The chart, not the task grid, has the keyboard: commands go to objects.
+    hl::gui::ContextManager::GetInstance().RemoveContext(QStringLiteral("Grid"));
     view->ClearSelection();
     view->UpdateActions();
     EXPECT_EQ(StatusText(), "Count: 0");

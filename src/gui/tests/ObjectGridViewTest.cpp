@@ -44,6 +44,15 @@ protected:
     RecordingGridView& View() { return static_cast<RecordingGridView&>(*m_view); }
     int NameColumn() const { return ColumnOf(QStringLiteral("name")); }
     std::vector<Task*> Tasks() { return Project().rootTask()->GetTasks(true); }
+    Task* TaskNamed(const std::string& name)
+    {
+        for (Task* task : Tasks()) {
+            if (task->name() == name) {
+                return task;
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(ObjectGridViewTest, RowsFollowTheOutlineWithAddColumnLast)
@@ -126,12 +135,7 @@ TEST_F(ObjectGridViewTest, LeadingBlanksShiftTheOutline)
         const int row = LastRow();
         Type(row, NameColumn(), Name(text));
         Rebuild();
-        Task* created = nullptr;
-        for (Task* task : Tasks()) {
-            if (task->name() == "New") {
-                created = task;
-            }
-        }
+        Task* created = TaskNamed("New");
         ASSERT_NE(created, nullptr) << c.blanks;
         EXPECT_EQ(created->name(), "New") << "stored without the blanks";
         EXPECT_EQ(created->parent(), c.parent ? static_cast<hl::domain::Object*>(c.parent) : Project().rootTask())
@@ -173,10 +177,7 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
     // Filling the upper blank row: the new object takes no blank rows.
     Type(0, 0, Name(QStringLiteral("Upper")));
     Rebuild();
-    Task* upper = nullptr;
-    for (Task* task : Tasks()) {
-        upper = task->name() == "Upper" ? task : upper;
-    }
+    Task* upper = TaskNamed("Upper");
     ASSERT_NE(upper, nullptr);
     EXPECT_EQ(GetObjectInt(*upper, QStringLiteral("emptyRows"), 0), 0);
     EXPECT_EQ(GetObjectInt(Fill(), QStringLiteral("emptyRows")), 1);
@@ -188,10 +189,7 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
     const int cutRow = RowOf(Cut());
     Type(cutRow - 1, 0, Name(QStringLiteral("Lower")));
     Rebuild();
-    Task* lower = nullptr;
-    for (Task* task : Tasks()) {
-        lower = task->name() == "Lower" ? task : lower;
-    }
+    Task* lower = TaskNamed("Lower");
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(GetObjectInt(*lower, QStringLiteral("emptyRows"), 0), 1);
     EXPECT_EQ(GetObjectInt(Cut(), QStringLiteral("emptyRows")), 0);
