@@ -9,6 +9,7 @@
 #include "gui/ImageGraphicsItem.h"
 #include "gui/ImageInputHandler.h"
 #include "gui/ImageMarkersWidget.h"
+#include "gui/HaulInputHandler.h"
 #include "gui/LineGraphicsItem.h"
 #include "gui/LineInputHandler.h"
 #include "gui/PolygonGraphicsItem.h"
@@ -24,6 +25,8 @@
 #include "gui/DrawingSettings.h"
 #include "gui/ObjectDialogRunner.h"
 
+#include "domain/Haul.h"
+#include "domain/Task.h"
 #include "presentation/Ellipse.h"
 #include "presentation/Image.h"
 #include "presentation/Line.h"
@@ -37,6 +40,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -142,8 +147,16 @@ bool GraphicalView::Insert(const boost::uuids::uuid& classId)
     } else if (classId == presentation::Image::ClassId()) {
         InsertImage();
         return true;
+    } else if (classId == domain::Haul::ClassId()) {
+        // Hauls are drawn between the items of tasks.
+        const bool showsTask = std::any_of(m_objectItems.begin(), m_objectItems.end(),
+            [](const auto& entry) { return dynamic_cast<const domain::Task*>(entry.first) != nullptr; });
+        if (!showsTask) {
+            return false;
+        }
+        handler = std::make_unique<HaulInputHandler>(*this);
     } else {
-        // Hauls have insert modes of their own views.
+        // Other classes are not drawn with the mouse.
         return false;
     }
     SetInputHandler(std::move(handler));

@@ -6,6 +6,7 @@
 
 
 #include "gui/Accessors.h"
+#include "gui/AddHaulDialog.h"
 #include "gui/ActionManager.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/CommandBinding.h"
@@ -20,6 +21,7 @@
 #include "gui/GraphicsListWidget.h"
 #include "gui/HaulWidget.h"
 #include "gui/MessageWidget.h"
+#include "gui/MassHaulView.h"
 #include "gui/ObjectGridView.h"
 #include "gui/ObjectLookup.h"
 #include "gui/ObjectNaming.h"
@@ -52,6 +54,7 @@
 #include "presentation/LocationLayout.h"
 #include "presentation/MassCurve.h"
 #include "presentation/MassCurveViewSettings.h"
+#include "presentation/MassHaulViewSettings.h"
 #include "presentation/ProjectViewSettings.h"
 #include "presentation/Report.h"
 #include "presentation/Settings.h"
@@ -288,6 +291,9 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
     if (id == presentation::MapViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new MapView(*m_viewManager); });
     }
+    if (id == presentation::MassHaulViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new MassHaulView(*m_viewManager); });
+    }
     if (id == presentation::GanttViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new GanttView(*m_viewManager); });
     }
@@ -447,7 +453,8 @@ void MainWindow::NewObject(const boost::uuids::uuid& classId, bool useSelection)
         context = m_activeView->GetSelection();
     }
     if (classId == domain::Haul::ClassId()) {
-        HL_LOG(info) << "MainWindow: AddHaulDialog is not available yet";
+        AddHaulDialog dialog(context, nullptr);
+        dialog.exec();
         return;
     }
     if (classId == domain::Location::ClassId()) {

@@ -10,6 +10,7 @@
 #include "gui/Conversions.h"
 #include "gui/GraphicalViewTable.h"
 #include "gui/RemoveDialog.h"
+#include "gui/StandardItemModel.h"
 #include "gui/Transaction.h"
 
 #include "domain/Project.h"

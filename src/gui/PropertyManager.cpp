@@ -280,7 +280,10 @@ template std::optional<std::string> PropertyManager::GetValue<std::string>(
     const serialization::StateObject&, const QString&) const;
 template std::optional<int> PropertyManager::GetValue<int>(const serialization::StateObject&, const QString&) const;
 template std::optional<bool> PropertyManager::GetValue<bool>(const serialization::StateObject&, const QString&) const;
-template std::optional<double> PropertyManager::GetValue<double>(const serialization::StateObject&, const QString&) const;
+template std::optional<double> PropertyManager::GetValue<double>(
+    const serialization::StateObject&, const QString&) const;
+template std::optional<std::vector<std::any>> PropertyManager::GetValue<std::vector<std::any>>(
+    const serialization::StateObject&, const QString&) const;
 template std::optional<serialization::Color> PropertyManager::GetValue<serialization::Color>(
     const serialization::StateObject&, const QString&) const;
 

@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -280,7 +281,15 @@ TEST_F(MainWindowViewsTest, NewObjectsAreMadeInOneStepAndShownAfterTheUpdate)
 {
     hl::gui::Document* document = m_window->GetDocument();
     const QString before = document->GetLastChangeDescription();
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
     m_window->NewObject(hl::domain::Haul::ClassId(), true);
+    EXPECT_EQ(opened, QStringLiteral("New Haul"));
     EXPECT_EQ(document->GetLastChangeDescription(), before) << "hauls are made in their own dialog";
 
     m_window->NewObject(hl::domain::Material::ClassId(), true);

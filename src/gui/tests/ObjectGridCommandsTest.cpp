@@ -1,3 +1,4 @@
+#include "GraphicalViewTestSupport.h"
 #include "ObjectGridTestSupport.h"
 
 #include "gui/StandardItemModel.h"

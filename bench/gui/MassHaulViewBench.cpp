@@ -1,0 +1,161 @@
+// The mass-haul diagram over many tasks and hauls: a full rebuild, the paint
+// of one frame, one mouse step of the haul input and one refresh of the
+// new-haul dialog with its route.
+//
+//   gui_bench --benchmark_filter='MassHaul|AddHaul' --benchmark_repetitions=3
+//
+// Targets: rebuild of 5,000 tasks and 2,000 hauls 250 ms, a frame 16 ms, a
+// haul-mode move over 5,000 tasks 5 ms, the dialog's refresh 50 ms.
+
+#include "GraphicalViewBenchLoops.h"
+#include "GuiBenchApplication.h"
+
+#include "gui/Accessors.h"
+#include "gui/AddHaulDialog.h"
+#include "gui/Document.h"
+#include "gui/DocumentViewManager.h"
+#include "gui/HaulInputHandler.h"
+#include "gui/MassHaulTask.h"
+#include "gui/MassHaulView.h"
+#include "gui/NumberEdit.h"
+#include "gui/SceneWidget.h"
+#include "gui/Transaction.h"
+
+#include "domain/Haul.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct MassHaulBenchSetup {
+    MassHaulBenchSetup(int tasks, int hauls)
+    {
+        hl::gui::bench::EnsureGuiBenchApplication();
+        document = std::make_unique<hl::gui::Document>(QString(), false);
+        hl::gui::SetCurrentDocument(document.get());
+        {
+            const auto transaction = hl::gui::StartTransaction();
+            hl::domain::Project& project = *hl::gui::GetProject();
+            sample = hl::domain::test::BuildSampleProject(project);
+            for (int index = 0; index < tasks; ++index) {
+                const double from = (index * 37) % 900;
+                hl::domain::Material& material = index % 2 == 0 ? *sample.rock : *sample.fill;
+                (index % 2 == 0 ? cuts : fills)
+                    .push_back(hl::domain::test::AddSampleTask(project, material, *sample.road, from, from + 100.0));
+            }
+            for (int index = 0; index < hauls; ++index) {
+                hl::domain::Task& source = *cuts[index % cuts.size()];
+                hl::domain::Task& destination = *fills[(index * 7) % fills.size()];
+                const double s0 = *source.GetStartStation();
+                const double d0 = *destination.GetStartStation();
+                hl::serialization::Create<hl::domain::Haul>(source, s0, s0 + 50.0, s0 + 100.0, destination, d0,
+                    d0 + 50.0, d0 + 100.0, 10.0, *sample.rock, nullptr, 100.0 * (index % 40),
+                    hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(), false);
+            }
+            transaction->Commit(QStringLiteral("Bench tasks"));
+        }
+        manager = std::make_unique<hl::gui::DocumentViewManager>();
+        view = std::make_unique<hl::gui::MassHaulView>(*manager);
+        view->resize(1200, 800);
+        view->show();
+        QCoreApplication::processEvents();
+        view->Update();
+        QCoreApplication::processEvents();
+        view->GetScene().items(QPointF(0.0, 0.0));
+    }
+    ~MassHaulBenchSetup()
+    {
+        view.reset();
+        manager.reset();
+        hl::gui::SetCurrentDocument(nullptr);
+    }
+
+    void SendMouse(QEvent::Type type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        hl::gui::SceneWidget& widget = *view->GetSceneWidget();
+        QMouseEvent event(type, QPointF(position), QPointF(widget.mapTo(widget.window(), position)),
+            QPointF(widget.mapToGlobal(position)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    QPoint Over(const hl::domain::Task& task) const
+    {
+        for (QGraphicsItem* item : view->GetScene().items()) {
+            if (auto* taskItem = dynamic_cast<hl::gui::MassHaulTask*>(item); taskItem && &taskItem->GetTask() == &task) {
+                return view->GetSceneWidget()->MapFromScene(taskItem->GetAnchorPoint());
+            }
+        }
+        return {};
+    }
+
+    std::unique_ptr<hl::gui::Document> document;
+    hl::domain::test::SampleProject sample;
+    std::vector<hl::domain::Task*> cuts;
+    std::vector<hl::domain::Task*> fills;
+    std::unique_ptr<hl::gui::DocumentViewManager> manager;
+    std::unique_ptr<hl::gui::MassHaulView> view;
+};
+
+void BM_MassHaulRebuild(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
+    hl::gui::bench::MeasureRebuild(state, *setup.view);
+}
+BENCHMARK(BM_MassHaulRebuild)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// With the hauls, and without them to show what the arrows cost.
+void BM_MassHaulPaint(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
+    hl::gui::bench::MeasurePaint(state, *setup.view);
+}
+BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The haul input over the diagram: one mouse step, over a fitting task and
+// over an empty place by turns.
+void BM_MassHaulHaulModeMove(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, 2000);
+    if (!setup.view->Insert(hl::domain::Haul::ClassId())) {
+        state.SkipWithError("no haul mode");
+        return;
+    }
+    const QPoint press = setup.Over(*setup.cuts.front());
+    setup.SendMouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    const QPoint over = setup.Over(*setup.fills.front());
+    const QPoint empty = setup.view->GetSceneWidget()->MapFromScene(QPointF(0.99, 0.95));
+    int step = 0;
+    for (auto _ : state) {
+        setup.SendMouse(QEvent::MouseMove, step % 2 ? over : empty, Qt::NoButton, Qt::LeftButton);
+        ++step;
+    }
+    setup.view->CancelInsert();
+}
+BENCHMARK(BM_MassHaulHaulModeMove)->Unit(benchmark::kMillisecond);
+
+// The dialog's refresh after a station edit: route, amounts and checks.
+void BM_AddHaulDialogUpdate(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, 2000);
+    hl::gui::AddHaulDialog dialog(setup.cuts.front(), setup.fills.front(), nullptr);
+    dialog.Update();
+    int step = 0;
+    for (auto _ : state) {
+        dialog.GetSourceStationEdit(1)->SetValue(*setup.cuts.front()->GetStartStation() + step % 100);
+        dialog.Update();
+        ++step;
+    }
+}
+BENCHMARK(BM_AddHaulDialogUpdate)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QTransform>
+
+#include <vector>
+
+class QPainter;
+
+namespace hl::gui {
+
+// The parts of a haul arrow in scene units: the line through the route
+// with rounded corners, the head at its end and the dot at its start.
+struct HaulArrowPaths {
+    QPainterPath line;
+    QPainterPath head;
+    QPainterPath dot;
+};
+
+// From a route of horizontal and vertical legs in device pixels.
+HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform);
+// In device pixels, antialiased: the line with the pen, the head and the dot
+// filled with the brush and, when asked, outlined with the pen.
+void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline);
+
+} // namespace hl::gui

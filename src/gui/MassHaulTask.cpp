@@ -1,0 +1,259 @@
+#include "gui/MassHaulTask.h"
+
+#include "gui/MassHaulView.h"
+#include "gui/ObjectDialogRunner.h"
+#include "gui/ObjectNaming.h"
+#include "gui/PaintHelpers.h"
+#include "gui/SceneWidget.h"
+
+#include "domain/Material.h"
+#include "domain/Task.h"
+#include "presentation/MassHaulViewSettings.h"
+#include "utils/Exception.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double AMOUNT_TOLERANCE = 1e-9;
+constexpr double MIN_LABEL_PIXELS = 4.0;
+
+bool IsSourceTask(const domain::Task& task)
+{
+    const domain::Material* material = task.material();
+    return material && material->IsSource();
+}
+
+// The height in scene units of that many device pixels.
+double ScenePixelHeight(const QTransform& viewTransform, double pixels)
+{
+    return viewTransform.inverted().mapRect(QRectF(0.0, 0.0, pixels, pixels)).height();
+}
+
+} // namespace
+
+const QStringList& GetMassHaulTaskToolTipProperties()
+{
+    static const QStringList properties = {"material", "quantity_u", "hauledQuantity_u", "unhauledQuantity_u",
+        "location", "startStation_u", "endStation_u", "startTime", "finishTime"};
+    return properties;
+}
+
+std::optional<double> ReadAmountAt(const AmountMap& map, double x)
+{
+    auto found = map.find(x);
+    if (found != map.end()) {
+        return found->second;
+    }
+    auto after = map.lower_bound(AmountMap::interval_type::right_open(x, x + 1.0));
+    if (after != map.begin()) {
+        const auto before = std::prev(after);
+        if (std::abs(before->first.upper() - x) <= AMOUNT_TOLERANCE * std::max(1.0, std::abs(x))) {
+            return before->second;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> NearestAmountX(const AmountMap& map, double x)
+{
+    std::optional<double> gapStart;
+    std::optional<double> first;
+    std::optional<double> last;
+    for (const auto& [interval, value] : map) {
+        if (!(value > AMOUNT_TOLERANCE)) {
+            continue;
+        }
+        if (!first) {
+            first = interval.lower();
+        }
+        last = interval.upper();
+        if (interval.lower() <= x && x < interval.upper()) {
+            return x;
+        }
+        if (interval.lower() > x) {
+            if (!gapStart) {
+                return interval.lower();
+            }
+            const double next = interval.lower();
+            return x - *gapStart >= next - x ? next : *gapStart;
+        }
+        gapStart = interval.upper();
+    }
+    if (!first) {
+        return std::nullopt;
+    }
+    return *last;
+}
+
+MassHaulTask::MassHaulTask(
+    MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts)
+    : MassHaulItem(*view.GetSceneWidget())
+    , m_view(&view)
+    , m_task(&task)
+    , m_base(std::move(base))
+    , m_hauled(std::move(hauled))
+    , m_amounts(std::move(amounts))
+{
+    setFlag(ItemIsSelectable);
+    setAcceptHoverEvents(true);
+    m_polygons = MakePolygons(m_amounts, m_base);
+    m_hauledPolygons = MakePolygons(m_hauled, m_base);
+    m_upper = IsSourceTask(task);
+    m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const domain::Material* material = task.material();
+    const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
+    m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
+    m_solidBrush = QBrush(color, Qt::SolidPattern);
+    const presentation::MassHaulViewSettings* settings = view.GetMassHaulSettings();
+    if (!settings || settings->showTaskLabels()) {
+        m_label = MakeObjectLabel(task, view);
+    }
+    m_fontColor = GetObjectFontColor(task);
+    m_font = MakeObjectFont(task);
+    QRectF bounds;
+    for (const QPolygonF& polygon : m_polygons) {
+        bounds = bounds.united(polygon.boundingRect());
+    }
+    if (m_upper) {
+        m_rect = QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), 0.0));
+    } else {
+        m_rect = QRectF(QPointF(bounds.left(), 0.0), QPointF(bounds.right(), bounds.bottom()));
+    }
+}
+
+const QString& MassHaulTask::GetToolTip() const
+{
+    if (!m_toolTipMade) {
+        m_toolTip = MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString());
+        m_toolTipMade = true;
+    }
+    return m_toolTip;
+}
+
+const domain::Location* MassHaulTask::GetLocation() const
+{
+    return m_task->location();
+}
+
+const domain::Object* MassHaulTask::GetObject() const
+{
+    return m_task;
+}
+
+QTransform MassHaulTask::MakePlacement() const
+{
+    return m_upper ? QTransform(1.0, 0.0, 0.0, -1.0, 0.0, m_baseOffset)
+                   : QTransform(1.0, 0.0, 0.0, 1.0, 0.0, m_baseOffset);
+}
+
+void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
+{
+    const double h = ScenePixelHeight(viewTransform, 2.0);
+    m_baseOffset = m_upper ? -h : h;
+    const QTransform placement = MakePlacement();
+    m_path = QPainterPath();
+    for (const QPolygonF& polygon : m_polygons) {
+        m_path.addPolygon(placement.map(polygon));
+        m_path.closeSubpath();
+    }
+    m_hauledPath = QPainterPath();
+    for (const QPolygonF& polygon : m_hauledPolygons) {
+        m_hauledPath.addPolygon(placement.map(polygon));
+        m_hauledPath.closeSubpath();
+    }
+    m_hatchBrush.setTransform(viewTransform.inverted());
+}
+
+QRectF MassHaulTask::GetSceneRect() const
+{
+    QRectF bounds;
+    for (const QPolygonF& polygon : m_polygons) {
+        bounds = bounds.united(polygon.boundingRect());
+    }
+    if (bounds.isNull()) {
+        return {};
+    }
+    return m_upper ? QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), -bounds.top()))
+                   : bounds;
+}
+
+QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
+{
+    // The base is kept under the amounts only: the amounts decide where the
+    // point is, then the base is read there.
+    std::optional<double> amount = ReadAmountAt(m_amounts, x);
+    if (!amount) {
+        const std::optional<double> nearest = NearestAmountX(m_amounts, x);
+        if (!nearest) {
+            return {x, 0.0};
+        }
+        x = *nearest;
+        amount = ReadAmountAt(m_amounts, x);
+        HL_ASSERT(amount);
+    }
+    const std::optional<double> base = ReadAmountAt(m_base, x);
+    HL_ASSERT(base);
+    if (m_upper) {
+        const double f = upper ? 0.8 : 0.2;
+        return {x, -*base - f * *amount};
+    }
+    const double f = upper ? 0.2 : 0.8;
+    return {x, *base + f * *amount};
+}
+
+void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    if (GetSceneWidget().IsPrinting()) {
+        painter->setBrush(m_hatchBrush);
+        FillPathWithPattern(*painter, m_path, 1.0);
+    } else {
+        // In device pixels the pattern needs no transform of its own, which
+        // fills much faster.
+        const QTransform transform = painter->transform();
+        painter->resetTransform();
+        painter->fillPath(transform.map(m_path), QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->setTransform(transform);
+    }
+    painter->fillPath(m_hauledPath, m_solidBrush);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(m_pen);
+    painter->drawPath(m_path);
+    if (!m_label.isEmpty()) {
+        const QTransform transform = painter->transform();
+        painter->resetTransform();
+        painter->setFont(m_font);
+        painter->setPen(m_fontColor);
+        const QTransform placement = MakePlacement() * transform;
+        for (const QPolygonF& polygon : m_polygons) {
+            // A box of a few pixels holds no readable text.
+            const QRectF box = placement.map(polygon).boundingRect();
+            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS) {
+                DrawFittedText(*painter, box, m_label, Qt::transparent, Qt::white);
+            }
+        }
+    }
+    painter->restore();
+}
+
+void MassHaulTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!GetToolTip().isEmpty()) {
+        setToolTip(GetToolTip());
+    }
+    MassHaulItem::hoverMoveEvent(event);
+}
+
+void MassHaulTask::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* /*event*/)
+{
+    RunObjectDialog(const_cast<domain::Task&>(*m_task), m_view);
+}
+
+} // namespace hl::gui
