@@ -10,34 +10,67 @@ GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_sceneWidget(&sceneWidget)
 {
-    QObject::connect(&sceneWidget, &SceneWidget::TransformationChanged, this, &GraphicsItem::Update);
+    QObject::connect(&sceneWidget, &SceneWidget::TransformationChanged, this, &GraphicsItem::OnTransformationChanged);
+}
+
+bool HasSameScale(const QTransform& a, const QTransform& b)
+{
+    return a.isAffine() && b.isAffine() && a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21()
+        && a.m22() == b.m22();
+}
+
+QSizeF GraphicsItem::MakeMargin() const
+{
+    if (m_pixelMargin == 0) {
+        return {};
+    }
+    const QRectF scene = GetViewTransform().inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
+    const QRectF item = sceneTransform().inverted().mapRect(scene);
+    return item.size();
 }
 
 void GraphicsItem::UpdateMargin()
 {
-    if (m_pixelMargin == 0) {
-        m_margin = QSizeF();
-        return;
-    }
-    const QRectF scene = GetViewTransform().inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
-    const QRectF item = sceneTransform().inverted().mapRect(scene);
-    m_margin = item.size();
+    m_margin = MakeMargin();
 }
 
 void GraphicsItem::Update()
 {
-    Recompute(!HasFixedGeometry());
+    Recompute(!HasFixedGeometry(), true);
 }
 
-void GraphicsItem::Recompute(bool announce)
+void GraphicsItem::OnTransformationChanged()
 {
-    if (announce) {
-        prepareGeometryChange();
+    // The scene widget repaints all of itself after a new transform.
+    Recompute(!HasFixedGeometry(), false);
+}
+
+void GraphicsItem::Recompute(bool announce, bool repaint)
+{
+    const QSizeF margin = MakeMargin();
+    if (margin != m_margin) {
+        if (announce) {
+            prepareGeometryChange();
+        }
+        m_margin = margin;
+        // The rectangle is stored below; a second notice is not needed.
+        announce = false;
     }
-    UpdateMargin();
     UpdateGeometry(GetViewTransform());
-    m_itemRect = GetRect();
-    update();
+    const QRectF rect = GetRect();
+    if (rect != m_itemRect) {
+        // Told while the bounding rectangle is still the old one, which is
+        // where the scene's index keeps the item. An unchanged rectangle,
+        // as after a scroll, needs no notice: with thousands of items the
+        // notices alone made scrolling stall.
+        if (announce) {
+            prepareGeometryChange();
+        }
+        m_itemRect = rect;
+    }
+    if (repaint) {
+        update();
+    }
 }
 
 void GraphicsItem::SetPixelMargin(int pixels)
@@ -75,7 +108,7 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
         // An item that just entered its scene has no place in the scene's
         // index yet; announcing a change there would only make the scene
         // search its list of new items, once per item added.
-        Recompute(false);
+        Recompute(false, true);
     }
     return QGraphicsObject::itemChange(change, value);
 }

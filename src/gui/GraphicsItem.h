@@ -39,13 +39,19 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    QSizeF MakeMargin() const;
     void UpdateMargin();
-    void Recompute(bool announce);
+    void OnTransformationChanged();
+    void Recompute(bool announce, bool repaint);
 
     SceneWidget* m_sceneWidget;
     int m_pixelMargin = 0;
     QSizeF m_margin;
     QRectF m_itemRect;
 };
+
+// True when the two transforms differ at most by a translation: geometry
+// sized in pixels and mapped back to the scene is then the same for both.
+bool HasSameScale(const QTransform& a, const QTransform& b);
 
 } // namespace hl::gui

@@ -30,6 +30,22 @@ public:
     QEventPrivate*& GetPrivate() { return d; }
 };
 
+// Whether the scene point lies in the item's shape and in the shapes of the
+// ancestors that clip it, as the scene's shape query decides.
+bool ShapeContains(const QGraphicsItem& item, const QPointF& scenePoint)
+{
+    if (!item.contains(item.mapFromScene(scenePoint))) {
+        return false;
+    }
+    for (const QGraphicsItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
+        if ((parent->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            && !parent->contains(parent->mapFromScene(scenePoint))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsRectEmpty(const QRectF& rect)
 {
     return !(rect.width() > 0.0) || !(rect.height() > 0.0);
@@ -275,8 +291,10 @@ void SceneWidget::UpdateHoverCursor(const QPointF& scenePoint)
         setCursor(*m_modeCursor);
         return;
     }
-    for (QGraphicsItem* item : m_scene.items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
-        if (item->hasCursor()) {
+    // Bounding rectangles first: few items carry a cursor, and only theirs
+    // need the costly test against the shape.
+    for (QGraphicsItem* item : m_scene.items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        if (item->hasCursor() && ShapeContains(*item, scenePoint)) {
             setCursor(item->cursor());
             return;
         }
