@@ -4,6 +4,9 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hl::gui {
 
 GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
@@ -13,10 +16,21 @@ GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
     QObject::connect(&sceneWidget, &SceneWidget::TransformationChanged, this, &GraphicsItem::OnTransformationChanged);
 }
 
+namespace {
+
+// Equal but for rounding: a view rectangle moved by a difference of dates
+// keeps its size only to the last bits.
+bool IsNearly(double a, double b)
+{
+    return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
+}
+
+} // namespace
+
 bool HasSameScale(const QTransform& a, const QTransform& b)
 {
-    return a.isAffine() && b.isAffine() && a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21()
-        && a.m22() == b.m22();
+    return a.isAffine() && b.isAffine() && IsNearly(a.m11(), b.m11()) && IsNearly(a.m12(), b.m12())
+        && IsNearly(a.m21(), b.m21()) && IsNearly(a.m22(), b.m22());
 }
 
 QSizeF GraphicsItem::MakeMargin() const
@@ -48,7 +62,7 @@ void GraphicsItem::OnTransformationChanged()
 void GraphicsItem::Recompute(bool announce, bool repaint)
 {
     const QSizeF margin = MakeMargin();
-    if (margin != m_margin) {
+    if (!IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height())) {
         if (announce) {
             prepareGeometryChange();
         }

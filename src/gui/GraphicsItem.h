@@ -50,8 +50,9 @@ private:
     QRectF m_itemRect;
 };
 
-// True when the two transforms differ at most by a translation: geometry
-// sized in pixels and mapped back to the scene is then the same for both.
+// True when the two transforms differ at most by a translation (and by
+// rounding): geometry sized in pixels and mapped back to the scene is then
+// the same for both.
 bool HasSameScale(const QTransform& a, const QTransform& b);
 
 } // namespace hl::gui
