@@ -38,9 +38,19 @@ QSizeF GraphicsItem::MakeMargin() const
     if (m_pixelMargin == 0) {
         return {};
     }
-    const QRectF scene = GetViewTransform().inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
-    const QRectF item = sceneTransform().inverted().mapRect(scene);
-    return item.size();
+    const QTransform view = GetViewTransform();
+    const QTransform item = sceneTransform();
+    // A scroll leaves the margin as it was.
+    if (m_marginMade && m_marginPixels == m_pixelMargin && item == m_marginItemTransform
+        && HasSameScale(view, m_marginViewTransform)) {
+        return m_margin;
+    }
+    m_marginMade = true;
+    m_marginPixels = m_pixelMargin;
+    m_marginViewTransform = view;
+    m_marginItemTransform = item;
+    const QRectF scene = view.inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
+    return item.inverted().mapRect(scene).size();
 }
 
 void GraphicsItem::UpdateMargin()

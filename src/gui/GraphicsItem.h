@@ -48,6 +48,11 @@ private:
     int m_pixelMargin = 0;
     QSizeF m_margin;
     QRectF m_itemRect;
+    // What m_margin was last made from.
+    mutable bool m_marginMade = false;
+    mutable int m_marginPixels = 0;
+    mutable QTransform m_marginViewTransform;
+    mutable QTransform m_marginItemTransform;
 };
 
 // True when the two transforms differ at most by a translation (and by
