@@ -13,7 +13,14 @@ GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_sceneWidget(&sceneWidget)
 {
-    QObject::connect(&sceneWidget, &SceneWidget::TransformationChanged, this, &GraphicsItem::OnTransformationChanged);
+    sceneWidget.RegisterItem(*this);
+}
+
+GraphicsItem::~GraphicsItem()
+{
+    if (m_registryIndex >= 0) {
+        m_sceneWidget->UnregisterItem(*this);
+    }
 }
 
 namespace {

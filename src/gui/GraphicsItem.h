@@ -13,6 +13,7 @@ class SceneWidget;
 class GraphicsItem : public QGraphicsObject {
 public:
     GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
+    ~GraphicsItem() override;
 
     // The rectangle that zooming to the selection uses.
     virtual QRectF GetSceneRect() const { return sceneBoundingRect(); }
@@ -39,12 +40,16 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    friend class SceneWidget;
+
     QSizeF MakeMargin() const;
     void UpdateMargin();
     void OnTransformationChanged();
     void Recompute(bool announce, bool repaint);
 
     SceneWidget* m_sceneWidget;
+    // The place in the scene widget's list of items; -1 when not in it.
+    int m_registryIndex = -1;
     int m_pixelMargin = 0;
     QSizeF m_margin;
     QRectF m_itemRect;
