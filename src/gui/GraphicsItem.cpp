@@ -43,6 +43,7 @@ bool HasSameScale(const QTransform& a, const QTransform& b)
 QSizeF GraphicsItem::MakeMargin() const
 {
     if (m_pixelMargin == 0) {
+        m_marginMade = false;
         return {};
     }
     const QTransform view = GetViewTransform();
