@@ -5,7 +5,7 @@
 //   gui_bench --benchmark_filter='TimeLocation' --benchmark_repetitions=3
 //
 // Targets: rebuild of 10,000 tasks 250 ms, a frame 16 ms, a drag step 5 ms,
-// a zoom step over 5,000 lines 100 ms.
+// a zoom step over 5,000 lines 100 ms; a scroll step without a stall.
 
 #include "GraphicalViewBenchLoops.h"
 #include "GuiBenchApplication.h"
@@ -132,6 +132,23 @@ void BM_TimeLocationScroll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TimeLocationScroll)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One wheel step (a tenth of the view) down, then up, the new frame painted:
+// the view keeps its size, so the items keep their scene geometry.
+void BM_TimeLocationWheelScroll(benchmark::State& state)
+{
+    TimeLocationBenchSetup setup(static_cast<int>(state.range(0)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    const double step = sceneWidget.GetViewRect().height() * 0.1;
+    int index = 0;
+    for (auto _ : state) {
+        sceneWidget.Scroll(QPointF(0.0, index % 20 < 10 ? step : -step));
+        sceneWidget.RenderTo(&frame);
+        ++index;
+    }
+}
+BENCHMARK(BM_TimeLocationWheelScroll)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Three selected tasks dragged: one mouse step with the tool tip.
 void BM_TimeLocationDragStep(benchmark::State& state)

@@ -617,6 +617,13 @@ void GraphicalView::UpdateContents()
     ClearItems();
     if (m_graphics) {
         m_graphics->UpdateAxes();
+        // Items size their pixel parts at the transform they are built at;
+        // without a view rectangle yet that is the identity, where a pixel
+        // spans the whole scene and their extents would cover everything.
+        SceneWidget* sceneWidget = m_graphics->GetSceneWidget();
+        if (sceneWidget->GetViewRect().isNull()) {
+            sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
+        }
     }
     if (m_grid) {
         UpdateGridContents();

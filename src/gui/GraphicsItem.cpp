@@ -4,40 +4,105 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <algorithm>
+#include <cmath>
+
 namespace hl::gui {
 
 GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_sceneWidget(&sceneWidget)
 {
-    QObject::connect(&sceneWidget, &SceneWidget::TransformationChanged, this, &GraphicsItem::Update);
+    sceneWidget.RegisterItem(*this);
+}
+
+GraphicsItem::~GraphicsItem()
+{
+    if (m_registryIndex >= 0) {
+        m_sceneWidget->UnregisterItem(*this);
+    }
+}
+
+namespace {
+
+// Equal but for rounding: a view rectangle moved by a difference of dates
+// keeps its size only to the last bits.
+bool IsNearly(double a, double b)
+{
+    return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
+}
+
+} // namespace
+
+bool HasSameScale(const QTransform& a, const QTransform& b)
+{
+    return a.isAffine() && b.isAffine() && IsNearly(a.m11(), b.m11()) && IsNearly(a.m12(), b.m12())
+        && IsNearly(a.m21(), b.m21()) && IsNearly(a.m22(), b.m22());
+}
+
+QSizeF GraphicsItem::MakeMargin() const
+{
+    if (m_pixelMargin == 0) {
+        m_marginMade = false;
+        return {};
+    }
+    const QTransform view = GetViewTransform();
+    const QTransform item = sceneTransform();
+    // A scroll leaves the margin as it was.
+    if (m_marginMade && m_marginPixels == m_pixelMargin && item == m_marginItemTransform
+        && HasSameScale(view, m_marginViewTransform)) {
+        return m_margin;
+    }
+    m_marginMade = true;
+    m_marginPixels = m_pixelMargin;
+    m_marginViewTransform = view;
+    m_marginItemTransform = item;
+    const QRectF scene = view.inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
+    return item.inverted().mapRect(scene).size();
 }
 
 void GraphicsItem::UpdateMargin()
 {
-    if (m_pixelMargin == 0) {
-        m_margin = QSizeF();
-        return;
-    }
-    const QRectF scene = GetViewTransform().inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
-    const QRectF item = sceneTransform().inverted().mapRect(scene);
-    m_margin = item.size();
+    m_margin = MakeMargin();
 }
 
 void GraphicsItem::Update()
 {
-    Recompute(!HasFixedGeometry());
+    Recompute(!HasFixedGeometry(), true);
 }
 
-void GraphicsItem::Recompute(bool announce)
+void GraphicsItem::OnTransformationChanged()
 {
-    if (announce) {
-        prepareGeometryChange();
+    // The scene widget repaints all of itself after a new transform.
+    Recompute(!HasFixedGeometry(), false);
+}
+
+void GraphicsItem::Recompute(bool announce, bool repaint)
+{
+    const QSizeF margin = MakeMargin();
+    if (!IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height())) {
+        if (announce) {
+            prepareGeometryChange();
+        }
+        m_margin = margin;
+        // The rectangle is stored below; a second notice is not needed.
+        announce = false;
     }
-    UpdateMargin();
     UpdateGeometry(GetViewTransform());
-    m_itemRect = GetRect();
-    update();
+    const QRectF rect = GetRect();
+    if (rect != m_itemRect) {
+        // Told while the bounding rectangle is still the old one, which is
+        // where the scene's index keeps the item. An unchanged rectangle,
+        // as after a scroll, needs no notice: with thousands of items the
+        // notices alone made scrolling stall.
+        if (announce) {
+            prepareGeometryChange();
+        }
+        m_itemRect = rect;
+    }
+    if (repaint) {
+        update();
+    }
 }
 
 void GraphicsItem::SetPixelMargin(int pixels)
@@ -75,7 +140,7 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
         // An item that just entered its scene has no place in the scene's
         // index yet; announcing a change there would only make the scene
         // search its list of new items, once per item added.
-        Recompute(false);
+        Recompute(false, true);
     }
     return QGraphicsObject::itemChange(change, value);
 }

@@ -13,6 +13,7 @@ class SceneWidget;
 class GraphicsItem : public QGraphicsObject {
 public:
     GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
+    ~GraphicsItem() override;
 
     // The rectangle that zooming to the selection uses.
     virtual QRectF GetSceneRect() const { return sceneBoundingRect(); }
@@ -39,13 +40,29 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    friend class SceneWidget;
+
+    QSizeF MakeMargin() const;
     void UpdateMargin();
-    void Recompute(bool announce);
+    void OnTransformationChanged();
+    void Recompute(bool announce, bool repaint);
 
     SceneWidget* m_sceneWidget;
+    // The place in the scene widget's list of items; -1 when not in it.
+    int m_registryIndex = -1;
     int m_pixelMargin = 0;
     QSizeF m_margin;
     QRectF m_itemRect;
+    // What m_margin was last made from.
+    mutable bool m_marginMade = false;
+    mutable int m_marginPixels = 0;
+    mutable QTransform m_marginViewTransform;
+    mutable QTransform m_marginItemTransform;
 };
+
+// True when the two transforms differ at most by a translation (and by
+// rounding): geometry sized in pixels and mapped back to the scene is then
+// the same for both.
+bool HasSameScale(const QTransform& a, const QTransform& b);
 
 } // namespace hl::gui

@@ -35,6 +35,9 @@ GraphicsObjectItem::GraphicsObjectItem(
     m_brush = QBrush(object ? ToItemQColor(object->color()) : QColor(Qt::white));
     m_strokeBrush = QBrush(object ? ToItemQColor(object->strokeColor()) : QColor(Qt::black));
     m_strokeWidth = object ? object->strokeWidth() : 0.0;
+    // The width is in pixels, whatever the zoom.
+    m_pen = QPen(m_strokeBrush, m_strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pen.setCosmetic(true);
     m_showHandles = true;
     setAcceptHoverEvents(true);
     SetLocked(object && object->locked());
@@ -137,10 +140,7 @@ std::optional<QPointF> GraphicsObjectItem::FindPointOnSegment(
 void GraphicsObjectItem::PreparePainter(QPainter& painter) const
 {
     painter.setOpacity(effectiveOpacity());
-    // The width is in pixels, whatever the zoom.
-    QPen pen(m_strokeBrush, m_strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    painter.setPen(m_pen);
     if (m_brush.style() == Qt::TexturePattern) {
         QBrush brush = m_brush;
         brush.setTransform(brush.transform() * painter.worldTransform().inverted());

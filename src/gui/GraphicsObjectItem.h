@@ -3,6 +3,7 @@
 #include "gui/GraphicsItem.h"
 
 #include <QBrush>
+#include <QPen>
 #include <QPoint>
 
 #include <optional>
@@ -81,6 +82,8 @@ private:
     QBrush m_brush;
     QBrush m_strokeBrush;
     double m_strokeWidth = 0.0;
+    // Made once from the stroke: the item never changes it.
+    QPen m_pen;
     bool m_showHandles = true;
     QRectF m_handleBounds;
 };

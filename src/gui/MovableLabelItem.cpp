@@ -57,6 +57,24 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     m_toolTipProperties = toolTipProperties;
 }
 
+QTransform MovableLabelItem::MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
+{
+    HL_ASSERT(path.elementCount() > 0);
+    const QPainterPath pixels = viewTransform.map(path);
+    const double percent = pixels.percentAtLength(std::clamp(position, 0.0, 1.0) * pixels.length());
+    const QPointF point = pixels.pointAtPercent(percent);
+    const double angle = utils::Wrap(-pixels.angleAtPercent(percent), -90.0, 90.0);
+    QTransform place;
+    place.translate(point.x(), point.y());
+    place.rotate(angle);
+    return place;
+}
+
+QRectF MovableLabelItem::GetTextRectangle() const
+{
+    return {-m_textSize.width() / 2.0, -m_textSize.height() - 2.0, m_textSize.width(), m_textSize.height()};
+}
+
 QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font,
     const QColor& color, const QTransform& viewTransform, const QString& text, double position, const QSizeF& size)
 {
@@ -66,14 +84,7 @@ QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& pa
         painter->setFont(font);
         painter->setPen(color);
     }
-    HL_ASSERT(path.elementCount() > 0);
-    const QPainterPath pixels = viewTransform.map(path);
-    const double percent = pixels.percentAtLength(std::clamp(position, 0.0, 1.0) * pixels.length());
-    const QPointF point = pixels.pointAtPercent(percent);
-    const double angle = utils::Wrap(-pixels.angleAtPercent(percent), -90.0, 90.0);
-    QTransform place;
-    place.translate(point.x(), point.y());
-    place.rotate(angle);
+    const QTransform place = MakePlacement(path, viewTransform, position);
     const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
     if (painter) {
         painter->setTransform(place);
@@ -85,9 +96,20 @@ QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& pa
 
 void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
+    // The text keeps its place in the scene when the view only scrolls.
+    const QPainterPath path = m_baseItem->GetPath();
+    if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform)
+        && path == m_layoutPath) {
+        return;
+    }
+    m_laidOut = true;
+    m_placed = false;
+    m_layoutPosition = m_position;
+    m_layoutTransform = viewTransform;
+    m_layoutPath = path;
     m_outline = QPainterPath();
     m_polygon =
-        LayOutText(nullptr, m_baseItem->GetPath(), m_font, m_color, viewTransform, m_text, m_position, m_textSize);
+        LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
     m_outline.addPolygon(m_polygon);
     m_outline.closeSubpath();
     m_rect = m_polygon.boundingRect();
@@ -95,9 +117,20 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 
 void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
-    painter->save();
     const QTransform transform = painter->transform();
-    LayOutText(painter, m_baseItem->GetPath(), m_font, m_color, transform, m_text, m_position, m_textSize);
+    // Repaints at one transform reuse the placement; UpdateGeometry drops it.
+    const QPainterPath path = m_baseItem->GetPath();
+    if (!m_placed || transform != m_paintTransform || path != m_paintPath) {
+        m_paintPlacement = MakePlacement(path, transform, m_position);
+        m_paintTransform = transform;
+        m_paintPath = path;
+        m_placed = true;
+    }
+    painter->save();
+    painter->setFont(m_font);
+    painter->setPen(m_color);
+    painter->setTransform(m_paintPlacement);
+    painter->drawText(GetTextRectangle(), Qt::AlignLeft, m_text);
     painter->restore();
 }
 

@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 namespace hl::domain {
 class Object;
@@ -57,6 +58,10 @@ private:
     // painter); the text rectangle in scene units.
     static QPolygonF LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font, const QColor& color,
         const QTransform& viewTransform, const QString& text, double position, const QSizeF& size);
+    // The pixel transform of the text's own frame: its origin on the path,
+    // turned with it.
+    static QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position);
+    QRectF GetTextRectangle() const;
 
     GraphicalView* m_view;
     GraphicsItem* m_baseItem;
@@ -76,6 +81,16 @@ private:
     QStringList m_toolTipProperties;
     // Made at the first hover.
     QString m_toolTip;
+    // What the text was last laid out from.
+    bool m_laidOut = false;
+    double m_layoutPosition = 0.0;
+    QTransform m_layoutTransform;
+    QPainterPath m_layoutPath;
+    // The placement at the last painted transform.
+    bool m_placed = false;
+    QTransform m_paintTransform;
+    QPainterPath m_paintPath;
+    QTransform m_paintPlacement;
 };
 
 } // namespace hl::gui

@@ -2,6 +2,7 @@
 
 #include "gui/Conversions.h"
 #include "gui/DeveloperSwitches.h"
+#include "gui/GraphicsItem.h"
 #include "gui/PaintHelpers.h"
 
 #include "utils/Exception.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -29,6 +31,22 @@ class SceneLeaveEventAccess : public QEvent {
 public:
     QEventPrivate*& GetPrivate() { return d; }
 };
+
+// Whether the scene point lies in the item's shape and in the shapes of the
+// ancestors that clip it, as the scene's shape query decides.
+bool ShapeContains(const QGraphicsItem& item, const QPointF& scenePoint)
+{
+    if (!item.contains(item.mapFromScene(scenePoint))) {
+        return false;
+    }
+    for (const QGraphicsItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
+        if ((parent->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            && !parent->contains(parent->mapFromScene(scenePoint))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool IsRectEmpty(const QRectF& rect)
 {
@@ -56,6 +74,74 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     connect(&m_scene, &QGraphicsScene::changed, this, &SceneWidget::OnSceneChanged);
+}
+
+SceneWidget::~SceneWidget()
+{
+    // Items that outlive the widget must not reach back into it.
+    for (GraphicsItem* item : m_items) {
+        if (item) {
+            item->m_registryIndex = -1;
+        }
+    }
+}
+
+void SceneWidget::RegisterItem(GraphicsItem& item)
+{
+    item.m_registryIndex = static_cast<int>(m_items.size());
+    m_items.push_back(&item);
+}
+
+void SceneWidget::UnregisterItem(GraphicsItem& item)
+{
+    const int index = item.m_registryIndex;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
+        return;
+    }
+    item.m_registryIndex = -1;
+    if (m_updatingItems) {
+        m_items[index] = nullptr;
+        return;
+    }
+    // Swapped with the last: the order of the updates does not matter.
+    GraphicsItem* last = m_items.back();
+    m_items[index] = last;
+    last->m_registryIndex = index;
+    m_items.pop_back();
+}
+
+void SceneWidget::UpdateItems()
+{
+    m_updatingItems = true;
+    try {
+        // By index: an update may add items to the end.
+        for (std::size_t index = 0; index < m_items.size(); ++index) {
+            if (GraphicsItem* item = m_items[index]) {
+                item->OnTransformationChanged();
+            }
+        }
+    } catch (...) {
+        DropRemovedItems();
+        throw;
+    }
+    DropRemovedItems();
+}
+
+void SceneWidget::DropRemovedItems()
+{
+    m_updatingItems = false;
+    if (std::find(m_items.begin(), m_items.end(), nullptr) == m_items.end()) {
+        return;
+    }
+    std::vector<GraphicsItem*> items;
+    items.reserve(m_items.size());
+    for (GraphicsItem* item : m_items) {
+        if (item) {
+            item->m_registryIndex = static_cast<int>(items.size());
+            items.push_back(item);
+        }
+    }
+    m_items = std::move(items);
 }
 
 void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
@@ -158,6 +244,7 @@ void SceneWidget::UpdateTransform()
         m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
     update();
+    UpdateItems();
     Q_EMIT TransformationChanged();
 }
 
@@ -275,8 +362,10 @@ void SceneWidget::UpdateHoverCursor(const QPointF& scenePoint)
         setCursor(*m_modeCursor);
         return;
     }
-    for (QGraphicsItem* item : m_scene.items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
-        if (item->hasCursor()) {
+    // Bounding rectangles first: few items carry a cursor, and only theirs
+    // need the costly test against the shape.
+    for (QGraphicsItem* item : m_scene.items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        if (item->hasCursor() && ShapeContains(*item, scenePoint)) {
             setCursor(item->cursor());
             return;
         }

@@ -14,11 +14,14 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QGraphicsScene;
 class QMouseEvent;
 
 namespace hl::gui {
+
+class GraphicsItem;
 
 // The viewport of a graphical view: shows a scene through a view rectangle
 // (the scene area that fills the widget), zooms about points, scrolls, keeps
@@ -29,6 +32,7 @@ class SceneWidget : public QWidget, public Renderable {
 
 public:
     SceneWidget(QGraphicsScene& scene, QWidget* parent);
+    ~SceneWidget() override;
 
     const QRectF& GetViewRect() const { return m_viewRect; }
     const QRectF& GetDefaultViewRect() const { return m_defaultViewRect; }
@@ -108,6 +112,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The items sized by this widget's transform follow it directly, before
+    // TransformationChanged: a signal to each of many thousand items cost
+    // as much as their updates.
+    friend class GraphicsItem;
+    void RegisterItem(GraphicsItem& item);
+    void UnregisterItem(GraphicsItem& item);
+    void UpdateItems();
+    void DropRemovedItems();
+
     void UpdateTransform();
     void OnSceneChanged(const QList<QRectF>& rects);
     bool SendMouseEvent(QEvent::Type type, QMouseEvent* event);
@@ -138,6 +151,9 @@ private:
     Qt::KeyboardModifiers m_lastModifiers;
     QSizeF m_minimumSize {1.0 / 2147483647.0, 1.0 / 2147483647.0};
     WheelSteps m_wheelSteps;
+    // Null where an item left during an update of the items.
+    std::vector<GraphicsItem*> m_items;
+    bool m_updatingItems = false;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

@@ -24,7 +24,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QPainterPath>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QToolTip>
@@ -51,6 +53,17 @@ void SetTextWidth(QTextDocument& document, double width)
 {
     if (document.textWidth() != width) {
         document.setTextWidth(width);
+    }
+}
+
+// Without this a text layout drops its shaped glyphs after each use and
+// shapes the text again at every paint.
+void KeepShapedGlyphs(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextLayout* layout = block.layout()) {
+            layout->setCacheEnabled(true);
+        }
     }
 }
 
@@ -372,6 +385,7 @@ void TextBoxGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     } else {
         painter->translate(box.topLeft());
         SetTextWidth(*m_document, std::ceil(box.width()));
+        KeepShapedGlyphs(*m_document);
         m_document->drawContents(painter);
     }
     painter->restore();

@@ -1,6 +1,7 @@
 #include "gui/TimeLocationTaskLine.h"
 
 #include "gui/CalendarAxis.h"
+#include "gui/GraphicsItem.h"
 #include "gui/LocationAxis.h"
 #include "gui/ObjectNaming.h"
 #include "gui/PaintHelpers.h"
@@ -257,8 +258,25 @@ void TimeLocationTaskLine::BuildPath(
 void TimeLocationTaskLine::UpdateGeometry(
     const QTransform& viewTransform, std::optional<date::Date> start, double scale)
 {
+    // The path lies in scene units and the outlines are pixel widths mapped
+    // back: a scroll, which only moves the transform, changes neither.
+    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    const bool samePath = m_built && m_builtStart == start && m_builtScale == scale && m_builtInterval == interval;
+    if (samePath && HasSameScale(viewTransform, m_strokeTransform)) {
+        return;
+    }
+    m_strokeTransform = viewTransform;
+    if (samePath) {
+        StrokeOutlines(viewTransform);
+        return;
+    }
     BuildPath(viewTransform, start, scale);
     HL_ASSERT(!m_path.isEmpty());
+    m_built = true;
+    m_builtStart = start;
+    m_builtScale = scale;
+    m_builtInterval = interval;
+    m_paintPathMade = false;
     if (m_nonLinear) {
         m_labelPath = QPainterPath();
         for (int i = 0; i + 1 < m_path.elementCount(); i += 5) {
@@ -269,6 +287,11 @@ void TimeLocationTaskLine::UpdateGeometry(
     } else {
         m_labelPath = m_path;
     }
+    StrokeOutlines(viewTransform);
+}
+
+void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+{
     m_shape = StrokeLinePath(m_path, viewTransform, m_pen.widthF() + HIT_EXTRA);
     m_boundsPath = m_showMarkers
         ? StrokeLinePath(m_path, viewTransform,
@@ -316,15 +339,28 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
     }
 }
 
+const QPainterPath& TimeLocationTaskLine::GetPixelPath(const QTransform& transform) const
+{
+    // Repaints at one transform (hover, selection, other items moving) are
+    // far more frequent than new transforms.
+    if (!m_paintPathMade || transform != m_paintTransform) {
+        m_paintPath = transform.map(m_path);
+        m_paintTransform = transform;
+        m_paintPathMade = true;
+    }
+    return m_paintPath;
+}
+
 void TimeLocationTaskLine::Paint(QPainter* painter) const
 {
     const QTransform transform = painter->transform();
+    const QPainterPath& pixels = GetPixelPath(transform);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
     painter->setPen(m_pen);
     painter->setBrush(m_nonLinear ? m_brush : QBrush(Qt::NoBrush));
     painter->resetTransform();
-    painter->drawPath(transform.map(m_path));
+    painter->drawPath(pixels);
     if (m_showMarkers) {
         PaintMarkers(*painter, transform);
     }
@@ -334,7 +370,7 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
         painter->resetTransform();
         painter->setFont(m_font);
         painter->setPen(m_fontColor);
-        for (const QPolygonF& rectangle : transform.map(m_path).toSubpathPolygons()) {
+        for (const QPolygonF& rectangle : pixels.toSubpathPolygons()) {
             DrawFittedText(*painter, rectangle.boundingRect(), m_label, Qt::transparent, QColor(255, 255, 255, 230));
         }
         painter->restore();

@@ -65,6 +65,8 @@ public:
 
 private:
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
+    void StrokeOutlines(const QTransform& viewTransform);
+    const QPainterPath& GetPixelPath(const QTransform& transform) const;
     const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
@@ -92,6 +94,16 @@ private:
     // the line lives so that zooming does not ask the calendar again.
     mutable date::Interval m_periodInterval = date::Interval::Invalid;
     mutable std::vector<std::optional<std::vector<date::Period>>> m_periods;
+    // What the path and the outlines were last made from.
+    bool m_built = false;
+    std::optional<date::Date> m_builtStart;
+    double m_builtScale = 1.0;
+    date::Interval m_builtInterval = date::Interval::Invalid;
+    QTransform m_strokeTransform;
+    // The path in pixels at the last painted transform.
+    mutable QPainterPath m_paintPath;
+    mutable QTransform m_paintTransform;
+    mutable bool m_paintPathMade = false;
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the
