@@ -153,7 +153,8 @@ void NetworkManager::Watch(QNetworkReply* reply, const QObject* receiver, ReplyH
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, receiver,
+    const auto answered = std::make_shared<QMetaObject::Connection>();
+    *answered = connect(reply, &QNetworkReply::finished, receiver,
         [reply, handler = std::move(handler), throwOnError, onFailure = std::move(onFailure)] {
         reply->deleteLater();
         QString error;
@@ -184,6 +185,14 @@ void NetworkManager::Watch(QNetworkReply* reply, const QObject* receiver, ReplyH
         if (handler) {
             handler(reply->readAll());
         }
+    });
+    // Once the receiver is gone (a dialog closed at its time limit) nobody
+    // waits for the answer: the request stops, instead of running on and
+    // being tried again in the background.
+    connect(receiver, &QObject::destroyed, reply, [reply, answered] {
+        QObject::disconnect(*answered);
+        reply->abort();
+        reply->deleteLater();
     });
 }
 

@@ -9,11 +9,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace hl::gui::test {
@@ -82,6 +84,25 @@ TEST_F(NetworkManagerTest, GetHandsTheBodyToTheCallback)
         [&](const QByteArray& reply) { body = reply; }, true);
     ASSERT_TRUE(RunEventsUntil([&] { return !body.isEmpty(); }));
     EXPECT_EQ(body, "the body");
+}
+
+// A receiver that goes before its answer (a dialog closed at its time limit)
+// stops the request: nothing keeps it running, or retries it, afterwards.
+TEST_F(NetworkManagerTest, AReceiverGoneBeforeTheAnswerStopsItsRequest)
+{
+    LoopbackFeedServer stalled([](const QString&) { return Answer {200, "text/plain", {}, true}; });
+    auto receiver = std::make_unique<QObject>();
+    bool called = false;
+    NetworkManager& manager = NetworkManager::GetInstance();
+    manager.Get(stalled.GetBaseAddress() + "stall", receiver.get(),
+        [&](const QByteArray&) { called = true; }, [&](const QString&) { called = true; });
+    ASSERT_EQ(manager.findChildren<QNetworkReply*>().size(), 1);
+    receiver.reset();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return manager.findChildren<QNetworkReply*>().isEmpty();
+    }));
+    EXPECT_FALSE(called);
 }
 
 TEST_F(NetworkManagerTest, FailingGetLogsWithoutItsQueryAndNeverCallsBack)
