@@ -64,11 +64,19 @@ void PolygonGraphicsItem::ClearInsertMarker()
 void PolygonGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 {
     GraphicsObjectItem::UpdateGeometry(viewTransform);
+    m_pixelPolygon = viewTransform.map(m_points);
+    // Area and outline band are in scene units; stroking thousands of
+    // outlines again on every scroll step made panning a map stall.
+    if (m_shapeMade && m_shapePoints == m_points && HasSameScale(viewTransform, m_shapeTransform)) {
+        return;
+    }
+    m_shapeMade = true;
+    m_shapePoints = m_points;
+    m_shapeTransform = viewTransform;
     m_area = QPainterPath();
     m_area.addPolygon(m_points);
     m_area.closeSubpath();
     m_area.setFillRule(Qt::OddEvenFill);
-    m_pixelPolygon = viewTransform.map(m_points);
     QPainterPath ring;
     ring.addPolygon(m_pixelPolygon);
     ring.closeSubpath();

@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 namespace hl::presentation {
 class Polygon;
@@ -55,6 +56,11 @@ private:
     int m_insertIndex = -1;
     QPainterPath m_outline;
     QPainterPath m_area;
+    // What the area and outline were made from: a scroll, which only moves
+    // the transform, leaves both as they are.
+    QPolygonF m_shapePoints;
+    QTransform m_shapeTransform;
+    bool m_shapeMade = false;
 };
 
 } // namespace hl::gui

@@ -213,6 +213,9 @@ TEST_F(WmsWidgetTest, ServerFailuresKeepThePanel)
     EXPECT_EQ(layer->url(), url);
     EXPECT_EQ(SelectedNames(widget), QStringList {"a"});
 
+    // This server answers at once: a generous limit keeps a loaded machine
+    // from timing out before the answer is read.
+    hl::gui::GetApplicationSettings().mapRequestLimitMs = 10000;
     LoopbackFeedServer broken(QByteArray("this is no xml"));
     widget.GetUrlEdit()->setText(broken.GetBaseAddress() + "wms");
     try {
