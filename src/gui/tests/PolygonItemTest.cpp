@@ -155,6 +155,28 @@ TEST_F(PolygonItemTest, TheOutlineBandAndTheFillAreHit)
     EXPECT_TRUE(ItemOf<PolygonGraphicsItem>(big)->contains(QPointF(0.45, 0.45))) << "inside the fill";
 }
 
+// The outline band is kept while the view only scrolls and made again when
+// the scale changes: hits stay a few pixels wide either way.
+TEST_F(PolygonItemTest, TheOutlineBandFollowsScrollsAndZooms)
+{
+    Polygon* polygon = AddPolygon({{0.2, 0.2}, {0.6, 0.2}, {0.4, 0.21}});
+    auto* item = ItemOf<PolygonGraphicsItem>(polygon);
+    ASSERT_NE(item, nullptr);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const auto expectBand = [&](const char* when) {
+        EXPECT_TRUE(item->contains(item->mapFromScene(Scene(Pixel({0.4, 0.2}) + QPointF(0.0, -4.0))))) << when;
+        EXPECT_FALSE(item->contains(item->mapFromScene(Scene(Pixel({0.4, 0.2}) + QPointF(0.0, -6.0))))) << when;
+    };
+    for (int step = 0; step < 3; ++step) {
+        sceneWidget.Scroll(QPointF(0.01, 0.02));
+    }
+    expectBand("after scrolls");
+    sceneWidget.ZoomAtCenter(true, 2.0);
+    expectBand("after a zoom");
+    sceneWidget.Scroll(QPointF(-0.03, 0.0));
+    expectBand("after a zoom and a scroll");
+}
+
 TEST_F(PolygonItemTest, ASelfCrossingPolygonFillsOddEven)
 {
     // A five-pointed star drawn in one stroke: its centre is covered twice.
