@@ -4,6 +4,8 @@
 #include "gui/StandardItemModel.h"
 #include "gui/ValueTypes.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,13 @@ protected:
                 model.setData(model.index(r, c), rows[r][c]);
             }
         }
+    }
+
+    static QVariant Tree(const char* text)
+    {
+        HierarchyItem item;
+        item.text = QString::fromUtf8(text);
+        return QVariant::fromValue(item);
     }
 
     static QStringList Column(const StandardItemModel& model, int column)
@@ -278,28 +287,39 @@ TEST_F(StandardItemModelTest, SortByColumnMatchesTheOrderOfTheCellValues)
         {"doubles", {QVariant(1.5), QVariant(-0.25), QVariant(1.5), QVariant(1e300), QVariant(0.0)}},
         {"mixed types and empty cells",
             {QVariant("10"), QVariant(9), QVariant(), QVariant(2.5), QVariant("x"), QVariant(9.0), QVariant()}},
+        {"tree cells by case, digits and accents, some missing",
+            {Tree("Cut 10"), Tree("cut 9"), QVariant(), Tree("Cut 9"), Tree(""), Tree("\u00c4nd"), Tree("and"),
+                QVariant(), Tree("B"), Tree("a"), Tree("A 2"), Tree("a 10")}},
     };
-    for (const SortCase& sortCase : cases) {
-        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-            SCOPED_TRACE(std::string(sortCase.name) + (order == Qt::AscendingOrder ? " ascending" : " descending"));
-            const auto build = [&sortCase](StandardItemModel& model) {
-                const int rows = static_cast<int>(sortCase.values.size());
-                model.SetRowCount(rows);
-                model.SetColumnCount(2);
-                for (int r = 0; r < rows; ++r) {
-                    if (sortCase.values[r].isValid()) {
-                        model.setData(model.index(r, 0), sortCase.values[r]);
+    // Tree cells order by the collator, which follows the locale.
+    const QLocale previous;
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+             QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const SortCase& sortCase : cases) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                SCOPED_TRACE(locale.name().toStdString() + " " + sortCase.name
+                    + (order == Qt::AscendingOrder ? " ascending" : " descending"));
+                const auto build = [&sortCase](StandardItemModel& model) {
+                    const int rows = static_cast<int>(sortCase.values.size());
+                    model.SetRowCount(rows);
+                    model.SetColumnCount(2);
+                    for (int r = 0; r < rows; ++r) {
+                        if (sortCase.values[r].isValid()) {
+                            model.setData(model.index(r, 0), sortCase.values[r]);
+                        }
+                        model.setData(model.index(r, 1), QStringLiteral("row %1").arg(r));
                     }
-                    model.setData(model.index(r, 1), QStringLiteral("row %1").arg(r));
-                }
-            };
-            StandardItemModel byColumn;
-            build(byColumn);
-            byColumn.Sort(0, order, {});
-            StandardItemModel byValues;
-            build(byValues);
-            byValues.Sort(byValues.DefaultRowComparator(0, order, Qt::DisplayRole), {});
-            EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+                };
+                StandardItemModel byColumn;
+                build(byColumn);
+                byColumn.Sort(0, order, {});
+                StandardItemModel byValues;
+                build(byValues);
+                byValues.Sort(byValues.DefaultRowComparator(0, order, Qt::DisplayRole), {});
+                EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+            }
         }
     }
 }
