@@ -242,6 +242,7 @@ void StandardItemModel::PlaceHeaderItem(
     if (item) {
         item->m_model = this;
         item->m_cellIndex = -1;
+        item->m_headerSection = section;
         ItemChanged(*item);
     } else {
         Q_EMIT headerDataChanged(orientation, section, section);
@@ -290,6 +291,20 @@ void StandardItemModel::ItemChanged(const StandardItem& item)
         return;
     }
     HL_ASSERT(!item.IsChildOf(*m_rootItem));
+    // A header filled section by section would otherwise be searched once
+    // per section: quadratic in the rows.
+    const auto placedAt = [&item](const std::vector<StandardItem*>& items) {
+        const int section = item.m_headerSection;
+        return section >= 0 && section < static_cast<int>(items.size()) && items[static_cast<std::size_t>(section)] == &item;
+    };
+    if (placedAt(m_horizontalHeaderItems)) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, item.m_headerSection, item.m_headerSection);
+        return;
+    }
+    if (placedAt(m_verticalHeaderItems)) {
+        Q_EMIT headerDataChanged(Qt::Vertical, item.m_headerSection, item.m_headerSection);
+        return;
+    }
     auto found = std::find(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item);
     if (found != m_horizontalHeaderItems.end()) {
         const int section = static_cast<int>(found - m_horizontalHeaderItems.begin());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace hl::gui {
@@ -144,6 +145,40 @@ TEST_F(StandardItemModelTest, HeaderItemsAndLabels)
     EXPECT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), "row");
     EXPECT_EQ(model.headerData(3, Qt::Vertical).toInt(), 4);
+}
+
+// A changed header item reports the section it is at now, also after rows
+// or columns inserted or removed before it moved it.
+TEST_F(StandardItemModelTest, ChangedHeaderItemReportsItsCurrentSection)
+{
+    StandardItemModel model;
+    model.SetRowCount(4);
+    model.SetColumnCount(3);
+    auto* rowHeader = new StandardItem;
+    model.SetVerticalHeaderItem(2, rowHeader);
+    auto* columnHeader = new StandardItem;
+    model.SetHorizontalHeaderItem(1, columnHeader);
+    qRegisterMetaType<Qt::Orientation>();
+    QSignalSpy spy(&model, &QAbstractItemModel::headerDataChanged);
+    const auto lastChange = [&spy] {
+        const QList<QVariant> arguments = spy.takeLast();
+        spy.clear();
+        return std::make_tuple(arguments[0].value<Qt::Orientation>(), arguments[1].toInt(), arguments[2].toInt());
+    };
+    rowHeader->SetData(QStringLiteral("r"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Vertical, 2, 2));
+    columnHeader->SetData(QStringLiteral("c"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Horizontal, 1, 1));
+    model.insertRows(0, 3);
+    model.insertColumns(0, 1);
+    rowHeader->SetData(QStringLiteral("r2"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Vertical, 5, 5));
+    columnHeader->SetData(QStringLiteral("c2"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Horizontal, 2, 2));
+    model.removeRows(0, 4);
+    rowHeader->SetData(QStringLiteral("r3"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Vertical, 1, 1));
+    EXPECT_EQ(model.headerData(1, Qt::Vertical).toString(), "r3");
 }
 
 TEST_F(StandardItemModelTest, RowHierarchy)
