@@ -89,6 +89,9 @@ private:
     std::vector<std::pair<int, QVariant>> m_values;
     StandardItemModel* m_model = nullptr;
     int m_cellIndex = -1;
+    // The header section the item was placed at; rows or columns inserted or
+    // removed since may have moved it.
+    int m_headerSection = -1;
 };
 
 } // namespace hl::gui

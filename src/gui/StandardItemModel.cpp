@@ -1,5 +1,6 @@
 #include "gui/StandardItemModel.h"
 
+#include "gui/Collator.h"
 #include "gui/NumberText.h"
 #include "gui/StandardItem.h"
 #include "gui/ValueTypes.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <stack>
 #include <stdexcept>
 
@@ -22,6 +24,45 @@ namespace {
 QString SearchText(const QVariant& value, const QLocale& locale)
 {
     return ToString(value, locale, OptionMap(), nullptr, QString());
+}
+
+struct CaseInsensitiveLess {
+    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+
+struct SortKeyLess {
+    bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const { return a.compare(b) < 0; }
+};
+
+// A missing key orders before every key.
+template <class Less>
+struct MissingFirstLess {
+    Less less;
+
+    template <class Key>
+    bool operator()(const std::optional<Key>& a, const std::optional<Key>& b) const
+    {
+        if (!a || !b) {
+            return !a && b;
+        }
+        return less(*a, *b);
+    }
+};
+
+// The key of each row's tree cell; none where the row has no tree cell.
+template <class MakeKey>
+auto MakeTreeCellKeys(const std::vector<QVariant>& values, MakeKey makeKey)
+{
+    std::vector<std::optional<decltype(makeKey(QString()))>> keys;
+    keys.reserve(values.size());
+    for (const QVariant& value : values) {
+        if (value.isValid()) {
+            keys.emplace_back(makeKey(value.value<HierarchyItem>().text));
+        } else {
+            keys.emplace_back();
+        }
+    }
+    return keys;
 }
 
 void RequireNonNegative(int position, const char* what)
@@ -201,6 +242,7 @@ void StandardItemModel::PlaceHeaderItem(
     if (item) {
         item->m_model = this;
         item->m_cellIndex = -1;
+        item->m_headerSection = section;
         ItemChanged(*item);
     } else {
         Q_EMIT headerDataChanged(orientation, section, section);
@@ -249,6 +291,20 @@ void StandardItemModel::ItemChanged(const StandardItem& item)
         return;
     }
     HL_ASSERT(!item.IsChildOf(*m_rootItem));
+    // A header filled section by section would otherwise be searched once
+    // per section: quadratic in the rows.
+    const auto placedAt = [&item](const std::vector<StandardItem*>& items) {
+        const int section = item.m_headerSection;
+        return section >= 0 && section < static_cast<int>(items.size()) && items[static_cast<std::size_t>(section)] == &item;
+    };
+    if (placedAt(m_horizontalHeaderItems)) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, item.m_headerSection, item.m_headerSection);
+        return;
+    }
+    if (placedAt(m_verticalHeaderItems)) {
+        Q_EMIT headerDataChanged(Qt::Vertical, item.m_headerSection, item.m_headerSection);
+        return;
+    }
     auto found = std::find(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item);
     if (found != m_horizontalHeaderItems.end()) {
         const int section = static_cast<int>(found - m_horizontalHeaderItems.begin());
@@ -424,12 +480,16 @@ std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
     std::vector<QVariant> values(static_cast<std::size_t>(std::max(m_rows, 0)));
     bool allIntegers = true;
     bool allTexts = true;
+    bool allHierarchyItems = true;
+    const int hierarchyType = qMetaTypeId<HierarchyItem>();
     for (int row = 0; row < m_rows; ++row) {
         QVariant& value = values[static_cast<std::size_t>(row)];
         value = data(index(row, column), role);
         const int type = value.userType();
         allIntegers = allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
         allTexts = allTexts && type == QMetaType::QString;
+        // A row without a tree cell compares before every tree cell.
+        allHierarchyItems = allHierarchyItems && (type == hierarchyType || type == QMetaType::UnknownType);
     }
     const bool descending = order == Qt::DescendingOrder;
     const auto ordered = [descending](auto keys, auto less) -> std::function<bool(int, int)> {
@@ -455,8 +515,21 @@ std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
         for (const QVariant& value : values) {
             keys.push_back(value.toString());
         }
-        return ordered(std::move(keys),
-            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        return ordered(std::move(keys), CaseInsensitiveLess());
+    }
+    if (allHierarchyItems) {
+        // Tree cells order by their text as the collator orders it. A
+        // collation key per row compares the same without redoing the
+        // collator's work, except in the C locale, where the collator ignores
+        // case and its keys do not.
+        const Collator collator;
+        const QCollator& textOrder = collator.GetCollator();
+        if (textOrder.locale().language() == QLocale::C) {
+            return ordered(MakeTreeCellKeys(values, [](const QString& text) { return text; }),
+                MissingFirstLess<CaseInsensitiveLess>());
+        }
+        return ordered(MakeTreeCellKeys(values, [&textOrder](const QString& text) { return textOrder.sortKey(text); }),
+            MissingFirstLess<SortKeyLess>());
     }
     return ordered(std::move(values), [](const QVariant& a, const QVariant& b) { return a < b; });
 }

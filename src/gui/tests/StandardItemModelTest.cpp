@@ -4,12 +4,15 @@
 #include "gui/StandardItemModel.h"
 #include "gui/ValueTypes.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace hl::gui {
@@ -37,6 +40,13 @@ protected:
                 model.setData(model.index(r, c), rows[r][c]);
             }
         }
+    }
+
+    static QVariant Tree(const char* text)
+    {
+        HierarchyItem item;
+        item.text = QString::fromUtf8(text);
+        return QVariant::fromValue(item);
     }
 
     static QStringList Column(const StandardItemModel& model, int column)
@@ -135,6 +145,40 @@ TEST_F(StandardItemModelTest, HeaderItemsAndLabels)
     EXPECT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), "row");
     EXPECT_EQ(model.headerData(3, Qt::Vertical).toInt(), 4);
+}
+
+// A changed header item reports the section it is at now, also after rows
+// or columns inserted or removed before it moved it.
+TEST_F(StandardItemModelTest, ChangedHeaderItemReportsItsCurrentSection)
+{
+    StandardItemModel model;
+    model.SetRowCount(4);
+    model.SetColumnCount(3);
+    auto* rowHeader = new StandardItem;
+    model.SetVerticalHeaderItem(2, rowHeader);
+    auto* columnHeader = new StandardItem;
+    model.SetHorizontalHeaderItem(1, columnHeader);
+    qRegisterMetaType<Qt::Orientation>();
+    QSignalSpy spy(&model, &QAbstractItemModel::headerDataChanged);
+    const auto lastChange = [&spy] {
+        const QList<QVariant> arguments = spy.takeLast();
+        spy.clear();
+        return std::make_tuple(arguments[0].value<Qt::Orientation>(), arguments[1].toInt(), arguments[2].toInt());
+    };
+    rowHeader->SetData(QStringLiteral("r"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Vertical, 2, 2));
+    columnHeader->SetData(QStringLiteral("c"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Horizontal, 1, 1));
+    model.insertRows(0, 3);
+    model.insertColumns(0, 1);
+    rowHeader->SetData(QStringLiteral("r2"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Vertical, 5, 5));
+    columnHeader->SetData(QStringLiteral("c2"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Horizontal, 2, 2));
+    model.removeRows(0, 4);
+    rowHeader->SetData(QStringLiteral("r3"), Qt::DisplayRole);
+    EXPECT_EQ(lastChange(), std::make_tuple(Qt::Vertical, 1, 1));
+    EXPECT_EQ(model.headerData(1, Qt::Vertical).toString(), "r3");
 }
 
 TEST_F(StandardItemModelTest, RowHierarchy)
@@ -278,28 +322,39 @@ TEST_F(StandardItemModelTest, SortByColumnMatchesTheOrderOfTheCellValues)
         {"doubles", {QVariant(1.5), QVariant(-0.25), QVariant(1.5), QVariant(1e300), QVariant(0.0)}},
         {"mixed types and empty cells",
             {QVariant("10"), QVariant(9), QVariant(), QVariant(2.5), QVariant("x"), QVariant(9.0), QVariant()}},
+        {"tree cells by case, digits and accents, some missing",
+            {Tree("Cut 10"), Tree("cut 9"), QVariant(), Tree("Cut 9"), Tree(""), Tree("\u00c4nd"), Tree("and"),
+                QVariant(), Tree("B"), Tree("a"), Tree("A 2"), Tree("a 10")}},
     };
-    for (const SortCase& sortCase : cases) {
-        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-            SCOPED_TRACE(std::string(sortCase.name) + (order == Qt::AscendingOrder ? " ascending" : " descending"));
-            const auto build = [&sortCase](StandardItemModel& model) {
-                const int rows = static_cast<int>(sortCase.values.size());
-                model.SetRowCount(rows);
-                model.SetColumnCount(2);
-                for (int r = 0; r < rows; ++r) {
-                    if (sortCase.values[r].isValid()) {
-                        model.setData(model.index(r, 0), sortCase.values[r]);
+    // Tree cells order by the collator, which follows the locale.
+    const QLocale previous;
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+             QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const SortCase& sortCase : cases) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                SCOPED_TRACE(locale.name().toStdString() + " " + sortCase.name
+                    + (order == Qt::AscendingOrder ? " ascending" : " descending"));
+                const auto build = [&sortCase](StandardItemModel& model) {
+                    const int rows = static_cast<int>(sortCase.values.size());
+                    model.SetRowCount(rows);
+                    model.SetColumnCount(2);
+                    for (int r = 0; r < rows; ++r) {
+                        if (sortCase.values[r].isValid()) {
+                            model.setData(model.index(r, 0), sortCase.values[r]);
+                        }
+                        model.setData(model.index(r, 1), QStringLiteral("row %1").arg(r));
                     }
-                    model.setData(model.index(r, 1), QStringLiteral("row %1").arg(r));
-                }
-            };
-            StandardItemModel byColumn;
-            build(byColumn);
-            byColumn.Sort(0, order, {});
-            StandardItemModel byValues;
-            build(byValues);
-            byValues.Sort(byValues.DefaultRowComparator(0, order, Qt::DisplayRole), {});
-            EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+                };
+                StandardItemModel byColumn;
+                build(byColumn);
+                byColumn.Sort(0, order, {});
+                StandardItemModel byValues;
+                build(byValues);
+                byValues.Sort(byValues.DefaultRowComparator(0, order, Qt::DisplayRole), {});
+                EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+            }
         }
     }
 }
