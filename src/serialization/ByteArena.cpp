@@ -133,7 +133,13 @@ std::uint8_t* ByteArena::Allocate(std::uint64_t size)
 
 void ByteArena::Rewind() noexcept
 {
-    m_ids.clear();
+    // clear() wipes the whole bucket array: once one large object grew it,
+    // every small object stored after it would pay for that again.
+    if (m_ids.bucket_count() > 64 && m_ids.bucket_count() > 8 * m_ids.size()) {
+        std::unordered_set<std::string>().swap(m_ids);
+    } else {
+        m_ids.clear();
+    }
     if (m_blockCount <= 1) {
         m_next = m_blockStart;
         return;
