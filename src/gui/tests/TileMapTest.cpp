@@ -5,6 +5,7 @@
 #include "MapTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/ApplicationSettings.h"
 #include "gui/ErrorImage.h"
 #include "gui/SlippyMap.h"
 #include "gui/TileMapProvider.h"
@@ -263,10 +264,13 @@ TEST_F(TileMapProviderTest, RefusedTileIsDrawnAsErrorWhileTheOthersShow)
     TileServer server;
     server.SetMissing(QStringLiteral("/1/0/0.png"));
     TileMapProvider provider(std::make_unique<XyzClient>(server.GetTemplate(), 256, 256, 1, 1, QStringList()));
+    // A limit far above what the render may take: the refused tile must not
+    // make it wait for the limit, however loaded the machine is.
+    GetApplicationSettings().mapRequestLimitMs = 60000;
     QElapsedTimer timer;
     timer.start();
     const QImage image = RenderOnWorker(provider, World(), ViewOf(World(), 512));
-    EXPECT_LT(timer.elapsed(), 1200);
+    EXPECT_LT(timer.elapsed(), 30000);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_NE(image.pixelColor(500, 500), QColor(Qt::red));
