@@ -8,16 +8,13 @@
 // rebuilt view 500 ms, sorting 100,000 rows 200 ms.
 
 #include "GraphicalViewBenchLoops.h"
-#include "GuiBenchApplication.h"
+#include "SampleBenchDocument.h"
 
 #include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
-#include "gui/Document.h"
-#include "gui/DocumentViewManager.h"
 #include "gui/GanttView.h"
 #include "gui/GraphicalViewTable.h"
 #include "gui/SceneWidget.h"
-#include "gui/Transaction.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -43,14 +40,7 @@ using hl::date::TimeDuration;
 
 struct GanttBenchSetup {
     GanttBenchSetup(int tasks, bool gantt)
-    {
-        hl::gui::bench::EnsureGuiBenchApplication();
-        document = std::make_unique<hl::gui::Document>(QString(), false);
-        hl::gui::SetCurrentDocument(document.get());
-        {
-            const auto transaction = hl::gui::StartTransaction();
-            hl::domain::Project& project = *hl::gui::GetProject();
-            sample = hl::domain::test::BuildSampleProject(project);
+        : plan([tasks](hl::domain::Project& project, hl::domain::test::SampleProject&) {
             // Summaries of ten tasks each, a few days long, a few a day.
             hl::domain::Task* summary = nullptr;
             for (int index = 0; index < tasks; ++index) {
@@ -66,27 +56,18 @@ struct GanttBenchSetup {
             settings->SetProperty("calendarAxisTopInterval", hl::presentation::CalendarAxisInterval::None);
             settings->SetProperty("calendarAxisMidInterval", hl::presentation::CalendarAxisInterval::Month);
             settings->SetProperty("calendarAxisBottomInterval", hl::presentation::CalendarAxisInterval::Day);
-            transaction->Commit(QStringLiteral("Bench tasks"));
-        }
-        manager = std::make_unique<hl::gui::DocumentViewManager>();
-        view = gantt ? std::make_unique<hl::gui::GanttView>(*manager)
-                     : std::make_unique<hl::gui::ObjectGridView>(*manager, hl::domain::Task::ClassId());
+        })
+    {
+        view = gantt ? std::make_unique<hl::gui::GanttView>(*plan.manager)
+                     : std::make_unique<hl::gui::ObjectGridView>(*plan.manager, hl::domain::Task::ClassId());
         view->resize(1400, 800);
         view->show();
         QCoreApplication::processEvents();
         view->Update();
         QCoreApplication::processEvents();
     }
-    ~GanttBenchSetup()
-    {
-        view.reset();
-        manager.reset();
-        hl::gui::SetCurrentDocument(nullptr);
-    }
 
-    std::unique_ptr<hl::gui::Document> document;
-    hl::domain::test::SampleProject sample;
-    std::unique_ptr<hl::gui::DocumentViewManager> manager;
+    hl::gui::bench::SampleBenchDocument plan;
     std::unique_ptr<hl::gui::ObjectGridView> view;
 };
 

@@ -8,18 +8,15 @@
 // haul-mode move over 5,000 tasks 5 ms, the dialog's refresh 50 ms.
 
 #include "GraphicalViewBenchLoops.h"
-#include "GuiBenchApplication.h"
+#include "SampleBenchDocument.h"
 
 #include "gui/Accessors.h"
 #include "gui/AddHaulDialog.h"
-#include "gui/Document.h"
-#include "gui/DocumentViewManager.h"
 #include "gui/HaulInputHandler.h"
 #include "gui/MassHaulTask.h"
 #include "gui/MassHaulView.h"
 #include "gui/NumberEdit.h"
 #include "gui/SceneWidget.h"
-#include "gui/Transaction.h"
 
 #include "domain/Haul.h"
 #include "domain/Project.h"
@@ -39,14 +36,7 @@ namespace {
 
 struct MassHaulBenchSetup {
     MassHaulBenchSetup(int tasks, int hauls)
-    {
-        hl::gui::bench::EnsureGuiBenchApplication();
-        document = std::make_unique<hl::gui::Document>(QString(), false);
-        hl::gui::SetCurrentDocument(document.get());
-        {
-            const auto transaction = hl::gui::StartTransaction();
-            hl::domain::Project& project = *hl::gui::GetProject();
-            sample = hl::domain::test::BuildSampleProject(project);
+        : plan([&](hl::domain::Project& project, hl::domain::test::SampleProject& sample) {
             for (int index = 0; index < tasks; ++index) {
                 const double from = (index * 37) % 900;
                 hl::domain::Material& material = index % 2 == 0 ? *sample.rock : *sample.fill;
@@ -62,22 +52,15 @@ struct MassHaulBenchSetup {
                     d0 + 50.0, d0 + 100.0, 10.0, *sample.rock, nullptr, 100.0 * (index % 40),
                     hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(), false);
             }
-            transaction->Commit(QStringLiteral("Bench tasks"));
-        }
-        manager = std::make_unique<hl::gui::DocumentViewManager>();
-        view = std::make_unique<hl::gui::MassHaulView>(*manager);
+        })
+    {
+        view = std::make_unique<hl::gui::MassHaulView>(*plan.manager);
         view->resize(1200, 800);
         view->show();
         QCoreApplication::processEvents();
         view->Update();
         QCoreApplication::processEvents();
         view->GetScene().items(QPointF(0.0, 0.0));
-    }
-    ~MassHaulBenchSetup()
-    {
-        view.reset();
-        manager.reset();
-        hl::gui::SetCurrentDocument(nullptr);
     }
 
     void SendMouse(QEvent::Type type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -98,11 +81,10 @@ struct MassHaulBenchSetup {
         return {};
     }
 
-    std::unique_ptr<hl::gui::Document> document;
-    hl::domain::test::SampleProject sample;
+    // Filled while the plan is made, so declared before it.
     std::vector<hl::domain::Task*> cuts;
     std::vector<hl::domain::Task*> fills;
-    std::unique_ptr<hl::gui::DocumentViewManager> manager;
+    hl::gui::bench::SampleBenchDocument plan;
     std::unique_ptr<hl::gui::MassHaulView> view;
 };
 

@@ -8,16 +8,13 @@
 // a zoom step over 5,000 lines 100 ms; a scroll step without a stall.
 
 #include "GraphicalViewBenchLoops.h"
-#include "GuiBenchApplication.h"
+#include "SampleBenchDocument.h"
 
 #include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
-#include "gui/Document.h"
-#include "gui/DocumentViewManager.h"
 #include "gui/SceneWidget.h"
 #include "gui/TimeLocationTask.h"
 #include "gui/TimeLocationView.h"
-#include "gui/Transaction.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -42,14 +39,7 @@ using hl::date::TimeDuration;
 
 struct TimeLocationBenchSetup {
     explicit TimeLocationBenchSetup(int tasks)
-    {
-        hl::gui::bench::EnsureGuiBenchApplication();
-        document = std::make_unique<hl::gui::Document>(QString(), false);
-        hl::gui::SetCurrentDocument(document.get());
-        {
-            const auto transaction = hl::gui::StartTransaction();
-            hl::domain::Project& project = *hl::gui::GetProject();
-            sample = hl::domain::test::BuildSampleProject(project);
+        : plan([tasks](hl::domain::Project& project, hl::domain::test::SampleProject& sample) {
             // Tasks of two to five days, a few a day, spread over the road.
             for (int index = 0; index < tasks; ++index) {
                 const double from = (index * 37) % 900;
@@ -62,10 +52,9 @@ struct TimeLocationBenchSetup {
             settings->SetProperty("calendarAxisTopInterval", hl::presentation::CalendarAxisInterval::None);
             settings->SetProperty("calendarAxisMidInterval", hl::presentation::CalendarAxisInterval::Month);
             settings->SetProperty("calendarAxisBottomInterval", hl::presentation::CalendarAxisInterval::Day);
-            transaction->Commit(QStringLiteral("Bench tasks"));
-        }
-        manager = std::make_unique<hl::gui::DocumentViewManager>();
-        view = std::make_unique<hl::gui::TimeLocationView>(*manager);
+        })
+    {
+        view = std::make_unique<hl::gui::TimeLocationView>(*plan.manager);
         view->resize(1200, 800);
         view->show();
         QCoreApplication::processEvents();
@@ -73,12 +62,6 @@ struct TimeLocationBenchSetup {
         ShowDays(60.0);
         // The scene's item index is built at its first query.
         view->GetScene().items(QPointF(0.0, 0.0));
-    }
-    ~TimeLocationBenchSetup()
-    {
-        view.reset();
-        manager.reset();
-        hl::gui::SetCurrentDocument(nullptr);
     }
 
     void ShowDays(double days, double offsetDays = 0.0)
@@ -98,9 +81,7 @@ struct TimeLocationBenchSetup {
         QApplication::sendEvent(&widget, &event);
     }
 
-    std::unique_ptr<hl::gui::Document> document;
-    hl::domain::test::SampleProject sample;
-    std::unique_ptr<hl::gui::DocumentViewManager> manager;
+    hl::gui::bench::SampleBenchDocument plan;
     std::unique_ptr<hl::gui::TimeLocationView> view;
 };
 
@@ -154,7 +135,7 @@ BENCHMARK(BM_TimeLocationWheelScroll)->Arg(10000)->Unit(benchmark::kMillisecond)
 void BM_TimeLocationDragStep(benchmark::State& state)
 {
     TimeLocationBenchSetup setup(static_cast<int>(state.range(0)));
-    const std::vector<hl::domain::Task*> tasks = setup.sample.road->GetProject().GetTasks();
+    const std::vector<hl::domain::Task*> tasks = setup.plan.sample.road->GetProject().GetTasks();
     setup.view->Select({tasks[2], tasks[3], tasks[4]});
     // The task's line, not its label.
     const hl::gui::TimeLocationTask* item = nullptr;

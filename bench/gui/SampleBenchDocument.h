@@ -1,0 +1,54 @@
+#pragma once
+
+// A document made current for a view benchmark: the sample plan plus what
+// the benchmark adds, committed in one step, and the manager its views are
+// made with. Views made with the manager must go before this object.
+
+#include "GuiBenchApplication.h"
+
+#include "gui/Accessors.h"
+#include "gui/Document.h"
+#include "gui/DocumentViewManager.h"
+#include "gui/Transaction.h"
+
+#include "domain/Project.h"
+#include "domain/tests/SampleProject.h"
+
+#include <memory>
+
+namespace hl::gui::bench {
+
+class SampleBenchDocument {
+public:
+    // `fill(project, sample)` adds the benchmark's objects in the transaction.
+    template <class Fill>
+    explicit SampleBenchDocument(Fill&& fill)
+    {
+        EnsureGuiBenchApplication();
+        m_document = std::make_unique<Document>(QString(), false);
+        SetCurrentDocument(m_document.get());
+        {
+            const auto transaction = StartTransaction();
+            domain::Project& project = *GetProject();
+            sample = domain::test::BuildSampleProject(project);
+            fill(project, sample);
+            transaction->Commit(QStringLiteral("Bench tasks"));
+        }
+        manager = std::make_unique<DocumentViewManager>();
+    }
+    ~SampleBenchDocument()
+    {
+        manager.reset();
+        SetCurrentDocument(nullptr);
+    }
+    SampleBenchDocument(const SampleBenchDocument&) = delete;
+    SampleBenchDocument& operator=(const SampleBenchDocument&) = delete;
+
+    domain::test::SampleProject sample;
+    std::unique_ptr<DocumentViewManager> manager;
+
+private:
+    std::unique_ptr<Document> m_document;
+};
+
+} // namespace hl::gui::bench
