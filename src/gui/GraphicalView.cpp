@@ -200,6 +200,9 @@ void GraphicalView::Build(int features)
 
 GraphicalView::~GraphicalView()
 {
+    for (const QPointer<InputHandler>& released : m_releasedHandlers) {
+        delete released.data();
+    }
     m_panHandler.reset();
     m_inputHandler.reset();
     m_itemObjects.clear();
@@ -232,6 +235,8 @@ void GraphicalView::ReleaseHandler(std::unique_ptr<InputHandler> handler)
     if (m_handlerDepth > 0) {
         // The handler is still on the stack (a modal dialog it opened may
         // be rebuilding the views): it goes once the event loop is back.
+        std::erase_if(m_releasedHandlers, [](const QPointer<InputHandler>& released) { return released.isNull(); });
+        m_releasedHandlers.emplace_back(handler.get());
         handler.release()->deleteLater();
     }
 }

@@ -8,6 +8,7 @@
 #include "date/Date.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class QGraphicsItem;
 class QGraphicsScene;
@@ -302,6 +304,9 @@ private:
     // opened from it keeps it there); a handler replaced meanwhile is
     // deleted later from the event loop.
     int m_handlerDepth = 0;
+    // Those deferred handlers: a view closed before the event loop deletes
+    // them deletes them itself, while they may still reach it.
+    std::vector<QPointer<InputHandler>> m_releasedHandlers;
 };
 
 } // namespace hl::gui
