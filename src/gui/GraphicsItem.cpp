@@ -3,6 +3,8 @@
 #include "gui/SceneWidget.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,44 @@ bool IsNearly(double a, double b)
 {
     return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
 }
+
+// Dims an item without children by painting it straight at the lower
+// opacity. The stock effect renders the item into an offscreen pixmap on
+// every frame, which made a view with thousands of dimmed items crawl; an
+// item with children still goes through it, so that overlapping children
+// blend as one layer.
+class DimmingEffect : public QGraphicsOpacityEffect {
+public:
+    explicit DimmingEffect(QGraphicsItem& item)
+        : m_item(item)
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (!m_item.childItems().isEmpty() || opacityMask().style() != Qt::NoBrush) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        QStyleOptionGraphicsItem option;
+        option.rect = m_item.boundingRect().toAlignedRect();
+        option.exposedRect = m_item.boundingRect();
+        if (m_item.isSelected()) {
+            option.state |= QStyle::State_Selected;
+        }
+        if (m_item.isEnabled()) {
+            option.state |= QStyle::State_Enabled;
+        }
+        m_item.paint(painter, &option, nullptr);
+        painter->restore();
+    }
+
+private:
+    QGraphicsItem& m_item;
+};
 
 } // namespace
 
@@ -119,7 +159,7 @@ void GraphicsItem::SetOpacity(double opacity)
         setGraphicsEffect(nullptr);
         return;
     }
-    auto* effect = new QGraphicsOpacityEffect;
+    auto* effect = new DimmingEffect(*this);
     effect->setOpacity(opacity);
     setGraphicsEffect(effect);
 }

@@ -139,7 +139,8 @@ std::optional<QPointF> GraphicsObjectItem::FindPointOnSegment(
 
 void GraphicsObjectItem::PreparePainter(QPainter& painter) const
 {
-    painter.setOpacity(effectiveOpacity());
+    // The scene hands the painter over at the item's own opacity (a dimmed
+    // item at less); setting it here would undo the dimming.
     painter.setPen(m_pen);
     if (m_brush.style() == Qt::TexturePattern) {
         QBrush brush = m_brush;

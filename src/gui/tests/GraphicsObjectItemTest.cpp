@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 namespace test = hl::gui::test;
@@ -219,6 +222,57 @@ TEST_F(GraphicsObjectItemTest, OpacityBelowOneDimsTheItemAndOneOrMoreRemovesTheE
     item->SetOpacity(1.5);
     EXPECT_EQ(item->graphicsEffect(), nullptr);
     EXPECT_DOUBLE_EQ(item->opacity(), 0.5) << "the object's own opacity stays";
+}
+
+// Dimmed items are painted straight at the lower opacity for speed: they must
+// look as they do through Qt's own opacity effect, in place and in colour.
+TEST_F(GraphicsObjectItemTest, ADimmedDrawingLooksAsThroughTheStockOpacityEffect)
+{
+    Polygon* polygon = AddSquare(0.1, 0.1, 0.2);
+    m_document.Edit("Opacity", [&] { polygon->SetOpacity(0.8); });
+    m_view.Update();
+    GraphicsObjectItem* item = ItemOf(polygon);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    sceneWidget.Zoom(QPointF(0.2, 0.2), true, 1.3, true, true);
+    const auto render = [&sceneWidget] {
+        QImage image(sceneWidget.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        sceneWidget.RenderTo(&image);
+        return image;
+    };
+    const QImage plain = render();
+    item->SetOpacity(0.3);
+    const QImage dimmed = render();
+    auto* stock = new QGraphicsOpacityEffect;
+    stock->setOpacity(0.3);
+    item->setGraphicsEffect(stock);
+    const QImage expected = render();
+
+    ASSERT_EQ(dimmed.size(), expected.size());
+    int differing = 0;
+    int worst = 0;
+    for (int y = 0; y < dimmed.height(); ++y) {
+        for (int x = 0; x < dimmed.width(); ++x) {
+            const QColor a = dimmed.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            const int difference = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                std::abs(a.blue() - b.blue())});
+            worst = std::max(worst, difference);
+            differing += difference > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(worst, 8) << "only rounding of the blend may differ";
+    EXPECT_NE(plain, dimmed) << "the dimmed drawing is painted paler";
+    QPoint darkest;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixelColor(x, y).lightness() < plain.pixelColor(darkest).lightness()) {
+                darkest = QPoint(x, y);
+            }
+        }
+    }
+    EXPECT_GT(dimmed.pixelColor(darkest).lightness(), plain.pixelColor(darkest).lightness());
+    EXPECT_LT(differing, dimmed.width() * dimmed.height() / 100) << "no shifted outline";
 }
 
 } // namespace
