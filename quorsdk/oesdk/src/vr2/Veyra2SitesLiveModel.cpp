@@ -232,8 +232,15 @@ void CVeyra2Sites::HandleResourceConfiguration(const json::Value& event)
     mfkConfigurationData::Read(json::FindPresentMember(event, u"data"), configuration->data);
     if (!configuration->data)
         return;
-    std::lock_guard lock(m_sitesLock);
-    m_resourceConfigurations[LiveText(configuration->acUuid)] = configuration;
+    // The replaced configuration can be large: it is freed after the lock is
+    // released, so that other site calls do not wait for it.
+    boost::shared_ptr<mfkResourceConfiguration> replaced;
+    {
+        std::lock_guard lock(m_sitesLock);
+        boost::shared_ptr<mfkResourceConfiguration>& slot = m_resourceConfigurations[LiveText(configuration->acUuid)];
+        replaced = std::move(slot);
+        slot = configuration;
+    }
 }
 
 void CVeyra2Sites::HandleReplicate(const json::Value& event)
