@@ -17,6 +17,7 @@
 #include "gui/PropertyVariant.h"
 #include "gui/StandardItemModel.h"
 #include "gui/Transaction.h"
+#include "gui/UniformRowHeights.h"
 #include "gui/ValueTypes.h"
 
 #include "domain/Calendar.h"
@@ -384,10 +385,11 @@ void ObjectGridView::UpdateGridHeaders()
     QHeaderView& rows = *grid.verticalHeader();
     rows.setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
+    UniformRowHeights fitted(grid);
     for (const auto& [object, row] : m_displayedObjects) {
         const int height = ReadInt(*object, heightKey, -1);
         if (height <= 0) {
-            grid.resizeRowToContents(row);
+            fitted.FitRow(row);
         } else {
             grid.setRowHeight(row, height);
         }
