@@ -5,6 +5,7 @@
 #include "gui/ValueTypes.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include <boost/container_hash/hash.hpp>
@@ -13,10 +14,9 @@ namespace hl::gui {
 
 namespace {
 
-// Room left beside a text that surely stays on one line: the cell's margins
-// and its picture, with a good allowance for rounding and kerning.
-constexpr int TextAllowance = 24;
 constexpr int DecorationWidth = 16;
+// Beyond the margins the style leaves beside a wrapped text: rounding.
+constexpr int TextSlack = 4;
 
 // Text that the table lays out as one line in the cell's own font: no line
 // breaks, and only characters every usual font has, so that no fallback
@@ -53,6 +53,8 @@ UniformRowHeights::UniformRowHeights(QTableView& table)
         m_wraps.push_back(table.wordWrap() || (delegate && delegate->GetWrapText()));
         m_widths.push_back(table.columnWidth(column));
     }
+    // A wrapped text has a margin on either side of it and of its picture.
+    m_textMargins = 4 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
 }
 
 void UniformRowHeights::FitRow(int row)
@@ -83,7 +85,7 @@ const QFontMetrics& UniformRowHeights::GetMetrics(const QFont& font)
 
 bool UniformRowHeights::FitsOneLine(const QString& text, const QFont& font, int width)
 {
-    return GetMetrics(font).horizontalAdvance(text) + TextAllowance <= width;
+    return GetMetrics(font).horizontalAdvance(text) + m_textMargins + TextSlack <= width;
 }
 
 std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
@@ -111,18 +113,18 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
         cell.hasFont = font.isValid() && !font.isNull();
         cell.font = cell.hasFont ? font.value<QFont>().resolve(tableFont) : tableFont;
         cell.hasCheck = index.data(Qt::CheckStateRole).isValid();
+        int decoration = cell.hasCheck ? m_table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_table) : 0;
         // Empty editable cells may show a placeholder in italics.
         cell.editable = (index.flags() & Qt::ItemIsEditable) != 0;
         const QVariant value = index.data(Qt::EditRole);
         cell.type = value.isValid() ? value.userType() : 0;
-        int decoration = 0;
         if (cell.type == qMetaTypeId<HierarchyItem>()) {
-            decoration = (value.value<HierarchyItem>().level + 1) * DecorationWidth;
+            decoration += (value.value<HierarchyItem>().level + 1) * DecorationWidth;
         } else if (cell.type == qMetaTypeId<ObjectItem>()) {
             cell.hasObject = ToObject(value, nullptr) != nullptr;
-            decoration = DecorationWidth;
+            decoration += DecorationWidth;
         } else if (cell.type == QMetaType::QColor) {
-            decoration = DecorationWidth;
+            decoration += DecorationWidth;
         }
         const QVariant display = index.data(Qt::DisplayRole);
         if (display.isValid() && !display.isNull()) {

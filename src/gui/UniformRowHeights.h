@@ -49,6 +49,7 @@ private:
     QTableView& m_table;
     std::vector<bool> m_wraps;
     std::vector<int> m_widths;
+    int m_textMargins = 0;
     std::vector<std::pair<QFont, QFontMetrics>> m_metrics;
     std::unordered_map<Look, int, LookHash> m_heights;
 };

@@ -70,6 +70,7 @@ protected:
             }
         }
         m_table.EndReset();
+        m_table.SetInteractiveColumns(true);
         m_table.setColumnWidth(0, 100);
         m_table.setColumnWidth(1, 80);
         m_table.SetColumnWrapText(0, true);
@@ -126,6 +127,28 @@ TEST_F(UniformRowHeightsFixture, RowsOfEveryLookAreAsHighAsMeasuredOneByOne)
     // The looks differ: a wrapped name and a large font are taller.
     EXPECT_GT(each[2], each[1]);
     EXPECT_GT(each[5], each[1]);
+}
+
+TEST_F(UniformRowHeightsFixture, NamesJustShorterAndLongerThanTheColumnAtEveryLevel)
+{
+    // Names with a place to break after every word, at three levels, in a
+    // column one pixel wider each time: some lie within a pixel of wrapping.
+    std::vector<Row> rows;
+    for (const QString& name : {QStringLiteral("Wa il mi"), QStringLiteral("Task 1 of 20"),
+             QStringLiteral("Wa il mi Wo ad ll Ti")}) {
+        rows.push_back({name, QStringLiteral("short")});
+        rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
+        rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
+    }
+    Fill(rows);
+    bool wrapped = false;
+    for (int width = 40; width <= 200; ++width) {
+        m_table.setColumnWidth(0, width);
+        const std::vector<int> each = FitEach();
+        ASSERT_EQ(FitByLook(), each) << "column width " << width;
+        wrapped = wrapped || each.front() != each.back();
+    }
+    EXPECT_TRUE(wrapped);
 }
 
 TEST_F(UniformRowHeightsFixture, ManyRowsOfOneLookShareTheHeightOfTheFirst)
