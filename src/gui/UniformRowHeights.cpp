@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <QTextLayout>
 
 #include <boost/container_hash/hash.hpp>
 
@@ -14,9 +15,11 @@ namespace hl::gui {
 
 namespace {
 
+// The width of a tree level's picture (ItemDelegate).
 constexpr int DecorationWidth = 16;
-// Beyond the margins the style leaves beside a wrapped text: rounding.
-constexpr int TextSlack = 4;
+// A text whose width, rounded to whole pixels, is this much less than the
+// line's surely fits on the line.
+constexpr int TextSlack = 1;
 
 // Text that the table lays out as one line in the cell's own font: no line
 // breaks, and only characters every usual font has, so that no fallback
@@ -40,6 +43,7 @@ std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noex
         boost::hash_combine(seed, cell.hasFont ? qHash(cell.font) : 0u);
         boost::hash_combine(seed, cell.type);
         boost::hash_combine(seed, (cell.hasText ? 1 : 0) | (cell.hasCheck ? 2 : 0) | (cell.hasObject ? 4 : 0) | (cell.editable ? 8 : 0));
+        boost::hash_combine(seed, cell.lines);
     }
     return seed;
 }
@@ -53,8 +57,8 @@ UniformRowHeights::UniformRowHeights(QTableView& table)
         m_wraps.push_back(table.wordWrap() || (delegate && delegate->GetWrapText()));
         m_widths.push_back(table.columnWidth(column));
     }
-    // A wrapped text has a margin on either side of it and of its picture.
-    m_textMargins = 4 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    m_textMargin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    m_indicatorWidth = table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table);
 }
 
 void UniformRowHeights::FitRow(int row)
@@ -83,9 +87,24 @@ const QFontMetrics& UniformRowHeights::GetMetrics(const QFont& font)
     return m_metrics.emplace_back(font, QFontMetrics(font)).second;
 }
 
-bool UniformRowHeights::FitsOneLine(const QString& text, const QFont& font, int width)
+int UniformRowHeights::CountLines(const QString& text, const QFont& font, int lineWidth)
 {
-    return GetMetrics(font).horizontalAdvance(text) + m_textMargins + TextSlack <= width;
+    if (GetMetrics(font).horizontalAdvance(text) + TextSlack <= lineWidth) {
+        return 1;
+    }
+    // Broken into lines as the style does when it measures a wrapped cell.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
 }
 
 std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
@@ -113,19 +132,23 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
         cell.hasFont = font.isValid() && !font.isNull();
         cell.font = cell.hasFont ? font.value<QFont>().resolve(tableFont) : tableFont;
         cell.hasCheck = index.data(Qt::CheckStateRole).isValid();
-        int decoration = cell.hasCheck ? m_table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_table) : 0;
         // Empty editable cells may show a placeholder in italics.
         cell.editable = (index.flags() & Qt::ItemIsEditable) != 0;
         const QVariant value = index.data(Qt::EditRole);
         cell.type = value.isValid() ? value.userType() : 0;
+        // The width a wrapped text has: the cell's less a margin either side
+        // of the text, of the tree picture and of the check box.
+        int lineWidth = m_widths[static_cast<std::size_t>(column)] - 2 * m_textMargin;
         if (cell.type == qMetaTypeId<HierarchyItem>()) {
-            decoration += (value.value<HierarchyItem>().level + 1) * DecorationWidth;
+            lineWidth -= (value.value<HierarchyItem>().level + 1) * DecorationWidth + 2 * m_textMargin;
         } else if (cell.type == qMetaTypeId<ObjectItem>()) {
             cell.hasObject = ToObject(value, nullptr) != nullptr;
-            decoration += DecorationWidth;
-        } else if (cell.type == QMetaType::QColor) {
-            decoration += DecorationWidth;
         }
+        if (cell.hasCheck) {
+            lineWidth -= m_indicatorWidth + 2 * m_textMargin;
+        }
+        // Whether these have a picture depends on more than the value.
+        const bool otherPicture = cell.type == qMetaTypeId<ObjectItem>() || cell.type == QMetaType::QColor;
         const QVariant display = index.data(Qt::DisplayRole);
         if (display.isValid() && !display.isNull()) {
             const auto* delegate = qobject_cast<const ItemDelegate*>(m_table.itemDelegateForColumn(column));
@@ -134,9 +157,11 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
                 return std::nullopt;
             }
             cell.hasText = !text.isEmpty();
-            if (cell.hasText && m_wraps[static_cast<std::size_t>(column)]
-                && !FitsOneLine(text, cell.font, m_widths[static_cast<std::size_t>(column)] - decoration)) {
-                return std::nullopt;
+            if (cell.hasText && m_wraps[static_cast<std::size_t>(column)]) {
+                if (otherPicture || lineWidth <= 0) {
+                    return std::nullopt;
+                }
+                cell.lines = CountLines(text, cell.font, lineWidth);
             }
         }
         look.push_back(std::move(cell));

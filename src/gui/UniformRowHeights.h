@@ -33,6 +33,8 @@ private:
         bool hasCheck = false;
         bool hasObject = false;
         bool editable = false;
+        // Of a wrapped text; all lines of a plain text are equally high.
+        int lines = 0;
 
         friend bool operator==(const Cell&, const Cell&) = default;
     };
@@ -43,13 +45,14 @@ private:
 
     // The look of the row, or nothing when it has to be measured itself.
     std::optional<Look> MakeLook(int row);
-    bool FitsOneLine(const QString& text, const QFont& font, int width);
+    int CountLines(const QString& text, const QFont& font, int lineWidth);
     const QFontMetrics& GetMetrics(const QFont& font);
 
     QTableView& m_table;
     std::vector<bool> m_wraps;
     std::vector<int> m_widths;
-    int m_textMargins = 0;
+    int m_textMargin = 0;
+    int m_indicatorWidth = 0;
     std::vector<std::pair<QFont, QFontMetrics>> m_metrics;
     std::unordered_map<Look, int, LookHash> m_heights;
 };

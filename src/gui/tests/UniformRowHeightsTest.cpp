@@ -134,8 +134,8 @@ TEST_F(UniformRowHeightsFixture, NamesJustShorterAndLongerThanTheColumnAtEveryLe
     // Names with a place to break after every word, at three levels, in a
     // column one pixel wider each time: some lie within a pixel of wrapping.
     std::vector<Row> rows;
-    for (const QString& name : {QStringLiteral("Wa il mi"), QStringLiteral("Task 1 of 20"),
-             QStringLiteral("Wa il mi Wo ad ll Ti")}) {
+    for (const QString& name : {QStringLiteral("Wa il mi"), QStringLiteral("Task 1 of 20"), QStringLiteral("Task 9279"),
+             QStringLiteral("Task 4609"), QStringLiteral("Wa il mi Wo ad ll Ti")}) {
         rows.push_back({name, QStringLiteral("short")});
         rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
         rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
