@@ -14,10 +14,10 @@ namespace hl::gui {
 
 // Fits the rows of a table to their contents as QTableView does, measuring
 // only one row of each look: rows whose cells hold the same kinds of values
-// in the same fonts, each as one line that fits its column, are equally
-// high. Rows that may be taller (several lines, text that may wrap or need
-// another font, pictures) are measured one by one. Made for one pass over
-// the rows: column widths and fonts must not change meanwhile.
+// in the same fonts, wrapped texts on as many lines, are equally high. Rows
+// that may differ otherwise (line breaks, characters another font may draw,
+// pictures) are measured one by one. Made for one pass over the rows:
+// column widths and fonts must not change meanwhile.
 class UniformRowHeights {
 public:
     explicit UniformRowHeights(QTableView& table);
