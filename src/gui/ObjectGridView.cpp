@@ -17,6 +17,7 @@
 #include "gui/PropertyVariant.h"
 #include "gui/StandardItemModel.h"
 #include "gui/Transaction.h"
+#include "gui/UniformRowHeights.h"
 #include "gui/ValueTypes.h"
 
 #include "domain/Calendar.h"
@@ -25,6 +26,7 @@
 #include "presentation/GanttViewSettings.h"
 #include "presentation/ObjectGridViewSettings.h"
 #include "presentation/Settings.h"
+#include "serialization/Property.h"
 #include "utils/Exception.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <string_view>
 
 namespace hl::gui {
 
@@ -304,6 +307,17 @@ void ObjectGridView::UpdateGridContents()
 void ObjectGridView::FillCells(domain::Object& object, int row)
 {
     Table& grid = *GetGrid();
+    // The cell formats are per-view properties, which most objects have few
+    // of: each is looked for among those rather than among all properties.
+    std::vector<std::string_view> perView;
+    for (const serialization::Property* property : object.GetProperties().GetList()) {
+        if (property->IsDynamic()) {
+            perView.emplace_back(property->GetName());
+        }
+    }
+    const auto hasPerView = [&perView](const std::string& key) {
+        return std::find(perView.begin(), perView.end(), key) != perView.end();
+    };
     const std::any calendarValue = object.GetPropertyValue("calendar");
     const domain::Calendar* calendar = nullptr;
     if (const auto* found = std::any_cast<domain::Calendar*>(&calendarValue)) {
@@ -327,9 +341,13 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
         const auto cellKey = [&keys](const char* word) -> const std::string& {
             return keys.find(word)->second;
         };
-        const bool bold = object.GetProperty<bool>(cellKey("bold"), false);
-        const bool italic = object.GetProperty<bool>(cellKey("italic"), false);
-        const bool underline = object.GetProperty<bool>(cellKey("underline"), false);
+        const auto read = [&object, &hasPerView, &cellKey]<class T>(const char* word, const T& defaultValue) {
+            const std::string& key = cellKey(word);
+            return hasPerView(key) ? object.GetProperty<T>(key, defaultValue) : defaultValue;
+        };
+        const bool bold = read("bold", false);
+        const bool italic = read("italic", false);
+        const bool underline = read("underline", false);
         if (bold) {
             grid.SetBold(row, column, true);
         }
@@ -339,14 +357,13 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
         if (underline) {
             grid.SetUnderline(row, column, true);
         }
-        const std::string family = object.GetProperty<std::string>(cellKey("fontFamily"), {});
+        const std::string family = read("fontFamily", std::string());
         grid.SetFontFamily(row, column, family.empty() ? m_defaultFontFamily : QString::fromStdString(family));
-        grid.SetFontSize(row, column, object.GetProperty<int>(cellKey("fontSize"), m_defaultFontSize));
-        const serialization::Color foreground = object.GetProperty<serialization::Color>(
-            cellKey("foregroundColor"), serialization::Color(0xff000000u));
+        grid.SetFontSize(row, column, read("fontSize", m_defaultFontSize));
+        const serialization::Color foreground = read("foregroundColor", serialization::Color(0xff000000u));
         grid.SetForeground(row, column, QBrush(ToQColor(foreground, false)));
-        const std::string backgroundKey = cellKey("backgroundColor");
-        if (object.GetProperty(backgroundKey)) {
+        const std::string& backgroundKey = cellKey("backgroundColor");
+        if (hasPerView(backgroundKey)) {
             const serialization::Color background =
                 object.GetProperty<serialization::Color>(backgroundKey, serialization::Color());
             grid.SetBackground(row, column,
@@ -384,10 +401,11 @@ void ObjectGridView::UpdateGridHeaders()
     QHeaderView& rows = *grid.verticalHeader();
     rows.setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
+    UniformRowHeights fitted(grid);
     for (const auto& [object, row] : m_displayedObjects) {
         const int height = ReadInt(*object, heightKey, -1);
         if (height <= 0) {
-            grid.resizeRowToContents(row);
+            fitted.FitRow(row);
         } else {
             grid.setRowHeight(row, height);
         }

@@ -280,9 +280,10 @@ void StandardItemModel::SetColumnCount(int columns)
 void StandardItemModel::ItemChanged(const StandardItem& item)
 {
     if (&item == m_rootItem) {
+        // The root changes with every row placed under it: searching the
+        // headers for it each time would be quadratic in the rows.
         HL_ASSERT(!item.GetIndex().isValid());
-        HL_ASSERT(!std::count(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item));
-        HL_ASSERT(!std::count(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), &item));
+        HL_ASSERT(item.m_headerSection < 0);
         return;
     }
     const QModelIndex index = item.GetIndex();

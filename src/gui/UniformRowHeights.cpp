@@ -1,0 +1,172 @@
+#include "gui/UniformRowHeights.h"
+
+#include "gui/Conversions.h"
+#include "gui/ItemDelegate.h"
+#include "gui/ValueTypes.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <QTextLayout>
+
+#include <boost/container_hash/hash.hpp>
+
+namespace hl::gui {
+
+namespace {
+
+// The width of a tree level's picture (ItemDelegate).
+constexpr int DecorationWidth = 16;
+// A text whose width, rounded to whole pixels, is this much less than the
+// line's surely fits on the line.
+constexpr int TextSlack = 1;
+
+// Text that the table lays out as one line in the cell's own font: no line
+// breaks, and only characters every usual font has, so that no fallback
+// font with other line heights is called in.
+bool IsPlainLine(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x100 || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noexcept
+{
+    std::size_t seed = look.size();
+    for (const Cell& cell : look) {
+        boost::hash_combine(seed, cell.hasFont ? qHash(cell.font) : 0u);
+        boost::hash_combine(seed, cell.type);
+        boost::hash_combine(seed, (cell.hasText ? 1 : 0) | (cell.hasCheck ? 2 : 0) | (cell.hasObject ? 4 : 0) | (cell.editable ? 8 : 0));
+        boost::hash_combine(seed, cell.lines);
+    }
+    return seed;
+}
+
+UniformRowHeights::UniformRowHeights(QTableView& table)
+    : m_table(table)
+{
+    const int columns = table.model() ? table.model()->columnCount() : 0;
+    for (int column = 0; column < columns; ++column) {
+        const auto* delegate = qobject_cast<const ItemDelegate*>(table.itemDelegateForColumn(column));
+        m_wraps.push_back(table.wordWrap() || (delegate && delegate->GetWrapText()));
+        m_widths.push_back(table.columnWidth(column));
+    }
+    m_textMargin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    m_indicatorWidth = table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table);
+}
+
+void UniformRowHeights::FitRow(int row)
+{
+    const std::optional<Look> look = MakeLook(row);
+    if (!look) {
+        m_table.resizeRowToContents(row);
+        return;
+    }
+    const auto found = m_heights.find(*look);
+    if (found != m_heights.end()) {
+        m_table.setRowHeight(row, found->second);
+        return;
+    }
+    m_table.resizeRowToContents(row);
+    m_heights.emplace(*look, m_table.rowHeight(row));
+}
+
+const QFontMetrics& UniformRowHeights::GetMetrics(const QFont& font)
+{
+    for (const auto& [known, metrics] : m_metrics) {
+        if (known == font) {
+            return metrics;
+        }
+    }
+    return m_metrics.emplace_back(font, QFontMetrics(font)).second;
+}
+
+int UniformRowHeights::CountLines(const QString& text, const QFont& font, int lineWidth)
+{
+    if (GetMetrics(font).horizontalAdvance(text) + TextSlack <= lineWidth) {
+        return 1;
+    }
+    // Broken into lines as the style does when it measures a wrapped cell.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
+{
+    const QAbstractItemModel* model = m_table.model();
+    if (!model) {
+        return std::nullopt;
+    }
+    // The row header is sized by its text too.
+    const QVariant header = model->headerData(row, Qt::Vertical, Qt::DisplayRole);
+    if (model->headerData(row, Qt::Vertical, Qt::DecorationRole).isValid()
+        || model->headerData(row, Qt::Vertical, Qt::FontRole).isValid() || !IsPlainLine(header.toString())) {
+        return std::nullopt;
+    }
+    const QFont tableFont = m_table.font();
+    Look look;
+    look.reserve(m_widths.size());
+    for (int column = 0; column < static_cast<int>(m_widths.size()); ++column) {
+        const QModelIndex index = model->index(row, column);
+        if (index.data(Qt::DecorationRole).isValid()) {
+            return std::nullopt;
+        }
+        Cell cell;
+        const QVariant font = index.data(Qt::FontRole);
+        cell.hasFont = font.isValid() && !font.isNull();
+        cell.font = cell.hasFont ? font.value<QFont>().resolve(tableFont) : tableFont;
+        cell.hasCheck = index.data(Qt::CheckStateRole).isValid();
+        // Empty editable cells may show a placeholder in italics.
+        cell.editable = (index.flags() & Qt::ItemIsEditable) != 0;
+        const QVariant value = index.data(Qt::EditRole);
+        cell.type = value.isValid() ? value.userType() : 0;
+        // The width a wrapped text has: the cell's less a margin either side
+        // of the text, of the tree picture and of the check box.
+        int lineWidth = m_widths[static_cast<std::size_t>(column)] - 2 * m_textMargin;
+        if (cell.type == qMetaTypeId<HierarchyItem>()) {
+            lineWidth -= (value.value<HierarchyItem>().level + 1) * DecorationWidth + 2 * m_textMargin;
+        } else if (cell.type == qMetaTypeId<ObjectItem>()) {
+            cell.hasObject = ToObject(value, nullptr) != nullptr;
+        }
+        if (cell.hasCheck) {
+            lineWidth -= m_indicatorWidth + 2 * m_textMargin;
+        }
+        // Whether these have a picture depends on more than the value.
+        const bool otherPicture = cell.type == qMetaTypeId<ObjectItem>() || cell.type == QMetaType::QColor;
+        const QVariant display = index.data(Qt::DisplayRole);
+        if (display.isValid() && !display.isNull()) {
+            const auto* delegate = qobject_cast<const ItemDelegate*>(m_table.itemDelegateForColumn(column));
+            const QString text = delegate ? delegate->displayText(display, m_table.locale()) : display.toString();
+            if (!IsPlainLine(text)) {
+                return std::nullopt;
+            }
+            cell.hasText = !text.isEmpty();
+            if (cell.hasText && m_wraps[static_cast<std::size_t>(column)]) {
+                if (otherPicture || lineWidth <= 0) {
+                    return std::nullopt;
+                }
+                cell.lines = CountLines(text, cell.font, lineWidth);
+            }
+        }
+        look.push_back(std::move(cell));
+    }
+    return look;
+}
+
+} // namespace hl::gui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QTableView;
+
+namespace hl::gui {
+
+// Fits the rows of a table to their contents as QTableView does, measuring
+// only one row of each look: rows whose cells hold the same kinds of values
+// in the same fonts, wrapped texts on as many lines, are equally high. Rows
+// that may differ otherwise (line breaks, characters another font may draw,
+// pictures) are measured one by one. Made for one pass over the rows:
+// column widths and fonts must not change meanwhile.
+class UniformRowHeights {
+public:
+    explicit UniformRowHeights(QTableView& table);
+
+    void FitRow(int row);
+
+private:
+    struct Cell {
+        QFont font;
+        int type = 0;
+        bool hasFont = false;
+        bool hasText = false;
+        bool hasCheck = false;
+        bool hasObject = false;
+        bool editable = false;
+        // Of a wrapped text; all lines of a plain text are equally high.
+        int lines = 0;
+
+        friend bool operator==(const Cell&, const Cell&) = default;
+    };
+    using Look = std::vector<Cell>;
+    struct LookHash {
+        std::size_t operator()(const Look& look) const noexcept;
+    };
+
+    // The look of the row, or nothing when it has to be measured itself.
+    std::optional<Look> MakeLook(int row);
+    int CountLines(const QString& text, const QFont& font, int lineWidth);
+    const QFontMetrics& GetMetrics(const QFont& font);
+
+    QTableView& m_table;
+    std::vector<bool> m_wraps;
+    std::vector<int> m_widths;
+    int m_textMargin = 0;
+    int m_indicatorWidth = 0;
+    std::vector<std::pair<QFont, QFontMetrics>> m_metrics;
+    std::unordered_map<Look, int, LookHash> m_heights;
+};
+
+} // namespace hl::gui
