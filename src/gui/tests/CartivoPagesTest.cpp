@@ -235,6 +235,23 @@ TEST_F(CartivoPagesTest, TypesAreGroupedByTypeAndUnitAndMappedWithCoefficients)
     EXPECT_EQ(page.GetStatusTexts(), QStringList {"No types are selected for import"});
 }
 
+TEST_F(CartivoPagesTest, TheTypesPageTellsHowManyHaulsWereLeftOutForTheirPositions)
+{
+    geometry::CoordinateSystemManager::SetDataFilePath("/usr/share/proj/proj.db");
+    m_document.Edit(QStringLiteral("System"),
+        [&] { m_document.GetProject().SetProperty("coordinateSystem", std::string("EPSG:3067")); });
+    connection->mock = false;
+    connection->hauls = {MakeHaul(1, "gravel", "m³", 10, 8, {24.94, 60.17}, {24.95, 60.18}),
+        MakeHaul(2, "gravel", "m³", 10, 9, {24.94, 60.17}, {1000.0, 1000.0})};
+    CartivoTypesPage& page = OpenTypesPage();
+    EXPECT_TRUE(page.GetSkippedText().isEmpty());
+    const auto transaction = StartTransaction();
+    page.initializePage();
+    ASSERT_EQ(importer->GetHauls().size(), 1u);
+    EXPECT_EQ(page.GetSkippedText(), "1 haul(s) left out: their positions are outside the project's coordinate system");
+    EXPECT_EQ(page.GetTypesWidget()->GetString(0, 1), "10 m³");
+}
+
 TEST_F(CartivoPagesTest, NoHaulsClosesTheWizardWithANotice)
 {
     CartivoTypesPage& page = OpenTypesPage();

@@ -11,6 +11,7 @@
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "importexport/CartivoImportSettings.h"
+#include "importexport/Exception.h"
 #include "serialization/ObjectFactory.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,22 @@ TEST_F(VeyraItemsWidgetTest, ChoosingAndRemovingMappings)
     table.Refresh();
     EXPECT_FALSE(settings->IsMapped(gravel10));
     EXPECT_EQ(Rows(table), (QStringList {"gravel 9 | ", "Gravel 10 | ", "(None) | Fill", "(None) | Rock", "(None) | Sand"}));
+}
+
+TEST_F(VeyraItemsWidgetTest, AnImportTheConnectionRefusesEndsWithItsError)
+{
+    VeyraItemsWidgetImpl& table = Open(domain::Material::ClassId());
+    // Project-only rows have nothing to import.
+    SelectRows(table, {2});
+    EXPECT_NO_THROW(table.ImportToProject());
+    // The fake's items were never listed by the service.
+    SelectRows(table, {0});
+    try {
+        table.ImportToProject();
+        ADD_FAILURE() << "no error";
+    } catch (const importexport::Exception& error) {
+        EXPECT_EQ(error.GetCode(), importexport::ExceptionCode::INVALID_ID);
+    }
 }
 
 TEST_F(VeyraItemsWidgetTest, RegionsPairWithLocationsAtAllLevels)
