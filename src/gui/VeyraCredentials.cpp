@@ -52,13 +52,13 @@ std::string UnprotectFromBase64(const QString& stored)
 
 } // namespace
 
-QSettings* OpenSharedVeyraSettings()
+std::unique_ptr<QSettings> OpenSharedVeyraSettings()
 {
 #ifdef _WIN32
-    return new QSettings(QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Quorvane\\Ostrel\\Office\\Veyra2"),
-        QSettings::NativeFormat);
+    return std::make_unique<QSettings>(
+        QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Quorvane\\Ostrel\\Office\\Veyra2"), QSettings::NativeFormat);
 #else
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quorvane"),
         QStringLiteral("Ostrel/Office/Veyra2"));
 #endif
 }
@@ -66,7 +66,7 @@ QSettings* OpenSharedVeyraSettings()
 VeyraCredentials LoadVeyraCredentials()
 {
     VeyraCredentials credentials;
-    const std::unique_ptr<QSettings> shared(OpenSharedVeyraSettings());
+    const std::unique_ptr<QSettings> shared = OpenSharedVeyraSettings();
     const bool saveAccount = shared->value(SaveAccountKey, false).toBool();
     const bool savePassword = shared->value(SavePasswordKey, false).toBool();
     credentials.remember = savePassword;
@@ -81,7 +81,7 @@ VeyraCredentials LoadVeyraCredentials()
 
 void SaveVeyraCredentials(const VeyraCredentials& credentials)
 {
-    const std::unique_ptr<QSettings> shared(OpenSharedVeyraSettings());
+    const std::unique_ptr<QSettings> shared = OpenSharedVeyraSettings();
     shared->setValue(AccountKey, credentials.remember ? QString::fromStdString(credentials.account) : QString());
     shared->setValue(SaveAccountKey, credentials.remember);
     shared->setValue(SavePasswordKey, credentials.remember);

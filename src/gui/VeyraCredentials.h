@@ -6,6 +6,7 @@
 // program's settings store. Password and token are stored only in the
 // protected form of the user (UserDataProtection). Texts are UTF-8.
 
+#include <memory>
 #include <string>
 
 class QSettings;
@@ -31,6 +32,6 @@ void SaveVeyraCredentials(const VeyraCredentials& credentials);
 
 // The shared per-user location of the account values (the test suites look
 // into it).
-QSettings* OpenSharedVeyraSettings();
+std::unique_ptr<QSettings> OpenSharedVeyraSettings();
 
 } // namespace hl::gui

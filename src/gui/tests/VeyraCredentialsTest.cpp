@@ -49,7 +49,7 @@ protected:
         QSettings().clear();
     }
 
-    static std::unique_ptr<QSettings> Shared() { return std::unique_ptr<QSettings>(OpenSharedVeyraSettings()); }
+    static std::unique_ptr<QSettings> Shared() { return OpenSharedVeyraSettings(); }
 
     static QString Protected(const QString& plain, const UserDataProtection& protection = GetUserDataProtection())
     {
