@@ -6,6 +6,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/CommandBinding.h"
+#include "gui/VeyraConnectDialog.h"
 #include "gui/VeyraSitesDialog.h"
 
 #include "importexport/VeyraConnection.h"
@@ -29,6 +30,14 @@ void MainWindow::ConnectCloudCommands()
     const auto bind = [this](const char* id, std::function<void()> handler) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [handler](bool) { handler(); });
     };
+    bind("VeyraConnect", [this] {
+        importexport::VeyraConnection* connection = GetVeyraConnection();
+        if (connection != nullptr && !connection->IsLoggedIn()) {
+            VeyraConnectDialog dialog(this);
+            dialog.exec();
+        }
+        UpdateCloudActions();
+    });
     bind("VeyraDisconnect", [this] {
         importexport::VeyraConnection* connection = GetVeyraConnection();
         if (connection != nullptr && connection->IsLoggedIn()) {

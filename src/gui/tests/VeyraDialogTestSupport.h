@@ -14,16 +14,21 @@
 #include "gui/DeveloperSwitches.h"
 #include "gui/Document.h"
 #include "gui/Registrations.h"
+#include "gui/VeyraCredentials.h"
 
 #include "domain/Project.h"
 #include "importexport/CartivoImportSettings.h"
 #include "importexport/VeyraConnection.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
+#include "serialization/TransactionManager.h"
 
 #include <QByteArray>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -43,6 +48,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
         m_oldEndpoints = importexport::VeyraEndpoints::GetDefault();
         importexport::VeyraEndpoints::SetDefault(Endpoints());
+        ClearRememberedSignOn();
         document = std::make_unique<Document>(QString(), false);
         SetCurrentDocument(document.get());
         connection = document->GetVeyraConnection();
@@ -58,6 +64,7 @@ protected:
         SetCurrentDocument(nullptr);
         document.reset();
         importexport::VeyraEndpoints::SetDefault(m_oldEndpoints);
+        ClearRememberedSignOn();
         if (m_oldConfigHome.isNull()) {
             qunsetenv("XDG_CONFIG_HOME");
         } else {
@@ -99,6 +106,12 @@ protected:
         SetCartivoMockEnabled(true);
         connection = document->GetVeyraConnection();
         return text;
+    }
+
+    static void ClearRememberedSignOn()
+    {
+        std::unique_ptr<QSettings>(OpenSharedVeyraSettings())->clear();
+        QSettings().remove(QStringLiteral("cartivo/token"));
     }
 
     importexport::CartivoImportSettings* FindSettings() const

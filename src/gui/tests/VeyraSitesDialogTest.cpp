@@ -94,24 +94,37 @@ TEST_F(VeyraSitesDialogTest, CancelPutsBackTheConnectionsAccountAndSiteAndAddsNo
         settings.SetSiteId("site-2");
     });
     ASSERT_EQ(connection->GetSite(), "site-2");
-    const auto* before = &History().GetHead();
-    VeyraSitesDialog dialog(nullptr);
-    const bool accepted = RunModal(dialog, [&] {
-        dialog.GetOrganizationBox()->setCurrentText("Bee");
-        EXPECT_EQ(connection->GetAccount(), "b");
-        Press(dialog, QDialogButtonBox::Cancel);
-    });
-    EXPECT_FALSE(accepted);
-    EXPECT_EQ(&History().GetHead(), before);
+    const int steps = CountHistorySteps();
+    {
+        VeyraSitesDialog dialog(nullptr);
+        const bool accepted = RunModal(dialog, [&] {
+            dialog.GetOrganizationBox()->setCurrentText("Bee");
+            EXPECT_EQ(connection->GetAccount(), "b");
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        EXPECT_FALSE(accepted);
+    }
+    EXPECT_EQ(CountHistorySteps(), steps);
+    EXPECT_EQ(LastHistoryStep(), "Tie to site");
     EXPECT_EQ(connection->GetAccount(), "a");
     EXPECT_EQ(connection->GetSite(), "site-2");
     EXPECT_EQ(FindSettings()->accountId(), "a");
     EXPECT_EQ(FindSettings()->siteId(), "site-2");
 }
 
+// Signed on to an account that belongs to no organization.
+class NoOrganizationsConnection : public importexport::VeyraConnection {
+public:
+    using VeyraConnection::VeyraConnection;
+    IdNames GetAccounts() override { return {}; }
+    bool IsLoggedIn() const override { return true; }
+};
+
 TEST_F(VeyraSitesDialogTest, WithoutOrganizationsBothBoxesStayEmptyAndOkStoresEmptyIds)
 {
-    SignIn("[]");
+    document->ReplaceVeyraConnection(
+        std::make_unique<NoOrganizationsConnection>(*document->GetProject(), importexport::VeyraEndpoints {}));
+    connection = GetVeyraConnection();
     VeyraSitesDialog dialog(nullptr);
     EXPECT_EQ(dialog.GetOrganizationBox()->count(), 0);
     EXPECT_EQ(dialog.GetSiteBox()->count(), 0);
