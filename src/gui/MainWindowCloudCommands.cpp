@@ -7,6 +7,7 @@
 #include "gui/ActionManager.h"
 #include "gui/CommandBinding.h"
 #include "gui/VeyraConnectDialog.h"
+#include "gui/VeyraItemsDialog.h"
 #include "gui/VeyraSitesDialog.h"
 
 #include "importexport/VeyraConnection.h"
@@ -49,6 +50,10 @@ void MainWindow::ConnectCloudCommands()
         VeyraSitesDialog dialog(this);
         dialog.exec();
         UpdateCloudActions();
+    });
+    bind("VeyraItems", [this] {
+        VeyraItemsDialog dialog(this);
+        dialog.exec();
     });
 }
 
