@@ -2,6 +2,7 @@
 
 #include "gui/Accessors.h"
 #include "gui/Exception.h"
+#include "gui/LinkLabel.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
@@ -46,14 +47,9 @@ std::int64_t& PressTime()
     return pressed;
 }
 
-QLabel* MakeLinkLabel(const QString& fileName, const QString& text, QWidget* parent)
+QString DataFileAddress(const QString& fileName)
 {
-    const QString url = QUrl::fromLocalFile(GetDataPath(fileName)).toString();
-    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text), parent);
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setOpenExternalLinks(true);
-    return label;
+    return QUrl::fromLocalFile(GetDataPath(fileName)).toString();
 }
 
 } // namespace
@@ -83,8 +79,8 @@ AboutDialog::AboutDialog(QWidget* parent)
                                tr("Qt: %1").arg(QString::fromLatin1(qVersion())), notice));
     layout->addWidget(text);
 
-    layout->addWidget(MakeLinkLabel(QStringLiteral("license.rtf"), tr("License"), this));
-    layout->addWidget(MakeLinkLabel(QStringLiteral("credits.txt"), tr("Credits"), this));
+    layout->addWidget(MakeLinkLabel(tr("License"), DataFileAddress(QStringLiteral("license.rtf")), this));
+    layout->addWidget(MakeLinkLabel(tr("Credits"), DataFileAddress(QStringLiteral("credits.txt")), this));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -101,8 +101,8 @@ presentation::Filter* GetDefaultFilter()
 
 importexport::VeyraConnection* GetVeyraConnection()
 {
-    // Documents, and their connections, come with the document framework.
-    return nullptr;
+    const Document* document = GetDocument();
+    return document ? document->GetVeyraConnection() : nullptr;
 }
 
 QString GetWorkingDirectory()

@@ -3,6 +3,9 @@
 #include "gui/Accessors.h"
 #include "gui/MainWindow.h"
 
+#include "importexport/VeyraConnection.h"
+#include "importexport/VeyraSettings.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -14,7 +17,7 @@ namespace {
 
 std::atomic<bool> g_showBoundingBoxes {false};
 std::atomic<bool> g_showGraphicsDebugToolTip {false};
-std::atomic<bool> g_truckMockInterface {false};
+std::atomic<bool> g_cartivoMockEnabled {false};
 std::atomic<bool> g_forceProductionVeyra {false};
 
 } // namespace
@@ -39,18 +42,34 @@ void SetShowGraphicsDebugToolTip(bool on)
     g_showGraphicsDebugToolTip = on;
 }
 
+bool IsCartivoMockEnabled()
+{
+    return g_cartivoMockEnabled;
+}
+
+void SetCartivoMockEnabled(bool on)
+{
+    g_cartivoMockEnabled = on;
+    if (on) {
+        const importexport::VeyraMockAccount account = importexport::VeyraMockAccount::GetDefault();
+        QMessageBox::information(GetMainWindow(), QStringLiteral("Cartivo"),
+            QStringLiteral("The simulated Cartivo interface is in use.\nSign in as %1 with the password %2.")
+                .arg(QString::fromStdString(account.userName), QString::fromStdString(account.password)),
+            QMessageBox::Ok);
+    }
+    if (importexport::VeyraConnection* connection = GetVeyraConnection()) {
+        connection->Logout();
+    }
+}
+
 bool IsTruckMockInterface()
 {
-    return g_truckMockInterface;
+    return IsCartivoMockEnabled();
 }
 
 void SetTruckMockInterface(bool on)
 {
-    g_truckMockInterface = on;
-    if (on) {
-        QMessageBox::information(GetMainWindow(), QStringLiteral("Cartivo"),
-                                 QStringLiteral("The simulated Cartivo interface is in use."), QMessageBox::Ok);
-    }
+    SetCartivoMockEnabled(on);
 }
 
 bool IsForceProductionVeyra()

@@ -10,8 +10,13 @@ void SetShowBoundingBoxes(bool on);
 bool IsShowGraphicsDebugToolTip();
 void SetShowGraphicsDebugToolTip(bool on);
 // Whether the document hands out its simulated cloud site connection.
+bool IsCartivoMockEnabled();
+// Stores the switch; switching on says so in an information box. The
+// connection the open document hands out afterwards is signed off, so no
+// caller goes on with a session of the other connection.
+void SetCartivoMockEnabled(bool on);
+// The same switch under its older names.
 bool IsTruckMockInterface();
-// Stores the switch; switching on says so in an information box.
 void SetTruckMockInterface(bool on);
 // Read by a cloud site connection when it is made.
 bool IsForceProductionVeyra();

@@ -5,6 +5,7 @@
 #include "gui/AutoSaveName.h"
 #include "gui/BackgroundProgress.h"
 #include "gui/ClassIdTranslator.h"
+#include "gui/DeveloperSwitches.h"
 #include "gui/ObjectNaming.h"
 #include "gui/Conversions.h"
 #include "gui/Exception.h"
@@ -20,6 +21,8 @@
 #include "domain/Resource.h"
 #include "domain/Task.h"
 #include "geometry/CoordinateSystemManager.h"
+#include "importexport/VeyraConnection.h"
+#include "importexport/VeyraConnectionMock.h"
 #include "presentation/MassCurve.h"
 #include "presentation/PrintSettings.h"
 #include "presentation/Settings.h"
@@ -175,6 +178,8 @@ void Document::FinishConstruction()
     m_pdfRenderManager = std::make_unique<PdfRenderManager>();
     m_tileMapRenderManager = std::make_unique<TileMapRenderManager>();
     m_wmsRenderManager = std::make_unique<WmsRenderManager>();
+    m_veyraConnection = std::make_unique<importexport::VeyraConnection>(*m_project);
+    m_veyraConnectionMock = std::make_unique<importexport::VeyraConnectionMock>(*m_project);
 }
 
 Document::~Document()
@@ -191,8 +196,32 @@ Document::~Document()
     m_wmsRenderManager.reset();
     m_tileMapRenderManager.reset();
     m_pdfRenderManager.reset();
+    m_veyraConnectionMock.reset();
+    m_veyraConnection.reset();
     m_lock.reset();
     m_stateManager.reset();
+}
+
+importexport::VeyraConnection* Document::GetVeyraConnection() const
+{
+    if (IsCartivoMockEnabled()) {
+        return m_veyraConnectionMock.get();
+    }
+    return m_veyraConnection.get();
+}
+
+void Document::ReplaceVeyraConnection()
+{
+    // The old connection leaves the history's signal before the new one joins.
+    m_veyraConnection.reset();
+    ReplaceVeyraConnection(std::make_unique<importexport::VeyraConnection>(*m_project));
+}
+
+void Document::ReplaceVeyraConnection(std::unique_ptr<importexport::VeyraConnection> connection)
+{
+    HL_ASSERT(connection);
+    HL_LOG(info) << "Document: Replace cloud connection";
+    m_veyraConnection = std::move(connection);
 }
 
 void Document::InitializeNewObject(serialization::StateObject* stateObject)

@@ -19,6 +19,10 @@ class QFutureWatcher;
 namespace hl::domain {
 class Project;
 }
+namespace hl::importexport {
+class VeyraConnection;
+class VeyraConnectionMock;
+} // namespace hl::importexport
 namespace hl::presentation {
 class Settings;
 }
@@ -76,6 +80,13 @@ public:
     PdfRenderManager& GetPdfRenderManager() const { return *m_pdfRenderManager; }
     TileMapRenderManager& GetTileMapRenderManager() const { return *m_tileMapRenderManager; }
     WmsRenderManager& GetWmsRenderManager() const { return *m_wmsRenderManager; }
+    // The project's cloud site connection: the simulated one while the
+    // developer switch asks for it, the real one otherwise.
+    importexport::VeyraConnection* GetVeyraConnection() const;
+    // Replaces the real connection by a new one, which starts signed off,
+    // or by the given one, made with this document's project.
+    void ReplaceVeyraConnection();
+    void ReplaceVeyraConnection(std::unique_ptr<importexport::VeyraConnection> connection);
 
     // A new, unnamed and read-only document made from a template file.
     static std::unique_ptr<Document> CreateFromTemplate(const QString& fileName);
@@ -160,6 +171,9 @@ private:
     std::unique_ptr<PdfRenderManager> m_pdfRenderManager;
     std::unique_ptr<TileMapRenderManager> m_tileMapRenderManager;
     std::unique_ptr<WmsRenderManager> m_wmsRenderManager;
+    // Both observe the project's history and go before it.
+    std::unique_ptr<importexport::VeyraConnection> m_veyraConnection;
+    std::unique_ptr<importexport::VeyraConnectionMock> m_veyraConnectionMock;
 };
 
 } // namespace hl::gui

@@ -263,18 +263,6 @@ void MainWindow::AfterDocumentReplaced(Document* current)
     }
 }
 
-void MainWindow::UpdateCloudActions()
-{
-    // A document's cloud site connection comes with the import and export
-    // layer. A connection not yet signed on offers only Connect; the
-    // signed-on commands wait for its sign-on state.
-    ActionManager& actions = ActionManager::GetInstance();
-    actions.SetEnabled(QStringLiteral("VeyraConnect"), m_document != nullptr && GetVeyraConnection() != nullptr);
-    for (const char* id : {"VeyraDisconnect", "VeyraSites", "VeyraItems", "VeyraHauls"}) {
-        actions.SetEnabled(QString::fromLatin1(id), false);
-    }
-}
-
 void MainWindow::SetStatusMessage(const QString& text)
 {
     if (m_statusBar) {

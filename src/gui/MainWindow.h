@@ -198,6 +198,8 @@ private:
     // (MainWindowCommands*.cpp).
     void ConnectProjectCommands();
     void ConnectFileCommands();
+    // The cloud site commands (MainWindowCloudCommands.cpp).
+    void ConnectCloudCommands();
     void DeleteHauls();
     // The developer tab, built only in debug mode (MainWindowDebugTab.cpp).
     void CreateDebugTab();

@@ -4,6 +4,7 @@
 
 #include "gui/MainWindow.h"
 
+#include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/DeveloperCommands.h"
 #include "gui/DeveloperFailures.h"
@@ -68,13 +69,18 @@ void MainWindow::CreateDebugTab()
     ribbon::RibbonGroup* hacks = tab->AddGroup(QStringLiteral("hacks"), QStringLiteral("Hacks"), false);
     addButton(hacks, "Fix suitabilities", [] { FixSuitabilities(); });
     addButton(hacks, "Make property file", [] { MakePropertyFile(); });
-    addSwitch(hacks, "Enable Cartivo mock", [this](bool on) {
-        SetTruckMockInterface(on);
+    addSwitch(hacks, "Enable cartivo mock", [this](bool on) {
+        SetCartivoMockEnabled(on);
         UpdateCloudActions();
     });
-    // The document's cloud site connection reads the switch when it is
-    // made; there is no connection to replace before the cloud layer comes.
-    addSwitch(hacks, "Force production Veyra", [](bool on) { SetForceProductionVeyra(on); });
+    // A cloud site connection reads the switch when it is made.
+    addSwitch(hacks, "Force production Veyra", [this](bool on) {
+        SetForceProductionVeyra(on);
+        if (Document* document = GetDocument()) {
+            document->ReplaceVeyraConnection();
+        }
+        UpdateCloudActions();
+    });
     QAction* exportHauls = ActionManager::GetInstance().GetAction(QStringLiteral("ExportHauls3D"));
     if (exportHauls) {
         hacks->AddAction(exportHauls, -1);

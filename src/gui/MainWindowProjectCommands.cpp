@@ -198,10 +198,7 @@ void MainWindow::ConnectProjectCommands()
     bind("DeleteHauls", [this] { DeleteHauls(); });
     bind("RemoveActuals", [this] { DeleteActuals(this); });
     bind("RemoveActualHauls", [this] { DeleteActualHauls(this); });
-    // Without a cloud site connection there is nothing to sign on or off:
-    // the commands only follow the connection's state.
-    bind("VeyraConnect", [this] { UpdateCloudActions(); });
-    bind("VeyraDisconnect", [this] { UpdateCloudActions(); });
+    ConnectCloudCommands();
 
     connect(m_dateSpanWidget, &DateSpanWidget::StartDateChanged, this, [this] {
         if (domain::Project* project = GetProject()) {

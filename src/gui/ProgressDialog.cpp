@@ -177,6 +177,7 @@ void ProgressDialog::Cancel()
 {
     m_cancelled.exchange(true);
     m_buttonBox->setEnabled(false);
+    Q_EMIT CancelRequested();
 }
 
 void ProgressDialog::keyPressEvent(QKeyEvent* event)

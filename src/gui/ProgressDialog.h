@@ -51,6 +51,11 @@ public:
     QProgressBar* GetProgressBar() const { return m_progressBar; }
     QDialogButtonBox* GetButtonBox() const { return m_buttonBox; }
 
+Q_SIGNALS:
+    // The user asked to cancel (Cancel button or Escape), for a job that
+    // waits where it cannot look at the flag.
+    void CancelRequested();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;

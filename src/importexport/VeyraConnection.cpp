@@ -307,10 +307,17 @@ void VeyraConnection::ApplyImportSettings()
         return;
     }
     const CartivoImportSettings* settings = FindImportSettings();
-    if (!settings || settings->accountId().empty()) {
+    if (settings) {
+        ApplySelection(settings->accountId(), settings->siteId());
+    }
+}
+
+void VeyraConnection::ApplySelection(const std::string& accountId, const std::string& siteId)
+{
+    if (!IsLoggedIn() || accountId.empty()) {
         return;
     }
-    std::pair<std::string, std::string> selection {settings->accountId(), settings->siteId()};
+    std::pair<std::string, std::string> selection {accountId, siteId};
     if (m_refusedSelection == selection) {
         return;
     }

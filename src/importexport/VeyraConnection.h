@@ -107,6 +107,9 @@ public:
     // when signed on. A pair the service refused is not tried again until the
     // stored ids change or the user signs on again. Never raises.
     void ApplyImportSettings();
+    // The same for an account and site read beforehand, for callers that
+    // may not touch the project (a sign-on on a worker thread).
+    void ApplySelection(const std::string& accountId, const std::string& siteId);
     // Creates or updates a project material or location from a listed item
     // (the target when it is of the item's kind) and records the mapping, in
     // the caller's transaction. INVALID_ID for an id that was not listed.

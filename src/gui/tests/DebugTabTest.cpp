@@ -14,6 +14,7 @@
 
 #include "domain/Material.h"
 #include "domain/Project.h"
+#include "importexport/VeyraConnection.h"
 #include "domain/Task.h"
 #include "ribbon/Ribbon.h"
 #include "ribbon/RibbonGroup.h"
@@ -119,7 +120,7 @@ TEST_F(DebugTabTest, WithoutDebugThereIsNoDebugTabAndTheSwitchesStayOff)
     EXPECT_EQ(window.GetRibbon()->count(), 5);
     EXPECT_FALSE(hl::gui::IsShowBoundingBoxes());
     EXPECT_FALSE(hl::gui::IsShowGraphicsDebugToolTip());
-    EXPECT_FALSE(hl::gui::IsTruckMockInterface());
+    EXPECT_FALSE(hl::gui::IsCartivoMockEnabled());
     EXPECT_FALSE(hl::gui::IsForceProductionVeyra());
 }
 
@@ -141,7 +142,7 @@ TEST_F(DebugTabTest, TheDebugTabFollowsTheViewTabWithItsGroupsAndSwitches)
         switches << box->text();
         EXPECT_FALSE(box->isChecked());
     }
-    EXPECT_EQ(switches, (QStringList {"Show bounding boxes", "Show graphics debug tooltip", "Enable Cartivo mock",
+    EXPECT_EQ(switches, (QStringList {"Show bounding boxes", "Show graphics debug tooltip", "Enable cartivo mock",
                                       "Force production Veyra"}));
     for (const char* text : {"Create 10 tasks", "Create 1000 q-tasks", "Throw std::runtime_error", "Crash",
                              "Fix suitabilities", "Make property file"}) {
@@ -157,6 +158,33 @@ TEST_F(DebugTabTest, TheDebugTabFollowsTheViewTabWithItsGroupsAndSwitches)
     EXPECT_TRUE(hl::gui::IsShowBoundingBoxes());
     bounding->click();
     EXPECT_FALSE(hl::gui::IsShowBoundingBoxes());
+}
+
+TEST_F(DebugTabTest, TheCartivoMockSwitchHandsOutTheSimulatedConnectionAndSaysSoOnlyWhenSwitchedOn)
+{
+    MainWindow& window = Start(true);
+    Command("New")->trigger();
+    QCheckBox* mock = nullptr;
+    for (auto* box : window.GetRibbon()->findChildren<QCheckBox*>()) {
+        if (box->text() == "Enable cartivo mock") {
+            mock = box;
+        }
+    }
+    ASSERT_NE(mock, nullptr);
+    QString text;
+    test::PressInNextMessageBox("OK", &text);
+    mock->click();
+    EXPECT_TRUE(hl::gui::IsCartivoMockEnabled());
+    EXPECT_TRUE(text.startsWith("The simulated Cartivo interface is in use.")) << text.toStdString();
+    ASSERT_NE(hl::gui::GetVeyraConnection(), nullptr);
+    EXPECT_TRUE(hl::gui::GetVeyraConnection()->IsMock());
+    EXPECT_TRUE(Command("VeyraConnect")->isEnabled());
+
+    mock->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::GetShownMessageBoxes().empty());
+    EXPECT_FALSE(hl::gui::IsCartivoMockEnabled());
+    EXPECT_FALSE(hl::gui::GetVeyraConnection()->IsMock());
 }
 
 TEST_F(DebugTabTest, CreateTasksIsOneStepThatUndoRemoves)

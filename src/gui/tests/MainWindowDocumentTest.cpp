@@ -99,8 +99,10 @@ TEST_F(MainWindowDocumentTest, NewOpensAnUntitledProjectAndCloseReturnsToNoDocum
     EXPECT_TRUE(Command("SaveAs")->isEnabled());
     EXPECT_TRUE(Command("InsertLocation")->isEnabled());
     EXPECT_FALSE(Command("Undo")->isEnabled()) << "a new project has nothing to undo";
-    // Without a cloud site connection no cloud command is offered.
-    for (const char* id : {"VeyraConnect", "VeyraDisconnect", "VeyraSites", "VeyraItems", "VeyraHauls"}) {
+    // The new project's cloud site connection is signed off: it offers only
+    // to sign on.
+    EXPECT_TRUE(Command("VeyraConnect")->isEnabled());
+    for (const char* id : {"VeyraDisconnect", "VeyraSites", "VeyraItems", "VeyraHauls"}) {
         EXPECT_FALSE(Command(id)->isEnabled()) << id;
     }
 
