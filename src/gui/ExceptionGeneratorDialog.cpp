@@ -26,7 +26,7 @@ using RepeatType = date::ExceptionGenerator::RepeatType;
 constexpr int MAX_COUNT = 1000;
 
 template <class Control>
-Control* Find(QWidget* page, const char* name)
+Control* FindControl(QWidget* page, const char* name)
 {
     return page->findChild<Control*>(QLatin1String(name));
 }

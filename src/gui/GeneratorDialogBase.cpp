@@ -27,7 +27,15 @@ GeneratorDialogBase::GeneratorDialogBase(
     connect(m_finishEdit, &DateTimeEdit::DateChanged, this, &GeneratorDialogBase::ApplyFinishDate);
 }
 
-GeneratorDialogBase::~GeneratorDialogBase() = default;
+GeneratorDialogBase::~GeneratorDialogBase()
+{
+    // Closing the dialog takes the focus from the editors, which must not
+    // write into the generator that goes first.
+    for (QWidget* editor : {static_cast<QWidget*>(m_nameEdit), static_cast<QWidget*>(m_startEdit),
+             static_cast<QWidget*>(m_finishEdit)}) {
+        editor->disconnect(this);
+    }
+}
 
 std::unique_ptr<date::Generator> GeneratorDialogBase::TakeGenerator()
 {
