@@ -69,15 +69,11 @@ ExceptionGeneratorDialog::ExceptionGeneratorDialog(std::unique_ptr<date::Generat
     recurrenceLayout->addLayout(ruleButtons);
     recurrenceLayout->addWidget(m_pages);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(workGroup);
     layout->addWidget(recurrence);
-    layout->addWidget(buttons);
+    layout->addWidget(MakeButtons());
 
     connect(m_occurrences, qOverload<int>(&QSpinBox::valueChanged), this, &ExceptionGeneratorDialog::ApplyOccurrences);
     Update();

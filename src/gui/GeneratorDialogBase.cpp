@@ -8,6 +8,7 @@
 #include "date/Generator.h"
 #include "domain/Project.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -49,6 +50,14 @@ QFormLayout* GeneratorDialogBase::MakeForm()
     form->addRow(tr("Start date:"), m_startEdit);
     form->addRow(tr("Finish date:"), m_finishEdit);
     return form;
+}
+
+QDialogButtonBox* GeneratorDialogBase::MakeButtons()
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return buttons;
 }
 
 date::WeekDay GeneratorDialogBase::GetFirstDayOfWeek()

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QDialogButtonBox;
 class QFormLayout;
 class QLineEdit;
 
@@ -48,6 +49,8 @@ public:
 protected:
     // The rows "Name:", "Start date:" and "Finish date:".
     QFormLayout* MakeForm();
+    // OK accepts, Cancel rejects.
+    QDialogButtonBox* MakeButtons();
     date::Generator& GetEdited() { return *m_generator; }
     // The project's first day of the week; Sunday without a project.
     static date::WeekDay GetFirstDayOfWeek();

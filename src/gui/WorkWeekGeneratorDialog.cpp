@@ -32,14 +32,10 @@ WorkWeekGeneratorDialog::WorkWeekGeneratorDialog(std::unique_ptr<date::Generator
     groupLayout->addWidget(m_days);
     groupLayout->addWidget(m_workTimes);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(MakeForm());
     layout->addWidget(group);
-    layout->addWidget(buttons);
+    layout->addWidget(MakeButtons());
 
     connect(m_days, &QListWidget::itemSelectionChanged, this, &WorkWeekGeneratorDialog::OnDaySelectionChanged);
     OnDaySelectionChanged();

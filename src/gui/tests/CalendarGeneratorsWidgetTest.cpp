@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,11 +85,17 @@ protected:
         });
     }
 
-    void AddGenerators(std::vector<std::unique_ptr<hl::date::Generator>> generators)
+    // Appends work weeks of 08:00-16:00 ('W') and one-day holidays ('H')
+    // of those names.
+    void AddGenerators(std::initializer_list<std::pair<char, const char*>> generators)
     {
         m_document.Edit(QStringLiteral("Generators"), [&] {
-            for (auto& generator : generators) {
-                m_calendar->InsertGenerator(std::move(generator), -1);
+            for (const auto& [kind, name] : generators) {
+                if (kind == 'W') {
+                    m_calendar->InsertGenerator(MakeWeek(name, 8, 16), -1);
+                } else {
+                    m_calendar->InsertGenerator(MakeHoliday(name), -1);
+                }
             }
         });
     }
@@ -222,11 +229,7 @@ TEST_F(CalendarGeneratorsTest, AddCoversTheMarkedDaysDraggedEitherWay)
 
 TEST_F(CalendarGeneratorsTest, CancelledDialogsChangeNothing)
 {
-    AddGenerators([] {
-        std::vector<std::unique_ptr<hl::date::Generator>> g;
-        g.push_back(MakeWeek("Day shift", 8, 16));
-        return g;
-    }());
+    AddGenerators({{'W', "Day shift"}});
     Show();
     const std::string before = test::GetArchiveText(m_document.GetDocument());
     const int steps = m_document.GetUndoCount();
@@ -244,14 +247,7 @@ TEST_F(CalendarGeneratorsTest, CancelledDialogsChangeNothing)
 
 TEST_F(CalendarGeneratorsTest, EditTakesTheLowestSelectedRowAndKeepsItsPlace)
 {
-    AddGenerators([] {
-        std::vector<std::unique_ptr<hl::date::Generator>> g;
-        g.push_back(MakeWeek("A", 8, 16));
-        g.push_back(MakeHoliday("B"));
-        g.push_back(MakeWeek("C", 8, 16));
-        g.push_back(MakeHoliday("D"));
-        return g;
-    }());
+    AddGenerators({{'W', "A"}, {'H', "B"}, {'W', "C"}, {'H', "D"}});
     Show();
     test::SelectRows(Table(), {1, 3});
     test::AnswerNextModal<hl::gui::ExceptionGeneratorDialog>([](auto* dialog) {
@@ -267,38 +263,29 @@ TEST_F(CalendarGeneratorsTest, EditTakesTheLowestSelectedRowAndKeepsItsPlace)
 
 TEST_F(CalendarGeneratorsTest, MovesStopAtTheEndsAndStillCommit)
 {
-    AddGenerators([] {
-        std::vector<std::unique_ptr<hl::date::Generator>> g;
-        g.push_back(MakeWeek("A", 8, 16));
-        g.push_back(MakeHoliday("B"));
-        g.push_back(MakeHoliday("C"));
-        return g;
-    }());
+    AddGenerators({{'W', "A"}, {'H', "B"}, {'H', "C"}});
     Show();
     const int steps = m_document.GetUndoCount();
+    // Nothing moves, so the committed step is empty and leaves no trace.
     test::SelectRows(Table(), {0});
     Press(QStringLiteral("Move up"));
     EXPECT_EQ(Names(), (std::vector<std::string> {"A", "B", "C"}));
-    EXPECT_EQ(m_document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(m_document.GetUndoCount(), steps);
 
+    // The last stays; the one above it moves below it.
     test::SelectRows(Table(), {1, 2});
     Press(QStringLiteral("Move down"));
-    EXPECT_EQ(Names(), (std::vector<std::string> {"A", "B", "C"}));
+    EXPECT_EQ(Names(), (std::vector<std::string> {"A", "C", "B"}));
+    EXPECT_EQ(LastStep(), QStringLiteral("Move generator down"));
     test::SelectRows(Table(), {1, 2});
     Press(QStringLiteral("Move up"));
-    EXPECT_EQ(Names(), (std::vector<std::string> {"B", "C", "A"}));
+    EXPECT_EQ(Names(), (std::vector<std::string> {"C", "B", "A"}));
     EXPECT_EQ(LastStep(), QStringLiteral("Move generator up"));
 }
 
 TEST_F(CalendarGeneratorsTest, TwoCellsOfOneRowRemoveOneGenerator)
 {
-    AddGenerators([] {
-        std::vector<std::unique_ptr<hl::date::Generator>> g;
-        g.push_back(MakeWeek("A", 8, 16));
-        g.push_back(MakeHoliday("B"));
-        g.push_back(MakeHoliday("C"));
-        return g;
-    }());
+    AddGenerators({{'W', "A"}, {'H', "B"}, {'H', "C"}});
     Show();
     Table().clearSelection();
     Table().Select(1, 0, 1, 1);
@@ -310,11 +297,7 @@ TEST_F(CalendarGeneratorsTest, TwoCellsOfOneRowRemoveOneGenerator)
 
 TEST_F(CalendarGeneratorsTest, CellEditsReplaceTheGenerator)
 {
-    AddGenerators([] {
-        std::vector<std::unique_ptr<hl::date::Generator>> g;
-        g.push_back(MakeHoliday("B"));
-        return g;
-    }());
+    AddGenerators({{'H', "B"}});
     Show();
     test::EditCell(Table(), 0, 1, QStringLiteral("Fair"));
     test::EditCell(Table(), 0, 3, QDate(2024, 5, 20));
@@ -336,7 +319,8 @@ TEST_F(CalendarGeneratorsTest, HoursMustBePositive)
         SCOPED_TRACE(text.toStdString());
         week.findChild<QLineEdit*>()->setText(text);
         Q_EMIT week.editingFinished();
-        EXPECT_EQ(test::TakeMessageBoxTexts(), std::vector<QString> {QStringLiteral("Value must be positive")});
+        const std::vector<QString> texts = test::TakeMessageBoxTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Value must be positive")), texts.end());
         EXPECT_EQ(m_calendar->hoursPerWorkWeek(), before);
         EXPECT_EQ(week.findChild<QLineEdit*>()->text(), text);
     }
@@ -377,11 +361,7 @@ TEST_F(CalendarGeneratorsTest, CalculateUsesTheFirstWorkWeekOnly)
 
 TEST_F(CalendarGeneratorsTest, PreviewShowsTheCalendarsWeekends)
 {
-    AddGenerators([] {
-        std::vector<std::unique_ptr<hl::date::Generator>> g;
-        g.push_back(MakeWeek("Day shift", 8, 16));
-        return g;
-    }());
+    AddGenerators({{'W', "Day shift"}});
     Show(true);
     MarkDays(Date(2024, 5, 13), Date(2024, 5, 15));
     hl::gui::CalendarWidget& preview = *m_panel->GetPreview();

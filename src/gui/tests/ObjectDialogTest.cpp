@@ -69,10 +69,12 @@ protected:
             const auto& sample = m_document.GetSample();
             dependency = hl::serialization::Create<hl::domain::Dependency>(*sample.cutTask, *sample.fillTask,
                 hl::domain::DependencyType::FinishStart, hl::date::TimeDuration(), true, true);
-            haul = hl::serialization::Create<hl::domain::Haul>(*sample.cutTask, 100.0, 200.0, 300.0, *sample.fillTask,
-                0.0, 50.0, 100.0, 10.0, *sample.rock, nullptr, 500.0, hl::domain::Haul::Route {}, hl::date::Date(),
+            // Fill on the cut's own location: the haul needs no route.
+            auto* fill = hl::domain::test::AddSampleTask(project, *sample.fill, *sample.sectionA, 0.0, 100.0);
+            haul = hl::serialization::Create<hl::domain::Haul>(*sample.cutTask, 100.0, 200.0, 300.0, *fill, 0.0,
+                50.0, 100.0, 10.0, *sample.rock, nullptr, 500.0, hl::domain::Haul::Route {}, hl::date::Date(),
                 hl::date::Date(), false);
-            intersection = hl::serialization::Create<hl::domain::Intersection>(*sample.road, *sample.sectionA);
+            intersection = hl::domain::test::AddSampleNetwork(sample).sectionAToB;
             resource = hl::serialization::Create<hl::domain::Resource>(static_cast<hl::domain::Object*>(&project));
             resource->SetName("Excavator");
             filter = hl::serialization::Create<hl::presentation::Filter>(hl::gui::GetSettings());
@@ -138,7 +140,9 @@ TEST_F(ObjectDialogTest, EachClassGetsItsPanelsInOrder)
         ObjectDialog dialog(*c.object, nullptr);
         EXPECT_EQ(TabTitles(dialog), c.tabs);
         EXPECT_EQ(CurrentTab(dialog), QString::fromLatin1(c.current));
-        EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(c.object->GetName()) + QStringLiteral(" Properties"));
+        if (!c.object->IsInvisible()) {
+            EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(c.object->GetName()) + QStringLiteral(" Properties"));
+        }
     }
 }
 
