@@ -419,6 +419,8 @@ TEST_F(GeneratorDialogsTest, ARuleWithoutOccurrenceNeverEndsBeforeItStarts)
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.GetGenerator()->GetEnd().IsValid());
     EXPECT_LT(dialog.GetGenerator()->GetBegin(), dialog.GetGenerator()->GetEnd());
+    // A refused date is reported; the boxes do not outlive the test.
+    test::TakeMessageBoxTexts();
 }
 
 } // namespace
