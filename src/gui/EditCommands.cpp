@@ -6,6 +6,7 @@
 
 #include "gui/Accessors.h"
 #include "gui/Conversions.h"
+#include "gui/ObjectDialogRunner.h"
 #include "gui/ObjectSelectionDialog.h"
 #include "gui/RemoveDialog.h"
 #include "gui/RenameDialog.h"
@@ -16,7 +17,6 @@
 #include "domain/Task.h"
 #include "presentation/TextBox.h"
 #include "utils/Exception.h"
-#include "utils/Logging.h"
 
 #include <QCoreApplication>
 #include <QTextCharFormat>
@@ -33,11 +33,6 @@ namespace {
 QString EditText(const char* text, int count = -1)
 {
     return QCoreApplication::translate("hl::gui::View", text, nullptr, count);
-}
-
-void LogDialogPending(const char* name)
-{
-    HL_LOG(info) << "View: " << name << " is not available yet";
 }
 
 // Places a pasted object without a copied ancestor by the paste target.
@@ -196,15 +191,16 @@ void View::Rename()
 
 void View::ShowProperties()
 {
-    if (!GetSelection().empty()) {
-        LogDialogPending("ObjectDialog");
+    const ObjectSet& selection = GetSelection();
+    if (!selection.empty()) {
+        RunObjectDialog(**selection.begin(), this);
     }
 }
 
 void View::ShowSettings()
 {
-    if (GetViewSettings()) {
-        LogDialogPending("ObjectDialog");
+    if (auto* settings = dynamic_cast<domain::Object*>(GetViewSettings())) {
+        RunObjectDialog(*settings, this);
     }
 }
 

@@ -21,6 +21,8 @@ public:
 
     // Rebuilds the panel's contents from the edited objects.
     virtual void Update() = 0;
+    // Runs Update on the next turn of the event loop.
+    void ScheduleUpdate() { m_updateTimer->start(0); }
 
 protected:
     QTimer* m_updateTimer;

@@ -1,5 +1,7 @@
 #include "gui/ObjectDialogRunner.h"
 
+#include "gui/ObjectDialog.h"
+
 #include <utility>
 
 namespace hl::gui {
@@ -25,7 +27,10 @@ void RunObjectDialog(domain::Object& object, QWidget* parent)
     const ObjectDialogRunner runner = InstalledObjectDialogRunner();
     if (runner) {
         runner(object, parent);
+        return;
     }
+    ObjectDialog dialog(object, parent);
+    dialog.exec();
 }
 
 } // namespace hl::gui

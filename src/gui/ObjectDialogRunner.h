@@ -2,8 +2,8 @@
 
 // The one way the gui opens the object dialog for an object: modal over the
 // parent, accepted by returning, cancelled by throwing
-// hl::utils::UserCancelledException. The dialog itself is installed by the
-// program; until one is, the object is taken as it is (accepted).
+// hl::utils::UserCancelledException. That is the object dialog unless
+// another runner is installed (tests answer it without a modal loop).
 
 #include <functional>
 
