@@ -32,18 +32,12 @@
 #include "presentation/Filter.h"
 #include "presentation/ObjectFilter.h"
 #include "presentation/Settings.h"
-#include "utils/Logging.h"
 
 #include <QInputDialog>
 
 namespace hl::gui {
 
 namespace {
-
-void LogUnavailableCommand(const char* id)
-{
-    HL_LOG(info) << "MainWindow: " << id << " is not available yet";
-}
 
 // The selected objects of exactly the class, in the selection's order.
 template <class T>

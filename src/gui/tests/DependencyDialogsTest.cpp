@@ -3,6 +3,7 @@
 #include "TaskDialogTestSupport.h"
 
 #include "gui/ChainTasksDialog.h"
+#include "gui/Conversions.h"
 #include "gui/DateTimeEdit.h"
 #include "gui/DependencyCreatorDialog.h"
 #include "gui/GanttView.h"

@@ -69,11 +69,14 @@ bool Calculate(HaulCalculationDialog& dialog, Shown& shown, const std::function<
 
 class HaulCalculationDialogTest : public test::TaskDialogTest {
 protected:
-    // Twelve hauls from six cuts on Section A to Section B's fill.
+    // Six cuts of 1000 m3 beyond a fill that takes them all: at a station
+    // resolution of 50 m each cut hauls in two chunks, twelve hauls in all.
     void AddCuts()
     {
+        AddTask("Fill", *Sample().fill, *Sample().road, 0.0, 400.0, 20.0);
         for (int i = 0; i < 6; ++i) {
-            AddTask("Cut " + std::to_string(i), *Sample().rock, *Sample().sectionA, 100.0 * i, 100.0 * i + 50.0);
+            AddTask("Cut " + std::to_string(i), *Sample().rock, *Sample().road, 400.0 + 100.0 * i, 500.0 + 100.0 * i,
+                10.0);
         }
     }
 };
@@ -167,9 +170,13 @@ TEST_F(HaulCalculationDialogTest, CancellingTheProgressKeepsTheDialogAndItsCance
 TEST_F(HaulCalculationDialogTest, AFailingCalculatorLeavesTheDialogOpen)
 {
     HaulCalculationDialog dialog(nullptr);
-    Type(*dialog.GetStationResolutionEdit(), QStringLiteral("0.5 m"));
+    // More stations than the calculator can count.
+    Type(*dialog.GetStationResolutionEdit(), QStringLiteral("99999999999 m"));
+    Shown shown;
+    RecordNextMessageBox(shown);
     EXPECT_THROW(dialog.accept(), std::exception);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(shown.text.isEmpty()) << "no result box";
 }
 
 // A document view that counts its rebuilds.
@@ -229,3 +236,4 @@ TEST_F(HaulCalculationInWindowTest, TheViewsNeitherRebuildNorPaintWhileTheWorker
 }
 
 } // namespace
+

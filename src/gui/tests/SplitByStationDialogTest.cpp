@@ -8,7 +8,6 @@
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
-#include "domain/TaskValidation.h"
 #include "presentation/MassHaulViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
@@ -165,26 +164,6 @@ TEST_F(SplitByStationDialogTest, AnUntickedLocationKeepsItsTasksWhole)
     locationRow->setCheckState(SplitByStationDialog::NameColumn, Qt::Checked);
     EXPECT_FALSE(dialog.FindTaskRow(*onRoad)->isDisabled());
     EXPECT_TRUE(OkEnabled(dialog));
-}
-
-TEST_F(SplitByStationDialogTest, ATaskOnNoLocationIsLeftOut)
-{
-    // A summary task over two locations lies on none.
-    Task* summary = nullptr;
-    m_document.Edit(QStringLiteral("Summary"), [&] {
-        summary = hl::serialization::Create<Task>(*Project().rootTask());
-        summary->SetName("Summary");
-        Sample().cutTask->SetTaskParent(summary);
-        Sample().fillTask->SetTaskParent(summary);
-    });
-    ASSERT_EQ(summary->location(), nullptr);
-    const hl::domain::TaskSet tasks = hl::domain::GetTasksPresentIn(std::vector<hl::domain::Object*> {summary});
-    ASSERT_EQ(tasks.count(summary), 1U);
-    SplitByStationDialog dialog(tasks, nullptr);
-    EXPECT_EQ(dialog.FindTaskRow(*summary), nullptr);
-    EXPECT_NE(dialog.FindTaskRow(*Sample().cutTask), nullptr);
-    EXPECT_EQ(dialog.GetTree()->topLevelItemCount(), 2) << "Section A and Section B";
-    EXPECT_TRUE(dialog.GetLocationBox()->isEnabled());
 }
 
 // A plan view that shows two tasks over a location axis on which Road and

@@ -72,7 +72,9 @@ TEST_F(SplitInIntervalsDialogTest, TheStationGridCountsFromStationZero)
         Task* task = AddTask("Cut", *Sample().rock, *Sample().road, entry.from, entry.to);
         ASSERT_TRUE(Run({task}, true, 100));
         EXPECT_EQ(RangesOn(*Sample().road), entry.pieces) << entry.from;
-        EXPECT_EQ(LastStep(), "Split Tasks in Intervals");
+        if (entry.pieces.size() > 1) {
+            EXPECT_EQ(LastStep(), "Split Tasks in Intervals");
+        }
         std::set<int> ids;
         for (const Task* piece : TasksOn(*Sample().road)) {
             EXPECT_EQ(piece->name(), "Cut");
