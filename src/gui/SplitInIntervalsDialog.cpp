@@ -6,6 +6,7 @@
 
 #include "domain/Material.h"
 #include "domain/Project.h"
+#include "domain/RollUpBatch.h"
 #include "domain/Task.h"
 #include "domain/TaskSplit.h"
 #include "serialization/StateManager.h"
@@ -154,6 +155,9 @@ void SplitInIntervalsDialog::Split(bool stations, double value, const std::atomi
     // All or nothing: a failure or a cancel half-way undoes the tasks
     // already split.
     serialization::Transaction transaction(m_tasks.front()->GetStateManager().GetTransactionManager());
+    // Every piece would roll the status of its location and of the project
+    // up again over all their tasks: gathered, they roll up once.
+    domain::RollUpBatch rollUps;
     utils::ProgressScope progress(m_tasks.size());
     for (domain::Task* task : m_tasks) {
         if (cancelled && cancelled->load()) {
@@ -166,6 +170,7 @@ void SplitInIntervalsDialog::Split(bool stations, double value, const std::atomi
         }
         progress.Advance(1);
     }
+    rollUps.Flush();
     transaction.Commit("Split tasks in intervals");
 }
 

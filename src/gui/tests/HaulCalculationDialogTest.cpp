@@ -148,16 +148,7 @@ TEST_F(HaulCalculationDialogTest, CancellingTheProgressKeepsTheDialogAndItsCance
         HaulCalculationDialog dialog(nullptr);
         dialog.GetScheduledHaulsBox()->setChecked(true);
         test::WorkerLatch latch(2);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&latch, &poll] {
-            auto* progress = qobject_cast<hl::gui::ProgressDialog*>(QApplication::activeModalWidget());
-            if (progress && latch.IsHeld()) {
-                progress->GetButtonBox()->button(QDialogButtonBox::Cancel)->click();
-                latch.Release();
-                poll.stop();
-            }
-        });
-        poll.start(5);
+        test::ProgressCanceller canceller(latch);
         EXPECT_THROW(dialog.accept(), hl::utils::UserCancelledException);
         latch.Release();
         EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog stays open";

@@ -165,21 +165,10 @@ TEST_F(SplitInIntervalsDialogTest, ALargeSplitRunsUnderProgressAndItsCancelUndoe
         ASSERT_GT(dialog.EstimatePieces(), SplitInIntervalsDialog::ProgressPieces);
         // After the first task is cut, the user cancels.
         test::WorkerLatch latch(2);
-        bool progressShown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* progress = qobject_cast<hl::gui::ProgressDialog*>(QApplication::activeModalWidget());
-            if (progress && latch.IsHeld()) {
-                progressShown = true;
-                progress->GetButtonBox()->button(QDialogButtonBox::Cancel)->click();
-                latch.Release();
-                poll.stop();
-            }
-        });
-        poll.start(5);
+        test::ProgressCanceller canceller(latch);
         EXPECT_THROW(dialog.accept(), hl::utils::UserCancelledException);
         latch.Release();
-        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(canceller.cancelled);
         EXPECT_EQ(TasksOn(*Sample().road).size(), 3U) << "the cut task is whole again";
     }
     EXPECT_EQ(GetStoredText(), before);

@@ -11,6 +11,7 @@
 #include "ViewTestSupport.h"
 
 #include "gui/NumberEdit.h"
+#include "gui/ProgressDialog.h"
 #include "gui/ValueTypes.h"
 
 #include "domain/Task.h"
@@ -19,7 +20,11 @@
 #include "serialization/StateManager.h"
 #include "utils/ProgressObserver.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -75,6 +80,30 @@ private:
     int m_reports = 0;
     bool m_held = false;
     bool m_released = false;
+};
+
+// Presses Cancel in the progress dialog as soon as the latch holds the
+// worker, then lets the worker go on to see the cancel.
+class ProgressCanceller {
+public:
+    explicit ProgressCanceller(WorkerLatch& latch)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, &latch] {
+            auto* progress = qobject_cast<ProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && latch.IsHeld()) {
+                cancelled = true;
+                progress->GetButtonBox()->button(QDialogButtonBox::Cancel)->click();
+                latch.Release();
+                m_poll.stop();
+            }
+        });
+        m_poll.start(5);
+    }
+
+    bool cancelled = false;
+
+private:
+    QTimer m_poll;
 };
 
 class TaskDialogTest : public ::testing::Test {
