@@ -4,6 +4,7 @@
 #include "gui/LocationAxis.h"
 #include "gui/ObjectComboBox.h"
 #include "gui/SplitByStationDialog.h"
+#include "gui/SplitInputHandler.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -231,6 +232,21 @@ TEST_F(SplitFromViewTest, TheViewsSelectionTicksItsTasksAndTheirLocationsOnly)
     EXPECT_EQ(dialog.FindTaskRow(*m_onRoad)->parent()->checkState(0), Qt::Unchecked);
     EXPECT_EQ(dialog.FindTaskRow(*m_onSection)->checkState(0), Qt::Checked);
     EXPECT_EQ(dialog.FindTaskRow(*m_onSection)->parent()->checkState(0), Qt::Checked);
+}
+
+TEST_F(SplitFromViewTest, TheSplitModesClickOpensTheDialog)
+{
+    // The runner the split mode starts with, taken out and put back.
+    const auto runner = hl::gui::SplitInputHandler::SetDialogRunner({});
+    hl::gui::SplitInputHandler::SetDialogRunner(runner);
+    ASSERT_TRUE(runner);
+    QString shown;
+    test::AnswerNextModal<QDialog>([&shown](QDialog* dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+    });
+    runner(m_view, QPointF(0.2, 0.5));
+    EXPECT_EQ(shown, "hl::gui::SplitByStationDialog");
 }
 
 } // namespace
