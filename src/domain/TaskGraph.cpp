@@ -578,6 +578,34 @@ bool CanAddDependency(const Project& project, const Task* predecessor, const Tas
     return !ClosesLoopInOrder(project, *kept, predecessor, successor);
 }
 
+bool HasDependency(const Task& predecessor, const Task& successor, DependencyType type)
+{
+    const Task::Dependencies& successors = predecessor.successors();
+    return std::any_of(successors.begin(), successors.end(), [&successor, type](const Dependency* dependency) {
+        return dependency->successor() == &successor && dependency->type() == type;
+    });
+}
+
+std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& project, const Task& successor)
+{
+    std::vector<const Task*> pending;
+    CollectTimingOrigins(project, &successor, pending);
+    std::unordered_set<const Task*> reached(pending.begin(), pending.end());
+    std::vector<const Task*> targets;
+    while (!pending.empty()) {
+        const Task* task = pending.back();
+        pending.pop_back();
+        targets.clear();
+        CollectEdgeTargets(project, *task, targets);
+        for (const Task* target : targets) {
+            if (reached.insert(target).second) {
+                pending.push_back(target);
+            }
+        }
+    }
+    return reached;
+}
+
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child)
 {
     return !TaskGraph(project, parent, child, nullptr, nullptr).HasCycles();

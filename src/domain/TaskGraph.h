@@ -18,6 +18,7 @@
 namespace hl::domain {
 
 class Dependency;
+enum class DependencyType : int;
 class Project;
 class Task;
 
@@ -88,6 +89,15 @@ inline bool CanAddDependency(const Project& project, const Task& predecessor, co
 {
     return CanAddDependency(project, &predecessor, &successor);
 }
+// Whether a dependency of the type already leads from the predecessor to
+// the successor.
+bool HasDependency(const Task& predecessor, const Task& successor, DependencyType type);
+// The tasks from which a new link into the successor would close a loop:
+// everything reachable from the successor's leaves, the successor among
+// them unless it is the root task. One walk answers CanAddDependency for
+// every predecessor of that successor: a task P may link to it exactly when
+// P is not the successor and not in the set.
+std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& project, const Task& successor);
 // To be called whenever tasks come, go or move, or links are restored or
 // copied: the loop check of new links then orders the tasks anew.
 void ForgetTaskOrder();

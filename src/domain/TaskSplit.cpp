@@ -182,6 +182,17 @@ Task* Task::SplitByPercentage(double fraction)
     return &part;
 }
 
+std::pair<double, double> GetSplitQuantities(const Task& task, double station)
+{
+    return task.GetAmountsAroundStation(station);
+}
+
+std::tuple<double, double, double> GetSplitStation(const Task& task, double amountBefore)
+{
+    const auto [after, before, station] = task.GetAmountPosition(amountBefore);
+    return {station, before, after};
+}
+
 std::vector<Task*> SplitByStations(Task& task, double length)
 {
     CheckPositive(length);

@@ -4,12 +4,19 @@
 #include "gui/MainWindow.h"
 
 #include "gui/Accessors.h"
+#include "gui/ChainTasksDialog.h"
 #include "gui/CommandBinding.h"
 #include "gui/Conversions.h"
 #include "gui/DateSpanWidget.h"
+#include "gui/DependencyCreatorDialog.h"
+#include "gui/HaulCalculationDialog.h"
 #include "gui/MessageWidget.h"
 #include "gui/ObjectSelectionDialog.h"
+#include "gui/SplitByPercentageDialog.h"
+#include "gui/SplitByStationDialog.h"
+#include "gui/SplitInIntervalsDialog.h"
 #include "gui/Transaction.h"
+#include "gui/UpdateBaselineDialog.h"
 #include "gui/View.h"
 
 #include "dock/DockWidget.h"
@@ -25,18 +32,12 @@
 #include "presentation/Filter.h"
 #include "presentation/ObjectFilter.h"
 #include "presentation/Settings.h"
-#include "utils/Logging.h"
 
 #include <QInputDialog>
 
 namespace hl::gui {
 
 namespace {
-
-void LogUnavailableCommand(const char* id)
-{
-    HL_LOG(info) << "MainWindow: " << id << " is not available yet";
-}
 
 // The selected objects of exactly the class, in the selection's order.
 template <class T>
@@ -115,6 +116,70 @@ void SetChosenProjectObject(const View* activeView, QWidget* parent, Candidates 
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     setter(*project, chosen);
     transaction->Commit(description);
+}
+
+// The task, haul and baseline commands that run their dialogs over the
+// main window.
+void ConnectTaskDialogCommands(MainWindow& window)
+{
+    const auto bind = [&window](const char* id, std::function<void()> handler) {
+        RebindCommand(QString::fromLatin1(id), nullptr, &window, [handler](bool) { handler(); });
+    };
+    MainWindow* parent = &window;
+    // The tasks of the active view's selection; empty without a project.
+    const auto selectedTasks = [parent] {
+        const View* view = parent->GetActiveView();
+        return view && GetProject() ? domain::GetTasksPresentIn(view->GetSelection()) : domain::TaskSet();
+    };
+    // The editing dialogs throw a user cancel out of exec, which the event
+    // dispatch drops.
+    bind("CalculateHauls", [parent] {
+        if (GetProject()) {
+            HaulCalculationDialog dialog(parent);
+            dialog.exec();
+        }
+    });
+    bind("SplitTasksByStation", [parent, selectedTasks] {
+        const domain::TaskSet tasks = selectedTasks();
+        if (!tasks.empty()) {
+            SplitByStationDialog dialog(tasks, parent);
+            dialog.exec();
+        }
+    });
+    bind("SplitTasksInIntervals", [parent, selectedTasks] {
+        const domain::TaskSet tasks = selectedTasks();
+        if (!tasks.empty()) {
+            SplitInIntervalsDialog dialog(tasks, parent);
+            dialog.exec();
+        }
+    });
+    bind("SplitTasksByPercentage", [parent, selectedTasks] {
+        const domain::TaskSet tasks = selectedTasks();
+        if (!tasks.empty()) {
+            SplitByPercentageDialog dialog(tasks, parent);
+            dialog.exec();
+        }
+    });
+    bind("DependencyCreator", [parent] {
+        if (GetProject()) {
+            DependencyCreatorDialog dialog(parent);
+            dialog.exec();
+        }
+    });
+    bind("ChainTasks", [parent] {
+        const View* view = parent->GetActiveView();
+        if (view && GetProject()) {
+            ChainTasksDialog dialog(view->GetSelection(), parent, view);
+            dialog.exec();
+        }
+    });
+    bind("UpdateBaseline", [parent] {
+        if (GetProject()) {
+            const View* view = parent->GetActiveView();
+            UpdateBaselineDialog dialog(view ? view->GetSelection() : ObjectSet(), parent);
+            dialog.exec();
+        }
+    });
 }
 
 } // namespace
@@ -196,6 +261,7 @@ void MainWindow::ConnectProjectCommands()
         transaction->Commit(tr("Add to filter"));
     });
     bind("DeleteHauls", [this] { DeleteHauls(); });
+    ConnectTaskDialogCommands(*this);
     bind("RemoveActuals", [this] { DeleteActuals(this); });
     bind("RemoveActualHauls", [this] { DeleteActualHauls(this); });
     ConnectCloudCommands();

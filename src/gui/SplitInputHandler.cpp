@@ -1,14 +1,22 @@
 #include "gui/SplitInputHandler.h"
 
+#include "gui/SplitByStationDialog.h"
+
 #include "utils/Logging.h"
 
 namespace hl::gui {
 
 namespace {
 
+void RunSplitByStationDialog(GraphicalView& view, const QPointF& scenePosition)
+{
+    SplitByStationDialog dialog(view, scenePosition);
+    dialog.exec();
+}
+
 SplitInputHandler::DialogRunner& GetSplitDialogRunner()
 {
-    static SplitInputHandler::DialogRunner runner;
+    static SplitInputHandler::DialogRunner runner = RunSplitByStationDialog;
     return runner;
 }
 
@@ -31,7 +39,7 @@ bool SplitInputHandler::LButtonUp(const Event& event)
         // Whether the user split or cancelled, the mode stays.
         runner(GetView(), event.scenePosition);
     } else {
-        HL_LOG(info) << "MainWindow: SplitByStationDialog is not available yet";
+        HL_LOG(info) << "MainWindow: no split dialog";
     }
     return true;
 }

@@ -22,7 +22,8 @@ public:
     bool KeyDown(const Event& event) override;
     std::optional<QCursor> GetCursor() const override;
 
-    // Installs the dialog (empty: none) and returns the one it replaces.
+    // Installs the dialog (empty: none) and returns the one it replaces;
+    // the split by station dialog until then.
     static DialogRunner SetDialogRunner(DialogRunner runner);
 };
 

@@ -10,6 +10,7 @@
 #include "gui/ObjectLookup.h"
 #include "gui/ScopedCursor.h"
 #include "gui/UsageStatistics.h"
+#include "gui/ViewFreeze.h"
 
 #include "domain/Object.h"
 #include "domain/Project.h"
@@ -276,6 +277,11 @@ void View::EndUpdate()
 
 void View::Update()
 {
+    // This full rebuild makes a scheduled one unnecessary.
+    m_updateTimer->stop();
+    if (ViewFreeze::PutOffUpdate(*this)) {
+        return;
+    }
     if (BeginUpdate()) {
         UpdateContents();
         EndUpdate();

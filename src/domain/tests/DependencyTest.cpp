@@ -3,6 +3,7 @@
 #include "domain/Dependency.h"
 #include "domain/Exception.h"
 #include "domain/Scheduler.h"
+#include "domain/TaskGraph.h"
 #include "signals/Observer.h"
 #include "utils/tests/ThrownText.h"
 
@@ -79,6 +80,15 @@ TEST_F(Dependencies, ANewLinkIsListedAtBothTasks)
     ASSERT_EQ(b->predecessors().size(), 1u);
     EXPECT_EQ(b->predecessors().front()->GetPredecessor(), a);
     EXPECT_NO_THROW(document->CheckObjects());
+}
+
+TEST_F(Dependencies, AnExistingLinkIsFoundByItsDirectionAndType)
+{
+    Link(*a, *b, false);
+    EXPECT_TRUE(HasDependency(*a, *b, DependencyType::FinishStart));
+    EXPECT_FALSE(HasDependency(*a, *b, DependencyType::StartStart)) << "another type";
+    EXPECT_FALSE(HasDependency(*b, *a, DependencyType::FinishStart)) << "the other direction";
+    EXPECT_FALSE(HasDependency(*a, *c, DependencyType::FinishStart)) << "another successor";
 }
 
 TEST_F(Dependencies, LoopsOfHardLinksAreRefused)

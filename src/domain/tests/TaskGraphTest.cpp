@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 using namespace hl;
@@ -183,10 +184,13 @@ TEST(TaskGraphRandomPlans, AddingALinkAgreesWithTheWholeGraph)
             }
         });
         ASSERT_FALSE(TaskGraph(project).HasCycles());
-        for (Task* from : tasks) {
-            for (Task* to : tasks) {
+        for (Task* to : tasks) {
+            // One walk per successor answers the same for every predecessor.
+            const std::unordered_set<const Task*> closing = GetLoopClosingPredecessors(project, *to);
+            for (Task* from : tasks) {
                 const bool whole = from != to && !TaskGraph(project, nullptr, nullptr, from, to).HasCycles();
                 ASSERT_EQ(CanAddDependency(project, from, to), whole) << "plan " << plan;
+                ASSERT_EQ(from != to && closing.count(from) == 0, whole) << "plan " << plan;
             }
         }
     }
