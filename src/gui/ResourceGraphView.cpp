@@ -1,0 +1,163 @@
+#include "gui/ResourceGraphView.h"
+
+#include "gui/Accessors.h"
+#include "gui/CalendarAxis.h"
+#include "gui/Collator.h"
+#include "gui/DateText.h"
+#include "gui/GraphicalViewSupport.h"
+#include "gui/NumberText.h"
+#include "gui/ObjectNaming.h"
+#include "gui/ValueAxis.h"
+
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
+#include "domain/Haul.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/Filter.h"
+#include "presentation/ResourceGraphViewSettings.h"
+#include "presentation/Settings.h"
+
+#include <QGraphicsScene>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+std::vector<const domain::Object*> SortByName(const domain::ResourceUsage::Usages& usages)
+{
+    std::vector<const domain::Object*> resources;
+    resources.reserve(usages.size());
+    for (const auto& entry : usages) {
+        resources.push_back(entry.first);
+    }
+    const Collator collator;
+    std::sort(resources.begin(), resources.end(),
+        [&collator](const domain::Object* a, const domain::Object* b) { return collator.Compare(a, b) < 0; });
+    return resources;
+}
+
+ResourceGraphView::ResourceGraphView(DocumentViewManager& manager)
+    : GraphicalView(manager, presentation::ResourceGraphViewSettings::ClassId(), SceneFeature | LegendFeature)
+{
+    m_calendarAxis = new CalendarAxis(this);
+    SetHorizontalAxis(m_calendarAxis);
+    m_valueAxis = new ValueAxis(this);
+    m_valueAxis->SetReversed(true);
+    SetVerticalAxis(m_valueAxis);
+}
+
+ResourceGraphView::~ResourceGraphView()
+{
+    RemoveFromManager();
+}
+
+const serialization::StateObject* ResourceGraphView::GetViewSettings() const
+{
+    const presentation::Settings* settings = GetSettings();
+    return settings ? settings->resourceGraphViewSettings() : nullptr;
+}
+
+serialization::StateObject* ResourceGraphView::GetViewSettings()
+{
+    presentation::Settings* settings = GetSettings();
+    return settings ? settings->resourceGraphViewSettings() : nullptr;
+}
+
+date::Date ResourceGraphView::GetDateAtCoordinate(double coordinate) const
+{
+    return GetDateAt(*m_calendarAxis, coordinate);
+}
+
+void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
+{
+    m_chart = nullptr;
+    m_usage.Clear();
+    const domain::Project* project = GetProject();
+    const auto* settings = dynamic_cast<const presentation::ResourceGraphViewSettings*>(GetViewSettings());
+    if (!project || !settings) {
+        return;
+    }
+    const presentation::Filter* filter = GetActiveFilter();
+    if (filter) {
+        filter->Update(false);
+    }
+    domain::ResourceUsage::Usages haulUsages;
+    for (const domain::Task* task : project->GetTasks(true)) {
+        if (filter && !filter->IsPresent(*task)) {
+            continue;
+        }
+        m_usage.AddTask(*task);
+        for (const domain::Haul* haul : task->GetOutgoingHauls()) {
+            if (!filter || filter->IsPresent(*haul)) {
+                domain::AddHaulResourceUsage(haulUsages, *haul);
+            }
+        }
+    }
+    // Trucks and machines are different objects: their entries never meet.
+    domain::ResourceUsage::Usages usages = m_usage.GetUsages();
+    usages.merge(haulUsages);
+
+    auto chart = std::make_unique<charts::TimeSeriesChart>();
+    chart->SetXFormatter(MakeChartDateFormatter());
+    chart->SetCursorMode(1);
+    chart->setGeometry(QRectF(0.0, 0.0, 1.0, 1.0));
+    double smallestFraction = 1.0;
+    const auto& shown = settings->resources();
+    for (const domain::Object* resource : SortByName(usages)) {
+        if (!shown.empty() && !shown.contains(resource)) {
+            continue;
+        }
+        auto series = std::make_unique<charts::TimeSeries>();
+        series->SetColor(GetObjectColor(*resource, 1.0, false));
+        series->SetLineWidth(5.0);
+        series->SetFillOpacity(0.8);
+        series->SetLineShape(charts::TimeSeries::LineShape::StepAfter);
+        series->SetFill(utils::Fill::Previous);
+        series->SetStacked(true);
+        series->SetHoverByValue(true);
+        series->SetName(QString::fromStdString(resource->GetName()));
+        series->SetValueFormatter([](double value) { return ToString(value, QLocale(), 2, true); });
+        for (const auto& [interval, units] : usages.at(resource)) {
+            const double x0 = m_calendarAxis->MapToScene(date::Date::FromAbsoluteSeconds(interval.lower()));
+            const double x1 = m_calendarAxis->MapToScene(date::Date::FromAbsoluteSeconds(interval.upper()));
+            series->SetPoint({x0, units});
+            series->SetPoint({x1, units});
+            const double fraction = units - std::floor(units);
+            if (fraction > 0.0) {
+                smallestFraction = std::min(smallestFraction, fraction);
+            }
+        }
+        chart->AddSeries(std::move(series));
+    }
+    m_chart = chart.get();
+    scene.addItem(chart.release());
+    connect(m_chart, &charts::TimeSeriesChart::MaxVerticalChanged, this, [this](double maximum) {
+        m_valueAxis->SetRange(0.0, maximum);
+        m_valueAxis->UpdateLayout();
+    });
+    m_valueAxis->SetMinimumStep(smallestFraction);
+    m_chart->UpdateGeometry();
+}
+
+QString ResourceGraphView::MakePositionIndicatorText(const QPointF& scenePoint) const
+{
+    const date::Date date = GetDateAtCoordinate(scenePoint.x());
+    return ToString(date, QString()) + QStringLiteral("; ")
+        + ToString(m_valueAxis->MapFromScene(scenePoint.y()).toDouble(), QLocale());
+}
+
+Legend::Items ResourceGraphView::MakeLegendItems() const
+{
+    return m_chart ? MakeSeriesLegendItems(*m_chart) : Legend::Items();
+}
+
+QRectF ResourceGraphView::GetDefaultViewRect() const
+{
+    const double margin = m_valueAxis->GetMarginRatio();
+    return MakeDefaultTimeRect(*m_calendarAxis, -margin, 1.0 + margin);
+}
+
+} // namespace hl::gui
