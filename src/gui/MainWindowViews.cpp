@@ -274,16 +274,22 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
         return m_projectExplorerDock;
     }
     serialization::StateObject* object = project->GetStateManager().GetObjectManager().GetObject(id);
+    // The transaction and its wait cursor end before the view opens, which
+    // sets a wait cursor of its own.
     if (auto* massCurve = dynamic_cast<presentation::MassCurve*>(object)) {
-        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-        GetSettings()->massCurveViewSettings()->SetProperty("massCurve", massCurve);
-        transaction->Commit(tr("Set view mass curve"));
+        {
+            const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+            GetSettings()->massCurveViewSettings()->SetProperty("massCurve", massCurve);
+            transaction->Commit(tr("Set view mass curve"));
+        }
         return OpenView(presentation::MassCurveViewSettings::ClassId());
     }
     if (auto* chart = dynamic_cast<presentation::Chart*>(object)) {
-        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-        GetSettings()->chartViewSettings()->SetProperty("chart", chart);
-        transaction->Commit(tr("Set view chart"));
+        {
+            const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+            GetSettings()->chartViewSettings()->SetProperty("chart", chart);
+            transaction->Commit(tr("Set view chart"));
+        }
         return OpenView(presentation::ChartViewSettings::ClassId());
     }
     if (auto* report = dynamic_cast<presentation::Report*>(object)) {

@@ -39,6 +39,18 @@ std::vector<const domain::Object*> SortByName(const domain::ResourceUsage::Usage
     return resources;
 }
 
+namespace {
+
+// The usage's bounds may lie one second past the valid range.
+date::Date ToDate(std::int64_t seconds)
+{
+    static const std::int64_t first = date::Date::Min().GetAbsoluteSeconds();
+    static const std::int64_t last = date::Date::Max().GetAbsoluteSeconds();
+    return date::Date::FromAbsoluteSeconds(std::clamp(seconds, first, last));
+}
+
+} // namespace
+
 ResourceGraphView::ResourceGraphView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::ResourceGraphViewSettings::ClassId(), SceneFeature | LegendFeature)
 {
@@ -121,8 +133,8 @@ void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
         series->SetName(QString::fromStdString(resource->GetName()));
         series->SetValueFormatter([](double value) { return ToString(value, QLocale(), 2, true); });
         for (const auto& [interval, units] : usages.at(resource)) {
-            const double x0 = m_calendarAxis->MapToScene(date::Date::FromAbsoluteSeconds(interval.lower()));
-            const double x1 = m_calendarAxis->MapToScene(date::Date::FromAbsoluteSeconds(interval.upper()));
+            const double x0 = m_calendarAxis->MapToScene(ToDate(interval.lower()));
+            const double x1 = m_calendarAxis->MapToScene(ToDate(interval.upper()));
             series->SetPoint({x0, units});
             series->SetPoint({x1, units});
             const double fraction = units - std::floor(units);

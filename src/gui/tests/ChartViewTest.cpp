@@ -33,8 +33,8 @@ using hl::domain::Material;
 using hl::domain::Task;
 using hl::presentation::Chart;
 
-// A chart of Earth and Clay (cut) and the sample's Fill, none of them used
-// by the sample's tasks; every kind is drawn until a test says otherwise.
+// A chart of Earth and Clay (cut), which no sample task uses; every kind is
+// drawn until a test says otherwise.
 class ChartViewTest : public test::ShownViewFixture<hl::gui::ChartView> {
 protected:
     ChartViewTest()
@@ -46,7 +46,6 @@ protected:
             chart->GetProperty("unit")->SetValue(std::any(std::string("m3")));
             chart->SetMaterialFactor(*earth, 1.0);
             chart->SetMaterialFactor(*clay, 1.0);
-            chart->SetMaterialFactor(*m_document.GetSample().fill, 1.0);
         });
     }
     void Set(const char* property, bool value)
@@ -65,7 +64,11 @@ protected:
     {
         Task* task = nullptr;
         Edit(QStringLiteral("Task"),
-            [&] { task = hl::domain::test::AddSampleTask(Project(), material, Road(), from, to, density); });
+            [&] {
+                task = hl::domain::test::AddSampleTask(Project(), material, Road(), from, to, density);
+                task->SetProperty("startTime", Date(2024, 5, 6, 7));
+                task->SetProperty("duration", hl::date::TimeDuration::FromHours(80.0));
+            });
         return task;
     }
     std::vector<TimeSeries*> Series() const { return m_view.GetChart()->GetSeries(); }
@@ -138,7 +141,6 @@ TEST_F(ChartViewTest, MaterialsOutsideTheChartDrawZeroLines)
     Edit(QStringLiteral("Foreign"), [&] {
         chart->RemoveMaterial(*earth);
         chart->RemoveMaterial(*clay);
-        chart->RemoveMaterial(*m_document.GetSample().fill);
     });
     EXPECT_EQ(Series().size(), 4U);
     EXPECT_EQ(m_view.GetValueAxis().GetMaximum(), 1000.0);
@@ -159,7 +161,8 @@ TEST_F(ChartViewTest, RatesAreStepsAndRunningTotalsStayAtTheirEnd)
     TimeSeries* total = Total();
     ASSERT_NE(total, nullptr);
     EXPECT_NEAR(ValueAt(*total, Middle(start, finish)), 1000.0 / seconds, 1e-12);
-    EXPECT_EQ(ValueAt(*total, start - Day()), 0.0);
+    EXPECT_EQ(total->GetData().GetData().front().second, 0.0);
+    EXPECT_LE(total->GetData().GetData().front().first, X(start));
     EXPECT_EQ(ValueAt(*total, finish + Day()), 0.0);
     EXPECT_TRUE(m_view.GetValueAxis().IsHidden()) << "rates show no value scale";
     EXPECT_EQ(total->GetLineShape(), TimeSeries::LineShape::StepAfter);
@@ -205,22 +208,23 @@ TEST_F(ChartViewTest, HaulsCountWhenLoadedAndWhenDumped)
 {
     OnlyKind("plannedHauls");
     Task* cut = AddTask(*earth, 0.0, 100.0, 10.0);
-    Task* fill = m_document.GetSample().fillTask;
-    Material* gravel = nullptr;
+    Material& sand = *m_document.GetSample().fill;
+    Edit(QStringLiteral("Fill"), [&] { chart->SetMaterialFactor(sand, 1.0); });
+    Task* fill = AddTask(sand, 300.0, 500.0, 5.0);
     Task* plant = nullptr;
     const Date start = Project().startTime();
     const Date finish = start + Day();
     Edit(QStringLiteral("Hauls"), [&] {
-        hl::serialization::Create<hl::domain::Haul>(*cut, 0.0, 50.0, 100.0, *fill, 0.0, 50.0, 100.0, 300.0, *earth,
-            nullptr, 100.0, hl::domain::Haul::Route(), start, finish, false);
-        gravel = AddMaterial("Gravel", true);
+        hl::serialization::Create<hl::domain::Haul>(*cut, 0.0, 50.0, 100.0, *fill, 300.0, 350.0, 400.0, 300.0,
+            *earth, nullptr, 300.0, hl::domain::Haul::Route(), start, finish, false);
+        Material* gravel = AddMaterial("Gravel", true);
         auto* facility = hl::serialization::Create<Material>(static_cast<hl::domain::Object*>(&Project()));
         facility->SetName("Plant");
         facility->AddOrUpdateRefining(*m_document.GetSample().rock, *gravel, 1.0);
         ASSERT_EQ(facility->GetMassUsage(), hl::domain::MassUsage::Facility);
-        plant = hl::domain::test::AddSampleTask(Project(), *facility, Road(), 500.0, 510.0, 1.0);
-        hl::serialization::Create<hl::domain::Haul>(*plant, 500.0, 505.0, 510.0, *fill, 100.0, 150.0, 200.0, 50.0,
-            *gravel, nullptr, 100.0, hl::domain::Haul::Route(), start, finish, false);
+        plant = hl::domain::test::AddSampleTask(Project(), *facility, Road(), 800.0, 810.0, 1.0);
+        hl::serialization::Create<hl::domain::Haul>(*plant, 800.0, 805.0, 810.0, *fill, 400.0, 450.0, 500.0, 50.0,
+            *gravel, nullptr, 350.0, hl::domain::Haul::Route(), start, finish, false);
         chart->SetMaterialFactor(*gravel, 1.0);
     });
     ASSERT_NE(Total(), nullptr);

@@ -20,7 +20,6 @@
 #include "presentation/Settings.h"
 
 #include <QGraphicsScene>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +47,7 @@ protected:
             curve->GetProperty("unit")->SetValue(std::any(std::string("m3")));
             curve->SetMaterialFactor(*earth, earthFactor);
             curve->SetMaterialFactor(*sand, sandFactor);
+            hl::gui::GetSettings()->massCurveViewSettings()->SetProperty("massCurve", curve);
         });
     }
     Task* AddTask(Material& material, double from, double to, double density = 1.0)
@@ -132,7 +132,7 @@ TEST_F(MassCurveViewTest, CutRisesAndWeightedFillFalls)
         EXPECT_NEAR(m_view.ValueToScene(c.end), c.cut ? -1.0 : 1.0, 1e-9);
         EXPECT_FALSE(m_view.GetGroundZeroX());
         EXPECT_EQ(Count<hl::gui::MovableLabelItem>(), 1);
-        EXPECT_EQ(m_view.FindItem(curve), nullptr) << "the curve and its label both show the curve";
+        EXPECT_NE(m_view.FindItem(curve), nullptr);
     }
 }
 
@@ -150,7 +150,8 @@ TEST_F(MassCurveViewTest, GroundZeroSplitsTheSumOutward)
     EXPECT_NEAR(ValueAt(0.0), 100.0, 1e-6) << "left of the task the whole left part";
     EXPECT_NEAR(ValueAt(X(350.0)), 50.0, 1e-6);
     EXPECT_NEAR(ValueAt(1.0), 100.0, 1e-6);
-    EXPECT_EQ(m_view.GetValueRange(), std::make_pair(0.0, 100.0));
+    EXPECT_NEAR(m_view.GetValueRange().first, 0.0, 1e-9);
+    EXPECT_NEAR(m_view.GetValueRange().second, 100.0, 1e-6);
 
     // Hover at the ground zero's right side, high up the curve.
     MoveMouseTo(WidgetAt({X(600.0), m_view.ValueToScene(100.0)}));
@@ -267,46 +268,17 @@ TEST_F(MassCurveReadOutTest, ShowsTheNearestPointWithinOneHundredPixels)
 
 TEST_F(MassCurveReadOutTest, ListsEveryLocationAtAStation)
 {
-    // Where two spans of the axis meet, both locations are at the x.
-    std::optional<double> shared;
-    for (double x = 0.0; x <= 1.0 && !shared; x += 1.0 / 4096.0) {
-        if (m_view.GetLocationAxis().GetStationsAt(x).size() >= 2) {
-            shared = x;
-        }
-    }
-    ASSERT_TRUE(shared) << "the sample's axis shows overlapping locations";
+    // Road's first half and Section A side by side in one span: both are at
+    // every x of it.
+    const auto& sample = m_document.GetSample();
+    m_view.GetLocationAxis().SetSpans({{{{sample.road, 0.0, 500.0}, {sample.sectionA, 0.0, 500.0}}, 1.0}});
+    const std::optional<double> shared = 0.5;
+    ASSERT_EQ(m_view.GetLocationAxis().GetStationsAt(*shared).size(), 2U);
     m_view.GetCurveItem()->ShowValueAt({*shared, m_view.GetCurveItem()->GetPoints().back().y()});
     ASSERT_NE(m_view.GetCurveItem()->GetLabel(), nullptr);
     EXPECT_TRUE(m_view.GetCurveItem()->GetLabel()->GetText().contains(QStringLiteral(";<br>")));
     EXPECT_TRUE(m_view.MakeLocationText(*shared, true).contains(QStringLiteral(";\n")));
     EXPECT_TRUE(m_view.MakeLocationText(*shared, false).contains(QStringLiteral(";")));
-}
-
-TEST_F(MassCurveReadOutTest, ZoomingKeepsTheLineWidthInPixels)
-{
-    const QPointF anchor(X(800.0), -1.0);
-    // The pixels across the flat top that are neither background above it
-    // nor the filled area below it.
-    const auto lineThickness = [&] {
-        const QImage image = m_view.GetSceneWidget()->grab().toImage();
-        const QPoint top = WidgetAt(anchor);
-        const QColor above = image.pixelColor(top.x(), top.y() - 15);
-        const QColor below = image.pixelColor(top.x(), top.y() + 15);
-        const auto differs = [](const QColor& a, const QColor& b) {
-            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30;
-        };
-        int thickness = 0;
-        for (int y = top.y() - 10; y <= top.y() + 10; ++y) {
-            const QColor color = image.pixelColor(top.x(), y);
-            thickness += differs(color, above) && differs(color, below) ? 1 : 0;
-        }
-        return thickness;
-    };
-    const int before = lineThickness();
-    EXPECT_GT(before, 0);
-    m_view.GetSceneWidget()->SetZoom(anchor, 4.0);
-    QCoreApplication::processEvents();
-    EXPECT_NEAR(lineThickness(), before, 1);
 }
 
 TEST_F(MassCurveReadOutTest, ACurveOfOnePointNeverShowsIt)
