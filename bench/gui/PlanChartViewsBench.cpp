@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ struct PlanChartBenchSetup {
                 hl::domain::Material& material = index % 2 == 0 ? *sample.rock : *sample.fill;
                 hl::domain::Task* task =
                     hl::domain::test::AddSampleTask(project, material, *sample.road, from, from + 100.0);
-                task->SetProperty("startTime", sample.cutTask->startTime() + hl::date::TimeDuration::FromHours(index % 500));
+                task->GetProperty("startTime")->SetValue(
+                    std::any(hl::date::Date(2024, 5, 6, 7) + hl::date::TimeDuration::FromHours(24.0 * (index % 500))));
+                task->GetProperty("duration")->SetValue(std::any(hl::date::TimeDuration::FromHours(8.0)));
                 if (!machines.empty()) {
                     task->SetResourceUnits(*machines[index % machines.size()], 1.0 + index % 3);
                 }
