@@ -107,13 +107,9 @@ std::vector<const domain::Material*> SortMaterials(const ChartView::Calculator::
 } // namespace
 
 ChartView::ChartView(DocumentViewManager& manager)
-    : GraphicalView(manager, presentation::ChartViewSettings::ClassId(), SceneFeature | LegendFeature)
+    : TimeChartView(manager, presentation::ChartViewSettings::ClassId())
 {
-    m_calendarAxis = new CalendarAxis(this);
-    SetHorizontalAxis(m_calendarAxis);
-    m_valueAxis = new ValueAxis(this);
-    m_valueAxis->SetReversed(true);
-    SetVerticalAxis(m_valueAxis);
+    CreateAxes();
 }
 
 ChartView::~ChartView()
@@ -133,16 +129,11 @@ serialization::StateObject* ChartView::GetViewSettings()
     return settings ? settings->chartViewSettings() : nullptr;
 }
 
-date::Date ChartView::GetDateAtCoordinate(double coordinate) const
-{
-    return GetDateAt(*m_calendarAxis, coordinate);
-}
-
 void ChartView::UpdateScene(QGraphicsScene& scene)
 {
     const auto* settings = dynamic_cast<const presentation::ChartViewSettings*>(GetViewSettings());
     m_definition = settings ? settings->GetChart() : nullptr;
-    m_chart = nullptr;
+    ForgetChart();
     m_minValue = 0.0;
     const domain::Project* project = GetProject();
     if (!m_definition || !project) {
@@ -150,7 +141,7 @@ void ChartView::UpdateScene(QGraphicsScene& scene)
         return;
     }
     m_maxValue = 0.0;
-    m_valueAxis->SetUnit(QString::fromStdString(m_definition->unit()));
+    GetValueAxis().SetUnit(QString::fromStdString(m_definition->unit()));
 
     Calculator::MaterialFactors factors;
     for (const auto& [material, factor] : m_definition->materials()) {
@@ -174,10 +165,7 @@ void ChartView::UpdateScene(QGraphicsScene& scene)
         actualHauls = CollectActualHauls(calculator);
     }
 
-    auto chart = std::make_unique<charts::TimeSeriesChart>();
-    chart->SetXFormatter(MakeChartDateFormatter());
-    chart->SetCursorMode(1);
-    chart->setGeometry(QRectF(0.0, 0.0, 1.0, 1.0));
+    std::unique_ptr<charts::TimeSeriesChart> chart = MakeChart();
     if (plannedAmounts) {
         AddSeries(*chart, *plannedAmounts, false, false);
     }
@@ -194,21 +182,17 @@ void ChartView::UpdateScene(QGraphicsScene& scene)
     if (utils::AreEqual(m_maxValue, m_minValue, 1e-9, 1e-9)) {
         m_maxValue = 1000.0;
     }
-    m_valueAxis->SetRange(0.0, m_maxValue);
-    m_valueAxis->UpdateLayout();
-    m_valueAxis->SetHidden(!m_definition->cumulative());
-    m_chart = chart.get();
-    scene.addItem(chart.release());
+    GetValueAxis().SetRange(0.0, m_maxValue);
+    GetValueAxis().UpdateLayout();
+    GetValueAxis().SetHidden(!m_definition->cumulative());
+    AddChart(scene, std::move(chart));
 }
 
 ChartView::Calculator::Data ChartView::CollectAmounts(const Calculator& calculator, bool actual) const
 {
     Calculator::Data data;
     const domain::Project* project = GetProject();
-    const presentation::Filter* filter = GetActiveFilter();
-    if (filter) {
-        filter->Update(false);
-    }
+    const presentation::Filter* filter = GetUpdatedFilter();
     for (const domain::Task* task : project->GetTasks(true)) {
         const domain::Location* location = task->location();
         const domain::Material* material = task->material();
@@ -229,10 +213,7 @@ ChartView::Calculator::Data ChartView::CollectHauls(const Calculator& calculator
 {
     Calculator::Data data;
     const domain::Project* project = GetProject();
-    const presentation::Filter* filter = GetActiveFilter();
-    if (filter) {
-        filter->Update(false);
-    }
+    const presentation::Filter* filter = GetUpdatedFilter();
     for (const domain::Task* task : project->GetTasks(true)) {
         for (const domain::Haul* haul : task->GetOutgoingHauls()) {
             if (filter && !filter->IsPresent(*haul)) {
@@ -261,10 +242,7 @@ ChartView::Calculator::Data ChartView::CollectActualHauls(const Calculator& calc
 {
     Calculator::Data data;
     const domain::Project* project = GetProject();
-    const presentation::Filter* filter = GetActiveFilter();
-    if (filter) {
-        filter->Update(false);
-    }
+    const presentation::Filter* filter = GetUpdatedFilter();
     for (const domain::Object* child : project->GetChildrenOfClass(domain::ActualHaul::ClassId())) {
         const auto* haul = static_cast<const domain::ActualHaul*>(child);
         const domain::Material* material = haul->material();
@@ -283,8 +261,8 @@ std::unique_ptr<charts::TimeSeries> ChartView::MakeSeries(const Calculator::Rate
     std::vector<QPointF> points;
     double sum = 0.0;
     for (const auto& [interval, rate] : rates) {
-        const double x0 = m_calendarAxis->MapToScene(interval.lower());
-        const double x1 = m_calendarAxis->MapToScene(interval.upper());
+        const double x0 = GetCalendarAxis().MapToScene(interval.lower());
+        const double x1 = GetCalendarAxis().MapToScene(interval.upper());
         if (cumulative) {
             points.emplace_back(x0, sum);
             sum += rate
@@ -299,8 +277,8 @@ std::unique_ptr<charts::TimeSeries> ChartView::MakeSeries(const Calculator::Rate
         }
     }
     const domain::Project* project = GetProject();
-    const double xs = m_calendarAxis->MapToScene(project->startTime());
-    double xf = m_calendarAxis->MapToScene(project->finishTime());
+    const double xs = GetCalendarAxis().MapToScene(project->startTime());
+    double xf = GetCalendarAxis().MapToScene(project->finishTime());
     if (points.empty()) {
         points.emplace_back(xs, 0.0);
         points.emplace_back(xf, 0.0);
@@ -309,7 +287,7 @@ std::unique_ptr<charts::TimeSeries> ChartView::MakeSeries(const Calculator::Rate
             points.insert(points.begin(), QPointF(xs, 0.0));
         }
         if (actual) {
-            xf = m_calendarAxis->MapToScene(date::Date::Now());
+            xf = GetCalendarAxis().MapToScene(date::Date::Now());
         }
         const QPointF last = points.back();
         if (cumulative) {
@@ -375,17 +353,6 @@ void ChartView::AddSeries(charts::TimeSeriesChart& chart, const Calculator::Data
 QString ChartView::MakePositionIndicatorText(const QPointF& scenePoint) const
 {
     return ToString(GetDateAtCoordinate(scenePoint.x()), QString());
-}
-
-Legend::Items ChartView::MakeLegendItems() const
-{
-    return m_chart ? MakeSeriesLegendItems(*m_chart) : Legend::Items();
-}
-
-QRectF ChartView::GetDefaultViewRect() const
-{
-    const double margin = m_valueAxis->GetMarginRatio();
-    return MakeDefaultTimeRect(*m_calendarAxis, -margin, 1.0 + margin);
 }
 
 } // namespace hl::gui

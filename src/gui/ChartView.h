@@ -1,12 +1,8 @@
 #pragma once
 
-#include "gui/GraphicalView.h"
-
-#include "charts/TimeSeriesChart.h"
+#include "gui/TimeChartView.h"
 
 #include "presentation/PolygonAmountCalculator.h"
-
-#include <QPointer>
 
 #include <memory>
 
@@ -19,13 +15,10 @@ class Chart;
 
 namespace hl::gui {
 
-class CalendarAxis;
-class ValueAxis;
-
 // One chart definition over time: the planned and actual amounts and
 // hauls that fall inside the chart's areas, as rates or running totals,
 // each kind as a total line over its materials stacked as filled bands.
-class ChartView : public GraphicalView {
+class ChartView : public TimeChartView {
     Q_OBJECT
 
 public:
@@ -34,22 +27,14 @@ public:
     explicit ChartView(DocumentViewManager& manager);
     ~ChartView() override;
 
-    CalendarAxis& GetCalendarAxis() const { return *m_calendarAxis; }
-    ValueAxis& GetValueAxis() const { return *m_valueAxis; }
-    charts::TimeSeriesChart* GetChart() const { return m_chart; }
     presentation::Chart* GetDefinition() const { return m_definition; }
     double GetMinValue() const { return m_minValue; }
     double GetMaxValue() const { return m_maxValue; }
 
     const serialization::StateObject* GetViewSettings() const override;
     serialization::StateObject* GetViewSettings() override;
-    ObjectSet GetObjects() const override { return GetDisplayedObjects(); }
-    bool SupportsActiveFilter() const override { return true; }
-    date::Date GetDateAtCoordinate(double coordinate) const override;
     void UpdateScene(QGraphicsScene& scene) override;
     QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
-    Legend::Items MakeLegendItems() const override;
-    QRectF GetDefaultViewRect() const override;
 
 private:
     Calculator::Data CollectAmounts(const Calculator& calculator, bool actual) const;
@@ -58,12 +43,8 @@ private:
     std::unique_ptr<charts::TimeSeries> MakeSeries(const Calculator::Rates& rates, bool actual);
     void AddSeries(charts::TimeSeriesChart& chart, const Calculator::Data& data, bool actual, bool hauls);
 
-    CalendarAxis* m_calendarAxis = nullptr;
-    ValueAxis* m_valueAxis = nullptr;
     double m_minValue = 0.0;
     double m_maxValue = 0.0;
-    // The scene owns the chart and deletes it when it is cleared.
-    QPointer<charts::TimeSeriesChart> m_chart;
     presentation::Chart* m_definition = nullptr;
 };
 

@@ -52,13 +52,9 @@ date::Date ToDate(std::int64_t seconds)
 } // namespace
 
 ResourceGraphView::ResourceGraphView(DocumentViewManager& manager)
-    : GraphicalView(manager, presentation::ResourceGraphViewSettings::ClassId(), SceneFeature | LegendFeature)
+    : TimeChartView(manager, presentation::ResourceGraphViewSettings::ClassId())
 {
-    m_calendarAxis = new CalendarAxis(this);
-    SetHorizontalAxis(m_calendarAxis);
-    m_valueAxis = new ValueAxis(this);
-    m_valueAxis->SetReversed(true);
-    SetVerticalAxis(m_valueAxis);
+    CreateAxes();
 }
 
 ResourceGraphView::~ResourceGraphView()
@@ -78,24 +74,16 @@ serialization::StateObject* ResourceGraphView::GetViewSettings()
     return settings ? settings->resourceGraphViewSettings() : nullptr;
 }
 
-date::Date ResourceGraphView::GetDateAtCoordinate(double coordinate) const
-{
-    return GetDateAt(*m_calendarAxis, coordinate);
-}
-
 void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
 {
-    m_chart = nullptr;
+    ForgetChart();
     m_usage.Clear();
     const domain::Project* project = GetProject();
     const auto* settings = dynamic_cast<const presentation::ResourceGraphViewSettings*>(GetViewSettings());
     if (!project || !settings) {
         return;
     }
-    const presentation::Filter* filter = GetActiveFilter();
-    if (filter) {
-        filter->Update(false);
-    }
+    const presentation::Filter* filter = GetUpdatedFilter();
     domain::ResourceUsage::Usages haulUsages;
     for (const domain::Task* task : project->GetTasks(true)) {
         if (filter && !filter->IsPresent(*task)) {
@@ -112,10 +100,7 @@ void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
     domain::ResourceUsage::Usages usages = m_usage.GetUsages();
     usages.merge(haulUsages);
 
-    auto chart = std::make_unique<charts::TimeSeriesChart>();
-    chart->SetXFormatter(MakeChartDateFormatter());
-    chart->SetCursorMode(1);
-    chart->setGeometry(QRectF(0.0, 0.0, 1.0, 1.0));
+    std::unique_ptr<charts::TimeSeriesChart> chart = MakeChart();
     double smallestFraction = 1.0;
     const auto& shown = settings->resources();
     for (const domain::Object* resource : SortByName(usages)) {
@@ -133,8 +118,8 @@ void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
         series->SetName(QString::fromStdString(resource->GetName()));
         series->SetValueFormatter([](double value) { return ToString(value, QLocale(), 2, true); });
         for (const auto& [interval, units] : usages.at(resource)) {
-            const double x0 = m_calendarAxis->MapToScene(ToDate(interval.lower()));
-            const double x1 = m_calendarAxis->MapToScene(ToDate(interval.upper()));
+            const double x0 = GetCalendarAxis().MapToScene(ToDate(interval.lower()));
+            const double x1 = GetCalendarAxis().MapToScene(ToDate(interval.upper()));
             series->SetPoint({x0, units});
             series->SetPoint({x1, units});
             const double fraction = units - std::floor(units);
@@ -144,32 +129,21 @@ void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
         }
         chart->AddSeries(std::move(series));
     }
-    m_chart = chart.get();
-    scene.addItem(chart.release());
-    connect(m_chart, &charts::TimeSeriesChart::MaxVerticalChanged, this, [this](double maximum) {
-        m_valueAxis->SetRange(0.0, maximum);
-        m_valueAxis->UpdateLayout();
+    charts::TimeSeriesChart& added = *chart;
+    AddChart(scene, std::move(chart));
+    connect(&added, &charts::TimeSeriesChart::MaxVerticalChanged, this, [this](double maximum) {
+        GetValueAxis().SetRange(0.0, maximum);
+        GetValueAxis().UpdateLayout();
     });
-    m_valueAxis->SetMinimumStep(smallestFraction);
-    m_chart->UpdateGeometry();
+    GetValueAxis().SetMinimumStep(smallestFraction);
+    added.UpdateGeometry();
 }
 
 QString ResourceGraphView::MakePositionIndicatorText(const QPointF& scenePoint) const
 {
     const date::Date date = GetDateAtCoordinate(scenePoint.x());
     return ToString(date, QString()) + QStringLiteral("; ")
-        + ToString(m_valueAxis->MapFromScene(scenePoint.y()).toDouble(), QLocale());
-}
-
-Legend::Items ResourceGraphView::MakeLegendItems() const
-{
-    return m_chart ? MakeSeriesLegendItems(*m_chart) : Legend::Items();
-}
-
-QRectF ResourceGraphView::GetDefaultViewRect() const
-{
-    const double margin = m_valueAxis->GetMarginRatio();
-    return MakeDefaultTimeRect(*m_calendarAxis, -margin, 1.0 + margin);
+        + ToString(GetValueAxis().MapFromScene(scenePoint.y()).toDouble(), QLocale());
 }
 
 } // namespace hl::gui
