@@ -852,6 +852,11 @@ void GraphicalView::UpdatePositionIndicator(const QPoint& position, bool over)
     m_mousePosition = position;
     m_mouseOver = over;
     SceneWidget* sceneWidget = GetSceneWidget();
+    if (over) {
+        ShowPositionMarker(sceneWidget->MapToScene(position));
+    } else {
+        HidePositionMarker();
+    }
     if (m_crosshair != 0
         && (m_mouseOver != m_previousMouseOver || (m_mouseOver && m_mousePosition != m_previousMousePosition))) {
         sceneWidget->update();

@@ -86,6 +86,9 @@ public:
     virtual QRectF GetDefaultViewRect() const;
     virtual QRectF GetSceneRect() const;
     virtual QSizeF GetMinimumViewSize() const;
+    // The marker that follows the mouse over the scene; the base shows none.
+    virtual void ShowPositionMarker(const QPointF& /*scenePoint*/) {}
+    virtual void HidePositionMarker() {}
     virtual void DefaultZoom();
     virtual void ZoomIn();
     virtual void ZoomOut();

@@ -2,11 +2,14 @@
 
 #include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
+#include "gui/Conversions.h"
+#include "gui/DateText.h"
 #include "gui/GraphicalView.h"
 #include "gui/GraphicsItem.h"
 
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
+#include "date/Date.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 
@@ -106,6 +109,17 @@ void GraphicalView::HighlightObjects(const ObjectSet& objects)
 void GraphicalView::DimObjects(const ObjectSet& objects)
 {
     SetObjectOpacity(objects, 0.1, 1.0);
+}
+
+date::Date GetDateAt(const CalendarAxis& axis, double coordinate)
+{
+    const QVariant value = axis.MapFromScene(coordinate);
+    return value.isValid() ? ToDate(value.toDateTime()) : date::Date();
+}
+
+std::function<QString(double)> MakeChartDateFormatter()
+{
+    return [](double x) { return ToString(date::Interpolate(date::Date::Min(), date::Date::Max(), x), QString()); };
 }
 
 } // namespace hl::gui

@@ -7,10 +7,16 @@
 
 #include <QPen>
 #include <QRectF>
+#include <QString>
+
+#include <functional>
 
 namespace hl::charts {
 class TimeSeriesChart;
 } // namespace hl::charts
+namespace hl::date {
+class Date;
+} // namespace hl::date
 
 namespace hl::gui {
 
@@ -30,5 +36,11 @@ Legend::Items MakeSeriesLegendItems(const charts::TimeSeriesChart& chart);
 // actual times; one year from the start when it has no length) with the
 // axis' margins along the axis, and from to to across it.
 QRectF MakeDefaultTimeRect(const CalendarAxis& axis, double from, double to);
+
+// The date at a horizontal scene coordinate of the axis; not-a-date outside it.
+date::Date GetDateAt(const CalendarAxis& axis, double coordinate);
+// The text of the date at a fraction of the valid date range, for the
+// horizontal labels of charts laid over a calendar axis.
+std::function<QString(double)> MakeChartDateFormatter();
 
 } // namespace hl::gui

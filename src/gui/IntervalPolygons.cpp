@@ -4,6 +4,7 @@
 #include "gui/ObjectSelectionDialog.h"
 
 #include "domain/Location.h"
+#include "domain/Task.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
@@ -59,6 +60,21 @@ QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
 }
 
 } // namespace
+
+std::vector<StationAmount> GetTaskAmounts(const domain::Task& task, bool actual)
+{
+    std::vector<StationAmount> amounts;
+    if (actual) {
+        for (const auto& [s0, s1, amount, start, finish] : task.actuals()) {
+            amounts.push_back({std::min(s0, s1), std::max(s0, s1), amount});
+        }
+        return amounts;
+    }
+    for (const auto& [interval, density] : task.intervals()) {
+        amounts.push_back({interval.lower(), interval.upper(), density * (interval.upper() - interval.lower())});
+    }
+    return amounts;
+}
 
 AmountMap MakeAmountMap(const std::vector<StationAmount>& segments)
 {

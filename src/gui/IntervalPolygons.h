@@ -16,6 +16,7 @@ class QWidget;
 
 namespace hl::domain {
 class Location;
+class Task;
 }
 
 namespace hl::gui {
@@ -32,6 +33,9 @@ struct StationAmount {
     double amount = 0.0;
 };
 
+// The task's planned amounts from its intervals, or its actual ones from its
+// recorded progress.
+std::vector<StationAmount> GetTaskAmounts(const domain::Task& task, bool actual);
 // Densities of the amounts over their station ranges; empty ranges add nothing.
 AmountMap MakeAmountMap(const std::vector<StationAmount>& segments);
 // Each station piece spread evenly over the axis length that shows it,

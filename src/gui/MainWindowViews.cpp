@@ -8,6 +8,7 @@
 #include "gui/Accessors.h"
 #include "gui/AddHaulDialog.h"
 #include "gui/ActionManager.h"
+#include "gui/ChartView.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/CommandBinding.h"
 #include "gui/ContextManager.h"
@@ -21,6 +22,7 @@
 #include "gui/GraphicsListWidget.h"
 #include "gui/HaulWidget.h"
 #include "gui/MessageWidget.h"
+#include "gui/MassCurveView.h"
 #include "gui/MassHaulView.h"
 #include "gui/ObjectGridView.h"
 #include "gui/ObjectLookup.h"
@@ -31,6 +33,7 @@
 #include "gui/PropertyWidget.h"
 #include "gui/QuantityWidget.h"
 #include "gui/ReportView.h"
+#include "gui/ResourceGraphView.h"
 #include "gui/ReportWidget.h"
 #include "gui/ProjectView.h"
 #include "gui/SceneWidget.h"
@@ -57,6 +60,7 @@
 #include "presentation/MassHaulViewSettings.h"
 #include "presentation/ProjectViewSettings.h"
 #include "presentation/Report.h"
+#include "presentation/ResourceGraphViewSettings.h"
 #include "presentation/Settings.h"
 #include "presentation/MapViewSettings.h"
 #include "presentation/TimeLocationViewSettings.h"
@@ -270,16 +274,22 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
         return m_projectExplorerDock;
     }
     serialization::StateObject* object = project->GetStateManager().GetObjectManager().GetObject(id);
+    // The transaction and its wait cursor end before the view opens, which
+    // sets a wait cursor of its own.
     if (auto* massCurve = dynamic_cast<presentation::MassCurve*>(object)) {
-        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-        GetSettings()->massCurveViewSettings()->SetProperty("massCurve", massCurve);
-        transaction->Commit(tr("Set view mass curve"));
+        {
+            const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+            GetSettings()->massCurveViewSettings()->SetProperty("massCurve", massCurve);
+            transaction->Commit(tr("Set view mass curve"));
+        }
         return OpenView(presentation::MassCurveViewSettings::ClassId());
     }
     if (auto* chart = dynamic_cast<presentation::Chart*>(object)) {
-        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-        GetSettings()->chartViewSettings()->SetProperty("chart", chart);
-        transaction->Commit(tr("Set view chart"));
+        {
+            const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+            GetSettings()->chartViewSettings()->SetProperty("chart", chart);
+            transaction->Commit(tr("Set view chart"));
+        }
         return OpenView(presentation::ChartViewSettings::ClassId());
     }
     if (auto* report = dynamic_cast<presentation::Report*>(object)) {
@@ -296,6 +306,15 @@ dock::DockWidget* MainWindow::OpenView(const boost::uuids::uuid& id)
     }
     if (id == presentation::GanttViewSettings::ClassId()) {
         return NewDocumentView(id, [this] { return new GanttView(*m_viewManager); });
+    }
+    if (id == presentation::MassCurveViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new MassCurveView(*m_viewManager); });
+    }
+    if (id == presentation::ResourceGraphViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new ResourceGraphView(*m_viewManager); });
+    }
+    if (id == presentation::ChartViewSettings::ClassId()) {
+        return NewDocumentView(id, [this] { return new ChartView(*m_viewManager); });
     }
     const auto& gridClassIds = presentation::Settings::GetObjectGridClassIds();
     if (std::find(gridClassIds.begin(), gridClassIds.end(), id) != gridClassIds.end()) {

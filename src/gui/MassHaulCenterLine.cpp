@@ -1,12 +1,12 @@
 #include "gui/MassHaulCenterLine.h"
 
-#include "gui/MassHaulView.h"
+#include "gui/GraphicalView.h"
 
 #include <QPainter>
 
 namespace hl::gui {
 
-MassHaulCenterLine::MassHaulCenterLine(MassHaulView& view)
+MassHaulCenterLine::MassHaulCenterLine(GraphicalView& view)
     : GraphicsItem(*view.GetSceneWidget())
 {
 }

@@ -6,13 +6,13 @@
 
 namespace hl::gui {
 
-class MassHaulView;
+class GraphicalView;
 
-// The black band along the middle of the mass-haul diagram, 4 pixels thick
-// at every zoom.
+// The black band along scene y 0 of the mass-haul diagram and the mass
+// curve, 4 pixels thick at every zoom.
 class MassHaulCenterLine : public GraphicsItem {
 public:
-    explicit MassHaulCenterLine(MassHaulView& view);
+    explicit MassHaulCenterLine(GraphicalView& view);
 
     QPainterPath GetPath() const override { return m_path; }
     void UpdateGeometry(const QTransform& viewTransform) override;

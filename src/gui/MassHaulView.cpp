@@ -66,22 +66,6 @@ AmountMap RestrictTo(const AmountMap& map, const AmountMap& extent)
     return map & AxisInterval::right_open(extent.begin()->first.lower(), std::prev(extent.end())->first.upper());
 }
 
-// The plan's amounts from the intervals, the actual ones from the records.
-std::vector<StationAmount> GetAmounts(const domain::Task& task, bool actual)
-{
-    std::vector<StationAmount> amounts;
-    if (actual) {
-        for (const auto& [s0, s1, amount, start, finish] : task.actuals()) {
-            amounts.push_back({std::min(s0, s1), std::max(s0, s1), amount});
-        }
-        return amounts;
-    }
-    for (const auto& [interval, density] : task.intervals()) {
-        amounts.push_back({interval.lower(), interval.upper(), density * (interval.upper() - interval.lower())});
-    }
-    return amounts;
-}
-
 // The amount of the map inside [from, to).
 double SumInside(const AmountMap& map, double from, double to)
 {
@@ -423,7 +407,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                     }
                     continue;
                 }
-                const std::vector<StationAmount> amounts = GetAmounts(*task, actualPass);
+                const std::vector<StationAmount> amounts = GetTaskAmounts(*task, actualPass);
                 if (amounts.empty()) {
                     continue;
                 }

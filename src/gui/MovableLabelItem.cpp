@@ -141,6 +141,8 @@ void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     }
     setToolTip(m_toolTip);
     setCursor(m_cursor);
+    // The label hides what the view marks under the mouse.
+    m_view->HidePositionMarker();
     GraphicsItem::hoverMoveEvent(event);
 }
 
@@ -152,6 +154,7 @@ void MovableLabelItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
+    m_view->HidePositionMarker();
     if (!m_pressed) {
         return;
     }

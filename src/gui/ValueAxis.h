@@ -19,6 +19,7 @@ public:
     void SetMinimumStep(double step) { m_minimumStep = step; }
     void SetUnit(const QString& unit) { m_unit = unit; }
     void SetHidden(bool hidden) { m_hidden = hidden; }
+    bool IsHidden() const { return m_hidden; }
     double GetStep() const { return m_step; }
     double GetMinimum() const { return m_minimum; }
     double GetMaximum() const { return m_maximum; }
