@@ -156,6 +156,8 @@ struct GroupCase {
     std::vector<std::string> materials;
     std::vector<QString> skipped;
     int pages;
+    // The picture of the first page, when one is kept.
+    const char* screenshot = nullptr;
 };
 
 TEST_F(ImportWizardTest, ImportsOneGroupOfFilesByPriorityAndNamesTheOthers)
@@ -170,12 +172,13 @@ TEST_F(ImportWizardTest, ImportsOneGroupOfFilesByPriorityAndNamesTheOthers)
     WriteProject("upper.QVP", "Upper");
 
     const std::vector<GroupCase> cases = {
-        {"workbook before the others", {"first.oxl", "quantities.xlsx", "one.qvp"}, {}, {"first.oxl", "one.qvp"}, 2},
+        {"workbook before the others", {"first.oxl", "quantities.xlsx", "one.qvp"}, {}, {"first.oxl", "one.qvp"}, 2,
+            "ImportWizard-workbook"},
         {"first exchange file only", {"first.oxl", "second.oxlzip"}, {"First 0", "First 1"}, {"second.oxlzip"}, 1},
         {"exchange file before a project", {"one.qvp", "first.oxl"}, {"First 0", "First 1"}, {"one.qvp"}, 1},
         {"projects one after the other", {"one.qvp", "two.qvp"}, {"One 0", "One 1", "Two 0", "Two 1"}, {}, 1},
         {"no group, and extensions in other letter case", {"notes.txt", "upper.OXL", "upper.QVP"}, {},
-            {"notes.txt", "upper.OXL", "upper.QVP"}, 1},
+            {"notes.txt", "upper.OXL", "upper.QVP"}, 1, "ImportWizard-skipped"},
     };
     const std::vector<std::string> openMaterials = MaterialNames(GetProject());
     for (const GroupCase& test : cases) {
@@ -197,6 +200,11 @@ TEST_F(ImportWizardTest, ImportsOneGroupOfFilesByPriorityAndNamesTheOthers)
             EXPECT_TRUE(note.contains(file)) << note.toStdString();
         }
         EXPECT_EQ(note.isEmpty(), test.skipped.empty());
+        if (test.screenshot) {
+            wizard.show();
+            QApplication::processEvents();
+            SaveScreenshot(wizard, QString::fromLatin1(test.screenshot));
+        }
         // Nothing reaches the open project before the mapping page runs.
         EXPECT_EQ(MaterialNames(GetProject()), openMaterials);
     }
