@@ -7,6 +7,7 @@
 #include "gui/PropertyValue.h"
 #include "gui/ScopedCursor.h"
 #include "gui/StateManagerLookup.h"
+#include "gui/WizardPages.h"
 
 #include "domain/Project.h"
 #include "importexport/OstrelProjectImporter.h"
@@ -108,11 +109,7 @@ ImportWizard::ImportWizard(const QStringList& files, QWidget* parent)
 ImportWizard::~ImportWizard()
 {
     // The pages refer to the scratch project: they go before it.
-    for (const int id : pageIds()) {
-        QWizardPage* page = this->page(id);
-        removePage(id);
-        delete page;
-    }
+    DeleteWizardPages(*this);
 }
 
 domain::Project& ImportWizard::GetSourceProject() const
