@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -140,30 +141,78 @@ std::filesystem::path GetProtectionKeyFolder()
     return g_keyFolder.empty() ? DefaultKeyFolder() : g_keyFolder;
 }
 
-std::string ProtectText(std::string_view plain)
+std::string ProtectBytes(std::string_view plain, std::string_view associatedData)
 {
     if (plain.empty()) {
         return {};
     }
     const Key key = LoadKey();
-    std::vector<unsigned char> sealed(NonceSize + plain.size() + TagSize);
-    if (RAND_bytes(sealed.data(), static_cast<int>(NonceSize)) != 1) {
+    std::string sealed(NonceSize + plain.size() + TagSize, '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(sealed.data());
+    if (RAND_bytes(bytes, static_cast<int>(NonceSize)) != 1) {
         HL_THROW_MESSAGE("No random bytes for the protected text");
     }
     CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     int finalLength = 0;
     const bool ok = context &&
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) == 1 &&
-        EVP_EncryptUpdate(context.get(), sealed.data() + NonceSize, &length,
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), bytes) == 1 &&
+        (associatedData.empty() ||
+            EVP_EncryptUpdate(context.get(), nullptr, &length,
+                reinterpret_cast<const unsigned char*>(associatedData.data()),
+                static_cast<int>(associatedData.size())) == 1) &&
+        EVP_EncryptUpdate(context.get(), bytes + NonceSize, &length,
             reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) == 1 &&
-        EVP_EncryptFinal_ex(context.get(), sealed.data() + NonceSize + length, &finalLength) == 1 &&
+        EVP_EncryptFinal_ex(context.get(), bytes + NonceSize + length, &finalLength) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(TagSize),
-            sealed.data() + NonceSize + plain.size()) == 1;
+            bytes + NonceSize + plain.size()) == 1;
     if (!ok) {
         HL_THROW_MESSAGE("The text cannot be protected");
     }
-    return std::string(ProtectedPrefix) + Base64Encode(sealed);
+    return sealed;
+}
+
+std::string UnprotectBytes(std::string_view sealed, std::string_view associatedData)
+{
+    if (sealed.empty()) {
+        return {};
+    }
+    if (sealed.size() <= NonceSize + TagSize) {
+        ThrowUnreadable();
+    }
+    const Key key = LoadKey();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
+    const std::size_t cipherSize = sealed.size() - NonceSize - TagSize;
+    std::string plain(cipherSize, '\0');
+    // The tag is handed over as a copy: the call takes a writable buffer.
+    std::array<unsigned char, TagSize> tag {};
+    std::copy_n(bytes + NonceSize + cipherSize, TagSize, tag.begin());
+    CipherContext context(EVP_CIPHER_CTX_new());
+    int length = 0;
+    int finalLength = 0;
+    const bool ok = context &&
+        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), bytes) == 1 &&
+        (associatedData.empty() ||
+            EVP_DecryptUpdate(context.get(), nullptr, &length,
+                reinterpret_cast<const unsigned char*>(associatedData.data()),
+                static_cast<int>(associatedData.size())) == 1) &&
+        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
+            bytes + NonceSize, static_cast<int>(cipherSize)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(TagSize), tag.data()) == 1 &&
+        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &finalLength) == 1;
+    if (!ok) {
+        ThrowUnreadable();
+    }
+    return plain;
+}
+
+std::string ProtectText(std::string_view plain)
+{
+    if (plain.empty()) {
+        return {};
+    }
+    const std::string sealed = ProtectBytes(plain, {});
+    return std::string(ProtectedPrefix) + Base64Encode(std::vector<unsigned char>(sealed.begin(), sealed.end()));
 }
 
 std::string UnprotectText(std::string_view protectedText)
@@ -174,27 +223,11 @@ std::string UnprotectText(std::string_view protectedText)
     if (protectedText.substr(0, ProtectedPrefix.size()) != ProtectedPrefix) {
         ThrowUnreadable();
     }
-    std::vector<unsigned char> sealed = Base64Decode(protectedText.substr(ProtectedPrefix.size()));
+    const std::vector<unsigned char> sealed = Base64Decode(protectedText.substr(ProtectedPrefix.size()));
     if (sealed.size() <= NonceSize + TagSize) {
         ThrowUnreadable();
     }
-    const Key key = LoadKey();
-    const std::size_t cipherSize = sealed.size() - NonceSize - TagSize;
-    std::string plain(cipherSize, '\0');
-    CipherContext context(EVP_CIPHER_CTX_new());
-    int length = 0;
-    int finalLength = 0;
-    const bool ok = context &&
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) == 1 &&
-        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
-            sealed.data() + NonceSize, static_cast<int>(cipherSize)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(TagSize),
-            sealed.data() + NonceSize + cipherSize) == 1 &&
-        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &finalLength) == 1;
-    if (!ok) {
-        ThrowUnreadable();
-    }
-    return plain;
+    return UnprotectBytes(std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()), {});
 }
 
 } // namespace hl::utils

@@ -20,6 +20,17 @@ std::string ProtectText(std::string_view plain);
 // "The protected text cannot be read".
 std::string UnprotectText(std::string_view protectedText);
 
+// The sealed bytes of the text (nonce, cipher text and tag) under the same
+// key, bound to the associated data: opening them needs the same data. An
+// empty text stays empty.
+std::string ProtectBytes(std::string_view plain, std::string_view associatedData);
+
+// The text that ProtectBytes sealed with this associated data; empty for
+// empty bytes. Bytes that are damaged, changed, sealed under another key or
+// bound to other data raise the runtime error "The protected text cannot be
+// read".
+std::string UnprotectBytes(std::string_view sealed, std::string_view associatedData);
+
 // The folder of the key file: "$XDG_CONFIG_HOME/Quorvane" or
 // "$HOME/.config/Quorvane" unless set. An empty path restores the default.
 void SetProtectionKeyFolder(const std::filesystem::path& folder);

@@ -98,6 +98,21 @@ TEST_F(ProtectedTextTest, ChangedOrDamagedTextsAreRefused)
     }
 }
 
+TEST_F(ProtectedTextTest, SealedBytesOpenOnlyWithTheirAssociatedData)
+{
+    const std::string sealed = ProtectBytes("token-value", "uid:1000");
+    EXPECT_EQ(sealed.find("token-value"), std::string::npos);
+    EXPECT_EQ(UnprotectBytes(sealed, "uid:1000"), "token-value");
+    EXPECT_THROW(UnprotectBytes(sealed, "uid:1001"), std::runtime_error);
+    EXPECT_THROW(UnprotectBytes(sealed, ""), std::runtime_error);
+    // Texts sealed without associated data read as before.
+    const std::string text = ProtectText("old");
+    EXPECT_EQ(UnprotectText(text), "old");
+    EXPECT_EQ(ProtectBytes("", "uid:1000"), "");
+    EXPECT_EQ(UnprotectBytes("", "uid:1000"), "");
+    EXPECT_THROW(UnprotectBytes("short", "uid:1000"), std::runtime_error);
+}
+
 TEST_F(ProtectedTextTest, ADamagedKeyFileIsAnErrorNotANewKey)
 {
     const std::string sealed = ProtectText("secret");
