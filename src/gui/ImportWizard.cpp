@@ -2,7 +2,9 @@
 
 #include "gui/Accessors.h"
 #include "gui/Document.h"
+#include "gui/ExcelQuantityImportPage.h"
 #include "gui/FormatManager.h"
+#include "gui/ImportMappingPage.h"
 #include "gui/ProgressDialog.h"
 #include "gui/PropertyValue.h"
 #include "gui/ScopedCursor.h"
@@ -90,7 +92,11 @@ ImportWizard::ImportWizard(const QStringList& files, QWidget* parent)
     const QStringList projects = FormatManager::FilterFiles(files, ProjectFormats);
     if (!workbooks.isEmpty()) {
         AddSkippedFiles(files, workbooks);
-        addPage(new QWizardPage(this));
+        std::unordered_set<std::string> names;
+        for (const QString& workbook : workbooks) {
+            names.insert(workbook.toUtf8().toStdString());
+        }
+        addPage(new ExcelQuantityImportPage(GetSourceProject(), names, this));
     } else if (!exchangeFiles.isEmpty()) {
         AddSkippedFiles(files, {exchangeFiles.front()});
         ImportExchangeFile(exchangeFiles.front());
@@ -100,9 +106,7 @@ ImportWizard::ImportWizard(const QStringList& files, QWidget* parent)
             ImportProject(project);
         }
     }
-    auto* mapping = new QWizardPage(this);
-    mapping->setTitle(tr("Map imported data to project data"));
-    addPage(mapping);
+    addPage(new ImportMappingPage(GetSourceProject(), this));
     ShowSkippedFiles();
 }
 
