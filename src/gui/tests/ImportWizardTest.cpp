@@ -5,6 +5,7 @@
 #include "DocumentTestSupport.h"
 #include "GraphicalViewTestSupport.h"
 #include "ModalTestSupport.h"
+#include "ProgressDialogWatcher.h"
 #include "ProjectFiller.h"
 #include "ViewTestSupport.h"
 
@@ -66,39 +67,6 @@ void SetLengthUnit(Document& document, const std::string& unit)
     document.GetProject()->SetProperty("lengthUnit", unit);
     transaction.Commit(QStringLiteral("Unit"));
 }
-
-// Watches the progress dialogs as they show and presses Cancel in the one
-// with the label.
-class ProgressCanceller : public QObject {
-public:
-    explicit ProgressCanceller(const QString& label)
-        : m_label(label)
-    {
-        QApplication::instance()->installEventFilter(this);
-    }
-    ~ProgressCanceller() override { QApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<hl::gui::ProgressDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog != nullptr) {
-            const QLabel* label = dialog->findChild<QLabel*>();
-            const QString text = label ? label->text() : QString();
-            labels.push_back(text);
-            if (text == m_label && !dialog->IsCancelled()) {
-                dialog->GetButtonBox()->button(QDialogButtonBox::Cancel)->click();
-                cancelled = true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<QString> labels;
-    bool cancelled = false;
-
-private:
-    QString m_label;
-};
 
 class ImportWizardTest : public ::testing::Test {
 protected:
@@ -322,7 +290,7 @@ TEST_F(ImportWizardTest, CancelledProjectImportLeavesTheOpenProjectAsItWas)
     const QString file = WriteProject("large.qvp", "Large", 3000);
     const std::string before = GetArchiveText(GetDocument());
     const int steps = m_sample.GetUndoCount();
-    ProgressCanceller canceller(QStringLiteral("Importing project..."));
+    ProgressDialogWatcher canceller(false, QStringLiteral("Importing project..."));
     EXPECT_THROW(ImportWizard(QStringList {file}, nullptr), hl::utils::UserCancelledException);
     EXPECT_TRUE(canceller.cancelled);
     EXPECT_EQ(canceller.labels, (std::vector<QString> {"Opening project...", "Importing project..."}));
