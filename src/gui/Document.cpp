@@ -11,6 +11,7 @@
 #include "gui/Exception.h"
 #include "gui/ProjectFile.h"
 #include "gui/ProjectLock.h"
+#include "gui/StateManagerLookup.h"
 #include "gui/StatusMessage.h"
 
 #include "domain/Calendar.h"
@@ -52,17 +53,6 @@
 namespace hl::gui {
 
 namespace {
-
-template <class T>
-T* FindFirstObject(const serialization::StateManager& manager)
-{
-    for (const auto& entry : manager.GetObjectManager().GetObjects()) {
-        if (auto* object = dynamic_cast<T*>(entry.second)) {
-            return object;
-        }
-    }
-    return nullptr;
-}
 
 // The label of an object whose name is automatic: its class and its number.
 std::string MakeDocumentAutoname(domain::Object& object)

@@ -10,6 +10,7 @@
 #include "gui/Exception.h"
 #include "gui/ExceptionCodeTranslator.h"
 #include "gui/FormatManager.h"
+#include "gui/ImportWizard.h"
 #include "gui/StartupDialog.h"
 
 #include "date/Exception.h"
@@ -287,8 +288,21 @@ void DocumentCommands::ImportFiles(const QStringList& fileNames)
         return;
     }
     HL_LOG(info) << "MainWindow: ImportFiles " << fileNames.join(QStringLiteral(", ")).toStdString();
-    RunGuarded(CommandText("Unable to import file"),
-        [] { throw Exception(CommandText("Importing files is not available yet")); });
+    RunGuarded(CommandText("Unable to import file"), [&] {
+        ImportWizard wizard(fileNames, m_window.GetWidget());
+        wizard.exec();
+    });
+}
+
+void DocumentCommands::Import()
+{
+    if (!m_document) {
+        return;
+    }
+    RunGuarded(CommandText("Unable to import file"), [&] {
+        ImportWizard wizard(m_window.GetWidget());
+        wizard.exec();
+    });
 }
 
 QWidget* DocumentCommands::GetDialogParent()

@@ -67,6 +67,8 @@ public:
     void ExportHauls3D();
     bool HasDocument() const override { return m_document != nullptr; }
     void ImportFiles(const QStringList& fileNames) override;
+    // The import wizard on files chosen in its file dialog.
+    void Import();
     QWidget* GetDialogParent() override;
     void Undo();
     void Redo();

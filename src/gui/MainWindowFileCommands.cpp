@@ -1,11 +1,12 @@
 // The commands of the File menu and its Help submenu that open web pages,
 // run the update check or open the print, options and about dialogs, and the
-// window-layout commands of the View tab.
+// window-layout commands of the View tab, and the truck-haul import.
 
 #include "gui/MainWindow.h"
 
 #include "gui/AboutDialog.h"
 #include "gui/ApplicationSettings.h"
+#include "gui/CartivoWizard.h"
 #include "gui/CommandBinding.h"
 #include "gui/DocumentCommands.h"
 #include "gui/DocumentView.h"
@@ -43,6 +44,12 @@ void MainWindow::ConnectFileCommands()
     RebindCommand(QStringLiteral("About"), this, this, [this](bool) {
         AboutDialog dialog(this);
         dialog.exec();
+    });
+
+    // A cancel or a failure ends at the application's event dispatch.
+    RebindCommand(QStringLiteral("VeyraHauls"), nullptr, this, [this](bool) {
+        CartivoWizard wizard(this);
+        wizard.exec();
     });
 
     RebindCommand(QStringLiteral("SaveWindowLayout"), nullptr, this, [this](bool) { SaveWindowLayout(this); });

@@ -157,7 +157,7 @@ void MainWindow::CreateFileMenu(QMenu* menu)
     add(menu, "Print", "printer.png", tr("Print..."), GetStandardCommandKey(QKeySequence::Print), kInDocumentView,
         pending("Print"));
     menu->addSeparator();
-    add(menu, "Import", "document_import.png", tr("Import..."), {}, kInDocument, pending("Import"));
+    add(menu, "Import", "document_import.png", tr("Import..."), {}, kInDocument, [this] { m_commands->Import(); });
     menu->addSeparator();
     QMenu* help = menu->addMenu(tr("Help"));
     add(help, "Help", "help.png", tr("Help"), GetStandardCommandKey(QKeySequence::HelpContents), kInGlobal,

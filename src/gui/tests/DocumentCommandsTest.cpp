@@ -11,9 +11,11 @@
 #include "gui/DocumentCommands.h"
 #include "gui/DocumentWindow.h"
 #include "gui/ImportTarget.h"
+#include "gui/ImportWizard.h"
 #include "gui/Server.h"
 
 #include "domain/Project.h"
+#include "importexport/OstrelXmlExporter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -362,10 +364,17 @@ TEST_F(DocumentCommandsTest, DataSentByTheOfficeProgramReachTheImport)
     hl::gui::Server server(m_commands, nullptr);
     ASSERT_TRUE(server.IsListening());
     const QString source = m_account.GetPath("site.oxl");
-    WriteFileBytes(source, "<OXL/>");
+    hl::importexport::OstrelXmlExporter(*m_commands.GetDocument()->GetProject(), "test")
+        .Export(source.toUtf8().toStdString());
     bool chosen = false;
+    QString wizardTitle;
     std::function<void()> choose = [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (auto* wizard = qobject_cast<hl::gui::ImportWizard*>(modal)) {
+            wizardTitle = wizard->windowTitle();
+            wizard->reject();
+            return;
+        }
         if (!modal || modal->objectName() != "ServerImportDialog") {
             QTimer::singleShot(20, GetTestScope(), choose);
             return;
@@ -376,6 +385,7 @@ TEST_F(DocumentCommandsTest, DataSentByTheOfficeProgramReachTheImport)
                 link->click();
             }
         }
+        QTimer::singleShot(20, GetTestScope(), choose);
     };
     QTimer::singleShot(20, GetTestScope(), choose);
     QLocalSocket client;
@@ -384,13 +394,34 @@ TEST_F(DocumentCommandsTest, DataSentByTheOfficeProgramReachTheImport)
     client.write("ImportOstrelOfficeData " + source.toUtf8());
     client.flush();
     client.disconnectFromServer();
-    for (int i = 0; i < 250 && m_window.failures.isEmpty(); ++i) {
+    for (int i = 0; i < 250 && wizardTitle.isEmpty(); ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(m_window.failures, QStringList {"Unable to import file: Importing files is not available yet"});
+    // The wizard opened on the received file; its Cancel ends the import silently.
+    EXPECT_EQ(wizardTitle, "Import");
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("\n").toStdString();
+    EXPECT_FALSE(m_commands.GetDocument()->CanUndo());
     EXPECT_EQ(QFileInfo(server.GetFileName()).fileName(), "site.oxl");
     EXPECT_NE(server.GetFileName(), source);
+}
+
+TEST_F(DocumentCommandsTest, ImportReportsAFailedReadAndIgnoresNoFiles)
+{
+    m_commands.NewDocument();
+    const QString broken = m_account.GetPath("broken.qvp");
+    WriteFileBytes(broken, "not a project");
+    m_commands.ImportFiles({});
+    EXPECT_TRUE(m_window.failures.isEmpty());
+    const QString withoutProject = m_account.GetPath("empty.xml");
+    WriteFileBytes(withoutProject,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Archive applicationName=\"Quorvane Project\" applicationVersion=\"1\" libraryVersion=\"1\"/>\n");
+    m_commands.ImportFiles({broken});
+    m_commands.ImportFiles({withoutProject});
+    EXPECT_EQ(m_window.failures,
+        (QStringList {"Unable to import file: Unknown file format", "Unable to import file: otherProject"}));
+    EXPECT_FALSE(m_commands.GetDocument()->CanUndo());
 }
 
 } // namespace

@@ -32,6 +32,8 @@ public:
     // Runs the edit in one gui transaction committed under the description.
     void Edit(const QString& description, const std::function<void()>& edit);
     int GetUndoCount() const;
+    // A path in the document's own test account.
+    QString GetPath(const QString& name) const { return m_account.GetPath(name); }
 
 private:
     DocumentTestAccount m_account;
