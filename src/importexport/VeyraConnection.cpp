@@ -70,6 +70,11 @@ VeyraConnection::VeyraConnection(domain::Project& project, const VeyraEndpoints&
 
 VeyraConnection::~VeyraConnection()
 {
+    {
+        // A fetch the user gave up on ends within the service's own limits.
+        std::unique_lock lock(m_fetchesMutex);
+        m_fetchesDone.wait(lock, [this] { return m_fetches == 0; });
+    }
     if (m_sdkConnection) {
         jov::cloud::vr2::ReleaseConnection(&m_sdkConnection);
     }

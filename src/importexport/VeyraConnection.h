@@ -16,9 +16,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,7 +84,8 @@ public:
     virtual IdNames GetSites();
     virtual void SetSite(const std::string& siteId);
     // The hauls recorded on the site from the paging value on; SERVER_ERROR
-    // when the service did not hand them all over.
+    // when the service did not hand them all over. May run on a worker
+    // thread: destroying the connection waits for it to end.
     virtual std::vector<CartivoHaul> GetHauls(std::uint64_t after);
     // The site's materials; the items live as long as the connection and are
     // updated in place by later listings.
@@ -148,6 +151,11 @@ private:
     std::atomic<bool> m_cancelSignOn {false};
     // The (account, site) pair last applied that the service refused.
     std::optional<std::pair<std::string, std::string>> m_refusedSelection;
+    // Haul fetches still running on worker threads that their caller may
+    // have stopped waiting for: the connection is not torn down under them.
+    std::mutex m_fetchesMutex;
+    std::condition_variable m_fetchesDone;
+    int m_fetches = 0;
 };
 
 } // namespace hl::importexport

@@ -171,8 +171,39 @@ Item& VeyraConnection::CacheItem(const boost::uuids::uuid& id)
     return result;
 }
 
+namespace {
+
+// Counts a haul fetch for as long as it runs.
+class RunningFetch {
+public:
+    RunningFetch(std::mutex& mutex, std::condition_variable& done, int& count)
+        : m_mutex(mutex)
+        , m_done(done)
+        , m_count(count)
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_count;
+    }
+    ~RunningFetch()
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_count;
+        m_done.notify_all();
+    }
+    RunningFetch(const RunningFetch&) = delete;
+    RunningFetch& operator=(const RunningFetch&) = delete;
+
+private:
+    std::mutex& m_mutex;
+    std::condition_variable& m_done;
+    int& m_count;
+};
+
+} // namespace
+
 std::vector<CartivoHaul> VeyraConnection::GetHauls(std::uint64_t after)
 {
+    const RunningFetch running(m_fetchesMutex, m_fetchesDone, m_fetches);
     RequireSite();
     std::vector<jov::cloud::vr2::HaulTicket> tickets;
     if (!Sdk().GetHaulTickets(FromUtf8(m_siteId), after, tickets)) {

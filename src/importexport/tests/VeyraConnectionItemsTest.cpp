@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace hl::importexport::test {
 namespace {
 
@@ -115,6 +119,30 @@ TEST_F(VeyraItemsTest, AnIncompleteTicketFetchRaisesServerErrorWithNoHauls)
     std::vector<CartivoHaul> hauls {CartivoHaul {}};
     EXPECT_EQ(VeyraCodeOf([&] { hauls = connection->GetHauls(0); }), 11);
     EXPECT_EQ(hauls.size(), 1u);
+}
+
+// The truck-haul page stops waiting for a slow fetch on Cancel, while the
+// fetch goes on on its worker: closing the document then must wait for it
+// rather than tear the connection down under it.
+TEST_F(VeyraItemsTest, ADestroyedConnectionWaitsForAHaulFetchStillRunning)
+{
+    RouteTickets(R"({"data":[{"uuid":"t1","wat":41,"quantity":8}]})");
+    oesdk_test::LoopbackReply slow = Json(200, R"({"data":[{"uuid":"t1","wat":41,"quantity":8}]})");
+    slow.delayMs = 600;
+    server->Route("GET", ItemsListPath, slow);
+    std::atomic<bool> started {false};
+    std::size_t fetched = 0;
+    std::thread worker([&] {
+        started = true;
+        fetched = connection->GetHauls(0).size();
+    });
+    while (!started.load()) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    connection.reset();
+    worker.join();
+    EXPECT_EQ(fetched, 1u) << "the fetch ran to its end before the connection went";
 }
 
 TEST(VeyraHaulUnits, TicketUnitCodesBecomeUnitTexts)
