@@ -5,6 +5,7 @@
 #include "gui/ProgressDialog.h"
 #include "gui/StatusForm.h"
 
+#include "domain/Material.h"
 #include "importexport/CartivoImportSettings.h"
 #include "importexport/CartivoImporter.h"
 #include "importexport/VeyraConnection.h"

@@ -5,6 +5,7 @@
 #include "gui/ExcelQuantityImportPage.h"
 #include "gui/FormatManager.h"
 #include "gui/ImportMappingPage.h"
+#include "gui/MainWindow.h"
 #include "gui/ProgressDialog.h"
 #include "gui/PropertyValue.h"
 #include "gui/ScopedCursor.h"

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGraphicsScene>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>

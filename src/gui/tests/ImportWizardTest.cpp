@@ -7,6 +7,7 @@
 #include "ModalTestSupport.h"
 #include "ProgressDialogWatcher.h"
 #include "ProjectFiller.h"
+#include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
 #include "gui/Accessors.h"
