@@ -3,6 +3,7 @@
 #include "VeyraDialogTestSupport.h"
 
 #include "gui/VeyraItemsDialog.h"
+#include "gui/ValueTypes.h"
 #include "gui/VeyraItemsWidget.h"
 
 #include "domain/Material.h"
@@ -24,6 +25,9 @@ protected:
     void SetUp() override
     {
         VeyraDialogTest::SetUp();
+        // The table's object cells read as text once the main window has
+        // registered the cell types; these tests show no main window.
+        RegisterCustomTypes();
         auto fake = std::make_unique<FakeVeyraConnection>(*document->GetProject(), importexport::VeyraEndpoints {});
         fake->materials.push_back(FakeVeyraConnection::MakeItem<importexport::VeyraMaterial>("Gravel", 1));
         cloud = fake.get();
