@@ -1,6 +1,7 @@
 #include "charts/TimeSeries.h"
 
 #include "charts/PathDecimation.h"
+#include "charts/StackedBand.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 #include "utils/Random.h"
@@ -193,7 +194,13 @@ void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
             area.lineTo(points.front().first, 0.0);
         }
         // A band never covers the bands below it.
-        m_areaPath = outline.isEmpty() ? area : area.subtracted(outline);
+        if (outline.isEmpty()) {
+            m_areaPath = area;
+        } else if (std::optional<QPainterPath> band = MakeStackedBand(m_linePath, outline)) {
+            m_areaPath = std::move(*band);
+        } else {
+            m_areaPath = area.subtracted(outline);
+        }
     }
     m_markerPoints.clear();
     if (m_features & Points) {
