@@ -44,13 +44,8 @@ struct MassHaulBenchSetup {
                     .push_back(hl::domain::test::AddSampleTask(project, material, *sample.road, from, from + 100.0));
             }
             for (int index = 0; index < hauls; ++index) {
-                hl::domain::Task& source = *cuts[index % cuts.size()];
-                hl::domain::Task& destination = *fills[(index * 7) % fills.size()];
-                const double s0 = *source.GetStartStation();
-                const double d0 = *destination.GetStartStation();
-                hl::serialization::Create<hl::domain::Haul>(source, s0, s0 + 50.0, s0 + 100.0, destination, d0,
-                    d0 + 50.0, d0 + 100.0, 10.0, *sample.rock, nullptr, 100.0 * (index % 40),
-                    hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(), false);
+                hl::gui::bench::AddBenchHaul(*cuts[index % cuts.size()], *fills[(index * 7) % fills.size()],
+                    *sample.rock, 100.0 * (index % 40), hl::date::Date(), hl::date::Date());
             }
         })
     {

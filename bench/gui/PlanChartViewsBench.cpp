@@ -71,12 +71,8 @@ struct PlanChartBenchSetup {
             }
             for (int index = 0; index < hauls; ++index) {
                 hl::domain::Task& source = *cuts[index % cuts.size()];
-                hl::domain::Task& destination = *fills[(index * 7) % fills.size()];
-                const double s0 = *source.GetStartStation();
-                const double d0 = *destination.GetStartStation();
-                hl::serialization::Create<hl::domain::Haul>(source, s0, s0 + 50.0, s0 + 100.0, destination, d0,
-                    d0 + 50.0, d0 + 100.0, 10.0, *sample.rock, nullptr, 100.0, hl::domain::Haul::Route(),
-                    source.startTime(), source.finishTime(), false);
+                hl::gui::bench::AddBenchHaul(source, *fills[(index * 7) % fills.size()], *sample.rock, 100.0,
+                    source.startTime(), source.finishTime());
             }
             auto* settings = static_cast<hl::domain::Object*>(hl::gui::GetSettings());
             auto* chart = hl::serialization::Create<hl::presentation::Chart>(settings);

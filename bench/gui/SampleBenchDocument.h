@@ -11,8 +11,11 @@
 #include "gui/DocumentViewManager.h"
 #include "gui/Transaction.h"
 
+#include "domain/Haul.h"
 #include "domain/Project.h"
+#include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
+#include "serialization/ObjectFactory.h"
 
 #include <memory>
 
@@ -50,5 +53,15 @@ public:
 private:
     std::unique_ptr<Document> m_document;
 };
+
+// A haul of `material` over the first half of each task's stations.
+inline domain::Haul& AddBenchHaul(domain::Task& source, domain::Task& destination, domain::Material& material,
+    double value, const date::Date& start, const date::Date& finish)
+{
+    const double s0 = *source.GetStartStation();
+    const double d0 = *destination.GetStartStation();
+    return *serialization::Create<domain::Haul>(source, s0, s0 + 50.0, s0 + 100.0, destination, d0, d0 + 50.0,
+        d0 + 100.0, 10.0, material, nullptr, value, domain::Haul::Route(), start, finish, false);
+}
 
 } // namespace hl::gui::bench
