@@ -3,6 +3,8 @@
 #include <QGraphicsObject>
 #include <QTransform>
 
+#include <cstdint>
+
 namespace hl::gui {
 
 class SceneWidget;
@@ -37,6 +39,13 @@ public:
     QRectF boundingRect() const override;
 
 protected:
+    // Changes whenever the item's geometry is made again, at a new
+    // transform or after a change of the item; painting kept as an image
+    // is made again after it.
+    std::uint64_t GetPaintVersion() const { return m_paintVersion; }
+    // For a change of what the item paints that makes no new geometry.
+    void InvalidatePaint() { ++m_paintVersion; }
+
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
@@ -53,6 +62,7 @@ private:
     int m_pixelMargin = 0;
     QSizeF m_margin;
     QRectF m_itemRect;
+    std::uint64_t m_paintVersion = 0;
     // What m_margin was last made from.
     mutable bool m_marginMade = false;
     mutable int m_marginPixels = 0;

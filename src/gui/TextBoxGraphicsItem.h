@@ -62,7 +62,11 @@ public:
     void SetFont(const QFont& font);
     void SetTextColor(const QColor& color);
     void AdjustSize();
-    void SetPlainText(bool plainText) { m_plainText = plainText; }
+    void SetPlainText(bool plainText)
+    {
+        m_plainText = plainText;
+        InvalidatePaint();
+    }
 
     QPointF GetCenterPoint() const { return m_center; }
     int GetWidth() const { return m_width; }
@@ -90,6 +94,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void WatchDocument();
     void FitToText();
     // The box in widget pixels.
     QRectF GetPixelRect() const;
