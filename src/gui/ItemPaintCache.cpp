@@ -110,6 +110,8 @@ QRectF ItemPaintCache::PadForPen(const QRectF& geometry, const QPen& pen)
 
 bool ItemPaintCache::CanTake(const QPainter& painter)
 {
+    // With the world transform the identity the device transform is the
+    // device's own.
     return painter.worldTransform().isIdentity() && CanTakeOnDevice(painter);
 }
 
@@ -133,13 +135,17 @@ bool ItemPaintCache::BlitKept(QPainter& painter, const QRectF& bounds, std::uint
     // With the world transform off and the window on the viewport the
     // painter maps straight to the device, as after a reset.
     if (m_image.isNull() || version != m_version || bounds != m_bounds || !painter.worldMatrixEnabled()
-        || painter.window() != painter.viewport() || !CanTakeOnDevice(painter)) {
+        || painter.window() != painter.viewport()) {
         return false;
     }
+    // The device transform is the whole transform, the world's included.
     painter.setWorldMatrixEnabled(false);
-    Blit(painter);
+    const bool can = CanTakeOnDevice(painter);
+    if (can) {
+        Blit(painter);
+    }
     painter.setWorldMatrixEnabled(true);
-    return true;
+    return can;
 }
 
 ItemPaintCache::Use ItemPaintCache::Prepare(
