@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace hl::gui {
 
@@ -95,16 +96,17 @@ void ItemPaintCache::SetImage(QImage image)
 
 QRectF ItemPaintCache::PadForPen(const QRectF& geometry, const QPen& pen)
 {
-    double width = 0.0;
+    double reach = 0.0;
     if (pen.style() != Qt::NoPen) {
-        // A cosmetic width of 0 is one pixel; a miter may reach past the
-        // corner by its limit.
-        width = std::max(pen.widthF(), 1.0);
-        if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin) {
-            width *= std::max(pen.miterLimit(), 1.0);
-        }
+        // A cosmetic width of 0 is one pixel. A square cap or a bevel
+        // reaches half the width past a corner along both axes; a miter
+        // reaches as far as its limit.
+        const double half = std::max(pen.widthF(), 1.0) / 2.0;
+        const bool miter = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin;
+        reach = half * (miter ? std::max(pen.miterLimit(), std::numbers::sqrt2) : std::numbers::sqrt2);
     }
-    const double margin = width + 2.0;
+    // The antialiased fringe covers part of the next pixel.
+    const double margin = reach + 1.0;
     return geometry.normalized().adjusted(-margin, -margin, margin, margin);
 }
 
