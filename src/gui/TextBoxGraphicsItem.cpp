@@ -139,7 +139,6 @@ TextBoxGraphicsItem::TextBoxGraphicsItem(presentation::TextBox& textBox, Graphic
     }
     m_document = MakeDocument(
         TextEdit::ReplacePlaceholders(QString::fromStdString(textBox.text()), &view, -1, -1, textBox.link()));
-    WatchDocument();
     FitToText();
 }
 
@@ -151,7 +150,6 @@ TextBoxGraphicsItem::TextBoxGraphicsItem(
     , m_height(height)
     , m_document(MakeDocument(html))
 {
-    WatchDocument();
     SetPixelMargin(5);
     FitToText();
 }
@@ -164,11 +162,16 @@ TextBoxGraphicsItem::~TextBoxGraphicsItem()
     }
 }
 
-void TextBoxGraphicsItem::WatchDocument()
+QTextDocument& TextBoxGraphicsItem::GetDocument() const
 {
-    // The document is reachable from outside (GetDocument): any edit of its
-    // text or formats makes the painting again.
-    QObject::connect(m_document.get(), &QTextDocument::contentsChanged, this, [this] { InvalidatePaint(); });
+    // Connected only once the document is handed out: a connection for each
+    // of thousands of boxes made rebuilding a view slower.
+    if (!m_documentWatched) {
+        m_documentWatched = true;
+        auto* self = const_cast<TextBoxGraphicsItem*>(this);
+        QObject::connect(m_document.get(), &QTextDocument::contentsChanged, self, [self] { self->InvalidatePaint(); });
+    }
+    return *m_document;
 }
 
 void TextBoxGraphicsItem::FitToText()

@@ -74,7 +74,8 @@ public:
     const std::vector<QPointF>& GetAnchors() const { return m_anchors; }
     // In scene units.
     QRectF GetTextRect() const;
-    QTextDocument& GetDocument() const { return *m_document; }
+    // Edits of the document through this show at the next paint.
+    QTextDocument& GetDocument() const;
 
     QRectF GetSceneRect() const override { return {}; }
     QRectF GetRect() const override;
@@ -94,7 +95,6 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    void WatchDocument();
     void FitToText();
     // The box in widget pixels.
     QRectF GetPixelRect() const;
@@ -103,6 +103,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<QTextDocument> m_document;
+    // GetDocument handed the document out: its edits make the painting again.
+    mutable bool m_documentWatched = false;
     presentation::TextBox* m_textBox = nullptr;
     std::vector<QPointF> m_anchors;
     QPointer<QTextEdit> m_editor;
