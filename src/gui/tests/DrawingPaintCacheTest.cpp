@@ -96,15 +96,6 @@ protected:
         return straight;
     }
 
-    TextBox* AddBox(const std::string& text, const QPointF& center, int width, int height)
-    {
-        TextBox* box = nullptr;
-        Edit("Box", [&] {
-            box = hl::serialization::Create<TextBox>(text, center.x(), center.y(), width, height, Settings());
-        });
-        m_view.Update();
-        return box;
-    }
 };
 
 TEST_F(DrawingPaintCacheTest, KeptDrawingsLookAsPaintedStraight)
