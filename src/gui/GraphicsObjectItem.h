@@ -80,16 +80,17 @@ protected:
     static bool IsPlainBrush(const QBrush& brush);
     // The item's own pen and brush are plain.
     bool HasPlainBrushes() const;
-    // Paints draw on the painter, whose world transform is the identity,
-    // or the image of its last painting when nothing changed since
-    // (ItemPaintCache). bounds: widget pixels; plain: the pen and brush
-    // draw uses are plain. Printing always paints straight.
-    // Blits the painting kept by PaintCached when nothing changed since;
-    // the painter is left as it was.
+    // Blits the painting kept by PaintCached when nothing changed since
+    // and returns whether it did; the painter is left as it was, so an
+    // item that only blits needs to save no painter state.
     bool PaintKept(QPainter& painter, const QRectF& bounds) const
     {
         return CanCachePaint() && m_paintCache.BlitKept(painter, bounds, GetPaintVersion());
     }
+    // Paints draw on the painter, whose world transform is the identity,
+    // or the image of its last painting when nothing changed since
+    // (ItemPaintCache). bounds: widget pixels; plain: the pen and brush
+    // draw uses are plain. Printing always paints straight.
     template <typename Draw>
     void PaintCached(QPainter& painter, const QRectF& bounds, bool plain, Draw&& draw)
     {

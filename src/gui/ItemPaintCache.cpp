@@ -181,6 +181,10 @@ QPainter* ItemPaintCache::BeginImage(const QPainter& painter)
     m_origin = pixels.topLeft();
     Scratch& scratch = GetScratch(pixels.size());
     QPainter& imagePainter = scratch.painter;
+    if (imagePainter.isActive()) {
+        // A paint that threw left it begun.
+        imagePainter.end();
+    }
     imagePainter.begin(&scratch.image);
     imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
     imagePainter.fillRect(QRect(QPoint(0, 0), pixels.size()), Qt::transparent);

@@ -64,7 +64,6 @@ public:
 
     // Drops the image; the next paints make it again.
     void Clear();
-    bool HasImage() const { return !m_image.isNull(); }
 
     // The bounds of what a pen paints along geometry in widget pixels,
     // with the antialiased fringe.
@@ -90,8 +89,6 @@ private:
     QPoint m_origin;
     QRectF m_bounds;
     std::uint64_t m_version = 0;
-    // The content was painted once as it is now.
-    bool m_seen = false;
 };
 
 } // namespace hl::gui
