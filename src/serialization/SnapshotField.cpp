@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace hl::serialization {
 
@@ -11,7 +12,9 @@ namespace {
 
 struct TypeInfo {
     SnapshotField::Type type;
-    const char* name;
+    // A literal, so its data ends in a NUL as ToString promises; its length
+    // is known, so a reader matching a type attribute measures nothing.
+    std::string_view name;
     std::uint64_t size;
 };
 
@@ -167,7 +170,7 @@ std::uint64_t SnapshotField::GetSize(Type type)
 
 const char* SnapshotField::ToString(Type type)
 {
-    return GetTypeInfo(type).name;
+    return GetTypeInfo(type).name.data();
 }
 
 SnapshotField::Type SnapshotField::FromString(std::string_view text)

@@ -8,13 +8,17 @@
 #include "utils/ProgressScope.h"
 #include "utils/StringConversion.h"
 
+#include <boost/container_hash/hash.hpp>
 #include <boost/format.hpp>
+#include <boost/uuid/uuid.hpp>
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hl::serialization {
@@ -30,6 +34,10 @@ constexpr std::size_t kMaxChunkSize = std::size_t{1} << 30;
 // little above what was measured; and the cost of an id too long for the
 // string's own buffer, which the field and its table entry keep once each.
 constexpr std::uint64_t kObjectMemory = 256;
+// The most fields room is made for ahead of an object's first field: the
+// room an object of few fields may leave unused stays small (512 bytes,
+// well inside the memory bound beside the shortest text of an object).
+constexpr std::size_t kMaxReservedFields = 64;
 constexpr std::uint64_t kFieldMemory = 160;
 std::uint64_t IdMemory(std::size_t length)
 {
@@ -96,6 +104,11 @@ struct XmlInputArchive::ParseData {
     std::size_t callbacks = 0;
     // An estimate of the memory the snapshot holds so far.
     std::uint64_t memory = 0;
+    // The number of fields the last object of each class was read with:
+    // objects of one class mostly have as many, and room for them at once
+    // spares the field list a new allocation for every field.
+    std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> fieldCounts;
+    std::size_t* objectFieldCount = nullptr;
 };
 
 void XMLCALL XmlInputArchive::ParseData::StartElement(
@@ -200,6 +213,10 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
         }
         ChargeMemory(kObjectMemory);
         object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
+        objectFieldCount = &fieldCounts[classId];
+        if (*objectFieldCount != 0) {
+            snapshot->ReserveFields(*object, std::min(*objectFieldCount, kMaxReservedFields));
+        }
         stateStack.push_back(OBJECT);
         break;
     }
@@ -251,7 +268,9 @@ void XmlInputArchive::ParseData::OnEndElement()
         HL_ASSERT(false);
         break;
     case ARCHIVE:
+        break;
     case OBJECT:
+        *objectFieldCount = object->GetFieldCount();
         break;
     case FIELD: {
         HL_ASSERT(!fieldStack.empty());
