@@ -3,6 +3,8 @@
 #include "utils/Exception.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -40,14 +42,23 @@ constexpr std::array<TypeInfo, 19> typeTable{{
     {SnapshotField::FT_COLOR, "color", 4},
 }};
 
+// The place in the table of every type number below 32, or -1: a type is
+// found at once rather than by a walk, for every field read and written.
+constexpr std::array<std::int8_t, 32> typeIndex = [] {
+    std::array<std::int8_t, 32> index {};
+    index.fill(-1);
+    for (std::size_t i = 0; i < typeTable.size(); ++i) {
+        index[static_cast<std::size_t>(typeTable[i].type)] = static_cast<std::int8_t>(i);
+    }
+    return index;
+}();
+
 const TypeInfo* FindType(std::int32_t type) noexcept
 {
-    for (const auto& info : typeTable) {
-        if (info.type == type) {
-            return &info;
-        }
+    if (type < 0 || static_cast<std::size_t>(type) >= typeIndex.size() || typeIndex[type] < 0) {
+        return nullptr;
     }
-    return nullptr;
+    return &typeTable[static_cast<std::size_t>(typeIndex[type])];
 }
 
 const TypeInfo& GetTypeInfo(SnapshotField::Type type)
