@@ -187,7 +187,9 @@ const char* SnapshotField::ToString(Type type)
 SnapshotField::Type SnapshotField::FromString(std::string_view text)
 {
     for (const auto& info : typeTable) {
-        if (text == info.name) {
+        // Length and first letter first: they tell most names apart without
+        // a comparison of the whole text (every name is at least one letter).
+        if (text.size() == info.name.size() && text[0] == info.name[0] && text == info.name) {
             return info.type;
         }
     }
