@@ -72,10 +72,15 @@ const TypeInfo& GetTypeInfo(SnapshotField::Type type)
 
 } // namespace
 
+// The digest of the id lies in the layout's padding: stored records keep
+// their size.
+static_assert(sizeof(void*) != 8 || sizeof(SnapshotField) == 32);
+
 SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data, std::uint64_t size)
     : m_id(nullptr)
     , m_type(type)
     , m_ownsId(true)
+    , m_idKey(0)
     , m_size(size)
     , m_data(data)
 {
@@ -83,12 +88,14 @@ SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data
         HL_THROW_MESSAGE("field id cannot be empty");
     }
     m_id = new std::string(std::move(id));
+    m_idKey = MakeIdKey(*m_id);
 }
 
 SnapshotField::SnapshotField(BorrowedId, const std::string& id, Type type, const std::uint8_t* data, std::uint64_t size)
     : m_id(&id)
     , m_type(type)
     , m_ownsId(false)
+    , m_idKey(MakeIdKey(id))
     , m_size(size)
     , m_data(data)
 {
@@ -101,6 +108,7 @@ SnapshotField::SnapshotField(const SnapshotField& other)
     : m_id(other.m_ownsId ? new std::string(*other.m_id) : other.m_id)
     , m_type(other.m_type)
     , m_ownsId(other.m_ownsId)
+    , m_idKey(other.m_idKey)
     , m_size(other.m_size)
     , m_data(other.m_data)
 {
@@ -110,6 +118,7 @@ SnapshotField::SnapshotField(SnapshotField&& other) noexcept
     : m_id(other.m_id)
     , m_type(other.m_type)
     , m_ownsId(other.m_ownsId)
+    , m_idKey(other.m_idKey)
     , m_size(other.m_size)
     , m_data(other.m_data)
 {
@@ -122,6 +131,7 @@ SnapshotField& SnapshotField::operator=(SnapshotField other) noexcept
     std::swap(m_id, other.m_id);
     std::swap(m_type, other.m_type);
     std::swap(m_ownsId, other.m_ownsId);
+    std::swap(m_idKey, other.m_idKey);
     std::swap(m_size, other.m_size);
     std::swap(m_data, other.m_data);
     return *this;
@@ -141,6 +151,7 @@ void SnapshotField::ShareId(const std::string& id) noexcept
     }
     m_id = &id;
     m_ownsId = false;
+    m_idKey = MakeIdKey(id);
 }
 
 void SnapshotField::OwnId()
@@ -204,7 +215,8 @@ bool SnapshotField::IsValidType(std::int32_t type) noexcept
 
 bool operator==(const SnapshotField& a, const SnapshotField& b)
 {
-    if ((a.m_id != b.m_id && *a.m_id != *b.m_id) || a.m_type != b.m_type || a.m_size != b.m_size) {
+    if (a.m_idKey != b.m_idKey || (a.m_id != b.m_id && *a.m_id != *b.m_id) || a.m_type != b.m_type
+        || a.m_size != b.m_size) {
         return false;
     }
     if (a.m_data == nullptr || b.m_data == nullptr) {

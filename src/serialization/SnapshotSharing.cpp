@@ -114,15 +114,19 @@ public:
             return noIndex;
         }
         const auto& fields = m_table->fields;
-        if (place < fields.size() && fields[place]->GetId() == id) {
+        const std::uint16_t key = SnapshotField::MakeIdKey(id);
+        const auto matches = [&fields, key, &id](std::size_t i) {
+            return fields[i]->GetIdKey() == key && fields[i]->GetId() == id;
+        };
+        if (place < fields.size() && matches(place)) {
             return Found(place);
         }
-        if (m_next < fields.size() && fields[m_next]->GetId() == id) {
+        if (m_next < fields.size() && matches(m_next)) {
             return Found(m_next);
         }
         if (fields.size() <= maxUnindexedEarlierFields) {
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (fields[i]->GetId() == id) {
+                if (matches(i)) {
                     return Found(i);
                 }
             }
