@@ -4,8 +4,10 @@
 #include "serialization/PropertyTableSizeHint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace hl::serialization {
 
@@ -24,6 +26,33 @@ std::uint16_t KeyOf(std::string_view name) noexcept
 }
 
 thread_local std::size_t nextTableSize = 0;
+
+// The first place at or after from whose key is the given one, or the
+// number of keys. Four keys are looked at in one step: every object made at
+// an open looks up the names of all its properties as it lists them.
+std::size_t FindKey(const std::vector<std::uint16_t>& keys, std::size_t from, std::uint16_t key) noexcept
+{
+    constexpr std::uint64_t lanes = 0x0001000100010001ULL;
+    constexpr std::uint64_t highBits = 0x8000800080008000ULL;
+    const std::uint64_t pattern = lanes * key;
+    const std::size_t count = keys.size();
+    std::size_t i = from;
+    for (; i + 4 <= count; i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, keys.data() + i, sizeof word);
+        const std::uint64_t difference = word ^ pattern;
+        // Some lane of the difference is zero exactly when this holds.
+        if (((difference - lanes) & ~difference & highBits) != 0) {
+            break;
+        }
+    }
+    for (; i < count; ++i) {
+        if (keys[i] == key) {
+            return i;
+        }
+    }
+    return count;
+}
 
 } // namespace
 
@@ -54,10 +83,7 @@ Property* PropertyTable::Find(std::string_view name) const noexcept
         return nullptr; // every property name is a non-empty text without null characters
     }
     const std::uint16_t key = KeyOf(name);
-    for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i] != key) {
-            continue;
-        }
+    for (std::size_t i = FindKey(m_keys, 0, key); i < m_keys.size(); i = FindKey(m_keys, i + 1, key)) {
         const char* own = m_properties[i]->GetName();
         if (std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0') {
             return m_properties[i];
