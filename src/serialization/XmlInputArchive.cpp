@@ -34,15 +34,16 @@ constexpr std::size_t kMaxChunkSize = std::size_t{1} << 30;
 // little above what was measured; and the cost of an id too long for the
 // string's own buffer, which the field and its table entry keep once each.
 constexpr std::uint64_t kObjectMemory = 256;
-// The most fields room is made for ahead of an object's first field: the
-// room an object of few fields may leave unused stays small (512 bytes,
-// well inside the memory bound beside the shortest text of an object).
-constexpr std::size_t kMaxReservedFields = 64;
 constexpr std::uint64_t kFieldMemory = 160;
 std::uint64_t IdMemory(std::size_t length)
 {
     return length > 15 ? 2 * (static_cast<std::uint64_t>(length) + 48) : 0;
 }
+
+// The most fields room is made for ahead of an object's first field: the
+// room an object of few fields may leave unused stays small (512 bytes,
+// well inside the memory bound beside the shortest text of an object).
+constexpr std::size_t kMaxReservedFields = 64;
 
 // The value of an attribute in expat's name/value list, or null.
 const char* FindAttribute(const XML_Char** attributes, const char* name)
