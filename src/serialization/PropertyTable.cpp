@@ -26,6 +26,11 @@ std::uint16_t KeyOf(std::string_view name) noexcept
 }
 
 thread_local std::size_t nextTableSize = 0;
+// The prototype table the next table made on this thread follows; then the
+// table that follows one and the prototype it follows (see Add).
+thread_local const PropertyTable* nextPrototype = nullptr;
+thread_local const PropertyTable* followingTable = nullptr;
+thread_local const PropertyTable* followedPrototype = nullptr;
 
 // The first place at or after from whose key is the given one, or the
 // number of keys. Four keys are looked at in one step: every object made at
@@ -57,14 +62,26 @@ std::size_t FindKey(const std::vector<std::uint16_t>& keys, std::size_t from, st
 } // namespace
 
 PropertyTableSizeHint::PropertyTableSizeHint(std::size_t count) noexcept
+    : PropertyTableSizeHint(count, nullptr)
+{
+}
+
+PropertyTableSizeHint::PropertyTableSizeHint(std::size_t count, const PropertyTable* prototype) noexcept
     : m_previous(nextTableSize)
+    , m_previousPrototype(nextPrototype)
+    , m_previousFollowing(followingTable)
+    , m_previousFollowed(followedPrototype)
 {
     nextTableSize = count;
+    nextPrototype = prototype;
 }
 
 PropertyTableSizeHint::~PropertyTableSizeHint()
 {
     nextTableSize = m_previous;
+    nextPrototype = m_previousPrototype;
+    followingTable = m_previousFollowing;
+    followedPrototype = m_previousFollowed;
 }
 
 std::size_t PropertyTableSizeHint::Take() noexcept
@@ -94,7 +111,27 @@ Property* PropertyTable::Find(std::string_view name) const noexcept
 
 bool PropertyTable::Add(std::string_view name, Property& property)
 {
-    if (Find(name) != nullptr) {
+    // A new table of an object the factory makes lists the properties of
+    // its class's prototype, mostly in the same order and by the same name
+    // texts. While each name is the very text the prototype lists at that
+    // place, the table holds what the prototype held up to there, whose
+    // names are all different: the name is not taken, and no search is made.
+    if (m_properties.empty() && nextPrototype != nullptr) {
+        followingTable = this;
+        followedPrototype = std::exchange(nextPrototype, nullptr);
+    }
+    bool followsPrototype = false;
+    if (followingTable == this) {
+        const PropertyTable& prototype = *followedPrototype;
+        const std::size_t at = m_properties.size();
+        // The prototype's name is a whole text, so its length can be read.
+        followsPrototype = at < prototype.m_properties.size() && prototype.m_properties[at]->GetName() == name.data()
+            && std::strlen(name.data()) == name.size();
+        if (!followsPrototype) {
+            followingTable = nullptr;
+        }
+    }
+    if (!followsPrototype && Find(name) != nullptr) {
         return false;
     }
     if (m_properties.size() == m_properties.capacity()) {
@@ -114,6 +151,10 @@ bool PropertyTable::Add(std::string_view name, Property& property)
 
 void PropertyTable::Remove(const Property& property) noexcept
 {
+    // It no longer holds what the prototype holds up to its size.
+    if (followingTable == this) {
+        followingTable = nullptr;
+    }
     const auto it = std::find(m_properties.begin(), m_properties.end(), &property);
     if (it != m_properties.end()) {
         m_keys.erase(m_keys.begin() + (it - m_properties.begin()));
