@@ -602,6 +602,9 @@ void HistoryManager::Load(Snapshot& snapshot)
         ~LoadedState() { loaded = nullptr; }
     } loaded {m_loaded};
     m_loaded = &snapshot;
+    // Every object goes into the full snapshot and is marked created there
+    // at once: filed as loose in between, each would only be taken out again.
+    m_fullSnapshot->DeferLooseIds();
     Commit("initial", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
 }
 

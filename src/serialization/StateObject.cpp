@@ -15,6 +15,7 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
@@ -51,7 +52,10 @@ namespace {
 
 bool IsValidFieldIdText(std::string_view name) noexcept
 {
-    return name.find_first_of("[]") == std::string_view::npos;
+    // One pass over the name: find_first_of searches the brackets anew for
+    // every character, and every object made at an open checks all its
+    // property names.
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
 }
 
 } // namespace
