@@ -6,6 +6,9 @@
 #include <QPointF>
 #include <QTransform>
 
+#include "gui/StrokePieces.h"
+
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -18,6 +21,16 @@ struct HaulArrowPaths {
     QPainterPath line;
     QPainterPath head;
     QPainterPath dot;
+
+    // The line cut into pieces in device pixels and the dot's bounds there,
+    // kept for the painter transform and pen width they were made for.
+    struct DevicePieces {
+        QTransform transform;
+        double width = 0.0;
+        std::optional<StrokePieces> line;
+        QRectF dot;
+    };
+    mutable std::optional<DevicePieces> devicePieces;
 };
 
 // From a route of horizontal and vertical legs in device pixels.

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QLocale>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -261,7 +262,20 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setPen(Qt::black);
     painter->setOpacity(painter->opacity() * 0.9);
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
-    DrawTextAt(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
+    const QColor fill = m_calculated ? Qt::white : Qt::gray;
+    const QFont& font = painter->font();
+    if (m_label.isEmpty() || font.pointSizeF() < 1.0) {
+        DrawTextAt(*painter, labelPoint, m_label, m_pen.color(), fill);
+    } else {
+        // Measuring the label is a text layout of its own: it is kept for
+        // the font and resolution it was made for.
+        const QPaintDevice* device = painter->device();
+        const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
+        if (!m_labelBox || m_labelBox->font != font || m_labelBox->dpi != dpi) {
+            m_labelBox = LabelBox {font, dpi, GetTextBoundingRect(m_label, font, Qt::AlignCenter).size()};
+        }
+        DrawTextAt(*painter, labelPoint, m_label, m_labelBox->size, m_pen.color(), fill);
+    }
     painter->restore();
 }
 

@@ -10,7 +10,10 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <QSize>
+#include <QSizeF>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +98,13 @@ private:
     const domain::Haul* m_positionHaul = nullptr;
     bool m_hasStoredPosition = false;
     QFont m_font;
+    // The label's box as measured with the painter's font.
+    struct LabelBox {
+        QFont font;
+        QSize dpi;
+        QSizeF size;
+    };
+    std::optional<LabelBox> m_labelBox;
     QCursor m_moveCursor {Qt::SizeAllCursor};
     bool m_dragging = false;
     bool m_moved = false;

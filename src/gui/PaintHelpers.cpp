@@ -217,6 +217,40 @@ void DrawText(QPainter& painter, double x, double y, int flags, const QString& t
     painter.drawText(QRectF(left, top, size, size), flags, text, boundingRect);
 }
 
+namespace {
+
+QRectF MakeTextAtArea(const QPointF& point)
+{
+    const QPointF reach(16383, 16383);
+    return QRectF(point - reach, point + reach);
+}
+
+// The text centred in the area over a framed box of that size, with the
+// painter's font; the painter's state is left changed.
+void DrawTextInBox(QPainter& painter, const QRectF& area, const QSizeF& size, int flags, const QString& text,
+    const QColor& frame, const QColor& fill)
+{
+    QRectF box(QPointF(), size);
+    box.moveCenter(area.center());
+    if (!box.isValid()) {
+        return;
+    }
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPen textPen = painter.pen();
+    const QBrush textBrush = painter.brush();
+    QColor boxFill(fill);
+    boxFill.setAlphaF(0.9);
+    painter.setPen(frame);
+    painter.setBrush(boxFill);
+    painter.drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
+    painter.setPen(textPen);
+    painter.setBrush(textBrush);
+    painter.drawText(area, flags, text);
+}
+
+} // namespace
+
 void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill)
 {
     QRectF a = area.adjusted(2, 2, -2, -2);
@@ -266,22 +300,8 @@ void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, 
     scaled.setPointSizeF(pointSize);
     painter.setFont(scaled);
     const int flags = Qt::AlignCenter | (wrapped ? Qt::TextWordWrap : 0);
-    QRectF box = GetTextBoundingRect(text, scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
-    box.moveCenter(a.center());
-    if (box.isValid()) {
-        painter.setClipRect(a, Qt::IntersectClip);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        const QPen textPen = painter.pen();
-        const QBrush textBrush = painter.brush();
-        QColor boxFill(fill);
-        boxFill.setAlphaF(0.9);
-        painter.setPen(frame);
-        painter.setBrush(boxFill);
-        painter.drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
-        painter.setPen(textPen);
-        painter.setBrush(textBrush);
-        painter.drawText(a, flags, text);
-    }
+    const QRectF box = GetTextBoundingRect(text, scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
+    DrawTextInBox(painter, a, box.size(), flags, text, frame, fill);
     painter.restore();
 }
 
@@ -293,8 +313,17 @@ void DrawFittedText(
 
 void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill)
 {
-    const QPointF reach(16383, 16383);
-    DrawFittedText(painter, QRectF(point - reach, point + reach), text, frame, fill);
+    DrawFittedText(painter, MakeTextAtArea(point), text, frame, fill);
+}
+
+void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, const QSizeF& box, const QColor& frame,
+    const QColor& fill)
+{
+    // The area is far larger than any label, so DrawFittedText would keep
+    // the text upright, unscaled and unwrapped.
+    painter.save();
+    DrawTextInBox(painter, MakeTextAtArea(point).adjusted(2, 2, -2, -2), box, Qt::AlignCenter, text, frame, fill);
+    painter.restore();
 }
 
 QRect GetTextBoundingRect(const QString& text, const QFont& font, int flags, int width, int height)
