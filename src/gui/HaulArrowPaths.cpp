@@ -3,6 +3,7 @@
 #include "gui/PaintHelpers.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <cmath>
 
@@ -27,10 +28,15 @@ namespace {
 const HaulArrowPaths::DevicePieces& GetDevicePieces(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
 {
-    if (!paths.devicePieces || paths.devicePieces->transform != transform
-        || paths.devicePieces->width != pen.widthF()) {
-        paths.devicePieces = HaulArrowPaths::DevicePieces {
-            transform, pen.widthF(), MakeStrokePieces(transform.map(paths.line), pen), transform.map(paths.dot).boundingRect()};
+    if (!paths.devicePieces || paths.devicePieces->transform != transform || paths.devicePieces->pen != pen) {
+        HaulArrowPaths::DevicePieces pieces;
+        pieces.transform = transform;
+        pieces.pen = pen;
+        pieces.line = MakeStrokePieces(transform.map(paths.line), pen);
+        pieces.head = transform.map(paths.head);
+        pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
+        pieces.dot = transform.map(paths.dot).boundingRect();
+        paths.devicePieces = std::move(pieces);
     }
     return *paths.devicePieces;
 }
@@ -54,7 +60,15 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     }
     painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);
-    painter.drawPath(transform.map(paths.head));
+    if (pieces) {
+        // What drawing the head with the pen does: fill, then the stroke.
+        painter.fillPath(pieces->head, brush);
+        if (outline) {
+            painter.fillPath(pieces->headOutline, pen.brush());
+        }
+    } else {
+        painter.drawPath(transform.map(paths.head));
+    }
     // The round dot outlined in its own colour is one disc the pen's half
     // width wider.
     const QRectF& dot = pieces ? pieces->dot : QRectF();

@@ -22,12 +22,15 @@ struct HaulArrowPaths {
     QPainterPath head;
     QPainterPath dot;
 
-    // The line cut into pieces in device pixels and the dot's bounds there,
-    // kept for the painter transform and pen width they were made for.
+    // The line cut into pieces in device pixels, the head and the outline
+    // the pen strokes around it there and the dot's bounds, kept for the
+    // painter transform and pen they were made for.
     struct DevicePieces {
         QTransform transform;
-        double width = 0.0;
+        QPen pen;
         std::optional<StrokePieces> line;
+        QPainterPath head;
+        QPainterPath headOutline;
         QRectF dot;
     };
     mutable std::optional<DevicePieces> devicePieces;
