@@ -8,6 +8,7 @@
 #include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
 #include "gui/PaintHelpers.h"
+#include "gui/TextAtLayout.h"
 #include "gui/Transaction.h"
 
 #include "domain/Haul.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QLocale>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -262,20 +262,7 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setPen(Qt::black);
     painter->setOpacity(painter->opacity() * 0.9);
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
-    const QColor fill = m_calculated ? Qt::white : Qt::gray;
-    const QFont& font = painter->font();
-    if (m_label.isEmpty() || font.pointSizeF() < 1.0) {
-        DrawTextAt(*painter, labelPoint, m_label, m_pen.color(), fill);
-    } else {
-        // Measuring the label is a text layout of its own: it is kept for
-        // the font and resolution it was made for.
-        const QPaintDevice* device = painter->device();
-        const QSize dpi = device ? QSize(device->logicalDpiX(), device->logicalDpiY()) : QSize();
-        if (!m_labelBox || m_labelBox->font != font || m_labelBox->dpi != dpi) {
-            m_labelBox = LabelBox {font, dpi, GetTextBoundingRect(m_label, font, Qt::AlignCenter).size()};
-        }
-        DrawTextAt(*painter, labelPoint, m_label, m_labelBox->size, m_pen.color(), fill);
-    }
+    m_labelLayout.Draw(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
     painter->restore();
 }
 

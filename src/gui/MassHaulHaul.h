@@ -2,6 +2,7 @@
 
 #include "gui/GraphicsItem.h"
 #include "gui/HaulArrowPaths.h"
+#include "gui/TextAtLayout.h"
 
 #include "date/Date.h"
 
@@ -10,10 +11,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
-#include <QSize>
-#include <QSizeF>
 
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -98,13 +96,7 @@ private:
     const domain::Haul* m_positionHaul = nullptr;
     bool m_hasStoredPosition = false;
     QFont m_font;
-    // The label's box as measured with the painter's font.
-    struct LabelBox {
-        QFont font;
-        QSize dpi;
-        QSizeF size;
-    };
-    std::optional<LabelBox> m_labelBox;
+    TextAtLayout m_labelLayout;
     QCursor m_moveCursor {Qt::SizeAllCursor};
     bool m_dragging = false;
     bool m_moved = false;

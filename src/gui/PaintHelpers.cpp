@@ -217,23 +217,18 @@ void DrawText(QPainter& painter, double x, double y, int flags, const QString& t
     painter.drawText(QRectF(left, top, size, size), flags, text, boundingRect);
 }
 
-namespace {
-
 QRectF MakeTextAtArea(const QPointF& point)
 {
     const QPointF reach(16383, 16383);
     return QRectF(point - reach, point + reach);
 }
 
-// The text centred in the area over a framed box of that size, with the
-// painter's font; the painter's state is left changed.
-void DrawTextInBox(QPainter& painter, const QRectF& area, const QSizeF& size, int flags, const QString& text,
-    const QColor& frame, const QColor& fill)
+bool DrawTextBox(QPainter& painter, const QRectF& area, const QSizeF& size, const QColor& frame, const QColor& fill)
 {
     QRectF box(QPointF(), size);
     box.moveCenter(area.center());
     if (!box.isValid()) {
-        return;
+        return false;
     }
     painter.setClipRect(area, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -246,10 +241,8 @@ void DrawTextInBox(QPainter& painter, const QRectF& area, const QSizeF& size, in
     painter.drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
     painter.setPen(textPen);
     painter.setBrush(textBrush);
-    painter.drawText(area, flags, text);
+    return true;
 }
-
-} // namespace
 
 void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill)
 {
@@ -301,7 +294,9 @@ void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, 
     painter.setFont(scaled);
     const int flags = Qt::AlignCenter | (wrapped ? Qt::TextWordWrap : 0);
     const QRectF box = GetTextBoundingRect(text, scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
-    DrawTextInBox(painter, a, box.size(), flags, text, frame, fill);
+    if (DrawTextBox(painter, a, box.size(), frame, fill)) {
+        painter.drawText(a, flags, text);
+    }
     painter.restore();
 }
 
@@ -314,16 +309,6 @@ void DrawFittedText(
 void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill)
 {
     DrawFittedText(painter, MakeTextAtArea(point), text, frame, fill);
-}
-
-void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, const QSizeF& box, const QColor& frame,
-    const QColor& fill)
-{
-    // The area is far larger than any label, so DrawFittedText would keep
-    // the text upright, unscaled and unwrapped.
-    painter.save();
-    DrawTextInBox(painter, MakeTextAtArea(point).adjusted(2, 2, -2, -2), box, Qt::AlignCenter, text, frame, fill);
-    painter.restore();
 }
 
 QRect GetTextBoundingRect(const QString& text, const QFont& font, int flags, int width, int height)

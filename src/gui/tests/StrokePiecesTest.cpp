@@ -3,6 +3,7 @@
 #include "gui/HaulArrowPaths.h"
 #include "gui/PaintHelpers.h"
 #include "gui/StrokePieces.h"
+#include "gui/TextAtLayout.h"
 
 #include <QImage>
 #include <QPainter>
@@ -184,26 +185,32 @@ TEST_F(StrokePiecesTest, HaulArrowLooksAsStrokedWhole)
     }
 }
 
-// A label drawn with its box measured once is the label DrawTextAt draws.
-TEST_F(StrokePiecesTest, TextAtWithAKeptBoxIsTheTextAt)
+// A label laid out once draws as DrawTextAt draws it, wherever it goes,
+// and follows a change of text.
+TEST_F(StrokePiecesTest, KeptTextLayoutDrawsAsTextAt)
 {
-    for (const QString& text : {QStringLiteral("10 m3, 2400 m"), QStringLiteral("1,250 m3, 800 m\n30 t, 920 m")}) {
-        const auto draw = [&](bool kept) {
-            return Paint([&](QPainter& painter) {
-                painter.setPen(Qt::black);
-                painter.setOpacity(0.9);
-                const QPointF point(180.4, 120.7);
-                if (kept) {
-                    const QSizeF box = GetTextBoundingRect(text, painter.font(), Qt::AlignCenter).size();
-                    DrawTextAt(painter, point, text, box, QColor(Qt::blue), Qt::white);
-                } else {
-                    DrawTextAt(painter, point, text, QColor(Qt::blue), Qt::white);
-                }
-            });
-        };
-        const QImage expected = draw(false);
-        EXPECT_NE(expected, Paint([](QPainter&) {})) << "something is drawn";
-        EXPECT_EQ(draw(true), expected) << text.toStdString();
+    const QString texts[] = {QStringLiteral("10 m3, 2400 m"), QStringLiteral("7 m3"),
+        QStringLiteral("1,250 m3, 800 m\n30 t, 920 m"), QStringLiteral("3 m3, 1 m\n12,500 t, 1,100 m\n7 m3"),
+        QStringLiteral("125,000 m3, 12,800 m")};
+    const QPointF points[] = {{180.0, 120.0}, {180.4, 120.7}, {33.13, 250.55}, {301.5, 80.25}, {99.99, 10.01}};
+    TextAtLayout layout;
+    for (const QString& text : texts) {
+        for (const QPointF& point : points) {
+            const auto draw = [&](bool kept) {
+                return Paint([&](QPainter& painter) {
+                    painter.setPen(Qt::black);
+                    painter.setOpacity(0.9);
+                    if (kept) {
+                        layout.Draw(painter, point, text, QColor(Qt::blue), Qt::white);
+                    } else {
+                        DrawTextAt(painter, point, text, QColor(Qt::blue), Qt::white);
+                    }
+                });
+            };
+            const QImage expected = draw(false);
+            EXPECT_NE(expected, Paint([](QPainter&) {})) << "something is drawn";
+            EXPECT_EQ(draw(true), expected) << text.toStdString() << " at " << point.x() << ", " << point.y();
+        }
     }
 }
 
