@@ -1,3 +1,4 @@
+#include "PictureDifference.h"
 #include "ValueTextTestSupport.h"
 
 #include "gui/HaulArrowPaths.h"
@@ -12,39 +13,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace hl::gui {
 namespace {
 
-// How a fast drawing differs from the reference, channel by channel.
-struct PictureDifference {
-    int worst = 0;
-    // Pixels off by more than antialiasing rounding.
-    int visible = 0;
-    // Pixels either picture paints.
-    int painted = 0;
-};
-
-PictureDifference Compare(const QImage& drawn, const QImage& expected)
-{
-    PictureDifference difference;
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb a = drawn.pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            const int channel = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                std::abs(qBlue(a) - qBlue(b))});
-            difference.worst = std::max(difference.worst, channel);
-            difference.visible += channel > 24 ? 1 : 0;
-            difference.painted += a != qRgb(255, 255, 255) || b != qRgb(255, 255, 255) ? 1 : 0;
-        }
-    }
-    return difference;
-}
+using test::ComparePictures;
+using test::PictureDifference;
 
 QImage Paint(const std::function<void(QPainter&)>& draw)
 {
@@ -95,7 +71,7 @@ TEST_F(StrokePiecesTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
             ASSERT_TRUE(pieces);
             PaintStrokePieces(painter, *pieces, pen);
         });
-        const PictureDifference difference = Compare(drawn, expected);
+        const PictureDifference difference = ComparePictures(drawn, expected);
         EXPECT_GT(difference.painted, 300) << entry.width;
         EXPECT_LE(difference.worst, 96) << "an edge pixel blended twice at most, width " << entry.width;
         EXPECT_LT(difference.visible, difference.painted / entry.differingShare)
@@ -114,7 +90,7 @@ TEST_F(StrokePiecesTest, CoveredRectMatchesTheAntialiasedFill)
             FillCoveredRect(painter, rectangle, color);
             EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing)) << "antialiasing is back on";
         });
-        EXPECT_LE(Compare(drawn, expected).worst, 3) << "only rounding of the coverage may differ";
+        EXPECT_LE(ComparePictures(drawn, expected).worst, 3) << "only rounding of the coverage may differ";
     }
 }
 
@@ -176,7 +152,7 @@ TEST_F(StrokePiecesTest, HaulArrowLooksAsStrokedWhole)
                 painter.drawPath(paths.dot);
             });
             const QImage drawn = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, outline); });
-            const PictureDifference difference = Compare(drawn, expected);
+            const PictureDifference difference = ComparePictures(drawn, expected);
             EXPECT_LE(difference.worst, 96) << outline;
             EXPECT_LT(difference.visible, difference.painted / 50) << outline;
             // Painted again with the pieces kept from the first time.
