@@ -174,7 +174,7 @@ bool CanPaintStrokePieces(const QPainter& painter, const QPen& pen)
     const QPaintEngine* engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && painter.opacity() >= 1.0
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && painter.transform().type() == QTransform::TxNone && painter.testRenderHint(QPainter::Antialiasing)
+        && painter.deviceTransform().type() == QTransform::TxNone && painter.testRenderHint(QPainter::Antialiasing)
         && pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0 && pen.capStyle() == Qt::RoundCap
         && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }

@@ -37,7 +37,8 @@ std::optional<StrokePieces> MakeStrokePieces(const QPainterPath& path, const QPe
 // Whether the pieces, painted with that pen on the painter as it is now,
 // look like the path stroked whole: a raster engine, an opaque solid pen of
 // more than a pixel with round caps and joins, full opacity and plain
-// blending, no transform left on the painter.
+// blending, no transform left on the painter or its device (pixels are
+// device pixels).
 bool CanPaintStrokePieces(const QPainter& painter, const QPen& pen);
 
 // Paints the pieces made for the pen; leaves the painter's pen and brush

@@ -48,7 +48,7 @@ void TextAtLayout::Draw(
     // larger than any text. Lines of a text of several it centres each with
     // a rounding of its own, so only single lines are kept laid out.
     if (text.isEmpty() || text.contains(QLatin1Char('\n')) || painter.font().pointSizeF() < 1.0
-        || painter.transform().type() > QTransform::TxTranslate) {
+        || painter.deviceTransform().type() > QTransform::TxTranslate) {
         DrawTextAt(painter, point, text, frame, fill);
         return;
     }

@@ -120,6 +120,12 @@ TEST_F(StrokePiecesTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotR
         painter.setRenderHint(QPainter::Antialiasing, false);
         EXPECT_FALSE(CanPaintStrokePieces(painter, round));
     });
+    QImage highResolution(40, 40, QImage::Format_ARGB32_Premultiplied);
+    highResolution.setDevicePixelRatio(2.0);
+    QPainter scaled(&highResolution);
+    scaled.setRenderHint(QPainter::Antialiasing, true);
+    EXPECT_FALSE(CanPaintStrokePieces(scaled, round)) << "a pixel of the painter is no pixel of the device";
+    scaled.end();
     EXPECT_FALSE(MakeStrokePieces(QPainterPath(), round));
     QPainterPath twoLines;
     twoLines.moveTo(0, 0);
