@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QRectF>
 
 #include <cmath>
 
@@ -71,7 +72,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     }
     // The round dot outlined in its own colour is one disc the pen's half
     // width wider.
-    const QRectF& dot = pieces ? pieces->dot : QRectF();
+    const QRectF dot = pieces ? pieces->dot : QRectF();
     if (pieces && outline && brush.style() == Qt::SolidPattern && brush.color() == pen.color() && !dot.isEmpty()
         && std::abs(dot.width() - dot.height()) < 1e-6) {
         const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
 
 #include "gui/StrokePieces.h"

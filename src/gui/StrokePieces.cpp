@@ -5,6 +5,7 @@
 #include <QPainterPathStroker>
 #include <QPaintDevice>
 #include <QPen>
+#include <QRect>
 #include <QTransform>
 
 #include <algorithm>

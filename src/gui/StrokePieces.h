@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 
 #include <optional>
 #include <vector>

@@ -4,7 +4,10 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPointF>
+#include <QRectF>
 #include <QTextOption>
+#include <QTransform>
 
 namespace hl::gui {
 
