@@ -128,12 +128,7 @@ TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
     });
     ASSERT_EQ(Arrows().size(), 4U);
     hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
-    const auto render = [&sceneWidget] {
-        QImage image(sceneWidget.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        sceneWidget.RenderTo(&image);
-        return image;
-    };
+    const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
     const QImage drawn = render();
     for (MassHaulHaul* arrow : Arrows()) {
         arrow->setOpacity(1.0 - 1e-6);

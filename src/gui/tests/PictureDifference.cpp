@@ -1,11 +1,21 @@
 #include "PictureDifference.h"
 
+#include "gui/SceneWidget.h"
+
 #include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace hl::gui::test {
+
+QImage RenderOnWhite(SceneWidget& sceneWidget)
+{
+    QImage image(sceneWidget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    sceneWidget.RenderTo(&image);
+    return image;
+}
 
 PictureDifference ComparePictures(const QImage& drawn, const QImage& expected)
 {

@@ -1,11 +1,18 @@
 #pragma once
 
-// How a drawing differs from a reference drawing of the same thing, for
-// tests of faster ways to paint.
+// Pictures of drawings and how a drawing differs from a reference drawing
+// of the same thing, for tests of faster ways to paint.
 
-class QImage;
+#include <QImage>
+
+namespace hl::gui {
+class SceneWidget;
+}
 
 namespace hl::gui::test {
+
+// The scene widget's picture on white.
+QImage RenderOnWhite(SceneWidget& sceneWidget);
 
 struct PictureDifference {
     // The largest difference of a colour channel.
