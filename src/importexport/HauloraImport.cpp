@@ -9,6 +9,7 @@
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
+#include "domain/NextObjectId.h"
 #include "domain/Project.h"
 #include "domain/Resource.h"
 #include "domain/Task.h"
@@ -22,6 +23,8 @@
 #include "serialization/StateManager.h"
 #include "utils/Exception.h"
 #include "utils/ProgressScope.h"
+
+#include <type_traits>
 
 namespace hl::importexport {
 
@@ -334,9 +337,26 @@ T* HauloraInputArchive::GetOrRestore(const boost::uuids::uuid& objectId)
     }
     // The record must exist before anything is made for it.
     const std::unique_ptr<serialization::Memento> memento = MakeMemento(objectId);
-    T* object = MakeObject<T>();
     // An object of another class under the id refuses the duplicate.
-    object->SetObjectId(objectId);
+    if (m_stateManager->GetObjectManager().GetObject(objectId) != nullptr) {
+        HL_THROW_MESSAGE("object cannot have duplicate uuid");
+    }
+    T* object = nullptr;
+    if constexpr (std::is_same_v<T, domain::Intersection>) {
+        // Making one may make a location first, which would take the id:
+        // renamed once it is made.
+        object = MakeObject<T>();
+        object->SetObjectId(objectId);
+    } else {
+        {
+            // Made under its id at once, not renamed afterwards.
+            const domain::NextObjectId id(objectId);
+            object = MakeObject<T>();
+        }
+        // Stamped as a renamed object is: modified when it was made.
+        object->UpdateModificationTime();
+    }
+    HL_ASSERT(object->GetObjectId() == objectId);
     RestoreObject(*memento);
     return object;
 }

@@ -51,7 +51,14 @@ namespace {
 
 bool IsValidFieldIdText(std::string_view name) noexcept
 {
-    return name.find_first_of("[]") == std::string_view::npos;
+    // A plain scan: every property added or set by name is checked here, and
+    // names are short.
+    for (const char c : name) {
+        if (c == '[' || c == ']') {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -456,7 +463,8 @@ bool StateObject::SetPropertyValue(const std::string& name, const std::any& valu
     if (Property* property = GetProperty(name)) {
         return property->SetValue(value);
     }
-    return SetDynamicProperty(name, value);
+    // No property of that name, as SetDynamicProperty would look up again.
+    return AddDynamicProperty(name).SetValue(value);
 }
 
 void StateObject::WhenDestroyedDestroy(StateObject& other)
