@@ -18,6 +18,7 @@
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/ObjectManager.h"
+#include "serialization/PropertyTableSizeHint.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
@@ -25,6 +26,7 @@
 #include "utils/ProgressScope.h"
 
 #include <type_traits>
+#include <typeindex>
 
 namespace hl::importexport {
 
@@ -341,6 +343,9 @@ T* HauloraInputArchive::GetOrRestore(const boost::uuids::uuid& objectId)
     if (m_stateManager->GetObjectManager().GetObject(objectId) != nullptr) {
         HL_THROW_MESSAGE("object cannot have duplicate uuid");
     }
+    // Room in its property list for as many properties as the last object
+    // of its class ended with once converted.
+    const serialization::PropertyTableSizeHint sizeHint(TakePropertyCountHint(typeid(T), objectId));
     T* object = nullptr;
     if constexpr (std::is_same_v<T, domain::Intersection>) {
         // Making one may make a location first, which would take the id:
@@ -380,6 +385,14 @@ template domain::Task* HauloraInputArchive::GetOrRestore<domain::Task>(
     const serialization::Memento&, const std::string&);
 template domain::Material* HauloraInputArchive::GetOrRestore<domain::Material>(
     const serialization::Memento&, const std::string&);
+
+std::size_t HauloraInputArchive::TakePropertyCountHint(const std::type_index& type, const boost::uuids::uuid& objectId)
+{
+    boost::uuids::uuid& last = m_lastMadeIds[type];
+    const domain::Object* previous = GetObject(last);
+    last = objectId;
+    return previous != nullptr ? previous->GetProperties().size() : 0;
+}
 
 void HauloraInputArchive::RestoreObject(const serialization::Memento& memento)
 {

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -142,6 +143,9 @@ private:
     T* GetOrRestore(const serialization::Memento& memento, const std::string& fieldId);
     template <class T>
     T* MakeObject();
+    // The property count of the object of that type made last, or 0; the
+    // object of that id is made next.
+    std::size_t TakePropertyCountHint(const std::type_index& type, const boost::uuids::uuid& objectId);
     void RestoreObject(const serialization::Memento& memento);
     // Converts one archived object by its class number; unknown classes are skipped.
     void RestoreByClass(const serialization::Memento& memento);
@@ -240,6 +244,8 @@ private:
 
     // --- Conversion state -------------------------------------------------
     serialization::StateManager* m_stateManager = nullptr;
+    // The id of the object of each type made last.
+    std::unordered_map<std::type_index, boost::uuids::uuid> m_lastMadeIds;
     domain::Project* m_project = nullptr;
     presentation::Settings* m_settings = nullptr;
     domain::Task* m_notesGroup = nullptr;

@@ -436,7 +436,7 @@ Property& StateObject::AddDynamicProperty(const std::string& name)
         m_dynamicProperties = std::make_unique<DynamicProperties>();
     }
     const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
-    m_properties.Add(entry->first, property);
+    m_properties.AddUnlisted(entry->first, property);
     return property;
 }
 
