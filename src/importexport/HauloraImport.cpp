@@ -127,6 +127,9 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
     progress.Advance(1);
 
     m_classNumbers.clear();
+    m_fonts.clear();
+    m_locationStyles.clear();
+    m_lastMadeIds.clear();
     for (const int number : HauloraConvertedClasses) {
         m_classNumbers.emplace(MakeClassId(number), number);
     }

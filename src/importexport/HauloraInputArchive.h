@@ -13,6 +13,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -71,6 +72,26 @@ struct RestoreWorkSiteOptions {
     bool stockPileBefore = false;
     int stockPileDays = 0;
     bool newTask = false;
+};
+
+// The values of a font record.
+struct HauloraFontValues {
+    std::string family;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    std::uint32_t color = 0;
+};
+
+// The values of a location style record: the state colours in the order a
+// location takes them, each with its default applied, the map opacity and
+// the id of the font record.
+struct HauloraLocationStyle {
+    std::array<std::uint32_t, 5> colors {};
+    double opacity = 0;
+    boost::uuids::uuid font {};
 };
 
 class HauloraInputArchive : public serialization::InputArchive {
@@ -161,7 +182,11 @@ private:
     // --- Conversions ------------------------------------------------------
     void RestoreCalendar(const serialization::Memento& memento);
     void RestoreNote(const serialization::Memento& memento);
-    void RestoreFont(domain::Object& object, const serialization::Memento& font);
+    void RestoreFont(domain::Object& object, const HauloraFontValues& font);
+    // The font and location style records of an id, each read once: many
+    // objects share a few of them.
+    const HauloraFontValues& ReadFont(const boost::uuids::uuid& fontId);
+    const HauloraLocationStyle& ReadLocationStyle(const boost::uuids::uuid& styleId);
     void RestoreProject(const serialization::Memento& memento);
     void RestoreMapOrder(const serialization::Memento& mapOrder);
     void RestoreGanttColumns(const serialization::Memento& ganttLayout);
@@ -299,6 +324,9 @@ private:
     // Capacity, unit name and haul resource, in record order.
     std::vector<std::tuple<double, std::string, domain::HaulResource*>> m_haulCapacities;
 
+    // The font and location style records read so far, by id.
+    std::unordered_map<boost::uuids::uuid, HauloraFontValues, UuidHash> m_fonts;
+    std::unordered_map<boost::uuids::uuid, HauloraLocationStyle, UuidHash> m_locationStyles;
     // Archived polygon id to the location that took its points.
     std::unordered_map<boost::uuids::uuid, domain::Location*, UuidHash> m_polygonLocations;
     // Delay days, successor and predecessor of each material dependency.
