@@ -9,18 +9,6 @@
 
 namespace jov::cloud::vr2 {
 
-namespace {
-
-std::u16string MfkIndexKey(const std::u16string& oem, const std::u16string& name, const std::u16string& id)
-{
-    std::u16string key;
-    key.reserve(oem.size() + name.size() + id.size() + 2);
-    key.append(oem).append(1, u'.').append(name).append(1, u'.').append(id);
-    return key;
-}
-
-} // namespace
-
 mfkInterfaceBase::mfkInterfaceBase() : m_store(boost::make_shared<ValueStore>()) {}
 
 mfkInterfaceBase::~mfkInterfaceBase() = default;
@@ -54,15 +42,40 @@ void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* ite
         JOV_DBGCHK("live-model interface without name or oem");
         return;
     }
-    m_index.insert_or_assign(MfkIndexKey(*oem, *name, id), item);
+    for (IndexGroup& group : m_index) {
+        if (group.oem == *oem && group.name == *name) {
+            group.items.insert_or_assign(id, item);
+            return;
+        }
+    }
+    m_index.push_back(IndexGroup{*oem, *name, {{id, item}}});
+}
+
+std::size_t mfkInterfaceBase::IndexSize() const
+{
+    std::size_t size = 0;
+    for (const IndexGroup& group : m_index)
+        size += group.items.size();
+    return size;
+}
+
+const mfkInterfaceBase::IndexGroup* mfkInterfaceBase::FindGroup() const
+{
+    if (!name || !oem)
+        return nullptr;
+    for (const IndexGroup& group : m_index)
+        if (group.oem == *oem && group.name == *name)
+            return &group;
+    return nullptr;
 }
 
 mfkInterfaceData* mfkInterfaceBase::FindItem(const std::u16string& id) const
 {
-    if (!name || !oem)
+    const IndexGroup* group = FindGroup();
+    if (!group)
         return nullptr;
-    const auto found = m_index.find(MfkIndexKey(*oem, *name, id));
-    return found == m_index.end() ? nullptr : found->second;
+    const auto found = group->items.find(id);
+    return found == group->items.end() ? nullptr : found->second;
 }
 
 const json::Value* mfkInterfaceBase::GetValue(const std::u16string& id, const std::u16string& key) const

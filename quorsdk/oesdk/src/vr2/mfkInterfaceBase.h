@@ -48,7 +48,7 @@ public:
     // interface's value store, so the value and the pool memory behind its
     // strings stay valid as long as any of them holds it.
     boost::shared_ptr<json::Value> MakeValue(const json::Value& value);
-    std::size_t IndexSize() const { return m_index.size(); }
+    std::size_t IndexSize() const;
 
     json::OptionalText name;
     json::OptionalText oem;
@@ -69,9 +69,21 @@ private:
         std::size_t lastBlockUsed = 0;
     };
 
+    // The items indexed under one oem and name, by id: an interface has
+    // one oem and name, so its items are kept under their ids alone rather
+    // than under a key made of all three for each.
+    struct IndexGroup
+    {
+        std::u16string oem;
+        std::u16string name;
+        std::map<std::u16string, mfkInterfaceData*> items;
+    };
+    // The group of the interface's oem and name; nullptr when there is none.
+    const IndexGroup* FindGroup() const;
+
     // Declared before the index and every derived member, so it goes last.
     boost::shared_ptr<ValueStore> m_store;
-    std::map<std::u16string, mfkInterfaceData*> m_index;
+    std::vector<IndexGroup> m_index;
 };
 
 } // namespace jov::cloud::vr2
