@@ -128,7 +128,21 @@ TEST(ComponentModel, TheLastItemOfAnIdWinsAndNumericIdsAreUnreachable)
     const auto* measurements = component.Interface<mfkMeasurementsInterface>(u"measurements");
     ASSERT_NE(measurements, nullptr);
     EXPECT_EQ(measurements->items.size(), 3u);   // the string element is skipped
+    EXPECT_EQ(measurements->IndexSize(), 1u);    // "m" once, the numeric id not at all
     EXPECT_EQ(measurements->applyMeasurementsB64, u"AAE=");
+}
+
+TEST(ComponentModel, ItemsAreReachedUnderTheOemAndNameTheyWereReadWith)
+{
+    mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    auto* transform = component.Interface<mfkTransformInterface>(u"transform");
+    ASSERT_NE(transform, nullptr);
+    transform->oem = u"other";
+    EXPECT_EQ(ValueText(component.GetValue(u"other.transform.pos.x")), "<none>");
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.pos.x")), "<none>");
+    transform->oem = u"oem";
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.pos.x")), std::to_string(1.5));
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.rot.yaw")), std::to_string(0.25));
 }
 
 TEST(ComponentModel, AnInterfaceWithoutOemIsUnreachable)
