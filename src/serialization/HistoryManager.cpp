@@ -93,10 +93,14 @@ void HistoryManager::NotifyCreate(const boost::uuids::uuid& id)
     m_destroyedSinceCommit.erase(id);
     HL_ASSERT(m_changedSinceCommit.find(id) == m_changedSinceCommit.end());
     m_createdSinceCommit.insert(id);
+    m_lastCreated = id;
 }
 
 void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
 {
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
         m_changedSinceCommit.insert(id);
     }
@@ -110,6 +114,9 @@ void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
     }
     m_createdSinceCommit.erase(id);
     m_changedSinceCommit.erase(id);
+    if (m_lastCreated == id) {
+        m_lastCreated.reset();
+    }
 }
 
 bool HistoryManager::IsChangesPending() const noexcept
@@ -380,6 +387,7 @@ DiffStats HistoryManager::TakePendingChanges()
 
 void HistoryManager::ClearPendingChanges() noexcept
 {
+    m_lastCreated.reset();
     // A set keeps the slots it once grew to, and clearing or copying it
     // walks all of them: after an open, every later commit would pay for
     // the whole document. Large sets are given up instead.

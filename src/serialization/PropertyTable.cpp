@@ -134,6 +134,12 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (!followsPrototype && Find(name) != nullptr) {
         return false;
     }
+    AddUnlisted(name, property);
+    return true;
+}
+
+void PropertyTable::AddUnlisted(std::string_view name, Property& property)
+{
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
         // then lives as long as its object.
@@ -146,7 +152,6 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     // The key first: m_properties has room, so nothing throws after it.
     m_keys.push_back(KeyOf(name));
     m_properties.push_back(&property);
-    return true;
 }
 
 void PropertyTable::Remove(const Property& property) noexcept

@@ -66,6 +66,8 @@ public:
     // Lists the property, whose name is the given one, unless the name is
     // taken; true when listed.
     bool Add(std::string_view name, Property& property);
+    // Lists the property under a name the caller has just found not listed.
+    void AddUnlisted(std::string_view name, Property& property);
     // Takes the property off the list; one not listed is ignored. Names are
     // not read, so the other properties may be gone already.
     void Remove(const Property& property) noexcept;

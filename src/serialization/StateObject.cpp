@@ -433,7 +433,7 @@ Property& StateObject::AddDynamicProperty(const std::string& name)
         m_dynamicProperties = std::make_unique<DynamicProperties>();
     }
     const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
-    m_properties.Add(entry->first, property);
+    m_properties.AddUnlisted(entry->first, property);
     return property;
 }
 
@@ -460,7 +460,8 @@ bool StateObject::SetPropertyValue(const std::string& name, const std::any& valu
     if (Property* property = GetProperty(name)) {
         return property->SetValue(value);
     }
-    return SetDynamicProperty(name, value);
+    // No property of that name, as SetDynamicProperty would look up again.
+    return AddDynamicProperty(name).SetValue(value);
 }
 
 void StateObject::WhenDestroyedDestroy(StateObject& other)
