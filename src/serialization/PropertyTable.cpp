@@ -134,11 +134,20 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (!followsPrototype && Find(name) != nullptr) {
         return false;
     }
-    AddUnlisted(name, property);
+    Append(name, property);
     return true;
 }
 
 void PropertyTable::AddUnlisted(std::string_view name, Property& property)
+{
+    // A name listed past the prototype's order ends the following (see Add).
+    if (followingTable == this) {
+        followingTable = nullptr;
+    }
+    Append(name, property);
+}
+
+void PropertyTable::Append(std::string_view name, Property& property)
 {
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and

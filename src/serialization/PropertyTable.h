@@ -73,6 +73,8 @@ public:
     void Remove(const Property& property) noexcept;
 
 private:
+    void Append(std::string_view name, Property& property);
+
     Properties m_properties;
     // A short key of each name (its length and first letter), in step with
     // m_properties: a lookup reads a name only where the key matches.
