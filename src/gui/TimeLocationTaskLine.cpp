@@ -290,13 +290,36 @@ void TimeLocationTaskLine::UpdateGeometry(
     StrokeOutlines(viewTransform);
 }
 
+double TimeLocationTaskLine::GetHitWidth() const
+{
+    return m_pen.widthF() + HIT_EXTRA;
+}
+
 void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
 {
-    m_shape = StrokeLinePath(m_path, viewTransform, m_pen.widthF() + HIT_EXTRA);
-    m_boundsPath = m_showMarkers
-        ? StrokeLinePath(m_path, viewTransform,
-              m_pen.widthF() + HIT_EXTRA + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
-        : m_shape;
+    m_shapeMade = false;
+    // A round-capped, round-joined stroke reaches half its width beyond the
+    // path's corners and no further; the rectangles allow a little more for
+    // the curves the stroker draws the round parts with.
+    const QRectF pixels = viewTransform.mapRect(m_path.boundingRect());
+    const QTransform back = viewTransform.inverted();
+    const auto reach = [&pixels, &back](double width) {
+        const double half = width / 2.0 * (1.0 + 1e-3);
+        return back.mapRect(pixels.adjusted(-half, -half, half, half));
+    };
+    m_shapeRect = reach(GetHitWidth());
+    m_boundsRect = m_showMarkers
+        ? reach(GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
+        : m_shapeRect;
+}
+
+const QPainterPath& TimeLocationTaskLine::GetShape() const
+{
+    if (!m_shapeMade) {
+        m_shape = StrokeLinePath(m_path, m_strokeTransform, GetHitWidth());
+        m_shapeMade = true;
+    }
+    return m_shape;
 }
 
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
