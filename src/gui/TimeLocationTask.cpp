@@ -63,8 +63,6 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar)
     : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
     , m_view(&view)
-    , m_pen(MakeObjectPen(task, 1.0))
-    , m_brush(MakeObjectBrush(task, 0.25))
 {
     setFlag(ItemIsSelectable, true);
     if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
@@ -100,6 +98,12 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
     }
     if (GetTiming() == ALL) {
         m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, calendar, false);
+        // The line draws with the task's own pen and brush.
+        m_pen = m_line->GetPen();
+        m_brush = m_line->GetBrush();
+    } else {
+        m_pen = MakeObjectPen(task, 1.0);
+        m_brush = MakeObjectBrush(task, 0.25);
     }
     const domain::Location* location = task.location();
     const std::optional<double> startStation = task.GetStartStation();

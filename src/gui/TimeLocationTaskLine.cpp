@@ -101,8 +101,6 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     , m_brush(MakeObjectBrush(task, 0.25))
     , m_calendar(std::move(calendar))
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
-    , m_fontColor(GetObjectFontColor(task))
-    , m_font(MakeObjectFont(task))
 {
     if (!m_calendar) {
         m_calendar = std::make_shared<date::Calendar>();
@@ -116,6 +114,10 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     // Only the rectangles of a non-linear task carry the label.
     if (m_nonLinear && (!settings || settings->showTaskLabels())) {
         m_label = MakeObjectLabel(task, view);
+        if (!m_label.isEmpty()) {
+            m_fontColor = GetObjectFontColor(task);
+            m_font = MakeObjectFont(task);
+        }
     }
     const domain::Location* location = task.location();
     if (m_nonLinear) {
