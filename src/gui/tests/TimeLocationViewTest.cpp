@@ -62,6 +62,33 @@ protected:
     hl::domain::Location& SectionA() { return *m_document.GetSample().sectionA; }
     hl::domain::Location& SectionB() { return *m_document.GetSample().sectionB; }
     QTransform Transform() const { return m_view.GetSceneWidget()->GetTransform(); }
+    // Sloped, boxed and translucent tasks, a summary box, a dotted actual
+    // line, a red rounded arrow and labels; the summary task.
+    Task* MakeChart()
+    {
+        Task* box = AddTask(Road(), 600.0, 900.0);
+        Task* flat = AddTask(Road(), 100.0, 300.0);
+        Task* summary = AddTask(Road(), 0.0, 10.0);
+        Task* inside = AddTask(Road(), 50.0, 150.0);
+        Edit(QStringLiteral("Chart"), [&] {
+            box->SetProperty("startTime", Date(2024, 5, 15, 7));
+            box->SetProperty("finishTime", Date());
+            box->SetProperty("duration", TimeDuration());
+            flat->SetProperty("order", Task::Order::NON_LINEAR);
+            flat->SetProperty("startTime", Date(2024, 5, 27, 7));
+            flat->SetProperty("duration", TimeDuration::FromHours(40.0));
+            inside->SetProperty("startTime", Date(2024, 6, 3, 7));
+            inside->SetTaskParent(summary);
+            Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
+            auto* dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
+            dependency->SetProperty("hard", false);
+            auto* settings = hl::gui::GetSettings()->timeLocationViewSettings();
+            settings->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+            settings->SetProperty("showSumTaskRectangles", true);
+            Fill().SetProperty("order", Task::Order::HIGH);
+        });
+        return summary;
+    }
     // The pixel height of the task's box.
     double BoxPixels(const Task& task)
     {
@@ -478,35 +505,6 @@ void ExpectNear(const QRectF& actual, const QRectF& expected, const std::string&
 
 class TimeLocationGeometryTest : public TimeLocationViewTest {
 protected:
-    // Lines with markers, boxes, translucent rectangles, a summary, an
-    // actual line, an arrow and labels.
-    void MakeChart()
-    {
-        Task* box = AddTask(Road(), 600.0, 900.0);
-        Task* flat = AddTask(Road(), 100.0, 300.0);
-        Task* summary = AddTask(Road(), 0.0, 10.0);
-        Task* inside = AddTask(Road(), 50.0, 150.0);
-        Edit(QStringLiteral("Chart"), [&] {
-            box->SetProperty("startTime", Date(2024, 5, 15, 7));
-            box->SetProperty("finishTime", Date());
-            box->SetProperty("duration", TimeDuration());
-            flat->SetProperty("order", Task::Order::NON_LINEAR);
-            flat->SetProperty("startTime", Date(2024, 5, 27, 7));
-            flat->SetProperty("duration", TimeDuration::FromHours(40.0));
-            inside->SetProperty("startTime", Date(2024, 6, 3, 7));
-            inside->SetTaskParent(summary);
-            Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
-            Fill().SetDynamicProperty("lineMarkerSymbol", std::string("x"));
-            Fill().SetDynamicProperty("lineMarkerSize", 10);
-            Fill().SetDynamicProperty("lineMarkerDistance", 100);
-            hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
-            auto* settings = hl::gui::GetSettings()->timeLocationViewSettings();
-            settings->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
-            settings->SetProperty("showSumTaskRectangles", true);
-        });
-        ShowDays(14.0);
-    }
-
     ChartGeometry Measure()
     {
         ChartGeometry geometry;
@@ -546,6 +544,13 @@ protected:
 TEST_F(TimeLocationGeometryTest, ScrolledAndRebuiltItemsLieWhereAFreshBuildPutsThem)
 {
     MakeChart();
+    Edit(QStringLiteral("Markers"), [&] {
+        Fill().SetDynamicProperty("lineMarkerSymbol", std::string("x"));
+        Fill().SetDynamicProperty("lineMarkerSize", 10);
+        Fill().SetDynamicProperty("lineMarkerDistance", 100);
+    });
+    ShowDays(14.0);
+    // Built at this zoom: a task's extent never shrinks while it lives.
     Rebuild();
     const ChartGeometry built = Measure();
     ASSERT_GE(built.size(), 10u);
@@ -565,27 +570,7 @@ TEST_F(TimeLocationGeometryTest, ScrolledAndRebuiltItemsLieWhereAFreshBuildPutsT
 
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
 {
-    Task* box = AddTask(Road(), 600.0, 900.0);
-    Task* flat = AddTask(Road(), 100.0, 300.0);
-    Task* summary = AddTask(Road(), 0.0, 10.0);
-    Task* inside = AddTask(Road(), 50.0, 150.0);
-    Edit(QStringLiteral("Chart"), [&] {
-        box->SetProperty("startTime", Date(2024, 5, 15, 7));
-        box->SetProperty("finishTime", Date());
-        box->SetProperty("duration", TimeDuration());
-        flat->SetProperty("order", Task::Order::NON_LINEAR);
-        flat->SetProperty("startTime", Date(2024, 5, 27, 7));
-        flat->SetProperty("duration", TimeDuration::FromHours(40.0));
-        inside->SetProperty("startTime", Date(2024, 6, 3, 7));
-        inside->SetTaskParent(summary);
-        Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
-        auto* dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
-        dependency->SetProperty("hard", false);
-        auto* settings = hl::gui::GetSettings()->timeLocationViewSettings();
-        settings->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
-        settings->SetProperty("showSumTaskRectangles", true);
-        Fill().SetProperty("order", Task::Order::HIGH);
-    });
+    Task* summary = MakeChart();
     ShowDays(42.0);
     ASSERT_NE(TaskItemOf(*summary), nullptr);
     ASSERT_NE(ActualItemOf(Cut()), nullptr);
