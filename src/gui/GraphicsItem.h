@@ -24,6 +24,9 @@ public:
     virtual void UpdateGeometry(const QTransform& viewTransform) = 0;
     // True when the extent never depends on the transform.
     virtual bool HasFixedGeometry() const { return false; }
+    // True when a transform that only moves the view (a scroll) leaves the
+    // geometry as it is: the scene widget then does not recompute it.
+    virtual bool IsScrollInvariant() const { return false; }
     // In item units, without the margin.
     virtual QRectF GetRect() const = 0;
 
