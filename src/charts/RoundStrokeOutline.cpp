@@ -1,5 +1,7 @@
 #include "charts/RoundStrokeOutline.h"
 
+#include "charts/ColumnOutlineBuilder.h"
+
 #include "utils/Exception.h"
 
 #include <QPointF>
@@ -17,11 +19,6 @@ namespace {
 // Cross-sections cost the segments they meet; denser paths are left to the
 // stroker.
 constexpr double MAX_SEGMENTS_PER_COLUMN = 16.0;
-
-struct Span {
-    double low = 0.0;
-    double high = 0.0;
-};
 
 // One segment's capsule: the segment widened by the pen's radius, with
 // round ends.
@@ -64,7 +61,7 @@ public:
     double GetRight() const { return m_b.x() + m_radius; }
 
     // The capsule's cross-section at x, if it reaches x.
-    bool GetSpanAt(double x, Span& span) const
+    bool GetSpanAt(double x, ColumnSpan& span) const
     {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
@@ -98,7 +95,7 @@ public:
         if (!(low <= high)) {
             return false;
         }
-        span = Span{low, high};
+        span = ColumnSpan{low, high};
         return true;
     }
 
@@ -118,108 +115,6 @@ private:
     double m_radius;
     bool m_slanted = false;
     std::vector<QPointF> m_corners;
-};
-
-// Joins cross-sections taken at increasing x into closed outlines: a run of
-// cross-sections with the same number of spans, each overlapping the one
-// before, is one outline per span; where the spans change, the outlines end
-// and new ones begin half way between the two cross-sections.
-class ColumnOutlineBuilder {
-public:
-    void Add(double x, const std::vector<Span>& spans)
-    {
-        if (!m_started) {
-            m_started = true;
-            Begin(x, spans);
-        } else if (Continues(spans)) {
-            for (std::size_t i = 0; i < spans.size(); ++i) {
-                Extend(m_open[i], x, spans[i]);
-            }
-        } else {
-            const double middle = (m_lastX + x) / 2.0;
-            for (std::size_t i = 0; i < m_open.size(); ++i) {
-                Extend(m_open[i], middle, m_last[i]);
-                Close(m_open[i]);
-            }
-            Begin(middle, spans);
-            for (std::size_t i = 0; i < spans.size(); ++i) {
-                Extend(m_open[i], x, spans[i]);
-            }
-        }
-        m_last = spans;
-        m_lastX = x;
-    }
-
-    QPainterPath Finish()
-    {
-        for (Chain& chain : m_open) {
-            Close(chain);
-        }
-        m_open.clear();
-        return std::move(m_path);
-    }
-
-private:
-    struct Chain {
-        std::vector<QPointF> top;
-        std::vector<QPointF> bottom;
-    };
-
-    bool Continues(const std::vector<Span>& spans) const
-    {
-        if (spans.size() != m_last.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            if (spans[i].low > m_last[i].high || m_last[i].low > spans[i].high) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void Begin(double x, const std::vector<Span>& spans)
-    {
-        m_open.assign(spans.size(), Chain{});
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            Extend(m_open[i], x, spans[i]);
-        }
-    }
-
-    // Level runs keep their ends only.
-    static void Append(std::vector<QPointF>& points, const QPointF& point)
-    {
-        const std::size_t n = points.size();
-        if (n >= 2 && points[n - 1].y() == point.y() && points[n - 2].y() == point.y()) {
-            points[n - 1] = point;
-        } else {
-            points.push_back(point);
-        }
-    }
-
-    static void Extend(Chain& chain, double x, const Span& span)
-    {
-        Append(chain.top, QPointF(x, span.low));
-        Append(chain.bottom, QPointF(x, span.high));
-    }
-
-    void Close(const Chain& chain)
-    {
-        m_path.moveTo(chain.top.front());
-        for (std::size_t i = 1; i < chain.top.size(); ++i) {
-            m_path.lineTo(chain.top[i]);
-        }
-        for (auto point = chain.bottom.rbegin(); point != chain.bottom.rend(); ++point) {
-            m_path.lineTo(*point);
-        }
-        m_path.closeSubpath();
-    }
-
-    bool m_started = false;
-    double m_lastX = 0.0;
-    std::vector<Span> m_last;
-    std::vector<Chain> m_open;
-    QPainterPath m_path;
 };
 
 } // namespace
@@ -266,8 +161,8 @@ std::optional<QPainterPath> MakeRoundStrokeOutline(
 
     ColumnOutlineBuilder builder;
     std::vector<const Capsule*> active;
-    std::vector<Span> spans;
-    std::vector<Span> merged;
+    std::vector<ColumnSpan> spans;
+    std::vector<ColumnSpan> merged;
     std::size_t next = 0;
     // Cross-sections every `step` and where a capsule's boundary turns.
     std::vector<double> xs;
@@ -296,15 +191,15 @@ std::optional<QPainterPath> MakeRoundStrokeOutline(
                 active.pop_back();
                 continue;
             }
-            Span span;
+            ColumnSpan span;
             if (active[i]->GetSpanAt(x, span)) {
                 spans.push_back(span);
             }
             ++i;
         }
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+        std::sort(spans.begin(), spans.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });
         merged.clear();
-        for (const Span& span : spans) {
+        for (const ColumnSpan& span : spans) {
             if (!merged.empty() && span.low <= merged.back().high) {
                 merged.back().high = std::max(merged.back().high, span.high);
             } else {

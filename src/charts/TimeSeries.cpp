@@ -1,6 +1,7 @@
 #include "charts/TimeSeries.h"
 
 #include "charts/ColumnSlabs.h"
+#include "charts/CrossSectionOutline.h"
 #include "charts/PathDecimation.h"
 #include "charts/RoundStrokeOutline.h"
 #include "charts/StackedBand.h"
@@ -150,7 +151,16 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
         m_deviceLinePath = transform.map(m_linePath);
         m_deviceAreaPath = transform.map(m_areaPath);
     }
-    m_deviceAreaPieces = MakeFillPieces(m_deviceAreaPath, visible);
+    // A long area is filled from its cross-sections, without the edges of
+    // its outline that run back over each other.
+    m_deviceAreaPieces.clear();
+    if (IsLong(m_deviceAreaPath)) {
+        const std::optional<QPainterPath> outline =
+            MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
+        m_deviceAreaPieces = MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible);
+    } else if (!m_deviceAreaPath.isEmpty()) {
+        m_deviceAreaPieces.push_back(m_deviceAreaPath);
+    }
     // A long line is filled as the outline of what its pen covers; the
     // stroke of each of its segments would hand the rasterizer the edges
     // inside that region as well.
