@@ -7,6 +7,7 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -114,7 +115,7 @@ private:
     QPointF m_b;
     double m_radius;
     bool m_slanted = false;
-    std::vector<QPointF> m_corners;
+    std::array<QPointF, 4> m_corners;
 };
 
 } // namespace
@@ -168,7 +169,7 @@ std::optional<QPainterPath> MakeRoundStrokeOutline(
     std::vector<double> xs;
     const double first = std::floor(from / step);
     const auto count = static_cast<long long>(std::ceil(to / step) - first);
-    xs.reserve(static_cast<std::size_t>(count + 1) + 4 * capsules.size());
+    xs.reserve(static_cast<std::size_t>(count + 1) + 6 * capsules.size());
     for (long long k = 0; k <= count; ++k) {
         xs.push_back((first + static_cast<double>(k)) * step);
     }

@@ -11,8 +11,9 @@ namespace hl::charts {
 // The outline of the region a solid pen of `width` with round caps and round
 // joins covers along the polyline `path` (device coordinates): the union of
 // the discs around every point of its segments, taken from the union's
-// cross-sections every `step` pixels and joined by straight edges, so a
-// boundary stays within a fraction of `step` of the exact one. Filled with
+// cross-sections every `step` pixels and where a segment's outline turns,
+// joined by straight edges, so a boundary stays within a fraction of `step`
+// of the exact one. Filled with
 // the pen's brush it paints what stroking the path paints, to within the
 // antialiasing of its edges; but where a stroke hands the rasterizer the
 // outline of every segment, edges inside the covered region included, this
