@@ -91,9 +91,9 @@ QList<QPolygonF> FlattenFigure(const QPainterPath& figure)
 
 } // namespace
 
-std::vector<QPainterPath> CutIntoColumnSlabs(const QPainterPath& figure, int slabWidth, double left, double right)
+std::vector<QPainterPath> CutIntoColumnSlabs(const QPainterPath& figure, double slabWidth, double left, double right)
 {
-    HL_ASSERT(slabWidth > 0);
+    HL_ASSERT(slabWidth > 0.0);
     std::vector<QPainterPath> pieces;
     if (figure.isEmpty()) {
         return pieces;

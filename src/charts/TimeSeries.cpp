@@ -9,6 +9,7 @@
 #include "utils/Numeric.h"
 #include "utils/Random.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QStringList>
@@ -65,8 +66,9 @@ QPainterPath MakeSeriesPath(const std::vector<utils::Series::Point>& points, Tim
 // Figures of fewer elements go to the raster engine whole, as they are.
 constexpr int LONG_FIGURE_ELEMENTS = 512;
 
-// Pixel columns per piece of a long figure handed to the raster engine.
-constexpr int SLAB_COLUMNS = 32;
+// Device pixel columns per piece of a long figure handed to the raster
+// engine.
+constexpr double SLAB_COLUMNS = 32.0;
 
 // Pixels between two cross-sections of the outline of a long line.
 constexpr double OUTLINE_STEP = 0.125;
@@ -89,12 +91,14 @@ bool IsLong(const QPainterPath& path)
 }
 
 // The figure in pieces for filling within the visible columns.
-std::vector<QPainterPath> MakeFillPieces(const QPainterPath& figure, const QRectF& visible)
+// Pieces are as wide as SLAB_COLUMNS device pixels, so that on a scaled
+// device too no pixel lies in two.
+std::vector<QPainterPath> MakeFillPieces(const QPainterPath& figure, const QRectF& visible, double pixelRatio)
 {
     if (!IsLong(figure)) {
         return {figure};
     }
-    return CutIntoColumnSlabs(figure, SLAB_COLUMNS, visible.left(), visible.right());
+    return CutIntoColumnSlabs(figure, SLAB_COLUMNS / pixelRatio, visible.left(), visible.right());
 }
 
 // The painter's device in the coordinates of an identity transform, widened
@@ -139,9 +143,10 @@ QRectF TimeSeries::boundingRect() const
     return bounds;
 }
 
-void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& visible)
+void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio)
 {
-    if (m_devicePathsValid && m_deviceTransform == transform && m_deviceVisible == visible) {
+    if (m_devicePathsValid && m_deviceTransform == transform && m_deviceVisible == visible
+        && m_devicePixelRatio == pixelRatio) {
         return;
     }
     if (m_decimated) {
@@ -157,7 +162,7 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
     if (IsLong(m_deviceAreaPath)) {
         const std::optional<QPainterPath> outline =
             MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
-        m_deviceAreaPieces = MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible);
+        m_deviceAreaPieces = MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio);
     } else if (!m_deviceAreaPath.isEmpty()) {
         m_deviceAreaPieces.push_back(m_deviceAreaPath);
     }
@@ -169,12 +174,13 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
     if ((m_features & Line) && IsRoundSolidPen(m_linePen) && IsLong(m_deviceLinePath)) {
         if (std::optional<QPainterPath> outline = MakeRoundStrokeOutline(
                 m_deviceLinePath, m_linePen.widthF(), OUTLINE_STEP, visible.left(), visible.right())) {
-            m_deviceLinePieces = MakeFillPieces(*outline, visible);
+            m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio);
             m_lineOutlined = true;
         }
     }
     m_deviceTransform = transform;
     m_deviceVisible = visible;
+    m_devicePixelRatio = pixelRatio;
     m_devicePathsValid = true;
 }
 
@@ -183,7 +189,8 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter->worldTransform();
     const QRectF visible = GetDeviceRect(*painter);
-    UpdateDevicePaths(transform, visible);
+    const double pixelRatio = painter->device() ? std::max(painter->device()->devicePixelRatioF(), 1e-3) : 1.0;
+    UpdateDevicePaths(transform, visible, pixelRatio);
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -203,7 +210,7 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         } else if (IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
             // The pen's outline, which drawPath would fill whole.
             const QPainterPath outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
-            for (const QPainterPath& piece : MakeFillPieces(outline, visible)) {
+            for (const QPainterPath& piece : MakeFillPieces(outline, visible, pixelRatio)) {
                 painter->fillPath(piece, m_linePen.brush());
             }
         } else {

@@ -100,8 +100,9 @@ public:
 
 private:
     // The paths mapped to the device and reduced per pixel column, made again
-    // when the painter's transform or device changes; `visible` is the device.
-    void UpdateDevicePaths(const QTransform& transform, const QRectF& visible);
+    // when the painter's transform or device changes; `visible` is the device
+    // and `pixelRatio` its device pixels per painter pixel.
+    void UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio);
 
     QBrush m_fillBrush;
     QPen m_linePen;
@@ -125,6 +126,7 @@ private:
     QPainterPath m_deviceLinePath;
     QPainterPath m_deviceAreaPath;
     QRectF m_deviceVisible;
+    double m_devicePixelRatio = 1.0;
     // What painting hands the raster engine: the area in pieces and, for a
     // long line of a round pen, the pieces of the outline its pen covers.
     std::vector<QPainterPath> m_deviceAreaPieces;
