@@ -1,12 +1,17 @@
 #include "charts/TimeSeries.h"
 
+#include "charts/ColumnSlabs.h"
+#include "charts/CrossSectionOutline.h"
 #include "charts/PathDecimation.h"
+#include "charts/RoundStrokeOutline.h"
 #include "charts/StackedBand.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 #include "utils/Random.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QStringList>
 
 #include <algorithm>
@@ -58,6 +63,51 @@ QPainterPath MakeSeriesPath(const std::vector<utils::Series::Point>& points, Tim
     return path;
 }
 
+// Figures of fewer elements go to the raster engine whole, as they are.
+constexpr int LONG_FIGURE_ELEMENTS = 512;
+
+// Device pixel columns per piece of a long figure handed to the raster
+// engine.
+constexpr double SLAB_COLUMNS = 32.0;
+
+// Pixels between two cross-sections of the outline of a long line.
+constexpr double OUTLINE_STEP = 0.125;
+
+// Whether the raster engine strokes the pen by filling its outline: it
+// draws pens of a pixel or less with a line drawer of its own.
+bool IsOutlinedPen(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0;
+}
+
+bool IsRoundSolidPen(const QPen& pen)
+{
+    return IsOutlinedPen(pen) && pen.capStyle() == Qt::RoundCap && pen.joinStyle() == Qt::RoundJoin;
+}
+
+bool IsLong(const QPainterPath& path)
+{
+    return path.elementCount() >= LONG_FIGURE_ELEMENTS;
+}
+
+// The figure in pieces for filling within the visible columns.
+// Pieces are as wide as SLAB_COLUMNS device pixels, so that on a scaled
+// device too no pixel lies in two.
+std::vector<QPainterPath> MakeFillPieces(const QPainterPath& figure, const QRectF& visible, double pixelRatio)
+{
+    if (!IsLong(figure)) {
+        return {figure};
+    }
+    return CutIntoColumnSlabs(figure, SLAB_COLUMNS / pixelRatio, visible.left(), visible.right());
+}
+
+// The painter's device in the coordinates of an identity transform, widened
+// by a pixel; its clip is left out, so partial repaints keep the pieces.
+QRectF GetDeviceRect(const QPainter& painter)
+{
+    return QRectF(painter.window().adjusted(-1, -1, 1, 1));
+}
+
 bool IsZero(double value)
 {
     return utils::AreEqual(value, 0.0, 1e-9, 1e-9);
@@ -93,9 +143,10 @@ QRectF TimeSeries::boundingRect() const
     return bounds;
 }
 
-void TimeSeries::UpdateDevicePaths(const QTransform& transform)
+void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio)
 {
-    if (m_devicePathsValid && m_deviceTransform == transform) {
+    if (m_devicePathsValid && m_deviceTransform == transform && m_deviceVisible == visible
+        && m_devicePixelRatio == pixelRatio) {
         return;
     }
     if (m_decimated) {
@@ -105,7 +156,31 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform)
         m_deviceLinePath = transform.map(m_linePath);
         m_deviceAreaPath = transform.map(m_areaPath);
     }
+    // A long area is filled from its cross-sections, without the edges of
+    // its outline that run back over each other.
+    m_deviceAreaPieces.clear();
+    if (IsLong(m_deviceAreaPath)) {
+        const std::optional<QPainterPath> outline =
+            MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
+        m_deviceAreaPieces = MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio);
+    } else if (!m_deviceAreaPath.isEmpty()) {
+        m_deviceAreaPieces.push_back(m_deviceAreaPath);
+    }
+    // A long line is filled as the outline of what its pen covers; the
+    // stroke of each of its segments would hand the rasterizer the edges
+    // inside that region as well.
+    m_deviceLinePieces.clear();
+    m_lineOutlined = false;
+    if ((m_features & Line) && IsRoundSolidPen(m_linePen) && IsLong(m_deviceLinePath)) {
+        if (std::optional<QPainterPath> outline = MakeRoundStrokeOutline(
+                m_deviceLinePath, m_linePen.widthF(), OUTLINE_STEP, visible.left(), visible.right())) {
+            m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio);
+            m_lineOutlined = true;
+        }
+    }
     m_deviceTransform = transform;
+    m_deviceVisible = visible;
+    m_devicePixelRatio = pixelRatio;
     m_devicePathsValid = true;
 }
 
@@ -113,7 +188,9 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 {
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter->worldTransform();
-    UpdateDevicePaths(transform);
+    const QRectF visible = GetDeviceRect(*painter);
+    const double pixelRatio = painter->device() ? std::max(painter->device()->devicePixelRatioF(), 1e-3) : 1.0;
+    UpdateDevicePaths(transform, visible, pixelRatio);
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -121,12 +198,26 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     // A new series' fill is a solid colour of alpha 0 until the owner sets one.
     const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
     if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
-        painter->fillPath(m_deviceAreaPath, m_fillBrush);
+        for (const QPainterPath& piece : m_deviceAreaPieces) {
+            painter->fillPath(piece, m_fillBrush);
+        }
     }
     if (m_features & Line) {
-        painter->setPen(m_linePen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(m_deviceLinePath);
+        if (m_lineOutlined) {
+            for (const QPainterPath& piece : m_deviceLinePieces) {
+                painter->fillPath(piece, m_linePen.brush());
+            }
+        } else if (IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
+            // The pen's outline, which drawPath would fill whole.
+            const QPainterPath outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
+            for (const QPainterPath& piece : MakeFillPieces(outline, visible, pixelRatio)) {
+                painter->fillPath(piece, m_linePen.brush());
+            }
+        } else {
+            painter->setPen(m_linePen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(m_deviceLinePath);
+        }
     }
     painter->setPen(Qt::NoPen);
     if (m_features & Points) {
@@ -243,11 +334,13 @@ void TimeSeries::SetPen(const QPen& pen)
     m_linePen = pen;
     m_markerPen = pen;
     m_markerPen.setWidthF(pen.widthF() * 5.0);
+    m_devicePathsValid = false;
 }
 
 void TimeSeries::SetLineWidth(double width)
 {
     m_linePen.setWidthF(width);
+    m_devicePathsValid = false;
 }
 
 void TimeSeries::SetBrush(const QBrush& brush)

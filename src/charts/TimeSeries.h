@@ -11,11 +11,13 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace hl::charts {
 
@@ -57,7 +59,11 @@ public:
     LineShape GetLineShape() const { return m_lineShape; }
     void SetLineShape(LineShape shape) { m_lineShape = shape; }
     int GetFeatures() const { return m_features; }
-    void SetFeatures(int features) { m_features = features; }
+    void SetFeatures(int features)
+    {
+        m_features = features;
+        m_devicePathsValid = false;
+    }
     bool IsHoverByValue() const { return m_hoverByValue; }
     void SetHoverByValue(bool hoverByValue) { m_hoverByValue = hoverByValue; }
     void SetValueFormatter(ValueFormatter formatter) { m_valueFormatter = std::move(formatter); }
@@ -94,8 +100,9 @@ public:
 
 private:
     // The paths mapped to the device and reduced per pixel column, made again
-    // when the painter's transform changes.
-    void UpdateDevicePaths(const QTransform& transform);
+    // when the painter's transform or device changes; `visible` is the device
+    // and `pixelRatio` its device pixels per painter pixel.
+    void UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio);
 
     QBrush m_fillBrush;
     QPen m_linePen;
@@ -118,6 +125,13 @@ private:
     QTransform m_deviceTransform;
     QPainterPath m_deviceLinePath;
     QPainterPath m_deviceAreaPath;
+    QRectF m_deviceVisible;
+    double m_devicePixelRatio = 1.0;
+    // What painting hands the raster engine: the area in pieces and, for a
+    // long line of a round pen, the pieces of the outline its pen covers.
+    std::vector<QPainterPath> m_deviceAreaPieces;
+    std::vector<QPainterPath> m_deviceLinePieces;
+    bool m_lineOutlined = false;
 };
 
 } // namespace hl::charts

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace hl::charts::testing {
@@ -49,6 +51,30 @@ inline QImage RenderChartScene(QGraphicsScene& scene, int width, int height)
     QPainter painter(&image);
     scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, 1, 1), Qt::IgnoreAspectRatio);
     return image;
+}
+
+// How far two pictures of one size are apart: the largest difference of a
+// channel, and how many pixels differ in some channel by more than a
+// threshold.
+struct PictureDifference {
+    int largest = 0;
+    int pixelsOverThreshold = 0;
+};
+
+inline PictureDifference ComparePictures(const QImage& a, const QImage& b, int threshold)
+{
+    PictureDifference difference;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int channel = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            difference.largest = std::max(difference.largest, channel);
+            difference.pixelsOverThreshold += channel > threshold ? 1 : 0;
+        }
+    }
+    return difference;
 }
 
 class ChartViewFixture : public ::testing::Test {
