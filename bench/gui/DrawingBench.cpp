@@ -28,6 +28,8 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
+#include <QTransform>
 
 #include <benchmark/benchmark.h>
 
@@ -128,18 +130,50 @@ void BM_DrawingRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_DrawingRebuild)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Target: one frame of 10,000 drawings in 16 ms or less.
+void RenderFrame(hl::gui::SceneWidget& sceneWidget, QImage& frame)
+{
+    QPainter painter(&frame);
+    sceneWidget.Render(painter);
+}
+
+// Target: one frame of 10,000 drawings in 16 ms or less. A repaint of an
+// unchanged view: the frames before it laid the text out and kept each
+// drawing's painting.
 void BM_DrawingPaint(benchmark::State& state)
 {
     DrawingBenchSetup setup(static_cast<int>(state.range(0)));
     hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
     QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    RenderFrame(sceneWidget, frame);
+    RenderFrame(sceneWidget, frame);
     for (auto _ : state) {
-        QPainter painter(&frame);
-        sceneWidget.Render(painter);
+        RenderFrame(sceneWidget, frame);
     }
 }
 BENCHMARK(BM_DrawingPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// No target: a zoom step and its frame, where every drawing paints
+// straight as it changed. Zooming in and out in turn keeps the view inside
+// the scene's bounds; "changed" counts the steps that changed the view.
+void BM_DrawingZoomPaint(benchmark::State& state)
+{
+    DrawingBenchSetup setup(static_cast<int>(state.range(0)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    RenderFrame(sceneWidget, frame);
+    const QPointF center = sceneWidget.GetViewRect().center();
+    bool in = true;
+    double changed = 0.0;
+    for (auto _ : state) {
+        const QTransform before = sceneWidget.GetTransform();
+        sceneWidget.Zoom(center, in, 1.05, true, true);
+        in = !in;
+        changed += sceneWidget.GetTransform() != before ? 1.0 : 0.0;
+        RenderFrame(sceneWidget, frame);
+    }
+    state.counters["changed"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DrawingZoomPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Target: a dashed line a million times longer than the view is outlined
 // and painted in 2 ms or less.

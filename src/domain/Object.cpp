@@ -2,7 +2,7 @@
 
 #include "domain/Exception.h"
 #include "domain/Project.h"
-#include "domain/RandomUuid.h"
+#include "domain/NextObjectId.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
@@ -52,7 +52,7 @@ const boost::uuids::uuid& Object::ClassId()
 }
 
 Object::Object(Object* parent)
-    : StateObject(ManagerOf(parent), RandomUuid())
+    : StateObject(ManagerOf(parent), NextObjectId::Take())
 {
     SetParent(parent);
 }

@@ -81,13 +81,16 @@ QPainterPath CornerGraphicsItem::shape() const
 
 void CornerGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    painter->save();
-    PreparePainter(*painter);
-    const QTransform transform = GetViewTransform();
-    painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    DrawShape(*painter, transform.mapRect(m_rect.normalized()));
-    painter->restore();
+    const QRectF rect = GetViewTransform().mapRect(m_rect.normalized());
+    const QRectF bounds = ItemPaintCache::PadForPen(rect, GetPen());
+    if (!PaintKept(*painter, bounds)) {
+        painter->save();
+        PreparePainter(*painter);
+        painter->resetTransform();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        PaintCached(*painter, bounds, HasPlainBrushes(), [this, &rect](QPainter& target) { DrawShape(target, rect); });
+        painter->restore();
+    }
     GraphicsObjectItem::paint(painter, option, widget);
 }
 

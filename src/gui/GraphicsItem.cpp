@@ -119,6 +119,7 @@ void GraphicsItem::OnTransformationChanged()
 
 void GraphicsItem::Recompute(bool announce, bool repaint)
 {
+    InvalidatePaint();
     const QSizeF margin = MakeMargin();
     if (!IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height())) {
         if (announce) {

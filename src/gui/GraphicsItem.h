@@ -3,6 +3,8 @@
 #include <QGraphicsObject>
 #include <QTransform>
 
+#include <cstdint>
+
 namespace hl::gui {
 
 class SceneWidget;
@@ -22,6 +24,9 @@ public:
     virtual void UpdateGeometry(const QTransform& viewTransform) = 0;
     // True when the extent never depends on the transform.
     virtual bool HasFixedGeometry() const { return false; }
+    // True when a transform that only moves the view (a scroll) leaves the
+    // geometry as it is: the scene widget then does not recompute it.
+    virtual bool IsScrollInvariant() const { return false; }
     // In item units, without the margin.
     virtual QRectF GetRect() const = 0;
 
@@ -37,6 +42,13 @@ public:
     QRectF boundingRect() const override;
 
 protected:
+    // Changes whenever the item's geometry is made again, at a new
+    // transform or after a change of the item; painting kept as an image
+    // is made again after it.
+    std::uint64_t GetPaintVersion() const { return m_paintVersion; }
+    // For a change of what the item paints that makes no new geometry.
+    void InvalidatePaint() { ++m_paintVersion; }
+
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
@@ -53,6 +65,7 @@ private:
     int m_pixelMargin = 0;
     QSizeF m_margin;
     QRectF m_itemRect;
+    std::uint64_t m_paintVersion = 0;
     // What m_margin was last made from.
     mutable bool m_marginMade = false;
     mutable int m_marginPixels = 0;

@@ -151,6 +151,21 @@ void GraphicsObjectItem::PreparePainter(QPainter& painter) const
     }
 }
 
+bool GraphicsObjectItem::IsPlainBrush(const QBrush& brush)
+{
+    return brush.style() == Qt::NoBrush || brush.style() == Qt::SolidPattern;
+}
+
+bool GraphicsObjectItem::HasPlainBrushes() const
+{
+    return IsPlainBrush(m_brush) && IsPlainBrush(m_pen.brush());
+}
+
+bool GraphicsObjectItem::CanCachePaint() const
+{
+    return !GetSceneWidget().IsPrinting();
+}
+
 bool GraphicsObjectItem::contains(const QPointF& point) const
 {
     if (QGraphicsObject::contains(point)) {

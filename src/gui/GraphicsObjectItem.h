@@ -1,12 +1,14 @@
 #pragma once
 
 #include "gui/GraphicsItem.h"
+#include "gui/ItemPaintCache.h"
 
 #include <QBrush>
 #include <QPen>
 #include <QPoint>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace hl::presentation {
@@ -63,12 +65,41 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
     const QBrush& GetBrush() const { return m_brush; }
-    void SetBrush(const QBrush& brush) { m_brush = brush; }
+    void SetBrush(const QBrush& brush)
+    {
+        m_brush = brush;
+        InvalidatePaint();
+    }
     const QBrush& GetStrokeBrush() const { return m_strokeBrush; }
     double GetStrokeWidth() const { return m_strokeWidth; }
+    // The outline pen PreparePainter sets.
+    const QPen& GetPen() const { return m_pen; }
+
+    // Whether a brush paints the same wherever it is drawn: none or one
+    // colour.
+    static bool IsPlainBrush(const QBrush& brush);
+    // The item's own pen and brush are plain.
+    bool HasPlainBrushes() const;
+    // Blits the painting kept by PaintCached when nothing changed since
+    // and returns whether it did; the painter is left as it was, so an
+    // item that only blits needs to save no painter state.
+    bool PaintKept(QPainter& painter, const QRectF& bounds) const
+    {
+        return CanCachePaint() && m_paintCache.BlitKept(painter, bounds, GetPaintVersion());
+    }
+    // Paints draw on the painter, whose world transform is the identity,
+    // or the image of its last painting when nothing changed since
+    // (ItemPaintCache). bounds: widget pixels; plain: the pen and brush
+    // draw uses are plain. Printing always paints straight.
+    template <typename Draw>
+    void PaintCached(QPainter& painter, const QRectF& bounds, bool plain, Draw&& draw)
+    {
+        m_paintCache.Paint(painter, bounds, GetPaintVersion(), plain && CanCachePaint(), std::forward<Draw>(draw));
+    }
 
 private:
     void CommitSelectedMoves();
+    bool CanCachePaint() const;
 
     int m_handleIndex = -1;
     DragMode m_dragMode = DragMode::NoDrag;
@@ -86,6 +117,7 @@ private:
     QPen m_pen;
     bool m_showHandles = true;
     QRectF m_handleBounds;
+    ItemPaintCache m_paintCache;
 };
 
 } // namespace hl::gui

@@ -3,6 +3,10 @@
 #include "gui/PaintHelpers.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
+#include <QRectF>
+
+#include <cmath>
 
 namespace hl::gui {
 
@@ -13,8 +17,32 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
         dot.addEllipse(route.front(), 4.0, 4.0);
     }
     const QTransform inverse = viewTransform.inverted();
-    return {inverse.map(MakeRoundedPath(route, 40.0)), inverse.map(MakeArrowPath(route, 5.0)), inverse.map(dot)};
+    HaulArrowPaths paths;
+    paths.line = inverse.map(MakeRoundedPath(route, 40.0));
+    paths.head = inverse.map(MakeArrowPath(route, 5.0));
+    paths.dot = inverse.map(dot);
+    return paths;
 }
+
+namespace {
+
+const HaulArrowPaths::DevicePieces& GetDevicePieces(
+    const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
+{
+    if (!paths.devicePieces || paths.devicePieces->transform != transform || paths.devicePieces->pen != pen) {
+        HaulArrowPaths::DevicePieces pieces;
+        pieces.transform = transform;
+        pieces.pen = pen;
+        pieces.line = MakeStrokePieces(transform.map(paths.line), pen);
+        pieces.head = transform.map(paths.head);
+        pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
+        pieces.dot = transform.map(paths.dot).boundingRect();
+        paths.devicePieces = std::move(pieces);
+    }
+    return *paths.devicePieces;
+}
+
+} // namespace
 
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline)
 {
@@ -22,15 +50,37 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     const QTransform transform = painter.transform();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(transform.map(paths.line));
-    if (!outline) {
-        painter.setPen(Qt::NoPen);
+    const HaulArrowPaths::DevicePieces* pieces =
+        CanPaintStrokePieces(painter, pen) ? &GetDevicePieces(paths, transform, pen) : nullptr;
+    if (pieces && pieces->line) {
+        PaintStrokePieces(painter, *pieces->line, pen);
+    } else {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(transform.map(paths.line));
     }
+    painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);
-    painter.drawPath(transform.map(paths.head));
-    painter.drawPath(transform.map(paths.dot));
+    if (pieces) {
+        // What drawing the head with the pen does: fill, then the stroke.
+        painter.fillPath(pieces->head, brush);
+        if (outline) {
+            painter.fillPath(pieces->headOutline, pen.brush());
+        }
+    } else {
+        painter.drawPath(transform.map(paths.head));
+    }
+    // The round dot outlined in its own colour is one disc the pen's half
+    // width wider.
+    const QRectF dot = pieces ? pieces->dot : QRectF();
+    if (pieces && outline && brush.style() == Qt::SolidPattern && brush.color() == pen.color() && !dot.isEmpty()
+        && std::abs(dot.width() - dot.height()) < 1e-6) {
+        const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(dot.center(), radius, radius);
+    } else {
+        painter.drawPath(transform.map(paths.dot));
+    }
     painter.restore();
 }
 

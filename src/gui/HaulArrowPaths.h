@@ -4,8 +4,12 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
 
+#include "gui/StrokePieces.h"
+
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -18,6 +22,19 @@ struct HaulArrowPaths {
     QPainterPath line;
     QPainterPath head;
     QPainterPath dot;
+
+    // The line cut into pieces in device pixels, the head and the outline
+    // the pen strokes around it there and the dot's bounds, kept for the
+    // painter transform and pen they were made for.
+    struct DevicePieces {
+        QTransform transform;
+        QPen pen;
+        std::optional<StrokePieces> line;
+        QPainterPath head;
+        QPainterPath headOutline;
+        QRectF dot;
+    };
+    mutable std::optional<DevicePieces> devicePieces;
 };
 
 // From a route of horizontal and vertical legs in device pixels.

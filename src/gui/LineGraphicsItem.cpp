@@ -368,14 +368,18 @@ void LineGraphicsItem::CommitMove()
 
 void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    painter->save();
-    PreparePainter(*painter);
-    painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(m_pen);
-    painter->setBrush(m_fillBrush);
-    painter->drawPath(m_pixelPath);
-    painter->restore();
+    const QRectF bounds = ItemPaintCache::PadForPen(m_pixelPath.boundingRect(), m_pen);
+    if (!PaintKept(*painter, bounds)) {
+        painter->save();
+        PreparePainter(*painter);
+        painter->resetTransform();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(m_pen);
+        painter->setBrush(m_fillBrush);
+        PaintCached(*painter, bounds, IsPlainBrush(m_pen.brush()) && IsPlainBrush(m_fillBrush),
+            [this](QPainter& target) { target.drawPath(m_pixelPath); });
+        painter->restore();
+    }
     GraphicsObjectItem::paint(painter, option, widget);
 }
 

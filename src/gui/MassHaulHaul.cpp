@@ -8,6 +8,7 @@
 #include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
 #include "gui/PaintHelpers.h"
+#include "gui/TextAtLayout.h"
 #include "gui/Transaction.h"
 
 #include "domain/Haul.h"
@@ -261,7 +262,7 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setPen(Qt::black);
     painter->setOpacity(painter->opacity() * 0.9);
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
-    DrawTextAt(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
+    m_labelLayout.Draw(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
     painter->restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/GraphicsItem.h"
 #include "gui/HaulArrowPaths.h"
+#include "gui/TextAtLayout.h"
 
 #include "date/Date.h"
 
@@ -95,6 +96,7 @@ private:
     const domain::Haul* m_positionHaul = nullptr;
     bool m_hasStoredPosition = false;
     QFont m_font;
+    TextAtLayout m_labelLayout;
     QCursor m_moveCursor {Qt::SizeAllCursor};
     bool m_dragging = false;
     bool m_moved = false;

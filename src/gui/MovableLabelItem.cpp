@@ -6,13 +6,13 @@
 #include "gui/ObjectNaming.h"
 #include "gui/PaintHelpers.h"
 #include "gui/TaskItem.h"
+#include "gui/TextSize.h"
 #include "gui/Transaction.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -49,7 +49,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     SetPixelMargin(5);
     m_font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
     // The text never changes: measured once, not at every layout.
-    m_textSize = QFontMetricsF(m_font).boundingRect(QRectF(), 0, m_text).size();
+    m_textSize = GetTextBoundingSize(m_font, m_text);
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
     }

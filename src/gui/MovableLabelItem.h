@@ -44,6 +44,8 @@ public:
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_rect; }
     QPainterPath shape() const override { return m_outline; }
+    // The text stays where it is in the scene while its path does.
+    bool IsScrollInvariant() const override { return m_baseItem->IsScrollInvariant(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

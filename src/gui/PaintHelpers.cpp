@@ -217,6 +217,33 @@ void DrawText(QPainter& painter, double x, double y, int flags, const QString& t
     painter.drawText(QRectF(left, top, size, size), flags, text, boundingRect);
 }
 
+QRectF MakeTextAtArea(const QPointF& point)
+{
+    const QPointF reach(16383, 16383);
+    return QRectF(point - reach, point + reach);
+}
+
+bool DrawTextBox(QPainter& painter, const QRectF& area, const QSizeF& size, const QColor& frame, const QColor& fill)
+{
+    QRectF box(QPointF(), size);
+    box.moveCenter(area.center());
+    if (!box.isValid()) {
+        return false;
+    }
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPen textPen = painter.pen();
+    const QBrush textBrush = painter.brush();
+    QColor boxFill(fill);
+    boxFill.setAlphaF(0.9);
+    painter.setPen(frame);
+    painter.setBrush(boxFill);
+    painter.drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
+    painter.setPen(textPen);
+    painter.setBrush(textBrush);
+    return true;
+}
+
 void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill)
 {
     QRectF a = area.adjusted(2, 2, -2, -2);
@@ -266,20 +293,8 @@ void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, 
     scaled.setPointSizeF(pointSize);
     painter.setFont(scaled);
     const int flags = Qt::AlignCenter | (wrapped ? Qt::TextWordWrap : 0);
-    QRectF box = GetTextBoundingRect(text, scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
-    box.moveCenter(a.center());
-    if (box.isValid()) {
-        painter.setClipRect(a, Qt::IntersectClip);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        const QPen textPen = painter.pen();
-        const QBrush textBrush = painter.brush();
-        QColor boxFill(fill);
-        boxFill.setAlphaF(0.9);
-        painter.setPen(frame);
-        painter.setBrush(boxFill);
-        painter.drawRoundedRect(box, 2, 2, Qt::AbsoluteSize);
-        painter.setPen(textPen);
-        painter.setBrush(textBrush);
+    const QRectF box = GetTextBoundingRect(text, scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
+    if (DrawTextBox(painter, a, box.size(), frame, fill)) {
         painter.drawText(a, flags, text);
     }
     painter.restore();
@@ -293,8 +308,7 @@ void DrawFittedText(
 
 void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill)
 {
-    const QPointF reach(16383, 16383);
-    DrawFittedText(painter, QRectF(point - reach, point + reach), text, frame, fill);
+    DrawFittedText(painter, MakeTextAtArea(point), text, frame, fill);
 }
 
 QRect GetTextBoundingRect(const QString& text, const QFont& font, int flags, int width, int height)

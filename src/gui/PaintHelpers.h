@@ -51,6 +51,13 @@ void DrawFittedText(
     QPainter& painter, const QPolygonF& area, const QString& text, const QColor& frame, const QColor& fill);
 // In a framed box centred on the point, at the painter's font size.
 void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill);
+// The area DrawTextAt fits its text into.
+QRectF MakeTextAtArea(const QPointF& point);
+// The framed box of that size centred in the area, as the fitted texts draw
+// it under their text; false, drawing nothing, for an invalid box. Leaves
+// the painter clipped to the area, antialiased, its pen and brush as they
+// were.
+bool DrawTextBox(QPainter& painter, const QRectF& area, const QSizeF& box, const QColor& frame, const QColor& fill);
 // -1 for an unlimited width or height; grown by 2 on every side.
 QRect GetTextBoundingRect(const QString& text, const QFont& font, int flags, int width = -1, int height = -1);
 // Where the segment crosses the rectangle's edges, nearest its start first.

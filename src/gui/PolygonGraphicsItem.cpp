@@ -125,12 +125,16 @@ bool PolygonGraphicsItem::contains(const QPointF& point) const
 
 void PolygonGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    painter->save();
-    PreparePainter(*painter);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->resetTransform();
-    painter->drawPolygon(m_pixelPolygon, Qt::OddEvenFill);
-    painter->restore();
+    const QRectF bounds = ItemPaintCache::PadForPen(m_pixelPolygon.boundingRect(), GetPen());
+    if (!PaintKept(*painter, bounds)) {
+        painter->save();
+        PreparePainter(*painter);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->resetTransform();
+        PaintCached(*painter, bounds, HasPlainBrushes(),
+            [this](QPainter& target) { target.drawPolygon(m_pixelPolygon, Qt::OddEvenFill); });
+        painter->restore();
+    }
     if (isSelected() && m_insertIndex >= 0 && GetDragMode() == DragMode::NoDrag) {
         painter->save();
         painter->resetTransform();

@@ -110,13 +110,16 @@ void SceneWidget::UnregisterItem(GraphicsItem& item)
     m_items.pop_back();
 }
 
-void SceneWidget::UpdateItems()
+void SceneWidget::UpdateItems(bool sameScale)
 {
     m_updatingItems = true;
     try {
         // By index: an update may add items to the end.
         for (std::size_t index = 0; index < m_items.size(); ++index) {
-            if (GraphicsItem* item = m_items[index]) {
+            GraphicsItem* item = m_items[index];
+            // A scroll step passes over the many items whose geometry it
+            // leaves as it is; telling each of them made scrolling stall.
+            if (item && !(sameScale && item->IsScrollInvariant())) {
                 item->OnTransformationChanged();
             }
         }
@@ -238,13 +241,14 @@ void SceneWidget::UpdateTransform()
     if (!m_viewRect.isValid()) {
         return;
     }
+    const QTransform previous = m_transform;
     m_transform.reset();
     m_transform.scale(width() / m_viewRect.width(), height() / m_viewRect.height());
     m_transform.translate(m_horizontallyReversed ? m_viewRect.right() : -m_viewRect.left(),
         m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
     update();
-    UpdateItems();
+    UpdateItems(HasSameScale(previous, m_transform));
     Q_EMIT TransformationChanged();
 }
 

@@ -118,7 +118,8 @@ private:
     friend class GraphicsItem;
     void RegisterItem(GraphicsItem& item);
     void UnregisterItem(GraphicsItem& item);
-    void UpdateItems();
+    // Only the items that a scroll changes when the scale stayed.
+    void UpdateItems(bool sameScale);
     void DropRemovedItems();
 
     void UpdateTransform();

@@ -162,6 +162,18 @@ TextBoxGraphicsItem::~TextBoxGraphicsItem()
     }
 }
 
+QTextDocument& TextBoxGraphicsItem::GetDocument() const
+{
+    // Connected only once the document is handed out: a connection for each
+    // of thousands of boxes made rebuilding a view slower.
+    if (!m_documentWatched) {
+        m_documentWatched = true;
+        auto* self = const_cast<TextBoxGraphicsItem*>(this);
+        QObject::connect(m_document.get(), &QTextDocument::contentsChanged, self, [self] { self->InvalidatePaint(); });
+    }
+    return *m_document;
+}
+
 void TextBoxGraphicsItem::FitToText()
 {
     if (m_width != -1 && m_height != -1) {
@@ -340,6 +352,7 @@ void TextBoxGraphicsItem::SetTextColor(const QColor& color)
     QTextCharFormat format;
     format.setForeground(color);
     cursor.mergeCharFormat(format);
+    InvalidatePaint();
 }
 
 void TextBoxGraphicsItem::AdjustSize()
@@ -361,34 +374,44 @@ void TextBoxGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
 {
     const QTransform transform = GetViewTransform();
     const QRectF box = GetPixelRect();
-    painter->save();
-    PreparePainter(*painter);
-    painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    QPainterPath outline;
-    outline.addRect(box);
     const QRectF inner = box.adjusted(1.0, 1.0, -1.0, -1.0);
+    QRectF outlineBounds = box;
     for (const QPointF& anchor : m_anchors) {
-        const QPolygonF leader = MakeLeader(transform.map(anchor), inner);
-        if (!leader.isEmpty()) {
-            QPainterPath triangle;
-            triangle.addPolygon(leader);
-            outline = outline.united(triangle);
-        }
+        outlineBounds = outlineBounds.united(MakeLeader(transform.map(anchor), inner).boundingRect());
     }
-    painter->drawPath(outline);
-    painter->setClipRect(box);
-    if (m_plainText) {
-        painter->setPen(m_textColor);
-        painter->setFont(m_font);
-        DrawFittedText(*painter, box, m_document->toPlainText(), Qt::transparent, Qt::white);
-    } else {
-        painter->translate(box.topLeft());
-        SetTextWidth(*m_document, std::ceil(box.width()));
-        KeepShapedGlyphs(*m_document);
-        m_document->drawContents(painter);
+    const QRectF bounds = ItemPaintCache::PadForPen(outlineBounds, GetPen());
+    if (!PaintKept(*painter, bounds)) {
+        painter->save();
+        PreparePainter(*painter);
+        painter->resetTransform();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        PaintCached(*painter, bounds, HasPlainBrushes(),
+            [this, &transform, &box, &inner](QPainter& target) {
+                QPainterPath outline;
+                outline.addRect(box);
+                for (const QPointF& anchor : m_anchors) {
+                    const QPolygonF leader = MakeLeader(transform.map(anchor), inner);
+                    if (!leader.isEmpty()) {
+                        QPainterPath triangle;
+                        triangle.addPolygon(leader);
+                        outline = outline.united(triangle);
+                    }
+                }
+                target.drawPath(outline);
+                target.setClipRect(box);
+                if (m_plainText) {
+                    target.setPen(m_textColor);
+                    target.setFont(m_font);
+                    DrawFittedText(target, box, m_document->toPlainText(), Qt::transparent, Qt::white);
+                } else {
+                    target.translate(box.topLeft());
+                    SetTextWidth(*m_document, std::ceil(box.width()));
+                    KeepShapedGlyphs(*m_document);
+                    m_document->drawContents(&target);
+                }
+            });
+        painter->restore();
     }
-    painter->restore();
     if (m_editor) {
         m_editor->setGeometry(box.toRect());
     }

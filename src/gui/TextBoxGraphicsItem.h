@@ -62,7 +62,11 @@ public:
     void SetFont(const QFont& font);
     void SetTextColor(const QColor& color);
     void AdjustSize();
-    void SetPlainText(bool plainText) { m_plainText = plainText; }
+    void SetPlainText(bool plainText)
+    {
+        m_plainText = plainText;
+        InvalidatePaint();
+    }
 
     QPointF GetCenterPoint() const { return m_center; }
     int GetWidth() const { return m_width; }
@@ -70,7 +74,8 @@ public:
     const std::vector<QPointF>& GetAnchors() const { return m_anchors; }
     // In scene units.
     QRectF GetTextRect() const;
-    QTextDocument& GetDocument() const { return *m_document; }
+    // Edits of the document through this show at the next paint.
+    QTextDocument& GetDocument() const;
 
     QRectF GetSceneRect() const override { return {}; }
     QRectF GetRect() const override;
@@ -98,6 +103,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<QTextDocument> m_document;
+    // GetDocument handed the document out: its edits make the painting again.
+    mutable bool m_documentWatched = false;
     presentation::TextBox* m_textBox = nullptr;
     std::vector<QPointF> m_anchors;
     QPointer<QTextEdit> m_editor;

@@ -74,7 +74,16 @@ QPainterPath TimeLocationActualTask::GetPath() const
 void TimeLocationActualTask::UpdateGeometry(const QTransform& viewTransform)
 {
     m_line->UpdateGeometry(viewTransform, std::nullopt, 1.0);
-    m_hitShape = m_line->GetShape();
+}
+
+QRectF TimeLocationActualTask::GetRect() const
+{
+    return m_line->GetShapeRect();
+}
+
+QPainterPath TimeLocationActualTask::shape() const
+{
+    return m_line->GetShape();
 }
 
 void TimeLocationActualTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

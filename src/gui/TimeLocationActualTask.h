@@ -39,8 +39,9 @@ public:
 
     QPainterPath GetPath() const override;
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override { return m_hitShape.boundingRect(); }
-    QPainterPath shape() const override { return m_hitShape; }
+    QRectF GetRect() const override;
+    QPainterPath shape() const override;
+    bool IsScrollInvariant() const override { return true; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -53,7 +54,6 @@ protected:
 private:
     const domain::Task* m_task;
     std::unique_ptr<TimeLocationTaskLine> m_line;
-    QPainterPath m_hitShape;
     QString m_toolTip;
 };
 

@@ -63,8 +63,6 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar)
     : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
     , m_view(&view)
-    , m_pen(MakeObjectPen(task, 1.0))
-    , m_brush(MakeObjectBrush(task, 0.25))
 {
     setFlag(ItemIsSelectable, true);
     if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
@@ -100,6 +98,12 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
     }
     if (GetTiming() == ALL) {
         m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, calendar, false);
+        // The line draws with the task's own pen and brush.
+        m_pen = m_line->GetPen();
+        m_brush = m_line->GetBrush();
+    } else {
+        m_pen = MakeObjectPen(task, 1.0);
+        m_brush = MakeObjectBrush(task, 0.25);
     }
     const domain::Location* location = task.location();
     const std::optional<double> startStation = task.GetStartStation();
@@ -175,6 +179,11 @@ QPainterPath TimeLocationTask::GetPath() const
     return m_line ? m_line->GetLabelPath() : m_labelPath;
 }
 
+QPainterPath TimeLocationTask::shape() const
+{
+    return m_line ? m_line->GetShape() : m_hitShape;
+}
+
 QPointF TimeLocationTask::GetAnchorPoint() const
 {
     const QPainterPath path = GetPath();
@@ -194,7 +203,7 @@ void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
             m_yFinish = m_yStart + height;
         }
     }
-    QPainterPath bounds;
+    QRectF boundsRect;
     QPainterPath critical;
     if (m_line) {
         const int state = GetDragState();
@@ -208,8 +217,7 @@ void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
         } else {
             m_line->UpdateGeometry(viewTransform, std::nullopt, 1.0);
         }
-        m_hitShape = m_line->GetShape();
-        bounds = m_line->GetBoundsPath();
+        boundsRect = m_line->GetBoundsRect();
         if (IsCritical()) {
             critical = m_line->GetPath();
         }
@@ -222,23 +230,20 @@ void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
         }
         m_hitShape.addPath(
             viewTransform.inverted().map(StrokePixels(viewTransform.map(m_boxPath), m_pen.widthF() + 2.0)));
-        bounds = m_hitShape;
+        boundsRect = m_hitShape.boundingRect();
         if (IsCritical()) {
             critical = m_boxPath;
         }
     }
     if (IsCritical()) {
         m_criticalShape = StrokePixels(viewTransform.map(critical), CRITICAL_WIDTH);
-        bounds.addPath(viewTransform.inverted().map(m_criticalShape));
+        boundsRect = boundsRect.united(viewTransform.inverted().map(m_criticalShape).boundingRect());
     }
-    const QRectF boundsRect = bounds.boundingRect();
     if (m_rect.isEmpty()) {
         m_rect = boundsRect;
     } else if (!m_rect.contains(boundsRect)) {
         m_rect = m_rect.united(boundsRect);
     }
-    m_yStartPixels = viewTransform.map(QPointF(0.0, m_yStart)).y();
-    m_yFinishPixels = viewTransform.map(QPointF(0.0, m_yFinish)).y();
 }
 
 std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
@@ -269,8 +274,10 @@ void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     const QTransform transform = painter->transform();
     painter->resetTransform();
     const std::array<double, 3> alphas = GetBoxAlphas();
-    QLinearGradient fill(0.0, m_yStartPixels, 0.0, m_yFinishPixels);
-    QLinearGradient line(0.0, m_yStartPixels, 0.0, m_yFinishPixels);
+    const double yStartPixels = transform.map(QPointF(0.0, m_yStart)).y();
+    const double yFinishPixels = transform.map(QPointF(0.0, m_yFinish)).y();
+    QLinearGradient fill(0.0, yStartPixels, 0.0, yFinishPixels);
+    QLinearGradient line(0.0, yStartPixels, 0.0, yFinishPixels);
     const std::array<double, 3> stops = {0.0, 0.5, 1.0};
     for (std::size_t i = 0; i < stops.size(); ++i) {
         QColor brushColor = m_brush.color();
@@ -318,8 +325,10 @@ bool TimeLocationTask::IsOnResizeHandle(const QPoint& widgetPoint) const
     double length = 0.0;
     double distance = 0.0;
     if (IsBoxForm()) {
-        length = m_yFinishPixels - m_yStartPixels;
-        distance = std::abs(widgetPoint.y() - m_yFinishPixels);
+        const double yStartPixels = transform.map(QPointF(0.0, m_yStart)).y();
+        const double yFinishPixels = transform.map(QPointF(0.0, m_yFinish)).y();
+        length = yFinishPixels - yStartPixels;
+        distance = std::abs(widgetPoint.y() - yFinishPixels);
     } else {
         length = transform.map(m_line->GetPath()).length();
         distance = QLineF(QPointF(widgetPoint), transform.map(QPointF(m_xEnd, m_yFinish))).length();

@@ -52,7 +52,9 @@ public:
     QPainterPath GetPath() const override;
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_rect; }
-    QPainterPath shape() const override { return m_hitShape; }
+    QPainterPath shape() const override;
+    // The critical-path highlight lies in pixels; all else in scene units.
+    bool IsScrollInvariant() const override { return !IsCritical(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     QPointF GetAnchorPoint() const override;
@@ -83,8 +85,6 @@ private:
     double m_xEnd = 0.0;
     double m_yStart = 0.0;
     double m_yFinish = 0.0;
-    double m_yStartPixels = 0.0;
-    double m_yFinishPixels = 0.0;
     double m_xMid = 0.0;
     QPainterPath m_labelPath;
 };

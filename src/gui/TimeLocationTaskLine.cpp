@@ -101,8 +101,6 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     , m_brush(MakeObjectBrush(task, 0.25))
     , m_calendar(std::move(calendar))
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
-    , m_fontColor(GetObjectFontColor(task))
-    , m_font(MakeObjectFont(task))
 {
     if (!m_calendar) {
         m_calendar = std::make_shared<date::Calendar>();
@@ -116,6 +114,10 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     // Only the rectangles of a non-linear task carry the label.
     if (m_nonLinear && (!settings || settings->showTaskLabels())) {
         m_label = MakeObjectLabel(task, view);
+        if (!m_label.isEmpty()) {
+            m_fontColor = GetObjectFontColor(task);
+            m_font = MakeObjectFont(task);
+        }
     }
     const domain::Location* location = task.location();
     if (m_nonLinear) {
@@ -290,13 +292,36 @@ void TimeLocationTaskLine::UpdateGeometry(
     StrokeOutlines(viewTransform);
 }
 
+double TimeLocationTaskLine::GetHitWidth() const
+{
+    return m_pen.widthF() + HIT_EXTRA;
+}
+
 void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
 {
-    m_shape = StrokeLinePath(m_path, viewTransform, m_pen.widthF() + HIT_EXTRA);
-    m_boundsPath = m_showMarkers
-        ? StrokeLinePath(m_path, viewTransform,
-              m_pen.widthF() + HIT_EXTRA + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
-        : m_shape;
+    m_shapeMade = false;
+    // A round-capped, round-joined stroke reaches half its width beyond the
+    // path's corners and no further; the rectangles allow a little more for
+    // the curves the stroker draws the round parts with.
+    const QRectF pixels = viewTransform.mapRect(m_path.boundingRect());
+    const QTransform back = viewTransform.inverted();
+    const auto reach = [&pixels, &back](double width) {
+        const double half = width / 2.0 * (1.0 + 1e-3);
+        return back.mapRect(pixels.adjusted(-half, -half, half, half));
+    };
+    m_shapeRect = reach(GetHitWidth());
+    m_boundsRect = m_showMarkers
+        ? reach(GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
+        : m_shapeRect;
+}
+
+const QPainterPath& TimeLocationTaskLine::GetShape() const
+{
+    if (!m_shapeMade) {
+        m_shape = StrokeLinePath(m_path, m_strokeTransform, GetHitWidth());
+        m_shapeMade = true;
+    }
+    return m_shape;
 }
 
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const

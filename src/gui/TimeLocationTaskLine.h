@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <QRectF>
 #include <QString>
 #include <QTransform>
 
@@ -51,9 +52,13 @@ public:
     void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
 
     const QPainterPath& GetPath() const { return m_path; }
-    const QPainterPath& GetShape() const { return m_shape; }
+    // The outline that takes the mouse: the path stroked a few pixels wide.
+    // Made at the first query after a change, since few lines are ever hit.
+    const QPainterPath& GetShape() const;
     const QPainterPath& GetLabelPath() const { return m_labelPath; }
-    const QPainterPath& GetBoundsPath() const { return m_boundsPath; }
+    // Holds the shape; and the markers as well.
+    const QRectF& GetShapeRect() const { return m_shapeRect; }
+    const QRectF& GetBoundsRect() const { return m_boundsRect; }
     bool IsNonLinear() const { return m_nonLinear; }
     const std::vector<Segment>& GetSegments() const { return m_segments; }
     const QPen& GetPen() const { return m_pen; }
@@ -66,6 +71,7 @@ public:
 private:
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
     void StrokeOutlines(const QTransform& viewTransform);
+    double GetHitWidth() const;
     const QPainterPath& GetPixelPath(const QTransform& transform) const;
     const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
     double Y(const date::Date& date) const;
@@ -74,7 +80,8 @@ private:
     bool m_nonLinear = false;
     TimeLocationView* m_view;
     QPainterPath m_path;
-    QPainterPath m_shape;
+    mutable QPainterPath m_shape;
+    mutable bool m_shapeMade = false;
     QPainterPath m_labelPath;
     QPen m_pen;
     QBrush m_brush;
@@ -86,7 +93,8 @@ private:
     double m_markerDistance = 0.0;
     double m_markerOffset = 0.0;
     bool m_showMarkers = false;
-    QPainterPath m_boundsPath;
+    QRectF m_shapeRect;
+    QRectF m_boundsRect;
     QString m_label;
     QColor m_fontColor;
     QFont m_font;

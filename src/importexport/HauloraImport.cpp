@@ -9,6 +9,7 @@
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
+#include "domain/NextObjectId.h"
 #include "domain/Project.h"
 #include "domain/Resource.h"
 #include "domain/Task.h"
@@ -17,11 +18,15 @@
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/ObjectManager.h"
+#include "serialization/PropertyTableSizeHint.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
 #include "utils/Exception.h"
 #include "utils/ProgressScope.h"
+
+#include <type_traits>
+#include <typeindex>
 
 namespace hl::importexport {
 
@@ -122,6 +127,9 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
     progress.Advance(1);
 
     m_classNumbers.clear();
+    m_fonts.clear();
+    m_locationStyles.clear();
+    m_lastMadeIds.clear();
     for (const int number : HauloraConvertedClasses) {
         m_classNumbers.emplace(MakeClassId(number), number);
     }
@@ -334,9 +342,29 @@ T* HauloraInputArchive::GetOrRestore(const boost::uuids::uuid& objectId)
     }
     // The record must exist before anything is made for it.
     const std::unique_ptr<serialization::Memento> memento = MakeMemento(objectId);
-    T* object = MakeObject<T>();
     // An object of another class under the id refuses the duplicate.
-    object->SetObjectId(objectId);
+    if (m_stateManager->GetObjectManager().GetObject(objectId) != nullptr) {
+        HL_THROW_MESSAGE("object cannot have duplicate uuid");
+    }
+    // Room in its property list for as many properties as the last object
+    // of its class ended with once converted.
+    const serialization::PropertyTableSizeHint sizeHint(TakePropertyCountHint(typeid(T), objectId));
+    T* object = nullptr;
+    if constexpr (std::is_same_v<T, domain::Intersection>) {
+        // Making one may make a location first, which would take the id:
+        // renamed once it is made.
+        object = MakeObject<T>();
+        object->SetObjectId(objectId);
+    } else {
+        {
+            // Made under its id at once, not renamed afterwards.
+            const domain::NextObjectId id(objectId);
+            object = MakeObject<T>();
+        }
+        // Stamped as a renamed object is: modified when it was made.
+        object->UpdateModificationTime();
+    }
+    HL_ASSERT(object->GetObjectId() == objectId);
     RestoreObject(*memento);
     return object;
 }
@@ -360,6 +388,14 @@ template domain::Task* HauloraInputArchive::GetOrRestore<domain::Task>(
     const serialization::Memento&, const std::string&);
 template domain::Material* HauloraInputArchive::GetOrRestore<domain::Material>(
     const serialization::Memento&, const std::string&);
+
+std::size_t HauloraInputArchive::TakePropertyCountHint(const std::type_index& type, const boost::uuids::uuid& objectId)
+{
+    boost::uuids::uuid& last = m_lastMadeIds[type];
+    const domain::Object* previous = GetObject(last);
+    last = objectId;
+    return previous != nullptr ? previous->GetProperties().size() : 0;
+}
 
 void HauloraInputArchive::RestoreObject(const serialization::Memento& memento)
 {

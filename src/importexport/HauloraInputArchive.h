@@ -13,6 +13,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,6 +72,26 @@ struct RestoreWorkSiteOptions {
     bool stockPileBefore = false;
     int stockPileDays = 0;
     bool newTask = false;
+};
+
+// The values of a font record.
+struct HauloraFontValues {
+    std::string family;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    std::uint32_t color = 0;
+};
+
+// The values of a location style record: the state colours in the order a
+// location takes them, each with its default applied, the map opacity and
+// the id of the font record.
+struct HauloraLocationStyle {
+    std::array<std::uint32_t, 5> colors {};
+    double opacity = 0;
+    boost::uuids::uuid font {};
 };
 
 class HauloraInputArchive : public serialization::InputArchive {
@@ -142,6 +164,9 @@ private:
     T* GetOrRestore(const serialization::Memento& memento, const std::string& fieldId);
     template <class T>
     T* MakeObject();
+    // The property count of the object of that type made last, or 0; the
+    // object of that id is made next.
+    std::size_t TakePropertyCountHint(const std::type_index& type, const boost::uuids::uuid& objectId);
     void RestoreObject(const serialization::Memento& memento);
     // Converts one archived object by its class number; unknown classes are skipped.
     void RestoreByClass(const serialization::Memento& memento);
@@ -157,7 +182,11 @@ private:
     // --- Conversions ------------------------------------------------------
     void RestoreCalendar(const serialization::Memento& memento);
     void RestoreNote(const serialization::Memento& memento);
-    void RestoreFont(domain::Object& object, const serialization::Memento& font);
+    void RestoreFont(domain::Object& object, const HauloraFontValues& font);
+    // The font and location style records of an id, each read once: many
+    // objects share a few of them.
+    const HauloraFontValues& ReadFont(const boost::uuids::uuid& fontId);
+    const HauloraLocationStyle& ReadLocationStyle(const boost::uuids::uuid& styleId);
     void RestoreProject(const serialization::Memento& memento);
     void RestoreMapOrder(const serialization::Memento& mapOrder);
     void RestoreGanttColumns(const serialization::Memento& ganttLayout);
@@ -240,6 +269,8 @@ private:
 
     // --- Conversion state -------------------------------------------------
     serialization::StateManager* m_stateManager = nullptr;
+    // The id of the object of each type made last.
+    std::unordered_map<std::type_index, boost::uuids::uuid> m_lastMadeIds;
     domain::Project* m_project = nullptr;
     presentation::Settings* m_settings = nullptr;
     domain::Task* m_notesGroup = nullptr;
@@ -293,6 +324,9 @@ private:
     // Capacity, unit name and haul resource, in record order.
     std::vector<std::tuple<double, std::string, domain::HaulResource*>> m_haulCapacities;
 
+    // The font and location style records read so far, by id.
+    std::unordered_map<boost::uuids::uuid, HauloraFontValues, UuidHash> m_fonts;
+    std::unordered_map<boost::uuids::uuid, HauloraLocationStyle, UuidHash> m_locationStyles;
     // Archived polygon id to the location that took its points.
     std::unordered_map<boost::uuids::uuid, domain::Location*, UuidHash> m_polygonLocations;
     // Delay days, successor and predecessor of each material dependency.

@@ -14,6 +14,7 @@
 #include "utils/Exception.h"
 
 #include <any>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -61,7 +62,7 @@ void HauloraInputArchive::RestoreStyle(domain::Object* object, const serializati
 {
     object->SetProperty("color", ToColor(style.Get<unsigned int>("200")));
     object->SetProperty<int>("lineWidth", style.Get<int>("215"));
-    RestoreFont(*object, *MakeReferencedMemento(style, "217"));
+    RestoreFont(*object, ReadFont(style.Get<boost::uuids::uuid>("217")));
     if (dynamic_cast<domain::Task*>(object) == nullptr) {
         return;
     }
@@ -85,14 +86,31 @@ void HauloraInputArchive::RestoreLocationBase(domain::Location* location, const 
     if (location->parent() != target) {
         location->SetProperty("parent", static_cast<domain::Object*>(parent));
     }
-    const std::unique_ptr<serialization::Memento> style = MakeReferencedMemento(memento, "216");
-    const auto colors = style->Get<std::map<int, unsigned int>>("202");
-    for (const HauloraStateColor& state : HauloraStateColors) {
-        const auto found = colors.find(state.key);
-        location->SetProperty(state.property, ToColor(found != colors.end() ? found->second : state.fallback));
+    const HauloraLocationStyle& style = ReadLocationStyle(memento.Get<boost::uuids::uuid>("216"));
+    for (std::size_t i = 0; i < std::size(HauloraStateColors); ++i) {
+        location->SetProperty(HauloraStateColors[i].property, ToColor(style.colors[i]));
     }
-    location->SetProperty<double>("MapView/opacity", style->Get<double>("206"));
-    RestoreFont(*location, *MakeReferencedMemento(*style, "201"));
+    location->SetProperty<double>("MapView/opacity", style.opacity);
+    RestoreFont(*location, ReadFont(style.font));
+}
+
+const HauloraLocationStyle& HauloraInputArchive::ReadLocationStyle(const boost::uuids::uuid& styleId)
+{
+    if (const auto found = m_locationStyles.find(styleId); found != m_locationStyles.end()) {
+        return found->second;
+    }
+    const std::unique_ptr<serialization::Memento> memento = MakeMemento(styleId);
+    HauloraLocationStyle style;
+    const auto colors = memento->Get<std::map<int, unsigned int>>("202");
+    static_assert(std::size(HauloraStateColors) == std::tuple_size_v<decltype(style.colors)>);
+    for (std::size_t i = 0; i < std::size(HauloraStateColors); ++i) {
+        const auto found = colors.find(HauloraStateColors[i].key);
+        style.colors[i] = found != colors.end() ? found->second : HauloraStateColors[i].fallback;
+    }
+    style.opacity = memento->Get<double>("206");
+    style.font = memento->Get<boost::uuids::uuid>("201");
+    // Kept only once read whole: a record that fails to read fails again.
+    return m_locationStyles.emplace(styleId, style).first->second;
 }
 
 void HauloraInputArchive::RestoreLocation(const serialization::Memento& memento)

@@ -26,20 +26,9 @@ namespace hl::importexport {
 
 namespace {
 
-// The font record of a note's style, as the note's HTML needs it.
-struct HauloraNoteFont {
-    std::string family;
-    int size = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeout = false;
-    std::uint32_t color = 0;
-};
-
-HauloraNoteFont ReadNoteFont(const serialization::Memento& font)
+HauloraFontValues ReadFontValues(const serialization::Memento& font)
 {
-    HauloraNoteFont result;
+    HauloraFontValues result;
     result.family = font.Get<std::string>("205");
     result.size = font.Get<int>("200");
     result.bold = font.Get<bool>("201");
@@ -50,7 +39,7 @@ HauloraNoteFont ReadNoteFont(const serialization::Memento& font)
     return result;
 }
 
-std::string MakeNoteStyle(const HauloraNoteFont& font)
+std::string MakeNoteStyle(const HauloraFontValues& font)
 {
     std::string style = "font-family: " + HauloraInputArchive::ToHtml(font.family) + ";";
     style += "font-size: " + std::to_string(font.size) + "pt;";
@@ -80,7 +69,7 @@ bool IsNoteLinkSafe(const std::string& link)
     return lower.starts_with("http://") || lower.starts_with("https:") || lower.starts_with("mailto:");
 }
 
-std::string MakeNoteHtml(const std::string& text, const std::string& link, const HauloraNoteFont& font)
+std::string MakeNoteHtml(const std::string& text, const std::string& link, const HauloraFontValues& font)
 {
     std::string html = "<span style=\"" + MakeNoteStyle(font) + "\">" + HauloraInputArchive::ToHtml(text);
     if (!link.empty()) {
@@ -131,9 +120,18 @@ std::string HauloraInputArchive::ToHtml(const std::string& text)
     return html;
 }
 
-void HauloraInputArchive::RestoreFont(domain::Object& object, const serialization::Memento& font)
+const HauloraFontValues& HauloraInputArchive::ReadFont(const boost::uuids::uuid& fontId)
 {
-    const HauloraNoteFont values = ReadNoteFont(font);
+    if (const auto found = m_fonts.find(fontId); found != m_fonts.end()) {
+        return found->second;
+    }
+    // Read before it is kept: a record that fails to read fails again.
+    HauloraFontValues font = ReadFontValues(*MakeMemento(fontId));
+    return m_fonts.emplace(fontId, std::move(font)).first->second;
+}
+
+void HauloraInputArchive::RestoreFont(domain::Object& object, const HauloraFontValues& values)
+{
     if (!values.family.empty()) {
         object.SetProperty<std::string>("fontFamily", values.family);
     }
@@ -173,7 +171,7 @@ void HauloraInputArchive::RestoreNote(const serialization::Memento& memento)
     const auto placements = memento.Get<std::map<int, boost::uuids::uuid>>("201");
     const std::unique_ptr<serialization::Memento> style = MakeReferencedMemento(memento, "202");
     const auto boxColor = style->Get<unsigned int>("200");
-    const HauloraNoteFont font = ReadNoteFont(*MakeReferencedMemento(*style, "217"));
+    const HauloraFontValues& font = ReadFont(style->Get<boost::uuids::uuid>("217"));
     const std::string html = MakeNoteHtml(text, link, font);
 
     for (const auto& [kind, placementId] : placements) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -44,15 +46,25 @@ const std::string& InternSharedLocked(const std::string& id)
     return *ids->insert(id).first;
 }
 
-// The slot of an id in the cache of recently interned ids.
-constexpr std::size_t internCacheSlots = 256;
+// The slot of an id in the cache of recently interned ids. A document's
+// classes name a few hundred ids, and the elements of one container ("x[12]",
+// "x[21]") differ in the digits before their last letter only: the slot
+// depends on those too, so that the ids met at an open seldom push each
+// other out.
+constexpr unsigned internCacheBits = 10;
+constexpr std::size_t internCacheSlots = std::size_t {1} << internCacheBits;
 std::size_t InternCacheSlot(const std::string& id) noexcept
 {
-    if (id.empty()) {
+    const std::size_t size = id.size();
+    if (size == 0) {
         return 0;
     }
-    const auto byte = [&id](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(id[i])); };
-    return (id.size() * 131 + byte(0) * 31 + byte(id.size() / 2) * 7 + byte(id.size() - 1)) % internCacheSlots;
+    const auto byte = [&id](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(id[i])); };
+    std::uint64_t hash = size * 131 + byte(0) * 31 + byte(size / 2) * 7 + byte(size - 1);
+    if (size >= 3) {
+        hash = hash * 33 + byte(size - 2) * 5 + byte(size - 3);
+    }
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> (64 - internCacheBits));
 }
 
 const std::string& InternShared(const std::string& id)

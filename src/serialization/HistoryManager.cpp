@@ -100,10 +100,14 @@ void HistoryManager::NotifyCreate(const boost::uuids::uuid& id)
     m_destroyedSinceCommit.erase(id);
     HL_ASSERT(m_changedSinceCommit.find(id) == m_changedSinceCommit.end());
     m_createdSinceCommit.insert(id);
+    m_lastCreated = id;
 }
 
 void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
 {
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
         m_changedSinceCommit.insert_or_assign(id, true);
     }
@@ -111,6 +115,9 @@ void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
 
 void HistoryManager::NotifyDynamicPropertyChange(const boost::uuids::uuid& id)
 {
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
     // An object changed otherwise before stays stored whole.
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
         m_changedSinceCommit.try_emplace(id, false);
@@ -125,6 +132,9 @@ void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
     }
     m_createdSinceCommit.erase(id);
     m_changedSinceCommit.erase(id);
+    if (m_lastCreated == id) {
+        m_lastCreated.reset();
+    }
 }
 
 bool HistoryManager::IsChangesPending() const noexcept
@@ -415,6 +425,7 @@ DiffStats HistoryManager::TakePendingChanges()
 
 void HistoryManager::ClearPendingChanges() noexcept
 {
+    m_lastCreated.reset();
     // A set keeps the slots it once grew to, and clearing or copying it
     // walks all of them: after an open, every later commit would pay for
     // the whole document. Large sets are given up instead.
@@ -644,6 +655,9 @@ void HistoryManager::Load(Snapshot& snapshot)
         ~LoadedState() { loaded = nullptr; }
     } loaded {m_loaded};
     m_loaded = &snapshot;
+    // Every object goes into the full snapshot and is marked created there
+    // at once: filed as loose in between, each would only be taken out again.
+    m_fullSnapshot->DeferLooseIds();
     Commit("initial", CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,6 +135,10 @@ private:
     PendingIdSet m_createdSinceCommit {&m_pendingIdPool};
     PendingIdSet m_destroyedSinceCommit {&m_pendingIdPool};
     PendingChangeMap m_changedSinceCommit {&m_pendingIdPool};
+    // The id created last, while it is among m_createdSinceCommit: a new
+    // object reports many changes while it is set up, and these need no
+    // look-up in a set that may hold a whole document.
+    std::optional<boost::uuids::uuid> m_lastCreated;
     std::shared_ptr<Snapshot> m_fullSnapshot;
     // How many readers hold the current full snapshot; each lets go on the
     // thread it runs on.

@@ -57,7 +57,8 @@ StateObject* ObjectFactory::CreateInstance(
     const std::size_t objectCountBeforeCreate = manager.GetObjectManager().GetObjects().size();
     // The prototype lists the static properties every object of the class has.
     const StateObject* prototype = GetPrototype(classId);
-    const PropertyTableSizeHint sizeHint(prototype != nullptr ? prototype->GetProperties().size() : 0);
+    const PropertyTableSizeHint sizeHint(prototype != nullptr ? prototype->GetProperties().size() : 0,
+        prototype != nullptr ? &prototype->GetProperties() : nullptr);
     StateObject* object = it->second.creator(manager, objectId);
     HL_ASSERT(manager.GetObjectManager().GetObjects().size() == objectCountBeforeCreate + 1);
     return object;

@@ -4,8 +4,10 @@
 #include "serialization/PropertyTableSizeHint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace hl::serialization {
 
@@ -24,18 +26,62 @@ std::uint16_t KeyOf(std::string_view name) noexcept
 }
 
 thread_local std::size_t nextTableSize = 0;
+// The prototype table the next table made on this thread follows; then the
+// table that follows one and the prototype it follows (see Add).
+thread_local const PropertyTable* nextPrototype = nullptr;
+thread_local const PropertyTable* followingTable = nullptr;
+thread_local const PropertyTable* followedPrototype = nullptr;
+
+// The first place at or after from whose key is the given one, or the
+// number of keys. Four keys are looked at in one step: every object made at
+// an open looks up the names of all its properties as it lists them.
+std::size_t FindKey(const std::vector<std::uint16_t>& keys, std::size_t from, std::uint16_t key) noexcept
+{
+    constexpr std::uint64_t lanes = 0x0001000100010001ULL;
+    constexpr std::uint64_t highBits = 0x8000800080008000ULL;
+    const std::uint64_t pattern = lanes * key;
+    const std::size_t count = keys.size();
+    std::size_t i = from;
+    for (; i + 4 <= count; i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, keys.data() + i, sizeof word);
+        const std::uint64_t difference = word ^ pattern;
+        // Some lane of the difference is zero exactly when this holds.
+        if (((difference - lanes) & ~difference & highBits) != 0) {
+            break;
+        }
+    }
+    for (; i < count; ++i) {
+        if (keys[i] == key) {
+            return i;
+        }
+    }
+    return count;
+}
 
 } // namespace
 
 PropertyTableSizeHint::PropertyTableSizeHint(std::size_t count) noexcept
+    : PropertyTableSizeHint(count, nullptr)
+{
+}
+
+PropertyTableSizeHint::PropertyTableSizeHint(std::size_t count, const PropertyTable* prototype) noexcept
     : m_previous(nextTableSize)
+    , m_previousPrototype(nextPrototype)
+    , m_previousFollowing(followingTable)
+    , m_previousFollowed(followedPrototype)
 {
     nextTableSize = count;
+    nextPrototype = prototype;
 }
 
 PropertyTableSizeHint::~PropertyTableSizeHint()
 {
     nextTableSize = m_previous;
+    nextPrototype = m_previousPrototype;
+    followingTable = m_previousFollowing;
+    followedPrototype = m_previousFollowed;
 }
 
 std::size_t PropertyTableSizeHint::Take() noexcept
@@ -54,10 +100,7 @@ Property* PropertyTable::Find(std::string_view name) const noexcept
         return nullptr; // every property name is a non-empty text without null characters
     }
     const std::uint16_t key = KeyOf(name);
-    for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i] != key) {
-            continue;
-        }
+    for (std::size_t i = FindKey(m_keys, 0, key); i < m_keys.size(); i = FindKey(m_keys, i + 1, key)) {
         const char* own = m_properties[i]->GetName();
         if (std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0') {
             return m_properties[i];
@@ -68,9 +111,44 @@ Property* PropertyTable::Find(std::string_view name) const noexcept
 
 bool PropertyTable::Add(std::string_view name, Property& property)
 {
-    if (Find(name) != nullptr) {
+    // A new table of an object the factory makes lists the properties of
+    // its class's prototype, mostly in the same order and by the same name
+    // texts. While each name is the very text the prototype lists at that
+    // place, the table holds what the prototype held up to there, whose
+    // names are all different: the name is not taken, and no search is made.
+    if (m_properties.empty() && nextPrototype != nullptr) {
+        followingTable = this;
+        followedPrototype = std::exchange(nextPrototype, nullptr);
+    }
+    bool followsPrototype = false;
+    if (followingTable == this) {
+        const PropertyTable& prototype = *followedPrototype;
+        const std::size_t at = m_properties.size();
+        // The prototype's name is a whole text, so its length can be read.
+        followsPrototype = at < prototype.m_properties.size() && prototype.m_properties[at]->GetName() == name.data()
+            && std::strlen(name.data()) == name.size();
+        if (!followsPrototype) {
+            followingTable = nullptr;
+        }
+    }
+    if (!followsPrototype && Find(name) != nullptr) {
         return false;
     }
+    Append(name, property);
+    return true;
+}
+
+void PropertyTable::AddUnlisted(std::string_view name, Property& property)
+{
+    // A name listed past the prototype's order ends the following (see Add).
+    if (followingTable == this) {
+        followingTable = nullptr;
+    }
+    Append(name, property);
+}
+
+void PropertyTable::Append(std::string_view name, Property& property)
+{
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
         // then lives as long as its object.
@@ -83,11 +161,14 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     // The key first: m_properties has room, so nothing throws after it.
     m_keys.push_back(KeyOf(name));
     m_properties.push_back(&property);
-    return true;
 }
 
 void PropertyTable::Remove(const Property& property) noexcept
 {
+    // It no longer holds what the prototype holds up to its size.
+    if (followingTable == this) {
+        followingTable = nullptr;
+    }
     const auto it = std::find(m_properties.begin(), m_properties.end(), &property);
     if (it != m_properties.end()) {
         m_keys.erase(m_keys.begin() + (it - m_properties.begin()));

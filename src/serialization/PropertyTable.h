@@ -66,11 +66,15 @@ public:
     // Lists the property, whose name is the given one, unless the name is
     // taken; true when listed.
     bool Add(std::string_view name, Property& property);
+    // Lists the property under a name the caller has just found not listed.
+    void AddUnlisted(std::string_view name, Property& property);
     // Takes the property off the list; one not listed is ignored. Names are
     // not read, so the other properties may be gone already.
     void Remove(const Property& property) noexcept;
 
 private:
+    void Append(std::string_view name, Property& property);
+
     Properties m_properties;
     // A short key of each name (its length and first letter), in step with
     // m_properties: a lookup reads a name only where the key matches.

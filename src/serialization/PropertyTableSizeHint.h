@@ -10,10 +10,16 @@
 
 namespace hl::serialization {
 
+class PropertyTable;
+
 class PropertyTableSizeHint {
 public:
     // Sets the hint on this thread until the guard ends.
     explicit PropertyTableSizeHint(std::size_t count) noexcept;
+    // Also names the table of the prototype whose properties the next table
+    // lists, in its order: while the new table's names are the prototype's
+    // one by one, it need not look for them among those it holds already.
+    PropertyTableSizeHint(std::size_t count, const PropertyTable* prototype) noexcept;
     ~PropertyTableSizeHint();
     PropertyTableSizeHint(const PropertyTableSizeHint&) = delete;
     PropertyTableSizeHint& operator=(const PropertyTableSizeHint&) = delete;
@@ -24,6 +30,9 @@ public:
 
 private:
     std::size_t m_previous;
+    const PropertyTable* m_previousPrototype;
+    const PropertyTable* m_previousFollowing;
+    const PropertyTable* m_previousFollowed;
 };
 
 } // namespace hl::serialization

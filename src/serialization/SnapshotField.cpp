@@ -3,7 +3,10 @@
 #include "utils/Exception.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace hl::serialization {
 
@@ -11,7 +14,9 @@ namespace {
 
 struct TypeInfo {
     SnapshotField::Type type;
-    const char* name;
+    // A literal, so its data ends in a NUL as ToString promises; its length
+    // is known, so a reader matching a type attribute measures nothing.
+    std::string_view name;
     std::uint64_t size;
 };
 
@@ -37,14 +42,23 @@ constexpr std::array<TypeInfo, 19> typeTable{{
     {SnapshotField::FT_COLOR, "color", 4},
 }};
 
+// The place in the table of every type number below 32, or -1: a type is
+// found at once rather than by a walk, for every field read and written.
+constexpr std::array<std::int8_t, 32> typeIndex = [] {
+    std::array<std::int8_t, 32> index {};
+    index.fill(-1);
+    for (std::size_t i = 0; i < typeTable.size(); ++i) {
+        index[static_cast<std::size_t>(typeTable[i].type)] = static_cast<std::int8_t>(i);
+    }
+    return index;
+}();
+
 const TypeInfo* FindType(std::int32_t type) noexcept
 {
-    for (const auto& info : typeTable) {
-        if (info.type == type) {
-            return &info;
-        }
+    if (type < 0 || static_cast<std::size_t>(type) >= typeIndex.size() || typeIndex[type] < 0) {
+        return nullptr;
     }
-    return nullptr;
+    return &typeTable[static_cast<std::size_t>(typeIndex[type])];
 }
 
 const TypeInfo& GetTypeInfo(SnapshotField::Type type)
@@ -58,10 +72,15 @@ const TypeInfo& GetTypeInfo(SnapshotField::Type type)
 
 } // namespace
 
+// The digest of the id lies in the layout's padding: stored records keep
+// their size.
+static_assert(sizeof(void*) != 8 || sizeof(SnapshotField) == 32);
+
 SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data, std::uint64_t size)
     : m_id(nullptr)
     , m_type(type)
     , m_ownsId(true)
+    , m_idKey(0)
     , m_size(size)
     , m_data(data)
 {
@@ -69,12 +88,14 @@ SnapshotField::SnapshotField(std::string id, Type type, const std::uint8_t* data
         HL_THROW_MESSAGE("field id cannot be empty");
     }
     m_id = new std::string(std::move(id));
+    m_idKey = MakeIdKey(*m_id);
 }
 
 SnapshotField::SnapshotField(BorrowedId, const std::string& id, Type type, const std::uint8_t* data, std::uint64_t size)
     : m_id(&id)
     , m_type(type)
     , m_ownsId(false)
+    , m_idKey(MakeIdKey(id))
     , m_size(size)
     , m_data(data)
 {
@@ -87,6 +108,7 @@ SnapshotField::SnapshotField(const SnapshotField& other)
     : m_id(other.m_ownsId ? new std::string(*other.m_id) : other.m_id)
     , m_type(other.m_type)
     , m_ownsId(other.m_ownsId)
+    , m_idKey(other.m_idKey)
     , m_size(other.m_size)
     , m_data(other.m_data)
 {
@@ -96,6 +118,7 @@ SnapshotField::SnapshotField(SnapshotField&& other) noexcept
     : m_id(other.m_id)
     , m_type(other.m_type)
     , m_ownsId(other.m_ownsId)
+    , m_idKey(other.m_idKey)
     , m_size(other.m_size)
     , m_data(other.m_data)
 {
@@ -108,6 +131,7 @@ SnapshotField& SnapshotField::operator=(SnapshotField other) noexcept
     std::swap(m_id, other.m_id);
     std::swap(m_type, other.m_type);
     std::swap(m_ownsId, other.m_ownsId);
+    std::swap(m_idKey, other.m_idKey);
     std::swap(m_size, other.m_size);
     std::swap(m_data, other.m_data);
     return *this;
@@ -127,6 +151,7 @@ void SnapshotField::ShareId(const std::string& id) noexcept
     }
     m_id = &id;
     m_ownsId = false;
+    m_idKey = MakeIdKey(id);
 }
 
 void SnapshotField::OwnId()
@@ -167,13 +192,15 @@ std::uint64_t SnapshotField::GetSize(Type type)
 
 const char* SnapshotField::ToString(Type type)
 {
-    return GetTypeInfo(type).name;
+    return GetTypeInfo(type).name.data();
 }
 
 SnapshotField::Type SnapshotField::FromString(std::string_view text)
 {
     for (const auto& info : typeTable) {
-        if (text == info.name) {
+        // Length and first letter first: they tell most names apart without
+        // a comparison of the whole text (every name is at least one letter).
+        if (text.size() == info.name.size() && text[0] == info.name[0] && text == info.name) {
             return info.type;
         }
     }
@@ -188,7 +215,8 @@ bool SnapshotField::IsValidType(std::int32_t type) noexcept
 
 bool operator==(const SnapshotField& a, const SnapshotField& b)
 {
-    if ((a.m_id != b.m_id && *a.m_id != *b.m_id) || a.m_type != b.m_type || a.m_size != b.m_size) {
+    if (a.m_idKey != b.m_idKey || (a.m_id != b.m_id && *a.m_id != *b.m_id) || a.m_type != b.m_type
+        || a.m_size != b.m_size) {
         return false;
     }
     if (a.m_data == nullptr || b.m_data == nullptr) {

@@ -46,6 +46,18 @@ public:
     ~SnapshotField();
 
     const std::string& GetId() const noexcept { return *m_id; }
+    // A digest of the id (its length, first and last letter) that tells
+    // most ids of an object apart: a search for a field compares it before
+    // it reads the id itself.
+    std::uint16_t GetIdKey() const noexcept { return m_idKey; }
+    static std::uint16_t MakeIdKey(std::string_view id) noexcept
+    {
+        if (id.empty()) {
+            return 0;
+        }
+        return static_cast<std::uint16_t>((id.size() << 10) ^ (static_cast<unsigned char>(id.back()) << 2)
+            ^ static_cast<unsigned char>(id.front()));
+    }
     Type GetType() const noexcept { return m_type; }
     // Data bytes, or the element count of a container.
     std::uint64_t GetSize() const noexcept { return m_size; }
@@ -87,6 +99,7 @@ private:
     const std::string* m_id;
     Type m_type;
     bool m_ownsId;
+    std::uint16_t m_idKey; // MakeIdKey(*m_id); fills room the layout leaves
     std::uint64_t m_size;
     const std::uint8_t* m_data;
 };

@@ -159,13 +159,14 @@ SnapshotField* SnapshotObject::FindField(std::string_view id) const
 {
     const FieldPointers& records = GetRecords();
     const std::uint32_t next = m_nextField.load(std::memory_order_relaxed);
-    if (next < records.size() && records[next]->GetId() == id) {
+    const std::uint16_t key = SnapshotField::MakeIdKey(id);
+    if (next < records.size() && records[next]->GetIdKey() == key && records[next]->GetId() == id) {
         m_nextField.store(next + 1, std::memory_order_relaxed);
         return records[next];
     }
     if (records.size() <= maxUnindexedFields) {
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (records[i]->GetId() == id) {
+            if (records[i]->GetIdKey() == key && records[i]->GetId() == id) {
                 m_nextField.store(static_cast<std::uint32_t>(i + 1), std::memory_order_relaxed);
                 return records[i];
             }

@@ -117,15 +117,19 @@ public:
             return noIndex;
         }
         const auto& fields = m_table->fields;
-        if (place < fields.size() && fields[place]->GetId() == id) {
+        const std::uint16_t key = SnapshotField::MakeIdKey(id);
+        const auto matches = [&fields, key, &id](std::size_t i) {
+            return fields[i]->GetIdKey() == key && fields[i]->GetId() == id;
+        };
+        if (place < fields.size() && matches(place)) {
             return Found(place);
         }
-        if (m_next < fields.size() && fields[m_next]->GetId() == id) {
+        if (m_next < fields.size() && matches(m_next)) {
             return Found(m_next);
         }
         if (fields.size() <= maxUnindexedEarlierFields) {
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (fields[i]->GetId() == id) {
+                if (matches(i)) {
                     return Found(i);
                 }
             }
@@ -194,12 +198,16 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     // serves as it is. The fields may stand in another order (a file lists
     // them by id). Nothing is kept on the earlier object, which a history
     // node may keep for long.
+    // The earlier field of each field, found once: a file lists the fields
+    // in another order than the object stores them, and each search walks.
     bool sameOrder = true;
-    const auto keepsEverything = [&object, earlier, &sameOrder]() {
+    std::vector<std::uint32_t> found;
+    const auto keepsEverything = [&object, earlier, &sameOrder, &found]() {
         if (object.m_fields.size() != earlier->fields.size()) {
             return false;
         }
         EarlierFields finder(earlier);
+        found.reserve(object.m_fields.size());
         for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
             const SnapshotField& field = *object.m_fields[i];
             const std::uint32_t j = finder.Find(i, field.GetId());
@@ -207,6 +215,7 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
                 return false;
             }
             sameOrder = sameOrder && j == i;
+            found.push_back(j);
         }
         return true;
     };
@@ -220,11 +229,10 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             // which later states of the object follow, so that finding
             // their fields in it stays a walk. Tables others name never
             // change; the order of fields means nothing to them.
-            EarlierFields finder(earlier);
             std::vector<SnapshotField*> ordered;
-            ordered.reserve(object.m_fields.size());
-            for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
-                ordered.push_back(earlier->fields[finder.Find(i, object.m_fields[i]->GetId())]);
+            ordered.reserve(found.size());
+            for (const std::uint32_t j : found) {
+                ordered.push_back(earlier->fields[j]);
             }
             const_cast<SharedFieldTable*>(earlier)->fields.swap(ordered);
         }

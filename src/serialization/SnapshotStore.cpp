@@ -183,11 +183,8 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
 
 void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
 {
-    const boost::uuids::uuid id = object.GetObjectId();
-    if (!GetRestoreScratch().passed.insert(id).second) {
-        return;
-    }
-    const auto it = m_objects.find(id);
+    // Once per restore: the validation order names every object once.
+    const auto it = m_objects.find(object.GetObjectId());
     if (it == m_objects.end()) {
         return;
     }

@@ -15,6 +15,7 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
@@ -51,7 +52,10 @@ namespace {
 
 bool IsValidFieldIdText(std::string_view name) noexcept
 {
-    return name.find_first_of("[]") == std::string_view::npos;
+    // One pass over the name: find_first_of searches the brackets anew for
+    // every character, and every object made at an open checks all its
+    // property names.
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '[' || c == ']'; });
 }
 
 } // namespace
@@ -437,7 +441,7 @@ Property& StateObject::AddDynamicProperty(const std::string& name)
         m_dynamicProperties = std::make_unique<DynamicProperties>();
     }
     const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
-    m_properties.Add(entry->first, property);
+    m_properties.AddUnlisted(entry->first, property);
     return property;
 }
 
@@ -464,7 +468,8 @@ bool StateObject::SetPropertyValue(const std::string& name, const std::any& valu
     if (Property* property = GetProperty(name)) {
         return property->SetValue(value);
     }
-    return SetDynamicProperty(name, value);
+    // No property of that name, as SetDynamicProperty would look up again.
+    return AddDynamicProperty(name).SetValue(value);
 }
 
 void StateObject::WhenDestroyedDestroy(StateObject& other)

@@ -185,7 +185,8 @@ private:
     void StoreDynamicProperties(Memento& memento) const;
 
     bool SetPropertyValue(const std::string& name, const std::any& value);
-    // Creates a dynamic property under exactly this name (no path lookup).
+    // Creates a dynamic property under exactly this name (no path lookup),
+    // which the caller has found not listed.
     Property& AddDynamicProperty(const std::string& name);
     void CheckTransaction() const;
     void DeleteDynamicProperties();

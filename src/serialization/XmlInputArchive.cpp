@@ -8,13 +8,17 @@
 #include "utils/ProgressScope.h"
 #include "utils/StringConversion.h"
 
+#include <boost/container_hash/hash.hpp>
 #include <boost/format.hpp>
+#include <boost/uuid/uuid.hpp>
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hl::serialization {
@@ -35,6 +39,11 @@ std::uint64_t IdMemory(std::size_t length)
 {
     return length > 15 ? 2 * (static_cast<std::uint64_t>(length) + 48) : 0;
 }
+
+// The most fields room is made for ahead of an object's first field: the
+// room an object of few fields may leave unused stays small (512 bytes,
+// well inside the memory bound beside the shortest text of an object).
+constexpr std::size_t kMaxReservedFields = 64;
 
 // The value of an attribute in expat's name/value list, or null.
 const char* FindAttribute(const XML_Char** attributes, const char* name)
@@ -96,6 +105,11 @@ struct XmlInputArchive::ParseData {
     std::size_t callbacks = 0;
     // An estimate of the memory the snapshot holds so far.
     std::uint64_t memory = 0;
+    // The number of fields the last object of each class was read with:
+    // objects of one class mostly have as many, and room for them at once
+    // spares the field list a new allocation for every field.
+    std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> fieldCounts;
+    std::size_t* objectFieldCount = nullptr;
 };
 
 void XMLCALL XmlInputArchive::ParseData::StartElement(
@@ -200,6 +214,10 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
         }
         ChargeMemory(kObjectMemory);
         object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
+        objectFieldCount = &fieldCounts[classId];
+        if (*objectFieldCount != 0) {
+            snapshot->ReserveFields(*object, std::min(*objectFieldCount, kMaxReservedFields));
+        }
         stateStack.push_back(OBJECT);
         break;
     }
@@ -251,7 +269,9 @@ void XmlInputArchive::ParseData::OnEndElement()
         HL_ASSERT(false);
         break;
     case ARCHIVE:
+        break;
     case OBJECT:
+        *objectFieldCount = object->GetFieldCount();
         break;
     case FIELD: {
         HL_ASSERT(!fieldStack.empty());

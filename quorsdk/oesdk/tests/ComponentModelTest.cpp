@@ -128,7 +128,48 @@ TEST(ComponentModel, TheLastItemOfAnIdWinsAndNumericIdsAreUnreachable)
     const auto* measurements = component.Interface<mfkMeasurementsInterface>(u"measurements");
     ASSERT_NE(measurements, nullptr);
     EXPECT_EQ(measurements->items.size(), 3u);   // the string element is skipped
+    EXPECT_EQ(measurements->IndexSize(), 1u);    // "m" once, the numeric id not at all
     EXPECT_EQ(measurements->applyMeasurementsB64, u"AAE=");
+}
+
+TEST(ComponentModel, ItemsOfAnyIdOrderAreFoundAndTheLastOfAnIdWins)
+{
+    const char* const text = R"({"interfaces": [{"name": "measurements", "oem": "oem", "measurements": [
+        {"id": "z", "v": 1}, {"id": "b", "v": 2}, {"id": "z", "v": 3}, {"id": "a", "v": 4}, {"id": "b", "v": 5},
+        {"id": "c", "v": 6}]}]})";
+    const mfkComponentEntry component = ReadComponentForTest(text);
+    const std::pair<const char16_t*, double> expected[] = {
+        {u"oem.measurements.a.v", 4}, {u"oem.measurements.b.v", 5}, {u"oem.measurements.c.v", 6},
+        {u"oem.measurements.z.v", 3}};
+    for (const auto& [path, value] : expected)
+        EXPECT_EQ(ValueText(component.GetValue(path)), std::to_string(value));
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.measurements.y.v")), "<none>");
+    const auto* measurements = component.Interface<mfkMeasurementsInterface>(u"measurements");
+    ASSERT_NE(measurements, nullptr);
+    EXPECT_EQ(measurements->IndexSize(), 4u);
+
+    // An interface whose items are read on their own, its index never
+    // ordered, answers the same.
+    const auto document = ParseJsonOrFail(text);
+    mfkMeasurementsInterface direct;
+    direct.Read(document[u"interfaces"][0]);
+    EXPECT_EQ(direct.IndexSize(), 4u);
+    EXPECT_EQ(ValueText(direct.GetValue(u"z", u"v")), std::to_string(3.0));
+    EXPECT_EQ(ValueText(direct.GetValue(u"b", u"v")), std::to_string(5.0));
+    EXPECT_EQ(ValueText(direct.GetValue(u"y", u"v")), "<none>");
+}
+
+TEST(ComponentModel, ItemsAreReachedUnderTheOemAndNameTheyWereReadWith)
+{
+    mfkComponentEntry component = ReadComponentForTest(ComponentText);
+    auto* transform = component.Interface<mfkTransformInterface>(u"transform");
+    ASSERT_NE(transform, nullptr);
+    transform->oem = u"other";
+    EXPECT_EQ(ValueText(component.GetValue(u"other.transform.pos.x")), "<none>");
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.pos.x")), "<none>");
+    transform->oem = u"oem";
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.pos.x")), std::to_string(1.5));
+    EXPECT_EQ(ValueText(component.GetValue(u"oem.transform.rot.yaw")), std::to_string(0.25));
 }
 
 TEST(ComponentModel, AnInterfaceWithoutOemIsUnreachable)

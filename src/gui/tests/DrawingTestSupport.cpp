@@ -5,7 +5,9 @@
 #include "gui/SceneWidget.h"
 
 #include "presentation/MapViewSettings.h"
+#include "presentation/TextBox.h"
 #include "presentation/ViewSettings.h"
+#include "serialization/ObjectFactory.h"
 
 #include <QTest>
 #include <QWindow>
@@ -75,6 +77,16 @@ void DrawingViewTest::ClickPixels(const QPoint& windowPoint)
 QImage DrawingViewTest::Grab()
 {
     return m_view.GetSceneWidget()->grab().toImage();
+}
+
+presentation::TextBox* DrawingViewTest::AddBox(const std::string& text, const QPointF& center, int width, int height)
+{
+    presentation::TextBox* box = nullptr;
+    Edit("Box", [&] {
+        box = serialization::Create<presentation::TextBox>(text, center.x(), center.y(), width, height, Settings());
+    });
+    m_view.Update();
+    return box;
 }
 
 QString DrawingViewTest::LastChange()

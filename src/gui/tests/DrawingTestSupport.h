@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 class QWindow;
 
 namespace hl::presentation {
+class TextBox;
 class ViewSettings;
 }
 
@@ -50,6 +52,8 @@ protected:
         return dynamic_cast<Item*>(m_view.FindItem(object));
     }
     QString LastChange();
+    // A text box made in one step, with the view rebuilt.
+    presentation::TextBox* AddBox(const std::string& text, const QPointF& center, int width, int height);
 
     SampleViewDocument m_document;
     DocumentViewManager m_manager;

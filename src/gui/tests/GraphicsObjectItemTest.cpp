@@ -1,5 +1,6 @@
 #include "GraphicalViewTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "PictureDifference.h"
 
 #include "gui/DocumentViewManager.h"
 #include "gui/SceneWidget.h"
@@ -193,12 +194,7 @@ TEST_F(GraphicsObjectItemTest, HandlesStayNinePixelsAtEveryZoomAndAreNotPrinted)
     }
     const QRectF handle = sceneWidget.GetTransform().mapRect(item->GetHandles().at(0));
     const QPoint corner = handle.topLeft().toPoint();
-    const auto render = [&sceneWidget] {
-        QImage image(sceneWidget.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        sceneWidget.RenderTo(&image);
-        return image;
-    };
+    const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
     const QImage screen = render();
     sceneWidget.SetPrinting(true, 1.0);
     const QImage printed = render();
@@ -234,12 +230,7 @@ TEST_F(GraphicsObjectItemTest, ADimmedDrawingLooksAsThroughTheStockOpacityEffect
     GraphicsObjectItem* item = ItemOf(polygon);
     hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
     sceneWidget.Zoom(QPointF(0.2, 0.2), true, 1.3, true, true);
-    const auto render = [&sceneWidget] {
-        QImage image(sceneWidget.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        sceneWidget.RenderTo(&image);
-        return image;
-    };
+    const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
     const QImage plain = render();
     item->SetOpacity(0.3);
     const QImage dimmed = render();

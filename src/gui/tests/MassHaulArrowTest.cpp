@@ -1,4 +1,5 @@
 #include "MassHaulTestSupport.h"
+#include "PictureDifference.h"
 
 #include "gui/Document.h"
 #include "gui/MassHaulHaul.h"
@@ -13,6 +14,7 @@
 #include "domain/Task.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,35 @@ TEST_F(MassHaulArrowTest, OverlappingUpperArrowsTakeLevelsByKind)
     EXPECT_NEAR(levels.at(1), -0.7, 1e-12) << "amount to rectangle";
     EXPECT_NEAR(levels.at(3), -0.8, 1e-12) << "rectangle to rectangle";
     test::SaveScreenshot(m_view, QStringLiteral("mass-haul-arrows-at-three-levels"));
+}
+
+// Opaque arrows are painted in pieces for speed; at any opacity below one
+// they are stroked whole as before. The view must look the same both ways,
+// arrows, heads, dots and labels.
+TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
+{
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 200.0);
+        Task* otherCut = AddTask(Rock(), 250.0, 400.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        Task* otherFill = AddTask(FillMaterial(), 700.0, 900.0);
+        AddHaul(*cut, *fill, 500.0, 600.0);
+        AddHaul(*cut, *otherFill, 200.0, 1600.0);
+        AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
+        AddHaul(*otherCut, *fill, 50.0, 400.0);
+    });
+    ASSERT_EQ(Arrows().size(), 4U);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
+    const QImage drawn = render();
+    for (MassHaulHaul* arrow : Arrows()) {
+        arrow->setOpacity(1.0 - 1e-6);
+    }
+    const QImage expected = render();
+    const test::PictureDifference difference = test::ComparePictures(drawn, expected);
+    EXPECT_GT(difference.worst, 0) << "the arrows were painted both ways";
+    EXPECT_LE(difference.worst, 96) << "an edge pixel blended twice at most";
+    EXPECT_LT(difference.visible, 100) << "no gap, seam or shifted edge";
 }
 
 TEST_F(MassHaulArrowTest, WidthsFollowTheLargestGroupOfTheUnit)

@@ -35,15 +35,6 @@ protected:
     }
     ~TextBoxItemTest() override { TextBoxGraphicsItem::SetLinkOpener(m_previousOpener); }
 
-    TextBox* AddBox(const std::string& text, const QPointF& center, int width, int height)
-    {
-        TextBox* box = nullptr;
-        Edit("Box", [&] {
-            box = hl::serialization::Create<TextBox>(text, center.x(), center.y(), width, height, Settings());
-        });
-        m_view.Update();
-        return box;
-    }
     QRectF PixelBox(const TextBoxGraphicsItem& item)
     {
         return m_view.GetSceneWidget()->GetTransform().mapRect(item.GetTextRect());

@@ -3,6 +3,7 @@
 #include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
 #include "gui/DependencyGraphicsItem.h"
+#include "gui/GraphicsItem.h"
 #include "gui/LocationAxis.h"
 #include "gui/MovableLabelItem.h"
 #include "gui/ObjectDialogRunner.h"
@@ -23,6 +24,11 @@
 
 #include <QGraphicsScene>
 #include <QTest>
+
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +62,33 @@ protected:
     hl::domain::Location& SectionA() { return *m_document.GetSample().sectionA; }
     hl::domain::Location& SectionB() { return *m_document.GetSample().sectionB; }
     QTransform Transform() const { return m_view.GetSceneWidget()->GetTransform(); }
+    // Sloped, boxed and translucent tasks, a summary box, a dotted actual
+    // line, a red rounded arrow and labels; the summary task.
+    Task* MakeChart()
+    {
+        Task* box = AddTask(Road(), 600.0, 900.0);
+        Task* flat = AddTask(Road(), 100.0, 300.0);
+        Task* summary = AddTask(Road(), 0.0, 10.0);
+        Task* inside = AddTask(Road(), 50.0, 150.0);
+        Edit(QStringLiteral("Chart"), [&] {
+            box->SetProperty("startTime", Date(2024, 5, 15, 7));
+            box->SetProperty("finishTime", Date());
+            box->SetProperty("duration", TimeDuration());
+            flat->SetProperty("order", Task::Order::NON_LINEAR);
+            flat->SetProperty("startTime", Date(2024, 5, 27, 7));
+            flat->SetProperty("duration", TimeDuration::FromHours(40.0));
+            inside->SetProperty("startTime", Date(2024, 6, 3, 7));
+            inside->SetTaskParent(summary);
+            Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
+            auto* dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
+            dependency->SetProperty("hard", false);
+            auto* settings = hl::gui::GetSettings()->timeLocationViewSettings();
+            settings->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+            settings->SetProperty("showSumTaskRectangles", true);
+            Fill().SetProperty("order", Task::Order::HIGH);
+        });
+        return summary;
+    }
     // The pixel height of the task's box.
     double BoxPixels(const Task& task)
     {
@@ -453,29 +486,91 @@ TEST_F(TimeLocationViewTest, ThePositionTextNamesLocationsStationsAndTheDate)
     EXPECT_TRUE(m_view.IsModeAvailable(hl::gui::InputMode::Split));
 }
 
+// Every item's extent, hit outline and drawn part (a label's text, an
+// arrow's route), in the view's pixels, by object and kind of item.
+struct ItemGeometry {
+    QRectF bounds;
+    QRectF shape;
+    QRectF text;
+};
+using ChartGeometry = std::map<std::pair<const void*, std::string>, ItemGeometry>;
+
+void ExpectNear(const QRectF& actual, const QRectF& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.left(), expected.left(), 0.01) << what;
+    EXPECT_NEAR(actual.top(), expected.top(), 0.01) << what;
+    EXPECT_NEAR(actual.right(), expected.right(), 0.01) << what;
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), 0.01) << what;
+}
+
+class TimeLocationGeometryTest : public TimeLocationViewTest {
+protected:
+    ChartGeometry Measure()
+    {
+        ChartGeometry geometry;
+        const QTransform transform = Transform();
+        for (const auto& [item, objects] : m_view.GetItemObjects()) {
+            const void* object = objects.empty() ? nullptr : *objects.begin();
+            ItemGeometry& entry = geometry[{object, typeid(*item).name()}];
+            entry.bounds = transform.mapRect(item->sceneBoundingRect());
+            entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());
+            if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+                entry.text = transform.mapRect(label->GetPolygon().boundingRect());
+            } else if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
+                entry.text = arrow->GetLinePath().boundingRect();
+            }
+            // The extent, without its pixel margin, holds the outline that
+            // takes the mouse.
+            const auto* graphicsItem = dynamic_cast<const hl::gui::GraphicsItem*>(item);
+            EXPECT_TRUE(graphicsItem && graphicsItem->GetRect().contains(item->shape().boundingRect())) << typeid(*item).name();
+        }
+        return geometry;
+    }
+
+    void ExpectSame(const ChartGeometry& actual, const ChartGeometry& expected, const char* step)
+    {
+        ASSERT_EQ(actual.size(), expected.size()) << step;
+        for (const auto& [key, entry] : expected) {
+            const auto found = actual.find(key);
+            ASSERT_NE(found, actual.end()) << step << " " << key.second;
+            const std::string what = std::string(step) + " " + key.second;
+            ExpectNear(found->second.bounds, entry.bounds, what + " bounds");
+            ExpectNear(found->second.shape, entry.shape, what + " shape");
+            ExpectNear(found->second.text, entry.text, what + " text");
+        }
+    }
+};
+
+TEST_F(TimeLocationGeometryTest, ScrolledAndRebuiltItemsLieWhereAFreshBuildPutsThem)
+{
+    MakeChart();
+    Edit(QStringLiteral("Markers"), [&] {
+        Fill().SetDynamicProperty("lineMarkerSymbol", std::string("x"));
+        Fill().SetDynamicProperty("lineMarkerSize", 10);
+        Fill().SetDynamicProperty("lineMarkerDistance", 100);
+    });
+    ShowDays(14.0);
+    // Built at this zoom: a task's extent never shrinks while it lives.
+    Rebuild();
+    const ChartGeometry built = Measure();
+    ASSERT_GE(built.size(), 10u);
+    Rebuild();
+    ExpectSame(Measure(), built, "rebuilt");
+    // A scroll moves the transform only; the items keep their scene
+    // geometry, which must be what a build at the new place makes.
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const QTransform before = Transform();
+    sceneWidget.Scroll(QPointF(0.0, sceneWidget.GetViewRect().height() * 0.3));
+    ASSERT_NE(Transform(), before);
+    ASSERT_TRUE(hl::gui::HasSameScale(Transform(), before));
+    const ChartGeometry scrolled = Measure();
+    Rebuild();
+    ExpectSame(Measure(), scrolled, "scrolled");
+}
+
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
 {
-    Task* box = AddTask(Road(), 600.0, 900.0);
-    Task* flat = AddTask(Road(), 100.0, 300.0);
-    Task* summary = AddTask(Road(), 0.0, 10.0);
-    Task* inside = AddTask(Road(), 50.0, 150.0);
-    Edit(QStringLiteral("Chart"), [&] {
-        box->SetProperty("startTime", Date(2024, 5, 15, 7));
-        box->SetProperty("finishTime", Date());
-        box->SetProperty("duration", TimeDuration());
-        flat->SetProperty("order", Task::Order::NON_LINEAR);
-        flat->SetProperty("startTime", Date(2024, 5, 27, 7));
-        flat->SetProperty("duration", TimeDuration::FromHours(40.0));
-        inside->SetProperty("startTime", Date(2024, 6, 3, 7));
-        inside->SetTaskParent(summary);
-        Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
-        auto* dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
-        dependency->SetProperty("hard", false);
-        auto* settings = hl::gui::GetSettings()->timeLocationViewSettings();
-        settings->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
-        settings->SetProperty("showSumTaskRectangles", true);
-        Fill().SetProperty("order", Task::Order::HIGH);
-    });
+    Task* summary = MakeChart();
     ShowDays(42.0);
     ASSERT_NE(TaskItemOf(*summary), nullptr);
     ASSERT_NE(ActualItemOf(Cut()), nullptr);

@@ -6,6 +6,7 @@
 #include "geometry/Polygon.h"
 #include "serialization/Transaction.h"
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -161,6 +162,67 @@ TEST(HauloraLocation, PlacesLocationsUnderTheirParents)
     EXPECT_TRUE(corridor->centerline().empty());
     EXPECT_EQ(corridor->GetProperty<double>("MapView/opacity", 0), 0.25);
     EXPECT_EQ(corridor->GetProperty<serialization::Color>("colorDowntime", {}).GetValue(), 0xFF808080u);
+}
+
+// Styles and fonts are read once and kept for the objects that share them:
+// each location still takes the values of its own records.
+TEST(HauloraLocation, LocationsSharingStylesAndFontsTakeTheirOwnRecords)
+{
+    HauloraArchiveWriter writer;
+    const auto addLocation = [&](std::uint64_t number, std::uint64_t style) {
+        AddHauloraObject(writer, number, 148, "Location " + std::to_string(number)).Ref(217, 0).Ref(216, style);
+    };
+    const auto addStyle = [&](std::uint64_t number, std::uint32_t color, double opacity, std::uint64_t font) {
+        AddHauloraObject(writer, number, 220, "style")
+            .Map(202, 7, 6, {{HauloraBytes().I32(6), HauloraBytes().U32(color)}})
+            .Double(206, opacity)
+            .Ref(201, font);
+    };
+    // 30 and 50 share style 31; 60 has its own style 61 on the font of 40's style 41.
+    addLocation(30, 31);
+    addStyle(31, 0x000011, 0.25, 32);
+    AddHauloraFont(writer, 32, {"Arial", 10, false, false, false, false, 0});
+    addLocation(40, 41);
+    addStyle(41, 0x000022, 0.5, 42);
+    AddHauloraFont(writer, 42, {"Courier", 14, true, false, false, false, 0x00FF00});
+    addLocation(50, 31);
+    addLocation(60, 61);
+    addStyle(61, 0x000033, 0.75, 42);
+    HauloraImport import;
+    const boost::posix_time::ptime now(boost::gregorian::date(2024, 5, 6), boost::posix_time::hours(7));
+    import.Manager().SetFixedCurrentTime(now);
+    import.Run(writer);
+
+    struct Expected {
+        std::uint64_t number;
+        std::uint32_t color;
+        double opacity;
+        const char* family;
+        int size;
+        bool bold;
+    };
+    const Expected cases[] = {
+        {30, 0xFF110000, 0.25, "Arial", 10, false},
+        {40, 0xFF220000, 0.5, "Courier", 14, true},
+        {50, 0xFF110000, 0.25, "Arial", 10, false},
+        {60, 0xFF330000, 0.75, "Courier", 14, true},
+    };
+    for (const Expected& expected : cases) {
+        SCOPED_TRACE(expected.number);
+        const domain::Location* location = import.Find<domain::Location>(expected.number);
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->GetProperty<serialization::Color>("color", {}).GetValue(), expected.color);
+        EXPECT_EQ(location->GetProperty<double>("MapView/opacity", 0), expected.opacity);
+        EXPECT_EQ(location->GetProperty<std::string>("fontFamily", ""), expected.family);
+        EXPECT_EQ(location->GetProperty<int>("fontSize", 0), expected.size);
+        EXPECT_EQ(location->GetProperty<bool>("fontBold", !expected.bold), expected.bold);
+        EXPECT_EQ(location->GetProperty<serialization::Color>("fontColor", {}).GetValue(),
+            expected.bold ? 0xFF00FF00u : 0xFF000000u);
+        // Made under the archived id at once, and stamped as modified when made.
+        EXPECT_EQ(location->GetObjectId(), import.Id(expected.number));
+        EXPECT_EQ(location->GetCreationTime(), now);
+        EXPECT_EQ(location->GetModificationTime(), now);
+    }
 }
 
 TEST(HauloraLocation, StylesObjectsAndTaskLabels)

@@ -123,6 +123,30 @@ TEST_F(HistoryManagerTest, PendingChangesAreSortedIntoOneSet)
     EXPECT_EQ(stats.destroyed, DiffStats::IdSet {doomedId});
 }
 
+TEST_F(HistoryManagerTest, ChangesOfTheObjectCreatedLastAreRecordedOnceItsCreationIsCommitted)
+{
+    // The object created last takes its changes without a look-up while it
+    // is pending as created; after the commit they count again.
+    TestNode* node = Create<TestNode>(m_manager);
+    node->m_value.SetValueImpl(2);
+    DiffStats stats = m_history.Commit("create");
+    EXPECT_EQ(stats.created, DiffStats::IdSet {node->GetObjectId()});
+    EXPECT_TRUE(stats.changed.empty());
+
+    node->m_value.SetValueImpl(3);
+    stats = m_history.Commit("change");
+    EXPECT_TRUE(stats.created.empty());
+    EXPECT_EQ(stats.changed, DiffStats::IdSet {node->GetObjectId()});
+
+    // Created and destroyed again: the earlier object's change still counts.
+    TestNode* transient = Create<TestNode>(m_manager);
+    transient->Destroy();
+    node->m_value.SetValueImpl(4);
+    stats = m_history.Commit("again");
+    EXPECT_TRUE(stats.created.empty());
+    EXPECT_EQ(stats.changed, DiffStats::IdSet {node->GetObjectId()});
+}
+
 TEST_F(HistoryManagerTest, ChangeAndChangeBackIsNoChange)
 {
     TestNode* node = Create<TestNode>(m_manager);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -388,6 +389,52 @@ TEST(XmlInputArchive, FieldAndObjectErrors)
     for (const auto& [text, message] : cases) {
         EXPECT_EQ(ReadError(text), message) << text;
     }
+}
+
+// The reader makes room for an object's fields from the last object of its
+// class. Objects of one class with more fields, fewer, none and more than
+// that room, between objects of another class, come back field for field and
+// write the same bytes; a repeated field is refused in an object that
+// follows a larger one of its class.
+TEST(XmlInputArchive, ObjectsOfOneClassWithDifferentFieldCountsReadBackWhole)
+{
+    const boost::uuids::uuid otherClass = boost::uuids::string_generator()("7d2e4b61-8a1c-4e0f-b3d5-6c7a8b9c0d1e");
+    const ptime time = time_from_string("2024-05-06 07:08:09");
+    Snapshot source(Snapshot::Tag{}, "full", nullptr, 1);
+    const std::size_t fieldCounts[] = {3, 70, 1, 0, 5, 130, 2, 64, 65};
+    std::vector<boost::uuids::uuid> ids;
+    for (std::size_t n = 0; n < std::size(fieldCounts); ++n) {
+        for (const bool other : {false, true}) {
+            boost::uuids::uuid id = kObject;
+            id.data[15] = static_cast<std::uint8_t>(2 * n + (other ? 1 : 0) + 1);
+            SnapshotObject& object = source.AddObject(other ? otherClass : kClass, id, 1, time, time);
+            const std::size_t count = other ? fieldCounts[std::size(fieldCounts) - 1 - n] : fieldCounts[n];
+            for (std::size_t f = 0; f < count; ++f) {
+                const auto value = static_cast<std::int32_t>(1000 * n + f);
+                source.AddField(object, "f" + std::to_string(f), SnapshotField::FT_INT32, sizeof value, &value);
+            }
+            ids.push_back(id);
+        }
+    }
+    const std::string text = Write(source);
+    const auto read = Read(text);
+    ASSERT_EQ(read->GetObjects().size(), ids.size());
+    for (const auto& id : ids) {
+        EXPECT_TRUE(read->GetObject(id) == source.GetObject(id)) << FormatUuid(id);
+    }
+    EXPECT_EQ(Write(*read), text);
+
+    std::string larger;
+    for (int f = 0; f < 40; ++f) {
+        larger += "    <f" + std::to_string(f) + " type=\"int32\">1</f" + std::to_string(f) + ">\n";
+    }
+    const std::string repeated = "  <T classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" "
+                                 "objectId=\"00000000-0000-4000-8000-000000000002\">\n"
+                                 "    <a type=\"int32\">1</a>\n    <b type=\"int32\">2</b>\n"
+                                 "    <a type=\"int32\">3</a>\n  </T>\n";
+    const std::string document = Document(larger);
+    EXPECT_EQ(ReadError(document.substr(0, document.rfind("</Archive>")) + repeated + "</Archive>\n"),
+        "field already exists");
 }
 
 // Tokens much longer than a chunk: an attribute, a comment, a text and a

@@ -31,12 +31,13 @@ bool mfkComponent::Read(const json::Value& object)
             const json::Value* name = json::FindPresentMember(element, u"name");
             if (!name || !name->IsString())
                 continue;
-            const std::u16string interfaceName(name->GetString(), name->GetStringLength());
+            std::u16string interfaceName(name->GetString(), name->GetStringLength());
             boost::shared_ptr<mfkInterfaceBase> made = MakeMfkInterface(interfaceName);
             if (!made)
                 continue;
             made->Read(element);
-            interfaces[interfaceName] = made;
+            made->FinishIndex();
+            interfaces.insert_or_assign(std::move(interfaceName), std::move(made));
         }
     }
     json::GetOptionalString(u"uuid", uuid, object);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jov::cloud::vr2 {
@@ -43,12 +44,16 @@ public:
     // earlier one. An interface without name or oem indexes nothing: none of
     // its items can be addressed.
     void IndexItem(const std::u16string& id, mfkInterfaceData* item);
+    // Orders the index once the items are read, so that looking an id up
+    // takes a binary search; the items of an index left unordered are
+    // searched one by one.
+    void FinishIndex();
     PoolAllocator& Pool() { return m_store->pool; }
     // A deep copy of `value` kept by the interface. Its holders share the
     // interface's value store, so the value and the pool memory behind its
     // strings stay valid as long as any of them holds it.
     boost::shared_ptr<json::Value> MakeValue(const json::Value& value);
-    std::size_t IndexSize() const { return m_index.size(); }
+    std::size_t IndexSize() const;
 
     json::OptionalText name;
     json::OptionalText oem;
@@ -69,9 +74,26 @@ private:
         std::size_t lastBlockUsed = 0;
     };
 
+    // The items indexed under one oem and name, by id: an interface has
+    // one oem and name, so its items are kept under their ids alone rather
+    // than under a key made of all three for each. One list rather than a
+    // tree of entries: a configuration indexes hundreds of thousands of
+    // items.
+    struct IndexGroup
+    {
+        std::u16string oem;
+        std::u16string name;
+        // In the order indexed, or, while `sorted`, ordered by id with one
+        // entry per id, the item indexed last.
+        std::vector<std::pair<std::u16string, mfkInterfaceData*>> items;
+        bool sorted = true;
+    };
+    // The group of the interface's oem and name; nullptr when there is none.
+    const IndexGroup* FindGroup() const;
+
     // Declared before the index and every derived member, so it goes last.
     boost::shared_ptr<ValueStore> m_store;
-    std::map<std::u16string, mfkInterfaceData*> m_index;
+    std::vector<IndexGroup> m_index;
 };
 
 } // namespace jov::cloud::vr2

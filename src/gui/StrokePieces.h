@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLineF>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QPen;
+
+namespace hl::gui {
+
+// A path stroked with a wide round-capped, round-joined pen, cut into pieces
+// the raster engine paints quickly. Its antialiased fills cost a lot for
+// every scanline they touch, and the arrows this is for run hundreds of
+// pixels up and down; so the straight runs along the axes become boxes
+// filled pixel by pixel without antialiasing, each edge pixel in the colour
+// at its share of coverage, which is what antialiasing gives them. Other
+// straight runs stay flat-capped lines. The bends between runs are stroked
+// once, reaching a pixel into the runs on either side, and filled as
+// outlines; discs make the round ends and the corners between two
+// runs. The pieces look the same to within antialiasing. Where they overlap
+// they blend twice, so they are for opaque pens only.
+struct StrokePieces {
+    std::vector<QRectF> boxes;
+    std::vector<QLineF> lines;
+    std::vector<QPainterPath> bends;
+    std::vector<QPointF> discs;
+};
+
+// In the coordinates the path is painted in, for that pen; none for a path
+// without a segment or of more than one subpath.
+std::optional<StrokePieces> MakeStrokePieces(const QPainterPath& path, const QPen& pen);
+
+// Whether the pieces, painted with that pen on the painter as it is now,
+// look like the path stroked whole: a raster engine, an opaque solid pen of
+// more than a pixel with round caps and joins, full opacity and plain
+// blending, no transform left on the painter or its device (pixels are
+// device pixels).
+bool CanPaintStrokePieces(const QPainter& painter, const QPen& pen);
+
+// Paints the pieces made for the pen; leaves the painter's pen and brush
+// changed.
+void PaintStrokePieces(QPainter& painter, const StrokePieces& pieces, const QPen& pen);
+
+// Fills an axis-parallel rectangle as antialiasing would, with pixel-aligned
+// fills: each pixel in the colour at the share of it the rectangle covers.
+// The painter's antialiasing is off while it fills.
+void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color);
+
+} // namespace hl::gui

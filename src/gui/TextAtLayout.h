@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QSizeF>
+#include <QStaticText>
+#include <QString>
+
+class QColor;
+class QPainter;
+class QPointF;
+
+namespace hl::gui {
+
+// A text as DrawTextAt paints it. A single line is measured and laid out
+// once for the painter's font and resolution instead of on every frame, and
+// made again when the text, the font or the resolution change.
+class TextAtLayout {
+public:
+    void Draw(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill);
+
+private:
+    void Prepare(QPainter& painter, const QString& text);
+
+    bool m_prepared = false;
+    QString m_text;
+    QFont m_font;
+    QSize m_dpi;
+    // Of the framed box and of the line laid out in it.
+    QSizeF m_box;
+    QSizeF m_textSize;
+    QStaticText m_staticText;
+};
+
+} // namespace hl::gui
