@@ -47,7 +47,7 @@ bool DynamicProperty::SetValue(const std::any& value)
                    },
             &value});
     }
-    GetOwner()->NotifyChange();
+    GetOwner()->NotifyDynamicPropertyChange();
     m_value = value;
     GetChangedSignal()();
     return true;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -69,7 +70,13 @@ DiffStats::IdSet ToIdSet(const Set& ids)
 {
     DiffStats::IdSet copy;
     copy.reserve(ids.size());
-    copy.insert(ids.begin(), ids.end());
+    for (const auto& entry : ids) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, boost::uuids::uuid>) {
+            copy.insert(entry);
+        } else {
+            copy.insert(entry.first);
+        }
+    }
     return copy;
 }
 
@@ -102,7 +109,18 @@ void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
         return; // created since the commit
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        m_changedSinceCommit.insert(id);
+        m_changedSinceCommit.insert_or_assign(id, true);
+    }
+}
+
+void HistoryManager::NotifyDynamicPropertyChange(const boost::uuids::uuid& id)
+{
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
+    // An object changed otherwise before stays stored whole.
+    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+        m_changedSinceCommit.try_emplace(id, false);
     }
 }
 
@@ -253,11 +271,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_changedSinceCommit.size());
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
-        for (const auto& id : m_changedSinceCommit) {
+        for (const auto& [id, whole] : m_changedSinceCommit) {
             StateObject* object = m_objectManager.GetObject(id);
             HL_ASSERT(object);
-            m_head->MoveObject(*m_fullSnapshot, id);
-            StoreInFullSnapshot(*object, m_head);
+            StoreChangedInFullSnapshot(*object, whole);
             if (m_head->GetObject(id) == m_fullSnapshot->GetObject(id)) {
                 // Changed and changed back: no change.
                 scope.Advance(1);
@@ -315,6 +332,27 @@ void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* be
         previous = it != before->GetObjects().end() ? &it->second : nullptr;
     }
     m_fullSnapshot->StoreSharedObject(object, previous, m_storeScratch);
+}
+
+void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, bool whole)
+{
+    const boost::uuids::uuid& id = object.GetObjectId();
+    if (whole) {
+        m_head->MoveObject(*m_fullSnapshot, id);
+        StoreInFullSnapshot(object, m_head);
+        return;
+    }
+    // Everything but the dynamic properties is as the full snapshot stores
+    // it (the head may keep fields of older states as well).
+    const SnapshotObject& stored = m_fullSnapshot->GetObject(id);
+    if (!stored.HasSharedFields()) {
+        m_head->MoveObject(*m_fullSnapshot, id);
+        StoreInFullSnapshot(object, m_head);
+        return;
+    }
+    const SnapshotObject previous(stored);
+    m_head->MoveObject(*m_fullSnapshot, id);
+    m_fullSnapshot->StoreSharedDynamicProperties(object, previous, m_storeScratch);
 }
 
 void HistoryManager::CheckFullSnapshot(const DiffStats& stats) const
@@ -391,12 +429,17 @@ void HistoryManager::ClearPendingChanges() noexcept
     // A set keeps the slots it once grew to, and clearing or copying it
     // walks all of them: after an open, every later commit would pay for
     // the whole document. Large sets are given up instead.
-    for (PendingIdSet* set : {&m_createdSinceCommit, &m_destroyedSinceCommit, &m_changedSinceCommit}) {
+    for (PendingIdSet* set : {&m_createdSinceCommit, &m_destroyedSinceCommit}) {
         if (set->bucket_count() > MaximumKeptBuckets) {
             PendingIdSet(&m_pendingIdPool).swap(*set);
         } else {
             set->clear();
         }
+    }
+    if (m_changedSinceCommit.bucket_count() > MaximumKeptBuckets) {
+        PendingChangeMap(&m_pendingIdPool).swap(m_changedSinceCommit);
+    } else {
+        m_changedSinceCommit.clear();
     }
 }
 
@@ -564,7 +607,9 @@ void HistoryManager::ResetPendingChanges()
     TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
     const DiffStats::IdSet created = ToIdSet(m_createdSinceCommit);
     DiffStats::IdSet touched = created;
-    touched.insert(m_changedSinceCommit.begin(), m_changedSinceCommit.end());
+    for (const auto& entry : m_changedSinceCommit) {
+        touched.insert(entry.first);
+    }
     touched.insert(m_destroyedSinceCommit.begin(), m_destroyedSinceCommit.end());
     std::vector<StateObject*> createdObjects;
     createdObjects.reserve(created.size());
@@ -577,7 +622,7 @@ void HistoryManager::ResetPendingChanges()
     // into a sum task made with it and destroyed a moment before.
     m_objectManager.DestroyObjects(createdObjects);
     if (!m_fullSnapshot->IsEmpty()) {
-        for (const auto& id : m_changedSinceCommit) {
+        for (const auto& [id, whole] : m_changedSinceCommit) {
             m_head->CopyObject(*m_fullSnapshot, id);
             m_head->MarkChanged(id, false);
         }

@@ -17,6 +17,7 @@
 #include <memory_resource>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace hl::serialization {
@@ -40,6 +41,9 @@ public:
     // Change tracking, called by every state object.
     void NotifyCreate(const boost::uuids::uuid& objectId);
     void NotifyChange(const boost::uuids::uuid& objectId);
+    // A change of the object's dynamic properties alone: while nothing else
+    // of the object changes before the commit, the commit stores only them.
+    void NotifyDynamicPropertyChange(const boost::uuids::uuid& objectId);
     void NotifyDestroy(const boost::uuids::uuid& objectId);
     bool IsChangesPending() const noexcept;
 
@@ -91,6 +95,9 @@ private:
     // one between the objects' memory would leave it in as many pieces,
     // which the next allocations would have to sort through.
     using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+    // The changed ids, each with whether more than its dynamic properties
+    // changed: those that changed alone are stored without the rest.
+    using PendingChangeMap = std::pmr::unordered_map<boost::uuids::uuid, bool, boost::hash<boost::uuids::uuid>>;
 
     DiffStats MoveHead(Snapshot& target);
     // Brings the full snapshot up to the live objects after a restore.
@@ -107,6 +114,9 @@ private:
     // Stores the live object into the full snapshot, sharing its fields
     // with the history nodes and with its state before, if it had one.
     void StoreInFullSnapshot(StateObject& object, const Snapshot* before);
+    // Stores a changed object in the full snapshot and moves the state it
+    // had there to the head.
+    void StoreChangedInFullSnapshot(StateObject& object, bool whole);
     // Repacks the full snapshot once the marks of destroyed objects may
     // outnumber its objects. Its stored objects share their fields and
     // leave nothing in its pool.
@@ -124,7 +134,7 @@ private:
     std::pmr::unsynchronized_pool_resource m_pendingIdPool;
     PendingIdSet m_createdSinceCommit {&m_pendingIdPool};
     PendingIdSet m_destroyedSinceCommit {&m_pendingIdPool};
-    PendingIdSet m_changedSinceCommit {&m_pendingIdPool};
+    PendingChangeMap m_changedSinceCommit {&m_pendingIdPool};
     // The id created last, while it is among m_createdSinceCommit: a new
     // object reports many changes while it is set up, and these need no
     // look-up in a set that may hold a whole document.

@@ -30,9 +30,14 @@ bool Property::IsLogging() const
 
 void Property::LogChange(ValuePrinter printValue) const
 {
-    std::ostringstream value;
-    printValue.print(value, printValue.context);
-    HL_LOG(info) << *m_owner << ": " << GetName() << " = " << value.str();
+    // The value is printed only for a record the log takes: a bulk change
+    // of many objects logs every one.
+    const auto printed = [&printValue] {
+        std::ostringstream value;
+        printValue.print(value, printValue.context);
+        return value.str();
+    };
+    HL_LOG(info) << *m_owner << ": " << GetName() << " = " << printed();
 }
 
 void Property::FinishChange(ValuePrinter printValue)

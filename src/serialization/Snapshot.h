@@ -145,6 +145,13 @@ public:
     // scratch pool rather than this snapshot's, which keeps nothing of them;
     // the scratch pool is made when null and rewound afterwards.
     void StoreSharedObject(StateObject& object, const SnapshotObject* previous, std::unique_ptr<ByteArena>& scratch);
+    // StoreSharedObject for an object whose dynamic properties alone changed
+    // since previous (its stored state before, with shared fields) was
+    // stored: only the dynamic properties are stored afresh, every other
+    // field is previous's. An object other than previous's (another class,
+    // version or creation time) is stored whole.
+    void StoreSharedDynamicProperties(
+        StateObject& object, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
 
     // Storing and restoring live objects: SnapshotStore.cpp
     // Stores the live object unless its id is stored already.
@@ -199,6 +206,13 @@ private:
     // the place after them.
     static std::uint8_t* PlaceBytes(SnapshotField& field, std::uint8_t* block) noexcept;
     static std::uint8_t* MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept;
+    // A shared table of the fields: where kept names an index, the earlier
+    // table's record of that index, otherwise a copy in one new block.
+    static std::shared_ptr<SharedFieldTable> MakeSharedTable(const SharedFieldTable* earlier,
+        const std::vector<SnapshotField*>& fields, const std::vector<std::uint32_t>& kept);
+    // While it lives, fields are stored through the scratch pool rather than
+    // this snapshot's own (see StoreSharedObject).
+    class ScratchPoolScope;
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
     // With wholeState (a complete stored state such as a file), each object
     // checks its restored references (StateObject::CheckRestoredReferences).

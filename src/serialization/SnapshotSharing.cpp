@@ -6,15 +6,18 @@
 #include "serialization/Snapshot.h"
 
 #include "serialization/ByteArena.h"
+#include "serialization/Memento.h"
 #include "serialization/StateObject.h"
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -238,17 +241,30 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     }
     EarlierFields finder(earlier);
     const std::size_t count = object.m_fields.size();
-
-    // The earlier field each field keeps, and the bytes of the new ones.
+    // The earlier field each field keeps.
     std::vector<std::uint32_t> kept(count, noIndex);
-    std::uint64_t size = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const SnapshotField& field = *object.m_fields[i];
         const std::uint32_t j = finder.Find(i, field.GetId());
         if (j != noIndex && *earlier->fields[j] == field) {
             kept[i] = j;
+        }
+    }
+    object.TakeSharedFields(MakeSharedTable(earlier, object.m_fields, kept));
+}
+
+std::shared_ptr<SharedFieldTable> Snapshot::MakeSharedTable(
+    const SharedFieldTable* earlier, const std::vector<SnapshotField*>& fields, const std::vector<std::uint32_t>& kept)
+{
+    HL_ASSERT(fields.size() == kept.size());
+    const std::size_t count = fields.size();
+    // The bytes of the new fields.
+    std::uint64_t size = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kept[i] != noIndex) {
             continue;
         }
+        const SnapshotField& field = *fields[i];
         size += sizeof(SnapshotField);
         if (field.GetData() != nullptr && field.GetSize() != 0) {
             size += (field.GetSize() + 7) / 8 * 8;
@@ -290,7 +306,7 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             table->fields.push_back(earlier->fields[kept[i]]);
             continue;
         }
-        const SnapshotField& field = *object.m_fields[i];
+        const SnapshotField& field = *fields[i];
         const std::string& id = block->Intern(field.GetId());
         // The record names the block's copy of the id.
         auto* record = new (place) SnapshotField(SnapshotField::BorrowedId {}, id, field.GetType(), field.GetData(),
@@ -298,7 +314,7 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
         place = PlaceBytes(*record, place + sizeof(SnapshotField));
         table->fields.push_back(record);
     }
-    object.TakeSharedFields(std::move(table));
+    return table;
 }
 
 void Snapshot::SharePool()
@@ -351,6 +367,35 @@ void Snapshot::ShareObjects()
     }
 }
 
+class Snapshot::ScratchPoolScope {
+public:
+    // The fields are written into the scratch pool for as long as it takes
+    // to share them; the snapshot's own pool stays as it was.
+    ScratchPoolScope(Snapshot& snapshot, std::unique_ptr<ByteArena>& scratch)
+        : m_snapshot(snapshot)
+        , m_scratch(scratch)
+        , m_own(std::move(snapshot.m_pool))
+    {
+        m_snapshot.m_pool = m_scratch ? std::move(m_scratch) : std::make_unique<ByteArena>();
+    }
+    ~ScratchPoolScope()
+    {
+        // Nothing names the scratch bytes any more.
+        m_scratch = std::move(m_snapshot.m_pool);
+        m_snapshot.m_pool = std::move(m_own);
+        if (m_scratch) {
+            m_scratch->Rewind();
+        }
+    }
+    ScratchPoolScope(const ScratchPoolScope&) = delete;
+    ScratchPoolScope& operator=(const ScratchPoolScope&) = delete;
+
+private:
+    Snapshot& m_snapshot;
+    std::unique_ptr<ByteArena>& m_scratch;
+    std::unique_ptr<ByteArena> m_own;
+};
+
 void Snapshot::StoreSharedObject(
     StateObject& object, const SnapshotObject* previous, std::unique_ptr<ByteArena>& scratch)
 {
@@ -358,26 +403,94 @@ void Snapshot::StoreSharedObject(
     if (HasObject(id)) {
         return;
     }
-    // The fields are written into the scratch pool for as long as it takes
-    // to share them; this snapshot's own pool stays as it was.
-    struct PoolSwap {
-        Snapshot& snapshot;
-        std::unique_ptr<ByteArena>& scratch;
-        std::unique_ptr<ByteArena> own;
-        ~PoolSwap()
-        {
-            // Nothing names the scratch bytes any more.
-            scratch = std::move(snapshot.m_pool);
-            snapshot.m_pool = std::move(own);
-            if (scratch) {
-                scratch->Rewind();
-            }
-        }
-    } swap {*this, scratch, std::move(m_pool)};
-    m_pool = scratch ? std::move(scratch) : std::make_unique<ByteArena>();
+    const ScratchPoolScope scope(*this, scratch);
     StoreObject(object);
     try {
         ShareObject(id, previous);
+    } catch (...) {
+        // Its fields name the scratch pool: no half-stored object stays.
+        RemoveObject(id);
+        throw;
+    }
+}
+
+namespace {
+
+// Whether the field stores (part of) the dynamic properties: their
+// container or one of its elements.
+bool IsDynamicPropertiesField(const std::string& fieldId)
+{
+    const std::string_view container = DynamicPropertiesFieldId;
+    return fieldId.size() >= container.size() && std::string_view(fieldId).substr(0, container.size()) == container
+        && (fieldId.size() == container.size() || fieldId[container.size()] == '[');
+}
+
+} // namespace
+
+void Snapshot::StoreSharedDynamicProperties(
+    StateObject& object, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+{
+    HL_ASSERT(previous.m_recordsShared);
+    const boost::uuids::uuid& id = object.GetObjectId();
+    if (HasObject(id)) {
+        return;
+    }
+    const ScratchPoolScope scope(*this, scratch);
+    SnapshotObject& stored = AddObject(object.GetClassId(), id, object.GetClassVersion(), object.GetCreationTime(),
+        GetStoredModificationTime(object));
+    try {
+        if (!IsSameObject(previous, stored)) {
+            RemoveObject(id);
+            StoreObject(object);
+            ShareObject(id, nullptr);
+            return;
+        }
+        {
+            Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
+            object.StoreDynamicProperties(memento);
+        }
+        // Previous's fields in their order, with its dynamic properties
+        // replaced where they stood by those just stored; a field stored
+        // as it was is previous's record.
+        const SharedFieldTable& earlier = *previous.m_shared;
+        std::vector<std::uint32_t> earlierDynamic;
+        for (std::size_t i = 0; i < earlier.fields.size(); ++i) {
+            if (IsDynamicPropertiesField(earlier.fields[i]->GetId())) {
+                earlierDynamic.push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+        std::vector<SnapshotField*> fields;
+        std::vector<std::uint32_t> kept;
+        const std::size_t count = earlier.fields.size() - earlierDynamic.size() + stored.m_fields.size();
+        fields.reserve(count);
+        kept.reserve(count);
+        const auto addStored = [&]() {
+            for (SnapshotField* field : stored.m_fields) {
+                std::uint32_t same = noIndex;
+                for (const std::uint32_t j : earlierDynamic) {
+                    if (earlier.fields[j]->GetId() == field->GetId() && *earlier.fields[j] == *field) {
+                        same = j;
+                        break;
+                    }
+                }
+                fields.push_back(field);
+                kept.push_back(same);
+            }
+        };
+        for (std::size_t i = 0; i < earlier.fields.size(); ++i) {
+            if (!earlierDynamic.empty() && i == earlierDynamic.front()) {
+                addStored();
+            }
+            if (IsDynamicPropertiesField(earlier.fields[i]->GetId())) {
+                continue;
+            }
+            fields.push_back(earlier.fields[i]);
+            kept.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (earlierDynamic.empty()) {
+            addStored();
+        }
+        stored.TakeSharedFields(MakeSharedTable(&earlier, fields, kept));
     } catch (...) {
         // Its fields name the scratch pool: no half-stored object stays.
         RemoveObject(id);

@@ -186,16 +186,7 @@ void StateObject::ManageState(Memento& memento)
     }
 
     switch (operation) {
-    case Memento::STORE: {
-        std::unordered_map<std::string, std::any> values;
-        if (m_dynamicProperties) {
-            for (const auto& [name, property] : *m_dynamicProperties) {
-                values.emplace(name, property->GetValue());
-            }
-        }
-        memento.Set("_dynamic", values);
-        break;
-    }
+    case Memento::STORE: StoreDynamicProperties(memento); break;
     case Memento::CLEAR: DeleteDynamicProperties(); break;
     case Memento::RESTORE: {
         DeleteDynamicProperties();
@@ -219,7 +210,7 @@ void StateObject::ManageState(Memento& memento)
                 values.emplace(name, std::move(value));
             }
         } else {
-            memento.Get("_dynamic", values);
+            memento.Get(std::string(DynamicPropertiesFieldId), values);
         }
         for (const auto& [name, value] : values) {
             if (!IsValidFieldId(name)) {
@@ -238,10 +229,27 @@ void StateObject::ManageState(Memento& memento)
     }
 }
 
+void StateObject::StoreDynamicProperties(Memento& memento) const
+{
+    std::unordered_map<std::string, std::any> values;
+    if (m_dynamicProperties) {
+        for (const auto& [name, property] : *m_dynamicProperties) {
+            values.emplace(name, property->GetValue());
+        }
+    }
+    memento.Set(std::string(DynamicPropertiesFieldId), values);
+}
+
 void StateObject::NotifyChange() const
 {
     CheckTransaction();
     m_manager.GetHistoryManager().NotifyChange(m_objectId);
+}
+
+void StateObject::NotifyDynamicPropertyChange() const
+{
+    CheckTransaction();
+    m_manager.GetHistoryManager().NotifyDynamicPropertyChange(m_objectId);
 }
 
 void StateObject::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
@@ -426,7 +434,7 @@ bool StateObject::SetDynamicProperty(const std::string& name, const std::any& va
 
 Property& StateObject::AddDynamicProperty(const std::string& name)
 {
-    NotifyChange();
+    NotifyDynamicPropertyChange();
     auto created = std::make_unique<DynamicProperty>(this, name);
     Property& property = *created;
     if (!m_dynamicProperties) {
@@ -439,7 +447,7 @@ Property& StateObject::AddDynamicProperty(const std::string& name)
 
 bool StateObject::RemoveDynamicProperty(const std::string& name)
 {
-    NotifyChange();
+    NotifyDynamicPropertyChange();
     if (m_properties.Find(name) == nullptr) {
         return true;
     }

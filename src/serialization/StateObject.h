@@ -17,6 +17,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +34,10 @@ class StateManager;
 class StateObject;
 
 using StateObjectSet = std::unordered_set<const StateObject*>;
+
+// The field that stores an object's dynamic properties: a container whose
+// elements are "_dynamic[0]", "_dynamic[0][0]" ...
+inline constexpr std::string_view DynamicPropertiesFieldId = "_dynamic";
 
 // Whether a name can be a field id: it must not contain '[' or ']', which
 // mark the elements of container fields.
@@ -168,9 +173,16 @@ public:
     DestroyWithSignal& GetDestroyWithSignal() const noexcept { return m_destroyWithSignal; }
 
 private:
+    friend class DynamicProperty;
     friend class ObjectFactory;
     friend class Snapshot;
     friend void detail::Announce(StateObject& object);
+
+    // NotifyChange for a change of the dynamic properties alone, which the
+    // history then stores without storing the other fields again.
+    void NotifyDynamicPropertyChange() const;
+    // The STORE part of ManageState that stores the dynamic properties.
+    void StoreDynamicProperties(Memento& memento) const;
 
     bool SetPropertyValue(const std::string& name, const std::any& value);
     // Creates a dynamic property under exactly this name (no path lookup),

@@ -1,6 +1,7 @@
 #include "GraphicalViewTestSupport.h"
 #include "ObjectGridTestSupport.h"
 
+#include "gui/Document.h"
 #include "gui/ObjectDialogRunner.h"
 #include "gui/StandardItemModel.h"
 #include "gui/ValueTypes.h"
@@ -9,12 +10,20 @@
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
 #include "presentation/GanttViewSettings.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -217,6 +226,74 @@ TEST_F(ObjectGridViewTest, ClearSortReturnsToOutlineOrder)
     EXPECT_EQ(m_view->GetRowObjects().back(), alpha);
     for (hl::domain::Object* object : m_view->GetRowObjects()) {
         EXPECT_EQ(GetObjectInt(*object, QStringLiteral("row")), -1000);
+    }
+}
+
+// Sorting stores a position on every row object in one step; undo and redo
+// bring back exactly the positions, and the order, of either side.
+TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
+{
+    SetColumns({"name", "comment"});
+    Task* parent = AddTask("Parent");
+    AddTask("Child", parent);
+    AddTask("Alpha");
+    Edit(QStringLiteral("Comments"), [&] {
+        const char* comments[] = {"delta", "bravo", "echo", "alpha", "charlie"};
+        std::size_t next = 0;
+        for (Task* task : Tasks()) {
+            task->SetProperty<std::string>("comment", comments[next++ % 5]);
+        }
+    });
+    const auto positions = [this] {
+        std::vector<std::pair<hl::domain::Object*, int>> rows;
+        for (hl::domain::Object* object : m_view->GetRowObjects()) {
+            rows.emplace_back(object, GetObjectInt(*object, QStringLiteral("row")));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    FocusGrid();
+    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
+    Grid().clearSelection();
+    const auto unsorted = positions();
+    const std::vector<hl::domain::Object*> unsortedOrder = m_view->GetRowObjects();
+    m_view->SortAscending();
+    Rebuild();
+    EXPECT_EQ(LastStep(), QStringLiteral("Change row order"));
+    const auto ascending = positions();
+    const std::vector<hl::domain::Object*> ascendingOrder = m_view->GetRowObjects();
+    for (const auto& [object, row] : ascending) {
+        EXPECT_GE(row, 0) << "every object has a row position";
+    }
+    m_view->SortDescending();
+    Rebuild();
+    const auto descending = positions();
+    const std::vector<hl::domain::Object*> descendingOrder = m_view->GetRowObjects();
+    ASSERT_NE(ascendingOrder, descendingOrder);
+
+    hl::gui::Document& document = m_document.GetDocument();
+    const auto& history = document.GetStateManager().GetHistoryManager();
+    document.Undo();
+    Rebuild();
+    EXPECT_EQ(positions(), ascending);
+    EXPECT_EQ(m_view->GetRowObjects(), ascendingOrder);
+    document.Undo();
+    Rebuild();
+    EXPECT_EQ(positions(), unsorted);
+    EXPECT_EQ(m_view->GetRowObjects(), unsortedOrder);
+    document.Redo();
+    document.Redo();
+    Rebuild();
+    EXPECT_EQ(positions(), descending);
+    EXPECT_EQ(m_view->GetRowObjects(), descendingOrder);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change row order"));
+    // The stored state of every object is what storing it whole gives.
+    for (hl::domain::Object* object : m_view->GetRowObjects()) {
+        hl::serialization::Snapshot whole(hl::serialization::Snapshot::Tag {}, "whole", nullptr, 1);
+        whole.StoreObject(*object);
+        EXPECT_TRUE(history.GetFullSnapshot().GetObject(object->GetObjectId())
+            == whole.GetObject(object->GetObjectId()))
+            << object->name();
     }
 }
 

@@ -411,7 +411,7 @@ void HistoryManagerTest::RunRandomEdits(int stepCount, bool nested)
     };
     auto edit = [&](int step) {
         TestNode* node = pick();
-        const int kind = node == nullptr || m_objects.GetObjects().size() < 5 ? 0 : std::uniform_int_distribution<int>(0, 9)(random);
+        const int kind = node == nullptr || m_objects.GetObjects().size() < 5 ? 0 : std::uniform_int_distribution<int>(0, 11)(random);
         if (kind <= 2) {
             TestNode* parent = std::uniform_int_distribution<int>(0, 2)(random) == 0 ? nullptr : node;
             TestNode* created = Create<TestNode>(m_manager, parent);
@@ -423,6 +423,19 @@ void HistoryManagerTest::RunRandomEdits(int stepCount, bool nested)
             node->m_numbers.SetValueImpl(std::vector<int>(static_cast<std::size_t>(step % 4), step));
             if (step % 5 == 0) {
                 node->SetDynamicProperty("custom/step", step);
+            }
+        } else if (kind >= 10) {
+            // Dynamic properties alone, stored without the other fields:
+            // positions of several objects, one added or one removed.
+            for (int i = 0; i < 3; ++i) {
+                if (TestNode* other = pick()) {
+                    other->SetDynamicProperty(kind == 10 ? "Task/row" : "GanttView/row", step + i);
+                }
+            }
+            if (step % 3 == 0) {
+                node->SetDynamicProperty("custom/step", std::string("s") + std::to_string(step));
+            } else if (step % 3 == 1) {
+                node->RemoveDynamicProperty("Task/row");
             }
         } else if (kind == 7) {
             node->Destroy();
@@ -464,6 +477,7 @@ void HistoryManagerTest::RunRandomEdits(int stepCount, bool nested)
             ASSERT_EQ(m_history.GetHead().GetParent(), before);
             states.push_back(StoreAll(m_objects));
         }
+        ASSERT_TRUE(SameState(*states.back(), m_history.GetFullSnapshot())) << "full snapshot after " << step;
     }
     ASSERT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
 
