@@ -26,20 +26,20 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 
 namespace {
 
-const HaulArrowPaths::DevicePieces& GetDevicePieces(
+const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
 {
-    if (!paths.devicePieces || paths.devicePieces->transform != transform || paths.devicePieces->pen != pen) {
-        HaulArrowPaths::DevicePieces pieces;
+    if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen) {
+        HaulArrowPaths::DeviceStroke pieces;
         pieces.transform = transform;
         pieces.pen = pen;
-        pieces.line = MakeStrokePieces(transform.map(paths.line), pen);
+        pieces.line = MakeSplitStroke(transform.map(paths.line), pen);
         pieces.head = transform.map(paths.head);
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
         pieces.dot = transform.map(paths.dot).boundingRect();
-        paths.devicePieces = std::move(pieces);
+        paths.deviceStroke = std::move(pieces);
     }
-    return *paths.devicePieces;
+    return *paths.deviceStroke;
 }
 
 } // namespace
@@ -50,10 +50,10 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     const QTransform transform = painter.transform();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const HaulArrowPaths::DevicePieces* pieces =
-        CanPaintStrokePieces(painter, pen) ? &GetDevicePieces(paths, transform, pen) : nullptr;
+    const HaulArrowPaths::DeviceStroke* pieces =
+        CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen) : nullptr;
     if (pieces && pieces->line) {
-        PaintStrokePieces(painter, *pieces->line, pen);
+        PaintSplitStroke(painter, *pieces->line, pen);
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

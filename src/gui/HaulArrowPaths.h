@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <QTransform>
 
-#include "gui/StrokePieces.h"
+#include "gui/SplitStroke.h"
 
 #include <optional>
 #include <vector>
@@ -26,15 +26,15 @@ struct HaulArrowPaths {
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
     // painter transform and pen they were made for.
-    struct DevicePieces {
+    struct DeviceStroke {
         QTransform transform;
         QPen pen;
-        std::optional<StrokePieces> line;
+        std::optional<SplitStroke> line;
         QPainterPath head;
         QPainterPath headOutline;
         QRectF dot;
     };
-    mutable std::optional<DevicePieces> devicePieces;
+    mutable std::optional<DeviceStroke> deviceStroke;
 };
 
 // From a route of horizontal and vertical legs in device pixels.

@@ -1,4 +1,4 @@
-#include "gui/StrokePieces.h"
+#include "gui/SplitStroke.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -107,14 +107,14 @@ std::optional<std::vector<Segment>> ReadSegments(const QPainterPath& path)
 
 } // namespace
 
-std::optional<StrokePieces> MakeStrokePieces(const QPainterPath& path, const QPen& pen)
+std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen& pen)
 {
     const std::optional<std::vector<Segment>> segments = ReadSegments(path);
     if (!segments) {
         return std::nullopt;
     }
     const double halfWidth = pen.widthF() / 2.0;
-    StrokePieces pieces;
+    SplitStroke pieces;
     pieces.discs.push_back(segments->front().start);
     QPainterPathStroker stroker(pen);
     stroker.setCapStyle(Qt::FlatCap);
@@ -170,7 +170,7 @@ std::optional<StrokePieces> MakeStrokePieces(const QPainterPath& path, const QPe
     return pieces;
 }
 
-bool CanPaintStrokePieces(const QPainter& painter, const QPen& pen)
+bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen)
 {
     const QPaintEngine* engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && painter.opacity() >= 1.0
@@ -180,7 +180,7 @@ bool CanPaintStrokePieces(const QPainter& painter, const QPen& pen)
         && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
-void PaintStrokePieces(QPainter& painter, const StrokePieces& pieces, const QPen& pen)
+void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen)
 {
     const QColor color = pen.color();
     for (const QRectF& box : pieces.boxes) {

@@ -24,7 +24,7 @@ namespace hl::gui {
 // outlines; discs make the round ends and the corners between two
 // runs. The pieces look the same to within antialiasing. Where they overlap
 // they blend twice, so they are for opaque pens only.
-struct StrokePieces {
+struct SplitStroke {
     std::vector<QRectF> boxes;
     std::vector<QLineF> lines;
     std::vector<QPainterPath> bends;
@@ -33,18 +33,18 @@ struct StrokePieces {
 
 // In the coordinates the path is painted in, for that pen; none for a path
 // without a segment or of more than one subpath.
-std::optional<StrokePieces> MakeStrokePieces(const QPainterPath& path, const QPen& pen);
+std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen& pen);
 
 // Whether the pieces, painted with that pen on the painter as it is now,
 // look like the path stroked whole: a raster engine, an opaque solid pen of
 // more than a pixel with round caps and joins, full opacity and plain
 // blending, no transform left on the painter or its device (pixels are
 // device pixels).
-bool CanPaintStrokePieces(const QPainter& painter, const QPen& pen);
+bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen);
 
 // Paints the pieces made for the pen; leaves the painter's pen and brush
 // changed.
-void PaintStrokePieces(QPainter& painter, const StrokePieces& pieces, const QPen& pen);
+void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen);
 
 // Fills an axis-parallel rectangle as antialiasing would, with pixel-aligned
 // fills: each pixel in the colour at the share of it the rectangle covers.

@@ -3,7 +3,7 @@
 
 #include "gui/HaulArrowPaths.h"
 #include "gui/PaintHelpers.h"
-#include "gui/StrokePieces.h"
+#include "gui/SplitStroke.h"
 #include "gui/TextAtLayout.h"
 
 #include <QImage>
@@ -33,7 +33,7 @@ QImage Paint(const std::function<void(QPainter&)>& draw)
     return image;
 }
 
-class StrokePiecesTest : public ::testing::Test {
+class SplitStrokeTest : public ::testing::Test {
 protected:
     void SetUp() override { test::EnsureGuiApplication(); }
 };
@@ -44,7 +44,7 @@ protected:
 // places and widths. Where the line runs back over itself both drawings
 // darken its antialiased edge, each by its own rule, so more pixels differ
 // there.
-TEST_F(StrokePiecesTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
+TEST_F(SplitStrokeTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
 {
     const struct {
         std::vector<QPointF> route;
@@ -66,10 +66,10 @@ TEST_F(StrokePiecesTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
             painter.drawPath(path);
         });
         const QImage drawn = Paint([&](QPainter& painter) {
-            ASSERT_TRUE(CanPaintStrokePieces(painter, pen));
-            const std::optional<StrokePieces> pieces = MakeStrokePieces(path, pen);
+            ASSERT_TRUE(CanPaintSplitStroke(painter, pen));
+            const std::optional<SplitStroke> pieces = MakeSplitStroke(path, pen);
             ASSERT_TRUE(pieces);
-            PaintStrokePieces(painter, *pieces, pen);
+            PaintSplitStroke(painter, *pieces, pen);
         });
         const PictureDifference difference = ComparePictures(drawn, expected);
         EXPECT_GT(difference.painted, 300) << entry.width;
@@ -79,7 +79,7 @@ TEST_F(StrokePiecesTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
     }
 }
 
-TEST_F(StrokePiecesTest, CoveredRectMatchesTheAntialiasedFill)
+TEST_F(SplitStrokeTest, CoveredRectMatchesTheAntialiasedFill)
 {
     const QColor color(200, 30, 90);
     const QRectF rectangles[] = {QRectF(10.3, 20.7, 2.6, 230.1), QRectF(40.0, 10.0, 300.0, 3.0),
@@ -94,7 +94,7 @@ TEST_F(StrokePiecesTest, CoveredRectMatchesTheAntialiasedFill)
     }
 }
 
-TEST_F(StrokePiecesTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotRound)
+TEST_F(SplitStrokeTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotRound)
 {
     const QPen round(QBrush(Qt::blue), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     QPen translucent(round);
@@ -106,38 +106,38 @@ TEST_F(StrokePiecesTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotR
     QPen dashed(round);
     dashed.setStyle(Qt::DashLine);
     Paint([&](QPainter& painter) {
-        EXPECT_TRUE(CanPaintStrokePieces(painter, round));
-        EXPECT_FALSE(CanPaintStrokePieces(painter, translucent));
-        EXPECT_FALSE(CanPaintStrokePieces(painter, thin));
-        EXPECT_FALSE(CanPaintStrokePieces(painter, flat));
-        EXPECT_FALSE(CanPaintStrokePieces(painter, dashed));
+        EXPECT_TRUE(CanPaintSplitStroke(painter, round));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, translucent));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, thin));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, flat));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, dashed));
         painter.setOpacity(0.5);
-        EXPECT_FALSE(CanPaintStrokePieces(painter, round)) << "dimmed";
+        EXPECT_FALSE(CanPaintSplitStroke(painter, round)) << "dimmed";
         painter.setOpacity(1.0);
         painter.translate(1.0, 0.0);
-        EXPECT_FALSE(CanPaintStrokePieces(painter, round)) << "the pieces are in device pixels";
+        EXPECT_FALSE(CanPaintSplitStroke(painter, round)) << "the pieces are in device pixels";
         painter.resetTransform();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        EXPECT_FALSE(CanPaintStrokePieces(painter, round));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, round));
     });
     QImage highResolution(40, 40, QImage::Format_ARGB32_Premultiplied);
     highResolution.setDevicePixelRatio(2.0);
     QPainter scaled(&highResolution);
     scaled.setRenderHint(QPainter::Antialiasing, true);
-    EXPECT_FALSE(CanPaintStrokePieces(scaled, round)) << "a pixel of the painter is no pixel of the device";
+    EXPECT_FALSE(CanPaintSplitStroke(scaled, round)) << "a pixel of the painter is no pixel of the device";
     scaled.end();
-    EXPECT_FALSE(MakeStrokePieces(QPainterPath(), round));
+    EXPECT_FALSE(MakeSplitStroke(QPainterPath(), round));
     QPainterPath twoLines;
     twoLines.moveTo(0, 0);
     twoLines.lineTo(10, 0);
     twoLines.moveTo(0, 10);
     twoLines.lineTo(10, 10);
-    EXPECT_FALSE(MakeStrokePieces(twoLines, round)) << "one subpath only";
+    EXPECT_FALSE(MakeSplitStroke(twoLines, round)) << "one subpath only";
 }
 
 // A whole haul arrow, with its head and dot, against the way it was painted
 // before: the line stroked whole, head and dot filled and outlined.
-TEST_F(StrokePiecesTest, HaulArrowLooksAsStrokedWhole)
+TEST_F(SplitStrokeTest, HaulArrowLooksAsStrokedWhole)
 {
     const std::vector<QPointF> routes[] = {
         {{40.5, 270.25}, {40.5, 60.75}, {330.25, 60.75}, {330.25, 240.5}},
@@ -169,7 +169,7 @@ TEST_F(StrokePiecesTest, HaulArrowLooksAsStrokedWhole)
 
 // A label laid out once draws as DrawTextAt draws it, wherever it goes,
 // and follows a change of text.
-TEST_F(StrokePiecesTest, KeptTextLayoutDrawsAsTextAt)
+TEST_F(SplitStrokeTest, KeptTextLayoutDrawsAsTextAt)
 {
     const QString texts[] = {QStringLiteral("10 m3, 2400 m"), QStringLiteral("7 m3"),
         QStringLiteral("1,250 m3, 800 m\n30 t, 920 m"), QStringLiteral("3 m3, 1 m\n12,500 t, 1,100 m\n7 m3"),
