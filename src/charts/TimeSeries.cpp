@@ -166,17 +166,23 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
     } else if (!m_deviceAreaPath.isEmpty()) {
         m_deviceAreaPieces.push_back(m_deviceAreaPath);
     }
-    // A long line is filled as the outline of what its pen covers; the
-    // stroke of each of its segments would hand the rasterizer the edges
-    // inside that region as well.
+    // A long line is filled in pieces: a round one as the outline of what
+    // its pen covers (the stroke of each of its segments would hand the
+    // rasterizer the edges inside that region as well), any other as the
+    // pen's outline, which drawPath would fill whole.
     m_deviceLinePieces.clear();
     m_lineOutlined = false;
-    if ((m_features & Line) && IsRoundSolidPen(m_linePen) && IsLong(m_deviceLinePath)) {
-        if (std::optional<QPainterPath> outline = MakeRoundStrokeOutline(
-                m_deviceLinePath, m_linePen.widthF(), OUTLINE_STEP, visible.left(), visible.right())) {
-            m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio);
-            m_lineOutlined = true;
+    if ((m_features & Line) && IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
+        std::optional<QPainterPath> outline;
+        if (IsRoundSolidPen(m_linePen)) {
+            outline = MakeRoundStrokeOutline(
+                m_deviceLinePath, m_linePen.widthF(), OUTLINE_STEP, visible.left(), visible.right());
         }
+        if (!outline) {
+            outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
+        }
+        m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio);
+        m_lineOutlined = true;
     }
     m_deviceTransform = transform;
     m_deviceVisible = visible;
@@ -205,12 +211,6 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     if (m_features & Line) {
         if (m_lineOutlined) {
             for (const QPainterPath& piece : m_deviceLinePieces) {
-                painter->fillPath(piece, m_linePen.brush());
-            }
-        } else if (IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
-            // The pen's outline, which drawPath would fill whole.
-            const QPainterPath outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
-            for (const QPainterPath& piece : MakeFillPieces(outline, visible, pixelRatio)) {
                 painter->fillPath(piece, m_linePen.brush());
             }
         } else {

@@ -128,9 +128,10 @@ private:
     QRectF m_deviceVisible;
     double m_devicePixelRatio = 1.0;
     // What painting hands the raster engine: the area in pieces and, for a
-    // long line of a round pen, the pieces of the outline its pen covers.
+    // long line of a pen wider than a pixel, the pieces of its outline.
     std::vector<QPainterPath> m_deviceAreaPieces;
     std::vector<QPainterPath> m_deviceLinePieces;
+    // The line is filled from m_deviceLinePieces, not stroked.
     bool m_lineOutlined = false;
 };
 

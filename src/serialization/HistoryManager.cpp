@@ -337,20 +337,14 @@ void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* be
 void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, bool whole)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
-    if (whole) {
-        m_head->MoveObject(*m_fullSnapshot, id);
-        StoreInFullSnapshot(object, m_head);
-        return;
-    }
     // Everything but the dynamic properties is as the full snapshot stores
     // it (the head may keep fields of older states as well).
-    const SnapshotObject& stored = m_fullSnapshot->GetObject(id);
-    if (!stored.HasSharedFields()) {
+    if (whole || !m_fullSnapshot->GetObject(id).HasSharedFields()) {
         m_head->MoveObject(*m_fullSnapshot, id);
         StoreInFullSnapshot(object, m_head);
         return;
     }
-    const SnapshotObject previous(stored);
+    const SnapshotObject previous(m_fullSnapshot->GetObject(id));
     m_head->MoveObject(*m_fullSnapshot, id);
     m_fullSnapshot->StoreSharedDynamicProperties(object, previous, m_storeScratch);
 }
@@ -429,18 +423,16 @@ void HistoryManager::ClearPendingChanges() noexcept
     // A set keeps the slots it once grew to, and clearing or copying it
     // walks all of them: after an open, every later commit would pay for
     // the whole document. Large sets are given up instead.
-    for (PendingIdSet* set : {&m_createdSinceCommit, &m_destroyedSinceCommit}) {
-        if (set->bucket_count() > MaximumKeptBuckets) {
-            PendingIdSet(&m_pendingIdPool).swap(*set);
+    const auto clear = [this](auto& pending) {
+        if (pending.bucket_count() > MaximumKeptBuckets) {
+            std::decay_t<decltype(pending)>(&m_pendingIdPool).swap(pending);
         } else {
-            set->clear();
+            pending.clear();
         }
-    }
-    if (m_changedSinceCommit.bucket_count() > MaximumKeptBuckets) {
-        PendingChangeMap(&m_pendingIdPool).swap(m_changedSinceCommit);
-    } else {
-        m_changedSinceCommit.clear();
-    }
+    };
+    clear(m_createdSinceCommit);
+    clear(m_destroyedSinceCommit);
+    clear(m_changedSinceCommit);
 }
 
 void HistoryManager::DestroyLiveObjectsFor(const Snapshot& source)

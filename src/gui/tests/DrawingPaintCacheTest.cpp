@@ -3,6 +3,7 @@
 // change of text, font, colour, zoom or geometry must show at once.
 
 #include "DrawingTestSupport.h"
+#include "PictureDifference.h"
 
 #include "gui/ItemPaintCache.h"
 #include "gui/SceneWidget.h"
@@ -22,9 +23,7 @@
 #include <QPainter>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -33,22 +32,11 @@ using hl::gui::ItemPaintCache;
 using hl::gui::TextBoxGraphicsItem;
 using hl::presentation::TextBox;
 
-// The largest difference of one colour channel between two frames.
+// The largest difference of one channel between two frames.
 int MaxDifference(const QImage& a, const QImage& b)
 {
     EXPECT_EQ(a.size(), b.size());
-    int largest = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QRgb p = lineA[x];
-            const QRgb q = lineB[x];
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
+    return hl::gui::test::LargestChannelDifference(a, b);
 }
 
 // An image of the item holds its antialiased edges, partly covered

@@ -17,6 +17,17 @@ QImage RenderOnWhite(SceneWidget& sceneWidget)
     return image;
 }
 
+namespace {
+
+int ChannelDifference(QRgb a, QRgb b, bool withAlpha)
+{
+    const int colour = std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return withAlpha ? std::max(colour, std::abs(qAlpha(a) - qAlpha(b))) : colour;
+}
+
+} // namespace
+
 PictureDifference ComparePictures(const QImage& drawn, const QImage& expected)
 {
     PictureDifference difference;
@@ -24,14 +35,29 @@ PictureDifference ComparePictures(const QImage& drawn, const QImage& expected)
         for (int x = 0; x < drawn.width(); ++x) {
             const QRgb a = drawn.pixel(x, y);
             const QRgb b = expected.pixel(x, y);
-            const int channel = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                std::abs(qBlue(a) - qBlue(b))});
+            const int channel = ChannelDifference(a, b, false);
             difference.worst = std::max(difference.worst, channel);
             difference.visible += channel > 24 ? 1 : 0;
             difference.painted += qGray(a) < 255 || qGray(b) < 255 ? 1 : 0;
         }
     }
     return difference;
+}
+
+int LargestChannelDifference(const QImage& a, const QImage& b)
+{
+    // Premultiplied, as painted: a faint edge pixel counts by what it adds.
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < std::min(first.height(), second.height()); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < std::min(first.width(), second.width()); ++x) {
+            largest = std::max(largest, ChannelDifference(lineA[x], lineB[x], true));
+        }
+    }
+    return largest;
 }
 
 } // namespace hl::gui::test

@@ -26,4 +26,8 @@ struct PictureDifference {
 // Of two pictures of one size on white.
 PictureDifference ComparePictures(const QImage& drawn, const QImage& expected);
 
+// The largest difference of a colour or alpha channel between two pictures
+// that may be transparent, compared premultiplied.
+int LargestChannelDifference(const QImage& a, const QImage& b);
+
 } // namespace hl::gui::test
