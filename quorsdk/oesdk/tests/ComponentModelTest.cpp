@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -205,6 +207,64 @@ TEST(ComponentModel, InterfacesReadTheirOwnMembers)
     ASSERT_EQ(replicate->manifest.size(), 1u);   // one object gives one entry
     EXPECT_EQ(replicate->manifest[0].valueRef, u"oem.transform.pos.x");
     EXPECT_EQ(replicate->manifest[0].type, u"float");
+}
+
+TEST(ComponentModel, ValuesOfAnyNumberOfItemsKeepTheirPlaceAndOutliveTheirComponent)
+{
+    // Values are stored in blocks sized by what a reader expects; every
+    // count around the block sizes must give each value its own place.
+    for (const int count : {1, 2, 3, 4, 5, 8, 9, 17, 40, 300}) {
+        SCOPED_TRACE(count);
+        // Half the nodes are siblings, the other half one chain of children
+        // beside them, so that children are read as well.
+        std::string chain;
+        for (int i = count - 1; i >= count / 2; --i)
+            chain = R"({"id": "n)" + std::to_string(i) + R"(", "v": )" + std::to_string(i) +
+                    R"(, "s": "a text of node )" + std::to_string(i) + "\"" +
+                    (chain.empty() ? std::string() : ", \"nodes\": [" + chain + "]") + "}";
+        std::string nodes;
+        for (int i = 0; i < count / 2; ++i)
+            nodes += R"({"id": "n)" + std::to_string(i) + R"(", "v": )" + std::to_string(i) +
+                     R"(, "s": "a text of node )" + std::to_string(i) + "\"},";
+        nodes += chain;
+        mfkComponentEntry component = ReadComponentForTest(
+            R"({"interfaces": [{"name": "nodes", "oem": "o", "nodes": [)" + nodes +
+            R"(]}, {"name": "transform", "oem": "o", "local_position": {"id": "p", "x": 1, "y": 2}}]})");
+
+        std::set<const json::Value*> places;
+        const auto nodePath = [](int i) {
+            const std::string digits = std::to_string(i);
+            return u"o.nodes.n" + std::u16string(digits.begin(), digits.end());
+        };
+        for (int i = 0; i < count; ++i) {
+            const std::u16string path = nodePath(i);
+            const json::Value* value = component.GetValue(path + u".v");
+            const json::Value* text = component.GetValue(path + u".s");
+            ASSERT_NE(value, nullptr) << i;
+            ASSERT_NE(text, nullptr) << i;
+            EXPECT_EQ(ValueText(value), std::to_string(double(i)));
+            EXPECT_EQ(ValueText(text), "a text of node " + std::to_string(i));
+            places.insert(value);
+            places.insert(text);
+        }
+        EXPECT_EQ(places.size(), 2u * count);
+
+        // Replacing values moves none of them.
+        const json::Value* first = component.GetValue(u"o.nodes.n0.v");
+        json::Document number;
+        number.SetDouble(-1);
+        for (int i = 0; i < count; ++i)
+            component.SetValue(nodePath(i) + u".v", number);
+        EXPECT_EQ(component.GetValue(u"o.nodes.n0.v"), first);
+        EXPECT_EQ(ValueText(component.GetValue(u"o.transform.p.y")), std::to_string(2.0));
+
+        // A value held outlives the component that read it.
+        const auto* interface = component.Interface<mfkNodesInterface>(u"nodes");
+        ASSERT_NE(interface, nullptr);
+        const mfkValuePtr held = interface->FindNode(u"n0")->at(u"s");
+        component = mfkComponentEntry();
+        EXPECT_EQ(ValueText(held.get()), "a text of node 0");
+    }
 }
 
 TEST(ComponentModel, TheSecondInterfaceOfANameReplacesTheFirst)

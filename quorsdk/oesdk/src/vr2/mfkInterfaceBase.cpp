@@ -5,34 +5,97 @@
 
 #include <jovsys/jov_logging.h>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string_view>
 
 namespace jov::cloud::vr2 {
 
-mfkInterfaceBase::mfkInterfaceBase() : m_store(boost::make_shared<ValueStore>()) {}
+// One block for the values of all items: a configuration has hundreds of
+// thousands of values, and one allocation each made reading it
+// allocator-bound. A stored value never moves: values fill the last block,
+// and a full one is followed by a new block of twice its size, or of the
+// room a reader expects. The first block is part of the store, so that an
+// interface of a few values makes one allocation for them all.
+struct mfkInterfaceBase::ValueStore
+{
+    static constexpr std::size_t FirstBlockSize = 8;
+
+    PoolAllocator pool{PoolChunk};
+    std::array<json::Value, FirstBlockSize> firstBlock;
+    boost::container::small_vector<std::unique_ptr<json::Value[]>, 2> laterBlocks;
+    json::Value* lastBlock = firstBlock.data();
+    std::size_t lastBlockSize = FirstBlockSize;
+    std::size_t lastBlockUsed = 0;
+    // The room expected beyond the last block.
+    std::size_t expected = 0;
+
+    json::Value& NextValue()
+    {
+        if (lastBlockUsed == lastBlockSize) {
+            const std::size_t size = std::max(expected, 2 * lastBlockSize);
+            lastBlock = laterBlocks.emplace_back(std::make_unique<json::Value[]>(size)).get();
+            lastBlockSize = size;
+            lastBlockUsed = 0;
+            expected = 0;
+        }
+        return lastBlock[lastBlockUsed++];
+    }
+};
+
+mfkInterfaceBase::mfkInterfaceBase() = default;
 
 mfkInterfaceBase::~mfkInterfaceBase() = default;
 
+mfkInterfaceBase::ValueStore& mfkInterfaceBase::Store()
+{
+    if (!m_store)
+        m_store = boost::make_shared<ValueStore>();
+    return *m_store;
+}
+
+mfkInterfaceBase::PoolAllocator& mfkInterfaceBase::Pool()
+{
+    return Store().pool;
+}
+
 boost::shared_ptr<json::Value> mfkInterfaceBase::MakeValue(const json::Value& value)
 {
-    ValueStore& store = *m_store;
-    // Block k holds 4 << k values.
-    const auto blockSize = [](std::size_t k) { return std::size_t(4) << k; };
-    if (store.blocks.empty())
-        store.blocks.reserve(8); // up to 1020 values before the list moves
-    if (store.blocks.empty() || store.lastBlockUsed == blockSize(store.blocks.size() - 1)) {
-        store.blocks.push_back(std::make_unique<json::Value[]>(blockSize(store.blocks.size())));
-        store.lastBlockUsed = 0;
-    }
-    json::Value& stored = store.blocks.back()[store.lastBlockUsed++];
+    ValueStore& store = Store();
+    json::Value& stored = store.NextValue();
     stored.CopyFrom(value, store.pool);
     // Aliasing: shares the store's ownership, points at the one value.
     return boost::shared_ptr<json::Value>(m_store, &stored);
+}
+
+void mfkInterfaceBase::ExpectItems(std::size_t values, std::size_t items)
+{
+    if (values > 0) {
+        ValueStore& store = Store();
+        const std::size_t room = store.lastBlockSize - store.lastBlockUsed + store.expected;
+        if (values > room)
+            store.expected += values - room;
+    }
+    if (items == 0)
+        return;
+    if (IndexGroup* group = GroupToIndex())
+        group->items.reserve(group->items.size() + items);
+}
+
+template <class Self, class F>
+void mfkInterfaceBase::ForEachGroup(Self& self, F f)
+{
+    if (!self.m_hasFirstGroup)
+        return;
+    f(self.m_firstGroup);
+    for (auto& group : self.m_laterGroups)
+        f(group);
 }
 
 bool mfkInterfaceBase::Read(const json::Value& object)
@@ -43,21 +106,40 @@ bool mfkInterfaceBase::Read(const json::Value& object)
     return true;
 }
 
+template <class Self>
+auto mfkInterfaceBase::FindGroup(Self& self) -> decltype(&self.m_firstGroup)
+{
+    if (!self.name || !self.oem)
+        return nullptr;
+    decltype(&self.m_firstGroup) found = nullptr;
+    ForEachGroup(self, [&](auto& group) {
+        if (!found && group.oem == *self.oem && group.name == *self.name)
+            found = &group;
+    });
+    return found;
+}
+
+mfkInterfaceBase::IndexGroup* mfkInterfaceBase::GroupToIndex()
+{
+    if (!name || !oem)
+        return nullptr;
+    if (IndexGroup* found = FindGroup(*this))
+        return found;
+    if (!m_hasFirstGroup) {
+        m_firstGroup = IndexGroup{*oem, *name, {}, true};
+        m_hasFirstGroup = true;
+        return &m_firstGroup;
+    }
+    return &m_laterGroups.emplace_back(IndexGroup{*oem, *name, {}, true});
+}
+
 void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* item)
 {
-    if (!name || !oem) {
+    IndexGroup* group = GroupToIndex();
+    if (!group) {
         JOV_DBGCHK("live-model interface without name or oem");
         return;
     }
-    IndexGroup* group = nullptr;
-    for (IndexGroup& candidate : m_index) {
-        if (candidate.oem == *oem && candidate.name == *name) {
-            group = &candidate;
-            break;
-        }
-    }
-    if (!group)
-        group = &m_index.emplace_back(IndexGroup{*oem, *name, {}, true});
     auto& items = group->items;
     // Ids arriving in order keep the list ordered as it grows.
     if (group->sorted && !items.empty() && items.back().first == id) {
@@ -71,9 +153,9 @@ void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* ite
 
 void mfkInterfaceBase::FinishIndex()
 {
-    for (IndexGroup& group : m_index) {
+    ForEachGroup(*this, [](IndexGroup& group) {
         if (group.sorted)
-            continue;
+            return;
         auto& items = group.items;
         std::stable_sort(items.begin(), items.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -88,38 +170,28 @@ void mfkInterfaceBase::FinishIndex()
         }
         items.erase(kept, items.end());
         group.sorted = true;
-    }
+    });
 }
 
 std::size_t mfkInterfaceBase::IndexSize() const
 {
     std::size_t size = 0;
-    for (const IndexGroup& group : m_index) {
+    ForEachGroup(*this, [&size](const IndexGroup& group) {
         if (group.sorted) {
             size += group.items.size();
-            continue;
+            return;
         }
         std::set<std::u16string_view> ids;
         for (const auto& entry : group.items)
             ids.insert(entry.first);
         size += ids.size();
-    }
+    });
     return size;
-}
-
-const mfkInterfaceBase::IndexGroup* mfkInterfaceBase::FindGroup() const
-{
-    if (!name || !oem)
-        return nullptr;
-    for (const IndexGroup& group : m_index)
-        if (group.oem == *oem && group.name == *name)
-            return &group;
-    return nullptr;
 }
 
 mfkInterfaceData* mfkInterfaceBase::FindItem(const std::u16string& id) const
 {
-    const IndexGroup* group = FindGroup();
+    const IndexGroup* group = FindGroup(*this);
     if (!group)
         return nullptr;
     const auto& items = group->items;

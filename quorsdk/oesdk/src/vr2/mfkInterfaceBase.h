@@ -48,7 +48,12 @@ public:
     // takes a binary search; the items of an index left unordered are
     // searched one by one.
     void FinishIndex();
-    PoolAllocator& Pool() { return m_store->pool; }
+    // Makes room for about `values` more values and `items` more indexed
+    // items, so that a reader that counts what it is about to read makes
+    // one block of each instead of a growing series. Only a hint: nothing
+    // is read or indexed by it.
+    void ExpectItems(std::size_t values, std::size_t items);
+    PoolAllocator& Pool();
     // A deep copy of `value` kept by the interface. Its holders share the
     // interface's value store, so the value and the pool memory behind its
     // strings stay valid as long as any of them holds it.
@@ -62,17 +67,10 @@ public:
 private:
     mfkInterfaceData* FindItem(const std::u16string& id) const;
 
-    // The values of every item with the pool their strings live in. One
-    // block for all of them: a configuration has hundreds of thousands of
-    // values, and one allocation each made reading it allocator-bound.
-    struct ValueStore
-    {
-        PoolAllocator pool{PoolChunk};
-        // Blocks of 4, 8, 16, ... values: most interfaces hold a handful,
-        // and a stored value never moves.
-        std::vector<std::unique_ptr<json::Value[]>> blocks;
-        std::size_t lastBlockUsed = 0;
-    };
+    // The values of every item with the pool their strings live in, made
+    // with the first value.
+    struct ValueStore;
+    ValueStore& Store();
 
     // The items indexed under one oem and name, by id: an interface has
     // one oem and name, so its items are kept under their ids alone rather
@@ -88,12 +86,24 @@ private:
         std::vector<std::pair<std::u16string, mfkInterfaceData*>> items;
         bool sorted = true;
     };
-    // The group of the interface's oem and name; nullptr when there is none.
-    const IndexGroup* FindGroup() const;
+    // Calls `f` with each group of `self` in the order they were made.
+    template <class Self, class F>
+    static void ForEachGroup(Self& self, F f);
+    // The group of the interface's oem and name in `self`; nullptr when
+    // there is none.
+    template <class Self>
+    static auto FindGroup(Self& self) -> decltype(&self.m_firstGroup);
+    // That group, made when it is missing; nullptr without oem or name.
+    IndexGroup* GroupToIndex();
 
     // Declared before the index and every derived member, so it goes last.
     boost::shared_ptr<ValueStore> m_store;
-    std::vector<IndexGroup> m_index;
+    // An interface has one oem and name while it is read, so its first
+    // group is kept in place; others come only from changing them between
+    // reads.
+    IndexGroup m_firstGroup;
+    bool m_hasFirstGroup = false;
+    std::vector<IndexGroup> m_laterGroups;
 };
 
 } // namespace jov::cloud::vr2

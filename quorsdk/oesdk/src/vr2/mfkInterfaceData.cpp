@@ -4,15 +4,41 @@
 
 #include <boost/make_shared.hpp>
 
+#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace jov::cloud::vr2 {
 
 namespace {
 
+// The values and items that reading the object elements of `array` makes:
+// every member of each, but for nodes a "nodes" array, whose elements are
+// counted as the node's children.
+template <class Item>
+void CountMfkItems(const json::Value& array, std::size_t& values, std::size_t& items)
+{
+    for (const json::Value& element : array.GetArray()) {
+        if (!element.IsObject())
+            continue;
+        ++items;
+        for (auto it = element.MemberBegin(); it != element.MemberEnd(); ++it) {
+            if constexpr (std::is_same_v<Item, mfkInterfaceNode>) {
+                const json::Value& name = it->name;
+                if (it->value.IsArray() && name.GetStringLength() == 5 &&
+                    std::char_traits<char16_t>::compare(name.GetString(), u"nodes", 5) == 0) {
+                    CountMfkItems<Item>(it->value, values, items);
+                    continue;
+                }
+            }
+            ++values;
+        }
+    }
+}
+
 // One item per object element of the array; false when it is no array.
 template <class Item>
-bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
 {
     list.clear();
     if (!array.IsArray())
@@ -26,6 +52,20 @@ bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vec
         list.push_back(std::move(item));
     }
     return true;
+}
+
+// As ReadMfkItems, with room made first in the owner for all the list
+// makes, children included.
+template <class Item>
+bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+{
+    if (array.IsArray()) {
+        std::size_t values = 0;
+        std::size_t items = 0;
+        CountMfkItems<Item>(array, values, items);
+        owner.ExpectItems(values, items);
+    }
+    return ReadMfkItems(array, owner, list);
 }
 
 } // namespace
@@ -77,7 +117,7 @@ bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         std::u16string name(it->name.GetString(), it->name.GetStringLength());
         if (name == u"nodes" && it->value.IsArray())
-            ReadList(it->value, owner, children);
+            ReadMfkItems(it->value, owner, children);
         else
             ReadMember(std::move(name), it->value, owner);
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace jov::cloud::vr2 {
 
@@ -84,8 +85,20 @@ bool mfkReplicateInterface::Read(const json::Value& object)
 bool mfkTransformInterface::Read(const json::Value& object)
 {
     mfkInterfaceBase::Read(object);
-    for (auto [member, item] : {std::pair{u"local_position", &localPosition}, std::pair{u"local_rotation", &localRotation}})
-        if (const json::Value* value = json::FindPresentMember(object, member); value && value->IsObject())
+    const std::pair<const json::Value*, mfkInterfaceData*> parts[] = {
+        {json::FindPresentMember(object, u"local_position"), &localPosition},
+        {json::FindPresentMember(object, u"local_rotation"), &localRotation}};
+    std::size_t values = 0;
+    std::size_t items = 0;
+    for (const auto& [value, item] : parts) {
+        if (value && value->IsObject()) {
+            values += value->MemberCount();
+            ++items;
+        }
+    }
+    ExpectItems(values, items);
+    for (const auto& [value, item] : parts)
+        if (value && value->IsObject())
             item->Read(*value, *this);
     return true;
 }
