@@ -74,18 +74,14 @@ boost::shared_ptr<json::Value> mfkInterfaceBase::MakeValue(const json::Value& va
     return boost::shared_ptr<json::Value>(m_store, &stored);
 }
 
-void mfkInterfaceBase::ExpectItems(std::size_t values, std::size_t items)
+void mfkInterfaceBase::ExpectValues(std::size_t values)
 {
-    if (values > 0) {
-        ValueStore& store = Store();
-        const std::size_t room = store.lastBlockSize - store.lastBlockUsed + store.expected;
-        if (values > room)
-            store.expected += values - room;
-    }
-    if (items == 0)
+    if (values == 0)
         return;
-    if (IndexGroup* group = GroupToIndex())
-        group->items.reserve(group->items.size() + items);
+    ValueStore& store = Store();
+    const std::size_t room = store.lastBlockSize - store.lastBlockUsed + store.expected;
+    if (values > room)
+        store.expected += values - room;
 }
 
 template <class Self, class F>

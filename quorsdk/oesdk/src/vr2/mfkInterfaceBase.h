@@ -48,11 +48,10 @@ public:
     // takes a binary search; the items of an index left unordered are
     // searched one by one.
     void FinishIndex();
-    // Makes room for about `values` more values and `items` more indexed
-    // items, so that a reader that counts what it is about to read makes
-    // one block of each instead of a growing series. Only a hint: nothing
-    // is read or indexed by it.
-    void ExpectItems(std::size_t values, std::size_t items);
+    // Makes room for `values` more values, so that a reader that counts
+    // what it is about to read makes one block for them instead of a
+    // growing series. Only a hint: no value is made by it.
+    void ExpectValues(std::size_t values);
     PoolAllocator& Pool();
     // A deep copy of `value` kept by the interface. Its holders share the
     // interface's value store, so the value and the pool memory behind its

@@ -12,28 +12,29 @@ namespace jov::cloud::vr2 {
 
 namespace {
 
-// The values and items that reading the object elements of `array` makes:
-// every member of each, but for nodes a "nodes" array, whose elements are
-// counted as the node's children.
+// The values that reading the object elements of `array` makes: every
+// member of each, but for nodes a "nodes" array, whose elements are counted
+// as the node's children.
 template <class Item>
-void CountMfkItems(const json::Value& array, std::size_t& values, std::size_t& items)
+std::size_t CountMfkValues(const json::Value& array)
 {
+    std::size_t values = 0;
     for (const json::Value& element : array.GetArray()) {
         if (!element.IsObject())
             continue;
-        ++items;
         for (auto it = element.MemberBegin(); it != element.MemberEnd(); ++it) {
             if constexpr (std::is_same_v<Item, mfkInterfaceNode>) {
                 const json::Value& name = it->name;
                 if (it->value.IsArray() && name.GetStringLength() == 5 &&
                     std::char_traits<char16_t>::compare(name.GetString(), u"nodes", 5) == 0) {
-                    CountMfkItems<Item>(it->value, values, items);
+                    values += CountMfkValues<Item>(it->value);
                     continue;
                 }
             }
             ++values;
         }
     }
+    return values;
 }
 
 // One item per object element of the array; false when it is no array.
@@ -54,17 +55,13 @@ bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, std::vector
     return true;
 }
 
-// As ReadMfkItems, with room made first in the owner for all the list
-// makes, children included.
+// As ReadMfkItems, with room made first in the owner for all the values the
+// list makes, its children's included.
 template <class Item>
 bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
 {
-    if (array.IsArray()) {
-        std::size_t values = 0;
-        std::size_t items = 0;
-        CountMfkItems<Item>(array, values, items);
-        owner.ExpectItems(values, items);
-    }
+    if (array.IsArray())
+        owner.ExpectValues(CountMfkValues<Item>(array));
     return ReadMfkItems(array, owner, list);
 }
 

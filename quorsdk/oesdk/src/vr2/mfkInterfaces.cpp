@@ -89,14 +89,10 @@ bool mfkTransformInterface::Read(const json::Value& object)
         {json::FindPresentMember(object, u"local_position"), &localPosition},
         {json::FindPresentMember(object, u"local_rotation"), &localRotation}};
     std::size_t values = 0;
-    std::size_t items = 0;
-    for (const auto& [value, item] : parts) {
-        if (value && value->IsObject()) {
+    for (const auto& [value, item] : parts)
+        if (value && value->IsObject())
             values += value->MemberCount();
-            ++items;
-        }
-    }
-    ExpectItems(values, items);
+    ExpectValues(values);
     for (const auto& [value, item] : parts)
         if (value && value->IsObject())
             item->Read(*value, *this);
