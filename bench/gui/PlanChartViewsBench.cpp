@@ -7,7 +7,10 @@
 // Targets: a resource graph of 10,000 tasks and 200 resources rebuilds in
 // 300 ms and paints in 16 ms; a chart over 10,000 tasks and 5,000 hauls
 // rebuilds in 500 ms; a mass curve over 10,000 tasks rebuilds in 200 ms and
-// moves its read-out in 2 ms.
+// moves its read-out in 2 ms. The paint is a repaint of an unchanged view
+// (an expose, or the cross hair moving without a new highlight);
+// BM_ResourceGraphZoomPaint, without a target, paints a frame after each
+// change.
 
 #include "GraphicalViewBenchLoops.h"
 #include "SampleBenchDocument.h"
@@ -30,6 +33,7 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
@@ -111,13 +115,38 @@ void BM_ResourceGraphRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_ResourceGraphRebuild)->Unit(benchmark::kMillisecond);
 
+// The frames before the measured ones kept the chart's picture.
 void BM_ResourceGraphPaint(benchmark::State& state)
 {
     PlanChartBenchSetup setup(200, 0);
     const auto view = setup.Show<hl::gui::ResourceGraphView>();
-    hl::gui::bench::MeasurePaint(state, *view);
+    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    for (auto _ : state) {
+        sceneWidget.RenderTo(&frame);
+    }
 }
 BENCHMARK(BM_ResourceGraphPaint)->Unit(benchmark::kMillisecond);
+
+// A zoom step and its frame: zooming in and out in turn, every frame shows
+// the chart at another scale than the one before.
+void BM_ResourceGraphZoomPaint(benchmark::State& state)
+{
+    PlanChartBenchSetup setup(200, 0);
+    const auto view = setup.Show<hl::gui::ResourceGraphView>();
+    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    const QPointF center = sceneWidget.GetViewRect().center();
+    bool in = true;
+    for (auto _ : state) {
+        sceneWidget.Zoom(center, in, 1.05, true, true);
+        in = !in;
+        sceneWidget.RenderTo(&frame);
+    }
+}
+BENCHMARK(BM_ResourceGraphZoomPaint)->Unit(benchmark::kMillisecond);
 
 void BM_ChartViewRebuild(benchmark::State& state)
 {

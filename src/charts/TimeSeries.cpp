@@ -4,7 +4,9 @@
 #include "charts/CrossSectionOutline.h"
 #include "charts/PathDecimation.h"
 #include "charts/RoundStrokeOutline.h"
+#include "charts/SeriesPicture.h"
 #include "charts/StackedBand.h"
+#include "charts/TimeSeriesChart.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 #include "utils/Random.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 
 namespace hl::charts {
 
@@ -113,6 +116,12 @@ bool IsZero(double value)
     return utils::AreEqual(value, 0.0, 1e-9, 1e-9);
 }
 
+std::uint64_t MakePaintStamp()
+{
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
+
 } // namespace
 
 TimeSeries::TimeSeries(QGraphicsItem* parent)
@@ -124,9 +133,15 @@ TimeSeries::TimeSeries(QGraphicsItem* parent)
     m_fillBrush = QBrush(transparent, Qt::SolidPattern);
     m_linePen = MakeRoundPen(color, 1.0);
     m_markerPen = MakeRoundPen(color, 5.0);
+    MarkPaintChanged();
 }
 
 TimeSeries::~TimeSeries() = default;
+
+void TimeSeries::MarkPaintChanged()
+{
+    m_paintStamp = MakePaintStamp();
+}
 
 QRectF TimeSeries::boundingRect() const
 {
@@ -192,6 +207,17 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
 
 void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (auto* chart = qobject_cast<TimeSeriesChart*>(parentWidget())) {
+        if (!chart->GetPicture().CheckIn(*painter, *this)) {
+            return;
+        }
+    }
+    PaintContent(*painter);
+}
+
+void TimeSeries::PaintContent(QPainter& painterRef)
+{
+    QPainter* painter = &painterRef;
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter->worldTransform();
     const QRectF visible = GetDeviceRect(*painter);
@@ -306,6 +332,7 @@ void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
     top.Set(1.0, 0.0);
     outline = MakeSeriesPath(top.GetData(), m_lineShape);
     m_devicePathsValid = false;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetPoint(const QPointF& point)
@@ -320,6 +347,7 @@ void TimeSeries::SetColor(const QColor& color)
     QColor fill = color;
     fill.setAlpha(m_fillBrush.color().alpha());
     m_fillBrush.setColor(fill);
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetFillOpacity(double opacity)
@@ -327,6 +355,7 @@ void TimeSeries::SetFillOpacity(double opacity)
     QColor fill = m_fillBrush.color();
     fill.setAlpha(utils::RoundToInt(opacity * 255.0));
     m_fillBrush.setColor(fill);
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetPen(const QPen& pen)
@@ -335,17 +364,20 @@ void TimeSeries::SetPen(const QPen& pen)
     m_markerPen = pen;
     m_markerPen.setWidthF(pen.widthF() * 5.0);
     m_devicePathsValid = false;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetLineWidth(double width)
 {
     m_linePen.setWidthF(width);
     m_devicePathsValid = false;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetBrush(const QBrush& brush)
 {
     m_fillBrush = brush;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetReferenceValue(const std::optional<double>& x)
@@ -354,6 +386,7 @@ void TimeSeries::SetReferenceValue(const std::optional<double>& x)
         return;
     }
     m_highlightX = x;
+    MarkPaintChanged();
     update();
 }
 
@@ -375,6 +408,7 @@ void TimeSeries::SetDecimated(bool decimated)
     if (decimated != m_decimated) {
         m_decimated = decimated;
         m_devicePathsValid = false;
+        MarkPaintChanged();
         update();
     }
 }
