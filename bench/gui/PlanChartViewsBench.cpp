@@ -8,9 +8,10 @@
 // 300 ms and paints in 16 ms; a chart over 10,000 tasks and 5,000 hauls
 // rebuilds in 500 ms; a mass curve over 10,000 tasks rebuilds in 200 ms and
 // moves its read-out in 2 ms. The paint is a repaint of an unchanged view
-// (an expose, or the cross hair moving without a new highlight);
-// BM_ResourceGraphZoomPaint, without a target, paints a frame after each
-// change.
+// (an expose, or the cross hair moving without a new highlight). Without
+// targets: BM_ResourceGraphHoverPaint paints a frame after each pointer
+// step that moves the highlight, BM_ResourceGraphZoomPaint one after each
+// zoom step.
 
 #include "GraphicalViewBenchLoops.h"
 #include "SampleBenchDocument.h"
@@ -20,6 +21,9 @@
 #include "gui/MassCurveView.h"
 #include "gui/ResourceGraphView.h"
 #include "gui/SceneWidget.h"
+
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -128,6 +132,37 @@ void BM_ResourceGraphPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ResourceGraphPaint)->Unit(benchmark::kMillisecond);
+
+// A pointer step over the chart and its frame: the tool tip follows and the
+// nearest series' highlight moves by a few pixels each time.
+void BM_ResourceGraphHoverPaint(benchmark::State& state)
+{
+    PlanChartBenchSetup setup(200, 0);
+    const auto view = setup.Show<hl::gui::ResourceGraphView>();
+    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    const QPoint positions[] = {
+        sceneWidget.MapFromScene(QPointF(0.5, 0.97)), sceneWidget.MapFromScene(QPointF(0.503, 0.97))};
+    int step = 0;
+    double highlighted = 0.0;
+    for (auto _ : state) {
+        const QPoint position = positions[step % 2];
+        QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(sceneWidget.mapTo(sceneWidget.window(), position)),
+            QPointF(sceneWidget.mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&sceneWidget, &event);
+        sceneWidget.RenderTo(&frame);
+        ++step;
+        state.PauseTiming();
+        for (const hl::charts::TimeSeries* series : view->GetChart()->GetSeries()) {
+            highlighted += series->GetReferenceValue() ? 1.0 : 0.0;
+        }
+        state.ResumeTiming();
+    }
+    // Highlights shown per frame.
+    state.counters["highlights"] = benchmark::Counter(highlighted, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ResourceGraphHoverPaint)->Unit(benchmark::kMillisecond);
 
 // A zoom step and its frame: zooming in and out in turn, every frame shows
 // the chart at another scale than the one before.

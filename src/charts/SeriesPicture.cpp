@@ -52,6 +52,8 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
     m_painter = nullptr;
     m_position = 0;
     m_replayed = false;
+    m_moved = QRegion();
+    m_recordEntries.clear();
     if (!m_enabled || !eligible) {
         return;
     }
@@ -62,6 +64,7 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
     }
     m_painter = &painter;
     if (m_kept && target == m_target && IsBeneathUnchanged(*image)) {
+        m_recordTarget = target;
         m_state = State::Replaying;
         return;
     }
@@ -74,16 +77,24 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
 bool SeriesPicture::CheckIn(QPainter& painter, TimeSeries& series)
 {
     if (m_state == State::Replaying) {
-        if (&painter == m_painter && m_position < m_entries.size()
-            && m_entries[m_position].Matches(MakeEntry(painter, series))) {
-            ++m_position;
-            return false;
+        if (&painter == m_painter && m_position < m_entries.size()) {
+            const Entry& kept = m_entries[m_position];
+            Entry entry = MakeEntry(painter, series, m_target);
+            if (kept.Matches(entry)) {
+                if (kept.highlight != entry.highlight) {
+                    m_moved += kept.highlight;
+                    m_moved += entry.highlight;
+                }
+                m_recordEntries.push_back(std::move(entry));
+                ++m_position;
+                return false;
+            }
         }
         ResumePainting();
     }
     if (m_state == State::Recording) {
         if (&painter == m_painter) {
-            m_recordEntries.push_back(MakeEntry(painter, series));
+            m_recordEntries.push_back(MakeEntry(painter, series, m_recordTarget));
         } else {
             m_state = State::Idle;
         }
@@ -101,6 +112,9 @@ void SeriesPicture::End(QPainter& painter)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(m_target.area.topLeft() - m_target.offset, m_painted);
             painter.restore();
+            if (!m_moved.isEmpty()) {
+                Repaint(painter, m_moved & m_target.area);
+            }
             m_replayed = true;
         } else {
             ResumePainting();
@@ -138,13 +152,17 @@ void SeriesPicture::SetEnabled(bool enabled)
     }
 }
 
-SeriesPicture::Entry SeriesPicture::MakeEntry(QPainter& painter, TimeSeries& series)
+SeriesPicture::Entry SeriesPicture::MakeEntry(QPainter& painter, TimeSeries& series, const Target& target)
 {
     Entry entry;
     entry.series = &series;
     entry.stamp = series.GetPaintStamp();
     entry.transform = painter.worldTransform();
     entry.opacity = painter.opacity();
+    if (const std::optional<QRectF> disc = series.GetHighlightBounds(entry.transform)) {
+        // With a pixel of antialiasing around it.
+        entry.highlight = disc->toAlignedRect().adjusted(-2, -2, 2, 2).translated(target.offset);
+    }
     return entry;
 }
 
@@ -218,7 +236,6 @@ void SeriesPicture::ResumePainting()
     // The pixels beneath are the kept ones: the frame is recorded from here.
     m_recordTarget = m_target;
     m_recordBeneath = m_beneath;
-    m_recordEntries.assign(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(m_position));
     for (const Entry& entry : m_recordEntries) {
         m_painter->save();
         m_painter->setWorldTransform(entry.transform);
@@ -227,7 +244,50 @@ void SeriesPicture::ResumePainting()
         m_painter->restore();
     }
     m_position = 0;
+    m_moved = QRegion();
     m_state = State::Recording;
+}
+
+void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)
+{
+    if (region.isEmpty()) {
+        return;
+    }
+    const QRegion local = region.translated(-m_target.offset);
+    const QRectF within = QRectF(local.boundingRect()).adjusted(-1.0, -1.0, 1.0, 1.0);
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRegion(local, Qt::IntersectClip);
+    painter.save();
+    painter.setOpacity(1.0);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(m_target.area.topLeft() - m_target.offset, m_beneath);
+    painter.restore();
+    for (const Entry& entry : m_recordEntries) {
+        painter.save();
+        painter.setWorldTransform(entry.transform);
+        painter.setOpacity(entry.opacity);
+        entry.series->PaintContent(painter, within);
+        painter.restore();
+    }
+    painter.restore();
+    // The kept picture takes the new pixels.
+    const QImage* image = GetImage(painter);
+    if (!image) {
+        Clear();
+        return;
+    }
+    {
+        for (const QRect& rect : region) {
+            for (int row = rect.top(); row <= rect.bottom(); ++row) {
+                std::memcpy(m_painted.scanLine(row - m_target.area.top())
+                        + static_cast<std::size_t>(rect.left() - m_target.area.left()) * 4,
+                    image->constScanLine(row) + static_cast<std::size_t>(rect.left()) * 4,
+                    static_cast<std::size_t>(rect.width()) * 4);
+            }
+        }
+    }
+    m_entries = m_recordEntries;
 }
 
 } // namespace hl::charts

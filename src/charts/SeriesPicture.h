@@ -7,9 +7,10 @@
 // and a closing item after them. While a frame is kept, each series checks
 // in with the transform and opacity it is painted with: as long as every
 // series arrives in the kept order with the kept state, painting is put off,
-// and the closing item copies the kept pixels. At the first difference the
-// series put off are painted after all, and the rest of the frame is painted
-// as usual. A frame is reused only where the pixels beneath, the device, the
+// and the closing item copies the kept pixels. Where only highlights moved,
+// the closing item paints the places of their discs again, over the pixels
+// that were beneath them. At the first other difference the series put off
+// are painted after all, and the rest of the frame is painted as usual. A frame is reused only where the pixels beneath, the device, the
 // clip and every series' state are the same, so it is what painting would
 // give, bit for bit.
 
@@ -72,19 +73,25 @@ private:
         std::uint64_t stamp = 0;
         QTransform transform;
         double opacity = 1.0;
+        // Where its highlight's disc lies on the image; empty for none.
+        QRect highlight;
 
+        // Whether it paints the same, but for the highlight.
         bool Matches(const Entry& other) const;
     };
 
     enum class State { Idle, Recording, Replaying };
 
-    static Entry MakeEntry(QPainter& painter, TimeSeries& series);
+    static Entry MakeEntry(QPainter& painter, TimeSeries& series, const Target& target);
     // The painter's image, when it paints on one that can be kept.
     static const QImage* GetImage(QPainter& painter);
     static bool MakeTarget(QPainter& painter, const QImage& image, Target& target);
     bool IsBeneathUnchanged(const QImage& image) const;
     // Paints the series put off so far and records the rest of the frame.
     void ResumePainting();
+    // Paints the series again within `region` (image coordinates) over the
+    // pixels that were beneath them, and keeps what that gives.
+    void Repaint(QPainter& painter, const QRegion& region);
 
     bool m_enabled = true;
     bool m_replayed = false;
@@ -99,7 +106,10 @@ private:
     QImage m_painted;
     std::vector<Entry> m_entries;
 
-    // The frame being recorded.
+    // Where highlights moved in the frame being copied.
+    QRegion m_moved;
+
+    // The frame being recorded; while copying, the series checked in.
     Target m_recordTarget;
     QImage m_recordBeneath;
     std::vector<Entry> m_recordEntries;

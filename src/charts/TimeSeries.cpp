@@ -215,9 +215,12 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     PaintContent(*painter);
 }
 
-void TimeSeries::PaintContent(QPainter& painterRef)
+void TimeSeries::PaintContent(QPainter& painterRef, const QRectF& within)
 {
     QPainter* painter = &painterRef;
+    const auto isNeeded = [&within](const QPainterPath& piece) {
+        return within.isEmpty() || piece.controlPointRect().intersects(within);
+    };
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter->worldTransform();
     const QRectF visible = GetDeviceRect(*painter);
@@ -231,13 +234,17 @@ void TimeSeries::PaintContent(QPainter& painterRef)
     const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
     if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
         for (const QPainterPath& piece : m_deviceAreaPieces) {
-            painter->fillPath(piece, m_fillBrush);
+            if (isNeeded(piece)) {
+                painter->fillPath(piece, m_fillBrush);
+            }
         }
     }
     if (m_features & Line) {
         if (m_lineOutlined) {
             for (const QPainterPath& piece : m_deviceLinePieces) {
-                painter->fillPath(piece, m_linePen.brush());
+                if (isNeeded(piece)) {
+                    painter->fillPath(piece, m_linePen.brush());
+                }
             }
         } else {
             painter->setPen(m_linePen);
@@ -273,6 +280,20 @@ void TimeSeries::PaintContent(QPainter& painterRef)
         }
     }
     painter->restore();
+}
+
+std::optional<QRectF> TimeSeries::GetHighlightBounds(const QTransform& transform) const
+{
+    if (!m_highlightX) {
+        return std::nullopt;
+    }
+    const auto value = m_stackedData.GetInterpolatedAt(*m_highlightX);
+    if (!value) {
+        return std::nullopt;
+    }
+    const double radius = m_markerPen.widthF();
+    const QPointF center = transform.map(QPointF(*m_highlightX, *value));
+    return QRectF(center.x() - radius, center.y() - radius, 2.0 * radius, 2.0 * radius);
 }
 
 QPointF TimeSeries::GetNearestPoint(const QPointF& position, bool stacked) const
@@ -386,7 +407,6 @@ void TimeSeries::SetReferenceValue(const std::optional<double>& x)
         return;
     }
     m_highlightX = x;
-    MarkPaintChanged();
     update();
 }
 

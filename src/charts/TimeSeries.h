@@ -42,10 +42,16 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // What paint draws, with the painter's transform and opacity as they are;
     // paint leaves it to the chart's kept picture when that is the same.
-    void PaintContent(QPainter& painter);
-    // Changes whenever something this series paints changes; never the same
-    // for two series.
+    // With `within` (untransformed painter coordinates) only what is needed
+    // to paint that rectangle right is drawn: the pieces of long figures
+    // that lie elsewhere are left out.
+    void PaintContent(QPainter& painter, const QRectF& within = QRectF());
+    // Changes whenever something this series paints other than its
+    // highlight changes; never the same for two series.
     std::uint64_t GetPaintStamp() const { return m_paintStamp; }
+    // Where the highlight's disc lies when painted with `transform`, in
+    // untransformed painter coordinates; none without a highlight.
+    std::optional<QRectF> GetHighlightBounds(const QTransform& transform) const;
 
     // The data point nearest to the position's x, valued on the stacked data
     // when `stacked` is set. Not for a series without points.

@@ -78,6 +78,8 @@ protected:
         points->SetFeatures(TimeSeries::Line | TimeSeries::Points);
         m_series.push_back(points.get());
         m_chart->AddSeries(std::move(points));
+        m_chart->UpdateGeometry();
+        m_series[1]->SetReferenceValue(0.3);
     }
 
     QImage Paint(const Frame& frame)
@@ -116,6 +118,7 @@ struct PictureChange {
 
 // Each change between two frames paints the second one as painting straight
 // does; a frame painted the same way again is copied, and looks the same.
+// Moved highlights keep the frame: only their discs' places are painted.
 TEST_F(SeriesPictureTest, EachChangePaintsWhatPaintingStraightPaints)
 {
     const std::vector<PictureChange> changes = {
@@ -154,8 +157,26 @@ TEST_F(SeriesPictureTest, EachChangePaintsWhatPaintingStraightPaints)
                  {QPointF(0.0, 0.0), QPointF(1.0, 0.0)}));
              chart.UpdateGeometry();
          }, false},
-        {"highlight", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
+        {"highlight added", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
              series[2]->SetReferenceValue(0.42);
+         }, true},
+        {"highlight moved", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
+             series[1]->SetReferenceValue(0.6123);
+         }, true},
+        {"highlight moved by less than a pixel", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
+             series[1]->SetReferenceValue(0.3004);
+         }, true},
+        {"highlight removed", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
+             series[1]->SetReferenceValue(std::nullopt);
+         }, true},
+        {"highlight moved to the last series", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
+             series[1]->SetReferenceValue(std::nullopt);
+             series.back()->SetReferenceValue(0.4);
+         }, true},
+        {"highlight moved and the last series hidden", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series,
+                                                           Frame&) {
+             series[1]->SetReferenceValue(0.7);
+             series.back()->setVisible(false);
          }, false},
         {"first series hidden", [](TimeSeriesChart&, const std::vector<TimeSeries*>& series, Frame&) {
              series.front()->setVisible(false);
