@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -119,16 +120,36 @@ void BM_ResourceGraphRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_ResourceGraphRebuild)->Unit(benchmark::kMillisecond);
 
-// The frames before the measured ones kept the chart's picture.
+// Moves the pointer over the widget to a pixel, without a button.
+void MovePointer(QWidget& widget, const QPoint& position)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(widget.mapTo(widget.window(), position)),
+        QPointF(widget.mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// A shown resource graph of 200 resources and the image its scene widget
+// paints frames into, one frame painted.
+struct ResourceGraphFrames {
+    ResourceGraphFrames()
+    {
+        Paint();
+    }
+
+    void Paint() { sceneWidget.RenderTo(&frame); }
+
+    PlanChartBenchSetup setup {200, 0};
+    std::unique_ptr<hl::gui::ResourceGraphView> view = setup.Show<hl::gui::ResourceGraphView>();
+    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
+    QImage frame {sceneWidget.size(), QImage::Format_ARGB32_Premultiplied};
+};
+
+// The frame before the measured ones kept the chart's picture.
 void BM_ResourceGraphPaint(benchmark::State& state)
 {
-    PlanChartBenchSetup setup(200, 0);
-    const auto view = setup.Show<hl::gui::ResourceGraphView>();
-    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
-    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    sceneWidget.RenderTo(&frame);
+    ResourceGraphFrames frames;
     for (auto _ : state) {
-        sceneWidget.RenderTo(&frame);
+        frames.Paint();
     }
 }
 BENCHMARK(BM_ResourceGraphPaint)->Unit(benchmark::kMillisecond);
@@ -137,24 +158,18 @@ BENCHMARK(BM_ResourceGraphPaint)->Unit(benchmark::kMillisecond);
 // nearest series' highlight moves by a few pixels each time.
 void BM_ResourceGraphHoverPaint(benchmark::State& state)
 {
-    PlanChartBenchSetup setup(200, 0);
-    const auto view = setup.Show<hl::gui::ResourceGraphView>();
-    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
-    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    sceneWidget.RenderTo(&frame);
+    ResourceGraphFrames frames;
+    hl::gui::SceneWidget& sceneWidget = frames.sceneWidget;
     const QPoint positions[] = {
         sceneWidget.MapFromScene(QPointF(0.5, 0.97)), sceneWidget.MapFromScene(QPointF(0.503, 0.97))};
     int step = 0;
     double highlighted = 0.0;
     for (auto _ : state) {
-        const QPoint position = positions[step % 2];
-        QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(sceneWidget.mapTo(sceneWidget.window(), position)),
-            QPointF(sceneWidget.mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&sceneWidget, &event);
-        sceneWidget.RenderTo(&frame);
+        MovePointer(sceneWidget, positions[step % 2]);
+        frames.Paint();
         ++step;
         state.PauseTiming();
-        for (const hl::charts::TimeSeries* series : view->GetChart()->GetSeries()) {
+        for (const hl::charts::TimeSeries* series : frames.view->GetChart()->GetSeries()) {
             highlighted += series->GetReferenceValue() ? 1.0 : 0.0;
         }
         state.ResumeTiming();
@@ -168,17 +183,13 @@ BENCHMARK(BM_ResourceGraphHoverPaint)->Unit(benchmark::kMillisecond);
 // the chart at another scale than the one before.
 void BM_ResourceGraphZoomPaint(benchmark::State& state)
 {
-    PlanChartBenchSetup setup(200, 0);
-    const auto view = setup.Show<hl::gui::ResourceGraphView>();
-    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
-    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    sceneWidget.RenderTo(&frame);
-    const QPointF center = sceneWidget.GetViewRect().center();
+    ResourceGraphFrames frames;
+    const QPointF center = frames.sceneWidget.GetViewRect().center();
     bool in = true;
     for (auto _ : state) {
-        sceneWidget.Zoom(center, in, 1.05, true, true);
+        frames.sceneWidget.Zoom(center, in, 1.05, true, true);
         in = !in;
-        sceneWidget.RenderTo(&frame);
+        frames.Paint();
     }
 }
 BENCHMARK(BM_ResourceGraphZoomPaint)->Unit(benchmark::kMillisecond);
@@ -208,10 +219,7 @@ void BM_MassCurveReadOutMove(benchmark::State& state)
     const QPoint positions[] = {widget.MapFromScene(QPointF(0.5, 0.0)), widget.MapFromScene(QPointF(0.25, -0.5))};
     int step = 0;
     for (auto _ : state) {
-        const QPoint position = positions[step % 2];
-        QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(widget.mapTo(widget.window(), position)),
-            QPointF(widget.mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
+        MovePointer(widget, positions[step % 2]);
         ++step;
     }
 }

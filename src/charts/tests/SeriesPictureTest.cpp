@@ -57,19 +57,9 @@ protected:
         m_scene.addItem(m_chart);
         m_chart->setGeometry(QRectF(0, 0, 1, 1));
         std::mt19937 random(5);
-        std::uniform_int_distribution<int> units(0, 3);
         const QColor colors[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 200)};
         for (const QColor& color : colors) {
-            auto series = std::make_unique<TimeSeries>();
-            series->SetColor(color);
-            series->SetLineWidth(5.0);
-            series->SetFillOpacity(0.8);
-            series->SetLineShape(TimeSeries::LineShape::StepAfter);
-            series->SetStacked(true);
-            series->SetPoint(QPointF(0.0, 0.0));
-            for (int step = 1; step < 1200; ++step) {
-                series->SetPoint(QPointF(step / 1200.0, units(random)));
-            }
+            auto series = MakeUsageTestSeries(color, 1200, random);
             m_series.push_back(series.get());
             m_chart->AddSeries(std::move(series));
         }
