@@ -70,7 +70,6 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
     }
     m_recordTarget = target;
     m_recordBeneath = image->copy(target.area);
-    m_recordEntries.clear();
     m_state = State::Recording;
 }
 
