@@ -215,27 +215,26 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     PaintContent(*painter);
 }
 
-void TimeSeries::PaintContent(QPainter& painterRef, const QRectF& within)
+void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
 {
-    QPainter* painter = &painterRef;
     const auto isNeeded = [&within](const QPainterPath& piece) {
         return within.isEmpty() || piece.controlPointRect().intersects(within);
     };
     // Pen widths and discs are in pixels whatever the chart's scale.
-    const QTransform transform = painter->worldTransform();
-    const QRectF visible = GetDeviceRect(*painter);
-    const double pixelRatio = painter->device() ? std::max(painter->device()->devicePixelRatioF(), 1e-3) : 1.0;
+    const QTransform transform = painter.worldTransform();
+    const QRectF visible = GetDeviceRect(painter);
+    const double pixelRatio = painter.device() ? std::max(painter.device()->devicePixelRatioF(), 1e-3) : 1.0;
     UpdateDevicePaths(transform, visible, pixelRatio);
-    painter->save();
-    painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     // A new series' fill is a solid colour of alpha 0 until the owner sets one.
     const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
     if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
         for (const QPainterPath& piece : m_deviceAreaPieces) {
             if (isNeeded(piece)) {
-                painter->fillPath(piece, m_fillBrush);
+                painter.fillPath(piece, m_fillBrush);
             }
         }
     }
@@ -243,19 +242,19 @@ void TimeSeries::PaintContent(QPainter& painterRef, const QRectF& within)
         if (m_lineOutlined) {
             for (const QPainterPath& piece : m_deviceLinePieces) {
                 if (isNeeded(piece)) {
-                    painter->fillPath(piece, m_linePen.brush());
+                    painter.fillPath(piece, m_linePen.brush());
                 }
             }
         } else {
-            painter->setPen(m_linePen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPath(m_deviceLinePath);
+            painter.setPen(m_linePen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(m_deviceLinePath);
         }
     }
-    painter->setPen(Qt::NoPen);
+    painter.setPen(Qt::NoPen);
     if (m_features & Points) {
         const double radius = m_markerPen.widthF() / 2.0;
-        painter->setBrush(m_markerPen.brush());
+        painter.setBrush(m_markerPen.brush());
         QPoint lastPixel;
         bool anyDrawn = false;
         for (const QPointF& point : m_markerPoints) {
@@ -265,7 +264,7 @@ void TimeSeries::PaintContent(QPainter& painterRef, const QRectF& within)
             if (anyDrawn && pixel == lastPixel) {
                 continue;
             }
-            painter->drawEllipse(mapped, radius, radius);
+            painter.drawEllipse(mapped, radius, radius);
             lastPixel = pixel;
             anyDrawn = true;
         }
@@ -274,12 +273,12 @@ void TimeSeries::PaintContent(QPainter& painterRef, const QRectF& within)
         if (const auto value = m_stackedData.GetInterpolatedAt(*m_highlightX)) {
             QColor color = m_markerPen.color();
             color.setAlphaF(0.5);
-            painter->setBrush(color);
+            painter.setBrush(color);
             const double radius = m_markerPen.widthF();
-            painter->drawEllipse(transform.map(QPointF(*m_highlightX, *value)), radius, radius);
+            painter.drawEllipse(transform.map(QPointF(*m_highlightX, *value)), radius, radius);
         }
     }
-    painter->restore();
+    painter.restore();
 }
 
 std::optional<QRectF> TimeSeries::GetHighlightBounds(const QTransform& transform) const
