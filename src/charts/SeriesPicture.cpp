@@ -177,7 +177,8 @@ const QImage* SeriesPicture::GetImage(QPainter& painter)
     }
     const auto* image = static_cast<const QImage*>(device);
     // Formats that a plain copy gives back unchanged.
-    const bool copied = image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32;
+    const bool copied =
+        image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32;
     if (!copied || image->devicePixelRatioF() != 1.0) {
         return nullptr;
     }

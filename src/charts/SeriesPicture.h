@@ -10,9 +10,10 @@
 // and the closing item copies the kept pixels. Where only highlights moved,
 // the closing item paints the places of their discs again, over the pixels
 // that were beneath them. At the first other difference the series put off
-// are painted after all, and the rest of the frame is painted as usual. A frame is reused only where the pixels beneath, the device, the
-// clip and every series' state are the same, so it is what painting would
-// give, bit for bit.
+// are painted after all, and the rest of the frame is painted as usual.
+// A frame is reused only where the pixels beneath, the device, the clip and
+// every series' state are the same, so it is what painting would give, bit
+// for bit.
 
 #include <QImage>
 #include <QPoint>
