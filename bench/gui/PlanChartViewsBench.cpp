@@ -7,7 +7,11 @@
 // Targets: a resource graph of 10,000 tasks and 200 resources rebuilds in
 // 300 ms and paints in 16 ms; a chart over 10,000 tasks and 5,000 hauls
 // rebuilds in 500 ms; a mass curve over 10,000 tasks rebuilds in 200 ms and
-// moves its read-out in 2 ms.
+// moves its read-out in 2 ms. The paint is a repaint of an unchanged view
+// (an expose, or the cross hair moving without a new highlight). Without
+// targets: BM_ResourceGraphHoverPaint paints a frame after each pointer
+// step that moves the highlight, BM_ResourceGraphZoomPaint one after each
+// zoom step.
 
 #include "GraphicalViewBenchLoops.h"
 #include "SampleBenchDocument.h"
@@ -17,6 +21,9 @@
 #include "gui/MassCurveView.h"
 #include "gui/ResourceGraphView.h"
 #include "gui/SceneWidget.h"
+
+#include "charts/TimeSeries.h"
+#include "charts/TimeSeriesChart.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -30,7 +37,9 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -111,13 +120,79 @@ void BM_ResourceGraphRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_ResourceGraphRebuild)->Unit(benchmark::kMillisecond);
 
+// Moves the pointer over the widget to a pixel, without a button.
+void MovePointer(QWidget& widget, const QPoint& position)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(widget.mapTo(widget.window(), position)),
+        QPointF(widget.mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// A shown resource graph of 200 resources and the image its scene widget
+// paints frames into, one frame painted.
+struct ResourceGraphFrames {
+    ResourceGraphFrames()
+    {
+        Paint();
+    }
+
+    void Paint() { sceneWidget.RenderTo(&frame); }
+
+    PlanChartBenchSetup setup {200, 0};
+    std::unique_ptr<hl::gui::ResourceGraphView> view = setup.Show<hl::gui::ResourceGraphView>();
+    hl::gui::SceneWidget& sceneWidget = *view->GetSceneWidget();
+    QImage frame {sceneWidget.size(), QImage::Format_ARGB32_Premultiplied};
+};
+
+// The frame before the measured ones kept the chart's picture.
 void BM_ResourceGraphPaint(benchmark::State& state)
 {
-    PlanChartBenchSetup setup(200, 0);
-    const auto view = setup.Show<hl::gui::ResourceGraphView>();
-    hl::gui::bench::MeasurePaint(state, *view);
+    ResourceGraphFrames frames;
+    for (auto _ : state) {
+        frames.Paint();
+    }
 }
 BENCHMARK(BM_ResourceGraphPaint)->Unit(benchmark::kMillisecond);
+
+// A pointer step over the chart and its frame: the tool tip follows and the
+// nearest series' highlight moves by a few pixels each time.
+void BM_ResourceGraphHoverPaint(benchmark::State& state)
+{
+    ResourceGraphFrames frames;
+    hl::gui::SceneWidget& sceneWidget = frames.sceneWidget;
+    const QPoint positions[] = {
+        sceneWidget.MapFromScene(QPointF(0.5, 0.97)), sceneWidget.MapFromScene(QPointF(0.503, 0.97))};
+    int step = 0;
+    double highlighted = 0.0;
+    for (auto _ : state) {
+        MovePointer(sceneWidget, positions[step % 2]);
+        frames.Paint();
+        ++step;
+        state.PauseTiming();
+        for (const hl::charts::TimeSeries* series : frames.view->GetChart()->GetSeries()) {
+            highlighted += series->GetReferenceValue() ? 1.0 : 0.0;
+        }
+        state.ResumeTiming();
+    }
+    // Highlights shown per frame.
+    state.counters["highlights"] = benchmark::Counter(highlighted, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ResourceGraphHoverPaint)->Unit(benchmark::kMillisecond);
+
+// A zoom step and its frame: zooming in and out in turn, every frame shows
+// the chart at another scale than the one before.
+void BM_ResourceGraphZoomPaint(benchmark::State& state)
+{
+    ResourceGraphFrames frames;
+    const QPointF center = frames.sceneWidget.GetViewRect().center();
+    bool in = true;
+    for (auto _ : state) {
+        frames.sceneWidget.Zoom(center, in, 1.05, true, true);
+        in = !in;
+        frames.Paint();
+    }
+}
+BENCHMARK(BM_ResourceGraphZoomPaint)->Unit(benchmark::kMillisecond);
 
 void BM_ChartViewRebuild(benchmark::State& state)
 {
@@ -144,10 +219,7 @@ void BM_MassCurveReadOutMove(benchmark::State& state)
     const QPoint positions[] = {widget.MapFromScene(QPointF(0.5, 0.0)), widget.MapFromScene(QPointF(0.25, -0.5))};
     int step = 0;
     for (auto _ : state) {
-        const QPoint position = positions[step % 2];
-        QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(widget.mapTo(widget.window(), position)),
-            QPointF(widget.mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &event);
+        MovePointer(widget, positions[step % 2]);
         ++step;
     }
 }

@@ -4,7 +4,9 @@
 #include "charts/CrossSectionOutline.h"
 #include "charts/PathDecimation.h"
 #include "charts/RoundStrokeOutline.h"
+#include "charts/SeriesPicture.h"
 #include "charts/StackedBand.h"
+#include "charts/TimeSeriesChart.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 #include "utils/Random.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 
 namespace hl::charts {
 
@@ -113,6 +116,12 @@ bool IsZero(double value)
     return utils::AreEqual(value, 0.0, 1e-9, 1e-9);
 }
 
+std::uint64_t MakePaintStamp()
+{
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
+
 } // namespace
 
 TimeSeries::TimeSeries(QGraphicsItem* parent)
@@ -124,9 +133,15 @@ TimeSeries::TimeSeries(QGraphicsItem* parent)
     m_fillBrush = QBrush(transparent, Qt::SolidPattern);
     m_linePen = MakeRoundPen(color, 1.0);
     m_markerPen = MakeRoundPen(color, 5.0);
+    MarkPaintChanged();
 }
 
 TimeSeries::~TimeSeries() = default;
+
+void TimeSeries::MarkPaintChanged()
+{
+    m_paintStamp = MakePaintStamp();
+}
 
 QRectF TimeSeries::boundingRect() const
 {
@@ -192,37 +207,54 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
 
 void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    if (auto* chart = qobject_cast<TimeSeriesChart*>(parentWidget())) {
+        if (!chart->GetPicture().CheckIn(*painter, *this)) {
+            return;
+        }
+    }
+    PaintContent(*painter);
+}
+
+void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
+{
+    const auto isNeeded = [&within](const QPainterPath& piece) {
+        return within.isEmpty() || piece.controlPointRect().intersects(within);
+    };
     // Pen widths and discs are in pixels whatever the chart's scale.
-    const QTransform transform = painter->worldTransform();
-    const QRectF visible = GetDeviceRect(*painter);
-    const double pixelRatio = painter->device() ? std::max(painter->device()->devicePixelRatioF(), 1e-3) : 1.0;
+    const QTransform transform = painter.worldTransform();
+    const QRectF visible = GetDeviceRect(painter);
+    const double pixelRatio = painter.device() ? std::max(painter.device()->devicePixelRatioF(), 1e-3) : 1.0;
     UpdateDevicePaths(transform, visible, pixelRatio);
-    painter->save();
-    painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     // A new series' fill is a solid colour of alpha 0 until the owner sets one.
     const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
     if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
         for (const QPainterPath& piece : m_deviceAreaPieces) {
-            painter->fillPath(piece, m_fillBrush);
+            if (isNeeded(piece)) {
+                painter.fillPath(piece, m_fillBrush);
+            }
         }
     }
     if (m_features & Line) {
         if (m_lineOutlined) {
             for (const QPainterPath& piece : m_deviceLinePieces) {
-                painter->fillPath(piece, m_linePen.brush());
+                if (isNeeded(piece)) {
+                    painter.fillPath(piece, m_linePen.brush());
+                }
             }
         } else {
-            painter->setPen(m_linePen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPath(m_deviceLinePath);
+            painter.setPen(m_linePen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(m_deviceLinePath);
         }
     }
-    painter->setPen(Qt::NoPen);
+    painter.setPen(Qt::NoPen);
     if (m_features & Points) {
         const double radius = m_markerPen.widthF() / 2.0;
-        painter->setBrush(m_markerPen.brush());
+        painter.setBrush(m_markerPen.brush());
         QPoint lastPixel;
         bool anyDrawn = false;
         for (const QPointF& point : m_markerPoints) {
@@ -232,7 +264,7 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             if (anyDrawn && pixel == lastPixel) {
                 continue;
             }
-            painter->drawEllipse(mapped, radius, radius);
+            painter.drawEllipse(mapped, radius, radius);
             lastPixel = pixel;
             anyDrawn = true;
         }
@@ -241,12 +273,26 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         if (const auto value = m_stackedData.GetInterpolatedAt(*m_highlightX)) {
             QColor color = m_markerPen.color();
             color.setAlphaF(0.5);
-            painter->setBrush(color);
+            painter.setBrush(color);
             const double radius = m_markerPen.widthF();
-            painter->drawEllipse(transform.map(QPointF(*m_highlightX, *value)), radius, radius);
+            painter.drawEllipse(transform.map(QPointF(*m_highlightX, *value)), radius, radius);
         }
     }
-    painter->restore();
+    painter.restore();
+}
+
+std::optional<QRectF> TimeSeries::GetHighlightBounds(const QTransform& transform) const
+{
+    if (!m_highlightX) {
+        return std::nullopt;
+    }
+    const auto value = m_stackedData.GetInterpolatedAt(*m_highlightX);
+    if (!value) {
+        return std::nullopt;
+    }
+    const double radius = m_markerPen.widthF();
+    const QPointF center = transform.map(QPointF(*m_highlightX, *value));
+    return QRectF(center.x() - radius, center.y() - radius, 2.0 * radius, 2.0 * radius);
 }
 
 QPointF TimeSeries::GetNearestPoint(const QPointF& position, bool stacked) const
@@ -306,6 +352,7 @@ void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
     top.Set(1.0, 0.0);
     outline = MakeSeriesPath(top.GetData(), m_lineShape);
     m_devicePathsValid = false;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetPoint(const QPointF& point)
@@ -320,6 +367,7 @@ void TimeSeries::SetColor(const QColor& color)
     QColor fill = color;
     fill.setAlpha(m_fillBrush.color().alpha());
     m_fillBrush.setColor(fill);
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetFillOpacity(double opacity)
@@ -327,6 +375,7 @@ void TimeSeries::SetFillOpacity(double opacity)
     QColor fill = m_fillBrush.color();
     fill.setAlpha(utils::RoundToInt(opacity * 255.0));
     m_fillBrush.setColor(fill);
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetPen(const QPen& pen)
@@ -335,17 +384,20 @@ void TimeSeries::SetPen(const QPen& pen)
     m_markerPen = pen;
     m_markerPen.setWidthF(pen.widthF() * 5.0);
     m_devicePathsValid = false;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetLineWidth(double width)
 {
     m_linePen.setWidthF(width);
     m_devicePathsValid = false;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetBrush(const QBrush& brush)
 {
     m_fillBrush = brush;
+    MarkPaintChanged();
 }
 
 void TimeSeries::SetReferenceValue(const std::optional<double>& x)
@@ -375,6 +427,7 @@ void TimeSeries::SetDecimated(bool decimated)
     if (decimated != m_decimated) {
         m_decimated = decimated;
         m_devicePathsValid = false;
+        MarkPaintChanged();
         update();
     }
 }

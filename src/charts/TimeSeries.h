@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -39,6 +40,18 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // What paint draws, with the painter's transform and opacity as they are;
+    // paint leaves it to the chart's kept picture when that is the same.
+    // With `within` (untransformed painter coordinates) only what is needed
+    // to paint that rectangle right is drawn: the pieces of long figures
+    // that lie elsewhere are left out.
+    void PaintContent(QPainter& painter, const QRectF& within = QRectF());
+    // Changes whenever something this series paints other than its
+    // highlight changes; never the same for two series.
+    std::uint64_t GetPaintStamp() const { return m_paintStamp; }
+    // Where the highlight's disc lies when painted with `transform`, in
+    // untransformed painter coordinates; none without a highlight.
+    std::optional<QRectF> GetHighlightBounds(const QTransform& transform) const;
 
     // The data point nearest to the position's x, valued on the stacked data
     // when `stacked` is set. Not for a series without points.
@@ -63,6 +76,7 @@ public:
     {
         m_features = features;
         m_devicePathsValid = false;
+        MarkPaintChanged();
     }
     bool IsHoverByValue() const { return m_hoverByValue; }
     void SetHoverByValue(bool hoverByValue) { m_hoverByValue = hoverByValue; }
@@ -99,6 +113,8 @@ public:
     void SetDecimated(bool decimated);
 
 private:
+    void MarkPaintChanged();
+
     // The paths mapped to the device and reduced per pixel column, made again
     // when the painter's transform or device changes; `visible` is the device
     // and `pixelRatio` its device pixels per painter pixel.
@@ -120,6 +136,7 @@ private:
     bool m_hoverByValue = false;
     ValueFormatter m_valueFormatter;
 
+    std::uint64_t m_paintStamp = 0;
     bool m_decimated = true;
     bool m_devicePathsValid = false;
     QTransform m_deviceTransform;

@@ -1,5 +1,7 @@
 #include "charts/TimeSeriesChart.h"
 
+#include "charts/SeriesPicture.h"
+#include "charts/SeriesPictureEnd.h"
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesCursor.h"
 #include "utils/Numeric.h"
@@ -12,13 +14,18 @@ namespace hl::charts {
 
 TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     : QGraphicsWidget(parent, flags)
+    , m_picture(std::make_unique<SeriesPicture>())
 {
-    // Owned by this item as its child.
+    // Owned by this item as its children.
     m_cursor = new TimeSeriesCursor(this);
     m_cursor->setZValue(1000.0);
     m_cursor->SetColor(palette().color(QPalette::Mid));
+    m_pictureEnd = new SeriesPictureEnd(*this);
     // The cursor's hover area is drawn from the chart's rectangle.
-    connect(this, &QGraphicsWidget::geometryChanged, this, [this] { m_cursor->UpdateBounds(); });
+    connect(this, &QGraphicsWidget::geometryChanged, this, [this] {
+        m_cursor->UpdateBounds();
+        m_pictureEnd->UpdateBounds();
+    });
 }
 
 TimeSeriesChart::~TimeSeriesChart() = default;
@@ -59,6 +66,7 @@ void TimeSeriesChart::UpdateGeometry()
     for (TimeSeries* series : m_series) {
         series->setTransform(transform);
     }
+    m_pictureEnd->UpdateBounds();
     emit MaxVerticalChanged(height);
     m_layoutValid = true;
 }
@@ -75,6 +83,31 @@ void TimeSeriesChart::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
 {
     UpdateGeometry();
     QGraphicsWidget::paint(painter, option, widget);
+    m_picture->Begin(*painter, IsPictureKeepable());
+}
+
+bool TimeSeriesChart::IsPictureKeepable() const
+{
+    const auto isPlain = [](const QGraphicsItem& item) {
+        return !(item.flags() & (ItemClipsToShape | ItemClipsChildrenToShape | ItemIgnoresTransformations))
+            && !item.graphicsEffect() && item.cacheMode() == NoCache;
+    };
+    for (const QGraphicsItem* item = this; item; item = item->parentItem()) {
+        if (!isPlain(*item)) {
+            return false;
+        }
+    }
+    for (const QGraphicsItem* child : childItems()) {
+        if (child == m_pictureEnd || child->zValue() > m_pictureEnd->zValue()) {
+            continue;
+        }
+        const auto* series = dynamic_cast<const TimeSeries*>(child);
+        if (!series || !isPlain(*series) || series->zValue() == m_pictureEnd->zValue()
+            || (series->flags() & ItemStacksBehindParent) || !series->childItems().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace hl::charts

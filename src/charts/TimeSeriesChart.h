@@ -13,6 +13,8 @@
 
 namespace hl::charts {
 
+class SeriesPicture;
+class SeriesPictureEnd;
 class TimeSeries;
 class TimeSeriesCursor;
 
@@ -40,15 +42,25 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // What the series painted into the last raster frame, with the pixels
+    // beneath them, kept so that painting the same frame again is a copy.
+    SeriesPicture& GetPicture() const { return *m_picture; }
+
 Q_SIGNALS:
     // The stacked height of all series, after each layout.
     void MaxVerticalChanged(double maxVertical);
 
 private:
+    // Whether the scene paints the series as it is and only them, between
+    // this item and the picture's end.
+    bool IsPictureKeepable() const;
+
     std::vector<TimeSeries*> m_series;
     bool m_layoutValid = false;
     XFormatter m_xFormatter;
     TimeSeriesCursor* m_cursor = nullptr;
+    std::unique_ptr<SeriesPicture> m_picture;
+    SeriesPictureEnd* m_pictureEnd = nullptr;
 };
 
 } // namespace hl::charts

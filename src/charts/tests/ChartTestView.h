@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 namespace hl::charts::testing {
 
@@ -39,6 +40,25 @@ inline std::unique_ptr<TimeSeries> MakeChartTestSeries(const QString& name, cons
     series->SetColor(color);
     for (const QPointF& point : points) {
         series->SetPoint(point);
+    }
+    return series;
+}
+
+// A stacked step series of resource usage as the resource graph makes it:
+// a line five pixels wide over a translucent fill, from 0 at x 0 through
+// `steps` steps of 0 to 3 units spread evenly over the unit interval.
+inline std::unique_ptr<TimeSeries> MakeUsageTestSeries(const QColor& color, int steps, std::mt19937& random)
+{
+    std::uniform_int_distribution<int> units(0, 3);
+    auto series = std::make_unique<TimeSeries>();
+    series->SetColor(color);
+    series->SetLineWidth(5.0);
+    series->SetFillOpacity(0.8);
+    series->SetLineShape(TimeSeries::LineShape::StepAfter);
+    series->SetStacked(true);
+    series->SetPoint(QPointF(0.0, 0.0));
+    for (int step = 1; step < steps; ++step) {
+        series->SetPoint(QPointF(static_cast<double>(step) / steps, units(random)));
     }
     return series;
 }

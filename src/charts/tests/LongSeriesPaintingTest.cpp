@@ -49,20 +49,10 @@ TEST(LongSeriesPaintingTest, PiecesPaintWhatTheWholePathsPaint)
     scene.addItem(chart);
     chart->setGeometry(QRectF(0, 0, 1, 1));
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> units(0, 3);
     const QColor colors[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 200)};
     std::vector<TimeSeries*> series;
     for (const QColor& color : colors) {
-        auto owned = std::make_unique<TimeSeries>();
-        owned->SetColor(color);
-        owned->SetLineWidth(5.0);
-        owned->SetFillOpacity(0.8);
-        owned->SetLineShape(TimeSeries::LineShape::StepAfter);
-        owned->SetStacked(true);
-        owned->SetPoint(QPointF(0.0, 0.0));
-        for (int step = 1; step < 1500; ++step) {
-            owned->SetPoint(QPointF(step / 1500.0, units(random)));
-        }
+        auto owned = MakeUsageTestSeries(color, 1500, random);
         series.push_back(owned.get());
         chart->AddSeries(std::move(owned));
     }

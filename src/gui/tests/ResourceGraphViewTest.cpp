@@ -6,8 +6,10 @@
 #include "gui/DateText.h"
 #include "gui/ObjectNaming.h"
 #include "gui/ResourceGraphView.h"
+#include "gui/SceneWidget.h"
 #include "gui/ValueAxis.h"
 
+#include "charts/SeriesPicture.h"
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
 #include "domain/Resource.h"
@@ -15,6 +17,7 @@
 #include "domain/tests/SampleProject.h"
 #include "presentation/ResourceGraphViewSettings.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -74,6 +77,29 @@ protected:
         return texts;
     }
     static Date Middle(const Date& a, const Date& b) { return hl::date::Interpolate(a, b, 0.5); }
+    // Frames as the scene widget paints them, into one image.
+    QImage& Paint()
+    {
+        const QSize size = m_view.GetSceneWidget()->size();
+        if (m_frame.size() != size) {
+            m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        }
+        m_frame.fill(Qt::white);
+        m_view.GetSceneWidget()->RenderTo(&m_frame);
+        return m_frame;
+    }
+    // The frame without the chart's kept picture.
+    QImage PaintStraight()
+    {
+        hl::charts::SeriesPicture& picture = m_view.GetChart()->GetPicture();
+        picture.SetEnabled(false);
+        QImage image = Paint();
+        picture.SetEnabled(true);
+        return image;
+    }
+    bool WasReplayed() const { return m_view.GetChart()->GetPicture().WasReplayed(); }
+
+    QImage m_frame;
 };
 
 TEST_F(ResourceGraphViewTest, WithoutUsageThereAreNoSeries)
@@ -142,6 +168,38 @@ TEST_F(ResourceGraphViewTest, SeriesStackInNaturalNameOrderAndFollowTheChosenRes
     ASSERT_EQ(Series().size(), 1U);
     EXPECT_EQ(Series()[0]->GetName(), QStringLiteral("R2"));
     EXPECT_NEAR(m_view.GetValueAxis().GetMaximum(), 2.0, 1e-9);
+}
+
+// A repaint of the same view copies the chart's kept picture; a zoom, a
+// scroll or a changed plan paints anew, as painting without it would.
+TEST_F(ResourceGraphViewTest, RepaintsAfterZoomScrollAndPlanChangesPaintAsWithoutKeptPictures)
+{
+    Resource* a = AddResource("A");
+    Resource* b = AddResource("B");
+    Assign(Cut(), *a, 2.0);
+    Assign(Fill(), *b, 3.0);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const QImage first = Paint();
+    EXPECT_FALSE(WasReplayed());
+    EXPECT_EQ(Paint(), first);
+    EXPECT_TRUE(WasReplayed()) << "nothing changed";
+
+    sceneWidget.Zoom(sceneWidget.GetViewRect().center(), true, 1.3, true, true);
+    const QImage zoomed = Paint();
+    EXPECT_FALSE(WasReplayed());
+    EXPECT_NE(zoomed, first);
+    EXPECT_EQ(zoomed, PaintStraight());
+
+    sceneWidget.Scroll(QPointF(sceneWidget.GetViewRect().width() * 0.05, 0.0));
+    Paint();
+    const QImage scrolled = Paint();
+    EXPECT_TRUE(WasReplayed());
+    EXPECT_EQ(scrolled, PaintStraight());
+
+    Assign(Cut(), *a, 4.0);
+    const QImage changed = Paint();
+    EXPECT_NE(changed, scrolled);
+    EXPECT_EQ(changed, PaintStraight());
 }
 
 TEST_F(ResourceGraphViewTest, TickStepsFollowTheSmallestFraction)
