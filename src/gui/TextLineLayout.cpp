@@ -76,7 +76,8 @@ bool TextLineLayout::Prepare(QPainter& painter, const QString& text)
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0.0, 0.0));
     m_width = line.naturalTextWidth();
-    m_height = line.height();
+    // Unrounded, as the painter measures the line it may clip.
+    m_height = line.ascent() + line.descent();
     m_layout->endLayout();
     return true;
 }
