@@ -33,7 +33,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -607,6 +609,11 @@ void GraphicalView::ClearItems()
 {
     m_itemObjects.clear();
     m_objectItems.clear();
+    // The scene polishes new items from the event loop. Items removed before
+    // that are each searched for in its list of items to polish, which made
+    // a rebuild right after a rebuild take time quadratic in the items; the
+    // scene's queued calls are delivered first.
+    QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
     m_scene->clear();
 }
 

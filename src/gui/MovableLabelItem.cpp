@@ -130,7 +130,7 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     painter->setFont(m_font);
     painter->setPen(m_color);
     painter->setTransform(m_paintPlacement);
-    painter->drawText(GetTextRectangle(), Qt::AlignLeft, m_text);
+    m_textLine.Draw(*painter, GetTextRectangle(), m_text);
     painter->restore();
 }
 

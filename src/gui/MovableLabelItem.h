@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/GraphicsItem.h"
+#include "gui/TextLineLayout.h"
 
 #include <QColor>
 #include <QCursor>
@@ -93,6 +94,8 @@ private:
     QTransform m_paintTransform;
     QPainterPath m_paintPath;
     QTransform m_paintPlacement;
+    // The text shaped once, not at every frame.
+    TextLineLayout m_textLine;
 };
 
 } // namespace hl::gui

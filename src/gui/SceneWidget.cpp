@@ -412,6 +412,17 @@ bool SceneWidget::SendMouseEvent(QEvent::Type type, QMouseEvent* event)
     QApplication::sendEvent(&m_scene, &sceneEvent);
     event->setAccepted(sceneEvent.isAccepted());
     if (type == QEvent::GraphicsSceneMouseMove) {
+        // An item that holds the mouse with a button down owns the drag and
+        // its cursor: the look-up under the mouse, which walks every item,
+        // waits for the release, as in the stock graphics view.
+        if (sceneEvent.isAccepted() && event->buttons() != Qt::NoButton && m_scene.mouseGrabberItem()) {
+            m_hoverCursorPending = true;
+        } else {
+            m_hoverCursorPending = false;
+            UpdateHoverCursor(scenePosition);
+        }
+    } else if (type == QEvent::GraphicsSceneMouseRelease && m_hoverCursorPending && !m_scene.mouseGrabberItem()) {
+        m_hoverCursorPending = false;
         UpdateHoverCursor(scenePosition);
     }
     return sceneEvent.isAccepted();

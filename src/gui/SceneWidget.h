@@ -150,6 +150,8 @@ private:
     QPoint m_lastScreenPosition;
     Qt::MouseButton m_lastButton = Qt::NoButton;
     Qt::KeyboardModifiers m_lastModifiers;
+    // Moves of a drag left the hover cursor for the release.
+    bool m_hoverCursorPending = false;
     QSizeF m_minimumSize {1.0 / 2147483647.0, 1.0 / 2147483647.0};
     WheelSteps m_wheelSteps;
     // Null where an item left during an update of the items.

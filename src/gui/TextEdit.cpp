@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -47,6 +46,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -86,6 +87,24 @@ constexpr std::array<PageField, 9> g_pageFields = {{
     {"[time]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Current time")},
     {"[savedate]", QT_TRANSLATE_NOOP("hl::gui::TextEdit", "Last saved date")},
 }};
+
+// The first "[name]" from the position on, name not empty and without a
+// closing bracket: its start and its length with the brackets.
+std::optional<std::pair<int, int>> FindPlaceholder(const QString& text, int position)
+{
+    for (int open = text.indexOf(QLatin1Char('['), position); open >= 0;
+         open = text.indexOf(QLatin1Char('['), open + 1)) {
+        const int close = text.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0) {
+            // No later opening bracket has a closing one either.
+            return std::nullopt;
+        }
+        if (close > open + 1) {
+            return std::make_pair(open, close - open + 1);
+        }
+    }
+    return std::nullopt;
+}
 
 bool IsToken(const QString& name, const char* token)
 {
@@ -446,15 +465,15 @@ QString TextEdit::ReplacePlaceholders(const QString& text, const QWidget* view, 
         return {};
     }
     const PlaceholderDepth depth;
-    static const QRegularExpression pattern(QStringLiteral("(\\[[^]]+\\])"));
     QString result = text;
     int position = 0;
     for (;;) {
-        const QRegularExpressionMatch match = pattern.match(result, position);
-        if (!match.hasMatch()) {
+        const std::optional<std::pair<int, int>> found = FindPlaceholder(result, position);
+        if (!found) {
             break;
         }
-        const QString name = match.captured(1).mid(1, match.capturedLength(1) - 2);
+        const auto [start, length] = *found;
+        const QString name = result.mid(start + 1, length - 2);
         QString replacement;
         if (view) {
             replacement = ReplaceForView(name, *view, page, pageCount);
@@ -467,8 +486,8 @@ QString TextEdit::ReplacePlaceholders(const QString& text, const QWidget* view, 
                 replacement = ReplaceForObject(name, *project);
             }
         }
-        result.replace(match.capturedStart(1), match.capturedLength(1), replacement);
-        position = match.capturedStart(1) + replacement.size();
+        result.replace(start, length, replacement);
+        position = start + replacement.size();
     }
     return result;
 }

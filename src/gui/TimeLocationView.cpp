@@ -103,17 +103,26 @@ TimeLocationView::~TimeLocationView()
 
 const presentation::TimeLocationViewSettings* TimeLocationView::GetTimeLocationSettings() const
 {
+    if (m_building) {
+        return m_buildTimeLocationSettings;
+    }
     return dynamic_cast<const presentation::TimeLocationViewSettings*>(GetViewSettings());
 }
 
 const serialization::StateObject* TimeLocationView::GetViewSettings() const
 {
+    if (m_building) {
+        return m_buildSettings;
+    }
     const presentation::Settings* settings = GetSettings();
     return settings ? settings->timeLocationViewSettings() : nullptr;
 }
 
 serialization::StateObject* TimeLocationView::GetViewSettings()
 {
+    if (m_building) {
+        return m_buildSettings;
+    }
     presentation::Settings* settings = GetSettings();
     return settings ? settings->timeLocationViewSettings() : nullptr;
 }
@@ -241,6 +250,20 @@ std::shared_ptr<date::Calendar> TimeLocationView::GetCalendarCopy(const date::Ca
 
 void TimeLocationView::UpdateScene(QGraphicsScene& scene)
 {
+    // Nothing a build does changes the settings; they are looked up once.
+    m_buildSettings = GetViewSettings();
+    m_buildTimeLocationSettings = GetTimeLocationSettings();
+    m_building = true;
+    const struct BuildScope {
+        TimeLocationView& view;
+        ~BuildScope()
+        {
+            view.m_building = false;
+            view.m_buildSettings = nullptr;
+            view.m_buildTimeLocationSettings = nullptr;
+            view.m_calendarCopies.clear();
+        }
+    } scope {*this};
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     using Mode = presentation::ViewSettings::DisplayMode;
     const Mode mode = settings ? settings->displayMode() : Mode::PLAN;
@@ -255,7 +278,6 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     if (mode != Mode::PLAN) {
         AddActualItems(scene, GetActualTasks());
     }
-    m_calendarCopies.clear();
 }
 
 void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)

@@ -76,6 +76,11 @@ private:
     LocationAxis* m_locationAxis = nullptr;
     CalendarAxis* m_calendarAxis = nullptr;
     std::unordered_map<const date::Calendar*, std::shared_ptr<date::Calendar>> m_calendarCopies;
+    // The view's settings while a scene is built: every item asks for them,
+    // and looking them up goes through the project's children.
+    bool m_building = false;
+    serialization::StateObject* m_buildSettings = nullptr;
+    const presentation::TimeLocationViewSettings* m_buildTimeLocationSettings = nullptr;
 };
 
 // The recorded progress of the task as segments: one per record with an

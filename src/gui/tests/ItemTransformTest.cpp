@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
 
@@ -138,6 +139,16 @@ public:
     void paint(QPainter* /*painter*/, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override {}
 };
 
+// Takes the mouse at a press anywhere in its rectangle.
+class GrabbingItem : public QGraphicsItem {
+public:
+    QRectF boundingRect() const override { return {0.0, 0.0, 30.0, 30.0}; }
+    void paint(QPainter* /*painter*/, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override {}
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override { event->accept(); }
+};
+
 class ItemTransformTest : public ::testing::Test {
 protected:
     ItemTransformTest()
@@ -147,10 +158,15 @@ protected:
         m_widget->SetViewRect(QRectF(0.0, 0.0, 100.0, 100.0));
     }
 
-    void MoveMouse(const QPoint& position)
+    void MoveMouse(const QPoint& position, Qt::MouseButtons buttons = Qt::NoButton)
     {
-        QMouseEvent event(QEvent::MouseMove, QPointF(position), QPointF(position),
-            QPointF(m_widget->mapToGlobal(position)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        SendMouse(QEvent::MouseMove, position, Qt::NoButton, buttons);
+    }
+
+    void SendMouse(QEvent::Type type, const QPoint& position, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(position), QPointF(position), QPointF(m_widget->mapToGlobal(position)),
+            button, buttons, Qt::NoModifier);
         QApplication::sendEvent(m_widget.get(), &event);
     }
 
@@ -198,6 +214,27 @@ TEST_F(ItemTransformTest, TheHoverCursorComesFromTheShapeNotTheBoundingRectangle
     child->setCursor(Qt::CrossCursor);
     MoveMouse(QPoint(20, 20));
     EXPECT_EQ(m_widget->cursor().shape(), Qt::ArrowCursor) << "in the child's shape, outside its clipping parent";
+}
+
+TEST_F(ItemTransformTest, AnItemHoldingTheMouseKeepsTheCursorUntilTheRelease)
+{
+    auto* holder = new GrabbingItem;
+    holder->setCursor(Qt::PointingHandCursor);
+    m_scene.addItem(holder);
+    auto* round = new RoundItem;
+    round->setCursor(Qt::CrossCursor);
+    m_scene.addItem(round);
+    MoveMouse(QPoint(20, 20));
+    ASSERT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
+    SendMouse(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(m_scene.mouseGrabberItem(), holder);
+    MoveMouse(QPoint(100, 100), Qt::LeftButton);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor) << "the drag keeps the cursor of its item";
+    SendMouse(QEvent::MouseButtonRelease, QPoint(100, 100), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::CrossCursor) << "the release shows what lies under the mouse";
+    // Without a holder a move with a button down still looks under the mouse.
+    MoveMouse(QPoint(20, 20), Qt::LeftButton);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
 }
 
 } // namespace

@@ -63,6 +63,12 @@ TEST_F(PlaceholderTextTest, PlaceholdersExpandOnceFromLeftToRight)
         {"a [foo] b", true, "a  b"},
         {"[]", true, "[]"},
         {"[[page]]", true, "]"},
+        // A name runs to the first closing bracket and may hold an opening one.
+        {"[[page]", true, ""},
+        {"[]x[page]", true, "[]x3"},
+        {"[page][pages]", true, "312"},
+        {"a]b[page", true, "a]b[page"},
+        {"[][]", true, "[][]"},
         {"[Name]", false, ""},
         {"[CLASSNAME]", false, className},
         {"[name]", false, "Cut"},
