@@ -11,6 +11,7 @@
 #include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
 #include "gui/PropertyManager.h"
+#include "gui/SceneWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -116,6 +117,9 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
 {
     m_locationAxis = new LocationAxis(this);
     SetHorizontalAxis(m_locationAxis);
+    // Thousands of arrows and their labels change far less often than the
+    // frame: the highlight, the crosshair and every expose repaint it.
+    GetSceneWidget()->SetKeepsSceneLayer(true);
 }
 
 MassHaulView::~MassHaulView()
