@@ -25,8 +25,8 @@ using hl::domain::Task;
 using hl::gui::MassHaulHaul;
 
 // The items are blended over the background as one picture, not one by
-// one: an antialiased edge may round the other way.
-constexpr int Rounding = 2;
+// one: an antialiased or translucent pixel may round the other way.
+constexpr int Rounding = 6;
 
 class MassHaulLayerTest : public test::MassHaulViewFixture {
 protected:
