@@ -5,11 +5,15 @@
 #include "MassHaulTestSupport.h"
 #include "PictureDifference.h"
 
+#include "gui/Conversions.h"
 #include "gui/MassHaulHaul.h"
 #include "gui/SceneWidget.h"
 
+#include "domain/Material.h"
 #include "domain/Task.h"
+#include "serialization/Color.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -118,6 +122,9 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
         {"scrolling", [&] { Widget().Scroll(QPointF(40.0, 0.0)); }, true},
         {"an edit of the plan", [&] { Edit(QStringLiteral("Haul"), [&] { AddHaul(*m_cut, *m_fill, 50.0, 400.0); }); },
             true},
+        {"a material's colour", [&] {
+             Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(QColor(20, 160, 40))); });
+         }, true},
         {"the widget's size", [&] {
              m_view.resize(800, 650);
              QCoreApplication::processEvents();
