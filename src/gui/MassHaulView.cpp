@@ -804,8 +804,10 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     std::unordered_set<GraphicsItem*> taking;
     auto group = groups.begin();
     for (std::unique_ptr<MassHaulHaul>& owned : made) {
+        // The scene owns the arrow once it is in: an arrow that fails to
+        // enter is still freed.
+        scene.addItem(owned.get());
         MassHaulHaul* arrow = owned.release();
-        scene.addItem(arrow);
         for (const domain::Haul* haul : group->second) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
         }

@@ -1,5 +1,7 @@
 #include "gui/SceneLayerCache.h"
 
+#include "gui/PaintHelpers.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -88,14 +90,7 @@ QPainter& SceneLayerCache::BeginPicture(const QPainter& painter)
     }
     QPainter& imagePainter = *m_imagePainter;
     imagePainter.begin(&m_image);
-    imagePainter.setRenderHints(~painter.renderHints(), false);
-    imagePainter.setRenderHints(painter.renderHints(), true);
-    imagePainter.setPen(painter.pen());
-    imagePainter.setBrush(painter.brush());
-    imagePainter.setFont(painter.font());
-    imagePainter.setBackground(painter.background());
-    imagePainter.setBackgroundMode(painter.backgroundMode());
-    imagePainter.setLayoutDirection(painter.layoutDirection());
+    CopyPainterState(painter, imagePainter);
     return imagePainter;
 }
 
