@@ -4,8 +4,9 @@
 //
 //   gui_bench --benchmark_filter='MassHaul|AddHaul' --benchmark_repetitions=3
 //
-// Targets: rebuild of 5,000 tasks and 2,000 hauls 250 ms, a frame 16 ms, a
-// haul-mode move over 5,000 tasks 5 ms, the dialog's refresh 50 ms.
+// Targets: rebuild of 5,000 tasks and 2,000 hauls 250 ms, a frame of the
+// unchanged diagram 16 ms, a haul-mode move over 5,000 tasks 5 ms, the
+// dialog's refresh 50 ms.
 
 #include "GraphicalViewBenchLoops.h"
 #include "SampleBenchDocument.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
@@ -97,6 +99,22 @@ void BM_MassHaulPaint(benchmark::State& state)
     hl::gui::bench::MeasurePaint(state, *setup.view);
 }
 BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The frame after something in the scene changed, which paints every item
+// again instead of the kept picture (no target).
+void BM_MassHaulPaintAfterChange(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.view->GetScene().update();
+        state.ResumeTiming();
+        sceneWidget.RenderTo(&frame);
+    }
+}
+BENCHMARK(BM_MassHaulPaintAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The haul input over the diagram: one mouse step, over a fitting task and
 // over an empty place by turns.

@@ -1,5 +1,7 @@
 #include "gui/ItemPaintCache.h"
 
+#include "gui/PaintHelpers.h"
+
 #include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -189,14 +191,7 @@ QPainter* ItemPaintCache::BeginImage(const QPainter& painter)
     imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
     imagePainter.fillRect(QRect(QPoint(0, 0), pixels.size()), Qt::transparent);
     imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    imagePainter.setRenderHints(~painter.renderHints(), false);
-    imagePainter.setRenderHints(painter.renderHints(), true);
-    imagePainter.setPen(painter.pen());
-    imagePainter.setBrush(painter.brush());
-    imagePainter.setFont(painter.font());
-    imagePainter.setBackground(painter.background());
-    imagePainter.setBackgroundMode(painter.backgroundMode());
-    imagePainter.setLayoutDirection(painter.layoutDirection());
+    CopyPainterState(painter, imagePainter);
     // A whole-pixel shift keeps every edge's coverage as it is on the
     // screen.
     imagePainter.setTransform(QTransform::fromTranslate(-m_origin.x(), -m_origin.y()));

@@ -68,7 +68,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     setAcceptHoverEvents(true);
     SetPixelMargin(2);
     m_positionHaul = hauls.front();
-    m_name = QString::fromStdString(hauls.front()->GetName());
+    m_firstHaul = hauls.front();
 
     double q = 0.0;
     double d = 0.0;
@@ -139,7 +139,26 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     }
     m_label = lines.join(QLatin1Char('\n'));
 
-    QString toolTip = QStringLiteral("<p style='white-space: pre'><b>%1</b></p>").arg(m_name.toHtmlEscaped());
+
+    m_labelRect = QRectF(GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767)).adjusted(-2, -2, 2, 2);
+
+    const domain::Task* sourceTask = hauls.front()->source();
+    const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
+    m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    m_brush = QBrush(color, Qt::SolidPattern);
+}
+
+const QString& MassHaulHaul::GetToolTip() const
+{
+    // Made at the first hover: the haul's name alone cost more than the
+    // rest of the arrow.
+    if (m_toolTipMade) {
+        return m_toolTip;
+    }
+    const QLocale locale;
+    const QString lengthUnit = LengthUnit();
+    QString toolTip = QStringLiteral("<p style='white-space: pre'><b>%1</b></p>")
+                          .arg(QString::fromStdString(m_firstHaul->GetName()).toHtmlEscaped());
     if (m_startTime.IsValid() || m_finishTime.IsValid()) {
         toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(m_startTime), ToString(m_finishTime));
     }
@@ -154,14 +173,9 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
                                    lengthUnit.toHtmlEscaped()));
     }
     toolTip += TranslateArrowText("<p><u>Amounts</u><br/>%1</p>").arg(amountLines.join(QStringLiteral("<br/>")));
-    setToolTip(toolTip);
-
-    m_labelRect = QRectF(GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767)).adjusted(-2, -2, 2, 2);
-
-    const domain::Task* sourceTask = hauls.front()->source();
-    const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
-    m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    m_brush = QBrush(color, Qt::SolidPattern);
+    m_toolTip = toolTip;
+    m_toolTipMade = true;
+    return m_toolTip;
 }
 
 double MassHaulHaul::GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const
@@ -207,7 +221,10 @@ void MassHaulHaul::SetLevel(double level)
         return;
     }
     m_level = level;
-    Update();
+    // Out of the scene the route waits for the entry.
+    if (scene()) {
+        Update();
+    }
 }
 
 QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const
@@ -268,6 +285,9 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
 
 void MassHaulHaul::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
+    if (toolTip().isEmpty()) {
+        setToolTip(GetToolTip());
+    }
     const bool overLabel = m_labelRect.contains(ToDevice(event->scenePos()));
     if (overLabel) {
         setCursor(m_moveCursor);

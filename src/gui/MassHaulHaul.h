@@ -51,6 +51,8 @@ public:
     bool HasStoredPosition() const { return m_hasStoredPosition; }
     const QPen& GetPen() const { return m_pen; }
     const QString& GetLabel() const { return m_label; }
+    // The name, the dates and the amounts of the hauls.
+    const QString& GetToolTip() const;
     // In device pixels.
     const QRectF& GetLabelRect() const { return m_labelRect; }
     QPainterPath GetLine() const { return m_paths.line; }
@@ -94,6 +96,7 @@ private:
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;
+    const domain::Haul* m_firstHaul = nullptr;
     bool m_hasStoredPosition = false;
     QFont m_font;
     TextAtLayout m_labelLayout;
@@ -102,7 +105,8 @@ private:
     bool m_moved = false;
     QPointF m_dragOffset;
     bool m_calculated = false;
-    QString m_name;
+    mutable QString m_toolTip;
+    mutable bool m_toolTipMade = false;
 };
 
 // The pen width of a group's arrow in pixels: 3 for the largest group of

@@ -111,9 +111,7 @@ MassHaulTask::MassHaulTask(
     m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     const presentation::MassHaulViewSettings* settings = view.GetMassHaulSettings();
-    if (!settings || settings->showTaskLabels()) {
-        m_label = MakeObjectLabel(task, view);
-    }
+    m_showsLabel = !settings || settings->showTaskLabels();
     m_fontColor = GetObjectFontColor(task);
     m_font = MakeObjectFont(task);
     QRectF bounds;
@@ -134,6 +132,17 @@ const QString& MassHaulTask::GetToolTip() const
         m_toolTipMade = true;
     }
     return m_toolTip;
+}
+
+const QString& MassHaulTask::GetLabel() const
+{
+    if (!m_labelMade) {
+        if (m_showsLabel) {
+            m_label = MakeObjectLabel(*m_task, *m_view);
+        }
+        m_labelMade = true;
+    }
+    return m_label;
 }
 
 const domain::Location* MassHaulTask::GetLocation() const
@@ -226,7 +235,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setBrush(Qt::NoBrush);
     painter->setPen(m_pen);
     painter->drawPath(m_path);
-    if (!m_label.isEmpty()) {
+    if (m_showsLabel) {
         const QTransform transform = painter->transform();
         painter->resetTransform();
         painter->setFont(m_font);
@@ -235,8 +244,8 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         for (const QPolygonF& polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
             const QRectF box = placement.map(polygon).boundingRect();
-            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS) {
-                DrawFittedText(*painter, box, m_label, Qt::transparent, Qt::white);
+            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && !GetLabel().isEmpty()) {
+                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white);
             }
         }
     }

@@ -34,7 +34,8 @@ public:
     const std::vector<QPolygonF>& GetPolygons() const { return m_polygons; }
     const std::vector<QPolygonF>& GetHauledPolygons() const { return m_hauledPolygons; }
     const QPainterPath& GetHauledPath() const { return m_hauledPath; }
-    const QString& GetLabel() const { return m_label; }
+    // Made at the first call: most items are too small to show it.
+    const QString& GetLabel() const;
     // Made at the first call: most items are never hovered.
     const QString& GetToolTip() const;
 
@@ -75,7 +76,9 @@ private:
     QRectF m_rect;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
-    QString m_label;
+    bool m_showsLabel = false;
+    mutable QString m_label;
+    mutable bool m_labelMade = false;
     QColor m_fontColor;
     QFont m_font;
     bool m_upper = false;

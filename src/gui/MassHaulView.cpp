@@ -11,6 +11,7 @@
 #include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
 #include "gui/PropertyManager.h"
+#include "gui/SceneWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace hl::gui {
 
@@ -63,7 +65,11 @@ AmountMap RestrictTo(const AmountMap& map, const AmountMap& extent)
     if (extent.empty()) {
         return {};
     }
-    return map & AxisInterval::right_open(extent.begin()->first.lower(), std::prev(extent.end())->first.upper());
+    // Into an empty map: the map and its operator copy all of the map first.
+    AmountMap pieces;
+    boost::icl::add_intersection(
+        pieces, map, AxisInterval::right_open(extent.begin()->first.lower(), std::prev(extent.end())->first.upper()));
+    return pieces;
 }
 
 // The amount of the map inside [from, to).
@@ -116,6 +122,9 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
 {
     m_locationAxis = new LocationAxis(this);
     SetHorizontalAxis(m_locationAxis);
+    // Thousands of arrows and their labels change far less often than the
+    // frame: the highlight, the crosshair and every expose repaint it.
+    GetSceneWidget()->SetKeepsSceneLayer(true);
 }
 
 MassHaulView::~MassHaulView()
@@ -771,23 +780,18 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
 {
     const HaulGroups groups = MakeHaulGroups();
     const std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
-    std::unordered_set<GraphicsItem*> taking;
+    // The arrows take their levels before they enter the scene, where each
+    // works out its route once.
+    std::vector<std::unique_ptr<MassHaulHaul>> made;
     std::vector<MassHaulHaul*> arrows;
+    made.reserve(groups.size());
+    arrows.reserve(groups.size());
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
-        auto* arrow = new MassHaulHaul(*this, *key.source, *key.destination, hauls, key.calculated, largest);
-        scene.addItem(arrow);
-        for (const domain::Haul* haul : hauls) {
-            AddItem(arrow, const_cast<domain::Haul*>(haul));
-        }
-        arrows.push_back(arrow);
-        taking.insert(arrow);
-        taking.insert(const_cast<MassHaulItem*>(key.source));
-        taking.insert(const_cast<MassHaulItem*>(key.destination));
-    }
-    if (!taking.empty()) {
-        UpdateHighlight(taking);
+        made.push_back(
+            std::make_unique<MassHaulHaul>(*this, *key.source, *key.destination, hauls, key.calculated, largest));
+        arrows.push_back(made.back().get());
     }
     std::vector<MassHaulHaul*> upper;
     std::vector<MassHaulHaul*> lower;
@@ -796,6 +800,25 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     std::vector<Cluster> lowerClusters = MakeOverlapClusters(lower);
     AssignHaulLevels(upperClusters, true);
     AssignHaulLevels(lowerClusters, false);
+
+    std::unordered_set<GraphicsItem*> taking;
+    auto group = groups.begin();
+    for (std::unique_ptr<MassHaulHaul>& owned : made) {
+        // The scene owns the arrow once it is in: an arrow that fails to
+        // enter is still freed.
+        scene.addItem(owned.get());
+        MassHaulHaul* arrow = owned.release();
+        for (const domain::Haul* haul : group->second) {
+            AddItem(arrow, const_cast<domain::Haul*>(haul));
+        }
+        taking.insert(arrow);
+        taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
+        taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
+        ++group;
+    }
+    if (!taking.empty()) {
+        UpdateHighlight(taking);
+    }
 }
 
 QString MassHaulView::MakePositionIndicatorText(const QPointF& scenePoint) const

@@ -438,4 +438,16 @@ void ClipToItemRect(QPainter& painter, const QRectF& itemRect)
     painter.setWorldTransform(kept);
 }
 
+void CopyPainterState(const QPainter& from, QPainter& to)
+{
+    to.setRenderHints(~from.renderHints(), false);
+    to.setRenderHints(from.renderHints(), true);
+    to.setPen(from.pen());
+    to.setBrush(from.brush());
+    to.setFont(from.font());
+    to.setBackground(from.background());
+    to.setBackgroundMode(from.backgroundMode());
+    to.setLayoutDirection(from.layoutDirection());
+}
+
 } // namespace hl::gui

@@ -68,5 +68,8 @@ QRectF ResizeToAspectRatio(const QRectF& rectangle, double width, double height)
 QRectF ExtendRect(const QRectF& rectangle, const QPointF& point);
 // The painter device's logical DPI over the widget's, per axis.
 std::pair<double, double> GetDeviceScale(const QWidget& widget, const QPainter& painter);
+// Gives a painter begun on an image the render hints, pen, brush, font,
+// background and layout direction of the painter it paints for.
+void CopyPainterState(const QPainter& from, QPainter& to);
 
 } // namespace hl::gui

@@ -4,11 +4,13 @@
 #include "gui/DeveloperSwitches.h"
 #include "gui/GraphicsItem.h"
 #include "gui/PaintHelpers.h"
+#include "gui/SceneLayerCache.h"
 
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHelpEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -147,8 +149,31 @@ void SceneWidget::DropRemovedItems()
     m_items = std::move(items);
 }
 
+void SceneWidget::SetKeepsSceneLayer(bool keeps)
+{
+    if (keeps == KeepsSceneLayer()) {
+        return;
+    }
+    m_sceneLayer = keeps ? std::make_unique<SceneLayerCache>() : nullptr;
+}
+
+bool SceneWidget::HasSceneLayerPicture() const
+{
+    return m_sceneLayer && m_sceneLayer->HasPicture();
+}
+
+void SceneWidget::ClearSceneLayer()
+{
+    if (m_sceneLayer) {
+        m_sceneLayer->Clear();
+    }
+}
+
 void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
 {
+    // Any change, seen or not: the scene tells changes outside the view
+    // rectangle too, and items may reach into it from there.
+    ClearSceneLayer();
     for (const QRectF& rect : rects) {
         const QRect area = m_transform.mapRect(rect).toAlignedRect().intersected(this->rect());
         if (!area.isEmpty()) {
@@ -232,6 +257,7 @@ void SceneWidget::SetKeepAspectRatio(bool keep)
 
 void SceneWidget::SetPrinting(bool printing, double scale)
 {
+    ClearSceneLayer();
     m_printing = printing;
     m_printScale = scale;
 }
@@ -247,6 +273,7 @@ void SceneWidget::UpdateTransform()
     m_transform.translate(m_horizontallyReversed ? m_viewRect.right() : -m_viewRect.left(),
         m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    ClearSceneLayer();
     update();
     UpdateItems(HasSameScale(previous, m_transform));
     Q_EMIT TransformationChanged();
@@ -582,18 +609,32 @@ void SceneWidget::Render(QPainter& painter)
     const QRect widgetRect = rect();
     DrawBackground(painter, widgetRect);
     if (m_viewRect.isValid()) {
-        painter.save();
-        painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
-        painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
-        QRectF target(widgetRect);
-        QRectF source = m_viewRect;
-        m_scene.render(&painter, target, source, Qt::IgnoreAspectRatio);
-        painter.restore();
+        if (m_sceneLayer && !m_printing) {
+            // Changes the scene has not told yet would not clear the
+            // picture: the scene tells them now.
+            QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
+            m_sceneLayer->Paint(painter, size(), m_transform, [this](QPainter& layerPainter) {
+                RenderScene(layerPainter);
+            });
+        } else {
+            RenderScene(painter);
+        }
     }
     DrawForeground(painter, widgetRect);
     if (!m_printing) {
         DrawSelection(painter);
     }
+}
+
+void SceneWidget::RenderScene(QPainter& painter)
+{
+    painter.save();
+    painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
+    painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    QRectF target(rect());
+    QRectF source = m_viewRect;
+    m_scene.render(&painter, target, source, Qt::IgnoreAspectRatio);
+    painter.restore();
 }
 
 void SceneWidget::DrawSelection(QPainter& painter)

@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ class QMouseEvent;
 namespace hl::gui {
 
 class GraphicsItem;
+class SceneLayerCache;
 
 // The viewport of a graphical view: shows a scene through a view rectangle
 // (the scene area that fills the widget), zooms about points, scrolls, keeps
@@ -60,6 +62,13 @@ public:
     void SetBackgroundBrush(const QBrush& brush) { m_backgroundBrush = brush; }
     void SetForegroundBrush(const QBrush& brush) { m_foregroundBrush = brush; }
     bool IsPrinting() const { return m_printing; }
+    // Whether the widget keeps the picture of its scene's items between
+    // frames (see SceneLayerCache); for scenes of many items that change
+    // less often than the widget repaints.
+    void SetKeepsSceneLayer(bool keeps);
+    bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
+    // Whether the next unchanged frame blits the kept picture.
+    bool HasSceneLayerPicture() const;
     double GetPrintScale() const { return m_printScale; }
     // Set by the page rendering of the frame only.
     void SetPrinting(bool printing, double scale);
@@ -127,6 +136,8 @@ private:
     bool SendMouseEvent(QEvent::Type type, QMouseEvent* event);
     void UpdateHoverCursor(const QPointF& scenePoint);
     void DrawSelection(QPainter& painter);
+    void RenderScene(QPainter& painter);
+    void ClearSceneLayer();
 
     QRectF m_viewRect;
     QRectF m_defaultViewRect;
@@ -157,6 +168,7 @@ private:
     // Null where an item left during an update of the items.
     std::vector<GraphicsItem*> m_items;
     bool m_updatingItems = false;
+    std::unique_ptr<SceneLayerCache> m_sceneLayer;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

@@ -14,6 +14,7 @@
 #include "domain/Task.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 
@@ -244,6 +245,28 @@ TEST_F(MassHaulArrowTest, DraggedLabelIsKeptOnTheHaulAndUndone)
     ASSERT_EQ(Arrows().size(), 1U);
     EXPECT_FALSE(Arrows().front()->HasStoredPosition());
     EXPECT_DOUBLE_EQ(Arrows().front()->GetLabelFraction(), 0.5);
+}
+
+TEST_F(MassHaulArrowTest, ToolTipNamesTheHaulAndListsItsAmounts)
+{
+    Haul* haul = nullptr;
+    Edit(QStringLiteral("Haul"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 300.0);
+        Task* fill = AddTask(FillMaterial(), 500.0, 800.0);
+        haul = AddHaul(*cut, *fill, 1000.0, 600.0);
+        haul->SetName("Across the creek");
+    });
+    ASSERT_EQ(Arrows().size(), 1U);
+    MassHaulHaul* arrow = Arrows().front();
+    const QString toolTip = arrow->GetToolTip();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("<b>Across the creek</b>"))) << toolTip.toStdString();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("<u>Amounts</u>"))) << toolTip.toStdString();
+    EXPECT_TRUE(toolTip.contains(QString::fromStdString(Rock().GetName()) + QStringLiteral(": "))) << toolTip.toStdString();
+
+    // Shown by the scene once the mouse is over the arrow.
+    QTest::mouseMove(Window(), WindowFromWidget(arrow->GetLabelRect().center().toPoint()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrow->toolTip(), toolTip);
 }
 
 } // namespace

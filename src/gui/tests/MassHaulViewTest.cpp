@@ -1,4 +1,5 @@
 #include "MassHaulTestSupport.h"
+#include "PictureDifference.h"
 
 #include "gui/Accessors.h"
 #include "gui/LocationAxis.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -201,6 +203,25 @@ TEST_F(MassHaulViewTest, HauledPartsAreSolidAndTheRestHatched)
     source = TaskItemOf(*cut);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetHauledPath().boundingRect(), source->GetPath().boundingRect());
+}
+
+TEST_F(MassHaulViewTest, TaskLabelsNameTheTaskUnlessTurnedOff)
+{
+    Task* cut = nullptr;
+    Edit(QStringLiteral("Cut"), [&] {
+        cut = AddTask(Rock(), 0.0, 500.0);
+        cut->SetName("Big dig");
+    });
+    ASSERT_NE(TaskItemOf(*cut), nullptr);
+    EXPECT_EQ(TaskItemOf(*cut)->GetLabel(), QStringLiteral("Big dig"));
+    const QImage labelled = test::RenderOnWhite(*m_view.GetSceneWidget());
+
+    Edit(QStringLiteral("No labels"),
+        [] { hl::gui::GetSettings()->massHaulViewSettings()->SetProperty("showTaskLabels", false); });
+    ASSERT_NE(TaskItemOf(*cut), nullptr);
+    EXPECT_TRUE(TaskItemOf(*cut)->GetLabel().isEmpty());
+    const QImage plain = test::RenderOnWhite(*m_view.GetSceneWidget());
+    EXPECT_GT(test::ComparePictures(labelled, plain).visible, 20) << "the label was drawn";
 }
 
 TEST_F(MassHaulViewTest, GapAndLineKeepTheirPixelsAtEveryZoom)
