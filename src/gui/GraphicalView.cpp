@@ -674,6 +674,7 @@ void GraphicalView::RebuildItems()
         }
         return;
     }
+    const ActiveFilterPin filterPin(*this);
     // A copy: a view's own items may not change the order, but a drawing
     // item must not be able to invalidate the walk either.
     const presentation::ViewSettings::GraphicsObjects order = settings->graphicsObjects();
