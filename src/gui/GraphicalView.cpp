@@ -13,6 +13,7 @@
 #include "gui/PositionIndicatorWidget.h"
 #include "gui/SelectInputHandler.h"
 #include "gui/SplitInputHandler.h"
+#include "gui/TextDocumentRecycler.h"
 #include "gui/ZoomInputHandler.h"
 #include "gui/MainWindow.h"
 #include "gui/ObjectNaming.h"
@@ -94,6 +95,7 @@ void GraphicalView::UnregisterItemMaker(const boost::uuids::uuid& classId)
 
 GraphicalView::GraphicalView(DocumentViewManager& manager, const boost::uuids::uuid& classId, int features)
     : DocumentView(manager, classId)
+    , m_textDocuments(std::make_unique<TextDocumentRecycler>())
     , m_scene(std::make_unique<QGraphicsScene>())
 {
     RegisterDrawingItemMakers();
@@ -619,6 +621,7 @@ void GraphicalView::UpdateContents()
         SetInputHandler(nullptr);
         SetMode(mode == InputMode::None ? InputMode::Select : mode);
     }
+    const TextDocumentRecycler::Scope recycling(*m_textDocuments);
     ClearItems();
     if (m_graphics) {
         m_graphics->UpdateAxes();
