@@ -28,6 +28,7 @@
 #include "presentation/GraphicsObject.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/Settings.h"
+#include "presentation/TextBox.h"
 #include "presentation/ViewSettings.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -728,7 +729,10 @@ void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
         if (item) {
             m_scene->addItem(item);
             AddItem(item, &object);
-            OnDrawingItemAdded(*item, object);
+            // Only a text box does anything once it is shown.
+            if (classId == presentation::TextBox::ClassId()) {
+                OnDrawingItemAdded(*item, object);
+            }
         }
         return;
     }
