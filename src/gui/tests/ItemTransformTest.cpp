@@ -12,6 +12,7 @@
 #include "gui/TimeLocationTaskLine.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -198,6 +199,26 @@ TEST_F(ItemTransformTest, TheHoverCursorComesFromTheShapeNotTheBoundingRectangle
     child->setCursor(Qt::CrossCursor);
     MoveMouse(QPoint(20, 20));
     EXPECT_EQ(m_widget->cursor().shape(), Qt::ArrowCursor) << "in the child's shape, outside its clipping parent";
+}
+
+TEST_F(ItemTransformTest, AModeCursorCoversTheHoverCursorUntilItIsCleared)
+{
+    auto* item = new RoundItem;
+    item->setCursor(Qt::PointingHandCursor);
+    m_scene.addItem(item);
+    QCursor::setPos(m_widget->mapToGlobal(QPoint(100, 100)));
+    MoveMouse(QPoint(100, 100));
+    ASSERT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
+    m_widget->SetCursor(QCursor(Qt::CrossCursor));
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::CrossCursor);
+    m_widget->SetCursor(std::nullopt);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor) << "the cursor of the item under the pointer again";
+    // No mode cursor after none: the cursor stays what the last move found.
+    item->setCursor(Qt::SizeAllCursor);
+    m_widget->SetCursor(std::nullopt);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
+    MoveMouse(QPoint(100, 100));
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::SizeAllCursor);
 }
 
 } // namespace
