@@ -84,16 +84,39 @@ const presentation::ViewSettings* DocumentView::GetDocumentViewSettings() const
     return dynamic_cast<const presentation::ViewSettings*>(GetViewSettings());
 }
 
-const presentation::Filter* DocumentView::GetActiveFilter() const
+DocumentView::ActiveFilterPin::ActiveFilterPin(DocumentView& view)
+    : m_view(view)
 {
+    if (!m_view.m_pinnedFilter) {
+        m_view.m_pinnedFilter = m_view.GetActiveFilter();
+        m_pinned = true;
+    }
+}
+
+DocumentView::ActiveFilterPin::~ActiveFilterPin()
+{
+    if (m_pinned) {
+        m_view.m_pinnedFilter.reset();
+    }
+}
+
+presentation::Filter* DocumentView::FindActiveFilter() const
+{
+    if (m_pinnedFilter) {
+        return *m_pinnedFilter;
+    }
     const presentation::ViewSettings* settings = GetDocumentViewSettings();
     return settings ? settings->activeFilter() : nullptr;
 }
 
+const presentation::Filter* DocumentView::GetActiveFilter() const
+{
+    return FindActiveFilter();
+}
+
 presentation::Filter* DocumentView::GetActiveFilter()
 {
-    const presentation::ViewSettings* settings = GetDocumentViewSettings();
-    return settings ? settings->activeFilter() : nullptr;
+    return FindActiveFilter();
 }
 
 presentation::Filter* DocumentView::GetActiveHighlight() const

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QVariant>
 
+#include <optional>
+
 class QPainter;
 class QPrinter;
 
@@ -91,6 +93,22 @@ public:
     QString MakeTitle() const override;
 
 protected:
+    // While it lives the active filter is the one found when it was made:
+    // a rebuild asks for it once for each of thousands of objects, and the
+    // settings do not change during it.
+    class ActiveFilterPin {
+    public:
+        explicit ActiveFilterPin(DocumentView& view);
+        ~ActiveFilterPin();
+        ActiveFilterPin(const ActiveFilterPin&) = delete;
+        ActiveFilterPin& operator=(const ActiveFilterPin&) = delete;
+
+    private:
+        DocumentView& m_view;
+        // False when an outer pin holds the filter already.
+        bool m_pinned = false;
+    };
+
     void RemoveFromManager();
     // The persisted object the view shows; when it is gone the view closes.
     void SetBoundObjectId(const boost::uuids::uuid& id) { m_boundObjectId = id; }
@@ -99,9 +117,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    presentation::Filter* FindActiveFilter() const;
+
     DocumentViewManager& m_documentViewManager;
     boost::uuids::uuid m_boundObjectId {};
     bool m_closing = false;
+    std::optional<presentation::Filter*> m_pinnedFilter;
 };
 
 } // namespace hl::gui

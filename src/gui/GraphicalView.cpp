@@ -13,6 +13,7 @@
 #include "gui/PositionIndicatorWidget.h"
 #include "gui/SelectInputHandler.h"
 #include "gui/SplitInputHandler.h"
+#include "gui/TextDocumentRecycler.h"
 #include "gui/ZoomInputHandler.h"
 #include "gui/MainWindow.h"
 #include "gui/ObjectNaming.h"
@@ -27,6 +28,7 @@
 #include "presentation/GraphicsObject.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/Settings.h"
+#include "presentation/TextBox.h"
 #include "presentation/ViewSettings.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -96,6 +98,7 @@ void GraphicalView::UnregisterItemMaker(const boost::uuids::uuid& classId)
 
 GraphicalView::GraphicalView(DocumentViewManager& manager, const boost::uuids::uuid& classId, int features)
     : DocumentView(manager, classId)
+    , m_textDocuments(std::make_unique<TextDocumentRecycler>())
     , m_scene(std::make_unique<QGraphicsScene>())
 {
     RegisterDrawingItemMakers();
@@ -626,6 +629,7 @@ void GraphicalView::UpdateContents()
         SetInputHandler(nullptr);
         SetMode(mode == InputMode::None ? InputMode::Select : mode);
     }
+    const TextDocumentRecycler::Scope recycling(*m_textDocuments);
     ClearItems();
     if (m_graphics) {
         m_graphics->UpdateAxes();
@@ -681,6 +685,7 @@ void GraphicalView::RebuildItems()
         }
         return;
     }
+    const ActiveFilterPin filterPin(*this);
     // A copy: a view's own items may not change the order, but a drawing
     // item must not be able to invalidate the walk either.
     const presentation::ViewSettings::GraphicsObjects order = settings->graphicsObjects();
@@ -731,7 +736,10 @@ void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
         if (item) {
             m_scene->addItem(item);
             AddItem(item, &object);
-            OnDrawingItemAdded(*item, object);
+            // Only a text box does anything once it is shown.
+            if (classId == presentation::TextBox::ClassId()) {
+                OnDrawingItemAdded(*item, object);
+            }
         }
         return;
     }

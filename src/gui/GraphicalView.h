@@ -37,6 +37,7 @@ class GraphicsItem;
 class InputHandler;
 class PanInputHandler;
 class SceneWidget;
+class TextDocumentRecycler;
 class ObjectComboBox;
 
 enum class InputMode { None = -1, Select = 0, Zoom = 1, Pan = 2, Split = 3 };
@@ -217,6 +218,8 @@ public:
     void SortDescending() override;
 
     QGraphicsScene& GetScene() const { return *m_scene; }
+    // Where the text boxes of a rebuild find the documents of the last one.
+    TextDocumentRecycler& GetTextDocumentRecycler() const { return *m_textDocuments; }
     AxisSceneWidget* GetAxisSceneWidget() const { return m_graphics; }
     SceneWidget* GetSceneWidget() const;
     Table* GetGrid() const { return m_grid; }
@@ -289,6 +292,8 @@ private:
     QPoint m_mousePosition;
     bool m_previousMouseOver = false;
     bool m_mouseOver = false;
+    // Before the scene: the text boxes reach it while the scene deletes them.
+    std::unique_ptr<TextDocumentRecycler> m_textDocuments;
     std::unique_ptr<QGraphicsScene> m_scene;
     ItemObjects m_itemObjects;
     ObjectItems m_objectItems;

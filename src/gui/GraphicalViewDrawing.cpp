@@ -40,6 +40,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -108,6 +109,11 @@ void GraphicalView::OnDrawingItemAdded(QGraphicsItem& item, presentation::Graphi
 
 void GraphicalView::CommitOpenTextEdits()
 {
+    // The editors open on the scene widget; without one no item is asked.
+    SceneWidget* sceneWidget = GetSceneWidget();
+    if (!sceneWidget || !sceneWidget->findChild<QTextEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return;
+    }
     std::vector<QPointer<TextBoxGraphicsItem>> editing;
     for (const auto& entry : m_itemObjects) {
         auto* textBoxItem = dynamic_cast<TextBoxGraphicsItem*>(entry.first);

@@ -47,8 +47,11 @@ GraphicsObjectItem::GraphicsObjectItem(
 
 void GraphicsObjectItem::SetLocked(bool locked)
 {
-    setFlag(ItemIsSelectable, !locked);
-    setFlag(ItemIsMovable, !locked);
+    // Both in one change: each change of the flags goes through itemChange.
+    GraphicsItemFlags itemFlags = flags();
+    itemFlags.setFlag(ItemIsSelectable, !locked);
+    itemFlags.setFlag(ItemIsMovable, !locked);
+    setFlags(itemFlags);
     setAcceptedMouseButtons(locked ? Qt::NoButton : Qt::AllButtons);
 }
 

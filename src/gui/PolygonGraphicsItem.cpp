@@ -77,14 +77,24 @@ void PolygonGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_area.addPolygon(m_points);
     m_area.closeSubpath();
     m_area.setFillRule(Qt::OddEvenFill);
-    QPainterPath ring;
-    ring.addPolygon(m_pixelPolygon);
-    ring.closeSubpath();
-    QPainterPathStroker stroker;
-    stroker.setWidth(OutlineBand);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    m_outline = viewTransform.inverted().map(stroker.createStroke(ring));
+    // The band is stroked at the first hit test: a rebuild of thousands of
+    // polygons, each stroked, cost more than all else they do.
+    m_outline.reset();
+}
+
+const QPainterPath& PolygonGraphicsItem::GetOutline() const
+{
+    if (!m_outline) {
+        QPainterPath ring;
+        ring.addPolygon(m_shapeTransform.map(m_shapePoints));
+        ring.closeSubpath();
+        QPainterPathStroker stroker;
+        stroker.setWidth(OutlineBand);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        m_outline = m_shapeTransform.inverted().map(stroker.createStroke(ring));
+    }
+    return *m_outline;
 }
 
 QRectF PolygonGraphicsItem::GetRect() const
@@ -120,7 +130,7 @@ void PolygonGraphicsItem::RemovePoint(int index)
 
 bool PolygonGraphicsItem::contains(const QPointF& point) const
 {
-    return GraphicsObjectItem::contains(point) || m_outline.contains(point);
+    return GraphicsObjectItem::contains(point) || GetOutline().contains(point);
 }
 
 void PolygonGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

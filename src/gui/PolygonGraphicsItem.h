@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <optional>
+
 namespace hl::presentation {
 class Polygon;
 }
@@ -48,13 +50,16 @@ protected:
 
 private:
     void ClearInsertMarker();
+    // The band around the outline, in scene units.
+    const QPainterPath& GetOutline() const;
 
     presentation::Polygon* m_polygon = nullptr;
     QPolygonF m_points;
     QPolygonF m_pixelPolygon;
     QPointF m_insertPoint;
     int m_insertIndex = -1;
-    QPainterPath m_outline;
+    // Made at the first hit test after the area.
+    mutable std::optional<QPainterPath> m_outline;
     QPainterPath m_area;
     // What the area and outline were made from: a scroll, which only moves
     // the transform, leaves both as they are.

@@ -383,6 +383,13 @@ void SceneWidget::SelectItem(QGraphicsItem* item, bool select)
 
 void SceneWidget::SetCursor(const std::optional<QCursor>& cursor)
 {
+    // Without a mode cursor before and after, the cursor is still the one
+    // the last mouse move found over the items. Every rebuild sets the
+    // select mode again, and searching the items it is about to replace
+    // for the one under the pointer cost as much as building many items.
+    if (!cursor && !m_modeCursor) {
+        return;
+    }
     m_modeCursor = cursor;
     UpdateHoverCursor(MapToScene(mapFromGlobal(QCursor::pos())));
 }

@@ -7,6 +7,7 @@
 #include "gui/GraphicalView.h"
 #include "gui/PaintHelpers.h"
 #include "gui/SceneWidget.h"
+#include "gui/TextDocumentRecycler.h"
 #include "gui/TextEdit.h"
 #include "gui/Transaction.h"
 
@@ -137,8 +138,12 @@ TextBoxGraphicsItem::TextBoxGraphicsItem(presentation::TextBox& textBox, Graphic
         m_anchors = {*anchor};
         Update();
     }
-    m_document = MakeDocument(
-        TextEdit::ReplacePlaceholders(QString::fromStdString(textBox.text()), &view, -1, -1, textBox.link()));
+    m_html = TextEdit::ReplacePlaceholders(QString::fromStdString(textBox.text()), &view, -1, -1, textBox.link());
+    m_recycler = &view.GetTextDocumentRecycler();
+    m_document = m_recycler->Take(m_html);
+    if (!m_document) {
+        m_document = MakeDocument(m_html);
+    }
     FitToText();
 }
 
@@ -160,10 +165,16 @@ TextBoxGraphicsItem::~TextBoxGraphicsItem()
         m_editor->removeEventFilter(this);
         m_editor->deleteLater();
     }
+    // The width it was laid out at is all that differs from a document
+    // parsed anew, and each use sets the width first.
+    if (m_recycler && m_documentAsParsed) {
+        m_recycler->Offer(m_html, std::move(m_document));
+    }
 }
 
 QTextDocument& TextBoxGraphicsItem::GetDocument() const
 {
+    m_documentAsParsed = false;
     // Connected only once the document is handed out: a connection for each
     // of thousands of boxes made rebuilding a view slower.
     if (!m_documentWatched) {
@@ -340,6 +351,7 @@ void TextBoxGraphicsItem::SetAnchors(const std::vector<QPointF>& anchors)
 void TextBoxGraphicsItem::SetFont(const QFont& font)
 {
     m_font = font;
+    m_documentAsParsed = false;
     m_document->setDefaultFont(font);
     Update();
 }
@@ -347,6 +359,7 @@ void TextBoxGraphicsItem::SetFont(const QFont& font)
 void TextBoxGraphicsItem::SetTextColor(const QColor& color)
 {
     m_textColor = color;
+    m_documentAsParsed = false;
     QTextCursor cursor(m_document.get());
     cursor.select(QTextCursor::Document);
     QTextCharFormat format;

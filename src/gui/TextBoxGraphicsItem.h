@@ -22,6 +22,7 @@ class TextBox;
 namespace hl::gui {
 
 class GraphicalView;
+class TextDocumentRecycler;
 
 // A box of rich text centred on a scene point and sized in pixels, so it
 // keeps its size on the screen at every zoom; linked to an object of the
@@ -105,6 +106,13 @@ private:
     std::unique_ptr<QTextDocument> m_document;
     // GetDocument handed the document out: its edits make the painting again.
     mutable bool m_documentWatched = false;
+    // Where the document goes when the box does; null for boxes of no view.
+    TextDocumentRecycler* m_recycler = nullptr;
+    // The text the document was parsed from.
+    QString m_html;
+    // Nothing changed the document since: neither a font, a colour nor
+    // anyone GetDocument handed it to.
+    mutable bool m_documentAsParsed = true;
     presentation::TextBox* m_textBox = nullptr;
     std::vector<QPointF> m_anchors;
     QPointer<QTextEdit> m_editor;

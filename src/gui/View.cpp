@@ -338,7 +338,11 @@ View::ObjectsByClass View::GetSelectionByClass() const
 
 bool View::IsObjectVisible(const domain::Object& object) const
 {
-    return object.GetProperty<bool>(MakeSettingsKey(QStringLiteral("visible")).toStdString(), true);
+    // The key is made once: a rebuild asks for each of thousands of objects.
+    if (m_visibleKey.empty()) {
+        m_visibleKey = MakeSettingsKey(QStringLiteral("visible")).toStdString();
+    }
+    return object.GetProperty<bool>(m_visibleKey, true);
 }
 
 QString View::MakeTitle() const

@@ -14,6 +14,7 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -173,6 +174,8 @@ private:
     mutable ObjectsById m_copiedObjectsById;
     QTimer* m_updateTimer = nullptr;
     QString m_logName;
+    // The settings key of an object's visibility in this view.
+    mutable std::string m_visibleKey;
 };
 
 } // namespace hl::gui

@@ -12,6 +12,7 @@
 #include "gui/TimeLocationTaskLine.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QMouseEvent>
@@ -235,6 +236,26 @@ TEST_F(ItemTransformTest, AnItemHoldingTheMouseKeepsTheCursorUntilTheRelease)
     // Without a holder a move with a button down still looks under the mouse.
     MoveMouse(QPoint(20, 20), Qt::LeftButton);
     EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(ItemTransformTest, AModeCursorCoversTheHoverCursorUntilItIsCleared)
+{
+    auto* item = new RoundItem;
+    item->setCursor(Qt::PointingHandCursor);
+    m_scene.addItem(item);
+    QCursor::setPos(m_widget->mapToGlobal(QPoint(100, 100)));
+    MoveMouse(QPoint(100, 100));
+    ASSERT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
+    m_widget->SetCursor(QCursor(Qt::CrossCursor));
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::CrossCursor);
+    m_widget->SetCursor(std::nullopt);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor) << "the cursor of the item under the pointer again";
+    // No mode cursor after none: the cursor stays what the last move found.
+    item->setCursor(Qt::SizeAllCursor);
+    m_widget->SetCursor(std::nullopt);
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::PointingHandCursor);
+    MoveMouse(QPoint(100, 100));
+    EXPECT_EQ(m_widget->cursor().shape(), Qt::SizeAllCursor);
 }
 
 } // namespace

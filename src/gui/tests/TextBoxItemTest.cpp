@@ -198,6 +198,34 @@ TEST_F(TextBoxItemTest, ARebuildKeepsTheTypedText)
     EXPECT_FALSE(ItemOf<TextBoxGraphicsItem>(box)->IsEditing());
 }
 
+TEST_F(TextBoxItemTest, ARebuildDrawsTheBoxesAsBeforeAndTakesNoEditedDocument)
+{
+    TextBox* fixed = AddBox("<p>same <b>text</b></p>", {0.3, 0.3}, 120, 40);
+    TextBox* twin = AddBox("<p>same <b>text</b></p>", {0.6, 0.3}, 60, 50);
+    TextBox* fitted = AddBox("<p>A few words of text</p>", {0.3, 0.7}, -1, -1);
+    TextBox* edited = AddBox("<p>stored</p>", {0.7, 0.7}, 100, 30);
+    TextBox* changed = AddBox("<p>first</p>", {0.5, 0.5}, 100, 30);
+    const int fittedWidth = ItemOf<TextBoxGraphicsItem>(fitted)->GetWidth();
+    const int fittedHeight = ItemOf<TextBoxGraphicsItem>(fitted)->GetHeight();
+    const QImage before = Grab();
+
+    // Only the item sees this edit; the object keeps its text.
+    ItemOf<TextBoxGraphicsItem>(edited)->GetDocument().setPlainText(QStringLiteral("typed"));
+    m_view.Update();
+    const QImage rebuilt = Grab();
+    EXPECT_TRUE(rebuilt == before) << "boxes laid out before draw as boxes parsed anew";
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(fitted)->GetWidth(), fittedWidth);
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(fitted)->GetHeight(), fittedHeight);
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(edited)->GetDocument().toPlainText(), QStringLiteral("stored"));
+
+    Edit("Change", [&] { changed->SetProperty("text", std::string("<p>second</p>")); });
+    m_view.Update();
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(changed)->GetDocument().toPlainText(), QStringLiteral("second"));
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(fixed)->GetWidth(), 120);
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(twin)->GetWidth(), 60);
+    EXPECT_EQ(ItemOf<TextBoxGraphicsItem>(twin)->GetDocument().toPlainText(), QStringLiteral("same text"));
+}
+
 TEST_F(TextBoxItemTest, AClickInsertsAOnePixelBoxWithItsEditorOpen)
 {
     ASSERT_TRUE(m_view.Insert(TextBox::ClassId()));
