@@ -1,5 +1,7 @@
 #include "gui/TextDocumentRecycler.h"
 
+#include "ShellTestApplication.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QPointer>
@@ -61,6 +63,8 @@ TEST(TextDocumentRecyclerTest, KeepsOfferedDocumentsOnlyWhileAScopeLives)
 
 TEST(TextDocumentRecyclerTest, ADocumentOfAnotherApplicationFontIsNotTaken)
 {
+    // The application font lives in the application object.
+    hl::gui::test::EnsureShellTestApplication();
     TextDocumentRecycler recycler;
     const TextDocumentRecycler::Scope scope(recycler);
     recycler.Offer(QStringLiteral("text"), Parse(QStringLiteral("text")));
