@@ -15,6 +15,7 @@
 #include "gui/PropertyManager.h"
 #include "gui/PropertyValue.h"
 #include "gui/PropertyVariant.h"
+#include "gui/StandardItem.h"
 #include "gui/StandardItemModel.h"
 #include "gui/Transaction.h"
 #include "gui/UniformRowHeights.h"
@@ -92,6 +93,22 @@ struct ObjectGridView::ColumnReader {
     std::optional<serialization::PropertyInfo> info;
     std::array<std::string, static_cast<std::size_t>(CellFormat::Count)> keys;
 };
+
+QFont ObjectGridView::CellFont::Apply(QFont font) const
+{
+    if (bold) {
+        font.setWeight(QFont::Bold);
+    }
+    if (italic) {
+        font.setStyle(QFont::StyleItalic);
+    }
+    if (underline) {
+        font.setUnderline(true);
+    }
+    font.setFamily(family);
+    font.setPointSize(size);
+    return font;
+}
 
 int GetOutlineDepth(const domain::Object& object)
 {
@@ -262,6 +279,9 @@ void ObjectGridView::UpdateGridContents()
             name == QLatin1String("name") ? qMetaTypeId<HierarchyItem>() : GetPropertyVariantType(m_rowClassId, name));
     }
     m_columnReaders.clear();
+    // The plain font depends on the application's, which may have changed.
+    m_lastCellFont.reset();
+    m_lastForeground.reset();
     m_columnReaders.reserve(m_columns.size());
     for (const QString& name : m_columns) {
         m_columnReaders.emplace_back(*this, m_rowClassId, name);
@@ -368,23 +388,29 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
             const std::string& key = columnReader.GetKey(format);
             return hasPerView(key) ? object.GetProperty<T>(key, defaultValue) : defaultValue;
         };
-        const bool bold = read(CellFormat::Bold, false);
-        const bool italic = read(CellFormat::Italic, false);
-        const bool underline = read(CellFormat::Underline, false);
-        if (bold) {
-            grid.SetBold(row, column, true);
-        }
-        if (italic) {
-            grid.SetItalic(row, column, true);
-        }
-        if (underline) {
-            grid.SetUnderline(row, column, true);
-        }
+        // The font as the bold, italic, underline, family and size setters
+        // leave it, set once; a fresh cell's is shared by the cells alike.
+        StandardItem& item = *grid.GetItem(row, column);
+        CellFont cellFont;
+        cellFont.bold = read(CellFormat::Bold, false);
+        cellFont.italic = read(CellFormat::Italic, false);
+        cellFont.underline = read(CellFormat::Underline, false);
         const std::string family = read(CellFormat::FontFamily, std::string());
-        grid.SetFontFamily(row, column, family.empty() ? m_defaultFontFamily : QString::fromStdString(family));
-        grid.SetFontSize(row, column, read(CellFormat::FontSize, m_defaultFontSize));
+        cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
+        cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
+        if (item.GetData(Qt::FontRole).isValid()) {
+            item.SetFont(cellFont.Apply(item.GetFont()));
+        } else {
+            if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
+                m_lastCellFont.emplace(cellFont, cellFont.Apply(QFont()));
+            }
+            item.SetFont(m_lastCellFont->second);
+        }
         const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
-        grid.SetForeground(row, column, QBrush(ToQColor(foreground, false)));
+        if (!m_lastForeground || m_lastForeground->first != foreground) {
+            m_lastForeground.emplace(foreground, QBrush(ToQColor(foreground, false)));
+        }
+        item.SetForeground(m_lastForeground->second);
         const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
         if (hasPerView(backgroundKey)) {
             const serialization::Color background =

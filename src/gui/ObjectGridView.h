@@ -1,10 +1,14 @@
 #pragma once
 
 #include "gui/GraphicalView.h"
+#include "serialization/Color.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -149,6 +153,20 @@ private:
     // What each column reads, looked up once a rebuild.
     struct ColumnReader;
     std::vector<ColumnReader> m_columnReaders;
+    // The font and text brush of the cell filled last, shared by the next
+    // cell of the same formats.
+    struct CellFont {
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString family;
+        int size = 0;
+
+        QFont Apply(QFont font) const;
+        friend bool operator==(const CellFont&, const CellFont&) = default;
+    };
+    std::optional<std::pair<CellFont, QFont>> m_lastCellFont;
+    std::optional<std::pair<serialization::Color, QBrush>> m_lastForeground;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.
     std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };
