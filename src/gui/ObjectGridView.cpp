@@ -15,10 +15,12 @@
 #include "gui/PropertyManager.h"
 #include "gui/PropertyValue.h"
 #include "gui/PropertyVariant.h"
+#include "gui/StandardItem.h"
 #include "gui/StandardItemModel.h"
 #include "gui/Transaction.h"
 #include "gui/UniformRowHeights.h"
 #include "gui/ValueTypes.h"
+#include "gui/WrappedLineCounts.h"
 
 #include "domain/Calendar.h"
 #include "domain/Project.h"
@@ -27,6 +29,7 @@
 #include "presentation/ObjectGridViewSettings.h"
 #include "presentation/Settings.h"
 #include "serialization/Property.h"
+#include "serialization/PropertyInfo.h"
 #include "utils/Exception.h"
 
 #include <QAction>
@@ -35,6 +38,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <string_view>
@@ -64,6 +68,48 @@ struct ObjectGridView::RowInfo {
     int childIndex = -1;
 };
 
+// The formats a cell may carry as per-view properties of its object.
+enum class CellFormat { Bold, Italic, Underline, FontFamily, FontSize, ForegroundColor, BackgroundColor, Count };
+
+// One column's property, its description and its cells' format keys, found
+// once a rebuild rather than by name for every cell.
+struct ObjectGridView::ColumnReader {
+    ColumnReader(const ObjectGridView& view, const boost::uuids::uuid& classId, const QString& name)
+        : isName(name == QLatin1String("name"))
+        , reader(name)
+        , info(isName ? std::nullopt : GetPropertyInfo(classId, name, true))
+    {
+        static constexpr std::array<const char*, static_cast<std::size_t>(CellFormat::Count)> words {
+            "bold", "italic", "underline", "fontFamily", "fontSize", "foregroundColor", "backgroundColor"};
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            keys[i] = view.MakeSettingsKey(QStringLiteral("%1/%2").arg(name, QLatin1String(words[i]))).toStdString();
+        }
+    }
+
+    const std::string& GetKey(CellFormat format) const { return keys[static_cast<std::size_t>(format)]; }
+
+    bool isName = false;
+    PropertyReader reader;
+    std::optional<serialization::PropertyInfo> info;
+    std::array<std::string, static_cast<std::size_t>(CellFormat::Count)> keys;
+};
+
+QFont ObjectGridView::CellFont::Apply(QFont font) const
+{
+    if (bold) {
+        font.setWeight(QFont::Bold);
+    }
+    if (italic) {
+        font.setStyle(QFont::StyleItalic);
+    }
+    if (underline) {
+        font.setUnderline(true);
+    }
+    font.setFamily(family);
+    font.setPointSize(size);
+    return font;
+}
+
 int GetOutlineDepth(const domain::Object& object)
 {
     int depth = 0;
@@ -78,6 +124,7 @@ ObjectGridView::ObjectGridView(DocumentViewManager& manager, const boost::uuids:
     : GraphicalView(manager, viewId, features | GridFeature)
     , m_rowClassId(GetRowClassOf(viewId))
     , m_viewName(GetShortClassName(viewId))
+    , m_lineCounts(std::make_unique<WrappedLineCounts>())
 {
     if (m_viewName.endsWith(QLatin1String("Settings"))) {
         m_viewName.chop(8);
@@ -231,14 +278,13 @@ void ObjectGridView::UpdateGridContents()
         grid.SetColumnType(column,
             name == QLatin1String("name") ? qMetaTypeId<HierarchyItem>() : GetPropertyVariantType(m_rowClassId, name));
     }
-    m_cellKeys.clear();
+    m_columnReaders.clear();
+    // The plain font depends on the application's, which may have changed.
+    m_lastCellFont.reset();
+    m_lastForeground.reset();
+    m_columnReaders.reserve(m_columns.size());
     for (const QString& name : m_columns) {
-        CellKeys keys;
-        for (const char* word :
-            {"bold", "italic", "underline", "fontFamily", "fontSize", "foregroundColor", "backgroundColor"}) {
-            keys[word] = MakeSettingsKey(QStringLiteral("%1/%2").arg(name, QLatin1String(word))).toStdString();
-        }
-        m_cellKeys.push_back(std::move(keys));
+        m_columnReaders.emplace_back(*this, m_rowClassId, name);
     }
     grid.SetData(-1, n, tr("Add column..."));
     grid.SetItalic(-1, n, true);
@@ -324,45 +370,48 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
         calendar = *found;
     }
     for (int column = 0; column < m_columns.size(); ++column) {
-        const QString& name = m_columns[column];
-        if (name == QLatin1String("name")) {
+        const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
+        if (columnReader.isName) {
             HierarchyItem item;
             item.text = QString::fromStdString(object.name());
             grid.SetData(row, column, QVariant::fromValue(item));
             grid.SetEditable(row, column, true);
         } else {
             bool editable = false;
-            const std::any value = GetPropertyValue(object, name, &editable);
-            grid.SetData(row, column, MakePropertyVariant(m_rowClassId, name, value, calendar, &object));
+            const std::any value = columnReader.reader.Read(object, &editable);
+            grid.SetData(row, column,
+                columnReader.info ? PropertyValueToQVariant(*columnReader.info, value, calendar, &object) : QVariant());
             grid.SetEditable(row, column, editable);
             grid.SetEnabled(row, column, true);
         }
-        const CellKeys& keys = m_cellKeys[static_cast<std::size_t>(column)];
-        const auto cellKey = [&keys](const char* word) -> const std::string& {
-            return keys.find(word)->second;
-        };
-        const auto read = [&object, &hasPerView, &cellKey]<class T>(const char* word, const T& defaultValue) {
-            const std::string& key = cellKey(word);
+        const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
+            const std::string& key = columnReader.GetKey(format);
             return hasPerView(key) ? object.GetProperty<T>(key, defaultValue) : defaultValue;
         };
-        const bool bold = read("bold", false);
-        const bool italic = read("italic", false);
-        const bool underline = read("underline", false);
-        if (bold) {
-            grid.SetBold(row, column, true);
+        // The font as the bold, italic, underline, family and size setters
+        // leave it, set once; a fresh cell's is shared by the cells alike.
+        StandardItem& item = *grid.GetItem(row, column);
+        CellFont cellFont;
+        cellFont.bold = read(CellFormat::Bold, false);
+        cellFont.italic = read(CellFormat::Italic, false);
+        cellFont.underline = read(CellFormat::Underline, false);
+        const std::string family = read(CellFormat::FontFamily, std::string());
+        cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
+        cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
+        if (item.GetData(Qt::FontRole).isValid()) {
+            item.SetFont(cellFont.Apply(item.GetFont()));
+        } else {
+            if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
+                m_lastCellFont.emplace(cellFont, cellFont.Apply(QFont()));
+            }
+            item.SetFont(m_lastCellFont->second);
         }
-        if (italic) {
-            grid.SetItalic(row, column, true);
+        const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
+        if (!m_lastForeground || m_lastForeground->first != foreground) {
+            m_lastForeground.emplace(foreground, QBrush(ToQColor(foreground, false)));
         }
-        if (underline) {
-            grid.SetUnderline(row, column, true);
-        }
-        const std::string family = read("fontFamily", std::string());
-        grid.SetFontFamily(row, column, family.empty() ? m_defaultFontFamily : QString::fromStdString(family));
-        grid.SetFontSize(row, column, read("fontSize", m_defaultFontSize));
-        const serialization::Color foreground = read("foregroundColor", serialization::Color(0xff000000u));
-        grid.SetForeground(row, column, QBrush(ToQColor(foreground, false)));
-        const std::string& backgroundKey = cellKey("backgroundColor");
+        item.SetForeground(m_lastForeground->second);
+        const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
         if (hasPerView(backgroundKey)) {
             const serialization::Color background =
                 object.GetProperty<serialization::Color>(backgroundKey, serialization::Color());
@@ -401,7 +450,7 @@ void ObjectGridView::UpdateGridHeaders()
     QHeaderView& rows = *grid.verticalHeader();
     rows.setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
-    UniformRowHeights fitted(grid);
+    UniformRowHeights fitted(grid, m_lineCounts.get());
     for (const auto& [object, row] : m_displayedObjects) {
         const int height = ReadInt(*object, heightKey, -1);
         if (height <= 0) {

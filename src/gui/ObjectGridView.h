@@ -1,10 +1,14 @@
 #pragma once
 
 #include "gui/GraphicalView.h"
+#include "serialization/Color.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QStringList>
 
-#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -13,6 +17,8 @@
 class QMenu;
 
 namespace hl::gui {
+
+class WrappedLineCounts;
 
 // The objects of one class as the rows of a spreadsheet-like grid, one
 // column per chosen property, edited in place. Tasks and locations form an
@@ -144,9 +150,25 @@ private:
     QString m_emptyRowsKey;
     QString m_expandedKey;
     std::unordered_map<domain::Object*, int> m_displayedObjects;
-    // The per-cell format keys of each column, by word, made once a rebuild.
-    using CellKeys = std::map<std::string, std::string, std::less<>>;
-    std::vector<CellKeys> m_cellKeys;
+    // What each column reads, looked up once a rebuild.
+    struct ColumnReader;
+    std::vector<ColumnReader> m_columnReaders;
+    // The font and text brush of the cell filled last, shared by the next
+    // cell of the same formats.
+    struct CellFont {
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString family;
+        int size = 0;
+
+        QFont Apply(QFont font) const;
+        friend bool operator==(const CellFont&, const CellFont&) = default;
+    };
+    std::optional<std::pair<CellFont, QFont>> m_lastCellFont;
+    std::optional<std::pair<serialization::Color, QBrush>> m_lastForeground;
+    // Line counts of wrapped cell texts, kept from one rebuild to the next.
+    std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };
 
 // The depth of a task or location in its outline: 0 at the outermost level.

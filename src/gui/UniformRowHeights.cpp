@@ -3,11 +3,11 @@
 #include "gui/Conversions.h"
 #include "gui/ItemDelegate.h"
 #include "gui/ValueTypes.h"
+#include "gui/WrappedLineCounts.h"
 
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
-#include <QTextLayout>
 
 #include <boost/container_hash/hash.hpp>
 
@@ -17,10 +17,6 @@ namespace {
 
 // The width of a tree level's picture (ItemDelegate).
 constexpr int DecorationWidth = 16;
-// A text whose width, rounded to whole pixels, is this much less than the
-// line's surely fits on the line.
-constexpr int TextSlack = 1;
-
 // Text that the table lays out as one line in the cell's own font: no line
 // breaks, and only characters every usual font has, so that no fallback
 // font with other line heights is called in.
@@ -48,8 +44,10 @@ std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noex
     return seed;
 }
 
-UniformRowHeights::UniformRowHeights(QTableView& table)
+UniformRowHeights::UniformRowHeights(QTableView& table, WrappedLineCounts* lineCounts)
     : m_table(table)
+    , m_ownLineCounts(lineCounts ? nullptr : std::make_unique<WrappedLineCounts>())
+    , m_lineCounts(lineCounts ? lineCounts : m_ownLineCounts.get())
 {
     const int columns = table.model() ? table.model()->columnCount() : 0;
     for (int column = 0; column < columns; ++column) {
@@ -60,6 +58,8 @@ UniformRowHeights::UniformRowHeights(QTableView& table)
     m_textMargin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
     m_indicatorWidth = table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table);
 }
+
+UniformRowHeights::~UniformRowHeights() = default;
 
 void UniformRowHeights::FitRow(int row)
 {
@@ -75,36 +75,6 @@ void UniformRowHeights::FitRow(int row)
     }
     m_table.resizeRowToContents(row);
     m_heights.emplace(*look, m_table.rowHeight(row));
-}
-
-const QFontMetrics& UniformRowHeights::GetMetrics(const QFont& font)
-{
-    for (const auto& [known, metrics] : m_metrics) {
-        if (known == font) {
-            return metrics;
-        }
-    }
-    return m_metrics.emplace_back(font, QFontMetrics(font)).second;
-}
-
-int UniformRowHeights::CountLines(const QString& text, const QFont& font, int lineWidth)
-{
-    if (GetMetrics(font).horizontalAdvance(text) + TextSlack <= lineWidth) {
-        return 1;
-    }
-    // Broken into lines as the style does when it measures a wrapped cell.
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
 }
 
 std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
@@ -161,7 +131,7 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
                 if (otherPicture || lineWidth <= 0) {
                     return std::nullopt;
                 }
-                cell.lines = CountLines(text, cell.font, lineWidth);
+                cell.lines = m_lineCounts->Count(text, cell.font, lineWidth);
             }
         }
         look.push_back(std::move(cell));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetrics>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -12,15 +12,19 @@ class QTableView;
 
 namespace hl::gui {
 
+class WrappedLineCounts;
+
 // Fits the rows of a table to their contents as QTableView does, measuring
 // only one row of each look: rows whose cells hold the same kinds of values
 // in the same fonts, wrapped texts on as many lines, are equally high. Rows
 // that may differ otherwise (line breaks, characters another font may draw,
 // pictures) are measured one by one. Made for one pass over the rows:
-// column widths and fonts must not change meanwhile.
+// column widths and fonts must not change meanwhile. Line counts of wrapped
+// texts may be kept in a store that outlives the pass.
 class UniformRowHeights {
 public:
-    explicit UniformRowHeights(QTableView& table);
+    explicit UniformRowHeights(QTableView& table, WrappedLineCounts* lineCounts = nullptr);
+    ~UniformRowHeights();
 
     void FitRow(int row);
 
@@ -45,15 +49,14 @@ private:
 
     // The look of the row, or nothing when it has to be measured itself.
     std::optional<Look> MakeLook(int row);
-    int CountLines(const QString& text, const QFont& font, int lineWidth);
-    const QFontMetrics& GetMetrics(const QFont& font);
 
     QTableView& m_table;
     std::vector<bool> m_wraps;
     std::vector<int> m_widths;
     int m_textMargin = 0;
     int m_indicatorWidth = 0;
-    std::vector<std::pair<QFont, QFontMetrics>> m_metrics;
+    std::unique_ptr<WrappedLineCounts> m_ownLineCounts;
+    WrappedLineCounts* m_lineCounts = nullptr;
     std::unordered_map<Look, int, LookHash> m_heights;
 };
 

@@ -16,9 +16,12 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include <algorithm>
+#include <any>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -231,11 +234,16 @@ void StateObject::ManageState(Memento& memento)
 
 void StateObject::StoreDynamicProperties(Memento& memento) const
 {
-    std::unordered_map<std::string, std::any> values;
+    // The fields a map of the values stores, its entries in the order of
+    // their names, without making the map: this runs for every object whose
+    // per-view properties a step changes.
+    std::vector<std::pair<std::string, std::any>> values;
     if (m_dynamicProperties) {
+        values.reserve(m_dynamicProperties->size());
         for (const auto& [name, property] : *m_dynamicProperties) {
-            values.emplace(name, property->GetValue());
+            values.emplace_back(name, property->GetValue());
         }
+        std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     memento.Set(std::string(DynamicPropertiesFieldId), values);
 }

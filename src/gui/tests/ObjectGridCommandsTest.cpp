@@ -1,16 +1,23 @@
 #include "GraphicalViewTestSupport.h"
 #include "ObjectGridTestSupport.h"
 
+#include "gui/ApplicationSettings.h"
+#include "gui/GraphicalViewTable.h"
 #include "gui/StandardItemModel.h"
+#include "gui/TableWidget.h"
 #include "gui/ValueTypes.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -169,6 +176,92 @@ TEST_F(ObjectGridCommandsTest, CellFormatsAreStoredPerView)
     EXPECT_EQ(Grid().GetBackground(row, 0).style(), Qt::NoBrush);
     EXPECT_EQ(LastStep(), QStringLiteral("Change cell property: backgroundColor"));
     test::SaveScreenshot(*m_view, QStringLiteral("object-grid-formats"));
+}
+
+TEST_F(ObjectGridCommandsTest, CellFontsAndTextColoursAreThoseOfTheSetters)
+{
+    // Cells of many format combinations, side by side with cells alike: each
+    // must get the font the table's own setters make from a fresh cell and
+    // the text brush of its colour, however many cells share them.
+    struct Case {
+        const char* name;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString family;
+        int size = 0;
+        QColor foreground;
+    };
+    const std::vector<Case> cases {
+        {"plain"},
+        {"plain again"},
+        {"bold", true},
+        {"bold again", true},
+        {"italic underlined", false, true, true},
+        {"family", false, false, false, QStringLiteral("Courier")},
+        {"size", false, false, false, {}, 17},
+        {"coloured", false, false, false, {}, 0, QColor(Qt::red)},
+        {"everything", true, true, true, QStringLiteral("Courier"), 9, QColor(Qt::blue)},
+        {"plain last"},
+    };
+    std::vector<Task*> tasks;
+    for (const Case& cell : cases) {
+        tasks.push_back(AddTask(cell.name));
+    }
+    Rebuild();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& cell = cases[i];
+        for (int column : {0, 1}) {
+            SelectCells({RowOf(*tasks[i])}, column);
+            if (cell.bold) {
+                m_view->SetGridBold(true);
+            }
+            if (cell.italic) {
+                m_view->SetGridItalic(true);
+            }
+            if (cell.underline) {
+                m_view->SetGridUnderline(true);
+            }
+            if (!cell.family.isEmpty()) {
+                m_view->SetGridFontFamily(cell.family);
+            }
+            if (cell.size > 0) {
+                m_view->SetGridFontSize(cell.size);
+            }
+            if (cell.foreground.isValid()) {
+                m_view->SetGridForegroundColor(cell.foreground);
+            }
+        }
+    }
+    Rebuild();
+    const hl::gui::ApplicationSettings& application = hl::gui::GetApplicationSettings();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& cell = cases[i];
+        hl::gui::TableWidget reference;
+        reference.SetRowCount(1);
+        reference.SetColumnCount(1);
+        if (cell.bold) {
+            reference.SetBold(0, 0, true);
+        }
+        if (cell.italic) {
+            reference.SetItalic(0, 0, true);
+        }
+        if (cell.underline) {
+            reference.SetUnderline(0, 0, true);
+        }
+        reference.SetFontFamily(0, 0, cell.family.isEmpty() ? application.fontFamily : cell.family);
+        reference.SetFontSize(0, 0, cell.size > 0 ? cell.size : application.fontSize);
+        const QFont expected = reference.GetData(0, 0, Qt::FontRole).value<QFont>();
+        const QColor colour = cell.foreground.isValid() ? cell.foreground : QColor(Qt::black);
+        const int row = RowOf(*tasks[i]);
+        for (int column : {0, 1}) {
+            const QFont font = Grid().GetData(row, column, Qt::FontRole).value<QFont>();
+            EXPECT_EQ(font, expected) << cell.name << ", column " << column;
+            EXPECT_EQ(font.resolve(), expected.resolve()) << cell.name << ", column " << column;
+            EXPECT_EQ(font.toString(), expected.toString()) << cell.name << ", column " << column;
+            EXPECT_EQ(Grid().GetForeground(row, column), QBrush(colour)) << cell.name << ", column " << column;
+        }
+    }
 }
 
 TEST_F(ObjectGridCommandsTest, ExpandCollapseAndWrap)

@@ -3,6 +3,7 @@
 #include "gui/TableWidget.h"
 #include "gui/UniformRowHeights.h"
 #include "gui/ValueTypes.h"
+#include "gui/WrappedLineCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,9 @@ protected:
         m_table.SetColumnWrapText(0, true);
     }
 
-    std::vector<int> FitByLook()
+    std::vector<int> FitByLook(hl::gui::WrappedLineCounts* keptLineCounts = nullptr)
     {
-        hl::gui::UniformRowHeights fitted(m_table);
+        hl::gui::UniformRowHeights fitted(m_table, keptLineCounts);
         std::vector<int> heights;
         for (int row = 0; row < m_table.GetRowCount(); ++row) {
             m_table.setRowHeight(row, 3);
@@ -149,6 +150,32 @@ TEST_F(UniformRowHeightsFixture, NamesJustShorterAndLongerThanTheColumnAtEveryLe
         wrapped = wrapped || each.front() != each.back();
     }
     EXPECT_TRUE(wrapped);
+}
+
+TEST_F(UniformRowHeightsFixture, LineCountsKeptFromEarlierPassesFollowWidthsFontsAndTexts)
+{
+    // One store for every pass, as a grid keeps it from rebuild to rebuild:
+    // what it remembers of one width, font or text must not leak into another.
+    std::vector<Row> rows;
+    for (const QString& name : {QStringLiteral("Task 9279"), QStringLiteral("Wa il mi Wo ad ll Ti")}) {
+        rows.push_back({name, QStringLiteral("short")});
+        rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
+    }
+    hl::gui::WrappedLineCounts kept;
+    for (const int fontSize : {0, 20, 0}) {
+        for (auto& row : rows) {
+            row.fontSize = fontSize;
+        }
+        for (const bool renamed : {false, true, false}) {
+            rows[1].name = renamed ? QStringLiteral("Wa il mi Wo ad ll Ti") : QStringLiteral("Task 9279");
+            Fill(rows);
+            for (int width = 40; width <= 200; width += 7) {
+                m_table.setColumnWidth(0, width);
+                const std::vector<int> each = FitEach();
+                ASSERT_EQ(FitByLook(&kept), each) << "column width " << width << ", font size " << fontSize;
+            }
+        }
+    }
 }
 
 TEST_F(UniformRowHeightsFixture, ManyRowsOfOneLookShareTheHeightOfTheFirst)

@@ -17,7 +17,10 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace hl::serialization;
 using namespace hl::serialization::test;
@@ -221,6 +224,54 @@ TEST_F(StateObjectTest, DynamicPropertiesSurviveStoreAndRestore)
         EXPECT_TRUE(AreEqual(copy->GetPropertyValue(name), node->GetPropertyValue(name))) << name;
         EXPECT_TRUE(copy->GetProperty(name)->IsDynamic());
     }
+}
+
+TEST_F(StateObjectTest, DynamicPropertiesAreStoredInTheByteOrderOfTheirNames)
+{
+    // Names whose byte order differs from the order of insertion, from case
+    // and from hash order, with values of several types.
+    const std::vector<std::vector<std::string>> cases {
+        {},
+        {"Task/row"},
+        {"b", "a"},
+        {"a/b", "a", "a0", "B", "\xc3\xa4", "A", "GanttView/row", "GanttView/emptyRows", "Task/name/bold"},
+    };
+    for (const std::vector<std::string>& names : cases) {
+        TestNode* node = Create<TestNode>(m_manager);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i % 3 == 0) {
+                node->SetDynamicProperty(names[i], static_cast<int>(i));
+            } else if (i % 3 == 1) {
+                node->SetDynamicProperty(names[i], std::string(names[i]));
+            } else {
+                node->SetDynamicProperty(names[i], 0.5 * static_cast<double>(i));
+            }
+        }
+        Snapshot stored(Snapshot::Tag {}, "stored", nullptr, 1);
+        stored.StoreObject(*node);
+        const SnapshotObject& object = stored.GetObject(node->GetObjectId());
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        const std::string container(DynamicPropertiesFieldId);
+        std::vector<std::string> order;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const SnapshotField* field = object.GetField(container + "[" + std::to_string(i) + "][0]");
+            ASSERT_NE(field, nullptr) << i;
+            order.emplace_back(reinterpret_cast<const char*>(field->GetData()), field->GetSize());
+        }
+        EXPECT_EQ(order, sorted);
+        EXPECT_EQ(object.GetField(container + "[" + std::to_string(names.size()) + "][0]"), nullptr);
+
+        StateManager other(boost::uuids::uuid {}, false);
+        other.GetHistoryManager().Load(stored);
+        const StateObject* copy = other.GetObjectManager().GetObject(node->GetObjectId());
+        ASSERT_NE(copy, nullptr);
+        for (const std::string& name : names) {
+            ASSERT_NE(copy->GetProperty(name), nullptr) << name;
+            EXPECT_TRUE(AreEqual(copy->GetPropertyValue(name), node->GetPropertyValue(name))) << name;
+        }
+    }
+    m_history.Commit("create");
 }
 
 TEST_F(StateObjectTest, OlderDynamicPropertiesRestoreBinaryAsBytes)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace hl::gui {
+
+// The number of lines a text takes when the style word-wraps it into a
+// line width in a font, remembered by text, font and width: a grid fitted
+// to its contents again and again meets the same texts each time.
+class WrappedLineCounts {
+public:
+    int Count(const QString& text, const QFont& font, int lineWidth);
+
+private:
+    struct Key {
+        QString text;
+        std::size_t font = 0;
+        int lineWidth = 0;
+
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+
+    // The index of the font among those met; its metrics kept beside it.
+    std::size_t FindFont(const QFont& font);
+    int Measure(const QString& text, std::size_t font, int lineWidth) const;
+
+    std::vector<std::pair<QFont, QFontMetrics>> m_fonts;
+    std::unordered_map<Key, int, KeyHash> m_counts;
+};
+
+} // namespace hl::gui
