@@ -82,18 +82,38 @@ std::vector<std::pair<std::string, bool>> SharingOf(const SnapshotObject& stored
     return sharing;
 }
 
+std::vector<std::string> IdsOf(const SnapshotObject& object)
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, field] : object) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 } // namespace
 
-TEST(StoredFieldComparison, StoringAgainstAStateReadEqualsStoringThenSharing)
+// One live node with values in each kind of field.
+class StoredFieldComparisonTest : public testing::Test {
+protected:
+    StoredFieldComparisonTest()
+    {
+        RegisterLiveTestClasses();
+        m_manager.SetFixedCurrentTime(comparisonTime);
+        m_node = Create<TestNode>(m_manager);
+        m_node->m_value.SetValueImpl(42);
+        m_node->m_name.SetValueImpl("east cut");
+        m_node->m_weight.SetValueImpl(-0.1);
+        m_node->m_numbers.SetValueImpl({3, 1, 2});
+    }
+
+    StateManager m_manager {boost::uuids::uuid {}, false};
+    TestNode* m_node = nullptr;
+};
+
+TEST_F(StoredFieldComparisonTest, StoringAgainstAStateReadEqualsStoringThenSharing)
 {
-    RegisterLiveTestClasses();
-    StateManager manager(boost::uuids::uuid {}, false);
-    manager.SetFixedCurrentTime(comparisonTime);
-    TestNode* node = Create<TestNode>(manager);
-    node->m_value.SetValueImpl(42);
-    node->m_name.SetValueImpl("east cut");
-    node->m_weight.SetValueImpl(-0.1);
-    node->m_numbers.SetValueImpl({3, 1, 2});
+    TestNode* node = m_node;
     const boost::uuids::uuid id = node->GetObjectId();
 
     Snapshot plain(Snapshot::Tag {}, "plain", nullptr, 1);
@@ -189,13 +209,9 @@ TEST(StoredFieldComparison, StoringAgainstAStateReadEqualsStoringThenSharing)
 
 // Every field read matched, and the object stores more after them: the
 // fields matched are written before the new ones, in the order stored.
-TEST(StoredFieldComparison, FieldsBeyondThoseReadFollowTheFieldsMatched)
+TEST_F(StoredFieldComparisonTest, FieldsBeyondThoseReadFollowTheFieldsMatched)
 {
-    RegisterLiveTestClasses();
-    StateManager manager(boost::uuids::uuid {}, false);
-    manager.SetFixedCurrentTime(comparisonTime);
-    TestNode* node = Create<TestNode>(manager);
-    node->m_value.SetValueImpl(5);
+    TestNode* node = m_node;
     const boost::uuids::uuid id = node->GetObjectId();
     Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
     before.StoreObject(*node);
@@ -211,15 +227,7 @@ TEST(StoredFieldComparison, FieldsBeyondThoseReadFollowTheFieldsMatched)
 
     const SnapshotObject& result = full.GetObject(id);
     EXPECT_TRUE(result == plain.GetObject(id));
-    std::vector<std::string> order;
-    for (const auto& [fieldId, field] : result) {
-        order.push_back(fieldId);
-    }
-    std::vector<std::string> plainOrder;
-    for (const auto& [fieldId, field] : plain.GetObject(id)) {
-        plainOrder.push_back(fieldId);
-    }
-    EXPECT_EQ(order, plainOrder);
+    EXPECT_EQ(IdsOf(result), IdsOf(plain.GetObject(id)));
     // The fields that stayed are the state read's records.
     const SnapshotObject& readObject = read->GetObject(id);
     EXPECT_EQ(result.GetField("value"), readObject.GetField("value"));
