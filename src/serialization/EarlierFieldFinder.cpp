@@ -1,6 +1,7 @@
 #include "serialization/EarlierFieldFinder.h"
 
 #include "serialization/SnapshotField.h"
+#include "serialization/SnapshotObject.h"
 
 #include <vector>
 

@@ -5,8 +5,6 @@
 // its fields in one order, or right after the field found last, as a file
 // lists them by id.
 
-#include "serialization/SnapshotObject.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -15,6 +13,8 @@
 #include <unordered_map>
 
 namespace hl::serialization {
+
+struct SharedFieldTable;
 
 class EarlierFieldFinder {
 public:
