@@ -70,9 +70,9 @@ SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
     , m_arena(other.m_arena)
     , m_shared(std::move(other.m_shared))
     , m_recordsShared(other.m_recordsShared)
-    , m_keyMask(other.m_keyMask)
     , m_index(other.m_index.exchange(nullptr, std::memory_order_acq_rel))
     , m_version(other.m_version)
+    , m_keyMask(other.m_keyMask)
     , m_creationTime(other.m_creationTime)
     , m_modificationTime(other.m_modificationTime)
 {

@@ -151,9 +151,9 @@ private:
     void DestroyFields() noexcept;
     void ResetIndex() noexcept { delete m_index.exchange(nullptr, std::memory_order_acq_rel); }
     // The bit of an id's key in m_keyMask.
-    static std::uint64_t KeyBit(std::uint16_t key) noexcept
+    static std::uint32_t KeyBit(std::uint16_t key) noexcept
     {
-        return std::uint64_t {1} << ((static_cast<std::uint32_t>(key) * 0x9e37u >> 10) & 63u);
+        return std::uint32_t {1} << ((static_cast<std::uint32_t>(key) * 0x9e37u >> 10) & 31u);
     }
 
     boost::uuids::uuid m_classId;
@@ -165,10 +165,6 @@ private:
     // themselves, when they came from a shared table.
     std::shared_ptr<const SharedFieldTable> m_shared;
     bool m_recordsShared = false;
-    // The bits (KeyBit) of the ids of all fields: an id whose bit is not set
-    // names no field, and is known absent without a search (a reader checks
-    // every new field for a duplicate; a restore asks for the older names).
-    std::uint64_t m_keyMask = 0;
     // Where the next field asked for is looked for first: fields are mostly
     // read in the order they were stored. Reading a stored object is safe
     // from several threads at once (a background write reads the document's
@@ -180,6 +176,11 @@ private:
     using FieldIndex = std::unordered_map<std::string_view, SnapshotField*>;
     mutable std::atomic<FieldIndex*> m_index {nullptr};
     std::int32_t m_version;
+    // The bits (KeyBit) of the ids of all fields: an id whose bit is not set
+    // names no field, and is known absent without a search (a reader checks
+    // every new field for a duplicate; a restore asks for the older names).
+    // It fills room the layout leaves beside the version.
+    std::uint32_t m_keyMask = 0;
     boost::posix_time::ptime m_creationTime;
     boost::posix_time::ptime m_modificationTime;
 };
