@@ -305,7 +305,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     }
     progress.Advance(1);
 
-    CheckFullSnapshot(result);
+    // The loop over the created ids found each live and stored it (marking
+    // it created in the full snapshot asserts that): after an open or a bulk
+    // creation, checking them again would look up every object twice.
+    CheckFullSnapshot(result, false);
     SetHead(node);
     progress.Advance(1);
     ClearPendingChanges();
@@ -349,14 +352,16 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, bool whole)
     m_fullSnapshot->StoreSharedDynamicProperties(object, previous, m_storeScratch);
 }
 
-void HistoryManager::CheckFullSnapshot(const DiffStats& stats) const
+void HistoryManager::CheckFullSnapshot(const DiffStats& stats, bool checkCreated) const
 {
     // The full snapshot matched the objects before this commit; the commit
     // touched only these ids. A complete check walks every object and is
     // left to IsComplete.
     bool complete = m_fullSnapshot->GetObjects().size() == m_objectManager.GetObjects().size();
-    for (const auto& id : stats.created) {
-        complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
+    if (checkCreated) {
+        for (const auto& id : stats.created) {
+            complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
+        }
     }
     for (const auto& id : stats.changed) {
         complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;

@@ -109,8 +109,9 @@ private:
     void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr);
     DiffStats RestoreHead(bool fromFull, const DiffStats::IdSet* ids);
     // Cheap check after a commit that the full snapshot still matches the
-    // object manager, given that it did before.
-    void CheckFullSnapshot(const DiffStats& stats) const;
+    // object manager, given that it did before; the created ids are left
+    // out when the caller made sure of them.
+    void CheckFullSnapshot(const DiffStats& stats, bool checkCreated = true) const;
     // Stores the live object into the full snapshot, sharing its fields
     // with the history nodes and with its state before, if it had one.
     void StoreInFullSnapshot(StateObject& object, const Snapshot* before);

@@ -6,7 +6,11 @@ namespace hl::serialization {
 
 std::unique_ptr<Snapshot> InputArchive::CreateSnapshot(std::int32_t libraryVersion)
 {
-    return std::make_unique<Snapshot>(Snapshot::Tag{}, std::string(), nullptr, libraryVersion);
+    auto snapshot = std::make_unique<Snapshot>(Snapshot::Tag{}, std::string(), nullptr, libraryVersion);
+    // A reader adds every object of a file, none of them marked: each would
+    // be filed as loose one by one (see Snapshot::DeferLooseIds).
+    snapshot->DeferLooseIds();
+    return snapshot;
 }
 
 SnapshotObject& InputArchive::AddObject(Snapshot& snapshot, const boost::uuids::uuid& classId,

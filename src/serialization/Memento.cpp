@@ -7,6 +7,7 @@
 #include "serialization/FieldValue.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotObject.h"
+#include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
 #include "utils/StringConversion.h"
 
@@ -533,6 +534,12 @@ const std::vector<std::uint64_t>& Memento::GetExistingElementIndices(const std::
 
 void Memento::SetField(const std::string& id, SnapshotField::Type type, const void* data, std::uint64_t size)
 {
+    if (m_comparison != nullptr && !m_comparison->IsDiverged()) {
+        if (m_comparison->Match(id, type, data, size)) {
+            return;
+        }
+        m_comparison->Diverge(m_snapshot, m_object);
+    }
     m_snapshot.AddField(m_object, id, type, size, data);
     m_elementIndices.reset();
 }

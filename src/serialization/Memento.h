@@ -62,6 +62,7 @@ class ObjectManager;
 class Snapshot;
 class SnapshotObject;
 class StateObject;
+class StoredFieldComparison;
 
 // X[i]: the id of element i of the container field X.
 std::string MakeIndexedFieldId(const std::string& id, std::uint64_t index);
@@ -201,6 +202,12 @@ public:
         ObjectManager* objectManager);
     Memento(const Memento&) = delete;
     Memento& operator=(const Memento&) = delete;
+
+    // STORE against a stored state of the object: fields equal to that
+    // state's are only compared until one differs (StoredFieldComparison),
+    // which must outlive the memento. The stored object then lacks the
+    // fields matched, and nothing may read it before the store ends.
+    void CompareWith(AccessToken, StoredFieldComparison& comparison) noexcept { m_comparison = &comparison; }
 
     Operation GetOperation() const noexcept { return m_operation; }
     bool IsStoring() const noexcept { return m_operation == STORE; }
@@ -755,6 +762,7 @@ private:
     // that many numbers taken as counts cost one pass over the fields.
     mutable std::optional<std::unordered_map<std::string, std::vector<std::uint64_t>>> m_elementIndices;
     mutable std::vector<std::string> m_danglingReferences;
+    StoredFieldComparison* m_comparison = nullptr;
 };
 
 namespace detail {

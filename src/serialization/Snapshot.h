@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -188,6 +189,10 @@ private:
     // Last steps of MergeChild: the child's children become this node's,
     // in their order, and the child is destroyed.
     void AdoptChildren(Snapshot& child);
+    // QueueRestoreObject with the stored object of the id, when known, or
+    // looked up.
+    StateObject* QueueRestoreObject(
+        const boost::uuids::uuid& objectId, ObjectManager& objectManager, std::optional<SnapshotObject*> known);
     struct RestoreScratch;
     // The scratch state of the current restore, made when first needed.
     RestoreScratch& GetRestoreScratch();
@@ -213,6 +218,16 @@ private:
     // While it lives, fields are stored through the scratch pool rather than
     // this snapshot's own (see StoreSharedObject).
     class ScratchPoolScope;
+    // StoreObject; with previous, a state of the object that no other stored
+    // object shares yet (see ShareObject), the fields are compared with its
+    // as they are stored (StoredFieldComparison). True when the stored
+    // object took previous's table because it kept every field.
+    bool StoreObjectAgainst(StateObject& object, const SnapshotObject* previous);
+    // The stored object takes previous's table, all of whose fields it
+    // keeps: found gives, in the order the object stores its fields, the
+    // index of each in that table, which takes this order.
+    static void TakeEarlierTable(
+        SnapshotObject& object, const SnapshotObject& previous, const std::vector<std::uint32_t>& found);
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
     // With wholeState (a complete stored state such as a file), each object
     // checks its restored references (StateObject::CheckRestoredReferences).

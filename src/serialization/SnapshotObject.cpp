@@ -45,6 +45,7 @@ SnapshotObject::SnapshotObject(const SnapshotObject& other)
     , m_modificationTime(other.m_modificationTime)
 {
     m_shared = other.m_shared;
+    m_keyMask = other.m_keyMask;
     if (other.m_recordsShared) {
         m_recordsShared = true;
         return;
@@ -71,11 +72,13 @@ SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
     , m_recordsShared(other.m_recordsShared)
     , m_index(other.m_index.exchange(nullptr, std::memory_order_acq_rel))
     , m_version(other.m_version)
+    , m_keyMask(other.m_keyMask)
     , m_creationTime(other.m_creationTime)
     , m_modificationTime(other.m_modificationTime)
 {
     other.m_fields.clear();
     other.m_recordsShared = false;
+    other.m_keyMask = 0;
 }
 
 SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
@@ -86,6 +89,7 @@ SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
     std::swap(m_arena, other.m_arena);
     m_shared.swap(other.m_shared);
     std::swap(m_recordsShared, other.m_recordsShared);
+    std::swap(m_keyMask, other.m_keyMask);
     other.m_index.store(m_index.exchange(other.m_index.load(std::memory_order_acquire), std::memory_order_acq_rel),
         std::memory_order_release);
     std::swap(m_version, other.m_version);
@@ -112,6 +116,7 @@ void SnapshotObject::DestroyFields() noexcept
     m_fields.clear();
     m_shared.reset();
     m_recordsShared = false;
+    m_keyMask = 0;
 }
 
 void SnapshotObject::Unshare()
@@ -153,13 +158,19 @@ void SnapshotObject::TakeSharedFields(std::shared_ptr<const SharedFieldTable> ta
     m_arena = nullptr;
     m_shared = std::move(table);
     m_recordsShared = true;
+    for (const SnapshotField* field : m_shared->fields) {
+        m_keyMask |= KeyBit(field->GetIdKey());
+    }
 }
 
 SnapshotField* SnapshotObject::FindField(std::string_view id) const
 {
+    const std::uint16_t key = SnapshotField::MakeIdKey(id);
+    if ((m_keyMask & KeyBit(key)) == 0) {
+        return nullptr;
+    }
     const FieldPointers& records = GetRecords();
     const std::uint32_t next = m_nextField.load(std::memory_order_relaxed);
-    const std::uint16_t key = SnapshotField::MakeIdKey(id);
     if (next < records.size() && records[next]->GetIdKey() == key && records[next]->GetId() == id) {
         m_nextField.store(next + 1, std::memory_order_relaxed);
         return records[next];
@@ -208,6 +219,7 @@ SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
     SnapshotField* placed = place != nullptr ? new (place) SnapshotField(std::move(field))
                                              : new SnapshotField(std::move(field));
     m_fields.push_back(placed);
+    m_keyMask |= KeyBit(placed->GetIdKey());
     if (FieldIndex* index = m_index.load(std::memory_order_relaxed)) {
         try {
             index->emplace(placed->GetId(), placed);

@@ -150,6 +150,11 @@ private:
     SnapshotField& PlaceField(SnapshotField&& field, void* place);
     void DestroyFields() noexcept;
     void ResetIndex() noexcept { delete m_index.exchange(nullptr, std::memory_order_acq_rel); }
+    // The bit of an id's key in m_keyMask.
+    static std::uint32_t KeyBit(std::uint16_t key) noexcept
+    {
+        return std::uint32_t {1} << ((static_cast<std::uint32_t>(key) * 0x9e37u >> 10) & 31u);
+    }
 
     boost::uuids::uuid m_classId;
     boost::uuids::uuid m_objectId;
@@ -171,6 +176,11 @@ private:
     using FieldIndex = std::unordered_map<std::string_view, SnapshotField*>;
     mutable std::atomic<FieldIndex*> m_index {nullptr};
     std::int32_t m_version;
+    // The bits (KeyBit) of the ids of all fields: an id whose bit is not set
+    // names no field, and is known absent without a search (a reader checks
+    // every new field for a duplicate; a restore asks for the older names).
+    // It fills room the layout leaves beside the version.
+    std::uint32_t m_keyMask = 0;
     boost::posix_time::ptime m_creationTime;
     boost::posix_time::ptime m_modificationTime;
 };

@@ -26,6 +26,8 @@ struct Snapshot::RestoreScratch {
     struct Queued {
         StateObject* object;
         SnapshotObject* stored;
+        // Made by this restore: the history counts it as created already.
+        bool created;
     };
     std::vector<Queued> queue;
     std::size_t next = 0;

@@ -6,6 +6,7 @@
 #include "serialization/Snapshot.h"
 
 #include "serialization/ByteArena.h"
+#include "serialization/EarlierFieldFinder.h"
 #include "serialization/Memento.h"
 #include "serialization/StateObject.h"
 #include "utils/Exception.h"
@@ -94,68 +95,7 @@ struct SharedFieldBlock {
 
 namespace {
 
-constexpr std::uint32_t noIndex = std::numeric_limits<std::uint32_t>::max();
-
-// Up to this many fields an earlier field is found by walking them; beyond,
-// by an index made for the one search.
-constexpr std::size_t maxUnindexedEarlierFields = 64;
-
-// Finds the fields of one stored state in the table of an earlier one:
-// mostly at the same place, as one class stores its fields in one order, or
-// right after the field found last, as a file lists them by id.
-class EarlierFields {
-public:
-    explicit EarlierFields(const SharedFieldTable* table)
-        : m_table(table)
-    {
-    }
-
-    // The index of the earlier field of that id, or noIndex.
-    std::uint32_t Find(std::size_t place, const std::string& id)
-    {
-        if (m_table == nullptr) {
-            return noIndex;
-        }
-        const auto& fields = m_table->fields;
-        const std::uint16_t key = SnapshotField::MakeIdKey(id);
-        const auto matches = [&fields, key, &id](std::size_t i) {
-            return fields[i]->GetIdKey() == key && fields[i]->GetId() == id;
-        };
-        if (place < fields.size() && matches(place)) {
-            return Found(place);
-        }
-        if (m_next < fields.size() && matches(m_next)) {
-            return Found(m_next);
-        }
-        if (fields.size() <= maxUnindexedEarlierFields) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (matches(i)) {
-                    return Found(i);
-                }
-            }
-            return noIndex;
-        }
-        if (m_index.empty()) {
-            m_index.reserve(fields.size());
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                m_index.emplace(fields[i]->GetId(), static_cast<std::uint32_t>(i));
-            }
-        }
-        const auto it = m_index.find(id);
-        return it != m_index.end() ? Found(it->second) : noIndex;
-    }
-
-private:
-    std::uint32_t Found(std::size_t index) noexcept
-    {
-        m_next = index + 1;
-        return static_cast<std::uint32_t>(index);
-    }
-
-    const SharedFieldTable* m_table;
-    std::size_t m_next = 0;
-    std::unordered_map<std::string_view, std::uint32_t> m_index;
-};
+constexpr std::uint32_t noIndex = EarlierFieldFinder::NoIndex;
 
 // The index of the block of a table that holds the record.
 std::size_t FindBlock(const SharedFieldTable& table, const SnapshotField* record)
@@ -200,13 +140,12 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     // node may keep for long.
     // The earlier field of each field, found once: a file lists the fields
     // in another order than the object stores them, and each search walks.
-    bool sameOrder = true;
     std::vector<std::uint32_t> found;
-    const auto keepsEverything = [&object, earlier, &sameOrder, &found]() {
+    const auto keepsEverything = [&object, earlier, &found]() {
         if (object.m_fields.size() != earlier->fields.size()) {
             return false;
         }
-        EarlierFields finder(earlier);
+        EarlierFieldFinder finder(earlier);
         found.reserve(object.m_fields.size());
         for (std::size_t i = 0; i < object.m_fields.size(); ++i) {
             const SnapshotField& field = *object.m_fields[i];
@@ -214,7 +153,6 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
             if (j == noIndex || !(*earlier->fields[j] == field)) {
                 return false;
             }
-            sameOrder = sameOrder && j == i;
             found.push_back(j);
         }
         return true;
@@ -224,22 +162,10 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
     // differs from the one before.
     const bool justRead = earlier != nullptr && previous->m_shared.use_count() == 1;
     if (justRead && keepsEverything()) {
-        if (!sameOrder) {
-            // The table takes the order the object stores its fields in,
-            // which later states of the object follow, so that finding
-            // their fields in it stays a walk. Tables others name never
-            // change; the order of fields means nothing to them.
-            std::vector<SnapshotField*> ordered;
-            ordered.reserve(found.size());
-            for (const std::uint32_t j : found) {
-                ordered.push_back(earlier->fields[j]);
-            }
-            const_cast<SharedFieldTable*>(earlier)->fields.swap(ordered);
-        }
-        object.TakeSharedFields(previous->m_shared);
+        TakeEarlierTable(object, *previous, found);
         return;
     }
-    EarlierFields finder(earlier);
+    EarlierFieldFinder finder(earlier);
     const std::size_t count = object.m_fields.size();
     // The earlier field each field keeps.
     std::vector<std::uint32_t> kept(count, noIndex);
@@ -251,6 +177,30 @@ void Snapshot::ShareObject(const boost::uuids::uuid& objectId, const SnapshotObj
         }
     }
     object.TakeSharedFields(MakeSharedTable(earlier, object.m_fields, kept));
+}
+
+void Snapshot::TakeEarlierTable(
+    SnapshotObject& object, const SnapshotObject& previous, const std::vector<std::uint32_t>& found)
+{
+    const SharedFieldTable& earlier = *previous.m_shared;
+    HL_ASSERT(found.size() == earlier.fields.size());
+    bool sameOrder = true;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        sameOrder = sameOrder && found[i] == i;
+    }
+    if (!sameOrder) {
+        // The table takes the order the object stores its fields in, which
+        // later states of the object follow, so that finding their fields
+        // in it stays a walk. Only a table no other stored object names
+        // changes here; the order of fields means nothing to them.
+        std::vector<SnapshotField*> ordered;
+        ordered.reserve(found.size());
+        for (const std::uint32_t j : found) {
+            ordered.push_back(earlier.fields[j]);
+        }
+        const_cast<SharedFieldTable&>(earlier).fields.swap(ordered);
+    }
+    object.TakeSharedFields(previous.m_shared);
 }
 
 std::shared_ptr<SharedFieldTable> Snapshot::MakeSharedTable(
@@ -404,7 +354,9 @@ void Snapshot::StoreSharedObject(
         return;
     }
     const ScratchPoolScope scope(*this, scratch);
-    StoreObject(object);
+    if (StoreObjectAgainst(object, previous)) {
+        return;
+    }
     try {
         ShareObject(id, previous);
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 #include "serialization/StateObject.h"
+#include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/ProgressScope.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -104,21 +106,46 @@ boost::posix_time::ptime GetStoredModificationTime(const StateObject& object)
 
 void Snapshot::StoreObject(StateObject& object)
 {
+    StoreObjectAgainst(object, nullptr);
+}
+
+bool Snapshot::StoreObjectAgainst(StateObject& object, const SnapshotObject* previous)
+{
     const boost::uuids::uuid id = object.GetObjectId();
     if (HasObject(id)) {
-        return;
+        return false;
     }
     SnapshotObject& stored = AddObject(object.GetClassId(), id, object.GetClassVersion(), object.GetCreationTime(),
         GetStoredModificationTime(object));
-    // Room for the fields at once: as many as the last object of the class
-    // had, or one per property; an object far off that mark gives back the
-    // room it does not use.
     std::size_t& hint = GetFieldCountHint(stored.GetClassId());
-    const std::size_t properties = object.GetProperties().size() + 1;
-    stored.ReserveFields(hint != 0 ? std::min(hint, properties + maxFieldHintExcess) : properties);
+    // Only a table no other stored object names yet (a state just read) is
+    // compared while storing, as ShareObject looks at it whole first.
+    std::optional<StoredFieldComparison> comparison;
+    if (previous != nullptr && previous->m_recordsShared && previous->m_shared.use_count() == 1
+        && IsSameObject(*previous, stored)) {
+        comparison.emplace(*previous->m_shared);
+    } else {
+        // Room for the fields at once: as many as the last object of the
+        // class had, or one per property; an object far off that mark gives
+        // back the room it does not use.
+        const std::size_t properties = object.GetProperties().size() + 1;
+        stored.ReserveFields(hint != 0 ? std::min(hint, properties + maxFieldHintExcess) : properties);
+    }
     try {
         Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
+        if (comparison) {
+            memento.CompareWith(Memento::AccessToken {}, *comparison);
+        }
         object.ManageState(memento);
+        if (comparison && comparison->KeepsEverything()) {
+            hint = comparison->GetMatched().size();
+            TakeEarlierTable(stored, *previous, comparison->GetMatched());
+            return true;
+        }
+        if (comparison) {
+            // Fewer fields than the earlier state: those matched are written.
+            comparison->Diverge(*this, stored);
+        }
         hint = stored.GetFieldCount();
         if (stored.m_fields.capacity() > hint + maxFieldHintExcess) {
             stored.m_fields.shrink_to_fit();
@@ -128,6 +155,7 @@ void Snapshot::StoreObject(StateObject& object)
         RemoveObject(id);
         throw;
     }
+    return false;
 }
 
 void Snapshot::ClearObject(StateObject& object)
@@ -140,6 +168,12 @@ void Snapshot::ClearObject(StateObject& object)
 
 StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager)
 {
+    return QueueRestoreObject(objectId, objectManager, std::nullopt);
+}
+
+StateObject* Snapshot::QueueRestoreObject(
+    const boost::uuids::uuid& objectId, ObjectManager& objectManager, std::optional<SnapshotObject*> known)
+{
     StateObject* object = objectManager.GetObject(objectId);
     RestoreScratch& scratch = GetRestoreScratch();
     // Most references name an object reached before: it is live and queued
@@ -148,8 +182,13 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
     if (!first && object != nullptr) {
         return object;
     }
-    const auto it = m_objects.find(objectId);
-    SnapshotObject* stored = it != m_objects.end() ? &it->second : nullptr;
+    SnapshotObject* stored = nullptr;
+    if (known) {
+        stored = *known;
+    } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
+        stored = &it->second;
+    }
+    bool created = false;
     try {
         if (first && object != nullptr && stored != nullptr && stored->GetClassId() != object->GetClassId()) {
             // The id was taken over by an object of another class since this
@@ -167,6 +206,7 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
                 HL_THROW_MESSAGE("class version too new");
             }
             object = objectManager.CreateObject(stored->GetClassId(), objectId);
+            created = object != nullptr;
         }
     } catch (...) {
         // Not reached after all: a later reference tries again.
@@ -176,7 +216,7 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
         throw;
     }
     if (first && object != nullptr) {
-        scratch.queue.push_back({object, stored});
+        scratch.queue.push_back({object, stored, created});
     }
     return object;
 }
@@ -229,8 +269,8 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
     } else if (rootClassId.is_nil()) {
         objectManager.Reserve(m_objects.size());
         GetRestoreScratch().passed.reserve(m_objects.size());
-        for (const auto& entry : m_objects) {
-            QueueRestoreObject(entry.first, objectManager);
+        for (auto& entry : m_objects) {
+            QueueRestoreObject(entry.first, objectManager, &entry.second);
         }
     } else {
         boost::uuids::uuid rootObjectId {};
@@ -277,7 +317,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         RestoreScratch& scratch = GetRestoreScratch();
         while (scratch.next < scratch.queue.size()) {
             // Restoring reads the stored objects and adds or removes none.
-            const auto [object, stored] = scratch.queue[scratch.next++];
+            const auto [object, stored, created] = scratch.queue[scratch.next++];
             if (stored == nullptr) {
                 continue;
             }
@@ -288,8 +328,11 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
                 // or repaired before any object validates on them.
                 object->CheckRestoredReferences(memento.GetDanglingReferences());
             }
-            // Restoring sets members directly; report the object as touched.
-            history.NotifyChange(object->GetObjectId());
+            // Restoring sets members directly; report the object as touched,
+            // unless this restore made it, which the history counts already.
+            if (!created) {
+                history.NotifyChange(object->GetObjectId());
+            }
             scope.Advance(1);
         }
     }

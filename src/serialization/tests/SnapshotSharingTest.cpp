@@ -104,6 +104,72 @@ TEST(SnapshotSharing, ALaterStateSharesTheFieldsThatStayed)
     }
 }
 
+// A stored object knows some ids absent without a search: whichever way its
+// fields came to it (added, made a table where they lay, shared with an
+// earlier state, copied, moved, taken back from a table), it still finds
+// every field it has and none it lacks, in objects of few fields and of
+// more than are searched by walking.
+TEST(SnapshotSharing, EveryWayOfTakingFieldsFindsExactlyTheFieldsHeld)
+{
+    for (const std::size_t count : {std::size_t {5}, std::size_t {90}}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < count; ++i) {
+            texts.push_back("value " + std::to_string(i));
+        }
+        std::vector<std::string> present;
+        for (std::size_t i = 0; i < count; ++i) {
+            present.push_back(std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i / 26));
+        }
+        const auto fill = [&](Snapshot& snapshot, unsigned char id) -> SnapshotObject& {
+            SnapshotObject& object = snapshot.AddObject(sharingClassId, SharingTestId(id), 1, sharingT0, sharingT0);
+            for (std::size_t i = 0; i < count; ++i) {
+                snapshot.AddField(object, present[i], SnapshotField::FT_STRING, texts[i].size(), texts[i].data());
+            }
+            return object;
+        };
+        const auto expectExactly = [&](const SnapshotObject& object, const char* how) {
+            SCOPED_TRACE(how);
+            ASSERT_EQ(object.GetFieldCount(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(TextOf(object, present[i]), texts[i]);
+            }
+            // Absent ids of every length and letter the present ones have.
+            for (std::size_t i = 0; i < 3 * count + 50; ++i) {
+                const std::string absent = std::string(1, static_cast<char>('a' + i % 26)) + "x" + std::to_string(i);
+                EXPECT_EQ(object.GetField(absent), nullptr) << absent;
+                EXPECT_EQ(object.GetFields().count(absent), 0u) << absent;
+            }
+        };
+
+        Snapshot read(Snapshot::Tag {}, "read", nullptr, 1);
+        expectExactly(fill(read, 1), "added");
+        read.SharePool();
+        expectExactly(read.GetObject(SharingTestId(1)), "made a table where they lay");
+
+        Snapshot later(Snapshot::Tag {}, "later", nullptr, 1);
+        SnapshotObject& changed = fill(later, 1);
+        later.SetField(*changed.GetField(present[0]), SnapshotField::FT_STRING, "new", 3);
+        texts[0] = "new";
+        later.ShareObject(SharingTestId(1), &read.GetObject(SharingTestId(1)));
+        expectExactly(later.GetObject(SharingTestId(1)), "shared with an earlier state");
+
+        const Snapshot copy(later);
+        expectExactly(copy.GetObject(SharingTestId(1)), "copied with the snapshot");
+        Snapshot node(Snapshot::Tag {}, "node", nullptr, 1);
+        node.CopyObject(later, SharingTestId(1));
+        expectExactly(node.GetObject(SharingTestId(1)), "copied into another");
+        Snapshot moved(Snapshot::Tag {}, "moved", nullptr, 1);
+        moved.MoveObject(node, SharingTestId(1));
+        expectExactly(moved.GetObject(SharingTestId(1)), "moved");
+        ASSERT_NE(moved.GetObject(SharingTestId(1)).GetField(present[1]), nullptr); // takes fields of its own
+        EXPECT_FALSE(moved.GetObject(SharingTestId(1)).HasSharedFields());
+        expectExactly(moved.GetObject(SharingTestId(1)), "taken back from the table");
+        const SnapshotObject held(moved.GetObject(SharingTestId(1)));
+        expectExactly(held, "copied on its own");
+    }
+}
+
 TEST(SnapshotSharing, ChangingASharedStateLeavesTheOtherSnapshotsAlone)
 {
     Snapshot full(Snapshot::Tag {}, "full", nullptr, 1);

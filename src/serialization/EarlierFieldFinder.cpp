@@ -1,0 +1,52 @@
+#include "serialization/EarlierFieldFinder.h"
+
+#include "serialization/SnapshotField.h"
+#include "serialization/SnapshotObject.h"
+
+#include <vector>
+
+namespace hl::serialization {
+
+namespace {
+
+// Up to this many fields an earlier field is found by walking them; beyond,
+// by an index made for the one state looked for.
+constexpr std::size_t maxUnindexedEarlierFields = 64;
+
+} // namespace
+
+std::uint32_t EarlierFieldFinder::Find(std::size_t place, const std::string& id)
+{
+    if (m_table == nullptr) {
+        return NoIndex;
+    }
+    const std::vector<SnapshotField*>& fields = m_table->fields;
+    const std::uint16_t key = SnapshotField::MakeIdKey(id);
+    const auto matches = [&fields, key, &id](std::size_t i) {
+        return fields[i]->GetIdKey() == key && fields[i]->GetId() == id;
+    };
+    if (place < fields.size() && matches(place)) {
+        return Found(place);
+    }
+    if (m_next < fields.size() && matches(m_next)) {
+        return Found(m_next);
+    }
+    if (fields.size() <= maxUnindexedEarlierFields) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (matches(i)) {
+                return Found(i);
+            }
+        }
+        return NoIndex;
+    }
+    if (m_index.empty()) {
+        m_index.reserve(fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            m_index.emplace(fields[i]->GetId(), static_cast<std::uint32_t>(i));
+        }
+    }
+    const auto it = m_index.find(id);
+    return it != m_index.end() ? Found(it->second) : NoIndex;
+}
+
+} // namespace hl::serialization
