@@ -4,13 +4,11 @@
 
 #include <QCoreApplication>
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <numbers>
 
@@ -66,11 +64,6 @@ Scratch& GetScratch(const QSize& size)
     return *holder;
 }
 
-bool IsWholePixel(double value)
-{
-    return value == std::floor(value);
-}
-
 } // namespace
 
 ItemPaintCache::~ItemPaintCache()
@@ -121,17 +114,8 @@ bool ItemPaintCache::CanTake(const QPainter& painter)
 
 bool ItemPaintCache::CanTakeOnDevice(const QPainter& painter)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = painter.device();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devicePixelRatioF() != 1.0) {
-        return false;
-    }
-    if (painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return false;
-    }
-    const QTransform deviceTransform = painter.deviceTransform();
-    return deviceTransform.type() <= QTransform::TxTranslate && IsWholePixel(deviceTransform.dx())
-        && IsWholePixel(deviceTransform.dy());
+    // The kept images are made at a pixel ratio of 1.
+    return MapsOntoDevicePixels(painter) && painter.device()->devicePixelRatioF() == 1.0;
 }
 
 bool ItemPaintCache::BlitKept(QPainter& painter, const QRectF& bounds, std::uint64_t version) const

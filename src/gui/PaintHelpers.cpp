@@ -6,8 +6,9 @@
 #include "utils/Numeric.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTransform>
 #include <QVector2D>
 #include <QWidget>
@@ -448,6 +449,23 @@ void CopyPainterState(const QPainter& from, QPainter& to)
     to.setBackground(from.background());
     to.setBackgroundMode(from.backgroundMode());
     to.setLayoutDirection(from.layoutDirection());
+}
+
+bool MapsOntoDevicePixels(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device) {
+        return false;
+    }
+    if (painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const double ratio = device->devicePixelRatioF();
+    const QTransform deviceTransform = painter.deviceTransform();
+    return deviceTransform.type() <= QTransform::TxScale && deviceTransform.m11() == ratio
+        && deviceTransform.m22() == ratio && deviceTransform.dx() == std::floor(deviceTransform.dx())
+        && deviceTransform.dy() == std::floor(deviceTransform.dy());
 }
 
 } // namespace hl::gui

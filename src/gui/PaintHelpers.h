@@ -71,5 +71,10 @@ std::pair<double, double> GetDeviceScale(const QWidget& widget, const QPainter& 
 // Gives a painter begun on an image the render hints, pen, brush, font,
 // background and layout direction of the painter it paints for.
 void CopyPainterState(const QPainter& from, QPainter& to);
+// Whether the raster painter maps straight onto device pixels, at the
+// device's pixel ratio, a whole-pixel offset, full opacity and plain
+// blending: a picture made there and drawn back at that offset paints the
+// same.
+bool MapsOntoDevicePixels(const QPainter& painter);
 
 } // namespace hl::gui

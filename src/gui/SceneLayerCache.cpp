@@ -3,7 +3,6 @@
 #include "gui/PaintHelpers.h"
 
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -15,30 +14,6 @@ namespace {
 // A larger widget paints straight: its picture would take more memory
 // than a frame is worth.
 constexpr double MaximumPixels = 16.0 * 1024.0 * 1024.0;
-
-bool IsWholePixel(double value)
-{
-    return value == std::floor(value);
-}
-
-// Whether the painter maps straight onto device pixels, at the device's
-// pixel ratio and a whole-pixel offset, as a picture made at that ratio
-// does.
-bool CanTake(const QPainter& painter)
-{
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = painter.device();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || !painter.worldTransform().isIdentity()) {
-        return false;
-    }
-    if (painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return false;
-    }
-    const double ratio = device->devicePixelRatioF();
-    const QTransform deviceTransform = painter.deviceTransform();
-    return deviceTransform.type() <= QTransform::TxScale && deviceTransform.m11() == ratio
-        && deviceTransform.m22() == ratio && IsWholePixel(deviceTransform.dx()) && IsWholePixel(deviceTransform.dy());
-}
 
 } // namespace
 
@@ -54,7 +29,7 @@ void SceneLayerCache::Clear()
 
 SceneLayerCache::Use SceneLayerCache::Prepare(const QPainter& painter, const QSize& size, const QTransform& transform)
 {
-    if (size.isEmpty() || !CanTake(painter)) {
+    if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
         return Use::Straight;
     }
     const double ratio = painter.device()->devicePixelRatioF();
