@@ -683,12 +683,14 @@ void GraphicalView::RebuildItems()
         if (m_graphics) {
             UpdateScene(*m_scene);
         }
+        KeepSceneLayerForDrawings(false);
         return;
     }
     const ActiveFilterPin filterPin(*this);
     // A copy: a view's own items may not change the order, but a drawing
     // item must not be able to invalidate the walk either.
     const presentation::ViewSettings::GraphicsObjects order = settings->graphicsObjects();
+    bool hasDrawings = false;
     for (domain::Object* object : order) {
         if (!object) {
             if (m_graphics) {
@@ -701,20 +703,37 @@ void GraphicalView::RebuildItems()
             continue;
         }
         if (auto* graphics = dynamic_cast<presentation::GraphicsObject*>(object)) {
-            AddGraphicsObjectItem(*graphics);
+            hasDrawings = AddGraphicsObjectItem(*graphics) || hasDrawings;
         } else {
             AddObjectItems(*m_scene, *object);
         }
     }
+    KeepSceneLayerForDrawings(hasDrawings);
 }
 
-void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
+void GraphicalView::KeepSceneLayerForDrawings(bool hasDrawings)
 {
-    if (!m_graphics || !object.visible()) {
+    SceneWidget* sceneWidget = GetSceneWidget();
+    if (!sceneWidget) {
         return;
     }
+    // A view that keeps its picture anyway is left as it is.
+    if (hasDrawings && !sceneWidget->KeepsSceneLayer()) {
+        sceneWidget->SetKeepsSceneLayer(true);
+        m_sceneLayerForDrawings = true;
+    } else if (!hasDrawings && m_sceneLayerForDrawings) {
+        sceneWidget->SetKeepsSceneLayer(false);
+        m_sceneLayerForDrawings = false;
+    }
+}
+
+bool GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
+{
+    if (!m_graphics || !object.visible()) {
+        return false;
+    }
     if (object.link() && !IsObjectVisible(*object.link())) {
-        return;
+        return false;
     }
     for (const boost::uuids::uuid& classId : GetItemMakerOrder()) {
         if (!object.IsKindOf(classId)) {
@@ -731,18 +750,20 @@ void GraphicalView::AddGraphicsObjectItem(presentation::GraphicsObject& object)
                 HL_LOG(warning) << "Graphical view: drawing " << object.GetObjectId()
                                 << " is not shown: " << error.what();
             }
-            return;
+            return false;
         }
-        if (item) {
-            m_scene->addItem(item);
-            AddItem(item, &object);
-            // Only a text box does anything once it is shown.
-            if (classId == presentation::TextBox::ClassId()) {
-                OnDrawingItemAdded(*item, object);
-            }
+        if (!item) {
+            return false;
         }
-        return;
+        m_scene->addItem(item);
+        AddItem(item, &object);
+        // Only a text box does anything once it is shown.
+        if (classId == presentation::TextBox::ClassId()) {
+            OnDrawingItemAdded(*item, object);
+        }
+        return true;
     }
+    return false;
 }
 
 void GraphicalView::RefillToolRow()

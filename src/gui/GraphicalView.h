@@ -259,7 +259,11 @@ protected:
 private:
     void Build(int features);
     void RebuildItems();
-    void AddGraphicsObjectItem(presentation::GraphicsObject& object);
+    // Whether the drawing got an item.
+    bool AddGraphicsObjectItem(presentation::GraphicsObject& object);
+    // Drawings, many and mostly unchanged from frame to frame, are kept as
+    // one picture of the scene (see SceneWidget::SetKeepsSceneLayer).
+    void KeepSceneLayerForDrawings(bool hasDrawings);
     // The items of lines, rectangles, ellipses, text boxes and polygons,
     // for the classes that have no maker yet.
     static void RegisterDrawingItemMakers();
@@ -303,6 +307,8 @@ private:
     int m_pendingHorizontalScroll = -1;
     int m_pendingVerticalScroll = -1;
     bool m_zoomToSelectionPending = false;
+    // The scene widget keeps its picture for the drawings only.
+    bool m_sceneLayerForDrawings = false;
     Legend* m_legend = nullptr;
     ObjectComboBox* m_locationBox = nullptr;
     ObjectComboBox* m_filterBox = nullptr;

@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace hl::gui {
 
@@ -27,13 +29,15 @@ void SceneLayerCache::Clear()
     m_hasPicture = false;
 }
 
-SceneLayerCache::Use SceneLayerCache::Prepare(const QPainter& painter, const QSize& size, const QTransform& transform)
+SceneLayerCache::Use SceneLayerCache::Prepare(
+    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground)
 {
     if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
         return Use::Straight;
     }
     const double ratio = painter.device()->devicePixelRatioF();
-    if (!m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio) {
+    if (!m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
+        || overBackground != m_overBackground) {
         // Painted straight once; the next paint of the same makes the
         // picture.
         m_hasPicture = false;
@@ -41,6 +45,7 @@ SceneLayerCache::Use SceneLayerCache::Prepare(const QPainter& painter, const QSi
         m_size = size;
         m_transform = transform;
         m_pixelRatio = ratio;
+        m_overBackground = overBackground;
         return Use::Straight;
     }
     if (m_hasPicture) {
@@ -75,9 +80,94 @@ void SceneLayerCache::EndPicture(bool made)
     m_hasPicture = made;
 }
 
+void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
+    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&)>& render)
+{
+    const Use use = Prepare(painter, size, transform, true);
+    if (use == Use::Straight) {
+        background(painter);
+        render(painter);
+        return;
+    }
+    PaintBackground(painter, background);
+    if (use == Use::Picture) {
+        if (m_nextBackground == m_background) {
+            Blit(painter);
+            return;
+        }
+        // The background changed under the items: straight once, as after
+        // any other change, with the background just painted.
+        m_hasPicture = false;
+        Copy(painter, m_nextBackground);
+        render(painter);
+        return;
+    }
+    // The items over a copy of the background, as they are painted over
+    // it on the screen.
+    if (m_image.size() != m_nextBackground.size() || m_image.format() != m_nextBackground.format()) {
+        m_image = QImage(m_nextBackground.size(), m_nextBackground.format());
+    }
+    m_image.setDevicePixelRatio(m_pixelRatio);
+    std::memcpy(m_image.bits(), m_nextBackground.constBits(), static_cast<std::size_t>(m_image.sizeInBytes()));
+    if (!m_imagePainter) {
+        m_imagePainter = std::make_unique<QPainter>();
+    }
+    m_imagePainter->begin(&m_image);
+    CopyPainterState(painter, *m_imagePainter);
+    try {
+        render(*m_imagePainter);
+    } catch (...) {
+        EndPicture(false);
+        throw;
+    }
+    EndPicture(true);
+    std::swap(m_background, m_nextBackground);
+    Blit(painter);
+}
+
+void SceneLayerCache::Copy(QPainter& painter, const QImage& image)
+{
+    // Pixels and all: what the items left translucent over the opaque
+    // background (an exclusive-or handle clears them) is so on the device
+    // too when painted straight.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0.0, 0.0), image);
+    painter.setCompositionMode(mode);
+}
+
+void SceneLayerCache::PaintBackground(const QPainter& painter, const std::function<void(QPainter&)>& background)
+{
+    const QSize pixels(static_cast<int>(std::ceil(m_size.width() * m_pixelRatio)),
+        static_cast<int>(std::ceil(m_size.height() * m_pixelRatio)));
+    if (m_nextBackground.size() != pixels) {
+        m_nextBackground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
+    m_nextBackground.setDevicePixelRatio(m_pixelRatio);
+    // Whatever the background leaves uncovered compares as transparent.
+    m_nextBackground.fill(Qt::transparent);
+    if (!m_imagePainter) {
+        m_imagePainter = std::make_unique<QPainter>();
+    }
+    QPainter& backgroundPainter = *m_imagePainter;
+    backgroundPainter.begin(&m_nextBackground);
+    CopyPainterState(painter, backgroundPainter);
+    try {
+        background(backgroundPainter);
+    } catch (...) {
+        backgroundPainter.end();
+        throw;
+    }
+    backgroundPainter.end();
+}
+
 void SceneLayerCache::Blit(QPainter& painter) const
 {
-    painter.drawImage(QPointF(0.0, 0.0), m_image);
+    if (m_overBackground) {
+        Copy(painter, m_image);
+    } else {
+        painter.drawImage(QPointF(0.0, 0.0), m_image);
+    }
 }
 
 } // namespace hl::gui

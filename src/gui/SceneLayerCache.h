@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -17,8 +18,11 @@ namespace hl::gui {
 // or the selection needs, or a plain expose, does not paint thousands of
 // items again.
 //
-// The picture holds the items alone, on transparent, and is blended over
-// the background as they would be. It is made on the second paint after a
+// Over an opaque background (PaintOver) the picture holds the background
+// and the items, so that a blitted frame is the straight one exactly;
+// otherwise it holds the items alone, on transparent, and is blended over
+// the background as they would be, which may round antialiased and
+// translucent pixels the other way. It is made on the second paint after a
 // change only: a scene that changes on every frame pays for no pictures it
 // would throw away. Straight painting is kept for what a picture cannot
 // match: other paint engines (printing, vector output), a painter with a
@@ -39,7 +43,7 @@ public:
     template <typename Render>
     void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render)
     {
-        switch (Prepare(painter, size, transform)) {
+        switch (Prepare(painter, size, transform, false)) {
         case Use::Picture:
             Blit(painter);
             return;
@@ -61,6 +65,14 @@ public:
         std::forward<Render>(render)(painter);
     }
 
+    // Paints background(painter), then render(painter), or the picture of
+    // both, for a background that covers the widget opaquely. The picture
+    // then holds the whole frame as painted straight, pixel for pixel. Each
+    // frame paints the background once more off screen, and the picture is
+    // blitted only while that is the very background it was made over.
+    void PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
+        const std::function<void(QPainter&)>& background, const std::function<void(QPainter&)>& render);
+
     // Something the items paint changed: the next paint is straight.
     void Clear();
     bool HasPicture() const { return m_hasPicture; }
@@ -68,15 +80,22 @@ public:
 private:
     enum class Use { Straight, Make, Picture };
 
-    Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform);
+    Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground);
     QPainter& BeginPicture(const QPainter& painter);
     void EndPicture(bool made);
     void Blit(QPainter& painter) const;
+    static void Copy(QPainter& painter, const QImage& image);
+    // The background into m_nextBackground.
+    void PaintBackground(const QPainter& painter, const std::function<void(QPainter&)>& background);
 
     // Kept after a change for the next picture of the same size.
     QImage m_image;
     std::unique_ptr<QPainter> m_imagePainter;
     bool m_hasPicture = false;
+    // The picture holds a background, m_background, under the items.
+    bool m_overBackground = false;
+    QImage m_background;
+    QImage m_nextBackground;
     // What the picture, or the straight paint before it, was made for.
     bool m_valid = false;
     QSize m_size;

@@ -614,16 +614,23 @@ void SceneWidget::DrawForeground(QPainter& painter, const QRect& rect)
 void SceneWidget::Render(QPainter& painter)
 {
     const QRect widgetRect = rect();
-    DrawBackground(painter, widgetRect);
-    if (m_viewRect.isValid()) {
-        if (m_sceneLayer && !m_printing) {
-            // Changes the scene has not told yet would not clear the
-            // picture: the scene tells them now.
-            QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
-            m_sceneLayer->Paint(painter, size(), m_transform, [this](QPainter& layerPainter) {
-                RenderScene(layerPainter);
-            });
+    if (m_viewRect.isValid() && m_sceneLayer && !m_printing) {
+        // Changes the scene has not told yet would not clear the picture:
+        // the scene tells them now.
+        QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
+        const auto scene = [this](QPainter& layerPainter) { RenderScene(layerPainter); };
+        if (m_backgroundBrush.isOpaque()) {
+            m_sceneLayer->PaintOver(
+                painter, size(), m_transform,
+                [this, &widgetRect](QPainter& backgroundPainter) { DrawBackground(backgroundPainter, widgetRect); },
+                scene);
         } else {
+            DrawBackground(painter, widgetRect);
+            m_sceneLayer->Paint(painter, size(), m_transform, scene);
+        }
+    } else {
+        DrawBackground(painter, widgetRect);
+        if (m_viewRect.isValid()) {
             RenderScene(painter);
         }
     }
