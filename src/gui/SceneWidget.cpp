@@ -171,6 +171,11 @@ void SceneWidget::ClearSceneLayer()
 
 void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
 {
+    // An empty list tells no change: the scene sends one after each change
+    // it already told, when its second notice arrives.
+    if (rects.isEmpty()) {
+        return;
+    }
     // Any change, seen or not: the scene tells changes outside the view
     // rectangle too, and items may reach into it from there.
     ClearSceneLayer();

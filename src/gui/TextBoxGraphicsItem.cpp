@@ -180,7 +180,12 @@ QTextDocument& TextBoxGraphicsItem::GetDocument() const
     if (!m_documentWatched) {
         m_documentWatched = true;
         auto* self = const_cast<TextBoxGraphicsItem*>(this);
-        QObject::connect(m_document.get(), &QTextDocument::contentsChanged, self, [self] { self->InvalidatePaint(); });
+        // Painted again, not only made again at the next paint: the view
+        // may keep its picture until an item asks for a repaint.
+        QObject::connect(m_document.get(), &QTextDocument::contentsChanged, self, [self] {
+            self->InvalidatePaint();
+            self->update();
+        });
     }
     return *m_document;
 }

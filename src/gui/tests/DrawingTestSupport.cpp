@@ -9,7 +9,10 @@
 #include "presentation/ViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 namespace hl::gui::test {
@@ -66,6 +69,15 @@ void DrawingViewTest::DragPixels(const QPoint& from, const QPoint& to)
     QTest::mouseMove(Window(), (from + to) / 2);
     QTest::mouseMove(Window(), to);
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, to);
+}
+
+void DrawingViewTest::Hover(const QPoint& windowPoint)
+{
+    QWidget& sceneWidget = *m_view.GetSceneWidget();
+    const QPoint local = sceneWidget.mapFrom(m_view.window(), windowPoint);
+    QMouseEvent move(
+        QEvent::MouseMove, local, sceneWidget.mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&sceneWidget, &move);
 }
 
 void DrawingViewTest::ClickPixels(const QPoint& windowPoint)

@@ -42,6 +42,9 @@ protected:
     void DragPixels(const QPoint& from, const QPoint& to);
     void ClickPixels(const QPoint& windowPoint);
     void Click(const QPointF& scenePoint) { ClickPixels(At(scenePoint)); }
+    // A move without buttons, straight to the scene widget: the platform
+    // drops a move to where the pointer already is.
+    void Hover(const QPoint& windowPoint);
     void Edit(const QString& description, const std::function<void()>& edit) { m_document.Edit(description, edit); }
     // The view as drawn now.
     QImage Grab();

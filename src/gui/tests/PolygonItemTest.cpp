@@ -8,9 +8,7 @@
 #include "presentation/ViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -35,16 +33,6 @@ protected:
     {
         m_view.Select({polygon});
         return ItemOf<PolygonGraphicsItem>(polygon);
-    }
-    // Straight to the scene widget: the platform drops a move to where the
-    // pointer already is.
-    void Hover(const QPoint& windowPoint)
-    {
-        QWidget& sceneWidget = *m_view.GetSceneWidget();
-        const QPoint local = sceneWidget.mapFrom(m_view.window(), windowPoint);
-        QMouseEvent move(QEvent::MouseMove, local, sceneWidget.mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(&sceneWidget, &move);
     }
     QPoint Offset(const QPointF& scenePoint, const QPointF& pixels)
     {
