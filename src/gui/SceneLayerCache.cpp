@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace hl::gui {
@@ -58,18 +57,23 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
 
 QPainter& SceneLayerCache::BeginPicture(const QPainter& painter)
 {
+    return BeginImage(m_image, painter);
+}
+
+QPainter& SceneLayerCache::BeginImage(QImage& image, const QPainter& painter)
+{
     const QSize pixels(static_cast<int>(std::ceil(m_size.width() * m_pixelRatio)),
         static_cast<int>(std::ceil(m_size.height() * m_pixelRatio)));
-    if (m_image.size() != pixels) {
-        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != pixels) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }
-    m_image.setDevicePixelRatio(m_pixelRatio);
-    m_image.fill(Qt::transparent);
+    image.setDevicePixelRatio(m_pixelRatio);
+    image.fill(Qt::transparent);
     if (!m_imagePainter) {
         m_imagePainter = std::make_unique<QPainter>();
     }
     QPainter& imagePainter = *m_imagePainter;
-    imagePainter.begin(&m_image);
+    imagePainter.begin(&image);
     CopyPainterState(painter, imagePainter);
     return imagePainter;
 }
@@ -104,23 +108,9 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
     }
     // The items over a copy of the background, as they are painted over
     // it on the screen.
-    if (m_image.size() != m_nextBackground.size() || m_image.format() != m_nextBackground.format()) {
-        m_image = QImage(m_nextBackground.size(), m_nextBackground.format());
-    }
-    m_image.setDevicePixelRatio(m_pixelRatio);
-    std::memcpy(m_image.bits(), m_nextBackground.constBits(), static_cast<std::size_t>(m_image.sizeInBytes()));
-    if (!m_imagePainter) {
-        m_imagePainter = std::make_unique<QPainter>();
-    }
-    m_imagePainter->begin(&m_image);
-    CopyPainterState(painter, *m_imagePainter);
-    try {
-        render(*m_imagePainter);
-    } catch (...) {
-        EndPicture(false);
-        throw;
-    }
-    EndPicture(true);
+    QPainter& imagePainter = BeginPicture(painter);
+    Copy(imagePainter, m_nextBackground);
+    MakePicture(imagePainter, render);
     std::swap(m_background, m_nextBackground);
     Blit(painter);
 }
@@ -138,20 +128,9 @@ void SceneLayerCache::Copy(QPainter& painter, const QImage& image)
 
 void SceneLayerCache::PaintBackground(const QPainter& painter, const std::function<void(QPainter&)>& background)
 {
-    const QSize pixels(static_cast<int>(std::ceil(m_size.width() * m_pixelRatio)),
-        static_cast<int>(std::ceil(m_size.height() * m_pixelRatio)));
-    if (m_nextBackground.size() != pixels) {
-        m_nextBackground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    }
-    m_nextBackground.setDevicePixelRatio(m_pixelRatio);
-    // Whatever the background leaves uncovered compares as transparent.
-    m_nextBackground.fill(Qt::transparent);
-    if (!m_imagePainter) {
-        m_imagePainter = std::make_unique<QPainter>();
-    }
-    QPainter& backgroundPainter = *m_imagePainter;
-    backgroundPainter.begin(&m_nextBackground);
-    CopyPainterState(painter, backgroundPainter);
+    // On transparent: whatever the background leaves uncovered compares
+    // as such.
+    QPainter& backgroundPainter = BeginImage(m_nextBackground, painter);
     try {
         background(backgroundPainter);
     } catch (...) {

@@ -47,18 +47,10 @@ public:
         case Use::Picture:
             Blit(painter);
             return;
-        case Use::Make: {
-            QPainter& imagePainter = BeginPicture(painter);
-            try {
-                render(imagePainter);
-            } catch (...) {
-                EndPicture(false);
-                throw;
-            }
-            EndPicture(true);
+        case Use::Make:
+            MakePicture(BeginPicture(painter), render);
             Blit(painter);
             return;
-        }
         case Use::Straight:
             break;
         }
@@ -82,7 +74,21 @@ private:
 
     Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground);
     QPainter& BeginPicture(const QPainter& painter);
+    // Sized for the widget, transparent, with a painter open on it.
+    QPainter& BeginImage(QImage& image, const QPainter& painter);
     void EndPicture(bool made);
+    // Renders onto the picture's painter and ends it.
+    template <typename Render>
+    void MakePicture(QPainter& imagePainter, Render& render)
+    {
+        try {
+            render(imagePainter);
+        } catch (...) {
+            EndPicture(false);
+            throw;
+        }
+        EndPicture(true);
+    }
     void Blit(QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
     // The background into m_nextBackground.
