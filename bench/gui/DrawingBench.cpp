@@ -138,7 +138,7 @@ void RenderFrame(hl::gui::SceneWidget& sceneWidget, QImage& frame)
 
 // Target: one frame of 10,000 drawings in 16 ms or less. A repaint of an
 // unchanged view: the frames before it laid the text out and kept each
-// drawing's painting.
+// drawing's painting and the picture of the whole scene.
 void BM_DrawingPaint(benchmark::State& state)
 {
     DrawingBenchSetup setup(static_cast<int>(state.range(0)));

@@ -28,8 +28,10 @@ namespace test = hl::gui::test;
 using hl::domain::Task;
 using hl::gui::MassHaulHaul;
 
-// The items are blended over the background as one picture, not one by
-// one: an antialiased or translucent pixel may round the other way.
+// The scene's picture holds the white background under the items and is
+// the frame it was made from to the last bit; but the first frame after a
+// change paints dimmed items and those keeping their own images anew, which
+// may round a translucent pixel the other way than the frames after it.
 constexpr int Rounding = 6;
 
 class MassHaulLayerTest : public test::MassHaulViewFixture {
