@@ -84,14 +84,6 @@ void mfkInterfaceBase::ExpectValues(std::size_t values)
         store.expected += values - room;
 }
 
-void mfkInterfaceBase::ExpectIndexEntries(std::size_t entries)
-{
-    if (entries == 0)
-        return;
-    if (IndexGroup* group = GroupToIndex())
-        group->items.reserve(group->items.size() + entries);
-}
-
 template <class Self, class F>
 void mfkInterfaceBase::ForEachGroup(Self& self, F f)
 {

@@ -52,8 +52,6 @@ public:
     // what it is about to read makes one block for them instead of a
     // growing series. Only a hint: no value is made by it.
     void ExpectValues(std::size_t values);
-    // As ExpectValues, for `entries` more items to be indexed.
-    void ExpectIndexEntries(std::size_t entries);
     PoolAllocator& Pool();
     // A deep copy of `value` kept by the interface. Its holders share the
     // interface's value store, so the value and the pool memory behind its

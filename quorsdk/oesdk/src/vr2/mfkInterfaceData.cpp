@@ -5,7 +5,6 @@
 #include <boost/make_shared.hpp>
 
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -13,40 +12,29 @@ namespace jov::cloud::vr2 {
 
 namespace {
 
-// What reading the object elements of `array` makes: the values, every
-// member of each but for nodes a "nodes" array, whose elements are counted
-// as the node's children; and the items indexed under a string "id".
-struct MfkListCounts
+// The values that reading the object elements of `array` makes: every
+// member of each, but for nodes a "nodes" array, whose elements are counted
+// as the node's children.
+template <class Item>
+std::size_t CountMfkValues(const json::Value& array)
 {
     std::size_t values = 0;
-    std::size_t indexed = 0;
-};
-
-bool IsMfkMemberName(const json::Value& name, std::u16string_view text)
-{
-    return name.GetStringLength() == text.size() &&
-           std::char_traits<char16_t>::compare(name.GetString(), text.data(), text.size()) == 0;
-}
-
-template <class Item>
-void CountMfkList(const json::Value& array, MfkListCounts& counts)
-{
     for (const json::Value& element : array.GetArray()) {
         if (!element.IsObject())
             continue;
         for (auto it = element.MemberBegin(); it != element.MemberEnd(); ++it) {
             if constexpr (std::is_same_v<Item, mfkInterfaceNode>) {
-                if (it->value.IsArray() && IsMfkMemberName(it->name, u"nodes")) {
-                    CountMfkList<Item>(it->value, counts);
+                const json::Value& name = it->name;
+                if (it->value.IsArray() && name.GetStringLength() == 5 &&
+                    std::char_traits<char16_t>::compare(name.GetString(), u"nodes", 5) == 0) {
+                    values += CountMfkValues<Item>(it->value);
                     continue;
                 }
             }
-            ++counts.values;
-            // Each string "id" indexes its item once.
-            if (it->value.IsString() && IsMfkMemberName(it->name, u"id"))
-                ++counts.indexed;
+            ++values;
         }
     }
+    return values;
 }
 
 // One item per object element of the array; false when it is no array.
@@ -72,12 +60,8 @@ bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, std::vector
 template <class Item>
 bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
 {
-    if (array.IsArray()) {
-        MfkListCounts counts;
-        CountMfkList<Item>(array, counts);
-        owner.ExpectValues(counts.values);
-        owner.ExpectIndexEntries(counts.indexed);
-    }
+    if (array.IsArray())
+        owner.ExpectValues(CountMfkValues<Item>(array));
     return ReadMfkItems(array, owner, list);
 }
 
@@ -100,8 +84,7 @@ std::u16string mfkInterfaceData::GetString(const std::u16string& key) const
 void mfkInterfaceData::ReadMember(std::u16string name, const json::Value& value, mfkInterfaceBase& owner)
 {
     const bool isId = name == u"id" && value.IsString();
-    // Members often arrive ordered by name: the end is tried first.
-    insert_or_assign(end(), std::move(name), owner.MakeValue(value));
+    insert_or_assign(std::move(name), owner.MakeValue(value));
     if (isId)
         owner.IndexItem(std::u16string(value.GetString(), value.GetStringLength()), this);
 }

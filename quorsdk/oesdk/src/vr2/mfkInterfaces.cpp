@@ -89,15 +89,10 @@ bool mfkTransformInterface::Read(const json::Value& object)
         {json::FindPresentMember(object, u"local_position"), &localPosition},
         {json::FindPresentMember(object, u"local_rotation"), &localRotation}};
     std::size_t values = 0;
-    std::size_t indexed = 0;
     for (const auto& [value, item] : parts)
-        if (value && value->IsObject()) {
+        if (value && value->IsObject())
             values += value->MemberCount();
-            const json::Value* id = json::FindPresentMember(*value, u"id");
-            indexed += id && id->IsString() ? 1 : 0;
-        }
     ExpectValues(values);
-    ExpectIndexEntries(indexed);
     for (const auto& [value, item] : parts)
         if (value && value->IsObject())
             item->Read(*value, *this);
