@@ -161,6 +161,47 @@ TEST(ComponentModel, ItemsOfAnyIdOrderAreFoundAndTheLastOfAnIdWins)
     EXPECT_EQ(ValueText(direct.GetValue(u"y", u"v")), "<none>");
 }
 
+TEST(ComponentModel, MembersInAnyOrderAreKeptOnceWithTheLastValueOfAName)
+{
+    struct Case
+    {
+        const char* members;
+        std::set<std::u16string> names;
+        double b;
+    };
+    const Case cases[] = {
+        {R"("id": "n", "a": 1, "b": 2, "c": 3)", {u"a", u"b", u"c", u"id"}, 2},
+        {R"("id": "n", "c": 3, "b": 2, "a": 1)", {u"a", u"b", u"c", u"id"}, 2},
+        {R"("id": "n", "b": 1, "a": 0, "b": 2)", {u"a", u"b", u"id"}, 2},
+        {R"("b": 1, "id": "n", "b": 5, "z": 0, "b": 2)", {u"b", u"id", u"z"}, 2},
+        {R"("id": "x", "b": 2, "id": "n")", {u"b", u"id"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        for (const char* wrapper : {R"({"name": "nodes", "oem": "o", "nodes": [{%}]})",
+                                    R"({"name": "measurements", "oem": "o", "measurements": [{%}]})"}) {
+            std::string interface = wrapper;
+            interface.replace(interface.find('%'), 1, c.members);
+            const mfkComponentEntry component = ReadComponentForTest(R"({"interfaces": [)" + interface + "]}");
+            const mfkInterfaceData* item = nullptr;
+            if (const auto* nodes = component.Interface<mfkNodesInterface>(u"nodes"))
+                item = nodes->nodes.at(0).get();
+            else if (const auto* measurements = component.Interface<mfkMeasurementsInterface>(u"measurements"))
+                item = measurements->items.at(0).get();
+            ASSERT_NE(item, nullptr);
+            std::set<std::u16string> names;
+            for (const auto& [name, value] : *item)
+                names.insert(name);
+            EXPECT_EQ(names, c.names);
+            EXPECT_EQ(item->GetDouble(u"b"), c.b);
+            EXPECT_EQ(item->GetString(u"id"), u"n");
+            const std::u16string path = component.Interface<mfkNodesInterface>(u"nodes") ? u"o.nodes.n.b"
+                                                                                           : u"o.measurements.n.b";
+            EXPECT_EQ(ValueText(component.GetValue(path)), std::to_string(c.b));
+        }
+    }
+}
+
 TEST(ComponentModel, ItemsAreReachedUnderTheOemAndNameTheyWereReadWith)
 {
     mfkComponentEntry component = ReadComponentForTest(ComponentText);
