@@ -7,6 +7,7 @@
 #include "gui/PaintHelpers.h"
 #include "gui/PropertyManager.h"
 #include "gui/TimeLocationView.h"
+#include "gui/WorkPeriodCache.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -94,17 +95,18 @@ std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& v
 }
 
 TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
-    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar, bool actual)
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
     : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
     , m_view(&view)
     , m_pen(MakeObjectPen(task, 1.0))
     , m_brush(MakeObjectBrush(task, 0.25))
-    , m_calendar(std::move(calendar))
+    , m_workPeriods(std::move(workPeriods))
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
 {
-    if (!m_calendar) {
-        m_calendar = std::make_shared<date::Calendar>();
+    if (!m_workPeriods) {
+        m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
+    m_calendar = m_workPeriods->GetCalendar().get();
     m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, "lineMarkerSymbol", {}));
     m_markerSize = ReadPresentationValue<int>(task, "lineMarkerSize", 0);
     m_markerDistance = ReadPresentationValue<int>(task, "lineMarkerDistance", 0);
@@ -166,19 +168,30 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             }
         }
     }
-    // Continuing pieces at one rate without work between them are one.
+    // Continuing pieces at one rate without work between them are one. A
+    // piece's rate is worked out once, not again as the previous piece.
+    std::optional<double> previousSlope;
     for (std::size_t i = 1; i < m_segments.size();) {
         Segment& previous = m_segments[i - 1];
         const Segment& current = m_segments[i];
-        const bool continues = utils::AreEqual(previous.x2, current.x1)
-            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0
-            && utils::AreEqual(GetSlope(previous, *m_calendar), GetSlope(current, *m_calendar));
+        bool continues = utils::AreEqual(previous.x2, current.x1)
+            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
+        std::optional<double> currentSlope;
+        if (continues) {
+            if (!previousSlope) {
+                previousSlope = GetSlope(previous, *m_calendar);
+            }
+            currentSlope = GetSlope(current, *m_calendar);
+            continues = utils::AreEqual(*previousSlope, *currentSlope);
+        }
         if (continues) {
             previous.x2 = current.x2;
             previous.date2 = current.date2;
             m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i));
+            previousSlope.reset();
         } else {
             ++i;
+            previousSlope = currentSlope;
         }
     }
     m_periods.resize(m_segments.size());
@@ -192,13 +205,13 @@ double TimeLocationTaskLine::Y(const date::Date& date) const
 const std::vector<date::Period>& TimeLocationTaskLine::GetPeriods(std::size_t index, date::Interval interval) const
 {
     if (interval != m_periodInterval) {
-        m_periods.assign(m_segments.size(), std::nullopt);
+        m_periods.assign(m_segments.size(), nullptr);
         m_periodInterval = interval;
     }
     auto& periods = m_periods[index];
     if (!periods) {
         const Segment& segment = m_segments[index];
-        periods = date::GetWorkPeriods(*m_calendar, segment.date1, segment.date2, interval, m_firstDayOfWeek);
+        periods = m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek);
     }
     return *periods;
 }

@@ -15,6 +15,7 @@
 #include "gui/TimeLocationTask.h"
 #include "gui/TimeLocationTaskInputHandler.h"
 #include "gui/TimeLocationTaskLine.h"
+#include "gui/WorkPeriodCache.h"
 
 #include "date/Calendar.h"
 #include "domain/Dependency.h"
@@ -239,13 +240,24 @@ TimeLocationView::Tasks TimeLocationView::GetActualTasks() const
     return tasks;
 }
 
-std::shared_ptr<date::Calendar> TimeLocationView::GetCalendarCopy(const date::Calendar& calendar)
+std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date::Calendar* calendar)
 {
-    auto& copy = m_calendarCopies[&calendar];
-    if (!copy) {
-        copy = std::make_shared<date::Calendar>(calendar);
+    if (!m_building) {
+        return std::make_shared<WorkPeriodCache>(
+            calendar ? std::make_shared<date::Calendar>(*calendar) : std::make_shared<date::Calendar>());
     }
-    return copy;
+    std::shared_ptr<WorkPeriodCache>& cache = m_workPeriodCaches[calendar];
+    if (!m_buildCalendars.insert(calendar).second) {
+        return cache;
+    }
+    // First asked in this build: the copy of the previous build serves while
+    // the calendar has not changed its working times since.
+    if (!cache || (calendar && !cache->HasSameWorkTime(*calendar))) {
+        cache = std::make_shared<WorkPeriodCache>(
+            calendar ? std::make_shared<date::Calendar>(*calendar) : std::make_shared<date::Calendar>());
+    }
+    cache->BeginGeneration();
+    return cache;
 }
 
 void TimeLocationView::UpdateScene(QGraphicsScene& scene)
@@ -261,7 +273,10 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
             view.m_building = false;
             view.m_buildSettings = nullptr;
             view.m_buildTimeLocationSettings = nullptr;
-            view.m_calendarCopies.clear();
+            // Calendars this build did not use may be gone before the next.
+            const auto& used = view.m_buildCalendars;
+            std::erase_if(view.m_workPeriodCaches, [&used](const auto& entry) { return used.count(entry.first) == 0; });
+            view.m_buildCalendars.clear();
         }
     } scope {*this};
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
@@ -288,9 +303,8 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         const domain::Calendar* calendar = task->calendar();
-        auto* item = new TimeLocationTask(*this, *task,
-            domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span),
-            calendar ? GetCalendarCopy(*calendar) : std::make_shared<date::Calendar>());
+        auto* item = new TimeLocationTask(
+            *this, *task, domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span), GetWorkPeriodCache(calendar));
         scene.addItem(item);
         AddItem(item, &object);
         if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
@@ -381,8 +395,7 @@ void TimeLocationView::AddActualItems(QGraphicsScene& scene, const Tasks& tasks)
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         const domain::Calendar* calendar = task->calendar();
-        auto* item = new TimeLocationActualTask(*this, *task, GetActualSegments(*task),
-            calendar ? GetCalendarCopy(*calendar) : std::make_shared<date::Calendar>());
+        auto* item = new TimeLocationActualTask(*this, *task, GetActualSegments(*task), GetWorkPeriodCache(calendar));
         scene.addItem(item);
         AddItem(item, &object);
         const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
