@@ -32,10 +32,10 @@ namespace {
 constexpr double HIT_EXTRA = 5.0;
 
 template <class T>
-T ReadPresentationValue(const domain::Task& task, const char* name, T fallback)
+T ReadPresentationValue(const domain::Task& task, const QString& name, T fallback)
 {
     try {
-        return PropertyManager::GetInstance().GetValue<T>(task, QString::fromLatin1(name)).value_or(fallback);
+        return PropertyManager::GetInstance().GetValue<T>(task, name).value_or(fallback);
     } catch (const std::bad_any_cast&) {
         return fallback;
     }
@@ -107,10 +107,15 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
     m_calendar = m_workPeriods->GetCalendar().get();
-    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, "lineMarkerSymbol", {}));
-    m_markerSize = ReadPresentationValue<int>(task, "lineMarkerSize", 0);
-    m_markerDistance = ReadPresentationValue<int>(task, "lineMarkerDistance", 0);
-    m_markerOffset = ReadPresentationValue<int>(task, "lineMarkerOffset", 0);
+    // Made once: every line of a build reads them.
+    static const QString symbolName = QStringLiteral("lineMarkerSymbol");
+    static const QString sizeName = QStringLiteral("lineMarkerSize");
+    static const QString distanceName = QStringLiteral("lineMarkerDistance");
+    static const QString offsetName = QStringLiteral("lineMarkerOffset");
+    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
+    m_markerSize = ReadPresentationValue<int>(task, sizeName, 0);
+    m_markerDistance = ReadPresentationValue<int>(task, distanceName, 0);
+    m_markerOffset = ReadPresentationValue<int>(task, offsetName, 0);
     m_showMarkers = !m_nonLinear && m_markerSize > 0 && !m_markerSymbol.isEmpty();
     const auto* settings = view.GetTimeLocationSettings();
     // Only the rectangles of a non-linear task carry the label.
