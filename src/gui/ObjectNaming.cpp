@@ -293,10 +293,19 @@ QColor GetObjectFontColor(const domain::Object& object)
     return color;
 }
 
+std::string MakeObjectLabelKey(const View& view)
+{
+    return view.MakeSettingsKey(QStringLiteral("label")).toStdString();
+}
+
 QString MakeObjectLabel(const domain::Object& object, const View& view)
 {
-    const QString labelTemplate =
-        GetStringProperty(object, view.MakeSettingsKey(QStringLiteral("label")).toStdString(), QStringLiteral("[name]"));
+    return MakeObjectLabel(object, view, MakeObjectLabelKey(view));
+}
+
+QString MakeObjectLabel(const domain::Object& object, const View& view, const std::string& labelKey)
+{
+    const QString labelTemplate = GetStringProperty(object, labelKey, QStringLiteral("[name]"));
     if (labelTemplate.isEmpty()) {
         return {};
     }

@@ -300,6 +300,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     const bool labels = !settings || settings->showTaskLabels();
     const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    const std::string labelKey = MakeObjectLabelKey(*this);
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         const domain::Calendar* calendar = task->calendar();
@@ -310,7 +311,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
             continue;
         }
-        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        const QString text = labels ? MakeObjectLabel(*task, *this, labelKey) : QString();
         if (text.isEmpty()) {
             continue;
         }
