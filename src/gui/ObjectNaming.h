@@ -20,6 +20,7 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <string>
+#include <utility>
 
 namespace hl::domain {
 class Object;
@@ -48,6 +49,9 @@ QString MakeTaskMaterialName(const domain::Task& task);
 QColor GetObjectColor(const domain::Object& object, double alpha, bool byState);
 QBrush MakeObjectBrush(const domain::Object& object, double alpha);
 QPen MakeObjectPen(const domain::Object& object, double alpha);
+// MakeObjectPen and MakeObjectBrush of the object at once, the colour
+// looked up once.
+std::pair<QPen, QBrush> MakeObjectPenAndBrush(const domain::Object& object, double penAlpha, double brushAlpha);
 QFont MakeObjectFont(const domain::Object& object);
 QColor GetObjectFontColor(const domain::Object& object);
 // The object's label in the view: its per-view label template ("[name]" by

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace hl::gui {
 
@@ -31,11 +33,23 @@ namespace {
 
 constexpr double HIT_EXTRA = 5.0;
 
+// A presentation property's name in both forms, made once: every line of a
+// build reads the same few.
+struct PresentationName {
+    explicit PresentationName(const char* text)
+        : name(QString::fromLatin1(text))
+        , key(text)
+    {
+    }
+    QString name;
+    std::string key;
+};
+
 template <class T>
-T ReadPresentationValue(const domain::Task& task, const QString& name, T fallback)
+T ReadPresentationValue(const domain::Task& task, const PresentationName& name, T fallback)
 {
     try {
-        return PropertyManager::GetInstance().GetValue<T>(task, name).value_or(fallback);
+        return PropertyManager::GetInstance().GetValue<T>(task, name.name, name.key).value_or(fallback);
     } catch (const std::bad_any_cast&) {
         return fallback;
     }
@@ -98,8 +112,6 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
     : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
     , m_view(&view)
-    , m_pen(MakeObjectPen(task, 1.0))
-    , m_brush(MakeObjectBrush(task, 0.25))
     , m_workPeriods(std::move(workPeriods))
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
 {
@@ -107,11 +119,11 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
     m_calendar = m_workPeriods->GetCalendar().get();
-    // Made once: every line of a build reads them.
-    static const QString symbolName = QStringLiteral("lineMarkerSymbol");
-    static const QString sizeName = QStringLiteral("lineMarkerSize");
-    static const QString distanceName = QStringLiteral("lineMarkerDistance");
-    static const QString offsetName = QStringLiteral("lineMarkerOffset");
+    std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    static const PresentationName symbolName("lineMarkerSymbol");
+    static const PresentationName sizeName("lineMarkerSize");
+    static const PresentationName distanceName("lineMarkerDistance");
+    static const PresentationName offsetName("lineMarkerOffset");
     m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
     m_markerSize = ReadPresentationValue<int>(task, sizeName, 0);
     m_markerDistance = ReadPresentationValue<int>(task, distanceName, 0);
