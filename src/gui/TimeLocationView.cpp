@@ -242,9 +242,12 @@ TimeLocationView::Tasks TimeLocationView::GetActualTasks() const
 
 std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date::Calendar* calendar)
 {
-    if (!m_building) {
+    const auto makeCache = [calendar] {
         return std::make_shared<WorkPeriodCache>(
             calendar ? std::make_shared<date::Calendar>(*calendar) : std::make_shared<date::Calendar>());
+    };
+    if (!m_building) {
+        return makeCache();
     }
     std::shared_ptr<WorkPeriodCache>& cache = m_workPeriodCaches[calendar];
     if (!m_buildCalendars.insert(calendar).second) {
@@ -253,8 +256,7 @@ std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date
     // First asked in this build: the copy of the previous build serves while
     // the calendar has not changed its working times since.
     if (!cache || (calendar && !cache->HasSameWorkTime(*calendar))) {
-        cache = std::make_shared<WorkPeriodCache>(
-            calendar ? std::make_shared<date::Calendar>(*calendar) : std::make_shared<date::Calendar>());
+        cache = makeCache();
     }
     cache->BeginGeneration();
     return cache;
