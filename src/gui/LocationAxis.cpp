@@ -58,6 +58,9 @@ double FindStationTickStep(double bandPixels, double stations)
 struct LocationAxis::StationIntervals {
     using Intervals = boost::icl::interval_map<double, std::set<StationPair>>;
     std::unordered_map<const domain::Location*, Intervals> map;
+    // The scene ranges each location covers, joined: made with the map, as
+    // every task item asks for them.
+    std::unordered_map<const domain::Location*, boost::icl::interval_set<double>> covered;
 };
 
 LocationAxis::LocationAxis(GraphicalView* view)
@@ -73,6 +76,7 @@ void LocationAxis::Update()
     domain::Project* project = GetProject();
     m_spans.clear();
     m_intervals->map.clear();
+    m_intervals->covered.clear();
     m_labels.clear();
     m_colors.clear();
     m_directions.clear();
@@ -100,6 +104,7 @@ void LocationAxis::SetSpans(presentation::LocationSpans spans)
 {
     m_spans = std::move(spans);
     m_intervals->map.clear();
+    m_intervals->covered.clear();
     m_labels.clear();
     m_colors.clear();
     m_directions.clear();
@@ -124,6 +129,12 @@ void LocationAxis::SetSpans(presentation::LocationSpans spans)
             }
         }
         s += span.size;
+    }
+    for (const auto& [location, intervals] : m_intervals->map) {
+        boost::icl::interval_set<double>& covered = m_intervals->covered[location];
+        for (const auto& entry : intervals) {
+            covered.add(entry.first);
+        }
     }
 }
 
@@ -190,14 +201,18 @@ std::vector<std::pair<double, double>> LocationAxis::MapStationRangeToScene(
     if (!x0 || !x1 || utils::AreEqual(*x0, *x1, 1e-9, 1e-9)) {
         return result;
     }
-    const auto found = m_intervals->map.find(&location);
-    boost::icl::interval_set<double> covered;
-    for (const auto& entry : found->second) {
-        covered.add(entry.first);
+    const auto found = m_intervals->covered.find(&location);
+    if (found == m_intervals->covered.end()) {
+        return result;
     }
-    covered &= StationInterval::right_open(*x0, *x1);
-    for (const auto& part : covered) {
-        result.emplace_back(part.lower(), part.upper());
+    // The covered ranges are disjoint and apart, so their cuts with the
+    // range are too: each is a range of the result.
+    const auto range = StationInterval::right_open(*x0, *x1);
+    for (const auto& part : found->second) {
+        const auto cut = part & range;
+        if (!boost::icl::is_empty(cut)) {
+            result.emplace_back(cut.lower(), cut.upper());
+        }
     }
     if (a > b) {
         std::reverse(result.begin(), result.end());

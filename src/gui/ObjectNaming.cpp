@@ -265,12 +265,30 @@ QBrush MakeObjectBrush(const domain::Object& object, double alpha)
     return QBrush(GetObjectColor(object, alpha, false));
 }
 
+namespace {
+
+QPen MakePen(const domain::Object& object, const QColor& color)
+{
+    return QPen(QBrush(color), object.GetProperty<int>("lineWidth", 3),
+        static_cast<Qt::PenStyle>(object.GetProperty<int>("lineStyle", GetApplicationSettings().lineStyle)),
+        Qt::SquareCap, Qt::BevelJoin);
+}
+
+} // namespace
+
 QPen MakeObjectPen(const domain::Object& object, double alpha)
 {
-    QPen pen(MakeObjectBrush(object, alpha), object.GetProperty<int>("lineWidth", 3),
-             static_cast<Qt::PenStyle>(object.GetProperty<int>("lineStyle", GetApplicationSettings().lineStyle)),
-             Qt::SquareCap, Qt::BevelJoin);
-    return pen;
+    return MakePen(object, GetObjectColor(object, alpha, false));
+}
+
+std::pair<QPen, QBrush> MakeObjectPenAndBrush(const domain::Object& object, double penAlpha, double brushAlpha)
+{
+    // Not by state, the colour does not depend on the alpha, which it
+    // takes last.
+    QColor color = GetObjectColor(object, penAlpha, false);
+    QPen pen = MakePen(object, color);
+    color.setAlphaF(brushAlpha);
+    return {std::move(pen), QBrush(color)};
 }
 
 QFont MakeObjectFont(const domain::Object& object)
@@ -293,10 +311,19 @@ QColor GetObjectFontColor(const domain::Object& object)
     return color;
 }
 
+std::string MakeObjectLabelKey(const View& view)
+{
+    return view.MakeSettingsKey(QStringLiteral("label")).toStdString();
+}
+
 QString MakeObjectLabel(const domain::Object& object, const View& view)
 {
-    const QString labelTemplate =
-        GetStringProperty(object, view.MakeSettingsKey(QStringLiteral("label")).toStdString(), QStringLiteral("[name]"));
+    return MakeObjectLabel(object, view, MakeObjectLabelKey(view));
+}
+
+QString MakeObjectLabel(const domain::Object& object, const View& view, const std::string& labelKey)
+{
+    const QString labelTemplate = GetStringProperty(object, labelKey, QStringLiteral("[name]"));
     if (labelTemplate.isEmpty()) {
         return {};
     }

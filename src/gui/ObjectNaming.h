@@ -19,6 +19,9 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <string>
+#include <utility>
+
 namespace hl::domain {
 class Object;
 class Task;
@@ -46,11 +49,19 @@ QString MakeTaskMaterialName(const domain::Task& task);
 QColor GetObjectColor(const domain::Object& object, double alpha, bool byState);
 QBrush MakeObjectBrush(const domain::Object& object, double alpha);
 QPen MakeObjectPen(const domain::Object& object, double alpha);
+// MakeObjectPen and MakeObjectBrush of the object at once, the colour
+// looked up once.
+std::pair<QPen, QBrush> MakeObjectPenAndBrush(const domain::Object& object, double penAlpha, double brushAlpha);
 QFont MakeObjectFont(const domain::Object& object);
 QColor GetObjectFontColor(const domain::Object& object);
 // The object's label in the view: its per-view label template ("[name]" by
 // default) expanded for the object and the view.
 QString MakeObjectLabel(const domain::Object& object, const View& view);
+// The same with the view's key of the label template, for callers that
+// label many objects.
+QString MakeObjectLabel(const domain::Object& object, const View& view, const std::string& labelKey);
+// The key MakeObjectLabel reads the label template of the view from.
+std::string MakeObjectLabelKey(const View& view);
 // A rich-text tool tip: the title (or the name), the properties' display
 // names and values, and the comment; every text taken from the object is
 // escaped.

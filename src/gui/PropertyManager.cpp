@@ -259,7 +259,13 @@ std::vector<serialization::PropertyInfo> PropertyManager::GetPropertyNames(
 template <class T>
 std::optional<T> PropertyManager::GetValue(const serialization::StateObject& object, const QString& name) const
 {
-    const std::string key = name.toStdString();
+    return GetValue<T>(object, name, name.toStdString());
+}
+
+template <class T>
+std::optional<T> PropertyManager::GetValue(
+    const serialization::StateObject& object, const QString& name, const std::string& key) const
+{
     if (const serialization::Property* property = object.GetProperty(key)) {
         // A property without a value reads as one the object does not carry.
         const std::any value = property->GetValue();
@@ -279,6 +285,10 @@ std::optional<T> PropertyManager::GetValue(const serialization::StateObject& obj
 template std::optional<std::string> PropertyManager::GetValue<std::string>(
     const serialization::StateObject&, const QString&) const;
 template std::optional<int> PropertyManager::GetValue<int>(const serialization::StateObject&, const QString&) const;
+template std::optional<std::string> PropertyManager::GetValue<std::string>(
+    const serialization::StateObject&, const QString&, const std::string&) const;
+template std::optional<int> PropertyManager::GetValue<int>(
+    const serialization::StateObject&, const QString&, const std::string&) const;
 template std::optional<bool> PropertyManager::GetValue<bool>(const serialization::StateObject&, const QString&) const;
 template std::optional<double> PropertyManager::GetValue<double>(
     const serialization::StateObject&, const QString&) const;

@@ -93,6 +93,11 @@ public:
     // std::bad_any_cast.
     template <class T>
     std::optional<T> GetValue(const serialization::StateObject& object, const QString& name) const;
+    // The same with the name also as UTF-8, for callers that read one name
+    // of many objects.
+    template <class T>
+    std::optional<T> GetValue(
+        const serialization::StateObject& object, const QString& name, const std::string& key) const;
 
     // The number of registered property names.
     int GetPropertyCount() const { return static_cast<int>(m_properties.size()); }
@@ -158,6 +163,10 @@ extern template std::optional<std::string> PropertyManager::GetValue<std::string
     const serialization::StateObject&, const QString&) const;
 extern template std::optional<int> PropertyManager::GetValue<int>(
     const serialization::StateObject&, const QString&) const;
+extern template std::optional<std::string> PropertyManager::GetValue<std::string>(
+    const serialization::StateObject&, const QString&, const std::string&) const;
+extern template std::optional<int> PropertyManager::GetValue<int>(
+    const serialization::StateObject&, const QString&, const std::string&) const;
 extern template std::optional<bool> PropertyManager::GetValue<bool>(
     const serialization::StateObject&, const QString&) const;
 extern template std::optional<double> PropertyManager::GetValue<double>(

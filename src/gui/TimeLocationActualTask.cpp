@@ -52,14 +52,14 @@ std::vector<domain::TaskSegment> AddWholeTaskSegment(std::vector<domain::TaskSeg
 }
 
 TimeLocationActualTask::TimeLocationActualTask(TimeLocationView& view, const domain::Task& task,
-    const std::vector<domain::TaskSegment>& actualSegments, std::shared_ptr<date::Calendar> calendar)
+    const std::vector<domain::TaskSegment>& actualSegments, std::shared_ptr<WorkPeriodCache> workPeriods)
     : GraphicsItem(*view.GetSceneWidget())
     , m_task(&task)
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
     m_line = std::make_unique<TimeLocationTaskLine>(
-        view, task, AddWholeTaskSegment(actualSegments), std::move(calendar), true);
+        view, task, AddWholeTaskSegment(actualSegments), std::move(workPeriods), true);
     m_line->SetDottedPen();
     m_toolTip = MakeToolTip(task, {"actualStartTime", "actualFinishTime", "material", "actualQuantity_u"}, {});
 }

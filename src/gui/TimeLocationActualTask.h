@@ -21,6 +21,7 @@ namespace hl::gui {
 
 class TimeLocationTaskLine;
 class TimeLocationView;
+class WorkPeriodCache;
 
 // The recorded progress of a task in the time-location chart: a dotted line
 // through the stations and dates of its actuals. It can be selected and
@@ -30,7 +31,7 @@ class TimeLocationActualTask : public GraphicsItem {
 
 public:
     TimeLocationActualTask(TimeLocationView& view, const domain::Task& task,
-        const std::vector<domain::TaskSegment>& actualSegments, std::shared_ptr<date::Calendar> calendar);
+        const std::vector<domain::TaskSegment>& actualSegments, std::shared_ptr<WorkPeriodCache> workPeriods);
     ~TimeLocationActualTask() override;
 
     const domain::Task& GetTask() const { return *m_task; }

@@ -8,6 +8,7 @@
 #include "gui/SceneWidget.h"
 #include "gui/TimeLocationTaskLine.h"
 #include "gui/TimeLocationView.h"
+#include "gui/WorkPeriodCache.h"
 
 #include "date/Calendar.h"
 #include "domain/Project.h"
@@ -60,7 +61,7 @@ double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
 } // namespace
 
 TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
-    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar)
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods)
     : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
     , m_view(&view)
 {
@@ -84,7 +85,7 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
         const date::Date projectStart = task.GetProject().startTime();
         const date::Date begin = projectStart.IsValid() ? projectStart : date::Date::Min();
         static const date::Calendar allDay;
-        const date::Calendar* workCalendar = calendar ? calendar.get() : task.calendar();
+        const date::Calendar* workCalendar = workPeriods ? workPeriods->GetCalendar().get() : task.calendar();
         if (!workCalendar) {
             workCalendar = &allDay;
         }
@@ -97,7 +98,7 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
         break;
     }
     if (GetTiming() == ALL) {
-        m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, calendar, false);
+        m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, workPeriods, false);
         // The line draws with the task's own pen and brush.
         m_pen = m_line->GetPen();
         m_brush = m_line->GetBrush();

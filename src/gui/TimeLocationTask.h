@@ -22,6 +22,7 @@ namespace hl::gui {
 
 class TimeLocationTaskLine;
 class TimeLocationView;
+class WorkPeriodCache;
 
 // One task in the time-location chart: a line through its work periods when
 // it has a start and a finish, else a box over its stations faded towards
@@ -33,7 +34,7 @@ class TimeLocationTask : public TaskItem, public HaulTarget {
 
 public:
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-        std::shared_ptr<date::Calendar> calendar);
+        std::shared_ptr<WorkPeriodCache> workPeriods);
     // The summary box; the task must be a summary task with a start and a finish.
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children);
     ~TimeLocationTask() override;

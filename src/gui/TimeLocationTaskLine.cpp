@@ -7,6 +7,7 @@
 #include "gui/PaintHelpers.h"
 #include "gui/PropertyManager.h"
 #include "gui/TimeLocationView.h"
+#include "gui/WorkPeriodCache.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace hl::gui {
 
@@ -30,11 +33,23 @@ namespace {
 
 constexpr double HIT_EXTRA = 5.0;
 
+// A presentation property's name in both forms, made once: every line of a
+// build reads the same few.
+struct PresentationName {
+    explicit PresentationName(const char* text)
+        : name(QString::fromLatin1(text))
+        , key(text)
+    {
+    }
+    QString name;
+    std::string key;
+};
+
 template <class T>
-T ReadPresentationValue(const domain::Task& task, const char* name, T fallback)
+T ReadPresentationValue(const domain::Task& task, const PresentationName& name, T fallback)
 {
     try {
-        return PropertyManager::GetInstance().GetValue<T>(task, QString::fromLatin1(name)).value_or(fallback);
+        return PropertyManager::GetInstance().GetValue<T>(task, name.name, name.key).value_or(fallback);
     } catch (const std::bad_any_cast&) {
         return fallback;
     }
@@ -94,21 +109,25 @@ std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& v
 }
 
 TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
-    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar, bool actual)
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
     : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
     , m_view(&view)
-    , m_pen(MakeObjectPen(task, 1.0))
-    , m_brush(MakeObjectBrush(task, 0.25))
-    , m_calendar(std::move(calendar))
+    , m_workPeriods(std::move(workPeriods))
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
 {
-    if (!m_calendar) {
-        m_calendar = std::make_shared<date::Calendar>();
+    if (!m_workPeriods) {
+        m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
-    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, "lineMarkerSymbol", {}));
-    m_markerSize = ReadPresentationValue<int>(task, "lineMarkerSize", 0);
-    m_markerDistance = ReadPresentationValue<int>(task, "lineMarkerDistance", 0);
-    m_markerOffset = ReadPresentationValue<int>(task, "lineMarkerOffset", 0);
+    m_calendar = m_workPeriods->GetCalendar().get();
+    std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    static const PresentationName symbolName("lineMarkerSymbol");
+    static const PresentationName sizeName("lineMarkerSize");
+    static const PresentationName distanceName("lineMarkerDistance");
+    static const PresentationName offsetName("lineMarkerOffset");
+    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
+    m_markerSize = ReadPresentationValue<int>(task, sizeName, 0);
+    m_markerDistance = ReadPresentationValue<int>(task, distanceName, 0);
+    m_markerOffset = ReadPresentationValue<int>(task, offsetName, 0);
     m_showMarkers = !m_nonLinear && m_markerSize > 0 && !m_markerSymbol.isEmpty();
     const auto* settings = view.GetTimeLocationSettings();
     // Only the rectangles of a non-linear task carry the label.
@@ -166,19 +185,30 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             }
         }
     }
-    // Continuing pieces at one rate without work between them are one.
+    // Continuing pieces at one rate without work between them are one. A
+    // piece's rate is worked out once, not again as the previous piece.
+    std::optional<double> previousSlope;
     for (std::size_t i = 1; i < m_segments.size();) {
         Segment& previous = m_segments[i - 1];
         const Segment& current = m_segments[i];
-        const bool continues = utils::AreEqual(previous.x2, current.x1)
-            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0
-            && utils::AreEqual(GetSlope(previous, *m_calendar), GetSlope(current, *m_calendar));
+        bool continues = utils::AreEqual(previous.x2, current.x1)
+            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
+        std::optional<double> currentSlope;
+        if (continues) {
+            if (!previousSlope) {
+                previousSlope = GetSlope(previous, *m_calendar);
+            }
+            currentSlope = GetSlope(current, *m_calendar);
+            continues = utils::AreEqual(*previousSlope, *currentSlope);
+        }
         if (continues) {
             previous.x2 = current.x2;
             previous.date2 = current.date2;
             m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i));
+            previousSlope.reset();
         } else {
             ++i;
+            previousSlope = currentSlope;
         }
     }
     m_periods.resize(m_segments.size());
@@ -192,13 +222,13 @@ double TimeLocationTaskLine::Y(const date::Date& date) const
 const std::vector<date::Period>& TimeLocationTaskLine::GetPeriods(std::size_t index, date::Interval interval) const
 {
     if (interval != m_periodInterval) {
-        m_periods.assign(m_segments.size(), std::nullopt);
+        m_periods.assign(m_segments.size(), nullptr);
         m_periodInterval = interval;
     }
     auto& periods = m_periods[index];
     if (!periods) {
         const Segment& segment = m_segments[index];
-        periods = date::GetWorkPeriods(*m_calendar, segment.date1, segment.date2, interval, m_firstDayOfWeek);
+        periods = m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek);
     }
     return *periods;
 }

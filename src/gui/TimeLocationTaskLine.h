@@ -28,6 +28,7 @@ class Task;
 namespace hl::gui {
 
 class TimeLocationView;
+class WorkPeriodCache;
 
 // The drawn geometry of a task in the time-location chart: a line through
 // stations over working time, or for a non-linear task the rectangles of its
@@ -44,7 +45,7 @@ public:
     };
 
     TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
-        const std::vector<domain::TaskSegment>& segments, std::shared_ptr<date::Calendar> calendar, bool actual);
+        const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual);
 
     // With a start, the time extent begins there, stretched by the scale.
     void UpdateGeometry(const QTransform& viewTransform, std::optional<date::Date> start, double scale);
@@ -86,7 +87,8 @@ private:
     QPen m_pen;
     QBrush m_brush;
     std::vector<Segment> m_segments;
-    std::shared_ptr<date::Calendar> m_calendar;
+    std::shared_ptr<WorkPeriodCache> m_workPeriods;
+    const date::Calendar* m_calendar = nullptr;
     date::WeekDay m_firstDayOfWeek;
     QString m_markerSymbol;
     double m_markerSize = 0.0;
@@ -99,9 +101,10 @@ private:
     QColor m_fontColor;
     QFont m_font;
     // The work periods of each segment at one axis resolution, kept while
-    // the line lives so that zooming does not ask the calendar again.
+    // the line lives so that zooming does not ask the calendar again; the
+    // cache keeps them for the lines of the next build.
     mutable date::Interval m_periodInterval = date::Interval::Invalid;
-    mutable std::vector<std::optional<std::vector<date::Period>>> m_periods;
+    mutable std::vector<std::shared_ptr<const std::vector<date::Period>>> m_periods;
     // What the path and the outlines were last made from.
     bool m_built = false;
     std::optional<date::Date> m_builtStart;

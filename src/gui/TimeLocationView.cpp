@@ -15,6 +15,7 @@
 #include "gui/TimeLocationTask.h"
 #include "gui/TimeLocationTaskInputHandler.h"
 #include "gui/TimeLocationTaskLine.h"
+#include "gui/WorkPeriodCache.h"
 
 #include "date/Calendar.h"
 #include "domain/Dependency.h"
@@ -239,13 +240,26 @@ TimeLocationView::Tasks TimeLocationView::GetActualTasks() const
     return tasks;
 }
 
-std::shared_ptr<date::Calendar> TimeLocationView::GetCalendarCopy(const date::Calendar& calendar)
+std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date::Calendar* calendar)
 {
-    auto& copy = m_calendarCopies[&calendar];
-    if (!copy) {
-        copy = std::make_shared<date::Calendar>(calendar);
+    const auto makeCache = [calendar] {
+        return std::make_shared<WorkPeriodCache>(
+            calendar ? std::make_shared<date::Calendar>(*calendar) : std::make_shared<date::Calendar>());
+    };
+    if (!m_building) {
+        return makeCache();
     }
-    return copy;
+    std::shared_ptr<WorkPeriodCache>& cache = m_workPeriodCaches[calendar];
+    if (!m_buildCalendars.insert(calendar).second) {
+        return cache;
+    }
+    // First asked in this build: the copy of the previous build serves while
+    // the calendar has not changed its working times since.
+    if (!cache || (calendar && !cache->HasSameWorkTime(*calendar))) {
+        cache = makeCache();
+    }
+    cache->BeginGeneration();
+    return cache;
 }
 
 void TimeLocationView::UpdateScene(QGraphicsScene& scene)
@@ -261,7 +275,10 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
             view.m_building = false;
             view.m_buildSettings = nullptr;
             view.m_buildTimeLocationSettings = nullptr;
-            view.m_calendarCopies.clear();
+            // Calendars this build did not use may be gone before the next.
+            const auto& used = view.m_buildCalendars;
+            std::erase_if(view.m_workPeriodCaches, [&used](const auto& entry) { return used.count(entry.first) == 0; });
+            view.m_buildCalendars.clear();
         }
     } scope {*this};
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
@@ -285,18 +302,18 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     const bool labels = !settings || settings->showTaskLabels();
     const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    const std::string labelKey = MakeObjectLabelKey(*this);
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         const domain::Calendar* calendar = task->calendar();
-        auto* item = new TimeLocationTask(*this, *task,
-            domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span),
-            calendar ? GetCalendarCopy(*calendar) : std::make_shared<date::Calendar>());
+        auto* item = new TimeLocationTask(
+            *this, *task, domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span), GetWorkPeriodCache(calendar));
         scene.addItem(item);
         AddItem(item, &object);
         if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
             continue;
         }
-        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        const QString text = labels ? MakeObjectLabel(*task, *this, labelKey) : QString();
         if (text.isEmpty()) {
             continue;
         }
@@ -381,8 +398,7 @@ void TimeLocationView::AddActualItems(QGraphicsScene& scene, const Tasks& tasks)
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         const domain::Calendar* calendar = task->calendar();
-        auto* item = new TimeLocationActualTask(*this, *task, GetActualSegments(*task),
-            calendar ? GetCalendarCopy(*calendar) : std::make_shared<date::Calendar>());
+        auto* item = new TimeLocationActualTask(*this, *task, GetActualSegments(*task), GetWorkPeriodCache(calendar));
         scene.addItem(item);
         AddItem(item, &object);
         const QString text = labels ? MakeObjectLabel(*task, *this) : QString();

@@ -23,6 +23,7 @@ namespace hl::gui {
 
 class CalendarAxis;
 class LocationAxis;
+class WorkPeriodCache;
 
 // The time-location chart: stations of the active locations across, dates
 // down. Tasks are sloped lines (or boxes, or translucent rectangles), summary
@@ -62,8 +63,10 @@ public:
     bool IsPlannedTaskShown(const domain::Task& task, bool ignoreVisibility) const;
     bool IsActualTaskShown(const domain::Task& task) const;
     bool HasDrawableLocation(const domain::Task& task, bool actual) const;
-    // One shared copy per calendar while a scene is built.
-    std::shared_ptr<date::Calendar> GetCalendarCopy(const date::Calendar& calendar);
+    // The copy of the calendar that the items of a build share, with the work
+    // periods asked of it; the all-day calendar for none. It is kept from
+    // one build to the next while the calendar works at the same times.
+    std::shared_ptr<WorkPeriodCache> GetWorkPeriodCache(const date::Calendar* calendar);
 
 private:
     void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
@@ -75,7 +78,9 @@ private:
 
     LocationAxis* m_locationAxis = nullptr;
     CalendarAxis* m_calendarAxis = nullptr;
-    std::unordered_map<const date::Calendar*, std::shared_ptr<date::Calendar>> m_calendarCopies;
+    std::unordered_map<const date::Calendar*, std::shared_ptr<WorkPeriodCache>> m_workPeriodCaches;
+    // The calendars the build in progress has asked for.
+    std::unordered_set<const date::Calendar*> m_buildCalendars;
     // The view's settings while a scene is built: every item asks for them,
     // and looking them up goes through the project's children.
     bool m_building = false;

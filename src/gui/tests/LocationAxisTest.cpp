@@ -187,4 +187,44 @@ TEST_F(EmptyLocationAxisTest, WithoutLocationsTheRootIsOneBandOfAHundredStations
     test::RemoveTestContexts();
 }
 
+TEST_F(LocationAxisTest, AStationRangeMapsToTheCutsOfTheBandsItsLocationCovers)
+{
+    Location* road = m_document.GetSample().road;
+    Location* section = m_document.GetSample().sectionA;
+    // The road over two touching bands, then after the section over a third.
+    hl::presentation::LocationSpans spans(4);
+    spans[0] = {{{road, 0.0, 300.0}}, 0.2};
+    spans[1] = {{{road, 300.0, 600.0}}, 0.2};
+    spans[2] = {{{section, 0.0, 500.0}}, 0.2};
+    spans[3] = {{{road, 600.0, 1000.0}}, 0.4};
+    m_axis->SetSpans(spans);
+    struct Case {
+        double a;
+        double b;
+        std::vector<std::pair<double, double>> expected;
+    };
+    const Case cases[] = {
+        {150.0, 450.0, {{0.1, 0.3}}},                   // across the touching bands: one piece
+        {0.0, 1000.0, {{0.0, 0.4}, {0.6, 1.0}}},        // the section's band lies between
+        {500.0, 800.0, {{1.0 / 3.0, 0.4}, {0.6, 0.8}}}, // cut at both ends
+        {800.0, 500.0, {{0.8, 0.6}, {0.4, 1.0 / 3.0}}}, // from a to b
+        {700.0, 900.0, {{0.7, 0.9}}},
+        {400.0, 400.0, {}},
+    };
+    for (const Case& entry : cases) {
+        const auto pieces = m_axis->MapStationRangeToScene(*road, entry.a, entry.b);
+        ASSERT_EQ(pieces.size(), entry.expected.size()) << entry.a << " to " << entry.b;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_NEAR(pieces[i].first, entry.expected[i].first, 1e-12) << entry.a << " to " << entry.b;
+            EXPECT_NEAR(pieces[i].second, entry.expected[i].second, 1e-12) << entry.a << " to " << entry.b;
+        }
+    }
+    // A new layout replaces what the old one covered.
+    m_axis->SetSpans({{{{road, 0.0, 1000.0}}, 1.0}});
+    const auto whole = m_axis->MapStationRangeToScene(*road, 0.0, 1000.0);
+    ASSERT_EQ(whole.size(), 1U);
+    EXPECT_NEAR(whole[0].second, 1.0, 1e-12);
+    EXPECT_TRUE(m_axis->MapStationRangeToScene(*section, 0.0, 500.0).empty()) << "no longer on the axis";
+}
+
 } // namespace

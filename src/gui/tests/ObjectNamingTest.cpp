@@ -140,4 +140,23 @@ TEST_F(ObjectNamingTest, ObjectSettingsDefaultUntilWritten)
     EXPECT_EQ(hl::gui::GetStateColorProperty(hl::domain::TaskStatus::Unknown), "");
 }
 
+TEST_F(ObjectNamingTest, PenAndBrushAtOnceAreThoseMadeApart)
+{
+    const auto& sample = m_document.GetSample();
+    m_document.Edit("Wide line", [&] {
+        sample.fillTask->SetDynamicProperty("lineWidth", 5);
+        sample.fillTask->SetDynamicProperty("lineStyle", static_cast<int>(Qt::DashLine));
+    });
+    const hl::domain::Object* objects[] = {sample.cutTask, sample.fillTask, sample.rock, sample.road};
+    const std::pair<double, double> alphas[] = {{1.0, 0.25}, {0.5, 1.0}, {0.0, 0.7}};
+    for (const hl::domain::Object* object : objects) {
+        for (const auto& [penAlpha, brushAlpha] : alphas) {
+            const auto [pen, brush] = hl::gui::MakeObjectPenAndBrush(*object, penAlpha, brushAlpha);
+            EXPECT_EQ(pen, hl::gui::MakeObjectPen(*object, penAlpha)) << object->GetName() << " " << penAlpha;
+            EXPECT_EQ(brush, hl::gui::MakeObjectBrush(*object, brushAlpha)) << object->GetName() << " " << brushAlpha;
+        }
+    }
+    EXPECT_EQ(hl::gui::MakeObjectPenAndBrush(*sample.fillTask, 1.0, 0.25).first.width(), 5);
+}
+
 } // namespace

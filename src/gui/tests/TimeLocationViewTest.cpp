@@ -12,7 +12,10 @@
 #include "gui/TimeLocationActualTask.h"
 #include "gui/TimeLocationTask.h"
 #include "gui/TimeLocationTaskLine.h"
+#include "gui/WorkPeriodCache.h"
 
+#include "date/Calendar.h"
+#include "date/WorkWeekGenerator.h"
 #include "domain/Dependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -168,6 +171,48 @@ TEST_F(TimeLocationViewTest, AWorkWeekShowsFlatWeekendParts)
     EXPECT_NEAR(path.currentPosition().x(), x1, 1e-12);
 }
 
+// Element by element, exactly.
+void ExpectSamePath(const QPainterPath& actual, const QPainterPath& expected, const char* what)
+{
+    ASSERT_EQ(actual.elementCount(), expected.elementCount()) << what;
+    for (int i = 0; i < actual.elementCount(); ++i) {
+        EXPECT_EQ(actual.elementAt(i).type, expected.elementAt(i).type) << what << " " << i;
+        EXPECT_EQ(actual.elementAt(i).x, expected.elementAt(i).x) << what << " " << i;
+        EXPECT_EQ(actual.elementAt(i).y, expected.elementAt(i).y) << what << " " << i;
+    }
+}
+
+TEST_F(TimeLocationViewTest, RebuiltLinesTakeTheWorkTimesOfTheirCalendarAsItIsNow)
+{
+    // The line an item made over a calendar of its own draws.
+    const auto straight = [this](const Task& task) {
+        TimeLocationTask item(m_view, task, hl::domain::GetTaskSegments(task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task.calendar())));
+        item.UpdateGeometry(m_view.GetSceneWidget()->GetTransform());
+        return item.GetLine()->GetPath();
+    };
+    ASSERT_NE(Cut().calendar(), nullptr);
+    ASSERT_NE(TaskItemOf(Cut()), nullptr);
+    const QPainterPath workWeek = TaskItemOf(Cut())->GetLine()->GetPath();
+    ExpectSamePath(workWeek, straight(Cut()), "built");
+    Rebuild();
+    ExpectSamePath(TaskItemOf(Cut())->GetLine()->GetPath(), workWeek, "rebuilt");
+    Edit(QStringLiteral("Saturdays"), [&] {
+        auto week = std::make_unique<hl::date::WorkWeekGenerator>();
+        week->ClearWorkTimeSpans(hl::date::SUN);
+        for (hl::date::WeekDay day :
+            {hl::date::MON, hl::date::TUE, hl::date::WED, hl::date::THU, hl::date::FRI, hl::date::SAT}) {
+            week->AddWorkTimeSpan(day, 7 * 3600, 15 * 3600);
+        }
+        m_document.GetSample().workCalendar->SetGenerator(std::move(week));
+        m_document.GetSample().workCalendar->CalculateTimePeriods();
+    });
+    ASSERT_NE(TaskItemOf(Cut()), nullptr);
+    const QPainterPath sixDays = TaskItemOf(Cut())->GetLine()->GetPath();
+    EXPECT_NE(sixDays, workWeek) << "Saturday is work now";
+    ExpectSamePath(sixDays, straight(Cut()), "after the edit");
+}
+
 TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)
 {
     Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
@@ -193,7 +238,7 @@ TEST_F(TimeLocationViewTest, ARangeOverTwoBandsBecomesTwoLines)
     });
     m_view.GetLocationAxis().SetSpans(spans);
     TimeLocationTask item(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
-        std::make_shared<hl::date::Calendar>());
+        std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>()));
     ASSERT_NE(item.GetLine(), nullptr);
     const auto& segments = item.GetLine()->GetSegments();
     ASSERT_GE(segments.size(), 2U);
