@@ -59,6 +59,9 @@ struct TimeLocationBenchSetup {
         view->show();
         QCoreApplication::processEvents();
         view->Update();
+        // The axes change their size at the first build: the layout must
+        // settle before frames are measured at the widget's real size.
+        QCoreApplication::processEvents();
         ShowDays(60.0);
         // The scene's item index is built at its first query.
         view->GetScene().items(QPointF(0.0, 0.0));

@@ -95,6 +95,9 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     // Every zoom step changes the extent of every line and label; a spatial
     // index would be rebuilt item by item each time.
     GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Ten thousand lines and labels change far less often than the frame:
+    // the crosshair, the position text and every expose repaint it.
+    GetSceneWidget()->SetKeepsSceneLayer(true);
 }
 
 TimeLocationView::~TimeLocationView()

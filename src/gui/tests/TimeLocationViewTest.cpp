@@ -1,3 +1,4 @@
+#include "PictureDifference.h"
 #include "TimeLocationTestSupport.h"
 
 #include "gui/Accessors.h"
@@ -25,9 +26,13 @@
 #include "presentation/ViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QColor>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -611,6 +616,71 @@ TEST_F(TimeLocationGeometryTest, ScrolledAndRebuiltItemsLieWhereAFreshBuildPutsT
     const ChartGeometry scrolled = Measure();
     Rebuild();
     ExpectSame(Measure(), scrolled, "scrolled");
+}
+
+// The chart keeps one picture of its scene between frames: every change
+// shows on the next frame, and a kept frame is the one painted straight.
+TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
+{
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    ASSERT_TRUE(widget.KeepsSceneLayer());
+    const auto frame = [&widget] {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0xef, 0xef, 0xef));
+        QPainter painter(&image);
+        widget.Render(painter);
+        return image;
+    };
+    const auto straight = [&] {
+        widget.SetKeepsSceneLayer(false);
+        const QImage image = frame();
+        widget.SetKeepsSceneLayer(true);
+        return image;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool visible;
+    } cases[] = {
+        {"selecting", [&] { m_view.SelectAll(); }, true},
+        {"highlighting", [&] { m_view.HighlightObjects({&Cut()}); }, true},
+        {"no highlight", [&] { m_view.HighlightObjects({}); }, true},
+        {"dimming", [&] { m_view.DimObjects({&Fill()}); }, true},
+        {"lighting again", [&] { m_view.DimObjects({}); }, true},
+        {"a moved task",
+            [&] { Edit("Move", [&] { Fill().SetProperty("startTime", Date(2024, 5, 15, 7)); }); }, true},
+        {"a drag under way",
+            [&] {
+                const QPoint press = OnLine(Fill(), 0.3);
+                QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+                QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 20)));
+                QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 60)));
+            },
+            true},
+        {"the drag let go",
+            [&] {
+                QTest::mouseRelease(
+                    Window(), Qt::LeftButton, {}, WindowFromWidget(OnLine(Fill(), 0.3) + QPoint(0, 60)));
+            },
+            false},
+        {"zooming", [&] { m_view.ZoomIn(); }, true},
+    };
+    for (const auto& entry : cases) {
+        frame();
+        frame();
+        ASSERT_TRUE(widget.HasSceneLayerPicture()) << entry.what;
+        const QImage before = frame();
+        entry.change();
+        const QImage after = frame();
+        if (entry.visible) {
+            EXPECT_GT(hl::gui::test::LargestChannelDifference(before, after), 40) << entry.what << " shows";
+        }
+        EXPECT_EQ(after, straight()) << entry.what;
+        frame();
+        frame();
+        EXPECT_TRUE(widget.HasSceneLayerPicture()) << entry.what;
+        EXPECT_EQ(frame(), straight()) << entry.what;
+    }
 }
 
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
