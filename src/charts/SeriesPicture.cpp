@@ -341,27 +341,38 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
     }
     const auto count = static_cast<std::size_t>(device.last - device.first + 1);
     RunInParallel(count, GetPaintingThreads(), [&](std::size_t index) {
-        // Another device on the same pixels: each slab's pixels are its own.
-        const QImage& image = *device.image;
-        QImage slabDevice(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
-            image.format());
-        QPainter slabPainter(&slabDevice);
-        slabPainter.setRenderHints(QPainter::RenderHints(device.hints));
-        slabPainter.setRenderHint(QPainter::Antialiasing, true);
-        if (!device.systemClip.isEmpty()) {
-            slabPainter.setClipRegion(device.systemClip);
-        }
-        slabPainter.setWorldTransform(device.redirection);
-        if (device.clipping) {
-            slabPainter.setClipRegion(device.clip, Qt::IntersectClip);
-        }
         const long long slab = device.first + static_cast<long long>(index);
         const QRectF columns(
             static_cast<double>(slab) * device.width, device.area.top() - 1.0, device.width, device.area.height() + 2.0);
+        // Other devices on the same pixels: all of them, and the slab's
+        // columns only, whose painter sees the image moved by whole pixels.
+        const QImage& image = *device.image;
+        uchar* bits = const_cast<uchar*>(image.constBits());
+        QImage slabDevice(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+        const int left = std::clamp(static_cast<int>(columns.left() + device.redirection.dx()), 0, image.width());
+        const int right = std::clamp(static_cast<int>(columns.right() + device.redirection.dx()), left, image.width());
+        QImage columnsDevice(bits + static_cast<std::size_t>(left) * 4, right - left, image.height(), image.bytesPerLine(),
+            image.format());
+        QPainter slabPainter(&slabDevice);
+        QPainter columnsPainter(&columnsDevice);
+        const auto setUp = [&device](QPainter& painter, int shift) {
+            painter.setRenderHints(QPainter::RenderHints(device.hints));
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            if (!device.systemClip.isEmpty()) {
+                painter.setClipRegion(device.systemClip.translated(-shift, 0));
+            }
+            painter.setWorldTransform(device.redirection * QTransform::fromTranslate(-shift, 0.0));
+            if (device.clipping) {
+                painter.setClipRegion(device.clip, Qt::IntersectClip);
+            }
+        };
+        setUp(slabPainter, 0);
+        setUp(columnsPainter, left);
         for (std::size_t at = from; at < to; ++at) {
             const Entry& entry = m_recordEntries[at];
             slabPainter.setOpacity(entry.opacity);
-            entry.series->PaintSlab(slabPainter, slab, columns);
+            columnsPainter.setOpacity(entry.opacity);
+            entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns);
         }
     });
 }

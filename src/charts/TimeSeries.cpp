@@ -74,10 +74,6 @@ constexpr int LONG_FIGURE_ELEMENTS = 512;
 // engine.
 constexpr double SLAB_COLUMNS = 32.0;
 
-// Figures not cut into slabs are painted slab by slab only while the slabs
-// they reach times their elements stay below this.
-constexpr double MAX_WHOLE_FIGURE_SLAB_ELEMENTS = 4096.0;
-
 // Pixels between two cross-sections of the outline of a long line.
 constexpr double OUTLINE_STEP = 0.125;
 
@@ -348,66 +344,59 @@ bool TimeSeries::IsPaintedInSlabs() const
     if (!m_devicePathsValid || (m_features & Points)) {
         return false;
     }
-    if (IsFillPainted()
-        && (m_fillBrush.style() != Qt::SolidPattern || (!m_areaInSlabs && !IsCheapInSlabs(m_deviceAreaPieces)))) {
+    if (IsFillPainted() && m_fillBrush.style() != Qt::SolidPattern) {
         return false;
     }
-    return !(m_features & Line)
-        || (m_linePen.brush().style() == Qt::SolidPattern && m_lineOutlined
-            && (m_lineInSlabs || IsCheapInSlabs(m_deviceLinePieces)));
+    // Pens of a pixel or less are drawn by a line drawer of the raster
+    // engine's that steps from where a line enters the device.
+    return !(m_features & Line) || (m_linePen.brush().style() == Qt::SolidPattern && IsOutlinedPen(m_linePen));
 }
 
-bool TimeSeries::IsCheapInSlabs(const std::vector<QPainterPath>& figures) const
+void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const
 {
-    // Each slab a figure reaches rasterizes all of it.
-    const double width = GetSlabWidth(m_devicePixelRatio);
-    double cost = 0.0;
-    for (const QPainterPath& figure : figures) {
-        const QRectF bounds = figure.controlPointRect();
-        cost += (std::floor(bounds.right() / width) - std::floor(bounds.left() / width) + 1.0) * figure.elementCount();
-    }
-    return cost <= MAX_WHOLE_FIGURE_SLAB_ELEMENTS;
-}
-
-void TimeSeries::PaintSlab(QPainter& painter, long long slab, const QRectF& columns) const
-{
-    // Figures not cut are painted clipped to the columns, as copies: a
-    // figure's painting keeps its conversion in the figure, and other slabs
-    // paint the same figure at the same time.
-    const auto fillWithinColumns = [&painter, &columns](const std::vector<QPainterPath>& figures, const QBrush& brush) {
+    // Figures not cut are painted whole on the slab's own columns, as
+    // copies: a figure's painting keeps its conversion in the figure, and
+    // other slabs paint the same figure at the same time.
+    const auto isInColumns = [&columns](const QRectF& bounds) {
+        return bounds.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(columns);
+    };
+    const auto fillInColumns = [&](const std::vector<QPainterPath>& figures, const QBrush& brush) {
         for (const QPainterPath& figure : figures) {
             QPainterPath copy;
             copy.addPath(figure);
             copy.setFillRule(figure.fillRule());
-            if (!copy.controlPointRect().adjusted(-1.0, -1.0, 1.0, 1.0).intersects(columns)) {
-                continue;
+            if (isInColumns(copy.controlPointRect())) {
+                columnsPainter.fillPath(copy, brush);
             }
-            painter.save();
-            painter.setClipRect(columns, Qt::IntersectClip);
-            painter.fillPath(copy, brush);
-            painter.restore();
         }
     };
     if (IsFillPainted()) {
         if (m_areaInSlabs) {
             FillSlabPieces(painter, m_deviceAreaPieces, m_deviceAreaSlabs, slab, m_fillBrush);
         } else {
-            fillWithinColumns(m_deviceAreaPieces, m_fillBrush);
+            fillInColumns(m_deviceAreaPieces, m_fillBrush);
         }
     }
     if (m_features & Line) {
-        if (m_lineInSlabs) {
+        if (m_lineOutlined && m_lineInSlabs) {
             FillSlabPieces(painter, m_deviceLinePieces, m_deviceLineSlabs, slab, m_linePen.brush());
-        } else {
-            fillWithinColumns(m_deviceLinePieces, m_linePen.brush());
+        } else if (m_lineOutlined) {
+            fillInColumns(m_deviceLinePieces, m_linePen.brush());
+        } else if (!m_deviceLinePath.isEmpty()) {
+            QPainterPath copy;
+            copy.addPath(m_deviceLinePath);
+            copy.setFillRule(m_deviceLinePath.fillRule());
+            const double reach = m_linePen.widthF();
+            if (copy.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(columns)) {
+                columnsPainter.setPen(m_linePen);
+                columnsPainter.setBrush(Qt::NoBrush);
+                columnsPainter.drawPath(copy);
+            }
         }
     }
     if (const std::optional<QRectF> disc = GetHighlightBounds(m_deviceTransform)) {
-        if (disc->adjusted(-1.0, -1.0, 1.0, 1.0).intersects(columns)) {
-            painter.save();
-            painter.setClipRect(columns, Qt::IntersectClip);
-            PaintHighlight(painter, m_deviceTransform);
-            painter.restore();
+        if (isInColumns(*disc)) {
+            PaintHighlight(columnsPainter, m_deviceTransform);
         }
     }
 }

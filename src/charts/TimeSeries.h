@@ -63,16 +63,17 @@ public:
     // once.
     void PrepareContent(const QTransform& transform, const DeviceArea& area);
     // Whether what PaintContent paints, as last made, can be painted slab
-    // by slab: filled figures of solid colours cut into slabs, or small
-    // enough to be painted in each slab they reach, and the highlight.
+    // by slab: all but the markers of points, in solid colours, the line
+    // of a solid pen wider than a pixel.
     bool IsPaintedInSlabs() const;
     // Paints, of what PaintContent paints, what lies within the slab of
     // that index (counted from x 0), whose pixels are `columns`: the pieces
-    // of figures cut into slabs that lie there, other figures clipped to
-    // the columns. The painter is left without world transform, as
-    // PaintContent leaves it, and antialiased. Painting every slab so, in
-    // any order, paints what PaintContent paints.
-    void PaintSlab(QPainter& painter, long long slab, const QRectF& columns) const;
+    // of figures cut into slabs that lie there with `painter`, other
+    // figures with `columnsPainter`, which paints on those columns only.
+    // Both are left without world transform, as PaintContent leaves its
+    // painter, and antialiased. Painting every slab so, in any order,
+    // paints what PaintContent paints.
+    void PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const;
     // Changes whenever something this series paints other than its
     // highlight changes; never the same for two series.
     std::uint64_t GetPaintStamp() const { return m_paintStamp; }
@@ -150,7 +151,6 @@ private:
     // With the painter left without world transform.
     void StrokeDeviceLine(QPainter& painter) const;
     void PaintHighlight(QPainter& painter, const QTransform& transform) const;
-    bool IsCheapInSlabs(const std::vector<QPainterPath>& figures) const;
 
     QBrush m_fillBrush;
     QPen m_linePen;
