@@ -32,20 +32,6 @@ struct Frame {
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
 };
 
-int CountDifferentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return different;
-}
-
 // Stacked step series of resource usage with many steps, a short one with
 // points on top, in a scene with a line under the chart.
 class SeriesPictureTest : public ::testing::Test {

@@ -9,6 +9,9 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
 
 #include <cctype>
 #include <memory>
@@ -56,7 +59,7 @@ std::unique_ptr<TimeSeries> MakeSparseUsageSeries(const QColor& color, int steps
 // in the middle short, so that runs of series painted slab by slab meet
 // series painted straight, and one used only now and then; a line beneath
 // the chart.
-class SlabPaintingTest : public ::testing::TestWithParam<SlabFrame> {
+class SlabPaintingScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -96,6 +99,28 @@ protected:
     std::vector<TimeSeries*> m_series;
 };
 
+class SlabPaintingTest : public SlabPaintingScene, public ::testing::WithParamInterface<SlabFrame> {
+};
+
+// A widget that paints the scene's unit square over its rectangle.
+class SceneTestWidget : public QWidget {
+public:
+    explicit SceneTestWidget(QGraphicsScene& scene)
+        : m_scene(scene)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_scene.render(&painter, QRectF(rect()), QRectF(0.05, -0.1, 0.9, 1.2), Qt::IgnoreAspectRatio);
+    }
+
+private:
+    QGraphicsScene& m_scene;
+};
+
 // Series painted slab by slab on several threads paint the pixels painting
 // them one after the other paints, bit for bit: for each zoom and scroll,
 // size, format and clip, and with a highlight across slabs. Clips off the
@@ -110,13 +135,7 @@ TEST_P(SlabPaintingTest, PaintsWhatPaintingStraightPaints)
     const QImage inSlabs = Paint(frame);
     EXPECT_EQ(m_chart->GetPicture().WasPaintedInSlabs(), frame.inSlabs);
     ASSERT_EQ(inSlabs.size(), straight.size());
-    int different = 0;
-    for (int y = 0; y < straight.height(); ++y) {
-        for (int x = 0; x < straight.width(); ++x) {
-            different += inSlabs.pixel(x, y) != straight.pixel(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(CountDifferentPixels(inSlabs, straight), 0);
     // The frame is kept as painted.
     const QImage again = Paint(frame);
     EXPECT_TRUE(m_chart->GetPicture().WasReplayed());
@@ -146,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(Frames, SlabPaintingTest,
         }
         return name;
     });
+
+// A widget painted into part of a larger image paints through a painter
+// moved onto the image and clipped to the region asked for: slab by slab it
+// paints there what painting straight paints.
+TEST_F(SlabPaintingScene, WidgetPaintedIntoPartOfAnImage)
+{
+    SceneTestWidget widget(m_scene);
+    widget.resize(390, 230);
+    const QRegion region = QRegion(0, 0, 390, 230) - QRegion(100, 40, 70, 90);
+    const auto render = [&] {
+        QImage image(460, 280, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(235, 245, 250));
+        widget.render(&image, QPoint(37, 11), region, QWidget::DrawChildren);
+        return image;
+    };
+    m_chart->GetPicture().SetEnabled(false);
+    const QImage straight = render();
+    m_chart->GetPicture().SetEnabled(true);
+    const QImage inSlabs = render();
+    EXPECT_TRUE(m_chart->GetPicture().WasPaintedInSlabs());
+    EXPECT_EQ(CountDifferentPixels(inSlabs, straight), 0);
+}
 
 } // namespace
 } // namespace hl::charts::testing
