@@ -12,7 +12,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+#include <QPen>
 #include <QTest>
 
 #include <algorithm>
@@ -61,6 +63,16 @@ inline std::unique_ptr<TimeSeries> MakeUsageTestSeries(const QColor& color, int 
         series->SetPoint(QPointF(static_cast<double>(step) / steps, units(random)));
     }
     return series;
+}
+
+// A chart on the scene's unit square over a thin grey line of the scene.
+inline TimeSeriesChart* AddChartOverLine(QGraphicsScene& scene, const QLineF& line)
+{
+    scene.addLine(line, QPen(Qt::darkGray, 0.0));
+    auto* chart = new TimeSeriesChart();
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(0, 0, 1, 1));
+    return chart;
 }
 
 // Paints the scene's unit square into a transparent image of the given size.

@@ -38,10 +38,7 @@ class SeriesPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_scene.addLine(QLineF(0.0, 0.5, 1.0, 0.5), QPen(Qt::darkGray, 0.0));
-        m_chart = new TimeSeriesChart();
-        m_scene.addItem(m_chart);
-        m_chart->setGeometry(QRectF(0, 0, 1, 1));
+        m_chart = AddChartOverLine(m_scene, QLineF(0.0, 0.5, 1.0, 0.5));
         std::mt19937 random(5);
         const QColor colors[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 200)};
         for (const QColor& color : colors) {

@@ -63,10 +63,7 @@ class SlabPaintingScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_scene.addLine(QLineF(0.0, 0.3, 1.0, 0.7), QPen(Qt::darkGray, 0.0));
-        m_chart = new TimeSeriesChart();
-        m_scene.addItem(m_chart);
-        m_chart->setGeometry(QRectF(0, 0, 1, 1));
+        m_chart = AddChartOverLine(m_scene, QLineF(0.0, 0.3, 1.0, 0.7));
         std::mt19937 random(17);
         const QColor colors[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 200),
             QColor(220, 0, 220), QColor(0, 150, 150), QColor(120, 90, 20), QColor(90, 90, 90)};
