@@ -351,8 +351,9 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
         QImage slabDevice(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
         const int left = std::clamp(static_cast<int>(columns.left() + device.redirection.dx()), 0, image.width());
         const int right = std::clamp(static_cast<int>(columns.right() + device.redirection.dx()), left, image.width());
-        QImage columnsDevice(bits + static_cast<std::size_t>(left) * 4, right - left, image.height(), image.bytesPerLine(),
-            image.format());
+        const std::size_t pixelBytes = static_cast<std::size_t>(image.depth() / 8);
+        QImage columnsDevice(bits + static_cast<std::size_t>(left) * pixelBytes, right - left, image.height(),
+            image.bytesPerLine(), image.format());
         QPainter slabPainter(&slabDevice);
         QPainter columnsPainter(&columnsDevice);
         const auto setUp = [&device](QPainter& painter, int shift) {

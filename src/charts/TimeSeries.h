@@ -72,7 +72,11 @@ public:
     // figures with `columnsPainter`, which paints on those columns only.
     // Both are left without world transform, as PaintContent leaves its
     // painter, and antialiased. Painting every slab so, in any order,
-    // paints what PaintContent paints.
+    // paints what PaintContent paints. (The columns' device sees the image
+    // moved by whole pixels; a coordinate of such a figure near x 0 and far
+    // from the columns may round differently in the last bits of a double,
+    // which moves it by 1/64 pixel only where it lies on the raster
+    // engine's rounding boundary to within some 1e-11 pixels.)
     void PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const;
     // Changes whenever something this series paints other than its
     // highlight changes; never the same for two series.
