@@ -20,6 +20,10 @@ namespace {
 // Larger frames are painted each time rather than kept twice over.
 constexpr qint64 MAX_KEPT_PIXELS = 4096LL * 4096LL;
 
+// Series of fewer path elements in all are painted without threads, which
+// would take longer to start than to paint them.
+constexpr std::size_t MIN_PARALLEL_ELEMENTS = 8192;
+
 bool IsSameTransform(const QTransform& a, const QTransform& b)
 {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
@@ -263,12 +267,19 @@ void SeriesPicture::PaintPutOff()
         return;
     }
     QPainter& painter = *m_painter;
+    // Small charts are painted as they come, without threads.
+    std::size_t elements = 0;
+    for (const Entry& entry : m_recordEntries) {
+        elements += static_cast<std::size_t>(
+            entry.series->GetLinePath().elementCount() + entry.series->GetAreaPath().elementCount());
+    }
+    const bool parallel = elements >= MIN_PARALLEL_ELEMENTS;
     const TimeSeries::DeviceArea area = TimeSeries::GetDeviceArea(painter);
-    RunInParallel(m_recordEntries.size(), GetPaintingThreads(), [this, &area](std::size_t index) {
+    RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1, [this, &area](std::size_t index) {
         const Entry& entry = m_recordEntries[index];
         entry.series->PrepareContent(entry.transform, area);
     });
-    const QImage* image = GetImage(painter);
+    const QImage* image = parallel ? GetImage(painter) : nullptr;
     const std::optional<SlabDevice> device = image ? MakeSlabDevice(painter, *image, area.pixelRatio) : std::nullopt;
     // Runs of series that can be painted slab by slab are, the others
     // straight, in their order.
