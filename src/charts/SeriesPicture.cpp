@@ -1,11 +1,14 @@
 #include "charts/SeriesPicture.h"
 
+#include "charts/ParallelWork.h"
 #include "charts/TimeSeries.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -16,6 +19,10 @@ namespace {
 
 // Larger frames are painted each time rather than kept twice over.
 constexpr qint64 MAX_KEPT_PIXELS = 4096LL * 4096LL;
+
+// Series of fewer path elements in all are painted without threads, which
+// would take longer to start than to paint them.
+constexpr std::size_t MIN_PARALLEL_ELEMENTS = 8192;
 
 bool IsSameTransform(const QTransform& a, const QTransform& b)
 {
@@ -51,7 +58,9 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
     m_state = State::Idle;
     m_painter = nullptr;
     m_position = 0;
+    m_puttingOff = false;
     m_replayed = false;
+    m_paintedInSlabs = false;
     m_moved = QRegion();
     m_recordEntries.clear();
     if (!m_enabled || !eligible) {
@@ -71,6 +80,7 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
     m_recordTarget = target;
     m_recordBeneath = image->copy(target.area);
     m_state = State::Recording;
+    m_puttingOff = true;
 }
 
 bool SeriesPicture::CheckIn(QPainter& painter, TimeSeries& series)
@@ -94,9 +104,10 @@ bool SeriesPicture::CheckIn(QPainter& painter, TimeSeries& series)
     if (m_state == State::Recording) {
         if (&painter == m_painter) {
             m_recordEntries.push_back(MakeEntry(painter, series, m_recordTarget));
-        } else {
-            m_state = State::Idle;
+            return !m_puttingOff;
         }
+        PaintPutOff();
+        m_state = State::Idle;
     }
     return true;
 }
@@ -119,6 +130,9 @@ void SeriesPicture::End(QPainter& painter)
             ResumePainting();
         }
     }
+    if (m_state == State::Recording) {
+        PaintPutOff();
+    }
     if (m_state == State::Recording && &painter == m_painter) {
         const QImage* image = GetImage(painter);
         if (image && image->size() == m_recordTarget.deviceSize && image->format() == m_recordTarget.format) {
@@ -132,6 +146,7 @@ void SeriesPicture::End(QPainter& painter)
     m_recordBeneath = QImage();
     m_recordEntries.clear();
     m_state = State::Idle;
+    m_puttingOff = false;
     m_painter = nullptr;
 }
 
@@ -236,16 +251,142 @@ void SeriesPicture::ResumePainting()
     // The pixels beneath are the kept ones: the frame is recorded from here.
     m_recordTarget = m_target;
     m_recordBeneath = m_beneath;
-    for (const Entry& entry : m_recordEntries) {
-        m_painter->save();
-        m_painter->setWorldTransform(entry.transform);
-        m_painter->setOpacity(entry.opacity);
-        entry.series->PaintContent(*m_painter);
-        m_painter->restore();
-    }
     m_position = 0;
     m_moved = QRegion();
     m_state = State::Recording;
+    m_puttingOff = true;
+}
+
+void SeriesPicture::PaintPutOff()
+{
+    if (!m_puttingOff) {
+        return;
+    }
+    m_puttingOff = false;
+    if (m_recordEntries.empty()) {
+        return;
+    }
+    QPainter& painter = *m_painter;
+    // Small charts are painted as they come, without threads.
+    std::size_t elements = 0;
+    for (const Entry& entry : m_recordEntries) {
+        elements += static_cast<std::size_t>(
+            entry.series->GetLinePath().elementCount() + entry.series->GetAreaPath().elementCount());
+    }
+    const bool parallel = elements >= MIN_PARALLEL_ELEMENTS;
+    const TimeSeries::DeviceArea area = TimeSeries::GetDeviceArea(painter);
+    RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1, [this, &area](std::size_t index) {
+        const Entry& entry = m_recordEntries[index];
+        entry.series->PrepareContent(entry.transform, area);
+    });
+    const QImage* image = parallel ? GetImage(painter) : nullptr;
+    const std::optional<SlabDevice> device = image ? MakeSlabDevice(painter, *image, area.pixelRatio) : std::nullopt;
+    // Runs of series that can be painted slab by slab are, the others
+    // straight, in their order.
+    std::size_t runStart = 0;
+    for (std::size_t index = 0; index <= m_recordEntries.size(); ++index) {
+        const bool inSlabs = index < m_recordEntries.size() && device
+            && m_recordEntries[index].series->IsPaintedInSlabs();
+        if (inSlabs) {
+            continue;
+        }
+        if (runStart < index) {
+            PaintInSlabs(*device, runStart, index);
+        }
+        if (index < m_recordEntries.size()) {
+            const Entry& entry = m_recordEntries[index];
+            painter.save();
+            painter.setWorldTransform(entry.transform);
+            painter.setOpacity(entry.opacity);
+            entry.series->PaintContent(painter);
+            painter.restore();
+        }
+        runStart = index + 1;
+    }
+}
+
+std::optional<SeriesPicture::SlabDevice> SeriesPicture::MakeSlabDevice(
+    QPainter& painter, const QImage& image, double pixelRatio)
+{
+    // Slabs of whole pixels only.
+    if (pixelRatio != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return std::nullopt;
+    }
+    SlabDevice device;
+    device.image = &image;
+    // The painter's redirection and clip, in device pixels.
+    painter.save();
+    painter.resetTransform();
+    device.redirection = painter.deviceTransform();
+    device.clipping = painter.hasClipping();
+    QRectF clipBounds;
+    if (device.clipping) {
+        device.clip = painter.clipRegion();
+        clipBounds = painter.clipBoundingRect();
+    }
+    painter.restore();
+    const QTransform& redirection = device.redirection;
+    if (redirection.type() > QTransform::TxTranslate || !IsWhole(redirection.dx()) || !IsWhole(redirection.dy())) {
+        return std::nullopt;
+    }
+    // A clip of a path or of a rectangle off the pixel grid is not told
+    // exactly by its region.
+    if (device.clipping && (device.clip.rectCount() != 1 || QRectF(device.clip.boundingRect()) != clipBounds)) {
+        return std::nullopt;
+    }
+    device.systemClip = painter.paintEngine()->systemClip();
+    device.hints = static_cast<int>(painter.renderHints());
+    // The slabs over the image's columns, in the painter's coordinates.
+    device.width = TimeSeries::GetSlabWidth(pixelRatio);
+    device.area = QRectF(image.rect()).translated(-redirection.dx(), -redirection.dy());
+    device.first = static_cast<long long>(std::floor(device.area.left() / device.width));
+    device.last = static_cast<long long>(std::floor((device.area.right() - 1.0) / device.width));
+    return device;
+}
+
+void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std::size_t to)
+{
+    m_paintedInSlabs = true;
+    if (device.last < device.first) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(device.last - device.first + 1);
+    RunInParallel(count, GetPaintingThreads(), [&](std::size_t index) {
+        const long long slab = device.first + static_cast<long long>(index);
+        const QRectF columns(
+            static_cast<double>(slab) * device.width, device.area.top() - 1.0, device.width, device.area.height() + 2.0);
+        // Other devices on the same pixels: all of them, and the slab's
+        // columns only, whose painter sees the image moved by whole pixels.
+        const QImage& image = *device.image;
+        uchar* bits = const_cast<uchar*>(image.constBits());
+        QImage slabDevice(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+        const int left = std::clamp(static_cast<int>(columns.left() + device.redirection.dx()), 0, image.width());
+        const int right = std::clamp(static_cast<int>(columns.right() + device.redirection.dx()), left, image.width());
+        const std::size_t pixelBytes = static_cast<std::size_t>(image.depth() / 8);
+        QImage columnsDevice(bits + static_cast<std::size_t>(left) * pixelBytes, right - left, image.height(),
+            image.bytesPerLine(), image.format());
+        QPainter slabPainter(&slabDevice);
+        QPainter columnsPainter(&columnsDevice);
+        const auto setUp = [&device](QPainter& painter, int shift) {
+            painter.setRenderHints(QPainter::RenderHints(device.hints));
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            if (!device.systemClip.isEmpty()) {
+                painter.setClipRegion(device.systemClip.translated(-shift, 0));
+            }
+            painter.setWorldTransform(device.redirection * QTransform::fromTranslate(-shift, 0.0));
+            if (device.clipping) {
+                painter.setClipRegion(device.clip, Qt::IntersectClip);
+            }
+        };
+        setUp(slabPainter, 0);
+        setUp(columnsPainter, left);
+        for (std::size_t at = from; at < to; ++at) {
+            const Entry& entry = m_recordEntries[at];
+            slabPainter.setOpacity(entry.opacity);
+            columnsPainter.setOpacity(entry.opacity);
+            entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns);
+        }
+    });
 }
 
 void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)

@@ -14,6 +14,13 @@
 // A frame is reused only where the pixels beneath, the device, the clip and
 // every series' state are the same, so it is what painting would give, bit
 // for bit.
+//
+// A frame that is painted is put off as well, to the closing item: the
+// series make their device paths side by side on several threads, and
+// series painted wholly in column slabs are painted slab by slab on several
+// threads, each slab's pieces of all series in their order. No pixel lies
+// in two slabs, so that paints what painting them one after the other
+// paints.
 
 #include <QImage>
 #include <QPoint>
@@ -23,6 +30,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -49,6 +57,8 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // Whether the last frame closed was copied from the kept one.
     bool WasReplayed() const { return m_replayed; }
+    // Whether series of the last frame closed were painted slab by slab.
+    bool WasPaintedInSlabs() const { return m_paintedInSlabs; }
 
 private:
     // The painter's device and state at the opening of a frame.
@@ -88,17 +98,41 @@ private:
     static const QImage* GetImage(QPainter& painter);
     static bool MakeTarget(QPainter& painter, const QImage& image, Target& target);
     bool IsBeneathUnchanged(const QImage& image) const;
-    // Paints the series put off so far and records the rest of the frame.
+    // Records the rest of the frame, the series put off so far included.
     void ResumePainting();
+    // Paints the series put off so far; the rest of the frame paints itself.
+    void PaintPutOff();
+    // The painter's image as the painters of slabs see it.
+    struct SlabDevice {
+        const QImage* image = nullptr;
+        QTransform redirection;
+        bool clipping = false;
+        QRegion clip;
+        QRegion systemClip;
+        int hints = 0;
+        // The image in the painter's coordinates and the slabs over it.
+        QRectF area;
+        double width = 0.0;
+        long long first = 0;
+        long long last = -1;
+    };
+    // None where painters of their own could paint differently.
+    static std::optional<SlabDevice> MakeSlabDevice(QPainter& painter, const QImage& image, double pixelRatio);
+    // Paints the series put off from `from` to before `to` slab by slab on
+    // several threads.
+    void PaintInSlabs(const SlabDevice& device, std::size_t from, std::size_t to);
     // Paints the series again within `region` (image coordinates) over the
     // pixels that were beneath them, and keeps what that gives.
     void Repaint(QPainter& painter, const QRegion& region);
 
     bool m_enabled = true;
     bool m_replayed = false;
+    bool m_paintedInSlabs = false;
     State m_state = State::Idle;
     QPainter* m_painter = nullptr;
     std::size_t m_position = 0;
+    // While recording, the series checked in are not painted yet.
+    bool m_puttingOff = false;
 
     // The kept frame.
     bool m_kept = false;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace hl::charts {
 
@@ -93,15 +94,34 @@ bool IsLong(const QPainterPath& path)
     return path.elementCount() >= LONG_FIGURE_ELEMENTS;
 }
 
-// The figure in pieces for filling within the visible columns.
-// Pieces are as wide as SLAB_COLUMNS device pixels, so that on a scaled
-// device too no pixel lies in two.
-std::vector<QPainterPath> MakeFillPieces(const QPainterPath& figure, const QRectF& visible, double pixelRatio)
+// The figure in pieces for filling within the visible columns, and the
+// slab of each piece when it was cut. Pieces are as wide as SLAB_COLUMNS
+// device pixels, so that on a scaled device too no pixel lies in two.
+std::vector<QPainterPath> MakeFillPieces(
+    const QPainterPath& figure, const QRectF& visible, double pixelRatio, std::vector<long long>& slabs, bool& cut)
 {
-    if (!IsLong(figure)) {
+    slabs.clear();
+    cut = IsLong(figure);
+    if (!cut) {
         return {figure};
     }
-    return CutIntoColumnSlabs(figure, SLAB_COLUMNS / pixelRatio, visible.left(), visible.right());
+    const double width = SLAB_COLUMNS / pixelRatio;
+    std::vector<QPainterPath> pieces = CutIntoColumnSlabs(figure, width, visible.left(), visible.right());
+    slabs.reserve(pieces.size());
+    for (const QPainterPath& piece : pieces) {
+        slabs.push_back(static_cast<long long>(std::floor(piece.controlPointRect().center().x() / width)));
+    }
+    return pieces;
+}
+
+// Paints those of the pieces that lie in the slab.
+void FillSlabPieces(QPainter& painter, const std::vector<QPainterPath>& pieces, const std::vector<long long>& slabs,
+    long long slab, const QBrush& brush)
+{
+    const auto [first, last] = std::equal_range(slabs.begin(), slabs.end(), slab);
+    for (auto at = first; at != last; ++at) {
+        painter.fillPath(pieces[static_cast<std::size_t>(at - slabs.begin())], brush);
+    }
 }
 
 // The painter's device in the coordinates of an identity transform, widened
@@ -177,15 +197,22 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
     if (IsLong(m_deviceAreaPath)) {
         const std::optional<QPainterPath> outline =
             MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
-        m_deviceAreaPieces = MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio);
-    } else if (!m_deviceAreaPath.isEmpty()) {
-        m_deviceAreaPieces.push_back(m_deviceAreaPath);
+        m_deviceAreaPieces =
+            MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio, m_deviceAreaSlabs, m_areaInSlabs);
+    } else {
+        m_deviceAreaSlabs.clear();
+        m_areaInSlabs = m_deviceAreaPath.isEmpty();
+        if (!m_deviceAreaPath.isEmpty()) {
+            m_deviceAreaPieces.push_back(m_deviceAreaPath);
+        }
     }
     // A long line is filled in pieces: a round one as the outline of what
     // its pen covers (the stroke of each of its segments would hand the
     // rasterizer the edges inside that region as well), any other as the
     // pen's outline, which drawPath would fill whole.
     m_deviceLinePieces.clear();
+    m_deviceLineSlabs.clear();
+    m_lineInSlabs = false;
     m_lineOutlined = false;
     if ((m_features & Line) && IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
         std::optional<QPainterPath> outline;
@@ -196,7 +223,7 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
         if (!outline) {
             outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
         }
-        m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio);
+        m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio, m_deviceLineSlabs, m_lineInSlabs);
         m_lineOutlined = true;
     }
     m_deviceTransform = transform;
@@ -222,16 +249,13 @@ void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
     };
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter.worldTransform();
-    const QRectF visible = GetDeviceRect(painter);
-    const double pixelRatio = painter.device() ? std::max(painter.device()->devicePixelRatioF(), 1e-3) : 1.0;
-    UpdateDevicePaths(transform, visible, pixelRatio);
+    const DeviceArea area = GetDeviceArea(painter);
+    UpdateDevicePaths(transform, area.visible, area.pixelRatio);
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
 
-    // A new series' fill is a solid colour of alpha 0 until the owner sets one.
-    const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
-    if (m_fillBrush.style() != Qt::NoBrush && !invisibleFill) {
+    if (IsFillPainted()) {
         for (const QPainterPath& piece : m_deviceAreaPieces) {
             if (isNeeded(piece)) {
                 painter.fillPath(piece, m_fillBrush);
@@ -246,9 +270,7 @@ void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
                 }
             }
         } else {
-            painter.setPen(m_linePen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(m_deviceLinePath);
+            StrokeDeviceLine(painter);
         }
     }
     painter.setPen(Qt::NoPen);
@@ -269,16 +291,114 @@ void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
             anyDrawn = true;
         }
     }
+    PaintHighlight(painter, transform);
+    painter.restore();
+}
+
+void TimeSeries::StrokeDeviceLine(QPainter& painter) const
+{
+    painter.setPen(m_linePen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(m_deviceLinePath);
+}
+
+void TimeSeries::PaintHighlight(QPainter& painter, const QTransform& transform) const
+{
     if (m_highlightX) {
         if (const auto value = m_stackedData.GetInterpolatedAt(*m_highlightX)) {
             QColor color = m_markerPen.color();
             color.setAlphaF(0.5);
+            painter.setPen(Qt::NoPen);
             painter.setBrush(color);
             const double radius = m_markerPen.widthF();
             painter.drawEllipse(transform.map(QPointF(*m_highlightX, *value)), radius, radius);
         }
     }
-    painter.restore();
+}
+
+TimeSeries::DeviceArea TimeSeries::GetDeviceArea(const QPainter& painter)
+{
+    return {GetDeviceRect(painter),
+        painter.device() ? std::max(painter.device()->devicePixelRatioF(), 1e-3) : 1.0};
+}
+
+double TimeSeries::GetSlabWidth(double pixelRatio)
+{
+    return SLAB_COLUMNS / pixelRatio;
+}
+
+void TimeSeries::PrepareContent(const QTransform& transform, const DeviceArea& area)
+{
+    UpdateDevicePaths(transform, area.visible, area.pixelRatio);
+}
+
+bool TimeSeries::IsFillPainted() const
+{
+    // A new series' fill is a solid colour of alpha 0 until the owner sets one.
+    const bool invisibleFill = m_fillBrush.style() == Qt::SolidPattern && m_fillBrush.color().alpha() == 0;
+    return m_fillBrush.style() != Qt::NoBrush && !invisibleFill;
+}
+
+bool TimeSeries::IsPaintedInSlabs() const
+{
+    if (!m_devicePathsValid || (m_features & Points)) {
+        return false;
+    }
+    if (IsFillPainted() && m_fillBrush.style() != Qt::SolidPattern) {
+        return false;
+    }
+    // Pens of a pixel or less are drawn by a line drawer of the raster
+    // engine's that steps from where a line enters the device.
+    return !(m_features & Line) || (m_linePen.brush().style() == Qt::SolidPattern && IsOutlinedPen(m_linePen));
+}
+
+void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const
+{
+    // Figures not cut are painted whole on the slab's own columns, as
+    // copies: a figure's painting keeps its conversion in the figure, and
+    // other slabs paint the same figure at the same time.
+    const auto isInColumns = [&columns](const QRectF& bounds) {
+        return bounds.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(columns);
+    };
+    const auto fillInColumns = [&](const std::vector<QPainterPath>& figures, const QBrush& brush) {
+        for (const QPainterPath& figure : figures) {
+            QPainterPath copy;
+            copy.addPath(figure);
+            copy.setFillRule(figure.fillRule());
+            if (isInColumns(copy.controlPointRect())) {
+                columnsPainter.fillPath(copy, brush);
+            }
+        }
+    };
+    if (IsFillPainted()) {
+        if (m_areaInSlabs) {
+            FillSlabPieces(painter, m_deviceAreaPieces, m_deviceAreaSlabs, slab, m_fillBrush);
+        } else {
+            fillInColumns(m_deviceAreaPieces, m_fillBrush);
+        }
+    }
+    if (m_features & Line) {
+        if (m_lineOutlined && m_lineInSlabs) {
+            FillSlabPieces(painter, m_deviceLinePieces, m_deviceLineSlabs, slab, m_linePen.brush());
+        } else if (m_lineOutlined) {
+            fillInColumns(m_deviceLinePieces, m_linePen.brush());
+        } else if (!m_deviceLinePath.isEmpty()) {
+            QPainterPath copy;
+            copy.addPath(m_deviceLinePath);
+            copy.setFillRule(m_deviceLinePath.fillRule());
+            const double reach = m_linePen.widthF();
+            if (copy.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(columns)) {
+                columnsPainter.setPen(m_linePen);
+                columnsPainter.setBrush(Qt::NoBrush);
+                columnsPainter.drawPath(copy);
+            }
+        }
+    }
+    if (const std::optional<QRectF> disc = GetHighlightBounds(m_deviceTransform)) {
+        if (isInColumns(*disc)) {
+            PaintHighlight(columnsPainter, m_deviceTransform);
+        }
+    }
 }
 
 std::optional<QRectF> TimeSeries::GetHighlightBounds(const QTransform& transform) const

@@ -46,6 +46,38 @@ public:
     // to paint that rectangle right is drawn: the pieces of long figures
     // that lie elsewhere are left out.
     void PaintContent(QPainter& painter, const QRectF& within = QRectF());
+
+    // The painter's device as painting the series sees it: its rectangle
+    // in the coordinates of an identity transform, widened by a pixel, and
+    // its device pixels per painter pixel.
+    struct DeviceArea {
+        QRectF visible;
+        double pixelRatio = 1.0;
+    };
+    static DeviceArea GetDeviceArea(const QPainter& painter);
+    // Width in painter pixels of the column slabs that long figures are cut
+    // into on a device of that pixel ratio.
+    static double GetSlabWidth(double pixelRatio);
+    // Makes beforehand what PaintContent paints with that world transform
+    // on that device; different series may do so on different threads at
+    // once.
+    void PrepareContent(const QTransform& transform, const DeviceArea& area);
+    // Whether what PaintContent paints, as last made, can be painted slab
+    // by slab: all but the markers of points, in solid colours, the line
+    // of a solid pen wider than a pixel.
+    bool IsPaintedInSlabs() const;
+    // Paints, of what PaintContent paints, what lies within the slab of
+    // that index (counted from x 0), whose pixels are `columns`: the pieces
+    // of figures cut into slabs that lie there with `painter`, other
+    // figures with `columnsPainter`, which paints on those columns only.
+    // Both are left without world transform, as PaintContent leaves its
+    // painter, and antialiased. Painting every slab so, in any order,
+    // paints what PaintContent paints. (The columns' device sees the image
+    // moved by whole pixels; a coordinate of such a figure near x 0 and far
+    // from the columns may round differently in the last bits of a double,
+    // which moves it by 1/64 pixel only where it lies on the raster
+    // engine's rounding boundary to within some 1e-11 pixels.)
+    void PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const;
     // Changes whenever something this series paints other than its
     // highlight changes; never the same for two series.
     std::uint64_t GetPaintStamp() const { return m_paintStamp; }
@@ -119,6 +151,10 @@ private:
     // when the painter's transform or device changes; `visible` is the device
     // and `pixelRatio` its device pixels per painter pixel.
     void UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio);
+    bool IsFillPainted() const;
+    // With the painter left without world transform.
+    void StrokeDeviceLine(QPainter& painter) const;
+    void PaintHighlight(QPainter& painter, const QTransform& transform) const;
 
     QBrush m_fillBrush;
     QPen m_linePen;
@@ -148,6 +184,11 @@ private:
     // long line of a pen wider than a pixel, the pieces of its outline.
     std::vector<QPainterPath> m_deviceAreaPieces;
     std::vector<QPainterPath> m_deviceLinePieces;
+    // The slab of each piece, in their order, when the figure was cut.
+    std::vector<long long> m_deviceAreaSlabs;
+    std::vector<long long> m_deviceLineSlabs;
+    bool m_areaInSlabs = false;
+    bool m_lineInSlabs = false;
     // The line is filled from m_deviceLinePieces, not stroked.
     bool m_lineOutlined = false;
 };

@@ -12,7 +12,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+#include <QPen>
 #include <QTest>
 
 #include <algorithm>
@@ -63,6 +65,16 @@ inline std::unique_ptr<TimeSeries> MakeUsageTestSeries(const QColor& color, int 
     return series;
 }
 
+// A chart on the scene's unit square over a thin grey line of the scene.
+inline TimeSeriesChart* AddChartOverLine(QGraphicsScene& scene, const QLineF& line)
+{
+    scene.addLine(line, QPen(Qt::darkGray, 0.0));
+    auto* chart = new TimeSeriesChart();
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(0, 0, 1, 1));
+    return chart;
+}
+
 // Paints the scene's unit square into a transparent image of the given size.
 inline QImage RenderChartScene(QGraphicsScene& scene, int width, int height)
 {
@@ -71,6 +83,22 @@ inline QImage RenderChartScene(QGraphicsScene& scene, int width, int height)
     QPainter painter(&image);
     scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, 1, 1), Qt::IgnoreAspectRatio);
     return image;
+}
+
+// How many pixels of two pictures differ; all of them for pictures of
+// different sizes.
+inline int CountDifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return a.width() * a.height();
+    }
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return different;
 }
 
 // How far two pictures of one size are apart: the largest difference of a

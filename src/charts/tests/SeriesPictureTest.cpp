@@ -32,30 +32,13 @@ struct Frame {
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
 };
 
-int CountDifferentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return different;
-}
-
 // Stacked step series of resource usage with many steps, a short one with
 // points on top, in a scene with a line under the chart.
 class SeriesPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_scene.addLine(QLineF(0.0, 0.5, 1.0, 0.5), QPen(Qt::darkGray, 0.0));
-        m_chart = new TimeSeriesChart();
-        m_scene.addItem(m_chart);
-        m_chart->setGeometry(QRectF(0, 0, 1, 1));
+        m_chart = AddChartOverLine(m_scene, QLineF(0.0, 0.5, 1.0, 0.5));
         std::mt19937 random(5);
         const QColor colors[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 200)};
         for (const QColor& color : colors) {

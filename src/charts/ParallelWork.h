@@ -1,0 +1,20 @@
+#pragma once
+
+// Work on independent items shared out over a few threads.
+
+#include <cstddef>
+#include <functional>
+
+namespace hl::charts {
+
+// Calls `work` once for each index below `count`, on at most `threads`
+// threads (the calling one among them), and returns when all calls have
+// returned. The calls must not depend on each other's order. An exception
+// from a call is thrown here once all threads stopped; the indices not yet
+// taken are then left out.
+void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
+
+// The threads worth using for painting on this machine.
+std::size_t GetPaintingThreads();
+
+} // namespace hl::charts
