@@ -163,8 +163,9 @@ public:
     // lacks it, and queued for its RESTORE step once per restore; null when
     // the id can be resolved to no object.
     StateObject* QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager);
-    // VALIDATE step of a restored object, once per restore.
-    void ValidateObject(StateObject& object, ObjectManager& objectManager);
+    // VALIDATE step of a restored object, once per restore, against its
+    // stored state in this snapshot.
+    void ValidateObject(StateObject& object, SnapshotObject& stored, ObjectManager& objectManager);
     // Makes the live objects equal to this node: destroys, creates, restores
     // and validates them (in dependency order).
     void RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId);

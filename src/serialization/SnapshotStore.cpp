@@ -34,19 +34,24 @@ namespace {
         + FormatUuid(stored.GetObjectId()) + ")");
 }
 
-// The objects of the pass set that the manager holds, in validation order:
-// each after everything it references and before everything depending on it.
+// The objects of the pass set (ids with their stored states) that the
+// manager holds, in validation order: each after everything it references
+// and before everything depending on it; each with its stored state.
 template <class Ids>
-std::vector<boost::uuids::uuid> GetValidationOrder(const Ids& ids, const ObjectManager& objectManager)
+std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
+    const Ids& ids, const ObjectManager& objectManager)
 {
     std::vector<const StateObject*> vertices;
+    std::vector<SnapshotObject*> stored;
     std::unordered_map<const StateObject*, std::size_t> indices;
     vertices.reserve(ids.size());
+    stored.reserve(ids.size());
     indices.reserve(ids.size());
-    for (const auto& id : ids) {
+    for (const auto& [id, state] : ids) {
         if (const StateObject* object = objectManager.GetObject(id)) {
             indices.emplace(object, vertices.size());
             vertices.push_back(object);
+            stored.push_back(state);
         }
     }
 
@@ -73,10 +78,10 @@ std::vector<boost::uuids::uuid> GetValidationOrder(const Ids& ids, const ObjectM
     order.reserve(vertices.size());
     boost::topological_sort(graph, std::back_inserter(order));
 
-    std::vector<boost::uuids::uuid> result;
+    std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> result;
     result.reserve(order.size());
     for (const std::size_t index : order) {
-        result.push_back(vertices[index]->GetObjectId());
+        result.emplace_back(vertices[index]->GetObjectId(), stored[index]);
     }
     return result;
 }
@@ -178,16 +183,21 @@ StateObject* Snapshot::QueueRestoreObject(
     RestoreScratch& scratch = GetRestoreScratch();
     // Most references name an object reached before: it is live and queued
     // already, and nothing more is looked up for it.
-    const bool first = scratch.passed.insert(objectId).second;
+    const auto [passed, first] = scratch.passed.try_emplace(objectId, nullptr);
     if (!first && object != nullptr) {
         return object;
     }
     SnapshotObject* stored = nullptr;
     if (known) {
         stored = *known;
+    } else if (!first) {
+        // Looked up at the first pass; restoring adds and removes no stored
+        // object.
+        stored = passed->second;
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
+    passed->second = stored;
     bool created = false;
     try {
         if (first && object != nullptr && stored != nullptr && stored->GetClassId() != object->GetClassId()) {
@@ -221,14 +231,10 @@ StateObject* Snapshot::QueueRestoreObject(
     return object;
 }
 
-void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
+void Snapshot::ValidateObject(StateObject& object, SnapshotObject& stored, ObjectManager& objectManager)
 {
     // Once per restore: the validation order names every object once.
-    const auto it = m_objects.find(object.GetObjectId());
-    if (it == m_objects.end()) {
-        return;
-    }
-    Memento memento(Memento::AccessToken {}, *this, it->second, Memento::VALIDATE, &objectManager);
+    Memento memento(Memento::AccessToken {}, *this, stored, Memento::VALIDATE, &objectManager);
     object.ManageState(memento);
     object.RestoreSubjects();
     object.MarkCreated();
@@ -337,15 +343,18 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
-    const std::vector<boost::uuids::uuid> order = GetValidationOrder(GetRestoreScratch().passed, objectManager);
+    const std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> order
+        = GetValidationOrder(GetRestoreScratch().passed, objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and
     // clearing or walking them would cost every later restore of this node.
     ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
-        for (const auto& id : order) {
-            if (StateObject* object = objectManager.GetObject(id)) {
-                ValidateObject(*object, objectManager);
+        for (const auto& [id, stored] : order) {
+            StateObject* object = objectManager.GetObject(id);
+            // An object this snapshot does not store is not validated.
+            if (object != nullptr && stored != nullptr) {
+                ValidateObject(*object, *stored, objectManager);
             }
             scope.Advance(1);
         }

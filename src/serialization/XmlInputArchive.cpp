@@ -56,6 +56,62 @@ const char* FindAttribute(const XML_Char** attributes, const char* name)
     return nullptr;
 }
 
+// The attributes of an object element; null where absent.
+struct ObjectAttributes {
+    const char* classId = nullptr;
+    const char* objectId = nullptr;
+    const char* version = nullptr;
+    const char* creationTime = nullptr;
+    const char* modificationTime = nullptr;
+};
+
+void FindObjectAttributes(const XML_Char** attributes, ObjectAttributes& found)
+{
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        const char* name = a[0];
+        // The first letter tells the names apart but for the two ids.
+        switch (name[0]) {
+        case 'c':
+            if (std::strcmp(name, "classId") == 0) {
+                found.classId = a[1];
+            } else if (std::strcmp(name, "creationTime") == 0) {
+                found.creationTime = a[1];
+            }
+            break;
+        case 'o':
+            if (std::strcmp(name, "objectId") == 0) {
+                found.objectId = a[1];
+            }
+            break;
+        case 'v':
+            if (std::strcmp(name, "version") == 0) {
+                found.version = a[1];
+            }
+            break;
+        case 'm':
+            if (std::strcmp(name, "modificationTime") == 0) {
+                found.modificationTime = a[1];
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The type and encoding attributes of a field element; null where absent.
+void FindFieldAttributes(const XML_Char** attributes, const char*& type, const char*& encoding)
+{
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        const char* name = a[0];
+        if (name[0] == 't' && std::strcmp(name, "type") == 0) {
+            type = a[1];
+        } else if (name[0] == 'e' && std::strcmp(name, "encoding") == 0) {
+            encoding = a[1];
+        }
+    }
+}
+
 struct ParserDeleter {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
@@ -197,20 +253,25 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
         std::int32_t version = -1;
         boost::posix_time::ptime creationTime;
         boost::posix_time::ptime modificationTime;
-        if (const char* value = FindAttribute(attributes, "classId")) {
-            classId = ParseUuid(value);
+        // One walk over the attributes for all five (expat refuses an
+        // attribute given twice); they are read in this order, whatever
+        // order the file gives them in.
+        ObjectAttributes found;
+        FindObjectAttributes(attributes, found);
+        if (found.classId != nullptr) {
+            classId = ParseUuid(found.classId);
         }
-        if (const char* value = FindAttribute(attributes, "objectId")) {
-            objectId = ParseUuid(value);
+        if (found.objectId != nullptr) {
+            objectId = ParseUuid(found.objectId);
         }
-        if (const char* value = FindAttribute(attributes, "version")) {
-            version = utils::FromString<int>(value);
+        if (found.version != nullptr) {
+            version = utils::FromString<int>(found.version);
         }
-        if (const char* value = FindAttribute(attributes, "creationTime")) {
-            creationTime = ParseDate(value);
+        if (found.creationTime != nullptr) {
+            creationTime = ParseDate(found.creationTime);
         }
-        if (const char* value = FindAttribute(attributes, "modificationTime")) {
-            modificationTime = ParseDate(value);
+        if (found.modificationTime != nullptr) {
+            modificationTime = ParseDate(found.modificationTime);
         }
         ChargeMemory(kObjectMemory);
         object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
@@ -243,10 +304,12 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             }
             id = elementName;
         }
-        const char* typeName = FindAttribute(attributes, "type");
+        const char* typeName = nullptr;
+        const char* encoding = nullptr;
+        FindFieldAttributes(attributes, typeName, encoding);
         const SnapshotField::Type type = typeName ? SnapshotField::FromString(typeName) : SnapshotField::FT_STRING;
         bool base64 = false;
-        if (const char* encoding = FindAttribute(attributes, "encoding")) {
+        if (encoding != nullptr) {
             if (std::strcmp(encoding, "base64") != 0 || type != SnapshotField::FT_STRING) {
                 HL_THROW_MESSAGE((boost::format("invalid field encoding (%1%)") % encoding).str());
             }
