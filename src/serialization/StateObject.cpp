@@ -395,6 +395,11 @@ void StateObject::AddStaticProperty(Property& property, const char* name)
     m_properties.Add(name, property);
 }
 
+void StateObject::AddCheckedStaticProperty(Property& property, std::string_view name)
+{
+    m_properties.Add(name, property);
+}
+
 Property* StateObject::GetProperty(const std::string& path)
 {
     if (Property* property = m_properties.Find(path)) {

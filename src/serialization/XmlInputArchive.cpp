@@ -161,11 +161,20 @@ struct XmlInputArchive::ParseData {
     std::size_t callbacks = 0;
     // An estimate of the memory the snapshot holds so far.
     std::uint64_t memory = 0;
-    // The number of fields the last object of each class was read with:
-    // objects of one class mostly have as many, and room for them at once
-    // spares the field list a new allocation for every field.
-    std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> fieldCounts;
-    std::size_t* objectFieldCount = nullptr;
+    // What the last object of each class was read with: objects of one
+    // class mostly have as many fields, and room for them at once spares the
+    // field list a new allocation for every field; and they mostly have the
+    // same fields in the same order, so that the last object is the model
+    // the next one follows (Snapshot::AddFollowingField).
+    struct ClassRecord {
+        std::size_t fieldCount = 0;
+        const SnapshotObject* last = nullptr;
+    };
+    std::unordered_map<boost::uuids::uuid, ClassRecord, boost::hash<boost::uuids::uuid>> classes;
+    ClassRecord* objectClass = nullptr;
+    // The model of the current object and how many of its fields follow it.
+    const SnapshotObject* model = nullptr;
+    std::size_t followed = 0;
 };
 
 void XMLCALL XmlInputArchive::ParseData::StartElement(
@@ -275,10 +284,12 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
         }
         ChargeMemory(kObjectMemory);
         object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
-        objectFieldCount = &fieldCounts[classId];
-        if (*objectFieldCount != 0) {
-            snapshot->ReserveFields(*object, std::min(*objectFieldCount, kMaxReservedFields));
+        objectClass = &classes[classId];
+        if (objectClass->fieldCount != 0) {
+            snapshot->ReserveFields(*object, std::min(objectClass->fieldCount, kMaxReservedFields));
         }
+        model = objectClass->last;
+        followed = 0;
         stateStack.push_back(OBJECT);
         break;
     }
@@ -289,6 +300,7 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
                 % XML_GetCurrentLineNumber(parser.get()))
                                  .str());
         }
+        std::string_view fieldId;
         if (!fieldStack.empty()) {
             // An element of the innermost open field: its id follows from
             // its position, whatever the element is named.
@@ -297,12 +309,12 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             id += '[';
             id += utils::ToString(parent.GetSize());
             id += ']';
+            fieldId = id;
         } else {
-            std::string_view elementName(name);
-            if (!elementName.empty() && elementName.front() == '_') {
-                elementName.remove_prefix(1);
+            fieldId = name;
+            if (!fieldId.empty() && fieldId.front() == '_') {
+                fieldId.remove_prefix(1);
             }
-            id = elementName;
         }
         const char* typeName = nullptr;
         const char* encoding = nullptr;
@@ -316,8 +328,8 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             base64 = true;
         }
         text.clear();
-        ChargeMemory(kFieldMemory + IdMemory(id.size()));
-        SnapshotField& field = AddField(*snapshot, *object, id, type, 0, nullptr);
+        ChargeMemory(kFieldMemory + IdMemory(fieldId.size()));
+        SnapshotField& field = AddFollowingField(*snapshot, *object, model, followed, fieldId, type);
         fieldStack.push_back({&field, base64});
         stateStack.push_back(FIELD);
         break;
@@ -334,7 +346,8 @@ void XmlInputArchive::ParseData::OnEndElement()
     case ARCHIVE:
         break;
     case OBJECT:
-        *objectFieldCount = object->GetFieldCount();
+        objectClass->fieldCount = object->GetFieldCount();
+        objectClass->last = object;
         break;
     case FIELD: {
         HL_ASSERT(!fieldStack.empty());
