@@ -19,6 +19,7 @@
 #include <exception>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -67,34 +68,19 @@ struct ObjectAttributes {
 
 void FindObjectAttributes(const XML_Char** attributes, ObjectAttributes& found)
 {
+    static constexpr std::pair<const char*, const char* ObjectAttributes::*> names[] = {
+        {"classId", &ObjectAttributes::classId},
+        {"objectId", &ObjectAttributes::objectId},
+        {"version", &ObjectAttributes::version},
+        {"creationTime", &ObjectAttributes::creationTime},
+        {"modificationTime", &ObjectAttributes::modificationTime},
+    };
     for (const XML_Char** a = attributes; a[0]; a += 2) {
-        const char* name = a[0];
-        // The first letter tells the names apart but for the two ids.
-        switch (name[0]) {
-        case 'c':
-            if (std::strcmp(name, "classId") == 0) {
-                found.classId = a[1];
-            } else if (std::strcmp(name, "creationTime") == 0) {
-                found.creationTime = a[1];
+        for (const auto& [name, member] : names) {
+            if (a[0][0] == name[0] && std::strcmp(a[0], name) == 0) {
+                found.*member = a[1];
+                break;
             }
-            break;
-        case 'o':
-            if (std::strcmp(name, "objectId") == 0) {
-                found.objectId = a[1];
-            }
-            break;
-        case 'v':
-            if (std::strcmp(name, "version") == 0) {
-                found.version = a[1];
-            }
-            break;
-        case 'm':
-            if (std::strcmp(name, "modificationTime") == 0) {
-                found.modificationTime = a[1];
-            }
-            break;
-        default:
-            break;
         }
     }
 }
