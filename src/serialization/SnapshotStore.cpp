@@ -19,9 +19,11 @@
 #include <boost/graph/topological_sort.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -43,31 +45,42 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
 {
     std::vector<const StateObject*> vertices;
     std::vector<SnapshotObject*> stored;
-    std::unordered_map<const StateObject*, std::size_t> indices;
     vertices.reserve(ids.size());
     stored.reserve(ids.size());
-    indices.reserve(ids.size());
     for (const auto& [id, state] : ids) {
         if (const StateObject* object = objectManager.GetObject(id)) {
-            indices.emplace(object, vertices.size());
             vertices.push_back(object);
             stored.push_back(state);
         }
     }
+    // The vertex of each object, by address: one sorted list rather than a
+    // node per object (a whole document passes here at an open). Every id
+    // names another object.
+    std::vector<std::pair<const StateObject*, std::size_t>> indices;
+    indices.reserve(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        indices.emplace_back(vertices[i], i);
+    }
+    const std::less<const StateObject*> before;
+    std::sort(indices.begin(), indices.end(),
+        [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
+    const auto findVertex = [&indices, &before](const StateObject* object) -> const std::size_t* {
+        const auto it = std::lower_bound(indices.begin(), indices.end(), object,
+            [&before](const auto& entry, const StateObject* key) { return before(entry.first, key); });
+        return it != indices.end() && it->first == object ? &it->second : nullptr;
+    };
 
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
     Graph graph(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         for (const StateObject* referenced : vertices[i]->GetReferencedObjects()) {
-            const auto it = indices.find(referenced);
-            if (it != indices.end()) {
-                boost::add_edge(i, it->second, graph);
+            if (const std::size_t* index = findVertex(referenced)) {
+                boost::add_edge(i, *index, graph);
             }
         }
         for (const StateObject* dependent : vertices[i]->GetDependentObjects()) {
-            const auto it = indices.find(dependent);
-            if (it != indices.end()) {
-                boost::add_edge(it->second, i, graph);
+            if (const std::size_t* index = findVertex(dependent)) {
+                boost::add_edge(*index, i, graph);
             }
         }
     }
