@@ -67,14 +67,25 @@ std::size_t InternCacheSlot(const std::string& id) noexcept
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> (64 - internCacheBits));
 }
 
-const std::string& InternShared(const std::string& id)
+// Stored objects of one class name the same few ids over and over: the ids
+// met last are found again without the lock. The kept strings are never
+// freed, so the cache may point at them for the thread's life. It holds
+// ids the program keeps only (IsSharedId).
+const std::string*& GetRecentSlot(const std::string& id) noexcept
 {
-    // Stored objects of one class name the same few ids over and over: the
-    // ids met last are found again without the lock. The kept strings are
-    // never freed, so the cache may point at them for the thread's life.
     thread_local std::array<const std::string*, internCacheSlots> recent {};
-    const std::string*& slot = recent[InternCacheSlot(id)];
-    if (slot == nullptr || *slot != id) {
+    return recent[InternCacheSlot(id)];
+}
+
+// The program's copy of an id found among those met last, or null.
+const std::string* FindRecentShared(const std::string*& slot, const std::string& id) noexcept
+{
+    return slot != nullptr && *slot == id ? slot : nullptr;
+}
+
+const std::string& InternShared(const std::string*& slot, const std::string& id)
+{
+    if (FindRecentShared(slot, id) == nullptr) {
         slot = &InternSharedLocked(id);
     }
     return *slot;
@@ -84,15 +95,20 @@ const std::string& InternShared(const std::string& id)
 
 const std::string& ByteArena::Intern(const std::string& id)
 {
+    // An id met last is one the program keeps: the cache is asked first.
+    const std::string*& slot = GetRecentSlot(id);
+    if (const std::string* recent = FindRecentShared(slot, id)) {
+        return *recent;
+    }
     if (IsSharedId(id)) {
-        return InternShared(id);
+        return InternShared(slot, id);
     }
     return *m_ids.insert(id).first;
 }
 
 const std::string* ByteArena::FindProgramId(const std::string& id)
 {
-    return IsSharedId(id) ? &InternShared(id) : nullptr;
+    return IsSharedId(id) ? &InternShared(GetRecentSlot(id), id) : nullptr;
 }
 
 ByteArena::ByteArena()

@@ -26,6 +26,15 @@ SnapshotField& InputArchive::AddField(Snapshot& snapshot, SnapshotObject& object
     return snapshot.AddField(object, id, type, size, data);
 }
 
+SnapshotField& InputArchive::AddFollowingField(Snapshot& snapshot, SnapshotObject& object,
+    const SnapshotObject* model, std::size_t& followed, std::string_view id, SnapshotField::Type type)
+{
+    Snapshot::FollowedFields following {model, followed};
+    SnapshotField& field = snapshot.AddFollowingField(object, following, id, type);
+    followed = following.followed;
+    return field;
+}
+
 void InputArchive::SetField(
     Snapshot& snapshot, SnapshotField& field, SnapshotField::Type type, const void* data, std::uint64_t size)
 {

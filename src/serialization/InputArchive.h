@@ -5,9 +5,11 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace hl::serialization {
 
@@ -31,6 +33,9 @@ protected:
         const boost::posix_time::ptime& modificationTime);
     static SnapshotField& AddField(Snapshot& snapshot, SnapshotObject& object, const std::string& id,
         SnapshotField::Type type, std::uint64_t size, const void* data);
+    // Snapshot::AddFollowingField.
+    static SnapshotField& AddFollowingField(Snapshot& snapshot, SnapshotObject& object,
+        const SnapshotObject* model, std::size_t& followed, std::string_view id, SnapshotField::Type type);
     static void SetField(
         Snapshot& snapshot, SnapshotField& field, SnapshotField::Type type, const void* data, std::uint64_t size);
 };

@@ -233,6 +233,29 @@ SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fie
     return object.AddField(std::move(field));
 }
 
+SnapshotField& Snapshot::AddFollowingField(
+    SnapshotObject& object, FollowedFields& following, std::string_view fieldId, SnapshotField::Type type)
+{
+    const std::size_t place = object.GetFieldCount();
+    const SnapshotObject* model = following.model;
+    // The model's ids belong to the pool of the object, or to the program.
+    if (following.followed == place && model != nullptr && model != &object && object.m_arena != nullptr
+        && model->m_arena == object.m_arena && !model->m_recordsShared && !object.m_recordsShared
+        && place < model->m_fields.size()) {
+        const std::string& modelId = model->m_fields[place]->GetId();
+        if (modelId == fieldId) {
+            // The object's fields have the model's first ids, all different
+            // from its next one: no other field of the object has that id.
+            SnapshotField field(SnapshotField::BorrowedId {}, modelId, type, nullptr, 0);
+            void* bytes = object.m_arena->Allocate(sizeof(SnapshotField));
+            SnapshotField& added = object.PlaceField(std::move(field), bytes);
+            ++following.followed;
+            return added;
+        }
+    }
+    return AddField(object, std::string(fieldId), type, 0, nullptr);
+}
+
 std::uint64_t Snapshot::AddPooledSize(const SnapshotObject& object, std::uint64_t total)
 {
     if (object.m_recordsShared) {

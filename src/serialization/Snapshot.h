@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -87,6 +88,24 @@ public:
     // Adds a field to an object of this snapshot, its bytes copied into the pool.
     SnapshotField& AddField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
         std::uint64_t size, const void* data);
+
+    // Where a reader stands in a stored object of this snapshot whose fields
+    // it adds, against the model it follows (see AddFollowingField).
+    struct FollowedFields {
+        const SnapshotObject* model = nullptr;
+        // How many of the object's fields took the ids of the model's fields
+        // at their places, from the first on.
+        std::size_t followed = 0;
+    };
+    // AddField without bytes, for a reader that adds the fields of an object
+    // in the order another stored object of this snapshot (the model: one of
+    // the same class read before) holds them. While every field of the object
+    // has the id of the model's field at its place, a field whose id is the
+    // model's next one takes the model's copy of it, and is not searched for
+    // among the object's fields: the model's ids are all different. Any
+    // other field is added as AddField adds it.
+    SnapshotField& AddFollowingField(
+        SnapshotObject& object, FollowedFields& following, std::string_view fieldId, SnapshotField::Type type);
 
     // Copies the other's stored object of that id over this one's (adding it
     // when absent); fields this object has and the other lacks stay. A stored
@@ -163,8 +182,9 @@ public:
     // lacks it, and queued for its RESTORE step once per restore; null when
     // the id can be resolved to no object.
     StateObject* QueueRestoreObject(const boost::uuids::uuid& objectId, ObjectManager& objectManager);
-    // VALIDATE step of a restored object, once per restore.
-    void ValidateObject(StateObject& object, ObjectManager& objectManager);
+    // VALIDATE step of a restored object, once per restore, against its
+    // stored state in this snapshot.
+    void ValidateObject(StateObject& object, SnapshotObject& stored, ObjectManager& objectManager);
     // Makes the live objects equal to this node: destroys, creates, restores
     // and validates them (in dependency order).
     void RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId);

@@ -53,6 +53,34 @@ constexpr std::array<std::int8_t, 32> typeIndex = [] {
     return index;
 }();
 
+// The slot of a type name in nameIndex: from its length, first letter and
+// last but one letter, which set the names of the table apart (checked
+// below), so a name is found with one comparison.
+constexpr std::size_t NameSlot(std::string_view name) noexcept
+{
+    return (name.size() + static_cast<unsigned char>(name[0])
+               + (static_cast<std::size_t>(static_cast<unsigned char>(name[name.size() - 2])) << 4))
+        & 63;
+}
+
+// The place in the table of the name of each slot, or -1.
+constexpr std::array<std::int8_t, 64> nameIndex = [] {
+    std::array<std::int8_t, 64> index {};
+    index.fill(-1);
+    for (std::size_t i = 0; i < typeTable.size(); ++i) {
+        index[NameSlot(typeTable[i].name)] = static_cast<std::int8_t>(i);
+    }
+    return index;
+}();
+
+static_assert([] {
+    std::size_t named = 0;
+    for (const std::int8_t i : nameIndex) {
+        named += i >= 0 ? 1 : 0;
+    }
+    return named == typeTable.size();
+}(), "two type names share a slot");
+
 const TypeInfo* FindType(std::int32_t type) noexcept
 {
     if (type < 0 || static_cast<std::size_t>(type) >= typeIndex.size() || typeIndex[type] < 0) {
@@ -197,11 +225,11 @@ const char* SnapshotField::ToString(Type type)
 
 SnapshotField::Type SnapshotField::FromString(std::string_view text)
 {
-    for (const auto& info : typeTable) {
-        // Length and first letter first: they tell most names apart without
-        // a comparison of the whole text (every name is at least one letter).
-        if (text.size() == info.name.size() && text[0] == info.name[0] && text == info.name) {
-            return info.type;
+    // Every name has two letters at least.
+    if (text.size() >= 2) {
+        const std::int8_t index = nameIndex[NameSlot(text)];
+        if (index >= 0 && typeTable[static_cast<std::size_t>(index)].name == text) {
+            return typeTable[static_cast<std::size_t>(index)].type;
         }
     }
     HL_ASSERT(false);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The scratch state of one restore of a snapshot: the ids of the objects
-// reached (then validated), and the live objects waiting for their RESTORE
+// reached (then validated) with their stored states, and the live objects waiting for their RESTORE
 // step. A whole stored state reaches every object of a document while those
 // objects are made, so the ids take their entries from a pool of their own:
 // handed back to the heap one by one between the objects' memory, they would
@@ -14,14 +14,16 @@
 
 #include <cstddef>
 #include <memory_resource>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace hl::serialization {
 
 struct Snapshot::RestoreScratch {
     std::pmr::unsynchronized_pool_resource pool;
-    std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> passed {&pool};
+    // With the stored state of each, or null where none is stored, so that
+    // validating an object looks nothing up again.
+    std::pmr::unordered_map<boost::uuids::uuid, SnapshotObject*, boost::hash<boost::uuids::uuid>> passed {&pool};
     // Taken from the front (next), each with its stored state, if any.
     struct Queued {
         StateObject* object;

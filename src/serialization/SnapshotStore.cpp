@@ -19,9 +19,11 @@
 #include <boost/graph/topological_sort.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -34,35 +36,51 @@ namespace {
         + FormatUuid(stored.GetObjectId()) + ")");
 }
 
-// The objects of the pass set that the manager holds, in validation order:
-// each after everything it references and before everything depending on it.
+// The objects of the pass set (ids with their stored states) that the
+// manager holds, in validation order: each after everything it references
+// and before everything depending on it; each with its stored state.
 template <class Ids>
-std::vector<boost::uuids::uuid> GetValidationOrder(const Ids& ids, const ObjectManager& objectManager)
+std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
+    const Ids& ids, const ObjectManager& objectManager)
 {
     std::vector<const StateObject*> vertices;
-    std::unordered_map<const StateObject*, std::size_t> indices;
+    std::vector<SnapshotObject*> stored;
     vertices.reserve(ids.size());
-    indices.reserve(ids.size());
-    for (const auto& id : ids) {
+    stored.reserve(ids.size());
+    for (const auto& [id, state] : ids) {
         if (const StateObject* object = objectManager.GetObject(id)) {
-            indices.emplace(object, vertices.size());
             vertices.push_back(object);
+            stored.push_back(state);
         }
     }
+    // The vertex of each object, by address: one sorted list rather than a
+    // node per object (a whole document passes here at an open). Every id
+    // names another object.
+    std::vector<std::pair<const StateObject*, std::size_t>> indices;
+    indices.reserve(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        indices.emplace_back(vertices[i], i);
+    }
+    const std::less<const StateObject*> before;
+    std::sort(indices.begin(), indices.end(),
+        [&before](const auto& a, const auto& b) { return before(a.first, b.first); });
+    const auto findVertex = [&indices, &before](const StateObject* object) -> const std::size_t* {
+        const auto it = std::lower_bound(indices.begin(), indices.end(), object,
+            [&before](const auto& entry, const StateObject* key) { return before(entry.first, key); });
+        return it != indices.end() && it->first == object ? &it->second : nullptr;
+    };
 
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
     Graph graph(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         for (const StateObject* referenced : vertices[i]->GetReferencedObjects()) {
-            const auto it = indices.find(referenced);
-            if (it != indices.end()) {
-                boost::add_edge(i, it->second, graph);
+            if (const std::size_t* index = findVertex(referenced)) {
+                boost::add_edge(i, *index, graph);
             }
         }
         for (const StateObject* dependent : vertices[i]->GetDependentObjects()) {
-            const auto it = indices.find(dependent);
-            if (it != indices.end()) {
-                boost::add_edge(it->second, i, graph);
+            if (const std::size_t* index = findVertex(dependent)) {
+                boost::add_edge(*index, i, graph);
             }
         }
     }
@@ -73,10 +91,10 @@ std::vector<boost::uuids::uuid> GetValidationOrder(const Ids& ids, const ObjectM
     order.reserve(vertices.size());
     boost::topological_sort(graph, std::back_inserter(order));
 
-    std::vector<boost::uuids::uuid> result;
+    std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> result;
     result.reserve(order.size());
     for (const std::size_t index : order) {
-        result.push_back(vertices[index]->GetObjectId());
+        result.emplace_back(vertices[index]->GetObjectId(), stored[index]);
     }
     return result;
 }
@@ -178,16 +196,21 @@ StateObject* Snapshot::QueueRestoreObject(
     RestoreScratch& scratch = GetRestoreScratch();
     // Most references name an object reached before: it is live and queued
     // already, and nothing more is looked up for it.
-    const bool first = scratch.passed.insert(objectId).second;
+    const auto [passed, first] = scratch.passed.try_emplace(objectId, nullptr);
     if (!first && object != nullptr) {
         return object;
     }
     SnapshotObject* stored = nullptr;
     if (known) {
         stored = *known;
+    } else if (!first) {
+        // Looked up at the first pass; restoring adds and removes no stored
+        // object.
+        stored = passed->second;
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
+    passed->second = stored;
     bool created = false;
     try {
         if (first && object != nullptr && stored != nullptr && stored->GetClassId() != object->GetClassId()) {
@@ -221,14 +244,10 @@ StateObject* Snapshot::QueueRestoreObject(
     return object;
 }
 
-void Snapshot::ValidateObject(StateObject& object, ObjectManager& objectManager)
+void Snapshot::ValidateObject(StateObject& object, SnapshotObject& stored, ObjectManager& objectManager)
 {
     // Once per restore: the validation order names every object once.
-    const auto it = m_objects.find(object.GetObjectId());
-    if (it == m_objects.end()) {
-        return;
-    }
-    Memento memento(Memento::AccessToken {}, *this, it->second, Memento::VALIDATE, &objectManager);
+    Memento memento(Memento::AccessToken {}, *this, stored, Memento::VALIDATE, &objectManager);
     object.ManageState(memento);
     object.RestoreSubjects();
     object.MarkCreated();
@@ -337,15 +356,18 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
-    const std::vector<boost::uuids::uuid> order = GetValidationOrder(GetRestoreScratch().passed, objectManager);
+    const std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> order
+        = GetValidationOrder(GetRestoreScratch().passed, objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and
     // clearing or walking them would cost every later restore of this node.
     ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
-        for (const auto& id : order) {
-            if (StateObject* object = objectManager.GetObject(id)) {
-                ValidateObject(*object, objectManager);
+        for (const auto& [id, stored] : order) {
+            StateObject* object = objectManager.GetObject(id);
+            // An object this snapshot does not store is not validated.
+            if (object != nullptr && stored != nullptr) {
+                ValidateObject(*object, *stored, objectManager);
             }
             scope.Advance(1);
         }

@@ -194,9 +194,12 @@ void StateObject::ManageState(Memento& memento)
     case Memento::RESTORE: {
         DeleteDynamicProperties();
         std::unordered_map<std::string, std::any> values;
-        // Older documents keep field values under "dynamicProperties".
+        // Older documents keep field values under "dynamicProperties". Asked
+        // of every object restored: the name is made once, not per object
+        // (it is too long for a string's own buffer).
+        static const std::string olderFieldId = "dynamicProperties";
         std::unordered_map<std::string, FieldValue> older;
-        memento.Get("dynamicProperties", older);
+        memento.Get(olderFieldId, older);
         if (!older.empty()) {
             for (const auto& [name, fieldValue] : older) {
                 std::any value = std::visit(
@@ -392,6 +395,11 @@ void StateObject::AddStaticProperty(Property& property, const char* name)
     if (!IsValidFieldIdText(name)) {
         HL_THROW(Exception(ExceptionCode::InvalidFieldId));
     }
+    m_properties.Add(name, property);
+}
+
+void StateObject::AddCheckedStaticProperty(Property& property, std::string_view name)
+{
     m_properties.Add(name, property);
 }
 

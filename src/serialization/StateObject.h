@@ -129,6 +129,9 @@ public:
     // Registers a static property; static properties call it from their
     // constructors.
     void AddStaticProperty(Property& property, const char* name);
+    // The same for a name checked when its property class was compiled,
+    // given with its length.
+    void AddCheckedStaticProperty(Property& property, std::string_view name);
     // A property by name or by a dotted path through object-pointer
     // properties; null when there is none.
     Property* GetProperty(const std::string& path);

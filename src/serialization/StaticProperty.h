@@ -411,13 +411,16 @@ template <class T, PropertyName Name, class Get, class Set, class Editable,
     class Storage = detail::TypedProperty<T>>
 class StaticProperty : public Storage {
     static_assert(Name.IsStorableName(), "a property name must not contain '[', ']' or ':'");
+    static constexpr std::size_t NameLength = std::char_traits<char>::length(Name.m_text);
 
 public:
     template <class... StorageArgs>
     explicit StaticProperty(StateObject* owner, const StorageArgs&... storageArgs)
         : Storage(owner, storageArgs...)
     {
-        owner->AddStaticProperty(*this, Name.m_text);
+        // The name was checked above; every object made at an open lists
+        // all its properties.
+        owner->AddCheckedStaticProperty(*this, std::string_view(Name.m_text, NameLength));
     }
 
     const char* GetName() const override { return Name.m_text; }

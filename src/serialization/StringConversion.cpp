@@ -96,20 +96,25 @@ std::uint64_t ReadDigits(std::string_view text, std::size_t& pos, std::size_t ma
     return value;
 }
 
-// The value of a hexadecimal digit of either case, or -1.
-int HexDigitValue(char c)
+// The value of each hexadecimal digit of either case; 0xff for any other
+// character. A file names hundreds of thousands of ids: a table reads their
+// digits without a branch on each.
+constexpr std::array<std::uint8_t, 256> MakeHexDigitValues()
 {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+    std::array<std::uint8_t, 256> values {};
+    for (auto& value : values) {
+        value = 0xff;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
+    for (int c = '0'; c <= '9'; ++c) {
+        values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
+    for (int c = 'a'; c <= 'f'; ++c) {
+        values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+        values[static_cast<std::size_t>(c - 'a' + 'A')] = static_cast<std::uint8_t>(c - 'a' + 10);
     }
-    return -1;
+    return values;
 }
+constexpr std::array<std::uint8_t, 256> hexDigitValues = MakeHexDigitValues();
 
 // Reads the 36-character form with dashes after the 8th, 12th, 16th and
 // 20th digit; false for any other text, which is left to the general reader.
@@ -118,20 +123,18 @@ bool ParseCanonicalUuid(std::string_view text, boost::uuids::uuid& uuid)
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
         return false;
     }
-    std::size_t pos = 0;
-    for (std::uint8_t& byte : uuid.data) {
-        if (pos == 8 || pos == 13 || pos == 18 || pos == 23) {
-            ++pos;
-        }
-        const int high = HexDigitValue(text[pos]);
-        const int low = HexDigitValue(text[pos + 1]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        byte = static_cast<std::uint8_t>(high * 16 + low);
-        pos += 2;
+    // Where each byte's two digits start.
+    static constexpr std::array<std::uint8_t, 16> starts {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    // Any character that is no digit sets the high bit of its value, and
+    // with it that of the union of all values.
+    unsigned invalid = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const unsigned high = hexDigitValues[static_cast<unsigned char>(text[starts[i]])];
+        const unsigned low = hexDigitValues[static_cast<unsigned char>(text[starts[i] + 1u])];
+        invalid |= high | low;
+        uuid.data[i] = static_cast<std::uint8_t>(high << 4 | (low & 0x0f));
     }
-    return true;
+    return (invalid & 0x80) == 0;
 }
 
 template <class T>

@@ -19,6 +19,7 @@
 #include <exception>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -54,6 +55,47 @@ const char* FindAttribute(const XML_Char** attributes, const char* name)
         }
     }
     return nullptr;
+}
+
+// The attributes of an object element; null where absent.
+struct ObjectAttributes {
+    const char* classId = nullptr;
+    const char* objectId = nullptr;
+    const char* version = nullptr;
+    const char* creationTime = nullptr;
+    const char* modificationTime = nullptr;
+};
+
+void FindObjectAttributes(const XML_Char** attributes, ObjectAttributes& found)
+{
+    static constexpr std::pair<const char*, const char* ObjectAttributes::*> names[] = {
+        {"classId", &ObjectAttributes::classId},
+        {"objectId", &ObjectAttributes::objectId},
+        {"version", &ObjectAttributes::version},
+        {"creationTime", &ObjectAttributes::creationTime},
+        {"modificationTime", &ObjectAttributes::modificationTime},
+    };
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        for (const auto& [name, member] : names) {
+            if (a[0][0] == name[0] && std::strcmp(a[0], name) == 0) {
+                found.*member = a[1];
+                break;
+            }
+        }
+    }
+}
+
+// The type and encoding attributes of a field element; null where absent.
+void FindFieldAttributes(const XML_Char** attributes, const char*& type, const char*& encoding)
+{
+    for (const XML_Char** a = attributes; a[0]; a += 2) {
+        const char* name = a[0];
+        if (name[0] == 't' && std::strcmp(name, "type") == 0) {
+            type = a[1];
+        } else if (name[0] == 'e' && std::strcmp(name, "encoding") == 0) {
+            encoding = a[1];
+        }
+    }
 }
 
 struct ParserDeleter {
@@ -105,11 +147,20 @@ struct XmlInputArchive::ParseData {
     std::size_t callbacks = 0;
     // An estimate of the memory the snapshot holds so far.
     std::uint64_t memory = 0;
-    // The number of fields the last object of each class was read with:
-    // objects of one class mostly have as many, and room for them at once
-    // spares the field list a new allocation for every field.
-    std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> fieldCounts;
-    std::size_t* objectFieldCount = nullptr;
+    // What the last object of each class was read with: objects of one
+    // class mostly have as many fields, and room for them at once spares the
+    // field list a new allocation for every field; and they mostly have the
+    // same fields in the same order, so that the last object is the model
+    // the next one follows (Snapshot::AddFollowingField).
+    struct ClassRecord {
+        std::size_t fieldCount = 0;
+        const SnapshotObject* last = nullptr;
+    };
+    std::unordered_map<boost::uuids::uuid, ClassRecord, boost::hash<boost::uuids::uuid>> classes;
+    ClassRecord* objectClass = nullptr;
+    // The model of the current object and how many of its fields follow it.
+    const SnapshotObject* model = nullptr;
+    std::size_t followed = 0;
 };
 
 void XMLCALL XmlInputArchive::ParseData::StartElement(
@@ -197,27 +248,34 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
         std::int32_t version = -1;
         boost::posix_time::ptime creationTime;
         boost::posix_time::ptime modificationTime;
-        if (const char* value = FindAttribute(attributes, "classId")) {
-            classId = ParseUuid(value);
+        // One walk over the attributes for all five (expat refuses an
+        // attribute given twice); they are read in this order, whatever
+        // order the file gives them in.
+        ObjectAttributes found;
+        FindObjectAttributes(attributes, found);
+        if (found.classId != nullptr) {
+            classId = ParseUuid(found.classId);
         }
-        if (const char* value = FindAttribute(attributes, "objectId")) {
-            objectId = ParseUuid(value);
+        if (found.objectId != nullptr) {
+            objectId = ParseUuid(found.objectId);
         }
-        if (const char* value = FindAttribute(attributes, "version")) {
-            version = utils::FromString<int>(value);
+        if (found.version != nullptr) {
+            version = utils::FromString<int>(found.version);
         }
-        if (const char* value = FindAttribute(attributes, "creationTime")) {
-            creationTime = ParseDate(value);
+        if (found.creationTime != nullptr) {
+            creationTime = ParseDate(found.creationTime);
         }
-        if (const char* value = FindAttribute(attributes, "modificationTime")) {
-            modificationTime = ParseDate(value);
+        if (found.modificationTime != nullptr) {
+            modificationTime = ParseDate(found.modificationTime);
         }
         ChargeMemory(kObjectMemory);
         object = &AddObject(*snapshot, classId, objectId, version, creationTime, modificationTime);
-        objectFieldCount = &fieldCounts[classId];
-        if (*objectFieldCount != 0) {
-            snapshot->ReserveFields(*object, std::min(*objectFieldCount, kMaxReservedFields));
+        objectClass = &classes[classId];
+        if (objectClass->fieldCount != 0) {
+            snapshot->ReserveFields(*object, std::min(objectClass->fieldCount, kMaxReservedFields));
         }
+        model = objectClass->last;
+        followed = 0;
         stateStack.push_back(OBJECT);
         break;
     }
@@ -228,6 +286,7 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
                 % XML_GetCurrentLineNumber(parser.get()))
                                  .str());
         }
+        std::string_view fieldId;
         if (!fieldStack.empty()) {
             // An element of the innermost open field: its id follows from
             // its position, whatever the element is named.
@@ -236,25 +295,27 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             id += '[';
             id += utils::ToString(parent.GetSize());
             id += ']';
+            fieldId = id;
         } else {
-            std::string_view elementName(name);
-            if (!elementName.empty() && elementName.front() == '_') {
-                elementName.remove_prefix(1);
+            fieldId = name;
+            if (!fieldId.empty() && fieldId.front() == '_') {
+                fieldId.remove_prefix(1);
             }
-            id = elementName;
         }
-        const char* typeName = FindAttribute(attributes, "type");
+        const char* typeName = nullptr;
+        const char* encoding = nullptr;
+        FindFieldAttributes(attributes, typeName, encoding);
         const SnapshotField::Type type = typeName ? SnapshotField::FromString(typeName) : SnapshotField::FT_STRING;
         bool base64 = false;
-        if (const char* encoding = FindAttribute(attributes, "encoding")) {
+        if (encoding != nullptr) {
             if (std::strcmp(encoding, "base64") != 0 || type != SnapshotField::FT_STRING) {
                 HL_THROW_MESSAGE((boost::format("invalid field encoding (%1%)") % encoding).str());
             }
             base64 = true;
         }
         text.clear();
-        ChargeMemory(kFieldMemory + IdMemory(id.size()));
-        SnapshotField& field = AddField(*snapshot, *object, id, type, 0, nullptr);
+        ChargeMemory(kFieldMemory + IdMemory(fieldId.size()));
+        SnapshotField& field = AddFollowingField(*snapshot, *object, model, followed, fieldId, type);
         fieldStack.push_back({&field, base64});
         stateStack.push_back(FIELD);
         break;
@@ -271,7 +332,8 @@ void XmlInputArchive::ParseData::OnEndElement()
     case ARCHIVE:
         break;
     case OBJECT:
-        *objectFieldCount = object->GetFieldCount();
+        objectClass->fieldCount = object->GetFieldCount();
+        objectClass->last = object;
         break;
     case FIELD: {
         HL_ASSERT(!fieldStack.empty());

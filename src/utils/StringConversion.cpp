@@ -338,6 +338,14 @@ T FromString(std::string_view text)
 template <>
 bool FromString<bool>(std::string_view text)
 {
+    // The written forms first: every flag of a file is one of them, and the
+    // comparisons below consult the locale for each letter.
+    if (text == "true") {
+        return true;
+    }
+    if (text == "false") {
+        return false;
+    }
     const auto equalsUpper = [&text](std::string_view upper) {
         const std::locale locale;
         return text.size() == upper.size()

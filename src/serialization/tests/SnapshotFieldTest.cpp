@@ -52,7 +52,9 @@ TEST(SnapshotField, TypeNamesAndSizesRoundTrip)
 
 TEST(SnapshotField, UnknownTypesAndNamesAreRefused)
 {
-    for (const char* text : {"Bool", "uint8 ", " uint8", "", "int"}) {
+    // "uint9" and "dote" share the length and the letters a name is filed by
+    // with "uint8" and "date".
+    for (const char* text : {"Bool", "uint8 ", " uint8", "", "int", "u", "uint9", "dote"}) {
         SCOPED_TRACE(text);
         ExpectFailure([text] { SnapshotField::FromString(text); }, "false");
     }

@@ -6,7 +6,10 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 using hl::serialization::test::ExpectFailure;
 
@@ -87,4 +90,44 @@ TEST(SnapshotObject, EqualityComparesEverything)
     SnapshotObject d(NumberedId(1), NumberedId(2), 2, created, created);
     d.AddField(SnapshotField("x", SnapshotField::FT_UINT8, one, 1));
     EXPECT_FALSE(a == d);
+}
+
+// Objects of one shape (as many fields) are mostly read in one order: a
+// look-up may start where the same look-up found its field in the object
+// before. Objects that store the same ids in other orders, ids that agree in
+// length, first and last letter, and absent ids of that form must still give
+// the field of the exact id asked for, whatever was looked up before.
+TEST(SnapshotObject, FieldsAreFoundWhateverOrderObjectsOfOneShapeStoreThem)
+{
+    const std::vector<std::vector<std::string>> orders {
+        {"axb", "ayb", "azb", "c"}, {"c", "azb", "ayb", "axb"}, {"ayb", "c", "axb", "azb"}, {"axb", "ayb", "azb", "c"}};
+    // Fields name their bytes without a copy.
+    std::vector<std::uint8_t> bytes(orders.size() * orders[0].size());
+    std::vector<SnapshotObject> objects;
+    objects.reserve(orders.size());
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+        objects.emplace_back(NumberedId(1), NumberedId(static_cast<unsigned char>(k + 2)), 1, created, created);
+        for (std::size_t i = 0; i < orders[k].size(); ++i) {
+            // Each field's byte is the id's middle letter and the object's number.
+            const std::string& id = orders[k][i];
+            std::uint8_t& byte = bytes[k * orders[k].size() + i];
+            byte = static_cast<std::uint8_t>(id[id.size() / 2] + 10 * k);
+            objects.back().AddField(SnapshotField(id, SnapshotField::FT_UINT8, &byte, 1));
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            for (const char* id : {"ayb", "c", "axb", "awb", "azb", "ayb"}) {
+                SCOPED_TRACE(std::to_string(k) + " " + id);
+                const SnapshotField* field = static_cast<const SnapshotObject&>(objects[k]).GetField(id);
+                if (std::string(id) == "awb") {
+                    EXPECT_EQ(field, nullptr);
+                    continue;
+                }
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->GetId(), id);
+                EXPECT_EQ(field->GetData()[0], static_cast<std::uint8_t>(id[std::strlen(id) / 2] + 10 * k));
+            }
+        }
+    }
 }

@@ -437,6 +437,79 @@ TEST(XmlInputArchive, ObjectsOfOneClassWithDifferentFieldCountsReadBackWhole)
         "field already exists");
 }
 
+// An object whose fields follow those of the object of its class read before
+// takes that object's ids without searching its own: a repeated field must be
+// refused wherever it comes, and fields that leave the order, or go past the
+// earlier object's, must read back as written.
+TEST(XmlInputArchive, FieldsFollowingTheLastObjectOfTheClassAreCheckedAndReadWhole)
+{
+    const auto objectOf = [](int number, const std::vector<std::string>& names) {
+        std::string text = "  <T classId=\"0c1f6a52-3d8e-4f43-9d7e-5a1b2c3d4e5f\" objectId=\"00000000-0000-4000-8000-00000000000"
+            + std::to_string(number) + "\">\n";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            if (name == "c") {
+                text += "    <c type=\"container\"><e type=\"int32\">7</e><e type=\"int32\">8</e></c>\n";
+            } else {
+                text += "    <" + name + " type=\"int32\">" + std::to_string(10 * number + static_cast<int>(i)) + "</"
+                    + name + ">\n";
+            }
+        }
+        return text + "  </T>\n";
+    };
+    const std::vector<std::string> first {"a", "b", "c", "d"};
+    const struct {
+        std::vector<std::string> second;
+        bool repeats;
+    } cases[] = {
+        {{"a", "b", "c", "d"}, false},
+        {{"a", "b", "x", "c", "d"}, false},
+        {{"a", "b", "c", "d", "e", "f"}, false},
+        {{"d", "c", "b", "a"}, false},
+        {{"b", "b"}, true},
+        {{"x", "b", "c", "d", "b"}, true},
+        {{"a", "b", "a"}, true},
+        {{"a", "b", "b"}, true},
+        {{"b", "a", "b"}, true},
+        {{"a", "c", "b", "c"}, true},
+        {{"a", "b", "c", "d", "a"}, true},
+        {{"a", "x", "c", "d", "x"}, true},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& name : c.second) {
+            trace += name + " ";
+        }
+        SCOPED_TRACE(trace);
+        const std::string text = kHeader + objectOf(1, first) + objectOf(2, c.second) + objectOf(3, c.second) + "</Archive>\n";
+        if (c.repeats) {
+            EXPECT_EQ(ReadError(text), "field already exists");
+            continue;
+        }
+        const auto snapshot = Read(text);
+        for (const int number : {1, 2, 3}) {
+            boost::uuids::uuid id = kObject;
+            id.data[15] = static_cast<std::uint8_t>(number);
+            const SnapshotObject& object = snapshot->GetObject(id);
+            const std::vector<std::string>& names = number == 1 ? first : c.second;
+            // The container's two elements are fields of the object as well.
+            ASSERT_EQ(object.GetFieldCount(), names.size() + 2);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const SnapshotField* field = object.GetField(names[i]);
+                ASSERT_NE(field, nullptr) << names[i];
+                EXPECT_EQ(field->GetId(), names[i]);
+                if (names[i] == "c") {
+                    EXPECT_EQ(field->GetSize(), 2u);
+                    ASSERT_NE(object.GetField("c[1]"), nullptr);
+                    EXPECT_EQ(Value<std::int32_t>(*object.GetField("c[1]")), 8);
+                } else {
+                    EXPECT_EQ(Value<std::int32_t>(*field), 10 * number + static_cast<int>(i));
+                }
+            }
+        }
+    }
+}
+
 // Tokens much longer than a chunk: an attribute, a comment, a text and a
 // Base64 value of 300,000 bytes each are read whole.
 TEST(XmlInputArchive, LongTokensAreReadWhole)
