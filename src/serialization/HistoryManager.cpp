@@ -219,6 +219,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     if (IsChangesPending()) {
         OwnFullSnapshot();
     }
+    if (amend && m_head->GetParent() != nullptr && m_head->IsEmpty() && m_head->GetChildren().empty()
+        && m_createdSinceCommit.empty() && m_destroyedSinceCommit.empty() && !m_changedSinceCommit.empty()) {
+        return AmendChangesIntoEmptyHead(message);
+    }
 
     utils::ProgressScope progress(5);
     DiffStats result;
@@ -321,6 +325,48 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         m_head->SetName(message);
     }
 
+    m_changed(result);
+    return result;
+}
+
+DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
+{
+    Snapshot& step = *m_head;
+    utils::ProgressScope progress(2);
+    DiffStats result;
+    {
+        utils::ProgressScope scope(m_changedSinceCommit.size());
+        std::vector<boost::uuids::uuid> changed;
+        changed.reserve(m_changedSinceCommit.size());
+        for (const auto& [id, whole] : m_changedSinceCommit) {
+            StateObject* object = m_objectManager.GetObject(id);
+            HL_ASSERT(object);
+            // The state before goes to the head, which held nothing of it.
+            StoreChangedInFullSnapshot(*object, whole);
+            if (step.GetObject(id) == m_fullSnapshot->GetObject(id)) {
+                // Changed and changed back: no change.
+                scope.Advance(1);
+                continue;
+            }
+            object->UpdateModificationTime();
+            m_fullSnapshot->SetModificationTime(id, GetStoredModificationTime(*object));
+            m_fullSnapshot->MarkChanged(id, false);
+            step.RecordChange(*m_fullSnapshot, id);
+            changed.push_back(id);
+            scope.Advance(1);
+        }
+        result.changed = ToIdSet(changed);
+    }
+    progress.Advance(1);
+    CheckFullSnapshot(result, false);
+    ClearPendingChanges();
+    CompactFullSnapshot(0);
+    // The states before of changes changed back, and whatever else neither
+    // node records, go as a merge drops them.
+    step.GetParent()->Compact(true);
+    step.Compact(true);
+    step.SetName(message);
+    progress.Advance(1);
     m_changed(result);
     return result;
 }

@@ -99,6 +99,11 @@ private:
     // changed: those that changed alone are stored without the rest.
     using PendingChangeMap = std::pmr::unordered_map<boost::uuids::uuid, bool, boost::hash<boost::uuids::uuid>>;
 
+    // Commit with Amend of changes alone into a head that holds nothing yet
+    // and has no child, as a transaction's own step before any nested one
+    // commits: the changes are recorded at the head itself, as a new step
+    // below it squashed into it would leave them.
+    DiffStats AmendChangesIntoEmptyHead(const std::string& message);
     DiffStats MoveHead(Snapshot& target);
     // Brings the full snapshot up to the live objects after a restore.
     void RefreshFullSnapshot(const DiffStats& touched);

@@ -462,6 +462,37 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
     }
 }
 
+void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId)
+{
+    HL_ASSERT(m_parent != nullptr);
+    Snapshot& parent = *m_parent;
+    const SnapshotObject& changed = source.m_objects.at(objectId);
+    const auto before = m_objects.find(objectId);
+    HL_ASSERT(before != m_objects.end());
+    const bool sameObject = IsSameObject(before->second, changed);
+    if (parent.m_created.count(objectId) == 0 && parent.m_changed.count(objectId) == 0) {
+        // Going back needs the state before at the parent; a copy there of
+        // another object under the id is stale.
+        auto above = parent.m_objects.find(objectId);
+        if (above != parent.m_objects.end() && !IsSameObject(above->second, before->second)) {
+            parent.RemoveObject(objectId);
+            above = parent.m_objects.end();
+        }
+        if (sameObject && above == parent.m_objects.end() && IsOverwrittenBy(before->second, changed)) {
+            // The new state leaves nothing of the one before: that moves up.
+            parent.MoveObject(*this, objectId);
+        } else {
+            parent.CopyObject(*this, objectId);
+        }
+    }
+    if (!sameObject) {
+        // Destroyed and made again under the id: the new state replaces it.
+        RemoveObject(objectId);
+    }
+    CopyObject(source, objectId);
+    MarkChanged(objectId, true);
+}
+
 void Snapshot::Compact(bool dropUnchanged)
 {
     SettleLooseIds();

@@ -102,6 +102,14 @@ public:
     void MarkChanged(const boost::uuids::uuid& objectId, bool propagate);
     void MarkDestroyed(const boost::uuids::uuid& objectId, bool propagate);
 
+    // Records that the object changed from the state this node stores of it
+    // (the state at this node, moved here from the full state) to source's
+    // stored state: the parent keeps the state before, unless it records the
+    // object itself, this node takes the new state, and both mark the change.
+    // The same as committing the change into a new child and merging that
+    // into this node (MergeChild), without the child. Needs a parent.
+    void RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId);
+
     // Removes destroyed objects and, with dropUnchanged, every object that
     // is neither created nor changed here.
     void Compact(bool dropUnchanged);
