@@ -4,6 +4,7 @@
 #include "serialization/HashRoom.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
+#include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
 #include "serialization/StateObject.h"
 #include "serialization/TransactionManager.h"
@@ -91,6 +92,10 @@ HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids:
     , m_rootClassId(rootClassId)
     , m_logging(logging)
 {
+    // The full snapshot is never compacted or merged: which of its ids are
+    // loose is worked out only should that ever be asked, rather than kept
+    // up to date at every stored object.
+    m_fullSnapshot->DeferLooseIds();
 }
 
 HistoryManager::~HistoryManager() = default;
@@ -343,13 +348,14 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
             HL_ASSERT(object);
             // The state before goes to the head, which held nothing of it.
             StoreChangedInFullSnapshot(*object, whole);
-            if (step.GetObject(id) == m_fullSnapshot->GetObject(id)) {
+            SnapshotObject& stored = m_fullSnapshot->GetObject(id);
+            if (step.GetObject(id) == stored) {
                 // Changed and changed back: no change.
                 scope.Advance(1);
                 continue;
             }
             object->UpdateModificationTime();
-            m_fullSnapshot->SetModificationTime(id, GetStoredModificationTime(*object));
+            stored.SetModificationTime(GetStoredModificationTime(*object));
             m_fullSnapshot->MarkChanged(id, false);
             step.RecordChange(*m_fullSnapshot, id);
             changed.push_back(id);
@@ -388,12 +394,13 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, bool whole)
     const boost::uuids::uuid& id = object.GetObjectId();
     // Everything but the dynamic properties is as the full snapshot stores
     // it (the head may keep fields of older states as well).
-    if (whole || !m_fullSnapshot->GetObject(id).HasSharedFields()) {
+    const SnapshotObject& stored = m_fullSnapshot->GetObject(id);
+    if (whole || !stored.HasSharedFields()) {
         m_head->MoveObject(*m_fullSnapshot, id);
         StoreInFullSnapshot(object, m_head);
         return;
     }
-    const SnapshotObject previous(m_fullSnapshot->GetObject(id));
+    const SnapshotObject previous(stored);
     m_head->MoveObject(*m_fullSnapshot, id);
     m_fullSnapshot->StoreSharedDynamicProperties(object, previous, m_storeScratch);
 }
@@ -430,6 +437,7 @@ void HistoryManager::CompactFullSnapshot(std::uint64_t destroyedObjects)
     }
     OwnFullSnapshot();
     m_fullSnapshot->Repack();
+    m_fullSnapshot->DeferLooseIds();
     m_fullSnapshotDestroyed = 0;
 }
 

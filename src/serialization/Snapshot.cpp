@@ -134,6 +134,13 @@ void Snapshot::UpdateLoose(const boost::uuids::uuid& id)
     }
 }
 
+void Snapshot::ForgetLoose(const boost::uuids::uuid& id)
+{
+    if (!m_looseDeferred) {
+        m_loose.erase(id);
+    }
+}
+
 const Snapshot& Snapshot::GetRoot() const
 {
     const Snapshot* snapshot = this;
@@ -200,7 +207,7 @@ SnapshotObject& Snapshot::GetObject(const boost::uuids::uuid& objectId)
 void Snapshot::RemoveObject(const boost::uuids::uuid& objectId)
 {
     m_objects.erase(objectId);
-    m_loose.erase(objectId);
+    ForgetLoose(objectId);
 }
 
 void Snapshot::SetModificationTime(const boost::uuids::uuid& objectId, const boost::posix_time::ptime& time)
@@ -372,12 +379,12 @@ void Snapshot::MoveObject(Snapshot& other, const boost::uuids::uuid& objectId)
     AdoptFieldBytes(from->second);
     if (to != m_objects.end()) {
         m_objects.erase(to);
-        m_loose.erase(objectId);
+        ForgetLoose(objectId);
     }
     auto node = other.m_objects.extract(from);
     try {
         m_objects.insert(std::move(node));
-        other.m_loose.erase(objectId);
+        other.ForgetLoose(objectId);
         UpdateLoose(objectId);
     } catch (...) {
         // Rather kept where it was than lost; its bytes are in this pool now.
@@ -425,7 +432,7 @@ void Snapshot::MarkCreated(const boost::uuids::uuid& id, bool propagate)
     m_created.insert(id);
     m_changed.erase(id);
     m_destroyed.erase(id);
-    m_loose.erase(id);
+    ForgetLoose(id);
     if (propagate && m_parent != nullptr) {
         // Going back to the parent destroys the object.
         m_parent->m_created.erase(id);
@@ -443,7 +450,7 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
     }
     m_changed.insert(id);
     m_destroyed.erase(id);
-    m_loose.erase(id);
+    ForgetLoose(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
         m_parent->MarkChanged(id, false);

@@ -192,6 +192,8 @@ private:
     // Files the id under m_loose or takes it out, after its object or its
     // marks changed; nothing while the loose ids are deferred.
     void UpdateLoose(const boost::uuids::uuid& objectId);
+    // Takes the id out of m_loose; nothing while the loose ids are deferred.
+    void ForgetLoose(const boost::uuids::uuid& objectId);
     // Works out the deferred loose ids from the objects and marks.
     void SettleLooseIds();
     // Last steps of MergeChild: the child's children become this node's,
