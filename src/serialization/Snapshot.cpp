@@ -40,7 +40,8 @@ bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
     // Both mostly hold the fields of one class in one order.
     auto otherField = other.begin();
     for (const auto& entry : object) {
-        if (otherField != other.end() && otherField->first == entry.first) {
+        // Kept fields are the same records, and ids are mostly interned.
+        if (otherField != other.end() && (&otherField->first == &entry.first || otherField->first == entry.first)) {
             ++otherField;
             continue;
         }

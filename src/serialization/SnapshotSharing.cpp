@@ -436,12 +436,22 @@ void Snapshot::StoreSharedDynamicProperties(
         fields.reserve(count);
         kept.reserve(count);
         const auto addStored = [&]() {
-            for (SnapshotField* field : stored.m_fields) {
+            for (std::size_t k = 0; k < stored.m_fields.size(); ++k) {
+                SnapshotField* field = stored.m_fields[k];
+                // The field of that id, if any: mostly at the same place,
+                // as the properties keep their names and order.
+                const auto isSame = [&](std::uint32_t j) {
+                    return earlier.fields[j]->GetId() == field->GetId() && *earlier.fields[j] == *field;
+                };
                 std::uint32_t same = noIndex;
-                for (const std::uint32_t j : earlierDynamic) {
-                    if (earlier.fields[j]->GetId() == field->GetId() && *earlier.fields[j] == *field) {
-                        same = j;
-                        break;
+                if (k < earlierDynamic.size() && isSame(earlierDynamic[k])) {
+                    same = earlierDynamic[k];
+                } else {
+                    for (const std::uint32_t j : earlierDynamic) {
+                        if (isSame(j)) {
+                            same = j;
+                            break;
+                        }
                     }
                 }
                 fields.push_back(field);
