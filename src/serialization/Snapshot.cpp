@@ -478,6 +478,9 @@ void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& ob
     const auto before = m_objects.find(objectId);
     HL_ASSERT(before != m_objects.end());
     const bool sameObject = IsSameObject(before->second, changed);
+    // Whether the new state leaves nothing of the one before.
+    const bool overwritten = sameObject && IsOverwrittenBy(before->second, changed);
+    bool kept = true;
     if (parent.m_created.count(objectId) == 0 && parent.m_changed.count(objectId) == 0) {
         // Going back needs the state before at the parent; a copy there of
         // another object under the id is stale.
@@ -486,18 +489,24 @@ void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& ob
             parent.RemoveObject(objectId);
             above = parent.m_objects.end();
         }
-        if (sameObject && above == parent.m_objects.end() && IsOverwrittenBy(before->second, changed)) {
-            // The new state leaves nothing of the one before: that moves up.
+        if (overwritten && above == parent.m_objects.end()) {
+            // The state before moves up.
             parent.MoveObject(*this, objectId);
+            kept = false;
         } else {
             parent.CopyObject(*this, objectId);
         }
     }
-    if (!sameObject) {
-        // Destroyed and made again under the id: the new state replaces it.
-        RemoveObject(objectId);
+    if (kept && overwritten && changed.m_recordsShared) {
+        // What CopyObject leaves, in place: the new state's table, named again.
+        before->second = changed;
+    } else {
+        if (kept && !sameObject) {
+            // Destroyed and made again under the id: the new state replaces it.
+            RemoveObject(objectId);
+        }
+        CopyObject(source, objectId);
     }
-    CopyObject(source, objectId);
     MarkChanged(objectId, true);
 }
 
