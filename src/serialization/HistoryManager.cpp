@@ -281,20 +281,11 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
         for (const auto& [id, whole] : m_changedSinceCommit) {
-            StateObject* object = m_objectManager.GetObject(id);
-            HL_ASSERT(object);
-            StoreChangedInFullSnapshot(*object, whole);
-            if (m_head->GetObject(id) == m_fullSnapshot->GetObject(id)) {
-                // Changed and changed back: no change.
-                scope.Advance(1);
-                continue;
+            if (StoreChange(id, whole)) {
+                node.CopyObject(*m_fullSnapshot, id);
+                node.MarkChanged(id, true);
+                changed.push_back(id);
             }
-            object->UpdateModificationTime();
-            m_fullSnapshot->SetModificationTime(id, GetStoredModificationTime(*object));
-            m_fullSnapshot->MarkChanged(id, false);
-            node.CopyObject(*m_fullSnapshot, id);
-            node.MarkChanged(id, true);
-            changed.push_back(id);
             scope.Advance(1);
         }
         result.changed = ToIdSet(changed);
@@ -344,21 +335,11 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
         for (const auto& [id, whole] : m_changedSinceCommit) {
-            StateObject* object = m_objectManager.GetObject(id);
-            HL_ASSERT(object);
             // The state before goes to the head, which held nothing of it.
-            StoreChangedInFullSnapshot(*object, whole);
-            SnapshotObject& stored = m_fullSnapshot->GetObject(id);
-            if (step.GetObject(id) == stored) {
-                // Changed and changed back: no change.
-                scope.Advance(1);
-                continue;
+            if (StoreChange(id, whole)) {
+                step.RecordChange(*m_fullSnapshot, id);
+                changed.push_back(id);
             }
-            object->UpdateModificationTime();
-            stored.SetModificationTime(GetStoredModificationTime(*object));
-            m_fullSnapshot->MarkChanged(id, false);
-            step.RecordChange(*m_fullSnapshot, id);
-            changed.push_back(id);
             scope.Advance(1);
         }
         result.changed = ToIdSet(changed);
@@ -375,6 +356,22 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
     progress.Advance(1);
     m_changed(result);
     return result;
+}
+
+bool HistoryManager::StoreChange(const boost::uuids::uuid& id, bool whole)
+{
+    StateObject* object = m_objectManager.GetObject(id);
+    HL_ASSERT(object);
+    StoreChangedInFullSnapshot(*object, whole);
+    SnapshotObject& stored = m_fullSnapshot->GetObject(id);
+    if (m_head->GetObject(id) == stored) {
+        // Changed and changed back: no change.
+        return false;
+    }
+    object->UpdateModificationTime();
+    stored.SetModificationTime(GetStoredModificationTime(*object));
+    m_fullSnapshot->MarkChanged(id, false);
+    return true;
 }
 
 void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* before)

@@ -113,6 +113,10 @@ private:
     // Restores the given ids only, or what the source names.
     void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr);
     DiffStats RestoreHead(bool fromFull, const DiffStats::IdSet* ids);
+    // Stores a changed object in the full snapshot, its state before going
+    // to the head, and marks it changed there; false, with nothing marked,
+    // when it is stored as it was.
+    bool StoreChange(const boost::uuids::uuid& id, bool whole);
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before; the created ids are left
     // out when the caller made sure of them.
