@@ -4,6 +4,7 @@
 #include "serialization/HashRoom.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Snapshot.h"
+#include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
 #include "serialization/StateObject.h"
 #include "serialization/TransactionManager.h"
@@ -91,6 +92,10 @@ HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids:
     , m_rootClassId(rootClassId)
     , m_logging(logging)
 {
+    // The full snapshot is never compacted or merged: which of its ids are
+    // loose is worked out only should that ever be asked, rather than kept
+    // up to date at every stored object.
+    m_fullSnapshot->DeferLooseIds();
 }
 
 HistoryManager::~HistoryManager() = default;
@@ -219,6 +224,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     if (IsChangesPending()) {
         OwnFullSnapshot();
     }
+    if (amend && m_head->GetParent() != nullptr && m_head->IsEmpty() && m_head->GetChildren().empty()
+        && m_createdSinceCommit.empty() && m_destroyedSinceCommit.empty() && !m_changedSinceCommit.empty()) {
+        return AmendChangesIntoEmptyHead(message);
+    }
 
     utils::ProgressScope progress(5);
     DiffStats result;
@@ -272,20 +281,11 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
         for (const auto& [id, whole] : m_changedSinceCommit) {
-            StateObject* object = m_objectManager.GetObject(id);
-            HL_ASSERT(object);
-            StoreChangedInFullSnapshot(*object, whole);
-            if (m_head->GetObject(id) == m_fullSnapshot->GetObject(id)) {
-                // Changed and changed back: no change.
-                scope.Advance(1);
-                continue;
+            if (StoreChange(id, whole)) {
+                node.CopyObject(*m_fullSnapshot, id);
+                node.MarkChanged(id, true);
+                changed.push_back(id);
             }
-            object->UpdateModificationTime();
-            m_fullSnapshot->SetModificationTime(id, GetStoredModificationTime(*object));
-            m_fullSnapshot->MarkChanged(id, false);
-            node.CopyObject(*m_fullSnapshot, id);
-            node.MarkChanged(id, true);
-            changed.push_back(id);
             scope.Advance(1);
         }
         result.changed = ToIdSet(changed);
@@ -325,6 +325,55 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     return result;
 }
 
+DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
+{
+    Snapshot& step = *m_head;
+    utils::ProgressScope progress(2);
+    DiffStats result;
+    {
+        utils::ProgressScope scope(m_changedSinceCommit.size());
+        std::vector<boost::uuids::uuid> changed;
+        changed.reserve(m_changedSinceCommit.size());
+        for (const auto& [id, whole] : m_changedSinceCommit) {
+            // The state before goes to the head, which held nothing of it.
+            if (StoreChange(id, whole)) {
+                step.RecordChange(*m_fullSnapshot, id);
+                changed.push_back(id);
+            }
+            scope.Advance(1);
+        }
+        result.changed = ToIdSet(changed);
+    }
+    progress.Advance(1);
+    CheckFullSnapshot(result, false);
+    ClearPendingChanges();
+    CompactFullSnapshot(0);
+    // The states before of changes changed back, and whatever else neither
+    // node records, go as a merge drops them.
+    step.GetParent()->Compact(true);
+    step.Compact(true);
+    step.SetName(message);
+    progress.Advance(1);
+    m_changed(result);
+    return result;
+}
+
+bool HistoryManager::StoreChange(const boost::uuids::uuid& id, bool whole)
+{
+    StateObject* object = m_objectManager.GetObject(id);
+    HL_ASSERT(object);
+    StoreChangedInFullSnapshot(*object, whole);
+    SnapshotObject& stored = m_fullSnapshot->GetObject(id);
+    if (m_head->GetObject(id) == stored) {
+        // Changed and changed back: no change.
+        return false;
+    }
+    object->UpdateModificationTime();
+    stored.SetModificationTime(GetStoredModificationTime(*object));
+    m_fullSnapshot->MarkChanged(id, false);
+    return true;
+}
+
 void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* before)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
@@ -342,12 +391,13 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, bool whole)
     const boost::uuids::uuid& id = object.GetObjectId();
     // Everything but the dynamic properties is as the full snapshot stores
     // it (the head may keep fields of older states as well).
-    if (whole || !m_fullSnapshot->GetObject(id).HasSharedFields()) {
+    const SnapshotObject& stored = m_fullSnapshot->GetObject(id);
+    if (whole || !stored.HasSharedFields()) {
         m_head->MoveObject(*m_fullSnapshot, id);
         StoreInFullSnapshot(object, m_head);
         return;
     }
-    const SnapshotObject previous(m_fullSnapshot->GetObject(id));
+    const SnapshotObject previous(stored);
     m_head->MoveObject(*m_fullSnapshot, id);
     m_fullSnapshot->StoreSharedDynamicProperties(object, previous, m_storeScratch);
 }
@@ -384,6 +434,7 @@ void HistoryManager::CompactFullSnapshot(std::uint64_t destroyedObjects)
     }
     OwnFullSnapshot();
     m_fullSnapshot->Repack();
+    m_fullSnapshot->DeferLooseIds();
     m_fullSnapshotDestroyed = 0;
 }
 

@@ -99,6 +99,11 @@ private:
     // changed: those that changed alone are stored without the rest.
     using PendingChangeMap = std::pmr::unordered_map<boost::uuids::uuid, bool, boost::hash<boost::uuids::uuid>>;
 
+    // Commit with Amend of changes alone into a head that holds nothing yet
+    // and has no child, as a transaction's own step before any nested one
+    // commits: the changes are recorded at the head itself, as a new step
+    // below it squashed into it would leave them.
+    DiffStats AmendChangesIntoEmptyHead(const std::string& message);
     DiffStats MoveHead(Snapshot& target);
     // Brings the full snapshot up to the live objects after a restore.
     void RefreshFullSnapshot(const DiffStats& touched);
@@ -108,6 +113,10 @@ private:
     // Restores the given ids only, or what the source names.
     void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr);
     DiffStats RestoreHead(bool fromFull, const DiffStats::IdSet* ids);
+    // Stores a changed object in the full snapshot, its state before going
+    // to the head, and marks it changed there; false, with nothing marked,
+    // when it is stored as it was.
+    bool StoreChange(const boost::uuids::uuid& id, bool whole);
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before; the created ids are left
     // out when the caller made sure of them.

@@ -40,7 +40,8 @@ bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
     // Both mostly hold the fields of one class in one order.
     auto otherField = other.begin();
     for (const auto& entry : object) {
-        if (otherField != other.end() && otherField->first == entry.first) {
+        // Kept fields are the same records, and ids are mostly interned.
+        if (otherField != other.end() && (&otherField->first == &entry.first || otherField->first == entry.first)) {
             ++otherField;
             continue;
         }
@@ -134,6 +135,13 @@ void Snapshot::UpdateLoose(const boost::uuids::uuid& id)
     }
 }
 
+void Snapshot::ForgetLoose(const boost::uuids::uuid& id)
+{
+    if (!m_looseDeferred) {
+        m_loose.erase(id);
+    }
+}
+
 const Snapshot& Snapshot::GetRoot() const
 {
     const Snapshot* snapshot = this;
@@ -200,7 +208,7 @@ SnapshotObject& Snapshot::GetObject(const boost::uuids::uuid& objectId)
 void Snapshot::RemoveObject(const boost::uuids::uuid& objectId)
 {
     m_objects.erase(objectId);
-    m_loose.erase(objectId);
+    ForgetLoose(objectId);
 }
 
 void Snapshot::SetModificationTime(const boost::uuids::uuid& objectId, const boost::posix_time::ptime& time)
@@ -395,12 +403,12 @@ void Snapshot::MoveObject(Snapshot& other, const boost::uuids::uuid& objectId)
     AdoptFieldBytes(from->second);
     if (to != m_objects.end()) {
         m_objects.erase(to);
-        m_loose.erase(objectId);
+        ForgetLoose(objectId);
     }
     auto node = other.m_objects.extract(from);
     try {
         m_objects.insert(std::move(node));
-        other.m_loose.erase(objectId);
+        other.ForgetLoose(objectId);
         UpdateLoose(objectId);
     } catch (...) {
         // Rather kept where it was than lost; its bytes are in this pool now.
@@ -448,7 +456,7 @@ void Snapshot::MarkCreated(const boost::uuids::uuid& id, bool propagate)
     m_created.insert(id);
     m_changed.erase(id);
     m_destroyed.erase(id);
-    m_loose.erase(id);
+    ForgetLoose(id);
     if (propagate && m_parent != nullptr) {
         // Going back to the parent destroys the object.
         m_parent->m_created.erase(id);
@@ -466,7 +474,7 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
     }
     m_changed.insert(id);
     m_destroyed.erase(id);
-    m_loose.erase(id);
+    ForgetLoose(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
         m_parent->MarkChanged(id, false);
@@ -483,6 +491,46 @@ void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
         // Going back to the parent re-creates the object from its stored state.
         m_parent->MarkCreated(id, false);
     }
+}
+
+void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId)
+{
+    HL_ASSERT(m_parent != nullptr);
+    Snapshot& parent = *m_parent;
+    const SnapshotObject& changed = source.m_objects.at(objectId);
+    const auto before = m_objects.find(objectId);
+    HL_ASSERT(before != m_objects.end());
+    const bool sameObject = IsSameObject(before->second, changed);
+    // Whether the new state leaves nothing of the one before.
+    const bool overwritten = sameObject && IsOverwrittenBy(before->second, changed);
+    bool kept = true;
+    if (parent.m_created.count(objectId) == 0 && parent.m_changed.count(objectId) == 0) {
+        // Going back needs the state before at the parent; a copy there of
+        // another object under the id is stale.
+        auto above = parent.m_objects.find(objectId);
+        if (above != parent.m_objects.end() && !IsSameObject(above->second, before->second)) {
+            parent.RemoveObject(objectId);
+            above = parent.m_objects.end();
+        }
+        if (overwritten && above == parent.m_objects.end()) {
+            // The state before moves up.
+            parent.MoveObject(*this, objectId);
+            kept = false;
+        } else {
+            parent.CopyObject(*this, objectId);
+        }
+    }
+    if (kept && overwritten && changed.m_recordsShared) {
+        // What CopyObject leaves, in place: the new state's table, named again.
+        before->second = changed;
+    } else {
+        if (kept && !sameObject) {
+            // Destroyed and made again under the id: the new state replaces it.
+            RemoveObject(objectId);
+        }
+        CopyObject(source, objectId);
+    }
+    MarkChanged(objectId, true);
 }
 
 void Snapshot::Compact(bool dropUnchanged)

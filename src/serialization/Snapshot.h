@@ -121,6 +121,14 @@ public:
     void MarkChanged(const boost::uuids::uuid& objectId, bool propagate);
     void MarkDestroyed(const boost::uuids::uuid& objectId, bool propagate);
 
+    // Records that the object changed from the state this node stores of it
+    // (the state at this node, moved here from the full state) to source's
+    // stored state: the parent keeps the state before, unless it records the
+    // object itself, this node takes the new state, and both mark the change.
+    // The same as committing the change into a new child and merging that
+    // into this node (MergeChild), without the child. Needs a parent.
+    void RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId);
+
     // Removes destroyed objects and, with dropUnchanged, every object that
     // is neither created nor changed here.
     void Compact(bool dropUnchanged);
@@ -204,6 +212,8 @@ private:
     // Files the id under m_loose or takes it out, after its object or its
     // marks changed; nothing while the loose ids are deferred.
     void UpdateLoose(const boost::uuids::uuid& objectId);
+    // Takes the id out of m_loose; nothing while the loose ids are deferred.
+    void ForgetLoose(const boost::uuids::uuid& objectId);
     // Works out the deferred loose ids from the objects and marks.
     void SettleLooseIds();
     // Last steps of MergeChild: the child's children become this node's,

@@ -377,6 +377,21 @@ bool IsDynamicPropertiesField(const std::string& fieldId)
         && (fieldId.size() == container.size() || fieldId[container.size()] == '[');
 }
 
+// The lists one store of dynamic properties works with, kept from one store
+// to the next: a step that changes a per-view property of every object
+// stores one after another for each.
+struct DynamicStoreScratch {
+    std::vector<std::uint32_t> earlierDynamic;
+    std::vector<SnapshotField*> fields;
+    std::vector<std::uint32_t> kept;
+};
+
+DynamicStoreScratch& GetDynamicStoreScratch()
+{
+    thread_local DynamicStoreScratch scratch;
+    return scratch;
+}
+
 } // namespace
 
 void Snapshot::StoreSharedDynamicProperties(
@@ -405,35 +420,51 @@ void Snapshot::StoreSharedDynamicProperties(
         // replaced where they stood by those just stored; a field stored
         // as it was is previous's record.
         const SharedFieldTable& earlier = *previous.m_shared;
-        std::vector<std::uint32_t> earlierDynamic;
+        DynamicStoreScratch& scratchLists = GetDynamicStoreScratch();
+        std::vector<std::uint32_t>& earlierDynamic = scratchLists.earlierDynamic;
+        earlierDynamic.clear();
         for (std::size_t i = 0; i < earlier.fields.size(); ++i) {
             if (IsDynamicPropertiesField(earlier.fields[i]->GetId())) {
                 earlierDynamic.push_back(static_cast<std::uint32_t>(i));
             }
         }
-        std::vector<SnapshotField*> fields;
-        std::vector<std::uint32_t> kept;
+        std::vector<SnapshotField*>& fields = scratchLists.fields;
+        std::vector<std::uint32_t>& kept = scratchLists.kept;
+        fields.clear();
+        kept.clear();
         const std::size_t count = earlier.fields.size() - earlierDynamic.size() + stored.m_fields.size();
         fields.reserve(count);
         kept.reserve(count);
         const auto addStored = [&]() {
-            for (SnapshotField* field : stored.m_fields) {
+            for (std::size_t k = 0; k < stored.m_fields.size(); ++k) {
+                SnapshotField* field = stored.m_fields[k];
+                // The field of that id, if any: mostly at the same place,
+                // as the properties keep their names and order.
+                const auto isSame = [&](std::uint32_t j) {
+                    return earlier.fields[j]->GetId() == field->GetId() && *earlier.fields[j] == *field;
+                };
                 std::uint32_t same = noIndex;
-                for (const std::uint32_t j : earlierDynamic) {
-                    if (earlier.fields[j]->GetId() == field->GetId() && *earlier.fields[j] == *field) {
-                        same = j;
-                        break;
+                if (k < earlierDynamic.size() && isSame(earlierDynamic[k])) {
+                    same = earlierDynamic[k];
+                } else {
+                    for (const std::uint32_t j : earlierDynamic) {
+                        if (isSame(j)) {
+                            same = j;
+                            break;
+                        }
                     }
                 }
                 fields.push_back(field);
                 kept.push_back(same);
             }
         };
+        std::size_t nextDynamic = 0;
         for (std::size_t i = 0; i < earlier.fields.size(); ++i) {
-            if (!earlierDynamic.empty() && i == earlierDynamic.front()) {
-                addStored();
-            }
-            if (IsDynamicPropertiesField(earlier.fields[i]->GetId())) {
+            if (nextDynamic < earlierDynamic.size() && earlierDynamic[nextDynamic] == i) {
+                if (nextDynamic == 0) {
+                    addStored();
+                }
+                ++nextDynamic;
                 continue;
             }
             fields.push_back(earlier.fields[i]);

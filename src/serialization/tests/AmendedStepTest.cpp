@@ -1,0 +1,270 @@
+// A step amended with changes alone while it holds nothing yet, as the step
+// of a transaction that made no nested step: the history records the
+// changes at the step itself. It must hold exactly what committing a new
+// step below and squashing that into the step holds: the same stored states
+// in every node, the same marks, the same steps.
+
+#include "LiveTestObjects.h"
+
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace hl::serialization;
+using namespace hl::serialization::test;
+
+namespace {
+
+boost::uuids::uuid MakeId(int number)
+{
+    boost::uuids::uuid id {};
+    id.data[0] = 0x42;
+    id.data[14] = static_cast<std::uint8_t>(number >> 8);
+    id.data[15] = static_cast<std::uint8_t>(number);
+    return id;
+}
+
+std::string Label(const boost::uuids::uuid& id)
+{
+    return std::to_string(id.data[14] * 256 + id.data[15]);
+}
+
+std::string Labels(const Snapshot::IdSet& ids)
+{
+    std::vector<std::string> labels;
+    for (const auto& id : ids) {
+        labels.push_back(Label(id));
+    }
+    std::sort(labels.begin(), labels.end());
+    std::string text;
+    for (const auto& label : labels) {
+        text += label + ",";
+    }
+    return text;
+}
+
+// The node and its subtree as text: marks, and every stored object with its
+// times and the bytes of its fields, in a fixed order.
+void Describe(std::ostream& out, const Snapshot& node, int depth)
+{
+    const std::string indent(static_cast<std::size_t>(depth), ' ');
+    out << indent << "node '" << node.GetName() << "' created " << Labels(node.GetCreated()) << " changed "
+        << Labels(node.GetChanged()) << " destroyed " << Labels(node.GetDestroyed()) << "\n";
+    std::map<std::string, const SnapshotObject*> objects;
+    for (const auto& [id, object] : node.GetObjects()) {
+        objects[Label(id)] = &object;
+    }
+    for (const auto& [label, object] : objects) {
+        out << indent << " object " << label << " modified " << object->GetModificationTime() << "\n";
+        std::map<std::string, std::string> fields;
+        for (const auto& [fieldId, field] : *object) {
+            std::string bytes = std::to_string(field.GetType()) + ":" + std::to_string(field.GetSize()) + ":";
+            for (std::uint64_t i = 0; field.GetData() != nullptr && i < field.GetSize(); ++i) {
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02x", field.GetData()[i]);
+                bytes += hex;
+            }
+            fields[fieldId] = bytes;
+        }
+        for (const auto& [fieldId, bytes] : fields) {
+            out << indent << "  " << fieldId << "=" << bytes << "\n";
+        }
+    }
+    for (const Snapshot* child : node.GetChildren()) {
+        Describe(out, *child, depth + 1);
+    }
+}
+
+// One document run through a scripted session of steps, each opened and
+// ended as a transaction does, the end either amending the step or
+// committing below it and squashing.
+class Session {
+public:
+    explicit Session(bool squashed)
+        : m_squashed(squashed)
+    {
+        RegisterLiveTestClasses();
+        m_manager.SetFixedCurrentTime(m_time);
+    }
+
+    void Run(unsigned seed, int stepCount)
+    {
+        Step("create", [this] {
+            for (int i = 0; i < 20; ++i) {
+                TestNode* node = Make();
+                node->m_value.SetValueImpl(i);
+                node->SetDynamicProperty("Task/row", i);
+            }
+        });
+        std::mt19937 random(seed);
+        auto pick = [&]() -> TestNode* {
+            const std::vector<TestNode*> live = GetLive();
+            return live.empty() ? nullptr : live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random)];
+        };
+        for (int step = 0; step < stepCount; ++step) {
+            m_time += boost::posix_time::seconds(1);
+            m_manager.SetFixedCurrentTime(m_time);
+            const int kind = std::uniform_int_distribution<int>(0, 11)(random);
+            if (kind == 0 && CanUndoBeyondCreation()) {
+                // Later steps start a branch here.
+                m_history.Undo();
+                if (CanUndoBeyondCreation() && step % 2 == 0) {
+                    m_history.Undo();
+                    m_history.Redo();
+                }
+                continue;
+            }
+            const int count = 1 + step % 5;
+            Step("step " + std::to_string(step), [&] {
+                for (int k = 0; k < count; ++k) {
+                    TestNode* node = pick();
+                    if (node == nullptr) {
+                        return;
+                    }
+                    switch (kind) {
+                    case 1:
+                        node->SetDynamicProperty("Task/row", step + k);
+                        break;
+                    case 2:
+                        node->RemoveDynamicProperty("Task/row");
+                        break;
+                    case 3:
+                        node->m_value.SetValueImpl(step % 3);
+                        break;
+                    case 4: {
+                        // Changed and changed back.
+                        const int value = node->m_value.GetValueRef();
+                        node->m_value.SetValueImpl(value + 1);
+                        node->m_value.SetValueImpl(value);
+                        break;
+                    }
+                    case 5:
+                        node->m_numbers.SetValueImpl(std::vector<int>(static_cast<std::size_t>(step % 4), step));
+                        break;
+                    case 6:
+                        if (k == 0) {
+                            Make()->m_value.SetValueImpl(step);
+                        }
+                        break;
+                    case 7:
+                        if (k == 0 && GetLive().size() > 5) {
+                            node->Destroy();
+                        }
+                        break;
+                    case 8:
+                        // Dynamic properties added and removed: a state with
+                        // fewer fields than the one before.
+                        node->SetDynamicProperty("custom/" + std::to_string(step % 3), step);
+                        if (step % 2 != 0) {
+                            node->RemoveDynamicProperty("custom/" + std::to_string((step + 1) % 3));
+                        }
+                        break;
+                    case 9:
+                        if (k == 0 && step % 2 == 0) {
+                            // Destroyed and made again under its id.
+                            const boost::uuids::uuid id = node->GetObjectId();
+                            node->Destroy();
+                            Create<TestNode>(m_manager, id)->m_value.SetValueImpl(step);
+                        }
+                        break;
+                    default:
+                        node->SetDynamicProperty("GanttView/row", -step - k);
+                        node->m_weight.SetValueImpl(step * 0.5);
+                        break;
+                    }
+                }
+            });
+        }
+    }
+
+    std::string Describe() const
+    {
+        std::ostringstream out;
+        ::Describe(out, m_history.GetInitial(), 0);
+        out << "head '" << m_history.GetHead().GetName() << "'\n";
+        ::Describe(out, m_history.GetFullSnapshot(), 0);
+        return out.str();
+    }
+
+private:
+    bool CanUndoBeyondCreation() const
+    {
+        const Snapshot* parent = m_history.GetHead().GetParent();
+        return m_history.CanUndo() && parent != nullptr && parent->GetParent() != nullptr;
+    }
+
+    TestNode* Make()
+    {
+        const boost::uuids::uuid id = MakeId(m_nextId++);
+        m_ids.push_back(id);
+        return Create<TestNode>(m_manager, id);
+    }
+
+    std::vector<TestNode*> GetLive() const
+    {
+        std::vector<TestNode*> live;
+        for (const auto& id : m_ids) {
+            if (auto* node = dynamic_cast<TestNode*>(m_manager.GetObjectManager().GetObject(id))) {
+                live.push_back(node);
+            }
+        }
+        return live;
+    }
+
+    template <class Edit>
+    void Step(const std::string& message, const Edit& edit)
+    {
+        m_history.Commit("", CommitFlag::Amend);
+        m_history.Commit("tmp", CommitFlag::AllowEmpty);
+        Snapshot* step = &m_history.GetHead();
+        edit();
+        if (m_squashed) {
+            m_history.Commit(message, CommitFlag::AllowEmpty);
+            m_history.Squash(*step, m_history.GetHead());
+            step->SetName(message);
+        } else {
+            m_history.Commit(message, CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
+        }
+        ASSERT_EQ(&m_history.GetHead(), step);
+        if (step->IsEmpty()) {
+            // Nothing changed: no step remains.
+            m_history.SetHead(*step->GetParent());
+            delete step;
+        }
+    }
+
+    bool m_squashed;
+    StateManager m_manager {boost::uuids::uuid {}, false};
+    HistoryManager& m_history = m_manager.GetHistoryManager();
+    boost::posix_time::ptime m_time = boost::posix_time::time_from_string("2022-02-02 10:00:00");
+    std::vector<boost::uuids::uuid> m_ids;
+    int m_nextId = 1;
+};
+
+TEST(AmendedStepTest, HistoryEqualsTheOneOfAStepSquashedIntoTheStep)
+{
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        Session amended(false);
+        amended.Run(seed, 600);
+        Session squashed(true);
+        squashed.Run(seed, 600);
+        const std::string expected = squashed.Describe();
+        EXPECT_GT(expected.size(), 10000u);
+        EXPECT_EQ(amended.Describe(), expected) << "seed " << seed;
+    }
+}
+
+} // namespace
