@@ -84,7 +84,7 @@ QSizeF GraphicsItem::MakeMargin() const
 {
     if (m_pixelMargin == 0) {
         m_marginMade = false;
-        return {0.0, 0.0};
+        return {};
     }
     const QTransform view = GetViewTransform();
     const QTransform item = sceneTransform();
@@ -177,9 +177,6 @@ QRectF GraphicsItem::boundingRect() const
 
 QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemSelectedHasChanged && m_registryIndex >= 0) {
-        m_sceneWidget->NoteSelectionChange(*this);
-    }
     if (change == ItemSceneHasChanged) {
         // An item that just entered its scene has no place in the scene's
         // index yet; announcing a change there would only make the scene

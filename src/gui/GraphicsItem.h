@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QGraphicsObject>
-#include <QRect>
 #include <QTransform>
 
 #include <cstdint>
-#include <vector>
 
 namespace hl::gui {
 
@@ -31,12 +29,6 @@ public:
     virtual bool IsScrollInvariant() const { return false; }
     // In item units, without the margin.
     virtual QRectF GetRect() const = 0;
-    // Rectangles of widget pixels that together cover all the item paints
-    // at the current transform, where they are much less than its bounds;
-    // none otherwise. A kept picture of the scene is then painted again
-    // over these alone when only the item's selection changes: the scene
-    // widget draws the selection above the items.
-    virtual std::vector<QRect> GetPaintedAreas() const { return {}; }
 
     // Recomputes the geometry at the current transform and repaints.
     void Update();
@@ -71,9 +63,7 @@ private:
     // The place in the scene widget's list of items; -1 when not in it.
     int m_registryIndex = -1;
     int m_pixelMargin = 0;
-    // Zero without a pixel margin: a default size is -1 by -1, which
-    // would shrink the bounds.
-    QSizeF m_margin {0.0, 0.0};
+    QSizeF m_margin;
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;
     // What m_margin was last made from.

@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstddef>
 
 namespace hl::gui {
 
@@ -15,12 +14,6 @@ namespace {
 // A larger widget paints straight: its picture would take more memory
 // than a frame is worth.
 constexpr double MaximumPixels = 16.0 * 1024.0 * 1024.0;
-// Changes over more than this share of the picture make it anew: painting
-// most of it again in pieces would cost more than painting it whole.
-constexpr double MaximumRepairShare = 0.5;
-// More rectangles are repaired as their bounding rectangle: many small
-// changes would otherwise cost more in passes over the scene than in paint.
-constexpr std::size_t MaximumRepairRects = 32;
 
 } // namespace
 
@@ -32,38 +25,6 @@ void SceneLayerCache::Clear()
 {
     m_valid = false;
     m_hasPicture = false;
-    m_stale.clear();
-    m_stalePixels = 0.0;
-}
-
-void SceneLayerCache::Invalidate(const QRect& area)
-{
-    if (!m_hasPicture) {
-        // The next paint paints all.
-        return;
-    }
-    const QRect picture(QPoint(0, 0), m_size);
-    const QRect stale = area.intersected(picture);
-    if (stale.isEmpty()) {
-        return;
-    }
-    m_stalePixels += static_cast<double>(stale.width()) * stale.height();
-    if (m_stalePixels > MaximumRepairShare * picture.width() * picture.height()) {
-        Clear();
-        return;
-    }
-    m_stale.push_back(stale);
-    if (m_stale.size() > MaximumRepairRects) {
-        QRect bounds;
-        for (const QRect& rect : m_stale) {
-            bounds |= rect;
-        }
-        m_stale.assign(1, bounds);
-        m_stalePixels = static_cast<double>(bounds.width()) * bounds.height();
-        if (m_stalePixels > MaximumRepairShare * picture.width() * picture.height()) {
-            Clear();
-        }
-    }
 }
 
 SceneLayerCache::Use SceneLayerCache::Prepare(const QPainter& painter, const QSize& size, const QTransform& transform)
@@ -76,8 +37,6 @@ SceneLayerCache::Use SceneLayerCache::Prepare(const QPainter& painter, const QSi
         // Painted straight once; the next paint of the same makes the
         // picture.
         m_hasPicture = false;
-        m_stale.clear();
-        m_stalePixels = 0.0;
         m_valid = true;
         m_size = size;
         m_transform = transform;
@@ -85,13 +44,7 @@ SceneLayerCache::Use SceneLayerCache::Prepare(const QPainter& painter, const QSi
         return Use::Straight;
     }
     if (m_hasPicture) {
-        if (m_stale.empty()) {
-            return Use::Picture;
-        }
-        m_repairAreas.swap(m_stale);
-        m_stale.clear();
-        m_stalePixels = 0.0;
-        return Use::Repair;
+        return Use::Picture;
     }
     const double width = std::ceil(size.width() * ratio);
     const double height = std::ceil(size.height() * ratio);
@@ -110,30 +63,10 @@ QPainter& SceneLayerCache::BeginPicture(const QPainter& painter)
     if (!m_imagePainter) {
         m_imagePainter = std::make_unique<QPainter>();
     }
-    return BeginRepair(painter);
-}
-
-QPainter& SceneLayerCache::BeginRepair(const QPainter& painter)
-{
     QPainter& imagePainter = *m_imagePainter;
     imagePainter.begin(&m_image);
     CopyPainterState(painter, imagePainter);
     return imagePainter;
-}
-
-void SceneLayerCache::StartArea(const QRect& area)
-{
-    QPainter& imagePainter = *m_imagePainter;
-    imagePainter.save();
-    imagePainter.setClipRect(area);
-    imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
-    imagePainter.fillRect(area, Qt::transparent);
-    imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
-void SceneLayerCache::EndArea()
-{
-    m_imagePainter->restore();
 }
 
 void SceneLayerCache::EndPicture(bool made)

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 #include <QSize>
 #include <QTransform>
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 class QPainter;
 
@@ -27,10 +25,6 @@ namespace hl::gui {
 // world transform, opacity below one or another composition mode, and
 // device transforms other than the device's pixel ratio and a whole-pixel
 // offset.
-//
-// A change of a few items keeps the picture: the areas they cover are
-// cleared in it and painted again, with just the items there, before the
-// next blit.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -38,12 +32,10 @@ public:
     SceneLayerCache(const SceneLayerCache&) = delete;
     SceneLayerCache& operator=(const SceneLayerCache&) = delete;
 
-    // Paints render(painter, nullptr) or the picture of it. size is that of
-    // the widget, transform its scene transform; render takes the painter's
+    // Paints render(painter) or the picture of it. size is that of the
+    // widget, transform its scene transform; render takes the painter's
     // pen, brush, font and render hints as they are on entry and the
-    // painter's world transform as the identity. render(painter, &area)
-    // paints the items over area alone, a rectangle of widget pixels the
-    // painter is clipped to.
+    // painter's world transform as the identity.
     template <typename Render>
     void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render)
     {
@@ -51,26 +43,10 @@ public:
         case Use::Picture:
             Blit(painter);
             return;
-        case Use::Repair: {
-            QPainter& imagePainter = BeginRepair(painter);
-            try {
-                for (const QRect& area : m_repairAreas) {
-                    StartArea(area);
-                    render(imagePainter, &area);
-                    EndArea();
-                }
-            } catch (...) {
-                EndPicture(false);
-                throw;
-            }
-            EndPicture(true);
-            Blit(painter);
-            return;
-        }
         case Use::Make: {
             QPainter& imagePainter = BeginPicture(painter);
             try {
-                render(imagePainter, nullptr);
+                render(imagePainter);
             } catch (...) {
                 EndPicture(false);
                 throw;
@@ -82,27 +58,18 @@ public:
         case Use::Straight:
             break;
         }
-        std::forward<Render>(render)(painter, nullptr);
+        std::forward<Render>(render)(painter);
     }
 
     // Something the items paint changed: the next paint is straight.
     void Clear();
-    // What the items paint over area, in widget pixels, changed: the
-    // picture is painted again there before its next blit. Areas that
-    // together cover much of the picture clear it.
-    void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
 
 private:
-    enum class Use { Straight, Make, Repair, Picture };
+    enum class Use { Straight, Make, Picture };
 
     Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform);
     QPainter& BeginPicture(const QPainter& painter);
-    QPainter& BeginRepair(const QPainter& painter);
-    // Saves the picture painter's state, clips it to area and clears the
-    // picture there.
-    void StartArea(const QRect& area);
-    void EndArea();
     void EndPicture(bool made);
     void Blit(QPainter& painter) const;
 
@@ -110,12 +77,6 @@ private:
     QImage m_image;
     std::unique_ptr<QPainter> m_imagePainter;
     bool m_hasPicture = false;
-    // Where the picture is out of date, with the pixels of all, and the
-    // rectangles a repair paints. They may overlap: each is cleared and
-    // painted whole.
-    std::vector<QRect> m_stale;
-    double m_stalePixels = 0.0;
-    std::vector<QRect> m_repairAreas;
     // What the picture, or the straight paint before it, was made for.
     bool m_valid = false;
     QSize m_size;
