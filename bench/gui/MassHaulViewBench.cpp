@@ -5,8 +5,8 @@
 //   gui_bench --benchmark_filter='MassHaul|AddHaul' --benchmark_repetitions=3
 //
 // Targets: rebuild of 5,000 tasks and 2,000 hauls 250 ms, a frame of the
-// unchanged diagram 16 ms, a haul-mode move over 5,000 tasks 5 ms, the
-// dialog's refresh 50 ms.
+// unchanged diagram and one after a selection 16 ms, a haul-mode move over
+// 5,000 tasks 5 ms, the dialog's refresh 50 ms.
 
 #include "GraphicalViewBenchLoops.h"
 #include "SampleBenchDocument.h"
@@ -14,6 +14,7 @@
 #include "gui/Accessors.h"
 #include "gui/AddHaulDialog.h"
 #include "gui/HaulInputHandler.h"
+#include "gui/MassHaulHaul.h"
 #include "gui/MassHaulTask.h"
 #include "gui/MassHaulView.h"
 #include "gui/NumberEdit.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QList>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
@@ -78,6 +80,17 @@ struct MassHaulBenchSetup {
         return {};
     }
 
+    QList<QGraphicsItem*> Arrows() const
+    {
+        QList<QGraphicsItem*> arrows;
+        for (QGraphicsItem* item : view->GetScene().items()) {
+            if (dynamic_cast<hl::gui::MassHaulHaul*>(item)) {
+                arrows.append(item);
+            }
+        }
+        return arrows;
+    }
+
     // Filled while the plan is made, so declared before it.
     std::vector<hl::domain::Task*> cuts;
     std::vector<hl::domain::Task*> fills;
@@ -100,9 +113,36 @@ void BM_MassHaulPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The frame after something in the scene changed, which paints every item
-// again instead of the kept picture (no target).
+// The frame after the user selected or deselected one arrow, by turns: a
+// change of the scene, after which the kept picture of the items is made
+// again.
 void BM_MassHaulPaintAfterChange(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    const QList<QGraphicsItem*> arrows = setup.Arrows();
+    if (arrows.isEmpty()) {
+        state.SkipWithError("no arrows");
+        return;
+    }
+    QGraphicsItem* arrow = arrows[arrows.size() / 2];
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    sceneWidget.RenderTo(&frame);
+    bool select = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sceneWidget.SelectItem(arrow, select);
+        select = !select;
+        state.ResumeTiming();
+        sceneWidget.RenderTo(&frame);
+    }
+}
+BENCHMARK(BM_MassHaulPaintAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The frame after a change of the whole scene, which paints every item
+// again, as the first frame at a new zoom does (no target).
+void BM_MassHaulPaintAll(benchmark::State& state)
 {
     MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
     hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
@@ -114,7 +154,7 @@ void BM_MassHaulPaintAfterChange(benchmark::State& state)
         sceneWidget.RenderTo(&frame);
     }
 }
-BENCHMARK(BM_MassHaulPaintAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MassHaulPaintAll)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The haul input over the diagram: one mouse step, over a fitting task and
 // over an empty place by turns.

@@ -37,6 +37,10 @@ const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         pieces.head = transform.map(paths.head);
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
         pieces.dot = transform.map(paths.dot).boundingRect();
+        const double reach = pen.widthF() / 2.0 + 1.0;
+        pieces.headBounds = pieces.headOutline.controlPointRect().united(pieces.head.controlPointRect())
+                                .adjusted(-1.0, -1.0, 1.0, 1.0);
+        pieces.dotBounds = pieces.dot.adjusted(-reach, -reach, reach, reach);
         paths.deviceStroke = std::move(pieces);
     }
     return *paths.deviceStroke;
@@ -52,8 +56,9 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const HaulArrowPaths::DeviceStroke* pieces =
         CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen) : nullptr;
+    const QRectF visible = GetPaintableBounds(painter);
     if (pieces && pieces->line) {
-        PaintSplitStroke(painter, *pieces->line, pen);
+        PaintSplitStroke(painter, *pieces->line, pen, visible);
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -63,9 +68,11 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     painter.setBrush(brush);
     if (pieces) {
         // What drawing the head with the pen does: fill, then the stroke.
-        painter.fillPath(pieces->head, brush);
-        if (outline) {
-            painter.fillPath(pieces->headOutline, pen.brush());
+        if (pieces->headBounds.intersects(visible)) {
+            painter.fillPath(pieces->head, brush);
+            if (outline) {
+                painter.fillPath(pieces->headOutline, pen.brush());
+            }
         }
     } else {
         painter.drawPath(transform.map(paths.head));
@@ -75,9 +82,11 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     const QRectF dot = pieces ? pieces->dot : QRectF();
     if (pieces && outline && brush.style() == Qt::SolidPattern && brush.color() == pen.color() && !dot.isEmpty()
         && std::abs(dot.width() - dot.height()) < 1e-6) {
-        const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(dot.center(), radius, radius);
+        if (pieces->dotBounds.intersects(visible)) {
+            const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(dot.center(), radius, radius);
+        }
     } else {
         painter.drawPath(transform.map(paths.dot));
     }

@@ -33,6 +33,10 @@ struct HaulArrowPaths {
         QPainterPath head;
         QPainterPath headOutline;
         QRectF dot;
+        // What the head and the dot paint, with the pen and the
+        // antialiased fringe.
+        QRectF headBounds;
+        QRectF dotBounds;
     };
     mutable std::optional<DeviceStroke> deviceStroke;
 };
@@ -40,7 +44,8 @@ struct HaulArrowPaths {
 // From a route of horizontal and vertical legs in device pixels.
 HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform);
 // In device pixels, antialiased: the line with the pen, the head and the dot
-// filled with the brush and, when asked, outlined with the pen.
+// filled with the brush and, when asked, outlined with the pen. Parts
+// outside the painter's clip are left out.
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline);
 
 } // namespace hl::gui

@@ -47,6 +47,7 @@ bool CanCombine(const QRectF& left, const QRectF& right)
 QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
 {
     QPolygonF polygon;
+    polygon.reserve(static_cast<int>(4 * run.size() + 1));
     for (const QRectF& rectangle : run) {
         polygon << QPointF(rectangle.left(), rectangle.top()) << QPointF(rectangle.right(), rectangle.top());
     }

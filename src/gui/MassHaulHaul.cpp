@@ -42,6 +42,10 @@ QString LengthUnit()
     return project ? QString::fromStdString(project->lengthUnit()) : QString();
 }
 
+// Pixels the label's box and its antialiased frame may reach past the
+// label's rectangle.
+constexpr double LABEL_REACH = 4.0;
+
 QColor MakeArrowColor(const QColor& color)
 {
     const double luminance = 0.299 * color.redF() + 0.587 * color.greenF() + 0.114 * color.blueF();
@@ -272,13 +276,20 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
     PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true);
-    painter->save();
     const QTransform transform = painter->transform();
+    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
+    // The label's box and text lie within its rectangle; a label wholly
+    // outside the clip is not laid out or painted.
+    QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
+    labelBounds.moveCenter(labelPoint);
+    if (!labelBounds.intersects(GetPaintableBounds(*painter))) {
+        return;
+    }
+    painter->save();
     painter->resetTransform();
     painter->setFont(m_font);
     painter->setPen(Qt::black);
     painter->setOpacity(painter->opacity() * 0.9);
-    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     m_labelLayout.Draw(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
     painter->restore();
 }

@@ -13,6 +13,9 @@
 
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
 
 #include <cmath>
 
@@ -91,6 +94,32 @@ std::optional<double> NearestAmountX(const AmountMap& map, double x)
     return *last;
 }
 
+namespace {
+
+// The polygons moved into place as closed subpaths of one path, made in
+// one allocation.
+QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTransform& placement)
+{
+    int points = 0;
+    for (const QPolygonF& polygon : polygons) {
+        points += polygon.size() + 1;
+    }
+    QPainterPath path;
+    path.reserve(points);
+    QPolygonF placed;
+    for (const QPolygonF& polygon : polygons) {
+        placed.resize(polygon.size());
+        for (int index = 0; index < polygon.size(); ++index) {
+            placed[index] = placement.map(polygon[index]);
+        }
+        path.addPolygon(placed);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+} // namespace
+
 MassHaulTask::MassHaulTask(
     MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts)
     : MassHaulItem(*view.GetSceneWidget())
@@ -166,16 +195,8 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     const double h = ScenePixelHeight(viewTransform, 2.0);
     m_baseOffset = m_upper ? -h : h;
     const QTransform placement = MakePlacement();
-    m_path = QPainterPath();
-    for (const QPolygonF& polygon : m_polygons) {
-        m_path.addPolygon(placement.map(polygon));
-        m_path.closeSubpath();
-    }
-    m_hauledPath = QPainterPath();
-    for (const QPolygonF& polygon : m_hauledPolygons) {
-        m_hauledPath.addPolygon(placement.map(polygon));
-        m_hauledPath.closeSubpath();
-    }
+    m_path = MakePlacedPath(m_polygons, placement);
+    m_hauledPath = MakePlacedPath(m_hauledPolygons, placement);
     m_hatchBrush.setTransform(viewTransform.inverted());
 }
 

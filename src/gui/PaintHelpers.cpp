@@ -468,4 +468,13 @@ bool MapsOntoDevicePixels(const QPainter& painter)
         && deviceTransform.dy() == std::floor(deviceTransform.dy());
 }
 
+QRectF GetPaintableBounds(const QPainter& painter)
+{
+    if (!painter.hasClipping()) {
+        constexpr double Reach = 1e9;
+        return {QPointF(-Reach, -Reach), QPointF(Reach, Reach)};
+    }
+    return painter.worldTransform().mapRect(painter.clipBoundingRect()).adjusted(-1.0, -1.0, 1.0, 1.0);
+}
+
 } // namespace hl::gui

@@ -76,5 +76,9 @@ void CopyPainterState(const QPainter& from, QPainter& to);
 // blending: a picture made there and drawn back at that offset paints the
 // same.
 bool MapsOntoDevicePixels(const QPainter& painter);
+// The part of the painter's coordinates without its world transform (those
+// after resetTransform) that its clip leaves visible, a pixel wider on every
+// side, or the whole plane without a clip: what lies outside paints nothing.
+QRectF GetPaintableBounds(const QPainter& painter);
 
 } // namespace hl::gui

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace hl::gui {
 
@@ -105,6 +106,13 @@ std::optional<std::vector<Segment>> ReadSegments(const QPainterPath& path)
     return segments;
 }
 
+// Painting through it moves pixels by whole pixels only.
+bool IsWholePixelOffset(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
 } // namespace
 
 std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen& pen)
@@ -130,6 +138,7 @@ std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen&
             if (inBend) {
                 bend.lineTo(segment.start + BEND_REACH_PIXELS * direction);
                 pieces.bends.push_back(stroker.createStroke(bend));
+                pieces.bendBounds.push_back(pieces.bends.back().controlPointRect().adjusted(-1.0, -1.0, 1.0, 1.0));
                 inBend = false;
             } else if (lastRun && QPointF::dotProduct(UnitDirection(*lastRun), direction) < 1.0 - 1e-9) {
                 pieces.discs.push_back(segment.start);
@@ -165,6 +174,7 @@ std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen&
     }
     if (inBend) {
         pieces.bends.push_back(stroker.createStroke(bend));
+        pieces.bendBounds.push_back(pieces.bends.back().controlPointRect().adjusted(-1.0, -1.0, 1.0, 1.0));
     }
     pieces.discs.push_back(segments->back().end);
     return pieces;
@@ -175,16 +185,18 @@ bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen)
     const QPaintEngine* engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && painter.opacity() >= 1.0
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && painter.deviceTransform().type() == QTransform::TxNone && painter.testRenderHint(QPainter::Antialiasing)
+        && IsWholePixelOffset(painter.deviceTransform()) && painter.testRenderHint(QPainter::Antialiasing)
         && pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0 && pen.capStyle() == Qt::RoundCap
         && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
-void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen)
+void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen, const QRectF& visible)
 {
     const QColor color = pen.color();
     for (const QRectF& box : pieces.boxes) {
-        FillCoveredRect(painter, box, color);
+        if (box.intersects(visible)) {
+            FillCoveredRect(painter, box, color);
+        }
     }
     if (!pieces.lines.empty()) {
         QPen flat(pen);
@@ -193,14 +205,19 @@ void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& 
         painter.setBrush(Qt::NoBrush);
         painter.drawLines(pieces.lines.data(), static_cast<int>(pieces.lines.size()));
     }
-    for (const QPainterPath& bend : pieces.bends) {
-        painter.fillPath(bend, color);
+    for (std::size_t index = 0; index < pieces.bends.size(); ++index) {
+        if (index >= pieces.bendBounds.size() || pieces.bendBounds[index].intersects(visible)) {
+            painter.fillPath(pieces.bends[index], color);
+        }
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     const double radius = pen.widthF() / 2.0;
+    const QPointF reach(radius + 1.0, radius + 1.0);
     for (const QPointF& disc : pieces.discs) {
-        painter.drawEllipse(disc, radius, radius);
+        if (QRectF(disc - reach, disc + reach).intersects(visible)) {
+            painter.drawEllipse(disc, radius, radius);
+        }
     }
 }
 
@@ -208,10 +225,13 @@ void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& c
 {
     // Pixels well off the device take no paint; the cut also keeps the
     // pixel numbers in range.
+    // Offset by the device transform the device's pixels are elsewhere; the
+    // cut then only keeps the numbers in range.
     const QPaintDevice* device = painter.device();
-    const QRectF area = device
+    constexpr double Reach = 1 << 24;
+    const QRectF area = device && painter.deviceTransform().type() == QTransform::TxNone
         ? rectangle.intersected(QRectF(-2.0, -2.0, device->width() + 4.0, device->height() + 4.0))
-        : rectangle;
+        : rectangle.intersected(QRectF(QPointF(-Reach, -Reach), QPointF(Reach, Reach)));
     if (area.isEmpty()) {
         return;
     }

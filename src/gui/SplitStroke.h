@@ -28,6 +28,8 @@ struct SplitStroke {
     std::vector<QRectF> boxes;
     std::vector<QLineF> lines;
     std::vector<QPainterPath> bends;
+    // Those of the bends, with their antialiased fringe.
+    std::vector<QRectF> bendBounds;
     std::vector<QPointF> discs;
 };
 
@@ -38,13 +40,15 @@ std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen&
 // Whether the pieces, painted with that pen on the painter as it is now,
 // look like the path stroked whole: a raster engine, an opaque solid pen of
 // more than a pixel with round caps and joins, full opacity and plain
-// blending, no transform left on the painter or its device (pixels are
-// device pixels).
+// blending, no transform left on the painter or its device but a
+// whole-pixel offset (pixels are device pixels).
 bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen);
 
 // Paints the pieces made for the pen; leaves the painter's pen and brush
-// changed.
-void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen);
+// changed. Pieces wholly outside visible, such as the painter's clip, are
+// left out: they would paint nothing.
+void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen,
+    const QRectF& visible = QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)));
 
 // Fills an axis-parallel rectangle as antialiasing would, with pixel-aligned
 // fills: each pixel in the colour at the share of it the rectangle covers.

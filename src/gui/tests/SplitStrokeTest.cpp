@@ -114,8 +114,11 @@ TEST_F(SplitStrokeTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotRo
         painter.setOpacity(0.5);
         EXPECT_FALSE(CanPaintSplitStroke(painter, round)) << "dimmed";
         painter.setOpacity(1.0);
-        painter.translate(1.0, 0.0);
+        painter.translate(0.5, 0.0);
         EXPECT_FALSE(CanPaintSplitStroke(painter, round)) << "the pieces are in device pixels";
+        painter.resetTransform();
+        painter.translate(3.0, -2.0);
+        EXPECT_TRUE(CanPaintSplitStroke(painter, round)) << "whole pixels away they are still device pixels";
         painter.resetTransform();
         painter.setRenderHint(QPainter::Antialiasing, false);
         EXPECT_FALSE(CanPaintSplitStroke(painter, round));
@@ -164,6 +167,39 @@ TEST_F(SplitStrokeTest, HaulArrowLooksAsStrokedWhole)
             // Painted again with the pieces kept from the first time.
             EXPECT_EQ(Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, outline); }), drawn);
         }
+    }
+}
+
+// Painted under a clip, as a kept picture is painted again over a small
+// area, an arrow leaves out the pieces the clip hides and paints every
+// pixel inside as it does without the clip.
+TEST_F(SplitStrokeTest, ClippedHaulArrowPaintsTheSamePixelsInsideTheClip)
+{
+    const std::vector<QPointF> route {{40.5, 270.25}, {40.5, 60.75}, {330.25, 60.75}, {330.25, 240.5}};
+    const HaulArrowPaths paths = MakeHaulArrowPaths(route, QTransform());
+    const QColor color(110, 50, 160);
+    const QPen pen(QBrush(color), 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QImage whole = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, QBrush(color), true); });
+    const QRect clips[] = {
+        {36, 100, 8, 40},     // across the left leg
+        {30, 50, 60, 40},     // the left bend
+        {300, 55, 40, 12},    // the right bend's start
+        {322, 230, 16, 20},   // the head
+        {34, 262, 14, 14},    // the dot
+        {150, 57, 1, 1},      // one pixel of the top leg
+        {44, 64, 6, 6},       // inside the bend, where nothing is painted
+        {100, 120, 100, 100}, // far from all
+    };
+    for (const QRect& clip : clips) {
+        const QImage clipped = Paint([&](QPainter& painter) {
+            painter.setClipRect(clip);
+            PaintHaulArrow(painter, paths, pen, QBrush(color), true);
+        });
+        QImage expected = Paint([](QPainter&) {});
+        QPainter copy(&expected);
+        copy.drawImage(clip, whole, clip);
+        copy.end();
+        EXPECT_EQ(clipped, expected) << clip.x() << ", " << clip.y();
     }
 }
 
