@@ -84,7 +84,8 @@ QSizeF GraphicsItem::MakeMargin() const
 {
     if (m_pixelMargin == 0) {
         m_marginMade = false;
-        return {};
+        // Not a default size: that is -1 by -1 and would shrink the bounds.
+        return {0.0, 0.0};
     }
     const QTransform view = GetViewTransform();
     const QTransform item = sceneTransform();

@@ -63,7 +63,7 @@ private:
     // The place in the scene widget's list of items; -1 when not in it.
     int m_registryIndex = -1;
     int m_pixelMargin = 0;
-    QSizeF m_margin;
+    QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;
     // What m_margin was last made from.

@@ -16,6 +16,8 @@
 #include <QGraphicsScene>
 #include <QToolTip>
 
+#include <optional>
+
 namespace hl::gui {
 
 namespace {
@@ -82,12 +84,28 @@ HaulInputHandler::Target HaulInputHandler::FindTarget(
 {
     Target target;
     target.point = event.scenePosition;
+    // The first item from the top whose shape holds the point and whose
+    // task fits. Shapes are tested only for tasks that fit: a point lies in
+    // the bounds of a whole stack of amounts, and their outlines are dear.
+    QGraphicsScene& scene = view.GetScene();
     const QList<QGraphicsItem*> items =
-        view.GetScene().items(event.scenePosition, Qt::IntersectsItemShape, Qt::DescendingOrder);
+        scene.items(event.scenePosition, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    std::optional<QList<QGraphicsItem*>> shapeHits;
     for (QGraphicsItem* item : items) {
         auto* task = dynamic_cast<domain::Task*>(view.FindObject(item));
         const domain::Material* material = task ? task->material() : nullptr;
         if (!material || (source ? !material->IsDestination() : !material->IsSource())) {
+            continue;
+        }
+        if (item->flags() & QGraphicsItem::ItemIgnoresTransformations) {
+            // Such items are hit in device terms: the scene says.
+            if (!shapeHits) {
+                shapeHits = scene.items(event.scenePosition, Qt::IntersectsItemShape, Qt::DescendingOrder);
+            }
+            if (!shapeHits->contains(item)) {
+                continue;
+            }
+        } else if (!item->contains(item->sceneTransform().inverted().map(event.scenePosition))) {
             continue;
         }
         target.task = task;

@@ -2,6 +2,7 @@
 #include "PictureDifference.h"
 
 #include "gui/Accessors.h"
+#include "gui/GraphicsItem.h"
 #include "gui/LocationAxis.h"
 #include "gui/MassHaulCenterLine.h"
 #include "gui/MassHaulHaul.h"
@@ -24,6 +25,8 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMenu>
+
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,23 @@ TEST_F(MassHaulViewTest, WithoutTasksOnlyTheLineAndTheIntersectionsAreDrawn)
     EXPECT_NEAR(upper->GetRectangle().right(), *end, 1e-9);
     EXPECT_GT(upper->GetRectangle().width(), 0.0);
     test::SaveScreenshot(m_view, QStringLiteral("mass-haul-intersections"));
+}
+
+TEST_F(MassHaulViewTest, ItemsWithoutAPixelMarginAreBoundedByTheirRectangle)
+{
+    Edit(QStringLiteral("Network"), [&] { hl::domain::test::AddSampleNetwork(m_document.GetSample()); });
+    // The amount axis is a scene unit or two high: bounds off by one unit
+    // would turn the line and every rectangle inside out.
+    int checked = 0;
+    for (QGraphicsItem* sceneItem : m_view.GetScene().items()) {
+        const auto* item = dynamic_cast<const hl::gui::GraphicsItem*>(sceneItem);
+        if (!item || item->GetPixelMargin() != 0) {
+            continue;
+        }
+        ++checked;
+        EXPECT_EQ(item->boundingRect(), item->GetRect()) << typeid(*item).name();
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(MassHaulViewTest, OverlappingRectanglesShareTheirBands)
