@@ -125,6 +125,9 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
     // Thousands of arrows and their labels change far less often than the
     // frame: the highlight, the crosshair and every expose repaint it.
     GetSceneWidget()->SetKeepsSceneLayer(true);
+    // Amounts stack over most of the chart: a spatial index narrows a
+    // look-up little and is kept up item by item while a haul is drawn.
+    GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 MassHaulView::~MassHaulView()
