@@ -19,7 +19,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPointF>
 #include <QString>
 #include <QTextDocument>
@@ -39,22 +38,10 @@ class DrawingSceneLayerTest : public hl::gui::test::DrawingViewTest {
 protected:
     SceneWidget& Widget() { return *m_view.GetSceneWidget(); }
 
-    // On what a grabbed widget holds before it paints.
-    QImage Frame()
-    {
-        QImage frame(Widget().size(), QImage::Format_ARGB32_Premultiplied);
-        frame.fill(QColor(0xef, 0xef, 0xef));
-        QPainter painter(&frame);
-        Widget().Render(painter);
-        return frame;
-    }
-
+    QImage Frame() { return hl::gui::test::RenderOnWindowGrey(Widget()); }
     QImage WithoutPicture()
     {
-        Widget().SetKeepsSceneLayer(false);
-        const QImage frame = Frame();
-        Widget().SetKeepsSceneLayer(true);
-        return frame;
+        return hl::gui::test::RenderWithoutSceneLayer(Widget(), hl::gui::test::RenderOnWindowGrey);
     }
 
     static int Difference(const QImage& a, const QImage& b)

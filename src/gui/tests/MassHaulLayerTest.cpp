@@ -54,13 +54,7 @@ protected:
     QImage Frame() const { return test::RenderOnWhite(Widget()); }
 
     // Painted without the kept picture, which is then made anew.
-    QImage Straight() const
-    {
-        Widget().SetKeepsSceneLayer(false);
-        const QImage frame = Frame();
-        Widget().SetKeepsSceneLayer(true);
-        return frame;
-    }
+    QImage Straight() const { return test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite); }
 
     // Two frames of the same: the second keeps the picture.
     QImage Kept() const

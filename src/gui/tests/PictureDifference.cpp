@@ -2,7 +2,9 @@
 
 #include "gui/SceneWidget.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +16,23 @@ QImage RenderOnWhite(SceneWidget& sceneWidget)
     QImage image(sceneWidget.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     sceneWidget.RenderTo(&image);
+    return image;
+}
+
+QImage RenderOnWindowGrey(SceneWidget& sceneWidget)
+{
+    QImage image(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xef, 0xef, 0xef));
+    QPainter painter(&image);
+    sceneWidget.Render(painter);
+    return image;
+}
+
+QImage RenderWithoutSceneLayer(SceneWidget& sceneWidget, QImage (*render)(SceneWidget&))
+{
+    sceneWidget.SetKeepsSceneLayer(false);
+    const QImage image = render(sceneWidget);
+    sceneWidget.SetKeepsSceneLayer(true);
     return image;
 }
 

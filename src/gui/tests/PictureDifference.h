@@ -13,6 +13,12 @@ namespace hl::gui::test {
 
 // The scene widget's picture on white.
 QImage RenderOnWhite(SceneWidget& sceneWidget);
+// The scene widget's frame over the grey a grabbed widget holds before it
+// paints.
+QImage RenderOnWindowGrey(SceneWidget& sceneWidget);
+// The frame `render` gives with the kept picture of the scene turned off;
+// the picture is made anew afterwards.
+QImage RenderWithoutSceneLayer(SceneWidget& sceneWidget, QImage (*render)(SceneWidget&));
 
 struct PictureDifference {
     // The largest difference of a colour channel.

@@ -26,10 +26,8 @@
 #include "presentation/ViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
-#include <QColor>
 #include <QGraphicsScene>
 #include <QImage>
-#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -624,19 +622,8 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
 {
     hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
     ASSERT_TRUE(widget.KeepsSceneLayer());
-    const auto frame = [&widget] {
-        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(0xef, 0xef, 0xef));
-        QPainter painter(&image);
-        widget.Render(painter);
-        return image;
-    };
-    const auto straight = [&] {
-        widget.SetKeepsSceneLayer(false);
-        const QImage image = frame();
-        widget.SetKeepsSceneLayer(true);
-        return image;
-    };
+    const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };
+    const auto straight = [&widget] { return test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey); };
     const struct {
         const char* what;
         std::function<void()> change;
