@@ -9,6 +9,7 @@
 #include "Veyra2TestSupport.h"
 #include "importexport/Exception.h"
 #include "importexport/VeyraSettings.h"
+#include "restUtils/ServiceSettings.h"
 #include "utils/ProtectedText.h"
 
 #include <functional>
@@ -26,6 +27,11 @@ protected:
     void SetUp() override
     {
         Veyra2LoopbackTest::SetUp();
+        // A connection here gives up a sign-on after 2 s; each request of it
+        // may take longer, or a stalled request's own time-out races the
+        // connection's limit and the sign-on ends as refused instead.
+        settings.signOnRequestSeconds = 5;
+        jov::cloud::ServiceSettings::SetDefault(settings);
         utils::SetProtectionKeyFolder(scratch.Narrow("config"));
     }
 
