@@ -65,6 +65,9 @@ struct TimeLocationBenchSetup {
         ShowDays(60.0);
         // The scene's item index is built at its first query.
         view->GetScene().items(QPointF(0.0, 0.0));
+        // What the new view rectangle left for the scene to do is done here,
+        // not in the first rebuild measured.
+        QCoreApplication::processEvents();
     }
 
     void ShowDays(double days, double offsetDays = 0.0)
