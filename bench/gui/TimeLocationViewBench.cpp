@@ -24,6 +24,7 @@
 #include "presentation/TimeLocationViewSettings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMouseEvent>
@@ -91,6 +92,9 @@ struct TimeLocationBenchSetup {
 void BM_TimeLocationRebuild(benchmark::State& state)
 {
     TimeLocationBenchSetup setup(static_cast<int>(state.range(0)));
+    // What the new view rectangle left for the scene to do is done here, not
+    // in the first rebuild measured.
+    QCoreApplication::processEvents();
     hl::gui::bench::MeasureRebuild(state, *setup.view);
 }
 BENCHMARK(BM_TimeLocationRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

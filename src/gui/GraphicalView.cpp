@@ -52,6 +52,8 @@
 #include <boost/functional/hash.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <algorithm>
+
 namespace hl::gui {
 
 namespace {
@@ -544,20 +546,24 @@ Axis* GraphicalView::GetVerticalAxis() const
 
 void GraphicalView::AddItem(QGraphicsItem* item, domain::Object* object)
 {
-    m_itemObjects[item].insert(object);
-    m_objectItems[object].insert(item);
+    ItemObjectList& objects = m_itemObjects[item];
+    if (std::find(objects.begin(), objects.end(), object) != objects.end()) {
+        return;
+    }
+    objects.push_back(object);
+    m_objectItems[object].push_back(item);
 }
 
 QGraphicsItem* GraphicalView::FindItem(const domain::Object* object) const
 {
     const auto found = m_objectItems.find(const_cast<domain::Object*>(object));
-    return found == m_objectItems.end() || found->second.empty() ? nullptr : *found->second.begin();
+    return found == m_objectItems.end() || found->second.empty() ? nullptr : found->second.front();
 }
 
 domain::Object* GraphicalView::FindObject(const QGraphicsItem* item) const
 {
     const auto found = m_itemObjects.find(const_cast<QGraphicsItem*>(item));
-    return found == m_itemObjects.end() || found->second.empty() ? nullptr : *found->second.begin();
+    return found == m_itemObjects.end() || found->second.empty() ? nullptr : found->second.front();
 }
 
 void GraphicalView::SetCrosshair(int flags)

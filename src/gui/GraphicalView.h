@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <boost/container/small_vector.hpp>
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -53,8 +55,14 @@ class GraphicalView : public DocumentView {
 public:
     enum Feature { SceneFeature = 1, GridFeature = 2, LegendFeature = 4 };
     class Table;
-    using ItemObjects = std::unordered_map<QGraphicsItem*, std::unordered_set<domain::Object*>>;
-    using ObjectItems = std::unordered_map<domain::Object*, std::unordered_set<QGraphicsItem*>>;
+    // The objects of an item and the items of an object, each in the order
+    // they were added and without repeats. An item mostly shows one object
+    // and an object has one or two items (a task and its label): they are
+    // held inline, a rebuild of thousands of items allocates no set per item.
+    using ItemObjectList = boost::container::small_vector<domain::Object*, 1>;
+    using ObjectItemList = boost::container::small_vector<QGraphicsItem*, 2>;
+    using ItemObjects = std::unordered_map<QGraphicsItem*, ItemObjectList>;
+    using ObjectItems = std::unordered_map<domain::Object*, ObjectItemList>;
     // Makes the scene item of a drawing object of one class; null for none.
     using ItemMaker = std::function<QGraphicsItem*(presentation::GraphicsObject&, SceneWidget&)>;
 
@@ -114,8 +122,12 @@ public:
     void SetVerticalAxis(Axis* axis);
     Axis* GetHorizontalAxis() const;
     Axis* GetVerticalAxis() const;
+    // Adding a pair that is already there changes nothing.
     void AddItem(QGraphicsItem* item, domain::Object* object);
+    // The first item added for the object (a task's own item before its
+    // label); null for none.
     QGraphicsItem* FindItem(const domain::Object* object) const;
+    // The first object added for the item; null for none.
     domain::Object* FindObject(const QGraphicsItem* item) const;
     const ItemObjects& GetItemObjects() const { return m_itemObjects; }
     const ObjectItems& GetObjectItems() const { return m_objectItems; }

@@ -364,17 +364,25 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     if (!project) {
         return;
     }
-    std::unordered_map<const domain::Task*, TaskItem*> items;
-    for (const auto& [item, objects] : GetItemObjects()) {
-        if (auto* taskItem = dynamic_cast<TaskItem*>(item)) {
-            items.emplace(&taskItem->GetTask(), taskItem);
+    // A task shown has one task item, its line or box; only the ends of
+    // links are looked up, not every item of the scene.
+    const auto itemOf = [this](const domain::Task* task) -> TaskItem* {
+        const auto found = task ? GetObjectItems().find(const_cast<domain::Task*>(task)) : GetObjectItems().end();
+        if (found == GetObjectItems().end()) {
+            return nullptr;
         }
-    }
-    const auto shown = [&items](const domain::Task* task) { return task && items.count(task) != 0; };
+        for (QGraphicsItem* item : found->second) {
+            if (auto* taskItem = dynamic_cast<TaskItem*>(item)) {
+                return taskItem;
+            }
+        }
+        return nullptr;
+    };
     for (domain::Dependency* dependency : project->GetDependencies()) {
-        if (shown(dependency->GetPredecessor()) && shown(dependency->successor()) && IsObjectVisible(*dependency)) {
-            auto* arrow = new DependencyGraphicsItem(*this, items.at(dependency->GetPredecessor()),
-                items.at(dependency->successor()), dependency->type(),
+        TaskItem* predecessor = itemOf(dependency->GetPredecessor());
+        TaskItem* successor = predecessor ? itemOf(dependency->successor()) : nullptr;
+        if (successor && IsObjectVisible(*dependency)) {
+            auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
                 dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft,
                 dependency);
             scene.addItem(arrow);
@@ -384,8 +392,10 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
-            if (shown(link.predecessor) && shown(link.successor)) {
-                auto* arrow = new DependencyGraphicsItem(*this, items.at(link.predecessor), items.at(link.successor),
+            TaskItem* predecessor = itemOf(link.predecessor);
+            TaskItem* successor = predecessor ? itemOf(link.successor) : nullptr;
+            if (successor) {
+                auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor,
                     domain::DependencyType::FinishStart, domain::DependencyHardness::Material, nullptr);
                 scene.addItem(arrow);
             }

@@ -29,6 +29,10 @@
 #include <QSettings>
 #include <QSplitter>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -126,6 +130,64 @@ TEST_F(GraphicalViewTest, ItemsFollowTheDrawingOrder)
     EXPECT_EQ(view.FindObject(stack[1]), image);
     EXPECT_EQ(view.FindItem(polygon), stack[0]);
     EXPECT_EQ(view.sceneUpdates, 1) << "the view's own contents have one place in the order";
+}
+
+// The maps between items and objects keep the order items were added in,
+// whatever the items' addresses: the first item of an object is the one a
+// view added first (a task's own item before its label).
+TEST_F(GraphicalViewTest, TheItemsOfAnObjectKeepTheOrderTheyWereAddedIn)
+{
+    hl::domain::Location* road = m_document.GetSample().road;
+    hl::domain::Location* section = m_document.GetSample().sectionA;
+    for (const bool higherFirst : {false, true}) {
+        std::vector<QGraphicsItem*> added;
+        test::SampleGraphicalView view(m_manager, hl::presentation::MapViewSettings::ClassId(),
+            GraphicalView::SceneFeature, [&](test::SampleGraphicalView& filled, QGraphicsScene& scene) {
+                QGraphicsItem* a = scene.addRect(QRectF(0.0, 0.0, 0.1, 0.1));
+                QGraphicsItem* b = scene.addRect(QRectF(0.2, 0.0, 0.1, 0.1));
+                if ((a < b) == higherFirst) {
+                    std::swap(a, b);
+                }
+                added = {a, b};
+                filled.AddItem(a, road);
+                filled.AddItem(b, road);
+                filled.AddItem(a, road);
+                filled.AddItem(a, section);
+            });
+        for (int build = 1; build <= 2; ++build) {
+            SCOPED_TRACE(testing::Message() << "higher address first " << higherFirst << ", build " << build);
+            view.Update();
+            ASSERT_EQ(added.size(), 2U);
+            EXPECT_EQ(view.FindItem(road), added[0]);
+            EXPECT_EQ(view.FindItem(section), added[0]);
+            EXPECT_EQ(view.FindObject(added[0]), road) << "the first object added for it";
+            EXPECT_EQ(view.FindObject(added[1]), road);
+            const auto items = view.GetObjectItems().find(road);
+            ASSERT_NE(items, view.GetObjectItems().end());
+            // The view's grey square of the road comes after the filler's.
+            const std::vector<QGraphicsItem*> roadItems(items->second.begin(), items->second.end());
+            ASSERT_GE(roadItems.size(), 2U);
+            EXPECT_EQ(roadItems[0], added[0]);
+            EXPECT_EQ(roadItems[1], added[1]);
+            EXPECT_EQ(std::count(roadItems.begin(), roadItems.end(), added[0]), 1) << "a pair added twice is there once";
+            const auto objects = view.GetItemObjects().find(added[0]);
+            ASSERT_NE(objects, view.GetItemObjects().end());
+            EXPECT_THAT(std::vector<hl::domain::Object*>(objects->second.begin(), objects->second.end()),
+                testing::ElementsAre(road, section));
+            // A rebuild starts from empty maps: nothing of the last build
+            // is left, and both maps hold the same pairs.
+            std::size_t pairs = 0;
+            for (const auto& [item, itemObjects] : view.GetItemObjects()) {
+                EXPECT_TRUE(view.GetScene().items().contains(item));
+                pairs += itemObjects.size();
+            }
+            for (const auto& [object, objectItems] : view.GetObjectItems()) {
+                pairs -= objectItems.size();
+            }
+            EXPECT_EQ(pairs, 0U);
+            EXPECT_EQ(view.GetItemObjects().size(), static_cast<std::size_t>(view.GetScene().items().size()));
+        }
+    }
 }
 
 TEST_F(GraphicalViewTest, HiddenObjectsGetNoItems)

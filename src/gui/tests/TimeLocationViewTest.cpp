@@ -35,6 +35,7 @@
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -614,6 +615,44 @@ TEST_F(TimeLocationGeometryTest, ScrolledAndRebuiltItemsLieWhereAFreshBuildPutsT
     const ChartGeometry scrolled = Measure();
     Rebuild();
     ExpectSame(Measure(), scrolled, "scrolled");
+}
+
+// Which kinds of item each object has, in the order the view added them.
+using ItemKinds = std::map<const void*, std::vector<std::string>>;
+
+ItemKinds MeasureKinds(const hl::gui::GraphicalView& view)
+{
+    ItemKinds kinds;
+    for (const auto& [object, items] : view.GetObjectItems()) {
+        std::vector<std::string>& entry = kinds[object];
+        for (const QGraphicsItem* item : items) {
+            entry.emplace_back(typeid(*item).name());
+        }
+    }
+    return kinds;
+}
+
+TEST_F(TimeLocationGeometryTest, ATaskFindsItsOwnItemBeforeItsLabelInEveryBuild)
+{
+    MakeChart();
+    Rebuild();
+    const ItemKinds built = MeasureKinds(m_view);
+    for (const Task* task : {&Cut(), &Fill()}) {
+        const TimeLocationTask* item = TaskItemOf(*task);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(m_view.FindItem(task), item) << task->GetName();
+        EXPECT_EQ(m_view.FindObject(item), task);
+        const auto& kinds = built.at(task);
+        // The line, its label, and for the cut its actual line and label.
+        ASSERT_GE(kinds.size(), 2U) << task->GetName();
+        EXPECT_EQ(kinds[0], typeid(TimeLocationTask).name()) << task->GetName();
+        EXPECT_EQ(m_view.FindObject(LabelOf(*task)), task);
+    }
+    // Rebuilt twice, the maps hold what the first build made, nothing more.
+    Rebuild();
+    Rebuild();
+    EXPECT_EQ(MeasureKinds(m_view), built);
+    EXPECT_EQ(m_view.GetItemObjects().size(), static_cast<std::size_t>(m_view.GetScene().items().size()));
 }
 
 // The chart keeps one picture of its scene between frames: every change
