@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json/JsonTypes.h"
+#include "vr2/mfkArenaAllocator.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -52,6 +53,16 @@ public:
     // what it is about to read makes one block for them instead of a
     // growing series. Only a hint: no value is made by it.
     void ExpectValues(std::size_t values);
+    // Items, their members and lists, the value store and the index made
+    // after this draw on the arena (nullptr: on the heap). A configuration's
+    // reader sets it before reading the interface.
+    void UseArena(mfkArenaPtr arena);
+    const mfkArenaPtr& Arena() const { return m_arena; }
+    template <class T>
+    mfkArenaAllocator<T> Memory() const
+    {
+        return mfkArenaAllocator<T>(m_arena);
+    }
     PoolAllocator& Pool();
     // A deep copy of `value` kept by the interface. Its holders share the
     // interface's value store, so the value and the pool memory behind its
@@ -82,7 +93,8 @@ private:
         std::u16string name;
         // In the order indexed, or, while `sorted`, ordered by id with one
         // entry per id, the item indexed last.
-        std::vector<std::pair<std::u16string, mfkInterfaceData*>> items;
+        using Entry = std::pair<std::u16string, mfkInterfaceData*>;
+        std::vector<Entry, mfkArenaAllocator<Entry>> items;
         bool sorted = true;
     };
     // Calls `f` with each group of `self` in the order they were made.
@@ -95,6 +107,7 @@ private:
     // That group, made when it is missing; nullptr without oem or name.
     IndexGroup* GroupToIndex();
 
+    mfkArenaPtr m_arena;
     // Declared before the index and every derived member, so it goes last.
     boost::shared_ptr<ValueStore> m_store;
     // An interface has one oem and name while it is read, so its first

@@ -2,7 +2,7 @@
 
 #include "vr2/mfkInterfaceBase.h"
 
-#include <boost/make_shared.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 
 #include <string>
 #include <type_traits>
@@ -39,16 +39,18 @@ std::size_t CountMfkValues(const json::Value& array)
 
 // One item per object element of the array; false when it is no array.
 template <class Item>
-bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
-    list.clear();
+    // Cleared, and drawing on the owner's arena from now on.
+    list = mfkItemList<Item>(owner.Memory<boost::shared_ptr<Item>>());
     if (!array.IsArray())
         return false;
     list.reserve(array.Size());
+    const auto memory = owner.Memory<mfkMemberMap::value_type>();
     for (const json::Value& element : array.GetArray()) {
         if (!element.IsObject())
             continue;
-        auto item = boost::make_shared<Item>();
+        auto item = boost::allocate_shared<Item>(owner.Memory<Item>(), memory);
         item->Read(element, owner);
         list.push_back(std::move(item));
     }
@@ -58,7 +60,7 @@ bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, std::vector
 // As ReadMfkItems, with room made first in the owner for all the values the
 // list makes, its children's included.
 template <class Item>
-bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
     if (array.IsArray())
         owner.ExpectValues(CountMfkValues<Item>(array));
@@ -91,7 +93,8 @@ void mfkInterfaceData::ReadMember(std::u16string name, const json::Value& value,
 
 bool mfkInterfaceData::Read(const json::Value& object, mfkInterfaceBase& owner)
 {
-    clear();
+    // Cleared, and drawing on the owner's arena from now on.
+    mfkMemberMap::operator=(mfkMemberMap(owner.Memory<mfkMemberMap::value_type>()));
     if (!object.IsObject())
         return false;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
@@ -99,16 +102,15 @@ bool mfkInterfaceData::Read(const json::Value& object, mfkInterfaceBase& owner)
     return true;
 }
 
-bool mfkInterfaceData::ReadList(const json::Value& array, mfkInterfaceBase& owner,
-                                std::vector<boost::shared_ptr<mfkInterfaceData>>& list)
+bool mfkInterfaceData::ReadList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<mfkInterfaceData>& list)
 {
     return ReadMfkItemList(array, owner, list);
 }
 
 bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
 {
-    clear();
-    children.clear();
+    mfkMemberMap::operator=(mfkMemberMap(owner.Memory<mfkMemberMap::value_type>()));
+    children = mfkItemList<mfkInterfaceNode>(owner.Memory<boost::shared_ptr<mfkInterfaceNode>>());
     if (!object.IsObject())
         return false;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
@@ -121,8 +123,7 @@ bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
     return true;
 }
 
-bool mfkInterfaceNode::ReadList(const json::Value& array, mfkInterfaceBase& owner,
-                                std::vector<boost::shared_ptr<mfkInterfaceNode>>& list)
+bool mfkInterfaceNode::ReadList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<mfkInterfaceNode>& list)
 {
     return ReadMfkItemList(array, owner, list);
 }
