@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <memory_resource>
 #include <mutex>
 
@@ -24,6 +25,7 @@ class mfkArena : public boost::intrusive_ref_counter<mfkArena, boost::thread_saf
 {
 public:
     mfkArena();
+    ~mfkArena();
     mfkArena(const mfkArena&) = delete;
     mfkArena& operator=(const mfkArena&) = delete;
 
@@ -40,6 +42,9 @@ public:
 private:
     void* AllocateShared(std::size_t bytes, std::size_t alignment);
 
+    // Where the blocks come from; kept by each arena, so that it outlives
+    // them all.
+    std::shared_ptr<std::pmr::memory_resource> m_blocks;
     std::pmr::monotonic_buffer_resource m_memory;
     std::atomic<bool> m_sealed{false};
     std::mutex m_sealedLock;
