@@ -136,7 +136,7 @@ mfkInterfaceBase::IndexGroup* mfkInterfaceBase::GroupToIndex()
     return &m_laterGroups.emplace_back(std::move(made));
 }
 
-void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* item)
+void mfkInterfaceBase::IndexItem(std::u16string_view id, mfkInterfaceData* item)
 {
     IndexGroup* group = GroupToIndex();
     if (!group) {
@@ -151,7 +151,7 @@ void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* ite
     }
     if (group->sorted && !items.empty() && id < items.back().first)
         group->sorted = false;
-    items.emplace_back(id, item);
+    items.emplace_back(std::u16string(id), item);
 }
 
 void mfkInterfaceBase::FinishIndex()

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     // Enters an item under its id; a later item with the same id replaces an
     // earlier one. An interface without name or oem indexes nothing: none of
     // its items can be addressed.
-    void IndexItem(const std::u16string& id, mfkInterfaceData* item);
+    void IndexItem(std::u16string_view id, mfkInterfaceData* item);
     // Orders the index once the items are read, so that looking an id up
     // takes a binary search; the items of an index left unordered are
     // searched one by one.

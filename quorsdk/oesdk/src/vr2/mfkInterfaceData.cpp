@@ -5,6 +5,7 @@
 #include <boost/smart_ptr/make_shared_object.hpp>
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -37,23 +38,32 @@ std::size_t CountMfkValues(const json::Value& array)
     return values;
 }
 
+// Appends one item per object element of the array, each made on the
+// owner's memory and read there.
+template <class Item>
+void AppendMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
+{
+    list.reserve(list.size() + array.Size());
+    const mfkArenaAllocator<Item> itemMemory(owner.Arena());
+    const mfkArenaAllocator<mfkMemberMap::value_type> memberMemory(owner.Arena());
+    for (const json::Value& element : array.GetArray()) {
+        if (!element.IsObject())
+            continue;
+        auto item = boost::allocate_shared<Item>(itemMemory, memberMemory);
+        item->ReadMembers(element, owner);
+        list.push_back(std::move(item));
+    }
+}
+
 // One item per object element of the array; false when it is no array.
 template <class Item>
 bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
     // Cleared, and drawing on the owner's arena from now on.
-    list = mfkItemList<Item>(owner.Memory<boost::shared_ptr<Item>>());
+    list = mfkItemList<Item>(mfkArenaAllocator<boost::shared_ptr<Item>>(owner.Arena()));
     if (!array.IsArray())
         return false;
-    list.reserve(array.Size());
-    const auto memory = owner.Memory<mfkMemberMap::value_type>();
-    for (const json::Value& element : array.GetArray()) {
-        if (!element.IsObject())
-            continue;
-        auto item = boost::allocate_shared<Item>(owner.Memory<Item>(), memory);
-        item->Read(element, owner);
-        list.push_back(std::move(item));
-    }
+    AppendMfkItems(array, owner, list);
     return true;
 }
 
@@ -88,17 +98,22 @@ void mfkInterfaceData::ReadMember(std::u16string name, const json::Value& value,
     const bool isId = name == u"id" && value.IsString();
     insert_or_assign(std::move(name), owner.MakeValue(value));
     if (isId)
-        owner.IndexItem(std::u16string(value.GetString(), value.GetStringLength()), this);
+        owner.IndexItem(std::u16string_view(value.GetString(), value.GetStringLength()), this);
+}
+
+void mfkInterfaceData::ReadMembers(const json::Value& object, mfkInterfaceBase& owner)
+{
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
+        ReadMember(std::u16string(it->name.GetString(), it->name.GetStringLength()), it->value, owner);
 }
 
 bool mfkInterfaceData::Read(const json::Value& object, mfkInterfaceBase& owner)
 {
     // Cleared, and drawing on the owner's arena from now on.
-    mfkMemberMap::operator=(mfkMemberMap(owner.Memory<mfkMemberMap::value_type>()));
+    mfkMemberMap::operator=(mfkMemberMap(mfkArenaAllocator<value_type>(owner.Arena())));
     if (!object.IsObject())
         return false;
-    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
-        ReadMember(std::u16string(it->name.GetString(), it->name.GetStringLength()), it->value, owner);
+    ReadMembers(object, owner);
     return true;
 }
 
@@ -107,19 +122,28 @@ bool mfkInterfaceData::ReadList(const json::Value& array, mfkInterfaceBase& owne
     return ReadMfkItemList(array, owner, list);
 }
 
-bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
+void mfkInterfaceNode::ReadMembers(const json::Value& object, mfkInterfaceBase& owner)
 {
-    mfkMemberMap::operator=(mfkMemberMap(owner.Memory<mfkMemberMap::value_type>()));
-    children = mfkItemList<mfkInterfaceNode>(owner.Memory<boost::shared_ptr<mfkInterfaceNode>>());
-    if (!object.IsObject())
-        return false;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         std::u16string name(it->name.GetString(), it->name.GetStringLength());
-        if (name == u"nodes" && it->value.IsArray())
-            ReadMfkItems(it->value, owner, children);
-        else
+        if (name == u"nodes" && it->value.IsArray()) {
+            // A later "nodes" array replaces the children of an earlier one.
+            children.clear();
+            AppendMfkItems(it->value, owner, children);
+        } else {
             ReadMember(std::move(name), it->value, owner);
+        }
     }
+}
+
+bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
+{
+    // Both cleared, and drawing on the owner's arena from now on.
+    mfkMemberMap::operator=(mfkMemberMap(mfkArenaAllocator<value_type>(owner.Arena())));
+    children = mfkItemList<mfkInterfaceNode>(mfkArenaAllocator<boost::shared_ptr<mfkInterfaceNode>>(owner.Arena()));
+    if (!object.IsObject())
+        return false;
+    ReadMembers(object, owner);
     return true;
 }
 

@@ -49,6 +49,10 @@ public:
     // One item per object element of the array; false when it is no array.
     static bool ReadList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<mfkInterfaceData>& list);
 
+    // As Read, into an item that is empty and made on the owner's memory, for
+    // an object.
+    void ReadMembers(const json::Value& object, mfkInterfaceBase& owner);
+
 protected:
     void ReadMember(std::u16string name, const json::Value& value, mfkInterfaceBase& owner);
 };
@@ -73,6 +77,9 @@ public:
     // the same interface.
     bool Read(const json::Value& object, mfkInterfaceBase& owner);
     static bool ReadList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<mfkInterfaceNode>& list);
+    // As Read, into a node that is empty and made on the owner's memory, for
+    // an object.
+    void ReadMembers(const json::Value& object, mfkInterfaceBase& owner);
 };
 
 } // namespace jov::cloud::vr2
