@@ -19,8 +19,8 @@ namespace jov::cloud::vr2 {
 //
 // Nothing is returned before the arena goes; it lives as long as the last
 // container or shared object drawing on it (each holds a reference). Its
-// reader fills it on one thread and seals it before the model is shared;
-// containers changed after that draw on it under a lock.
+// reader fills it on one thread, without a lock, and seals it before the
+// model is shared; containers that grow after that draw on it under a lock.
 class mfkArena : public boost::intrusive_ref_counter<mfkArena, boost::thread_safe_counter>
 {
 public:

@@ -11,10 +11,12 @@
 
 namespace jov::cloud::vr2 {
 
-// Allocates from an arena, or from the heap when it has none. A container
-// keeps the arena alive, and what it holds goes back to the arena's owner
-// only with the arena. Copies of a container are made on the heap, so that
-// a copy taken out of a model does not keep the whole model's memory.
+// Allocates from an arena, or from the heap when it has none. Each allocator
+// holds a reference to its arena, so a container or shared object drawing on
+// it keeps it alive; what it frees stays in the arena until the arena goes.
+// Copies of a container are made on the heap, so that a copy taken out of a
+// model does not keep the whole model's memory; moves and swaps take the
+// arena along.
 template <class T>
 class mfkArenaAllocator
 {
