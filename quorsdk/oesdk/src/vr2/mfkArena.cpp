@@ -21,6 +21,16 @@ constexpr std::size_t KeptArenaBytes = 64 * 1024 * 1024;
 // cleared page by page again.
 class ArenaBlocks final : public std::pmr::memory_resource
 {
+public:
+    ArenaBlocks() = default;
+    ArenaBlocks(const ArenaBlocks&) = delete;
+    ArenaBlocks& operator=(const ArenaBlocks&) = delete;
+    ~ArenaBlocks() override
+    {
+        for (const Block& block : m_blocks)
+            std::pmr::new_delete_resource()->deallocate(block.memory, block.bytes, block.alignment);
+    }
+
 private:
     struct Block
     {
