@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -317,6 +320,96 @@ TEST(ComponentModel, TheSecondInterfaceOfANameReplacesTheFirst)
     EXPECT_EQ(ValueText(component.GetValue(u"b.transform.p.x")), std::to_string(2.0));
     const mfkComponentEntry noAttach = ReadComponentForTest(R"({"interfaces": [{"name": "attach", "oem": "a"}]})");
     EXPECT_EQ(noAttach.Interface<mfkAttachInterface>(u"attach")->parentComponentIndex, -1);
+}
+
+// A configuration holding the component of ComponentText `count` times.
+std::optional<mfkConfigurationData> ReadConfigurationForTest(int count)
+{
+    std::string components;
+    for (int i = 0; i < count; ++i)
+        components += (i ? "," : "") + std::string(ComponentText);
+    const auto document = ParseJsonOrFail(R"({"components": [)" + components + "]}");
+    std::optional<mfkConfigurationData> configuration;
+    EXPECT_TRUE(mfkConfigurationData::Read(&document, configuration));
+    return configuration;
+}
+
+TEST(ComponentModel, AConfigurationsComponentsReadAsAComponentReadAlone)
+{
+    const mfkComponentEntry alone = ReadComponentForTest(ComponentText);
+    const auto configuration = ReadConfigurationForTest(3);
+    ASSERT_TRUE(configuration);
+    ASSERT_EQ(configuration->components.size(), 3u);
+    const char16_t* const paths[] = {u"oem.transform.pos.x",   u"oem.transform.pos.easting", u"oem.transform.rot.yaw",
+                                     u"oem.nodes.boom.rx",     u"oem.nodes.stick.tz",        u"oem.nodes.stick.nodes",
+                                     u"oem.measurements.m.v",  u"oem.measurements.7.v",      u"points_of_interest.p.v",
+                                     u"oem.transform.pos.y",   u"other.transform.pos.x"};
+    for (const mfkComponentEntry& component : configuration->components) {
+        EXPECT_EQ(component.uuid, alone.uuid);
+        ASSERT_EQ(component.interfaces.size(), alone.interfaces.size());
+        for (auto a = component.interfaces.begin(), b = alone.interfaces.begin(); a != component.interfaces.end();
+             ++a, ++b)
+            EXPECT_EQ(a->first, b->first);
+        for (const char16_t* path : paths)
+            EXPECT_EQ(ValueText(component.GetValue(path)), ValueText(alone.GetValue(path)))
+                << std::string(path, path + std::char_traits<char16_t>::length(path));
+        const auto* measurements = component.Interface<mfkMeasurementsInterface>(u"measurements");
+        ASSERT_NE(measurements, nullptr);
+        EXPECT_EQ(measurements->items.size(), 3u);
+        EXPECT_EQ(measurements->IndexSize(), 1u);
+        const auto* nodes = component.Interface<mfkNodesInterface>(u"nodes");
+        ASSERT_NE(nodes, nullptr);
+        EXPECT_EQ(nodes->FindNode(u"stick"), nodes->nodes.at(0)->children.at(0).get());
+    }
+    // Components of one configuration hold interfaces of their own.
+    EXPECT_NE(configuration->components[0].interfaces.at(u"transform"),
+              configuration->components[1].interfaces.at(u"transform"));
+}
+
+TEST(ComponentModel, PartsTakenFromAConfigurationOutliveItAndStayChangeable)
+{
+    auto configuration = ReadConfigurationForTest(2);
+    ASSERT_TRUE(configuration);
+    mfkComponentEntry copy = configuration->components[0];
+    mfkComponentEntry moved = std::move(configuration->components[1]);
+    auto nodes = boost::dynamic_pointer_cast<mfkNodesInterface>(copy.interfaces.at(u"nodes"));
+    ASSERT_TRUE(nodes);
+    const mfkValuePtr held = nodes->FindNode(u"stick")->at(u"tz");
+    auto children = std::move(nodes->nodes.at(0)->children);
+    configuration.reset();
+
+    EXPECT_EQ(ValueText(held.get()), std::to_string(2.0));
+    EXPECT_EQ(ValueText(copy.GetValue(u"oem.transform.pos.x")), std::to_string(1.5));
+    EXPECT_EQ(ValueText(moved.GetValue(u"oem.measurements.m.v")), std::to_string(2.0));
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0]->GetDouble(u"tz"), 2.0);
+
+    // What was read grows after the reading, on two threads at once, each
+    // in its own items.
+    auto* transform = moved.Interface<mfkTransformInterface>(u"transform");
+    ASSERT_NE(transform, nullptr);
+    std::atomic<int> started{0};
+    const auto grow = [&](mfkInterfaceData& item, const std::u16string& prefix) {
+        ++started;
+        while (started < 2) {
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const std::string digits = std::to_string(i);
+            item.emplace(prefix + std::u16string(digits.begin(), digits.end()), held);
+        }
+    };
+    std::thread other([&] { grow(transform->localRotation, u"r"); });
+    grow(transform->localPosition, u"p");
+    other.join();
+    EXPECT_EQ(transform->localPosition.size(), 20003u);
+    EXPECT_EQ(transform->localRotation.size(), 20002u);
+    EXPECT_EQ(transform->localPosition.GetDouble(u"x"), 1.5);
+    EXPECT_EQ(transform->localPosition.GetDouble(u"p0"), 2.0);
+    EXPECT_EQ(transform->localRotation.GetDouble(u"r19999"), 2.0);
+    moved.interfaces.erase(u"attach");
+    EXPECT_EQ(moved.interfaces.size(), 5u);
+    children.push_back(children[0]);
+    EXPECT_EQ(children.size(), 2u);
 }
 
 TEST(LiveModelRecords, ConfigurationsAssetsStatesAndReplicateEvents)

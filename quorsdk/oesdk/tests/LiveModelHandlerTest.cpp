@@ -222,6 +222,47 @@ TEST_F(LiveModelHandlerTest, NodesFollowThePoseAndAttachmentsOnlyInsideTheConfig
     EXPECT_NEAR(loose->matrix[13], 0.0, 1e-9);
 }
 
+TEST_F(LiveModelHandlerTest, AConfigurationReplacedTwiceAnswersWithTheLastOnly)
+{
+    const auto configurationWith = [](const std::string& nodeId, int tx) {
+        return R"({"type": "mfk::ResourceConfiguration", "ac_uuid": "ac-1", "data": {"components": [
+            {"uuid": "body", "interfaces": [
+              {"name": "transform", "oem": "o", "local_position": {"id": "pos", "easting": 0, "northing": 0}},
+              {"name": "replicate", "oem": "o", "manifest": [{"value_ref": "o.transform.pos.easting", "type": "int16"}]},
+              {"name": "nodes", "oem": "o", "nodes": [{"id": ")" +
+               nodeId + R"(", "tx": )" + std::to_string(tx) + "}]}]}]}}";
+    };
+    Send(configurationWith("first", 1));
+    const auto first = Object().GetResourceConfiguration(u"ac-1");
+    Send(configurationWith("second", 2));
+    Send(configurationWith("third", 3));
+    SendAsset("ac-1", "machine", "urn:m1");
+    SendReplicate("ac-1", {LiveBase64({7, 0})});
+
+    const auto configuration = Object().GetResourceConfiguration(u"ac-1");
+    ASSERT_TRUE(configuration && configuration->data);
+    ASSERT_EQ(configuration->data->components.size(), 1u);
+    const auto& body = configuration->data->components[0];
+    EXPECT_FALSE(body.GetValue(u"o.nodes.first.tx"));
+    EXPECT_FALSE(body.GetValue(u"o.nodes.second.tx"));
+    ASSERT_TRUE(body.GetValue(u"o.nodes.third.tx"));
+    EXPECT_EQ(body.GetValue(u"o.nodes.third.tx")->GetDouble(), 3.0);
+    ASSERT_TRUE(body.GetValue(u"o.transform.pos.easting"));
+    EXPECT_EQ(body.GetValue(u"o.transform.pos.easting")->GetDouble(), 7.0);
+    AssetPosition position;
+    ASSERT_TRUE(Sites().GetMachineTransform(u"ac-1", position));
+    EXPECT_DOUBLE_EQ(position.x, 7.0);
+
+    // The first configuration, still held, keeps its own values and got none
+    // of the later ones.
+    ASSERT_TRUE(first && first->data && first->data->components.size() == 1u);
+    const auto& old = first->data->components[0];
+    ASSERT_TRUE(old.GetValue(u"o.nodes.first.tx"));
+    EXPECT_EQ(old.GetValue(u"o.nodes.first.tx")->GetDouble(), 1.0);
+    EXPECT_EQ(old.GetValue(u"o.transform.pos.easting")->GetDouble(), 0.0);
+    EXPECT_FALSE(old.GetValue(u"o.nodes.third.tx"));
+}
+
 TEST_F(LiveModelHandlerTest, TaskStatesSetOneMemberEach)
 {
     struct TaskStateCase

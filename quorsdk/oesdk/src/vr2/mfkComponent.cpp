@@ -22,17 +22,18 @@ std::array<std::u16string, 4> SplitMfkPath(std::u16string_view path)
     return tokens;
 }
 
-bool mfkComponent::Read(const json::Value& object)
+bool mfkComponent::Read(const json::Value& object, const mfkArenaPtr& arena)
 {
     json::GetOptionalString(u"description", description, object);
-    interfaces.clear();
+    // Cleared, and drawing on the arena.
+    interfaces = InterfaceMap(InterfaceMap::allocator_type(arena));
     if (const json::Value* list = json::FindPresentMember(object, u"interfaces"); list && list->IsArray()) {
         for (const json::Value& element : list->GetArray()) {
             const json::Value* name = json::FindPresentMember(element, u"name");
             if (!name || !name->IsString())
                 continue;
             std::u16string interfaceName(name->GetString(), name->GetStringLength());
-            boost::shared_ptr<mfkInterfaceBase> made = MakeMfkInterface(interfaceName);
+            boost::shared_ptr<mfkInterfaceBase> made = MakeMfkInterface(interfaceName, arena);
             if (!made)
                 continue;
             made->Read(element);

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "json/JsonTypes.h"
+#include "vr2/mfkArenaAllocator.h"
 #include "vr2/mfkInterfaceBase.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace jov::cloud::vr2 {
 
@@ -18,7 +21,12 @@ namespace jov::cloud::vr2 {
 class mfkComponent
 {
 public:
-    bool Read(const json::Value& object);
+    using InterfaceMap = std::map<std::u16string, boost::shared_ptr<mfkInterfaceBase>, std::less<std::u16string>,
+                                  mfkArenaAllocator<std::pair<const std::u16string, boost::shared_ptr<mfkInterfaceBase>>>>;
+
+    // The interfaces read, their items and the interface map draw on the
+    // arena (none: on the heap).
+    bool Read(const json::Value& object, const mfkArenaPtr& arena = {});
     virtual const json::Value* GetValue(std::u16string_view path) const;
     virtual void SetValue(std::u16string_view path, const json::Value& value);
 
@@ -31,7 +39,7 @@ public:
     }
 
     json::OptionalText description;
-    std::map<std::u16string, boost::shared_ptr<mfkInterfaceBase>> interfaces;
+    InterfaceMap interfaces;
     json::OptionalText uuid;
 
 protected:

@@ -6,7 +6,7 @@
 #include <jovsys/jov_logging.h>
 
 #include <boost/container/small_vector.hpp>
-#include <boost/make_shared.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace jov::cloud::vr2 {
 
@@ -56,8 +57,13 @@ mfkInterfaceBase::~mfkInterfaceBase() = default;
 mfkInterfaceBase::ValueStore& mfkInterfaceBase::Store()
 {
     if (!m_store)
-        m_store = boost::make_shared<ValueStore>();
+        m_store = boost::allocate_shared<ValueStore>(Memory<ValueStore>());
     return *m_store;
+}
+
+void mfkInterfaceBase::UseArena(mfkArenaPtr arena)
+{
+    m_arena = std::move(arena);
 }
 
 mfkInterfaceBase::PoolAllocator& mfkInterfaceBase::Pool()
@@ -121,15 +127,16 @@ mfkInterfaceBase::IndexGroup* mfkInterfaceBase::GroupToIndex()
         return nullptr;
     if (IndexGroup* found = FindGroup(*this))
         return found;
+    IndexGroup made{*oem, *name, decltype(IndexGroup::items)(Memory<IndexGroup::Entry>()), true};
     if (!m_hasFirstGroup) {
-        m_firstGroup = IndexGroup{*oem, *name, {}, true};
+        m_firstGroup = std::move(made);
         m_hasFirstGroup = true;
         return &m_firstGroup;
     }
-    return &m_laterGroups.emplace_back(IndexGroup{*oem, *name, {}, true});
+    return &m_laterGroups.emplace_back(std::move(made));
 }
 
-void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* item)
+void mfkInterfaceBase::IndexItem(std::u16string_view id, mfkInterfaceData* item)
 {
     IndexGroup* group = GroupToIndex();
     if (!group) {
@@ -144,7 +151,7 @@ void mfkInterfaceBase::IndexItem(const std::u16string& id, mfkInterfaceData* ite
     }
     if (group->sorted && !items.empty() && id < items.back().first)
         group->sorted = false;
-    items.emplace_back(id, item);
+    items.emplace_back(std::u16string(id), item);
 }
 
 void mfkInterfaceBase::FinishIndex()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "json/JsonTypes.h"
+#include "vr2/mfkArenaAllocator.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,7 +45,7 @@ public:
     // Enters an item under its id; a later item with the same id replaces an
     // earlier one. An interface without name or oem indexes nothing: none of
     // its items can be addressed.
-    void IndexItem(const std::u16string& id, mfkInterfaceData* item);
+    void IndexItem(std::u16string_view id, mfkInterfaceData* item);
     // Orders the index once the items are read, so that looking an id up
     // takes a binary search; the items of an index left unordered are
     // searched one by one.
@@ -52,6 +54,16 @@ public:
     // what it is about to read makes one block for them instead of a
     // growing series. Only a hint: no value is made by it.
     void ExpectValues(std::size_t values);
+    // Items, their members and lists, the value store and the index made
+    // after this draw on the arena (nullptr: on the heap). A configuration's
+    // reader sets it before reading the interface.
+    void UseArena(mfkArenaPtr arena);
+    const mfkArenaPtr& Arena() const { return m_arena; }
+    template <class T>
+    mfkArenaAllocator<T> Memory() const
+    {
+        return mfkArenaAllocator<T>(m_arena);
+    }
     PoolAllocator& Pool();
     // A deep copy of `value` kept by the interface. Its holders share the
     // interface's value store, so the value and the pool memory behind its
@@ -82,7 +94,8 @@ private:
         std::u16string name;
         // In the order indexed, or, while `sorted`, ordered by id with one
         // entry per id, the item indexed last.
-        std::vector<std::pair<std::u16string, mfkInterfaceData*>> items;
+        using Entry = std::pair<std::u16string, mfkInterfaceData*>;
+        std::vector<Entry, mfkArenaAllocator<Entry>> items;
         bool sorted = true;
     };
     // Calls `f` with each group of `self` in the order they were made.
@@ -95,6 +108,7 @@ private:
     // That group, made when it is missing; nullptr without oem or name.
     IndexGroup* GroupToIndex();
 
+    mfkArenaPtr m_arena;
     // Declared before the index and every derived member, so it goes last.
     boost::shared_ptr<ValueStore> m_store;
     // An interface has one oem and name while it is read, so its first

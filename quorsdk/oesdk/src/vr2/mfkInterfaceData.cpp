@@ -2,9 +2,10 @@
 
 #include "vr2/mfkInterfaceBase.h"
 
-#include <boost/make_shared.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -37,28 +38,39 @@ std::size_t CountMfkValues(const json::Value& array)
     return values;
 }
 
-// One item per object element of the array; false when it is no array.
+// Appends one item per object element of the array, each made on the
+// owner's memory and read there.
 template <class Item>
-bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+void AppendMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
-    list.clear();
-    if (!array.IsArray())
-        return false;
-    list.reserve(array.Size());
+    list.reserve(list.size() + array.Size());
+    const mfkArenaAllocator<Item> itemMemory(owner.Arena());
+    const mfkArenaAllocator<mfkMemberMap::value_type> memberMemory(owner.Arena());
     for (const json::Value& element : array.GetArray()) {
         if (!element.IsObject())
             continue;
-        auto item = boost::make_shared<Item>();
-        item->Read(element, owner);
+        auto item = boost::allocate_shared<Item>(itemMemory, memberMemory);
+        item->ReadMembers(element, owner);
         list.push_back(std::move(item));
     }
+}
+
+// One item per object element of the array; false when it is no array.
+template <class Item>
+bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
+{
+    // Cleared, and drawing on the owner's arena from now on.
+    list = mfkItemList<Item>(mfkArenaAllocator<boost::shared_ptr<Item>>(owner.Arena()));
+    if (!array.IsArray())
+        return false;
+    AppendMfkItems(array, owner, list);
     return true;
 }
 
 // As ReadMfkItems, with room made first in the owner for all the values the
 // list makes, its children's included.
 template <class Item>
-bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, std::vector<boost::shared_ptr<Item>>& list)
+bool ReadMfkItemList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
     if (array.IsArray())
         owner.ExpectValues(CountMfkValues<Item>(array));
@@ -86,43 +98,56 @@ void mfkInterfaceData::ReadMember(std::u16string name, const json::Value& value,
     const bool isId = name == u"id" && value.IsString();
     insert_or_assign(std::move(name), owner.MakeValue(value));
     if (isId)
-        owner.IndexItem(std::u16string(value.GetString(), value.GetStringLength()), this);
+        owner.IndexItem(std::u16string_view(value.GetString(), value.GetStringLength()), this);
+}
+
+void mfkInterfaceData::ReadMembers(const json::Value& object, mfkInterfaceBase& owner)
+{
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
+        ReadMember(std::u16string(it->name.GetString(), it->name.GetStringLength()), it->value, owner);
 }
 
 bool mfkInterfaceData::Read(const json::Value& object, mfkInterfaceBase& owner)
 {
-    clear();
+    // Cleared, and drawing on the owner's arena from now on.
+    mfkMemberMap::operator=(mfkMemberMap(mfkArenaAllocator<value_type>(owner.Arena())));
     if (!object.IsObject())
         return false;
-    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it)
-        ReadMember(std::u16string(it->name.GetString(), it->name.GetStringLength()), it->value, owner);
+    ReadMembers(object, owner);
     return true;
 }
 
-bool mfkInterfaceData::ReadList(const json::Value& array, mfkInterfaceBase& owner,
-                                std::vector<boost::shared_ptr<mfkInterfaceData>>& list)
+bool mfkInterfaceData::ReadList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<mfkInterfaceData>& list)
 {
     return ReadMfkItemList(array, owner, list);
 }
 
-bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
+void mfkInterfaceNode::ReadMembers(const json::Value& object, mfkInterfaceBase& owner)
 {
-    clear();
-    children.clear();
-    if (!object.IsObject())
-        return false;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         std::u16string name(it->name.GetString(), it->name.GetStringLength());
-        if (name == u"nodes" && it->value.IsArray())
-            ReadMfkItems(it->value, owner, children);
-        else
+        if (name == u"nodes" && it->value.IsArray()) {
+            // A later "nodes" array replaces the children of an earlier one.
+            children.clear();
+            AppendMfkItems(it->value, owner, children);
+        } else {
             ReadMember(std::move(name), it->value, owner);
+        }
     }
+}
+
+bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
+{
+    // Both cleared, and drawing on the owner's arena from now on.
+    mfkMemberMap::operator=(mfkMemberMap(mfkArenaAllocator<value_type>(owner.Arena())));
+    children = mfkItemList<mfkInterfaceNode>(mfkArenaAllocator<boost::shared_ptr<mfkInterfaceNode>>(owner.Arena()));
+    if (!object.IsObject())
+        return false;
+    ReadMembers(object, owner);
     return true;
 }
 
-bool mfkInterfaceNode::ReadList(const json::Value& array, mfkInterfaceBase& owner,
-                                std::vector<boost::shared_ptr<mfkInterfaceNode>>& list)
+bool mfkInterfaceNode::ReadList(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<mfkInterfaceNode>& list)
 {
     return ReadMfkItemList(array, owner, list);
 }

@@ -3,9 +3,8 @@
 #include "json/JsonRead.h"
 #include "vr2/mfkRenderAssetsInterface.h"
 
-#include <boost/make_shared.hpp>
+#include <boost/smart_ptr/make_shared_object.hpp>
 
-#include <functional>
 #include <map>
 #include <utility>
 
@@ -41,7 +40,7 @@ bool mfkNodesInterface::Read(const json::Value& object)
 
 namespace {
 
-mfkInterfaceNode* FindMfkNode(const std::vector<boost::shared_ptr<mfkInterfaceNode>>& nodes, const std::u16string& id)
+mfkInterfaceNode* FindMfkNode(const mfkItemList<mfkInterfaceNode>& nodes, const std::u16string& id)
 {
     for (const auto& node : nodes) {
         if (!node)
@@ -111,24 +110,36 @@ bool mfkAttachInterface::Read(const json::Value& object)
     return true;
 }
 
-boost::shared_ptr<mfkInterfaceBase> MakeMfkInterface(const std::u16string& name)
+namespace {
+
+template <class Interface>
+boost::shared_ptr<mfkInterfaceBase> MakeMfkInterfaceOf(const mfkArenaPtr& arena)
 {
-    using Maker = std::function<boost::shared_ptr<mfkInterfaceBase>()>;
+    auto made = boost::allocate_shared<Interface>(mfkArenaAllocator<Interface>(arena));
+    made->UseArena(arena);
+    return made;
+}
+
+} // namespace
+
+boost::shared_ptr<mfkInterfaceBase> MakeMfkInterface(const std::u16string& name, const mfkArenaPtr& arena)
+{
+    using Maker = boost::shared_ptr<mfkInterfaceBase> (*)(const mfkArenaPtr&);
     static const std::map<std::u16string, Maker> makers = {
-        {u"asbuilt_default_behaviour", [] { return boost::make_shared<mfkAsBuiltDefaultBehaviourInterface>(); }},
-        {u"asbuilt_shapes", [] { return boost::make_shared<mfkAsBuiltShapesInterface>(); }},
-        {u"aux_control_data", [] { return boost::make_shared<mfkAuxControlDataInterface>(); }},
-        {u"collision_shapes", [] { return boost::make_shared<mfkCollisionShapesInterface>(); }},
-        {u"measurements", [] { return boost::make_shared<mfkMeasurementsInterface>(); }},
-        {u"nodes", [] { return boost::make_shared<mfkNodesInterface>(); }},
-        {u"points_of_interest", [] { return boost::make_shared<mfkPointsOfInterestInterface>(); }},
-        {u"render_assets", [] { return boost::make_shared<mfkRenderAssetsInterface>(); }},
-        {u"replicate", [] { return boost::make_shared<mfkReplicateInterface>(); }},
-        {u"transform", [] { return boost::make_shared<mfkTransformInterface>(); }},
-        {u"attach", [] { return boost::make_shared<mfkAttachInterface>(); }},
+        {u"asbuilt_default_behaviour", MakeMfkInterfaceOf<mfkAsBuiltDefaultBehaviourInterface>},
+        {u"asbuilt_shapes", MakeMfkInterfaceOf<mfkAsBuiltShapesInterface>},
+        {u"aux_control_data", MakeMfkInterfaceOf<mfkAuxControlDataInterface>},
+        {u"collision_shapes", MakeMfkInterfaceOf<mfkCollisionShapesInterface>},
+        {u"measurements", MakeMfkInterfaceOf<mfkMeasurementsInterface>},
+        {u"nodes", MakeMfkInterfaceOf<mfkNodesInterface>},
+        {u"points_of_interest", MakeMfkInterfaceOf<mfkPointsOfInterestInterface>},
+        {u"render_assets", MakeMfkInterfaceOf<mfkRenderAssetsInterface>},
+        {u"replicate", MakeMfkInterfaceOf<mfkReplicateInterface>},
+        {u"transform", MakeMfkInterfaceOf<mfkTransformInterface>},
+        {u"attach", MakeMfkInterfaceOf<mfkAttachInterface>},
     };
     const auto found = makers.find(name);
-    return found == makers.end() ? boost::shared_ptr<mfkInterfaceBase>() : found->second();
+    return found == makers.end() ? boost::shared_ptr<mfkInterfaceBase>() : found->second(arena);
 }
 
 } // namespace jov::cloud::vr2

@@ -20,7 +20,7 @@ public:
     explicit mfkItemListInterface(const char16_t* member) : m_member(member) {}
     bool Read(const json::Value& object) override;
 
-    std::vector<boost::shared_ptr<mfkInterfaceData>> items;
+    mfkItemList<mfkInterfaceData> items;
 
 private:
     const char16_t* m_member;
@@ -72,7 +72,7 @@ public:
     // The node with this id anywhere in the tree; nullptr when none.
     mfkInterfaceNode* FindNode(const std::u16string& id) const;
 
-    std::vector<boost::shared_ptr<mfkInterfaceNode>> nodes;
+    mfkItemList<mfkInterfaceNode> nodes;
 };
 
 struct mfkReplicateEntry
@@ -109,7 +109,8 @@ public:
 };
 
 // A new interface of the class that reads the named interface; empty for a
-// name no class reads.
-boost::shared_ptr<mfkInterfaceBase> MakeMfkInterface(const std::u16string& name);
+// name no class reads. The interface and what it reads draw on the arena
+// (none: on the heap).
+boost::shared_ptr<mfkInterfaceBase> MakeMfkInterface(const std::u16string& name, const mfkArenaPtr& arena = {});
 
 } // namespace jov::cloud::vr2

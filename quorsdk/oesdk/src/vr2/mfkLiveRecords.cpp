@@ -1,6 +1,7 @@
 #include "vr2/mfkLiveRecords.h"
 
 #include "json/JsonRead.h"
+#include "vr2/mfkArena.h"
 
 namespace jov::cloud::vr2 {
 
@@ -11,13 +12,16 @@ bool mfkConfigurationData::Read(const json::Value* value, std::optional<mfkConfi
         return true;
     mfkConfigurationData data;
     if (const json::Value* components = json::FindPresentMember(*value, u"components")) {
+        // The components' model goes with the configuration as a whole.
+        const mfkArenaPtr arena(new mfkArena);
         if (components->IsObject()) {
-            data.components.emplace_back().Read(*components);
+            data.components.emplace_back().Read(*components, arena);
         } else if (components->IsArray()) {
             data.components.reserve(components->Size());
             for (const json::Value& element : components->GetArray())
-                data.components.emplace_back().Read(element);
+                data.components.emplace_back().Read(element, arena);
         }
+        arena->Seal();
     }
     json::GetOptionalString(u"description", data.description, *value);
     json::GetOptionalString(u"resource_type", data.resourceType, *value);

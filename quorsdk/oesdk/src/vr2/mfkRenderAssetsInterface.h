@@ -18,7 +18,7 @@ namespace jov::cloud::vr2 {
 struct mfkRenderAsset
 {
     boost::shared_ptr<AssetResource> resource;
-    std::vector<boost::shared_ptr<mfkInterfaceData>> shapes;
+    mfkItemList<mfkInterfaceData> shapes;
 };
 
 class mfkRenderAssetsInterface : public mfkInterfaceBase
