@@ -123,6 +123,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         | (baseline ? GanttViewTask::ShowBaseline : 0);
     const Table& grid = *GetGrid();
     std::unordered_map<const domain::Task*, GanttViewTask*> bars;
+    const std::string labelKey = MakeObjectLabelKey(*this);
     const int rows = grid.GetRowCount();
     int y = 0;
     for (int row = 0; row < rows; ++row) {
@@ -134,7 +135,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
             const int number = grid.GetData(row, 0, NumberRole).toInt();
             auto* bar = new GanttViewTask(
-                *this, *task, y, height, QString::number(number), MakeObjectLabel(*task, *this), nullptr, flags);
+                *this, *task, y, height, QString::number(number), MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
             scene.addItem(bar);
             AddItem(bar, task);
             bars.emplace(task, bar);

@@ -124,11 +124,11 @@ protected:
 
 private:
     struct RowInfo;
+    struct RowWalk;
 
-    void AddRow(domain::Object& object, int parentRow, std::vector<RowInfo>& rows);
-    bool HasNoRow(const domain::Object& object) const;
+    void AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows);
+    bool HasNoRow(const domain::Object& object, const RowWalk& walk) const;
     void FillCells(domain::Object& object, int row);
-    bool ReadObjectExpanded(const domain::Object& object) const;
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);

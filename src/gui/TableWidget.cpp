@@ -526,6 +526,9 @@ void TableWidget::BeginReset()
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(nullptr);
     delete oldSelection;
+    // No view shows the model until the reset ends, and the end shows it
+    // whole: the cells filled meanwhile need not announce themselves.
+    m_model->SetQuiet(true);
     m_model->SetRowCount(0);
     m_collapsedRows.clear();
     clearSpans();
@@ -533,6 +536,7 @@ void TableWidget::BeginReset()
 
 void TableWidget::EndReset()
 {
+    m_model->SetQuiet(false);
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(m_model);
     delete oldSelection;
