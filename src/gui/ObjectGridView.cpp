@@ -392,7 +392,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
             HierarchyItem item;
             item.text = QString::fromStdString(object.name());
             grid.SetData(row, column, QVariant::fromValue(item));
-            grid.SetEditable(row, column, true);
+            grid.GetItem(row, column)->SetEditable(true);
         } else {
             bool editable = false;
             const std::any value = columnReader.reader.Read(object, &editable);
@@ -400,8 +400,9 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
                 columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
                                         columnReader.data, value, calendar, &object)
                                   : QVariant());
-            grid.SetEditable(row, column, editable);
-            grid.SetEnabled(row, column, true);
+            StandardItem& cell = *grid.GetItem(row, column);
+            cell.SetEditable(editable);
+            cell.SetEnabled(true);
         }
         const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
             const std::string& key = columnReader.GetKey(format);
@@ -421,15 +422,16 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
             item.SetFont(cellFont.Apply(item.GetFont()));
         } else {
             if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
-                m_lastCellFont.emplace(cellFont, cellFont.Apply(QFont()));
+                m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
             }
-            item.SetFont(m_lastCellFont->second);
+            // One value shared by the cells: as SetFont with the same font.
+            item.SetData(m_lastCellFont->second, Qt::FontRole);
         }
         const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
         if (!m_lastForeground || m_lastForeground->first != foreground) {
-            m_lastForeground.emplace(foreground, QBrush(ToQColor(foreground, false)));
+            m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
         }
-        item.SetForeground(m_lastForeground->second);
+        item.SetData(m_lastForeground->second, Qt::ForegroundRole);
         const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
         if (hasPerView(backgroundKey)) {
             const serialization::Color background =
