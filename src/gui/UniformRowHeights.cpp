@@ -166,14 +166,21 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
     }
     TextMemo& memo = m_textMemos[static_cast<std::size_t>(column)];
     const int type = display.userType();
+    // Only values of a time: the special ones do not order among them.
     if (type == qMetaTypeId<WorkDateItem>()) {
         const auto& item = *static_cast<const WorkDateItem*>(display.constData());
+        if (!item.date.IsValid()) {
+            return make();
+        }
         auto key = std::make_tuple(item.date, item.localTime, item.format);
         const auto found = memo.dates.find(key);
         return found != memo.dates.end() ? found->second : memo.dates.emplace(std::move(key), make()).first->second;
     }
     if (type == qMetaTypeId<WorkTimeDurationItem>()) {
         const auto& item = *static_cast<const WorkTimeDurationItem*>(display.constData());
+        if (!item.duration.IsValid()) {
+            return make();
+        }
         auto key = std::make_pair(item.duration, item.calendar);
         const auto found = memo.durations.find(key);
         return found != memo.durations.end() ? found->second
