@@ -400,9 +400,12 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
                 columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
                                         columnReader.data, value, calendar, &object)
                                   : QVariant());
+            // Editable as the property allows, and enabled: the flags as
+            // SetEditable and SetEnabled leave them, stored at once.
             StandardItem& cell = *grid.GetItem(row, column);
-            cell.SetEditable(editable);
-            cell.SetEnabled(true);
+            const int flags = cell.GetFlags();
+            cell.SetData((editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled,
+                StandardItem::FlagsRole);
         }
         const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
             const std::string& key = columnReader.GetKey(format);

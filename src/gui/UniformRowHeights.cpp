@@ -38,7 +38,7 @@ std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noex
 {
     std::size_t seed = look.size();
     for (const Cell& cell : look) {
-        boost::hash_combine(seed, cell.hasFont ? qHash(cell.font) : 0u);
+        boost::hash_combine(seed, cell.hasFont ? cell.fontHash : 0u);
         boost::hash_combine(seed, cell.type);
         boost::hash_combine(seed, (cell.hasText ? 1 : 0) | (cell.hasCheck ? 2 : 0) | (cell.hasObject ? 4 : 0) | (cell.editable ? 8 : 0));
         boost::hash_combine(seed, cell.lines);
@@ -108,12 +108,14 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
             // Cells of one format share one font; equal fonts with equal
             // resolve masks resolve alike.
             QFont cellFont = font.value<QFont>();
-            if (!m_lastResolvedFont || !(m_lastResolvedFont->first == cellFont)
-                || m_lastResolvedFont->first.resolve() != cellFont.resolve()) {
+            if (!m_lastResolvedFont || !(m_lastResolvedFont->font == cellFont)
+                || m_lastResolvedFont->font.resolve() != cellFont.resolve()) {
                 QFont resolved = cellFont.resolve(tableFont);
-                m_lastResolvedFont.emplace(std::move(cellFont), std::move(resolved));
+                const std::size_t hash = qHash(resolved);
+                m_lastResolvedFont.emplace(ResolvedFont {std::move(cellFont), std::move(resolved), hash});
             }
-            cell.font = m_lastResolvedFont->second;
+            cell.font = m_lastResolvedFont->resolved;
+            cell.fontHash = m_lastResolvedFont->hash;
         } else {
             cell.font = tableFont;
         }

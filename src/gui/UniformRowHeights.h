@@ -43,6 +43,8 @@ public:
 private:
     struct Cell {
         QFont font;
+        // qHash of the font, made once for the cells sharing it.
+        std::size_t fontHash = 0;
         int type = 0;
         bool hasFont = false;
         bool hasText = false;
@@ -76,8 +78,14 @@ private:
     std::vector<int> m_widths;
     std::vector<const ItemDelegate*> m_delegates;
     std::vector<TextMemo> m_textMemos;
-    // The cell font resolved last, reused by the cells sharing it.
-    std::optional<std::pair<QFont, QFont>> m_lastResolvedFont;
+    // The cell font resolved last and its hash, reused by the cells
+    // sharing it.
+    struct ResolvedFont {
+        QFont font;
+        QFont resolved;
+        std::size_t hash = 0;
+    };
+    std::optional<ResolvedFont> m_lastResolvedFont;
     int m_textMargin = 0;
     int m_indicatorWidth = 0;
     std::unique_ptr<WrappedLineCounts> m_ownLineCounts;
