@@ -21,6 +21,7 @@
 
 #include <QGraphicsScene>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <unordered_map>
@@ -44,6 +45,9 @@ GanttView::~GanttView()
 
 const presentation::GanttViewSettings* GanttView::GetGanttSettings() const
 {
+    if (m_pinnedSettings) {
+        return m_pinnedSettings;
+    }
     const presentation::Settings* settings = GetSettings();
     return settings ? settings->ganttViewSettings() : nullptr;
 }
@@ -55,6 +59,9 @@ const serialization::StateObject* GanttView::GetViewSettings() const
 
 serialization::StateObject* GanttView::GetViewSettings()
 {
+    if (m_pinnedSettings) {
+        return m_pinnedSettings;
+    }
     presentation::Settings* settings = GetSettings();
     return settings ? settings->ganttViewSettings() : nullptr;
 }
@@ -113,6 +120,9 @@ QRectF GanttView::GetDefaultViewRect() const
 
 void GanttView::UpdateScene(QGraphicsScene& scene)
 {
+    presentation::Settings* allSettings = GetSettings();
+    const QScopedValueRollback<presentation::GanttViewSettings*> pin(
+        m_pinnedSettings, allSettings ? allSettings->ganttViewSettings() : nullptr);
     const presentation::GanttViewSettings* settings = GetGanttSettings();
     using Mode = presentation::ViewSettings::DisplayMode;
     const Mode mode = settings ? settings->displayMode() : Mode::PLAN;
