@@ -18,6 +18,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -536,7 +537,10 @@ void TableWidget::BeginReset()
 
 void TableWidget::EndReset()
 {
-    m_model->SetQuiet(false);
+    // The view takes the model whole and draws nothing of it before the
+    // reset ends: the outline marks set below reach it unannounced too.
+    // Changes after the reset are announced again, even if it fails.
+    const auto announceAgain = qScopeGuard([this] { m_model->SetQuiet(false); });
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(m_model);
     delete oldSelection;
