@@ -1,5 +1,8 @@
 #pragma once
 
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+
 #include <QFont>
 #include <QString>
 
@@ -10,9 +13,6 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
-
-#include "date/Date.h"
-#include "date/TimeDuration.h"
 
 class QTableView;
 class QVariant;
