@@ -21,6 +21,7 @@
 
 #include <QGraphicsScene>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <unordered_map>
@@ -44,6 +45,9 @@ GanttView::~GanttView()
 
 const presentation::GanttViewSettings* GanttView::GetGanttSettings() const
 {
+    if (m_pinnedSettings) {
+        return m_pinnedSettings;
+    }
     const presentation::Settings* settings = GetSettings();
     return settings ? settings->ganttViewSettings() : nullptr;
 }
@@ -55,6 +59,9 @@ const serialization::StateObject* GanttView::GetViewSettings() const
 
 serialization::StateObject* GanttView::GetViewSettings()
 {
+    if (m_pinnedSettings) {
+        return m_pinnedSettings;
+    }
     presentation::Settings* settings = GetSettings();
     return settings ? settings->ganttViewSettings() : nullptr;
 }
@@ -113,6 +120,9 @@ QRectF GanttView::GetDefaultViewRect() const
 
 void GanttView::UpdateScene(QGraphicsScene& scene)
 {
+    presentation::Settings* allSettings = GetSettings();
+    const QScopedValueRollback<presentation::GanttViewSettings*> pin(
+        m_pinnedSettings, allSettings ? allSettings->ganttViewSettings() : nullptr);
     const presentation::GanttViewSettings* settings = GetGanttSettings();
     using Mode = presentation::ViewSettings::DisplayMode;
     const Mode mode = settings ? settings->displayMode() : Mode::PLAN;
@@ -123,6 +133,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         | (baseline ? GanttViewTask::ShowBaseline : 0);
     const Table& grid = *GetGrid();
     std::unordered_map<const domain::Task*, GanttViewTask*> bars;
+    const std::string labelKey = MakeObjectLabelKey(*this);
     const int rows = grid.GetRowCount();
     int y = 0;
     for (int row = 0; row < rows; ++row) {
@@ -134,7 +145,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
             const int number = grid.GetData(row, 0, NumberRole).toInt();
             auto* bar = new GanttViewTask(
-                *this, *task, y, height, QString::number(number), MakeObjectLabel(*task, *this), nullptr, flags);
+                *this, *task, y, height, QString::number(number), MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
             scene.addItem(bar);
             AddItem(bar, task);
             bars.emplace(task, bar);

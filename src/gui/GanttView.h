@@ -41,6 +41,9 @@ public:
 
 private:
     CalendarAxis* m_calendarAxis = nullptr;
+    // The settings found once while the bars are made: each bar asks for
+    // them, and nothing changes them meanwhile.
+    presentation::GanttViewSettings* m_pinnedSettings = nullptr;
 };
 
 } // namespace hl::gui

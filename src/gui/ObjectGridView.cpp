@@ -68,6 +68,14 @@ struct ObjectGridView::RowInfo {
     int childIndex = -1;
 };
 
+// What the walk over the objects asks of the view, found once.
+struct ObjectGridView::RowWalk {
+    const presentation::Filter* filter = nullptr;
+    const domain::Object* location = nullptr;
+    std::string rowKey;
+    std::string emptyRowsKey;
+};
+
 // The formats a cell may carry as per-view properties of its object.
 enum class CellFormat { Bold, Italic, Underline, FontFamily, FontSize, ForegroundColor, BackgroundColor, Count };
 
@@ -78,6 +86,8 @@ struct ObjectGridView::ColumnReader {
         : isName(name == QLatin1String("name"))
         , reader(name)
         , info(isName ? std::nullopt : GetPropertyInfo(classId, name, true))
+        , infoName(info ? QString::fromStdString(info->name) : QString())
+        , data(info ? PropertyManager::GetInstance().FindProperty(infoName) : nullptr)
     {
         static constexpr std::array<const char*, static_cast<std::size_t>(CellFormat::Count)> words {
             "bold", "italic", "underline", "fontFamily", "fontSize", "foregroundColor", "backgroundColor"};
@@ -91,6 +101,9 @@ struct ObjectGridView::ColumnReader {
     bool isName = false;
     PropertyReader reader;
     std::optional<serialization::PropertyInfo> info;
+    // The name of the property the cells show and its description.
+    QString infoName;
+    const PropertyData* data = nullptr;
     std::array<std::string, static_cast<std::size_t>(CellFormat::Count)> keys;
 };
 
@@ -215,40 +228,34 @@ void ObjectGridView::UpdateContents()
     GraphicalView::UpdateContents();
 }
 
-bool ObjectGridView::HasNoRow(const domain::Object& object) const
+bool ObjectGridView::HasNoRow(const domain::Object& object, const RowWalk& walk) const
 {
     if (object.GetClassId() != m_rowClassId || object.IsInvisible() || !IsObjectVisible(object)) {
         return true;
     }
-    if (SupportsActiveFilter()) {
-        const presentation::Filter* filter = GetActiveFilter();
-        if (filter && !filter->IsPresent(object)) {
-            return true;
-        }
+    if (walk.filter && !walk.filter->IsPresent(object)) {
+        return true;
     }
-    if (SupportsActiveLocation()) {
-        const domain::Object* location = GetActiveLocation();
-        if (location && !location->IsPresent(object)) {
-            return true;
-        }
+    if (walk.location && !walk.location->IsPresent(object)) {
+        return true;
     }
     return false;
 }
 
-void ObjectGridView::AddRow(domain::Object& object, int parentRow, std::vector<RowInfo>& rows)
+void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows)
 {
     int row = -1;
-    if (!HasNoRow(object)) {
-        const int blanks = std::max(0, ReadInt(object, m_emptyRowsKey.toStdString(), 0));
+    if (!HasNoRow(object, walk)) {
+        const int blanks = std::max(0, ReadInt(object, walk.emptyRowsKey, 0));
         for (int i = 0; i < blanks; ++i) {
             rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1});
         }
         row = static_cast<int>(rows.size());
-        rows.push_back(RowInfo {&object, parentRow, ReadInt(object, m_rowKey.toStdString(), INT_MAX), object.childIndex()});
+        rows.push_back(RowInfo {&object, parentRow, ReadInt(object, walk.rowKey, INT_MAX), object.childIndex()});
     }
     for (domain::Object* child : object.children()) {
         if (child) {
-            AddRow(*child, row == -1 ? parentRow : row, rows);
+            AddRow(*child, row == -1 ? parentRow : row, walk, rows);
         }
     }
 }
@@ -289,10 +296,19 @@ void ObjectGridView::UpdateGridContents()
     grid.SetData(-1, n, tr("Add column..."));
     grid.SetItalic(-1, n, true);
 
+    // The filter, the location and the keys are found once for the walk
+    // rather than for each of thousands of objects; the settings do not
+    // change during it.
+    const ActiveFilterPin filterPin(*this);
+    RowWalk walk;
+    walk.filter = SupportsActiveFilter() ? GetActiveFilter() : nullptr;
+    walk.location = SupportsActiveLocation() ? GetActiveLocation() : nullptr;
+    walk.rowKey = m_rowKey.toStdString();
+    walk.emptyRowsKey = m_emptyRowsKey.toStdString();
     std::vector<RowInfo> rows;
     if (domain::Project* project = GetProject()) {
         if (domain::Object* root = project->GetRootObject(m_rowClassId)) {
-            AddRow(*root, -1, rows);
+            AddRow(*root, -1, walk, rows);
         }
     }
     const int rowCount = static_cast<int>(rows.size());
@@ -326,13 +342,14 @@ void ObjectGridView::UpdateGridContents()
         return domain::Object::Less()(ra.object, rb.object);
     });
     // The sort moved the rows: find each one's walk entry by its number.
+    const std::string expandedKey = m_expandedKey.toStdString();
     for (int row = 0; row < rowCount; ++row) {
         const int number = grid.GetData(row, 0, NumberRole).toInt();
         grid.SetData(row, -1, number);
         const RowInfo& info = rows[number - 1];
         if (info.object) {
             m_displayedObjects[info.object] = row;
-            if (!ReadObjectExpanded(*info.object)) {
+            if (!info.object->GetProperty<bool>(expandedKey, true)) {
                 grid.CollapseRow(row);
             }
         }
@@ -375,14 +392,20 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
             HierarchyItem item;
             item.text = QString::fromStdString(object.name());
             grid.SetData(row, column, QVariant::fromValue(item));
-            grid.SetEditable(row, column, true);
+            grid.GetItem(row, column)->SetEditable(true);
         } else {
             bool editable = false;
             const std::any value = columnReader.reader.Read(object, &editable);
             grid.SetData(row, column,
-                columnReader.info ? PropertyValueToQVariant(*columnReader.info, value, calendar, &object) : QVariant());
-            grid.SetEditable(row, column, editable);
-            grid.SetEnabled(row, column, true);
+                columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
+                                        columnReader.data, value, calendar, &object)
+                                  : QVariant());
+            // Editable as the property allows, and enabled: the flags as
+            // SetEditable and SetEnabled leave them, stored at once.
+            StandardItem& cell = *grid.GetItem(row, column);
+            const int flags = cell.GetFlags();
+            cell.SetData((editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled,
+                StandardItem::FlagsRole);
         }
         const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
             const std::string& key = columnReader.GetKey(format);
@@ -402,15 +425,16 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
             item.SetFont(cellFont.Apply(item.GetFont()));
         } else {
             if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
-                m_lastCellFont.emplace(cellFont, cellFont.Apply(QFont()));
+                m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
             }
-            item.SetFont(m_lastCellFont->second);
+            // One value shared by the cells: as SetFont with the same font.
+            item.SetData(m_lastCellFont->second, Qt::FontRole);
         }
         const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
         if (!m_lastForeground || m_lastForeground->first != foreground) {
-            m_lastForeground.emplace(foreground, QBrush(ToQColor(foreground, false)));
+            m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
         }
-        item.SetForeground(m_lastForeground->second);
+        item.SetData(m_lastForeground->second, Qt::ForegroundRole);
         const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
         if (hasPerView(backgroundKey)) {
             const serialization::Color background =
@@ -419,11 +443,6 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
                 QBrush(background == serialization::Color() ? QColor(Qt::white) : ToQColor(background, false)));
         }
     }
-}
-
-bool ObjectGridView::ReadObjectExpanded(const domain::Object& object) const
-{
-    return object.GetProperty<bool>(m_expandedKey.toStdString(), true);
 }
 
 void ObjectGridView::UpdateGridHeaders()

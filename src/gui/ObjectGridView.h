@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -124,11 +125,11 @@ protected:
 
 private:
     struct RowInfo;
+    struct RowWalk;
 
-    void AddRow(domain::Object& object, int parentRow, std::vector<RowInfo>& rows);
-    bool HasNoRow(const domain::Object& object) const;
+    void AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows);
+    bool HasNoRow(const domain::Object& object, const RowWalk& walk) const;
     void FillCells(domain::Object& object, int row);
-    bool ReadObjectExpanded(const domain::Object& object) const;
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
@@ -165,8 +166,8 @@ private:
         QFont Apply(QFont font) const;
         friend bool operator==(const CellFont&, const CellFont&) = default;
     };
-    std::optional<std::pair<CellFont, QFont>> m_lastCellFont;
-    std::optional<std::pair<serialization::Color, QBrush>> m_lastForeground;
+    std::optional<std::pair<CellFont, QVariant>> m_lastCellFont;
+    std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.
     std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };

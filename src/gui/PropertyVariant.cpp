@@ -277,7 +277,14 @@ QVariant PropertyValueToQVariant(const serialization::PropertyInfo& info, const 
     const domain::Calendar* calendar, const serialization::StateObject* owner)
 {
     const QString name = QString::fromStdString(info.name);
-    const PropertyData* data = PropertyManager::GetInstance().FindProperty(name);
+    return PropertyValueToQVariant(
+        info, name, PropertyManager::GetInstance().FindProperty(name), value, calendar, owner);
+}
+
+QVariant PropertyValueToQVariant(const serialization::PropertyInfo& info, const QString& name,
+    const PropertyData* data, const std::any& value, const domain::Calendar* calendar,
+    const serialization::StateObject* owner)
+{
     if (data && data->toStringList) {
         return data->toStringList(owner, value);
     }

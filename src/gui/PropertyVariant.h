@@ -23,6 +23,8 @@ class StateObject;
 
 namespace hl::gui {
 
+struct PropertyData;
+
 // The value as a cell shows and edits it. A missing value (empty, or of a
 // type that does not fit the declared one) gives the empty form of the
 // cell's type; a declared type no cell can hold gives an invalid QVariant.
@@ -30,6 +32,11 @@ namespace hl::gui {
 // stands for several objects) the registered converters.
 QVariant PropertyValueToQVariant(const serialization::PropertyInfo& info, const std::any& value,
     const domain::Calendar* calendar, const serialization::StateObject* owner);
+// The same with the property's name and registered description (null when
+// it has none) found once by the caller, as for a column of many cells.
+QVariant PropertyValueToQVariant(const serialization::PropertyInfo& info, const QString& name,
+    const PropertyData* data, const std::any& value, const domain::Calendar* calendar,
+    const serialization::StateObject* owner);
 
 // The same after looking up the property of the class; with withProject the
 // dynamic properties of the open project's objects count. Invalid when the

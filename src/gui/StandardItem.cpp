@@ -62,6 +62,11 @@ void StandardItem::SetData(const QVariant& value, int role)
         }
         found->second = value;
     } else {
+        // A grid cell soon holds its text, value, flags, font and brush:
+        // room for them at once rather than growing one value at a time.
+        if (m_values.empty()) {
+            m_values.reserve(6);
+        }
         m_values.emplace_back(stored, value);
     }
     Notify();

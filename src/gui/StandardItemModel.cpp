@@ -279,6 +279,9 @@ void StandardItemModel::SetColumnCount(int columns)
 
 void StandardItemModel::ItemChanged(const StandardItem& item)
 {
+    if (m_quiet) {
+        return;
+    }
     if (&item == m_rootItem) {
         // The root changes with every row placed under it: searching the
         // headers for it each time would be quadratic in the rows.

@@ -49,6 +49,9 @@ public:
 
     // Called by the items when they change.
     void ItemChanged(const StandardItem& item);
+    // While quiet, changed items are announced to nobody: for a model that
+    // is being filled anew while no view shows it.
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
 
     // The cells whose value under the role matches, from start on, forward
     // for direction 1 and backward otherwise; at most hits of them (-1: all).
@@ -105,6 +108,7 @@ private:
     int m_rows = 0;
     StandardItem* m_rootItem = nullptr;
     int m_sortRole = Qt::DisplayRole;
+    bool m_quiet = false;
     std::vector<StandardItem*> m_verticalHeaderItems;
 };
 

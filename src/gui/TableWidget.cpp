@@ -18,6 +18,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -526,6 +527,9 @@ void TableWidget::BeginReset()
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(nullptr);
     delete oldSelection;
+    // No view shows the model until the reset ends, and the end shows it
+    // whole: the cells filled meanwhile need not announce themselves.
+    m_model->SetQuiet(true);
     m_model->SetRowCount(0);
     m_collapsedRows.clear();
     clearSpans();
@@ -533,6 +537,10 @@ void TableWidget::BeginReset()
 
 void TableWidget::EndReset()
 {
+    // The view takes the model whole and draws nothing of it before the
+    // reset ends: the outline marks set below reach it unannounced too.
+    // Changes after the reset are announced again, even if it fails.
+    const auto announceAgain = qScopeGuard([this] { m_model->SetQuiet(false); });
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(m_model);
     delete oldSelection;

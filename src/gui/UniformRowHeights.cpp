@@ -11,6 +11,8 @@
 
 #include <boost/container_hash/hash.hpp>
 
+#include <typeinfo>
+
 namespace hl::gui {
 
 namespace {
@@ -36,7 +38,7 @@ std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noex
 {
     std::size_t seed = look.size();
     for (const Cell& cell : look) {
-        boost::hash_combine(seed, cell.hasFont ? qHash(cell.font) : 0u);
+        boost::hash_combine(seed, cell.hasFont ? cell.fontHash : 0u);
         boost::hash_combine(seed, cell.type);
         boost::hash_combine(seed, (cell.hasText ? 1 : 0) | (cell.hasCheck ? 2 : 0) | (cell.hasObject ? 4 : 0) | (cell.editable ? 8 : 0));
         boost::hash_combine(seed, cell.lines);
@@ -54,7 +56,9 @@ UniformRowHeights::UniformRowHeights(QTableView& table, WrappedLineCounts* lineC
         const auto* delegate = qobject_cast<const ItemDelegate*>(table.itemDelegateForColumn(column));
         m_wraps.push_back(table.wordWrap() || (delegate && delegate->GetWrapText()));
         m_widths.push_back(table.columnWidth(column));
+        m_delegates.push_back(delegate);
     }
+    m_textMemos.resize(m_delegates.size());
     m_textMargin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
     m_indicatorWidth = table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table);
 }
@@ -100,7 +104,21 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
         Cell cell;
         const QVariant font = index.data(Qt::FontRole);
         cell.hasFont = font.isValid() && !font.isNull();
-        cell.font = cell.hasFont ? font.value<QFont>().resolve(tableFont) : tableFont;
+        if (cell.hasFont) {
+            // Cells of one format share one font; equal fonts with equal
+            // resolve masks resolve alike.
+            QFont cellFont = font.value<QFont>();
+            if (!m_lastResolvedFont || !(m_lastResolvedFont->font == cellFont)
+                || m_lastResolvedFont->font.resolve() != cellFont.resolve()) {
+                QFont resolved = cellFont.resolve(tableFont);
+                const std::size_t hash = qHash(resolved);
+                m_lastResolvedFont.emplace(ResolvedFont {std::move(cellFont), std::move(resolved), hash});
+            }
+            cell.font = m_lastResolvedFont->resolved;
+            cell.fontHash = m_lastResolvedFont->hash;
+        } else {
+            cell.font = tableFont;
+        }
         cell.hasCheck = index.data(Qt::CheckStateRole).isValid();
         // Empty editable cells may show a placeholder in italics.
         cell.editable = (index.flags() & Qt::ItemIsEditable) != 0;
@@ -121,8 +139,8 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
         const bool otherPicture = cell.type == qMetaTypeId<ObjectItem>() || cell.type == QMetaType::QColor;
         const QVariant display = index.data(Qt::DisplayRole);
         if (display.isValid() && !display.isNull()) {
-            const auto* delegate = qobject_cast<const ItemDelegate*>(m_table.itemDelegateForColumn(column));
-            const QString text = delegate ? delegate->displayText(display, m_table.locale()) : display.toString();
+            const auto* delegate = m_delegates[static_cast<std::size_t>(column)];
+            const QString text = MakeDisplayText(column, delegate, display);
             if (!IsPlainLine(text)) {
                 return std::nullopt;
             }
@@ -137,6 +155,40 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
         look.push_back(std::move(cell));
     }
     return look;
+}
+
+QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* delegate, const QVariant& display)
+{
+    if (!delegate) {
+        return display.toString();
+    }
+    const auto make = [&] { return delegate->displayText(display, m_table.locale()); };
+    if (typeid(*delegate) != typeid(ItemDelegate)) {
+        return make();
+    }
+    TextMemo& memo = m_textMemos[static_cast<std::size_t>(column)];
+    const int type = display.userType();
+    // Only values of a time: the special ones do not order among them.
+    if (type == qMetaTypeId<WorkDateItem>()) {
+        const auto& item = *static_cast<const WorkDateItem*>(display.constData());
+        if (!item.date.IsValid()) {
+            return make();
+        }
+        auto key = std::make_tuple(item.date, item.localTime, item.format);
+        const auto found = memo.dates.find(key);
+        return found != memo.dates.end() ? found->second : memo.dates.emplace(std::move(key), make()).first->second;
+    }
+    if (type == qMetaTypeId<WorkTimeDurationItem>()) {
+        const auto& item = *static_cast<const WorkTimeDurationItem*>(display.constData());
+        if (!item.duration.IsValid()) {
+            return make();
+        }
+        auto key = std::make_pair(item.duration, item.calendar);
+        const auto found = memo.durations.find(key);
+        return found != memo.durations.end() ? found->second
+                                             : memo.durations.emplace(std::move(key), make()).first->second;
+    }
+    return make();
 }
 
 } // namespace hl::gui

@@ -1,17 +1,29 @@
 #pragma once
 
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+
 #include <QFont>
+#include <QString>
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 class QTableView;
+class QVariant;
+
+namespace hl::domain {
+class Calendar;
+}
 
 namespace hl::gui {
 
+class ItemDelegate;
 class WrappedLineCounts;
 
 // Fits the rows of a table to their contents as QTableView does, measuring
@@ -31,6 +43,8 @@ public:
 private:
     struct Cell {
         QFont font;
+        // qHash of the font, made once for the cells sharing it.
+        std::size_t fontHash = 0;
         int type = 0;
         bool hasFont = false;
         bool hasText = false;
@@ -47,12 +61,31 @@ private:
         std::size_t operator()(const Look& look) const noexcept;
     };
 
+    // Texts of dates and durations, which a plan repeats from row to row,
+    // made once per column and value. Only for the plain delegate, whose
+    // text of these depends on nothing else.
+    struct TextMemo {
+        std::map<std::tuple<date::Date, bool, QString>, QString> dates;
+        std::map<std::pair<date::TimeDuration, const domain::Calendar*>, QString> durations;
+    };
+
     // The look of the row, or nothing when it has to be measured itself.
     std::optional<Look> MakeLook(int row);
+    QString MakeDisplayText(int column, const ItemDelegate* delegate, const QVariant& display);
 
     QTableView& m_table;
     std::vector<bool> m_wraps;
     std::vector<int> m_widths;
+    std::vector<const ItemDelegate*> m_delegates;
+    std::vector<TextMemo> m_textMemos;
+    // The cell font resolved last and its hash, reused by the cells
+    // sharing it.
+    struct ResolvedFont {
+        QFont font;
+        QFont resolved;
+        std::size_t hash = 0;
+    };
+    std::optional<ResolvedFont> m_lastResolvedFont;
     int m_textMargin = 0;
     int m_indicatorWidth = 0;
     std::unique_ptr<WrappedLineCounts> m_ownLineCounts;

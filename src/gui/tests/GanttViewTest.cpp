@@ -9,6 +9,7 @@
 #include "gui/GanttViewTaskActual.h"
 #include "gui/RectangleGraphicsItem.h"
 #include "gui/SceneWidget.h"
+#include "gui/ValueTypes.h"
 #include "gui/ObjectNaming.h"
 #include "gui/Accessors.h"
 
@@ -23,11 +24,15 @@
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -127,6 +132,43 @@ protected:
         return top;
     }
     QTransform Transform() const { return View().GetSceneWidget()->GetTransform(); }
+
+    // What a view shows: its rows, the cells of each role that draws them,
+    // and the bars with their texts.
+    struct ViewState {
+        std::vector<std::tuple<const hl::domain::Object*, int, bool, QVariant>> rows;
+        std::vector<std::tuple<QVariant, QVariant, QVariant, QVariant, QVariant, int, QString>> cells;
+        std::map<const hl::domain::Object*, std::tuple<QRectF, QRectF, int, QString, QString>> bars;
+        int items = 0;
+    };
+    ViewState Capture() const
+    {
+        ViewState state;
+        const auto& grid = Grid();
+        const QAbstractItemModel& model = *grid.model();
+        for (int row = 0; row < grid.GetRowCount(); ++row) {
+            state.rows.emplace_back(m_view->GetRowObject(row), grid.rowHeight(row), grid.isRowHidden(row),
+                grid.GetData(row, -1));
+            for (int column = 0; column < grid.GetColumnCount(); ++column) {
+                const QModelIndex index = model.index(row, column);
+                const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegate(index));
+                state.cells.emplace_back(index.data(Qt::DisplayRole), index.data(Qt::FontRole),
+                    index.data(Qt::ForegroundRole), index.data(Qt::BackgroundRole),
+                    index.data(hl::gui::ObjectGridView::NumberRole), static_cast<int>(model.flags(index)),
+                    delegate ? delegate->displayText(index.data(), QLocale()) : QString());
+            }
+        }
+        for (const auto& [object, items] : m_view->GetObjectItems()) {
+            for (QGraphicsItem* item : items) {
+                if (const auto* bar = dynamic_cast<const GanttViewTask*>(item)) {
+                    state.bars[object] = {bar->GetBarRect(), bar->GetRect(), bar->GetBarShape(), bar->GetLeftText(),
+                        bar->GetRightText()};
+                }
+            }
+        }
+        state.items = static_cast<int>(m_view->GetScene().items().size());
+        return state;
+    }
 };
 
 TEST_F(GanttViewTest, BarsLineUpWithTheirRowsInTheirShapes)
@@ -327,6 +369,69 @@ TEST_F(GanttViewTest, DefaultViewSpansTheProjectWithMarginsAndAllRows)
     const double x1 = View().GetCoordinateAtDate(finish);
     EXPECT_NEAR(rect.left(), x0 - 0.1 * (x1 - x0), 1e-6 * (x1 - x0));
     EXPECT_NEAR(rect.right(), x1 + 0.1 * (x1 - x0), 1e-6 * (x1 - x0));
+}
+
+TEST_F(GanttViewTest, AViewRebuiltAfterEditsEqualsAFreshOne)
+{
+    // Rebuilt again and again, the view keeps what it looked up and shared
+    // from one rebuild to the next only as long as it holds: its rows,
+    // cells and bars must be those of a view made now.
+    Task* summary = AddTimedTask("Summary", {}, {});
+    Task* child = AddTimedTask("Child", Date(2024, 5, 7, 7), Date(2024, 5, 9, 15), summary);
+    Task* other = AddTimedTask("Other", Date(2024, 5, 8, 7), Date(2024, 5, 8, 7), summary);
+    SetObjectInt(*other, QStringLiteral("emptyRows"), 1);
+    SelectCells({RowOf(*child)}, 0);
+    m_view->SetGridBold(true);
+    Rebuild();
+    SelectCells({RowOf(*other)}, ColumnOf(QStringLiteral("startTime")));
+    m_view->SetGridForegroundColor(QColor(Qt::red));
+    Rebuild();
+    SelectCells({RowOf(Cut())}, 0);
+    m_view->SetGridFontSize(16);
+    Rebuild();
+    Type(RowOf(Fill()), 0, QStringLiteral("Renamed fill"));
+    Rebuild();
+    m_view->Select({summary});
+    m_view->Collapse();
+    Rebuild();
+    m_view->Select({summary});
+    m_view->Expand();
+    Rebuild2();
+
+    const ViewState rebuilt = Capture();
+    // The same view made anew on the same plan, over the same dates.
+    const QRectF rect = View().GetSceneWidget()->GetViewRect();
+    m_view.reset();
+    Open(std::make_unique<GanttView>(m_manager));
+    View().GetSceneWidget()->SetViewRect(rect);
+    View().SynchronizeSceneWithGrid();
+    QCoreApplication::processEvents();
+    const ViewState fresh = Capture();
+    EXPECT_EQ(fresh.rows, rebuilt.rows);
+    ASSERT_EQ(fresh.cells.size(), rebuilt.cells.size());
+    const int columns = Grid().GetColumnCount();
+    for (std::size_t i = 0; i < fresh.cells.size(); ++i) {
+        const auto& [display, font, foreground, background, number, flags, text] = rebuilt.cells[i];
+        const auto& [freshDisplay, freshFont, freshForeground, freshBackground, freshNumber, freshFlags, freshText] =
+            fresh.cells[i];
+        const std::string where = "row " + std::to_string(i / columns) + ", column " + std::to_string(i % columns);
+        // The values of the grid's own types are compared by what they show.
+        EXPECT_EQ(freshDisplay.userType(), display.userType()) << where;
+        if (display.userType() == qMetaTypeId<hl::gui::HierarchyItem>()) {
+            EXPECT_TRUE(freshDisplay.value<hl::gui::HierarchyItem>() == display.value<hl::gui::HierarchyItem>())
+                << where;
+        }
+        EXPECT_EQ(freshFont.value<QFont>().toString(), font.value<QFont>().toString()) << where;
+        EXPECT_EQ(freshFont, font) << where;
+        EXPECT_EQ(freshForeground, foreground) << where;
+        EXPECT_EQ(freshBackground, background) << where;
+        EXPECT_EQ(freshNumber, number) << where;
+        EXPECT_EQ(freshFlags, flags) << where;
+        EXPECT_EQ(freshText, text) << where;
+    }
+    EXPECT_EQ(fresh.bars, rebuilt.bars);
+    EXPECT_EQ(fresh.items, rebuilt.items);
+    EXPECT_GE(rebuilt.bars.size(), 4U);
 }
 
 TEST_F(GanttViewTest, LegendAndPositionText)

@@ -123,6 +123,25 @@ TEST_F(TableWidgetFixture, AResetKeepsWhatStillFits)
     EXPECT_EQ(selection[1], QItemSelectionRange(Index(20, 0), Index(24, 2)));
 }
 
+TEST_F(TableWidgetFixture, CellsFilledInAResetAreShownAndLaterChangesAnnounced)
+{
+    Show();
+    Fill(30, 2);
+    QSignalSpy modelChanges(m_table.GetModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy edits(&m_table, &TableWidget::ItemRangeChanged);
+    // Filled while no view showed the model: the view reads them now.
+    Fill(40, 2);
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(m_table.model()->data(Index(39, 1)).toString(), QStringLiteral("39,1"));
+    const int announced = modelChanges.count();
+    m_table.SetData(39, 1, QStringLiteral("changed"));
+    const int afterEdit = modelChanges.count();
+    EXPECT_GT(afterEdit, announced);
+    EXPECT_GT(edits.count(), 0);
+    m_table.SetBold(38, 0, true);
+    EXPECT_GT(modelChanges.count(), afterEdit);
+}
+
 TEST_F(TableWidgetFixture, OneCommitSetsEverySelectedEditableCellOfTheSameType)
 {
     Fill(4, 3);

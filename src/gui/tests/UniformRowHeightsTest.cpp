@@ -5,6 +5,9 @@
 #include "gui/ValueTypes.h"
 #include "gui/WrappedLineCounts.h"
 
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -176,6 +179,38 @@ TEST_F(UniformRowHeightsFixture, LineCountsKeptFromEarlierPassesFollowWidthsFont
             }
         }
     }
+}
+
+TEST_F(UniformRowHeightsFixture, DatesAndDurationsMetAgainInAWrappedColumn)
+{
+    // The same dates in the short and in a long format, and durations,
+    // each met on many rows, some of them empty: every text wraps as its
+    // own, whatever row showed the same value before.
+    std::vector<Row> rows(36, Row {QStringLiteral("Task"), QString()});
+    Fill(rows);
+    m_table.SetColumnType(1, qMetaTypeId<hl::gui::WorkDateItem>());
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const int step = row / 6;
+        if (row % 3 == 2) {
+            hl::gui::WorkTimeDurationItem item;
+            item.duration = step == 5 ? hl::date::TimeDuration() : hl::date::TimeDuration::FromHours(8.0 * step + 0.5);
+            m_table.SetData(row, 1, QVariant::fromValue(item));
+        } else {
+            hl::gui::WorkDateItem item;
+            item.date = step == 5 ? hl::date::Date() : hl::date::Date(2024, 5, 6 + step, 7);
+            item.format = row % 3 == 1 ? QStringLiteral("dddd, d MMMM yyyy hh:mm") : QString();
+            m_table.SetData(row, 1, QVariant::fromValue(item));
+        }
+    }
+    m_table.SetColumnWrapText(1, true);
+    bool wrapped = false;
+    for (int width = 30; width <= 240; width += 7) {
+        m_table.setColumnWidth(1, width);
+        const std::vector<int> each = FitEach();
+        ASSERT_EQ(FitByLook(), each) << "column width " << width;
+        wrapped = wrapped || each[1] != each[0];
+    }
+    EXPECT_TRUE(wrapped);
 }
 
 TEST_F(UniformRowHeightsFixture, ManyRowsOfOneLookShareTheHeightOfTheFirst)
