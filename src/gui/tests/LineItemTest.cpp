@@ -147,6 +147,8 @@ TEST_F(LineItemTest, OutlineAndHitAreaAreThoseOfTheLastGeometry)
     LineGraphicsItem* moved = styled(AddLine(120.0, start));
     moved->MovePoint(1, Scene(start + QPointF(150.0, 30.0)) - Scene(start + QPointF(120.0, 0.0)), QPoint(30, 30));
     LineGraphicsItem* before = styled(AddLine(120.0, start));
+    ASSERT_GT(before->GetPath().elementCount(), 8) << "heads and dashes";
+    ASSERT_GT(before->shape().elementCount(), 4);
     EXPECT_TRUE(AreSamePaths(moved->GetPath(), before->GetPath()));
     EXPECT_TRUE(AreSamePaths(moved->shape(), before->shape()));
 
