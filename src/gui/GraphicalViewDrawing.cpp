@@ -52,8 +52,10 @@ namespace {
 
 GraphicalView* FindGraphicalView(SceneWidget& sceneWidget)
 {
+    // Asked for each text box a rebuild makes: the meta-object walk costs
+    // a fraction of a failing dynamic_cast down each parent's hierarchy.
     for (QWidget* widget = &sceneWidget; widget; widget = widget->parentWidget()) {
-        if (auto* view = dynamic_cast<GraphicalView*>(widget)) {
+        if (auto* view = qobject_cast<GraphicalView*>(widget)) {
             return view;
         }
     }

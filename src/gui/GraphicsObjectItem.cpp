@@ -3,6 +3,7 @@
 #include "gui/Accessors.h"
 #include "gui/ObjectDialogRunner.h"
 #include "gui/SceneWidget.h"
+#include "gui/SharedPaintTools.h"
 #include "gui/Transaction.h"
 
 #include "presentation/GraphicsObject.h"
@@ -18,30 +19,33 @@
 
 namespace hl::gui {
 
-namespace {
-
-QColor ToItemQColor(serialization::Color color)
-{
-    return QColor::fromRgba(color.GetValue());
-}
-
-} // namespace
-
 GraphicsObjectItem::GraphicsObjectItem(
     presentation::GraphicsObject* object, SceneWidget& sceneWidget, QGraphicsItem* parent)
     : GraphicsItem(sceneWidget, parent)
     , m_object(object)
 {
-    m_brush = QBrush(object ? ToItemQColor(object->color()) : QColor(Qt::white));
-    m_strokeBrush = QBrush(object ? ToItemQColor(object->strokeColor()) : QColor(Qt::black));
-    m_strokeWidth = object ? object->strokeWidth() : 0.0;
-    // The width is in pixels, whatever the zoom.
-    m_pen = QPen(m_strokeBrush, m_strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    m_pen.setCosmetic(true);
+    if (object) {
+        m_brush = GetSharedBrush(object->color().GetValue());
+        const QRgb stroke = object->strokeColor().GetValue();
+        m_strokeBrush = GetSharedBrush(stroke);
+        m_strokeWidth = object->strokeWidth();
+        // The width is in pixels, whatever the zoom.
+        m_pen = GetSharedPen(stroke, m_strokeWidth, true);
+    } else {
+        m_brush = QBrush(QColor(Qt::white));
+        m_strokeBrush = QBrush(QColor(Qt::black));
+        m_pen = QPen(m_strokeBrush, m_strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        m_pen.setCosmetic(true);
+    }
     m_showHandles = true;
     setAcceptHoverEvents(true);
     SetLocked(object && object->locked());
-    setOpacity(object ? object->opacity() : 1.0);
+    // An item starts opaque; each change of the opacity goes through
+    // itemChange.
+    const double opacity = object ? object->opacity() : 1.0;
+    if (opacity != 1.0) {
+        setOpacity(opacity);
+    }
     SetPixelMargin(5);
 }
 
@@ -72,13 +76,13 @@ void GraphicsObjectItem::UpdateGeometry(const QTransform& viewTransform)
     if (count < 0) {
         throw std::length_error("negative point count");
     }
-    m_handles.resize(static_cast<std::size_t>(count));
+    m_handles.resize(count);
     const QTransform inverse = viewTransform.inverted();
     const QTransform toItem = sceneTransform().inverted();
     for (int index = 0; index < count; ++index) {
         const QPointF pixel = viewTransform.map(GetPoint(index));
         const QRectF handle = inverse.mapRect(QRectF(pixel.x() - 4.0, pixel.y() - 4.0, 9.0, 9.0));
-        m_handles[static_cast<std::size_t>(index)] = handle;
+        m_handles[index] = handle;
         m_handleBounds = m_handleBounds.united(toItem.mapRect(handle));
     }
 }
@@ -114,9 +118,9 @@ bool GraphicsObjectItem::HitHandle(const QPointF& scenePosition, int& index) con
     if (!m_showHandles) {
         return false;
     }
-    for (std::size_t handle = 0; handle < m_handles.size(); ++handle) {
+    for (int handle = 0; handle < m_handles.size(); ++handle) {
         if (m_handles[handle].contains(scenePosition)) {
-            index = static_cast<int>(handle);
+            index = handle;
             return true;
         }
     }

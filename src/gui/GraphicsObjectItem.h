@@ -6,10 +6,11 @@
 #include <QBrush>
 #include <QPen>
 #include <QPoint>
+#include <QRectF>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace hl::presentation {
 class GraphicsObject;
@@ -49,7 +50,9 @@ public:
     std::optional<QPointF> FindPointOnSegment(const QPointF& scenePosition, const QPointF& a, const QPointF& b) const;
     void PreparePainter(QPainter& painter) const;
     DragMode GetDragMode() const { return m_dragMode; }
-    const std::vector<QRectF>& GetHandles() const { return m_handles; }
+    // In scene units; held in the item for up to four points.
+    using Handles = QVarLengthArray<QRectF, 4>;
+    const Handles& GetHandles() const { return m_handles; }
     void SetShowHandles(bool show) { m_showHandles = show; }
     void SetForceCommit(bool force) { m_forceCommit = force; }
 
@@ -105,7 +108,7 @@ private:
     DragMode m_dragMode = DragMode::NoDrag;
     bool m_forceCommit = false;
     presentation::GraphicsObject* m_object;
-    std::vector<QRectF> m_handles;
+    Handles m_handles;
     QPointF m_pressScenePos;
     QPointF m_lastScenePos;
     QPoint m_pressScreenPos;

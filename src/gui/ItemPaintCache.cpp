@@ -68,7 +68,10 @@ Scratch& GetScratch(const QSize& size)
 
 ItemPaintCache::~ItemPaintCache()
 {
-    Clear();
+    // Most items of a rebuilt view go before they kept an image.
+    if (!m_image.isNull()) {
+        SetImage(QImage());
+    }
 }
 
 void ItemPaintCache::Clear()

@@ -2,6 +2,7 @@
 
 #include "gui/Accessors.h"
 #include "gui/SceneWidget.h"
+#include "gui/SharedPaintTools.h"
 #include "gui/Transaction.h"
 
 #include "utils/Exception.h"
@@ -20,11 +21,6 @@ namespace {
 // A dash shorter than this (pixels) would take the loop forever.
 constexpr double MinimumDashStep = 0.01;
 constexpr double MinimumHitWidth = 5.0;
-
-QColor ToQColor(serialization::Color color)
-{
-    return QColor::fromRgba(color.GetValue());
-}
 
 QPointF UnitVector(const QPointF& from, const QPointF& to)
 {
@@ -112,8 +108,8 @@ std::vector<double> DashPatternOf(Qt::PenStyle style)
 LineGraphicsItem::LineGraphicsItem(presentation::Line& line, SceneWidget& sceneWidget, QGraphicsItem* parent)
     : GraphicsObjectItem(&line, sceneWidget, parent)
     , m_line(line.x1(), line.y1(), line.x2(), line.y2())
-    , m_pen(QBrush(ToQColor(line.strokeColor())), line.strokeWidth(), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
-    , m_fillBrush(ToQColor(line.color()))
+    , m_pen(GetSharedPen(line.strokeColor().GetValue(), line.strokeWidth(), false))
+    , m_fillBrush(GetSharedBrush(line.color().GetValue()))
     , m_startWidth(line.startWidth())
     , m_endWidth(line.endWidth())
     , m_headLength(line.headLength())
@@ -214,18 +210,41 @@ void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     AddLineCap(path, b, endOut, m_endType, endWidth, headLength, headThickness, closedLast);
     path.closeSubpath();
 
-    const QTransform inverse = viewTransform.inverted();
-    m_path = inverse.map(path);
+    m_inverse = viewTransform.inverted();
     m_pixelPath = path;
     const double halfPen = m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0;
-    m_extent = inverse.mapRect(path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen));
-
-    QPainterPath hit;
-    AddLineCap(hit, a, startOut, m_startType, std::max(m_startWidth, MinimumHitWidth), m_headLength, m_headThickness, true);
-    AddLineCap(hit, b, endOut, m_endType, std::max(m_endWidth, MinimumHitWidth), m_headLength, m_headThickness, false);
-    hit.closeSubpath();
-    m_shape = inverse.map(hit);
+    m_extent = m_inverse.mapRect(path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen));
+    m_pixelStart = a;
+    m_pixelEnd = b;
+    m_startOut = startOut;
+    m_endOut = endOut;
+    m_path.reset();
+    m_shape.reset();
     update();
+}
+
+QPainterPath LineGraphicsItem::GetPath() const
+{
+    if (!m_path) {
+        m_path = m_inverse.map(m_pixelPath);
+    }
+    return *m_path;
+}
+
+const QPainterPath& LineGraphicsItem::GetShape() const
+{
+    // The sizes and heads are those of the last geometry: each change of
+    // them makes it again.
+    if (!m_shape) {
+        QPainterPath hit;
+        AddLineCap(hit, m_pixelStart, m_startOut, m_startType, std::max(m_startWidth, MinimumHitWidth), m_headLength,
+            m_headThickness, true);
+        AddLineCap(hit, m_pixelEnd, m_endOut, m_endType, std::max(m_endWidth, MinimumHitWidth), m_headLength,
+            m_headThickness, false);
+        hit.closeSubpath();
+        m_shape = m_inverse.map(hit);
+    }
+    return *m_shape;
 }
 
 void LineGraphicsItem::AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a,

@@ -8,7 +8,9 @@
 #include <QLineF>
 #include <QPainterPath>
 #include <QPen>
+#include <QTransform>
 
+#include <optional>
 #include <vector>
 
 namespace hl::gui {
@@ -39,8 +41,8 @@ public:
 
     const QLineF& GetLine() const { return m_line; }
     // In scene units.
-    QPainterPath GetPath() const override { return m_path; }
-    const QPainterPath& GetShape() const { return m_shape; }
+    QPainterPath GetPath() const override;
+    const QPainterPath& GetShape() const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override;
@@ -49,7 +51,7 @@ public:
     void MovePoint(int index, const QPointF& sceneOffset, const QPoint& pixelOffset) override;
     void CommitMove() override;
 
-    QPainterPath shape() const override { return m_shape; }
+    QPainterPath shape() const override { return GetShape(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
@@ -65,10 +67,18 @@ private:
     double m_headThickness = 1.0;
     HeadType m_startType = HeadType::FLAT;
     HeadType m_endType = HeadType::FLAT;
-    QPainterPath m_path;
-    // m_path in pixels at the last transform, for painting.
+    // The outline in pixels at the last transform, for painting.
     QPainterPath m_pixelPath;
-    QPainterPath m_shape;
+    // The outline and the hit area in scene units, made from what the last
+    // geometry was made from when first asked for: a rebuild of thousands
+    // of lines asks for neither. Empty before the first geometry.
+    mutable std::optional<QPainterPath> m_path {QPainterPath()};
+    mutable std::optional<QPainterPath> m_shape {QPainterPath()};
+    QTransform m_inverse;
+    QPointF m_pixelStart;
+    QPointF m_pixelEnd;
+    QPointF m_startOut;
+    QPointF m_endOut;
     QRectF m_extent;
     presentation::Line* m_lineObject = nullptr;
     Qt::PenStyle m_lineStyle = Qt::SolidLine;

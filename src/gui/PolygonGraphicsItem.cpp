@@ -73,13 +73,22 @@ void PolygonGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_shapeMade = true;
     m_shapePoints = m_points;
     m_shapeTransform = viewTransform;
-    m_area = QPainterPath();
-    m_area.addPolygon(m_points);
-    m_area.closeSubpath();
-    m_area.setFillRule(Qt::OddEvenFill);
     // The band is stroked at the first hit test: a rebuild of thousands of
     // polygons, each stroked, cost more than all else they do.
+    m_area.reset();
     m_outline.reset();
+}
+
+const QPainterPath& PolygonGraphicsItem::GetArea() const
+{
+    if (!m_area) {
+        QPainterPath area;
+        area.addPolygon(m_shapePoints);
+        area.closeSubpath();
+        area.setFillRule(Qt::OddEvenFill);
+        m_area = std::move(area);
+    }
+    return *m_area;
 }
 
 const QPainterPath& PolygonGraphicsItem::GetOutline() const

@@ -39,7 +39,7 @@ public:
     void CommitMove() override;
     void RemovePoint(int index) override;
 
-    QPainterPath shape() const override { return m_area; }
+    QPainterPath shape() const override { return GetArea(); }
     bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -52,15 +52,18 @@ private:
     void ClearInsertMarker();
     // The band around the outline, in scene units.
     const QPainterPath& GetOutline() const;
+    // The filled ring, in scene units.
+    const QPainterPath& GetArea() const;
 
     presentation::Polygon* m_polygon = nullptr;
     QPolygonF m_points;
     QPolygonF m_pixelPolygon;
     QPointF m_insertPoint;
     int m_insertIndex = -1;
-    // Made at the first hit test after the area.
+    // Both made at the first hit test after the geometry; the area is
+    // empty before the first geometry.
     mutable std::optional<QPainterPath> m_outline;
-    QPainterPath m_area;
+    mutable std::optional<QPainterPath> m_area {QPainterPath()};
     // What the area and outline were made from: a scroll, which only moves
     // the transform, leaves both as they are.
     QPolygonF m_shapePoints;

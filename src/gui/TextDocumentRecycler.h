@@ -44,8 +44,20 @@ public:
     std::unique_ptr<QTextDocument> Take(const QString& html);
 
 private:
+    struct Kept {
+        std::vector<std::unique_ptr<QTextDocument>> documents;
+        // Offered to in the current scope.
+        bool offered = false;
+    };
+
+    // Ends a scope: what no box took goes, and the texts offered in it
+    // keep their lists for the next one. A rebuild offers thousands of
+    // documents of one text; growing that list anew each time, through
+    // ever larger blocks, was most of what offering cost.
+    void EndScope();
+
     bool m_collecting = false;
-    std::unordered_map<QString, std::vector<std::unique_ptr<QTextDocument>>> m_documents;
+    std::unordered_map<QString, Kept> m_documents;
 };
 
 } // namespace hl::gui

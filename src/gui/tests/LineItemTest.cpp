@@ -15,6 +15,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -61,6 +62,24 @@ bool IsNear(const QPointF& a, const QPointF& b)
     return QLineF(a, b).length() < 1e-6;
 }
 
+// Element for element and bit for bit; QPainterPath's own comparison allows
+// for rounding.
+bool AreSamePaths(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule()) {
+        return false;
+    }
+    for (int index = 0; index < a.elementCount(); ++index) {
+        const QPainterPath::Element& left = a.elementAt(index);
+        const QPainterPath::Element& right = b.elementAt(index);
+        if (left.type != right.type || std::memcmp(&left.x, &right.x, sizeof(double)) != 0
+            || std::memcmp(&left.y, &right.y, sizeof(double)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(LineItemTest, ShortLinesCapWidthsAndHeadsAtHalfTheirLength)
 {
     LineGraphicsItem* line = AddLine(8.0);
@@ -100,6 +119,46 @@ TEST_F(LineItemTest, AThinLineIsHitWithinFivePixels)
     EXPECT_TRUE(line->contains(Scene(middle - QPointF(0.0, 2.0))));
     EXPECT_FALSE(line->contains(Scene(middle + QPointF(0.0, 3.5))));
     EXPECT_FALSE(PixelPath(*line).contains(middle + QPointF(0.0, 2.0))) << "the drawn line stays thin";
+}
+
+// The outline and the hit area in scene units are made when first asked
+// for: a line asked after a move but before its update answers with its
+// last geometry, as a line made there does, and after the update as a line
+// made at the new place.
+TEST_F(LineItemTest, OutlineAndHitAreaAreThoseOfTheLastGeometry)
+{
+    // Heads, widths and dashes all shape both paths.
+    const auto styled = [](LineGraphicsItem* line) {
+        line->SetStartWidth(3.0);
+        line->SetEndWidth(7.0);
+        line->SetHeadLength(6.0);
+        line->SetHeadThickness(4.0);
+        line->SetStartType(HeadType::ARROW);
+        line->SetEndType(HeadType::ROUND);
+        line->SetLineStyle(Qt::DashLine);
+        return line;
+    };
+    LineGraphicsItem unplaced(QLineF(0.1, 0.1, 0.4, 0.2), QPen(Qt::black, 1.0), QBrush(Qt::red),
+        *m_view.GetSceneWidget());
+    EXPECT_TRUE(unplaced.GetPath().isEmpty()) << "no geometry yet";
+    EXPECT_TRUE(unplaced.shape().isEmpty());
+
+    const QPointF start = Pixel({0.3, 0.5});
+    LineGraphicsItem* moved = styled(AddLine(120.0, start));
+    moved->MovePoint(1, Scene(start + QPointF(150.0, 30.0)) - Scene(start + QPointF(120.0, 0.0)), QPoint(30, 30));
+    LineGraphicsItem* before = styled(AddLine(120.0, start));
+    ASSERT_GT(before->GetPath().elementCount(), 8) << "heads and dashes";
+    ASSERT_GT(before->shape().elementCount(), 4);
+    EXPECT_TRUE(AreSamePaths(moved->GetPath(), before->GetPath()));
+    EXPECT_TRUE(AreSamePaths(moved->shape(), before->shape()));
+
+    moved->Update();
+    LineGraphicsItem* after = AddLine(1.0, start);
+    after->SetLine(moved->GetLine());
+    styled(after);
+    EXPECT_TRUE(AreSamePaths(moved->GetPath(), after->GetPath()));
+    EXPECT_TRUE(AreSamePaths(moved->GetShape(), after->GetShape()));
+    EXPECT_FALSE(AreSamePaths(moved->GetPath(), before->GetPath())) << "the update made the outline again";
 }
 
 TEST_F(LineItemTest, FlatHeadsDrawATaperedQuadrilateralInTheObjectsColours)

@@ -9,6 +9,7 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QGraphicsScene>
+#include <QPainterPath>
 #include <QTest>
 #include <QWindow>
 
@@ -163,6 +164,34 @@ TEST_F(PolygonItemTest, TheOutlineBandFollowsScrollsAndZooms)
     expectBand("after a zoom");
     sceneWidget.Scroll(QPointF(-0.03, 0.0));
     expectBand("after a zoom and a scroll");
+}
+
+// The area is made when first asked for: asked after a move but before the
+// update it is that of the last geometry, after the update that of the new
+// points.
+TEST_F(PolygonItemTest, TheAreaIsThatOfTheLastGeometry)
+{
+    const QPolygonF points({{0.2, 0.2}, {0.6, 0.2}, {0.4, 0.5}});
+    PolygonGraphicsItem unplaced(points, *m_view.GetSceneWidget());
+    EXPECT_TRUE(unplaced.shape().isEmpty()) << "no geometry yet";
+
+    auto* moved = new PolygonGraphicsItem(points, *m_view.GetSceneWidget());
+    m_view.GetScene().addItem(moved);
+    moved->MovePoint(2, QPointF(0.1, 0.2), QPoint());
+    const QPainterPath before = moved->shape();
+    EXPECT_EQ(before.elementCount(), 4);
+    EXPECT_EQ(before.elementAt(2).x, 0.4);
+    EXPECT_EQ(before.elementAt(2).y, 0.5);
+    EXPECT_EQ(before.fillRule(), Qt::OddEvenFill);
+    EXPECT_FALSE(moved->contains(QPointF(0.45, 0.6))) << "hit as last made";
+
+    moved->Update();
+    const QPainterPath after = moved->shape();
+    EXPECT_EQ(after.elementCount(), 4);
+    EXPECT_EQ(after.elementAt(2).x, 0.4 + 0.1);
+    EXPECT_EQ(after.elementAt(2).y, 0.5 + 0.2);
+    EXPECT_EQ(after.fillRule(), Qt::OddEvenFill);
+    EXPECT_TRUE(moved->contains(QPointF(0.45, 0.6))) << "the moved point's side is filled";
 }
 
 TEST_F(PolygonItemTest, ASelfCrossingPolygonFillsOddEven)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,39 @@ TEST(TextDocumentRecyclerTest, KeepsOfferedDocumentsOnlyWhileAScopeLives)
         EXPECT_FALSE(left.isNull());
     }
     EXPECT_TRUE(left.isNull()) << "what no box took goes with the scope";
+}
+
+// Each rebuild hands out only what it was offered itself: texts kept from
+// one rebuild to the next keep no documents.
+TEST(TextDocumentRecyclerTest, ARebuildTakesOnlyWhatItWasOffered)
+{
+    TextDocumentRecycler recycler;
+    const QString text = QStringLiteral("<b>a</b>");
+    std::vector<QPointer<QTextDocument>> first;
+    {
+        const TextDocumentRecycler::Scope scope(recycler);
+        for (int count = 0; count < 40; ++count) {
+            auto document = Parse(text);
+            first.emplace_back(document.get());
+            recycler.Offer(text, std::move(document));
+        }
+        recycler.Offer(QStringLiteral("<i>b</i>"), Parse(QStringLiteral("<i>b</i>")));
+        EXPECT_NE(recycler.Take(text), nullptr);
+    }
+    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](const auto& document) { return document.isNull(); }))
+        << "what no box took went with the scope";
+    EXPECT_EQ(recycler.Take(text), nullptr) << "nothing between rebuilds";
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        const TextDocumentRecycler::Scope scope(recycler);
+        EXPECT_EQ(recycler.Take(text), nullptr) << "nothing of the rebuild before";
+        EXPECT_EQ(recycler.Take(QStringLiteral("<i>b</i>")), nullptr);
+        auto document = Parse(text);
+        QTextDocument* address = document.get();
+        recycler.Offer(text, std::move(document));
+        const std::unique_ptr<QTextDocument> taken = recycler.Take(text);
+        EXPECT_EQ(taken.get(), address);
+        EXPECT_EQ(recycler.Take(text), nullptr);
+    }
 }
 
 TEST(TextDocumentRecyclerTest, ADocumentOfAnotherApplicationFontIsNotTaken)
