@@ -226,6 +226,13 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
         m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio, m_deviceLineSlabs, m_lineInSlabs);
         m_lineOutlined = true;
     }
+    // A line stroked whole is painted whole on every slab's columns: the
+    // region its pen covers is made here once, with the stroker the raster
+    // engine strokes a wide pen with, not on every slab.
+    m_deviceLineStroke = QPainterPath();
+    if ((m_features & Line) && !m_lineOutlined && IsOutlinedPen(m_linePen) && !m_deviceLinePath.isEmpty()) {
+        m_deviceLineStroke = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
+    }
     m_deviceTransform = transform;
     m_deviceVisible = visible;
     m_devicePixelRatio = pixelRatio;
@@ -382,6 +389,13 @@ void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long lon
             FillSlabPieces(painter, m_deviceLinePieces, m_deviceLineSlabs, slab, m_linePen.brush());
         } else if (m_lineOutlined) {
             fillInColumns(m_deviceLinePieces, m_linePen.brush());
+        } else if (!m_deviceLineStroke.isEmpty()) {
+            QPainterPath copy;
+            copy.addPath(m_deviceLineStroke);
+            copy.setFillRule(m_deviceLineStroke.fillRule());
+            if (isInColumns(copy.controlPointRect())) {
+                columnsPainter.fillPath(copy, m_linePen.brush());
+            }
         } else if (!m_deviceLinePath.isEmpty()) {
             QPainterPath copy;
             copy.addPath(m_deviceLinePath);

@@ -178,6 +178,9 @@ private:
     QTransform m_deviceTransform;
     QPainterPath m_deviceLinePath;
     QPainterPath m_deviceAreaPath;
+    // For a line of a pen wider than a pixel that is stroked whole, the
+    // stroke's outline, which the slabs fill.
+    QPainterPath m_deviceLineStroke;
     QRectF m_deviceVisible;
     double m_devicePixelRatio = 1.0;
     // What painting hands the raster engine: the area in pieces and, for a

@@ -8,6 +8,7 @@
 
 #include <QGraphicsScene>
 #include <QImage>
+#include <QPen>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
@@ -156,6 +157,67 @@ INSTANTIATE_TEST_SUITE_P(Frames, SlabPaintingTest,
         SlabFrame {"highlighted on a slab's edge", QRectF(0.0, 0.0, 1.0, 1.0), QSize(320, 200),
             QImage::Format_ARGB32_Premultiplied, QRectF(), 0.1}),
     [](const ::testing::TestParamInfo<SlabFrame>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+// A pen of the short series, and whether its line is painted slab by slab.
+struct ShortLinePen {
+    std::string name;
+    QPen pen;
+    bool inSlabs = true;
+};
+
+void PrintTo(const ShortLinePen& pen, std::ostream* stream)
+{
+    *stream << pen.name;
+}
+
+QPen MakeShortLinePen(const QColor& color, double width, Qt::PenCapStyle cap, Qt::PenJoinStyle join)
+{
+    return QPen(color, width, Qt::SolidLine, cap, join);
+}
+
+class ShortLineSlabTest : public SlabPaintingScene, public ::testing::WithParamInterface<ShortLinePen> {
+};
+
+// The short series' lines, stroked whole, are painted on every slab's
+// columns from the one stroke made beforehand: with each kind of pen the
+// frame is the one stroking them straight paints, bit for bit, zoomed,
+// scrolled by a fraction of a pixel and with a highlight on one of them.
+TEST_P(ShortLineSlabTest, StrokeMadeOnceFillsWhatStrokingPaints)
+{
+    const ShortLinePen& pen = GetParam();
+    for (TimeSeries* series : {m_series[0], m_series[4]}) {
+        series->SetPen(pen.pen);
+    }
+    m_series[4]->SetReferenceValue(0.45);
+    m_chart->UpdateGeometry();
+    const SlabFrame frames[] = {{"whole", QRectF(0.0, -0.1, 1.0, 1.2), QSize(400, 240)},
+        {"zoomed", QRectF(0.31, 0.2, 0.27, 0.7), QSize(400, 240)},
+        {"scrolled", QRectF(0.0013, -0.1, 1.0, 1.2), QSize(401, 240)}};
+    for (const SlabFrame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        m_chart->GetPicture().SetEnabled(false);
+        const QImage straight = Paint(frame);
+        m_chart->GetPicture().SetEnabled(true);
+        const QImage inSlabs = Paint(frame);
+        EXPECT_TRUE(m_chart->GetPicture().WasPaintedInSlabs());
+        EXPECT_EQ(m_series[0]->IsPaintedInSlabs(), pen.inSlabs);
+        EXPECT_EQ(CountDifferentPixels(inSlabs, straight), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pens, ShortLineSlabTest,
+    ::testing::Values(ShortLinePen {"round", MakeShortLinePen(QColor(200, 40, 40), 5.0, Qt::RoundCap, Qt::RoundJoin)},
+        ShortLinePen {"square and mitred", MakeShortLinePen(QColor(30, 60, 200), 3.0, Qt::SquareCap, Qt::MiterJoin)},
+        ShortLinePen {"flat and bevelled", MakeShortLinePen(QColor(0, 150, 150), 2.0, Qt::FlatCap, Qt::BevelJoin)},
+        ShortLinePen {"translucent", MakeShortLinePen(QColor(220, 0, 220, 120), 4.5, Qt::RoundCap, Qt::RoundJoin)},
+        ShortLinePen {"a pixel wide", MakeShortLinePen(QColor(90, 90, 90), 1.0, Qt::RoundCap, Qt::RoundJoin), false}),
+    [](const ::testing::TestParamInfo<ShortLinePen>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
