@@ -113,9 +113,8 @@ void BM_MassHaulPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The frame after the user selected or deselected one arrow, by turns: a
-// change of the scene, after which the kept picture of the items is made
-// again.
+// The frame after the user selected or deselected one arrow, by turns: the
+// kept picture is painted again where the arrow lies.
 void BM_MassHaulPaintAfterChange(benchmark::State& state)
 {
     MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));

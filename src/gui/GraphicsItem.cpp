@@ -178,6 +178,9 @@ QRectF GraphicsItem::boundingRect() const
 
 QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    if (change == ItemSelectedHasChanged && m_registryIndex >= 0) {
+        m_sceneWidget->NoteSelectionChange(*this);
+    }
     if (change == ItemSceneHasChanged) {
         // An item that just entered its scene has no place in the scene's
         // index yet; announcing a change there would only make the scene

@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QGraphicsItem>
 #include <QPolygon>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +129,13 @@ private:
     friend class GraphicsItem;
     void RegisterItem(GraphicsItem& item);
     void UnregisterItem(GraphicsItem& item);
+    // An item whose selection changed without a change of its geometry:
+    // the scene then tells the item's bounds as changed, but the kept
+    // picture is out of date only over the areas the item paints.
+    void NoteSelectionChange(GraphicsItem& item);
+    // The areas noted for the item the scene tells rect of, once; null
+    // when rect is not that of such an item as it was noted.
+    const std::vector<QRect>* TakeSelectionChange(const QRectF& rect);
     // Only the items that a scroll changes when the scale stayed.
     void UpdateItems(bool sameScale);
     void DropRemovedItems();
@@ -136,7 +145,8 @@ private:
     bool SendMouseEvent(QEvent::Type type, QMouseEvent* event);
     void UpdateHoverCursor(const QPointF& scenePoint);
     void DrawSelection(QPainter& painter);
-    void RenderScene(QPainter& painter);
+    // All items, or those over area (widget pixels) only.
+    void RenderScene(QPainter& painter, const QRect* area = nullptr);
     void ClearSceneLayer();
 
     QRectF m_viewRect;
@@ -169,6 +179,14 @@ private:
     std::vector<GraphicsItem*> m_items;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    struct SelectionChange {
+        GraphicsItem* item = nullptr;
+        QRectF bounds;
+        std::uint64_t paintVersion = 0;
+        std::vector<QRect> areas;
+    };
+    // Since the scene last told its changes.
+    std::vector<SelectionChange> m_selectionChanges;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the
