@@ -113,8 +113,9 @@ void BM_MassHaulPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The frame after the user selected or deselected one arrow, by turns: the
-// kept picture is painted again where the arrow lies.
+// The frame after the user selected or deselected one arrow, by turns: an
+// arrow paints the same either way, so the kept picture stays and the
+// selection is drawn over it.
 void BM_MassHaulPaintAfterChange(benchmark::State& state)
 {
     MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
@@ -138,6 +139,33 @@ void BM_MassHaulPaintAfterChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MassHaulPaintAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The frame after one arrow moved to another level and back, by turns: the
+// kept picture is painted again where the arrow was and is (no target).
+void BM_MassHaulPaintAfterArrowMove(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    const QList<QGraphicsItem*> arrows = setup.Arrows();
+    if (arrows.isEmpty()) {
+        state.SkipWithError("no arrows");
+        return;
+    }
+    auto& arrow = dynamic_cast<hl::gui::MassHaulHaul&>(*arrows[arrows.size() / 2]);
+    const double level = arrow.GetLevel();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    sceneWidget.RenderTo(&frame);
+    bool moved = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moved = !moved;
+        arrow.SetLevel(moved ? level * 1.05 : level);
+        state.ResumeTiming();
+        sceneWidget.RenderTo(&frame);
+    }
+}
+BENCHMARK(BM_MassHaulPaintAfterArrowMove)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The frame after a change of the whole scene, which paints every item
 // again, as the first frame at a new zoom does (no target).

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QGraphicsObject>
-#include <QRect>
 #include <QTransform>
 
 #include <cstdint>
-#include <vector>
 
 namespace hl::gui {
 
@@ -31,12 +29,11 @@ public:
     virtual bool IsScrollInvariant() const { return false; }
     // In item units, without the margin.
     virtual QRectF GetRect() const = 0;
-    // Rectangles of widget pixels that together cover all the item paints
-    // at the current transform, where they are much less than its bounds;
-    // none otherwise. A kept picture of the scene is then painted again
-    // over these alone when only the item's selection changes: the scene
-    // widget draws the selection above the items.
-    virtual std::vector<QRect> GetPaintedAreas() const { return {}; }
+    // Whether what the item paints depends on its selection. The scene
+    // widget draws the selection of every item above the items: the kept
+    // picture of the scene stays as it is when only the selection of items
+    // that do not changes.
+    virtual bool PaintsSelection() const { return true; }
 
     // Recomputes the geometry at the current transform and repaints.
     void Update();

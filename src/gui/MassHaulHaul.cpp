@@ -22,8 +22,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QPolygonF>
-#include <QRect>
 
 #include <algorithm>
 #include <cmath>
@@ -273,40 +271,6 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_shape = inverse.map(shape);
     m_shape.addPath(m_paths.dot);
     m_shape.addPath(m_paths.head);
-}
-
-std::vector<QRect> MassHaulHaul::GetPaintedAreas() const
-{
-    const QTransform toWidget = sceneTransform() * GetViewTransform();
-    const double reach = m_pen.widthF() / 2.0 + 2.0;
-    std::vector<QRect> areas;
-    const auto add = [&](const QRectF& rect) {
-        areas.push_back(rect.adjusted(-reach, -reach, reach, reach).toAlignedRect());
-    };
-    // A bend lies within the bounds of its control points.
-    const QPainterPath line = toWidget.map(m_paths.line);
-    for (int index = 1; index < line.elementCount(); ++index) {
-        const QPainterPath::Element element = line.elementAt(index);
-        if (element.type == QPainterPath::MoveToElement) {
-            continue;
-        }
-        QPolygonF points;
-        points << QPointF(line.elementAt(index - 1)) << QPointF(element);
-        if (element.type == QPainterPath::CurveToElement) {
-            for (; index + 1 < line.elementCount()
-                 && line.elementAt(index + 1).type == QPainterPath::CurveToDataElement;
-                 ++index) {
-                points << QPointF(line.elementAt(index + 1));
-            }
-        }
-        add(points.boundingRect());
-    }
-    add(toWidget.map(m_paths.head).controlPointRect());
-    add(toWidget.map(m_paths.dot).controlPointRect());
-    QRectF label = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
-    label.moveCenter(toWidget.map(GetViewTransform().inverted().map(m_labelRect.center())));
-    areas.push_back(label.toAlignedRect());
-    return areas;
 }
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

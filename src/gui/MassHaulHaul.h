@@ -59,8 +59,7 @@ public:
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_shape.boundingRect(); }
-    // The legs and bends of the line, the head, the dot and the label.
-    std::vector<QRect> GetPaintedAreas() const override;
+    bool PaintsSelection() const override { return false; }
     QPainterPath shape() const override { return m_shape; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -109,7 +109,7 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
-    std::erase_if(m_selectionChanges, [&](const SelectionChange& change) { return change.item == &item; });
+    DropSelectionChange(item);
     const int index = item.m_registryIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
         return;
@@ -131,26 +131,29 @@ void SceneWidget::NoteSelectionChange(GraphicsItem& item)
     if (!m_sceneLayer || !m_sceneLayer->HasPicture() || !item.isVisible()) {
         return;
     }
-    std::vector<QRect> areas = item.GetPaintedAreas();
-    if (areas.empty()) {
-        return;
-    }
-    std::erase_if(m_selectionChanges, [&](const SelectionChange& change) { return change.item == &item; });
-    m_selectionChanges.push_back({&item, item.sceneBoundingRect(), item.GetPaintVersion(), std::move(areas)});
+    DropSelectionChange(item);
+    m_selectionChanges.push_back({&item, item.sceneBoundingRect(), item.GetPaintVersion()});
 }
 
-const std::vector<QRect>* SceneWidget::TakeSelectionChange(const QRectF& rect)
+void SceneWidget::DropSelectionChange(const GraphicsItem& item)
+{
+    if (!m_selectionChanges.empty()) {
+        std::erase_if(m_selectionChanges, [&](const SelectionChange& change) { return change.item == &item; });
+    }
+}
+
+bool SceneWidget::TakeSelectionChange(const QRectF& rect)
 {
     for (SelectionChange& change : m_selectionChanges) {
-        // The bounds the scene tells are the item's own only while its
-        // geometry is the one its areas were made for.
+        // The bounds the scene tells are the item's own only while it
+        // paints as it did when its selection changed.
         if (change.item && change.bounds == rect && change.item->GetPaintVersion() == change.paintVersion
             && change.item->isVisible() && change.item->sceneBoundingRect() == rect) {
             change.item = nullptr;
-            return &change.areas;
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 void SceneWidget::UpdateItems(bool sameScale)
@@ -223,13 +226,11 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
         const QRect shown = m_transform.mapRect(rect).toAlignedRect();
         // The kept picture is painted again a little wider than the change:
         // an antialiased edge may reach past an item's bounds. A change
-        // outside the view may reach into it too.
-        if (m_sceneLayer) {
-            const std::vector<QRect>* areas = selection ? TakeSelectionChange(rect) : nullptr;
-            for (const QRect& changed : areas ? *areas : std::vector<QRect> {shown}) {
-                m_sceneLayer->Invalidate(changed.adjusted(-SceneLayerMargin, -SceneLayerMargin, SceneLayerMargin,
-                    SceneLayerMargin));
-            }
+        // outside the view may reach into it too. Over an item whose
+        // selection alone changed it holds what the item paints already.
+        if (m_sceneLayer && !(selection && TakeSelectionChange(rect))) {
+            m_sceneLayer->Invalidate(
+                shown.adjusted(-SceneLayerMargin, -SceneLayerMargin, SceneLayerMargin, SceneLayerMargin));
         }
         const QRect area = shown.intersected(this->rect());
         if (!area.isEmpty()) {

@@ -129,13 +129,14 @@ private:
     friend class GraphicsItem;
     void RegisterItem(GraphicsItem& item);
     void UnregisterItem(GraphicsItem& item);
-    // An item whose selection changed without a change of its geometry:
-    // the scene then tells the item's bounds as changed, but the kept
-    // picture is out of date only over the areas the item paints.
+    // An item that paints the same whether selected or not, whose
+    // selection changed: the scene then tells the item's bounds as changed,
+    // but the kept picture holds what the item paints already.
     void NoteSelectionChange(GraphicsItem& item);
-    // The areas noted for the item the scene tells rect of, once; null
-    // when rect is not that of such an item as it was noted.
-    const std::vector<QRect>* TakeSelectionChange(const QRectF& rect);
+    // Something else of the item changed.
+    void DropSelectionChange(const GraphicsItem& item);
+    // Whether rect is the bounds of such an item as it was noted, once.
+    bool TakeSelectionChange(const QRectF& rect);
     // Only the items that a scroll changes when the scale stayed.
     void UpdateItems(bool sameScale);
     void DropRemovedItems();
@@ -183,7 +184,6 @@ private:
         GraphicsItem* item = nullptr;
         QRectF bounds;
         std::uint64_t paintVersion = 0;
-        std::vector<QRect> areas;
     };
     // Since the scene last told its changes.
     std::vector<SelectionChange> m_selectionChanges;

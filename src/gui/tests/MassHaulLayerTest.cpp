@@ -149,8 +149,9 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
 
 // A change of a few items keeps the picture and paints it again where they
 // lie, with the items there only; the picture then is that made anew, to
-// the pixel. A selection alone paints again just the places the arrow
-// paints in, above and below which the other items stay as they were.
+// the pixel. Arrows paint the same selected or not, the selection being
+// drawn above the items: a selection alone keeps the picture as it is, but
+// not when something else of the arrow changes with it.
 TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
 {
     const struct {
@@ -170,6 +171,19 @@ TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
          }},
         {"a hidden arrow", [&] { Arrows().back()->setVisible(false); }},
         {"a dimmed arrow", [&] { Arrows().front()->SetOpacity(0.3); }},
+        {"an arrow selected and lit again", [&] {
+             Widget().SelectItem(Arrows().front(), true);
+             Arrows().front()->SetOpacity(1.0);
+         }},
+        {"an arrow selected and raised", [&] {
+             Widget().SelectItem(Arrows().back(), false);
+             Widget().SelectItem(Arrows().back(), true);
+             Arrows().back()->setZValue(Arrows().front()->zValue() + 1.0);
+         }},
+        {"an arrow deselected and hidden", [&] {
+             Widget().SelectItem(Arrows().front(), false);
+             Arrows().front()->setVisible(false);
+         }},
     };
     for (const auto& entry : cases) {
         const QImage before = Kept();
