@@ -46,17 +46,21 @@ bool CanCombine(const QRectF& left, const QRectF& right)
 // Along the base side left to right, back along the far side, closed.
 QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
 {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<int>(4 * run.size() + 1));
+    if (run.empty()) {
+        return {};
+    }
+    // Written in place: appending point by point cost more than the rest.
+    QPolygonF polygon(static_cast<int>(4 * run.size() + 1));
+    QPointF* point = polygon.data();
     for (const QRectF& rectangle : run) {
-        polygon << QPointF(rectangle.left(), rectangle.top()) << QPointF(rectangle.right(), rectangle.top());
+        *point++ = QPointF(rectangle.left(), rectangle.top());
+        *point++ = QPointF(rectangle.right(), rectangle.top());
     }
     for (auto it = run.rbegin(); it != run.rend(); ++it) {
-        polygon << QPointF(it->right(), it->bottom()) << QPointF(it->left(), it->bottom());
+        *point++ = QPointF(it->right(), it->bottom());
+        *point++ = QPointF(it->left(), it->bottom());
     }
-    if (!polygon.isEmpty()) {
-        polygon << polygon.front();
-    }
+    *point = polygon.front();
     return polygon;
 }
 
@@ -136,6 +140,7 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& b
     auto iBase = base.find(GetMapStart(amounts));
     HL_ASSERT(iBase != base.end());
     std::vector<QRectF> rectangles;
+    rectangles.reserve(amounts.iterative_size());
     for (const auto& [amountInterval, height] : amounts) {
         HL_ASSERT(iBase->first.lower() <= amountInterval.lower());
         while (iBase != base.end() && !boost::icl::contains(iBase->first, amountInterval.lower())) {
@@ -163,6 +168,7 @@ std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
 {
     std::vector<QPolygonF> polygons;
     std::vector<QRectF> run;
+    run.reserve(rectangles.size());
     for (const QRectF& rectangle : rectangles) {
         if (!run.empty() && !CanCombine(run.back(), rectangle)) {
             polygons.push_back(MakeRunPolygon(run));

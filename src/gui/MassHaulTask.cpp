@@ -109,8 +109,28 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
     QPolygonF placed;
     for (const QPolygonF& polygon : polygons) {
         placed.resize(polygon.size());
-        for (int index = 0; index < polygon.size(); ++index) {
-            placed[index] = placement.map(polygon[index]);
+        const QPointF* from = polygon.constData();
+        QPointF* to = placed.data();
+        // Mapped as the transform maps a point, without a call for each.
+        const QTransform::TransformationType type = placement.type();
+        if (type == QTransform::TxTranslate) {
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = QPointF(from[index].x() + dx, from[index].y() + dy);
+            }
+        } else if (type == QTransform::TxScale) {
+            const double m11 = placement.m11();
+            const double m22 = placement.m22();
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = QPointF(m11 * from[index].x() + dx, m22 * from[index].y() + dy);
+            }
+        } else {
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = placement.map(from[index]);
+            }
         }
         path.addPolygon(placed);
         path.closeSubpath();
@@ -132,7 +152,10 @@ MassHaulTask::MassHaulTask(
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
     m_polygons = MakePolygons(m_amounts, m_base);
-    m_hauledPolygons = MakePolygons(m_hauled, m_base);
+    // A task hauled whole shows all its amounts solid: the same polygons,
+    // shared.
+    m_hauledWhole = m_hauled == m_amounts;
+    m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
     m_upper = IsSourceTask(task);
     m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const domain::Material* material = task.material();
@@ -196,7 +219,7 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_baseOffset = m_upper ? -h : h;
     const QTransform placement = MakePlacement();
     m_path = MakePlacedPath(m_polygons, placement);
-    m_hauledPath = MakePlacedPath(m_hauledPolygons, placement);
+    m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
     m_hatchBrush.setTransform(viewTransform.inverted());
 }
 

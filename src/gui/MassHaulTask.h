@@ -67,6 +67,8 @@ private:
     AmountMap m_amounts;
     std::vector<QPolygonF> m_polygons;
     std::vector<QPolygonF> m_hauledPolygons;
+    // The hauled amounts are all the amounts.
+    bool m_hauledWhole = false;
     QPen m_pen;
     QBrush m_hatchBrush;
     QBrush m_solidBrush;
