@@ -12,6 +12,7 @@
 #include "gui/ObjectNaming.h"
 #include "gui/PropertyManager.h"
 #include "gui/SceneWidget.h"
+#include "gui/TextBoundsMemo.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -789,11 +790,13 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     std::vector<MassHaulHaul*> arrows;
     made.reserve(groups.size());
     arrows.reserve(groups.size());
+    // Arrows of the same amounts and distances show the same label.
+    TextBoundsMemo labelBounds;
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
-        made.push_back(
-            std::make_unique<MassHaulHaul>(*this, *key.source, *key.destination, hauls, key.calculated, largest));
+        made.push_back(std::make_unique<MassHaulHaul>(
+            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds));
         arrows.push_back(made.back().get());
     }
     std::vector<MassHaulHaul*> upper;

@@ -11,6 +11,7 @@
 #include "gui/MovableLabelItem.h"
 #include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
+#include "gui/SceneWidget.h"
 #include "gui/TimeLocationActualTask.h"
 #include "gui/TimeLocationTask.h"
 #include "gui/TimeLocationTaskInputHandler.h"
