@@ -8,7 +8,6 @@
 
 #include "domain/Material.h"
 #include "domain/Task.h"
-#include "presentation/MassHaulViewSettings.h"
 #include "utils/Exception.h"
 
 #include <QGraphicsSceneHoverEvent>
@@ -141,7 +140,7 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
 } // namespace
 
 MassHaulTask::MassHaulTask(
-    MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts)
+    MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts, bool showsLabel)
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_task(&task)
@@ -162,8 +161,7 @@ MassHaulTask::MassHaulTask(
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
-    const presentation::MassHaulViewSettings* settings = view.GetMassHaulSettings();
-    m_showsLabel = !settings || settings->showTaskLabels();
+    m_showsLabel = showsLabel;
     m_fontColor = GetObjectFontColor(task);
     m_font = MakeObjectFont(task);
     QRectF bounds;

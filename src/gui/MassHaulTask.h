@@ -26,8 +26,10 @@ class MassHaulView;
 // drawn above the centre line, the others below, 2 pixels off the line.
 class MassHaulTask : public MassHaulItem {
 public:
-    // The maps are in normalised scene heights along the axis.
-    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts);
+    // The maps are in normalised scene heights along the axis; showsLabel:
+    // the view's settings show the labels of tasks.
+    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts,
+        bool showsLabel);
 
     const domain::Task& GetTask() const { return *m_task; }
     bool IsUpper() const { return m_upper; }

@@ -489,12 +489,14 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     const double maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
     m_amountScale = 2.0 * maximum;
     const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
+    const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
+    const bool showsLabels = !settings || settings->showTaskLabels();
     for (Record& record : records) {
         for (AmountMap* map : {&record.base, &record.hauled, &record.amounts}) {
             Scale(*map, factor);
         }
         auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
-            std::move(record.amounts));
+            std::move(record.amounts), showsLabels);
         scene.addItem(item);
         AddItem(item, const_cast<domain::Task*>(record.task));
         m_items[{record.task, record.upper}] = item;
