@@ -62,6 +62,23 @@ std::optional<double> ReadAmountAt(const AmountMap& map, double x)
     return std::nullopt;
 }
 
+std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
+{
+    // As in a map: the piece holding x, else the one before the first piece
+    // ending after x.
+    const auto after = FindPieceEndingAfter(pieces, x);
+    if (after != pieces.end() && after->lower <= x) {
+        return after->value;
+    }
+    if (after != pieces.begin()) {
+        const auto before = std::prev(after);
+        if (std::abs(before->upper - x) <= AMOUNT_TOLERANCE * std::max(1.0, std::abs(x))) {
+            return before->value;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<double> NearestAmountX(const AmountMap& map, double x)
 {
     std::optional<double> gapStart;
@@ -140,7 +157,8 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
 } // namespace
 
 MassHaulTask::MassHaulTask(
-    MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts, bool showsLabel)
+    MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
+    bool showsLabel)
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_task(&task)

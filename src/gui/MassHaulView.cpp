@@ -60,6 +60,13 @@ void Scale(AmountMap& map, double factor)
     }
 }
 
+void Scale(AmountPieces& pieces, double factor)
+{
+    for (AmountPiece& piece : pieces) {
+        piece.value *= factor;
+    }
+}
+
 // The pieces of the map over the extent of the other.
 AmountMap RestrictTo(const AmountMap& map, const AmountMap& extent)
 {
@@ -357,7 +364,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     struct Record {
         AmountMap amounts;
         AmountMap hauled;
-        AmountMap base;
+        AmountPieces base;
         const domain::Task* task = nullptr;
         bool upper = false;
     };
@@ -480,7 +487,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                     }
                 }
                 // The item reads the base only under its own amounts.
-                records.push_back({shown, std::move(hauled), RestrictTo(base, shown), task, upper});
+                records.push_back({shown, std::move(hauled),
+                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper()), task,
+                    upper});
                 base += shown;
             }
         }
@@ -492,9 +501,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     const bool showsLabels = !settings || settings->showTaskLabels();
     for (Record& record : records) {
-        for (AmountMap* map : {&record.base, &record.hauled, &record.amounts}) {
-            Scale(*map, factor);
-        }
+        Scale(record.base, factor);
+        Scale(record.hauled, factor);
+        Scale(record.amounts, factor);
         auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
             std::move(record.amounts), showsLabels);
         scene.addItem(item);
