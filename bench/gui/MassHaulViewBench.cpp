@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -113,10 +114,10 @@ void BM_MassHaulPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MassHaulPaint)->Arg(2000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The frame after the user selected or deselected one arrow, by turns: a
-// change of the scene, after which the kept picture of the items is made
-// again.
-void BM_MassHaulPaintAfterChange(benchmark::State& state)
+// Frames after change(arrow, odd) of one arrow in the middle, made with the
+// timing paused on odd and even steps by turns, once the picture is kept.
+template <typename Change>
+void MeasureFramesAfterArrowChange(benchmark::State& state, Change&& change)
 {
     MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
     hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
@@ -125,20 +126,44 @@ void BM_MassHaulPaintAfterChange(benchmark::State& state)
         state.SkipWithError("no arrows");
         return;
     }
-    QGraphicsItem* arrow = arrows[arrows.size() / 2];
+    auto& arrow = dynamic_cast<hl::gui::MassHaulHaul&>(*arrows[arrows.size() / 2]);
     QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
     sceneWidget.RenderTo(&frame);
     sceneWidget.RenderTo(&frame);
-    bool select = true;
+    bool odd = false;
     for (auto _ : state) {
         state.PauseTiming();
-        sceneWidget.SelectItem(arrow, select);
-        select = !select;
+        odd = !odd;
+        change(arrow, odd);
         state.ResumeTiming();
         sceneWidget.RenderTo(&frame);
     }
 }
+
+// The frame after the user selected or deselected one arrow, by turns: an
+// arrow paints the same either way, so the kept picture stays and the
+// selection is drawn over it.
+void BM_MassHaulPaintAfterChange(benchmark::State& state)
+{
+    MeasureFramesAfterArrowChange(state, [](hl::gui::MassHaulHaul& arrow, bool odd) {
+        arrow.GetSceneWidget().SelectItem(&arrow, odd);
+    });
+}
 BENCHMARK(BM_MassHaulPaintAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The frame after one arrow moved to another level and back, by turns: the
+// kept picture is painted again where the arrow was and is (no target).
+void BM_MassHaulPaintAfterArrowMove(benchmark::State& state)
+{
+    std::optional<double> level;
+    MeasureFramesAfterArrowChange(state, [&](hl::gui::MassHaulHaul& arrow, bool odd) {
+        if (!level) {
+            level = arrow.GetLevel();
+        }
+        arrow.SetLevel(odd ? *level * 1.05 : *level);
+    });
+}
+BENCHMARK(BM_MassHaulPaintAfterArrowMove)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The frame after a change of the whole scene, which paints every item
 // again, as the first frame at a new zoom does (no target).

@@ -157,6 +157,9 @@ void GraphicsItem::SetPixelMargin(int pixels)
 
 void GraphicsItem::SetOpacity(double opacity)
 {
+    if (m_registryIndex >= 0) {
+        m_sceneWidget->DropSelectionChange(*this);
+    }
     if (opacity >= 1.0) {
         setGraphicsEffect(nullptr);
         return;
@@ -178,6 +181,30 @@ QRectF GraphicsItem::boundingRect() const
 
 QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    if (m_registryIndex >= 0) {
+        switch (change) {
+        case ItemSelectedHasChanged:
+            if (!PaintsSelection()) {
+                m_sceneWidget->NoteSelectionChange(*this);
+            }
+            break;
+        case ItemVisibleHasChanged:
+        case ItemEnabledHasChanged:
+        case ItemPositionHasChanged:
+        case ItemTransformHasChanged:
+        case ItemRotationHasChanged:
+        case ItemScaleHasChanged:
+        case ItemTransformOriginPointHasChanged:
+        case ItemZValueHasChanged:
+        case ItemOpacityHasChanged:
+        case ItemParentHasChanged:
+            // What the scene tells next is more than the selection.
+            m_sceneWidget->DropSelectionChange(*this);
+            break;
+        default:
+            break;
+        }
+    }
     if (change == ItemSceneHasChanged) {
         // An item that just entered its scene has no place in the scene's
         // index yet; announcing a change there would only make the scene

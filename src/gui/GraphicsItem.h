@@ -29,6 +29,11 @@ public:
     virtual bool IsScrollInvariant() const { return false; }
     // In item units, without the margin.
     virtual QRectF GetRect() const = 0;
+    // Whether what the item paints depends on its selection. The scene
+    // widget draws the selection of every item above the items: the kept
+    // picture of the scene stays as it is when only the selection of items
+    // that do not changes.
+    virtual bool PaintsSelection() const { return true; }
 
     // Recomputes the geometry at the current transform and repaints.
     void Update();

@@ -33,6 +33,22 @@ double GetMapEnd(const AmountMap& map)
     return std::prev(map.end())->first.upper();
 }
 
+double GetPiecesStart(const AmountPieces& pieces)
+{
+    if (pieces.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
+    }
+    return pieces.front().lower;
+}
+
+double GetPiecesEnd(const AmountPieces& pieces)
+{
+    if (pieces.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerEnd: Empty intervals");
+    }
+    return pieces.back().upper;
+}
+
 // Rectangles that touch along x join when they also meet vertically.
 bool CanCombine(const QRectF& left, const QRectF& right)
 {
@@ -46,17 +62,21 @@ bool CanCombine(const QRectF& left, const QRectF& right)
 // Along the base side left to right, back along the far side, closed.
 QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
 {
-    QPolygonF polygon;
-    polygon.reserve(static_cast<int>(4 * run.size() + 1));
+    if (run.empty()) {
+        return {};
+    }
+    // Written in place: appending point by point cost more than the rest.
+    QPolygonF polygon(static_cast<int>(4 * run.size() + 1));
+    QPointF* point = polygon.data();
     for (const QRectF& rectangle : run) {
-        polygon << QPointF(rectangle.left(), rectangle.top()) << QPointF(rectangle.right(), rectangle.top());
+        *point++ = QPointF(rectangle.left(), rectangle.top());
+        *point++ = QPointF(rectangle.right(), rectangle.top());
     }
     for (auto it = run.rbegin(); it != run.rend(); ++it) {
-        polygon << QPointF(it->right(), it->bottom()) << QPointF(it->left(), it->bottom());
+        *point++ = QPointF(it->right(), it->bottom());
+        *point++ = QPointF(it->left(), it->bottom());
     }
-    if (!polygon.isEmpty()) {
-        polygon << polygon.front();
-    }
+    *point = polygon.front();
     return polygon;
 }
 
@@ -121,35 +141,58 @@ double GetMaximumValue(const AmountMap& map)
     return maximum;
 }
 
-std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base)
+AmountPieces CopyPieces(const AmountMap& map, double from, double to)
+{
+    AmountPieces pieces;
+    const auto range = map.equal_range(Interval::right_open(from, to));
+    pieces.reserve(static_cast<std::size_t>(std::distance(range.first, range.second)));
+    for (auto it = range.first; it != range.second; ++it) {
+        HL_ASSERT(it->first.bounds() == boost::icl::interval_bounds::right_open());
+        const double lower = std::max(from, it->first.lower());
+        const double upper = std::min(to, it->first.upper());
+        if (lower < upper) {
+            pieces.push_back({lower, upper, it->second});
+        }
+    }
+    return pieces;
+}
+
+AmountPieces::const_iterator FindPieceEndingAfter(const AmountPieces& pieces, double x)
+{
+    return std::partition_point(
+        pieces.begin(), pieces.end(), [x](const AmountPiece& piece) { return piece.upper <= x; });
+}
+
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces& base)
 {
     if (amounts.empty()) {
         return {};
     }
-    const double baseStart = GetMapStart(base);
+    const double baseStart = GetPiecesStart(base);
     if (!(baseStart <= GetMapStart(amounts))) {
         HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
     }
-    if (!(GetMapEnd(base) >= GetMapEnd(amounts))) {
+    if (!(GetPiecesEnd(base) >= GetMapEnd(amounts))) {
         HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
     }
-    auto iBase = base.find(GetMapStart(amounts));
-    HL_ASSERT(iBase != base.end());
+    auto iBase = FindPieceEndingAfter(base, GetMapStart(amounts));
+    HL_ASSERT(iBase != base.end() && iBase->lower <= GetMapStart(amounts));
     std::vector<QRectF> rectangles;
+    rectangles.reserve(amounts.iterative_size());
     for (const auto& [amountInterval, height] : amounts) {
-        HL_ASSERT(iBase->first.lower() <= amountInterval.lower());
-        while (iBase != base.end() && !boost::icl::contains(iBase->first, amountInterval.lower())) {
+        HL_ASSERT(iBase->lower <= amountInterval.lower());
+        const double l = amountInterval.lower();
+        while (iBase != base.end() && !(iBase->lower <= l && l < iBase->upper)) {
             ++iBase;
         }
         HL_ASSERT(iBase != base.end());
-        const double l = amountInterval.lower();
         const double t = amountInterval.upper();
         while (true) {
-            const double b = iBase->second;
-            const double x0 = std::max(l, iBase->first.lower());
-            const double x1 = std::min(t, iBase->first.upper());
+            const double b = iBase->value;
+            const double x0 = std::max(l, iBase->lower);
+            const double x1 = std::min(t, iBase->upper);
             rectangles.emplace_back(QPointF(x0, b), QPointF(x1, b + height));
-            if (iBase->first.upper() >= t) {
+            if (iBase->upper >= t) {
                 break;
             }
             ++iBase;
@@ -159,10 +202,22 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& b
     return GroupRectangles(rectangles);
 }
 
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
+    if (base.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
+    }
+    return MakePolygons(amounts, CopyPieces(base, GetMapStart(base), GetMapEnd(base)));
+}
+
 std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
 {
     std::vector<QPolygonF> polygons;
     std::vector<QRectF> run;
+    run.reserve(rectangles.size());
     for (const QRectF& rectangle : rectangles) {
         if (!run.empty() && !CanCombine(run.back(), rectangle)) {
             polygons.push_back(MakeRunPolygon(run));

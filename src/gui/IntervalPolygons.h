@@ -26,6 +26,21 @@ class LocationAxis;
 // Overlapping values add up; pieces of value 0 are kept.
 using AmountMap = boost::icl::interval_map<double, double, boost::icl::partial_enricher>;
 
+// The pieces of a part of an amount map in order, each [lower, upper) at
+// its value: made and read faster than a map where many are kept.
+struct AmountPiece {
+    double lower = 0.0;
+    double upper = 0.0;
+    double value = 0.0;
+};
+using AmountPieces = std::vector<AmountPiece>;
+
+// The pieces of the map over [from, to), cut there, as the map's own
+// intersection with that interval gives them.
+AmountPieces CopyPieces(const AmountMap& map, double from, double to);
+// The first piece that ends after x.
+AmountPieces::const_iterator FindPieceEndingAfter(const AmountPieces& pieces, double x);
+
 // An amount spread over a station range [startStation, endStation).
 struct StationAmount {
     double startStation = 0.0;
@@ -46,6 +61,7 @@ AmountMap ToAxisMap(const LocationAxis& axis, const domain::Location& location, 
 double GetMaximumValue(const AmountMap& map);
 // The amounts stacked on the base, as outlines of runs of touching and
 // overlapping rectangles. The base must cover the amounts.
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces& base);
 std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base);
 // Rectangles ordered left to right, joined into runs.
 std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles);

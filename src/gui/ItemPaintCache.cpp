@@ -29,6 +29,12 @@ std::size_t& TotalBytes()
     return bytes;
 }
 
+std::uint64_t& FirstPaints()
+{
+    static std::uint64_t paints = 0;
+    return paints;
+}
+
 // The images are painted in one reused image and copied out of it: a
 // painter begun on a new image sets up a paint engine of its own, which
 // costs more than painting a small item.
@@ -83,6 +89,11 @@ void ItemPaintCache::Clear()
 std::size_t ItemPaintCache::GetTotalBytes()
 {
     return TotalBytes();
+}
+
+std::uint64_t ItemPaintCache::CountFirstPaints()
+{
+    return FirstPaints();
 }
 
 void ItemPaintCache::SetImage(QImage image)
@@ -150,6 +161,7 @@ ItemPaintCache::Use ItemPaintCache::Prepare(
         SetImage(QImage());
         m_version = version;
         m_bounds = bounds;
+        ++FirstPaints();
         return Use::Straight;
     }
     if (!m_image.isNull()) {

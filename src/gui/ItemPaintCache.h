@@ -72,6 +72,10 @@ public:
     static bool CanTake(const QPainter& painter);
     // Bytes held by the images of all items.
     static std::size_t GetTotalBytes();
+    // Paints of new content by all items, painted straight, after each of
+    // which the next paint of the same makes the item's image, which may
+    // round a pixel the other way.
+    static std::uint64_t CountFirstPaints();
 
 private:
     enum class Use { Straight, Make, Image };

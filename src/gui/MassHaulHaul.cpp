@@ -8,6 +8,7 @@
 #include "gui/NumberText.h"
 #include "gui/ObjectNaming.h"
 #include "gui/PaintHelpers.h"
+#include "gui/TextBoundsMemo.h"
 #include "gui/TextAtLayout.h"
 #include "gui/Transaction.h"
 
@@ -60,7 +61,7 @@ double GetHaulArrowWidth(double quantity, double largestQuantity)
 }
 
 MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
-    const Hauls& hauls, bool calculated, double largestQuantity)
+    const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds)
     : GraphicsItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_source(&source)
@@ -143,8 +144,9 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     }
     m_label = lines.join(QLatin1Char('\n'));
 
-
-    m_labelRect = QRectF(GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767)).adjusted(-2, -2, 2, 2);
+    const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)
+                                         : GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767);
+    m_labelRect = QRectF(textBounds).adjusted(-2, -2, 2, 2);
 
     const domain::Task* sourceTask = hauls.front()->source();
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));

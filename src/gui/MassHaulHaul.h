@@ -24,6 +24,7 @@ namespace hl::gui {
 
 class MassHaulItem;
 class MassHaulView;
+class TextBoundsMemo;
 
 // One group of planned hauls in the mass-haul diagram: an arrow up or down
 // from the source item, across at its level and into the destination, as
@@ -34,8 +35,9 @@ class MassHaulHaul : public GraphicsItem {
 public:
     using Hauls = std::vector<const domain::Haul*>;
 
+    // labelBounds, where given, lays out the label for arrows made with it.
     MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
-        const Hauls& hauls, bool calculated, double largestQuantity);
+        const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds = nullptr);
 
     // Reads the label place kept on the first haul that has one.
     void LoadPosition(const MassHaulView& view, const Hauls& hauls);
@@ -59,6 +61,7 @@ public:
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_shape.boundingRect(); }
+    bool PaintsSelection() const override { return false; }
     QPainterPath shape() const override { return m_shape; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -16,6 +16,8 @@ class MassHaulItem : public GraphicsItem, public HaulTarget {
 public:
     using GraphicsItem::GraphicsItem;
 
+    bool PaintsSelection() const override { return false; }
+
     // Where an arrow attaches near the x, on the side facing up (upper) or
     // down; without the gap to the centre line.
     virtual QPointF GetHaulPoint(double x, bool upper) const = 0;

@@ -8,7 +8,6 @@
 
 #include "domain/Material.h"
 #include "domain/Task.h"
-#include "presentation/MassHaulViewSettings.h"
 #include "utils/Exception.h"
 
 #include <QGraphicsSceneHoverEvent>
@@ -63,6 +62,23 @@ std::optional<double> ReadAmountAt(const AmountMap& map, double x)
     return std::nullopt;
 }
 
+std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
+{
+    // As in a map: the piece holding x, else the one before the first piece
+    // ending after x.
+    const auto after = FindPieceEndingAfter(pieces, x);
+    if (after != pieces.end() && after->lower <= x) {
+        return after->value;
+    }
+    if (after != pieces.begin()) {
+        const auto before = std::prev(after);
+        if (std::abs(before->upper - x) <= AMOUNT_TOLERANCE * std::max(1.0, std::abs(x))) {
+            return before->value;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<double> NearestAmountX(const AmountMap& map, double x)
 {
     std::optional<double> gapStart;
@@ -109,8 +125,28 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
     QPolygonF placed;
     for (const QPolygonF& polygon : polygons) {
         placed.resize(polygon.size());
-        for (int index = 0; index < polygon.size(); ++index) {
-            placed[index] = placement.map(polygon[index]);
+        const QPointF* from = polygon.constData();
+        QPointF* to = placed.data();
+        // Mapped as the transform maps a point, without a call for each.
+        const QTransform::TransformationType type = placement.type();
+        if (type == QTransform::TxTranslate) {
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = QPointF(from[index].x() + dx, from[index].y() + dy);
+            }
+        } else if (type == QTransform::TxScale) {
+            const double m11 = placement.m11();
+            const double m22 = placement.m22();
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = QPointF(m11 * from[index].x() + dx, m22 * from[index].y() + dy);
+            }
+        } else {
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = placement.map(from[index]);
+            }
         }
         path.addPolygon(placed);
         path.closeSubpath();
@@ -121,7 +157,8 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
 } // namespace
 
 MassHaulTask::MassHaulTask(
-    MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts)
+    MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
+    bool showsLabel)
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_task(&task)
@@ -132,15 +169,17 @@ MassHaulTask::MassHaulTask(
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
     m_polygons = MakePolygons(m_amounts, m_base);
-    m_hauledPolygons = MakePolygons(m_hauled, m_base);
+    // A task hauled whole shows all its amounts solid: the same polygons,
+    // shared.
+    m_hauledWhole = m_hauled == m_amounts;
+    m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
     m_upper = IsSourceTask(task);
     m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const domain::Material* material = task.material();
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
-    const presentation::MassHaulViewSettings* settings = view.GetMassHaulSettings();
-    m_showsLabel = !settings || settings->showTaskLabels();
+    m_showsLabel = showsLabel;
     m_fontColor = GetObjectFontColor(task);
     m_font = MakeObjectFont(task);
     QRectF bounds;
@@ -196,7 +235,7 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_baseOffset = m_upper ? -h : h;
     const QTransform placement = MakePlacement();
     m_path = MakePlacedPath(m_polygons, placement);
-    m_hauledPath = MakePlacedPath(m_hauledPolygons, placement);
+    m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
     m_hatchBrush.setTransform(viewTransform.inverted());
 }
 

@@ -26,8 +26,10 @@ class MassHaulView;
 // drawn above the centre line, the others below, 2 pixels off the line.
 class MassHaulTask : public MassHaulItem {
 public:
-    // The maps are in normalised scene heights along the axis.
-    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountMap base, AmountMap hauled, AmountMap amounts);
+    // The maps are in normalised scene heights along the axis; showsLabel:
+    // the view's settings show the labels of tasks.
+    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
+        bool showsLabel);
 
     const domain::Task& GetTask() const { return *m_task; }
     bool IsUpper() const { return m_upper; }
@@ -62,11 +64,13 @@ private:
 
     MassHaulView* m_view;
     const domain::Task* m_task;
-    AmountMap m_base;
+    AmountPieces m_base;
     AmountMap m_hauled;
     AmountMap m_amounts;
     std::vector<QPolygonF> m_polygons;
     std::vector<QPolygonF> m_hauledPolygons;
+    // The hauled amounts are all the amounts.
+    bool m_hauledWhole = false;
     QPen m_pen;
     QBrush m_hatchBrush;
     QBrush m_solidBrush;
@@ -88,6 +92,7 @@ private:
 const QStringList& GetMassHaulTaskToolTipProperties();
 // The value of the piece holding x, or of the piece ending exactly at x.
 std::optional<double> ReadAmountAt(const AmountMap& map, double x);
+std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x);
 // The position nearest x where the map is positive: x itself inside such a
 // piece, else the nearer end of the positive pieces around it (a tie goes
 // right); none when nothing is positive.

@@ -12,6 +12,7 @@
 #include "gui/ObjectNaming.h"
 #include "gui/PropertyManager.h"
 #include "gui/SceneWidget.h"
+#include "gui/TextBoundsMemo.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -56,6 +57,13 @@ void Scale(AmountMap& map, double factor)
 {
     for (auto& piece : map) {
         piece.second *= factor;
+    }
+}
+
+void Scale(AmountPieces& pieces, double factor)
+{
+    for (AmountPiece& piece : pieces) {
+        piece.value *= factor;
     }
 }
 
@@ -356,7 +364,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     struct Record {
         AmountMap amounts;
         AmountMap hauled;
-        AmountMap base;
+        AmountPieces base;
         const domain::Task* task = nullptr;
         bool upper = false;
     };
@@ -479,7 +487,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                     }
                 }
                 // The item reads the base only under its own amounts.
-                records.push_back({shown, std::move(hauled), RestrictTo(base, shown), task, upper});
+                records.push_back({shown, std::move(hauled),
+                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper()), task,
+                    upper});
                 base += shown;
             }
         }
@@ -488,12 +498,14 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     const double maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
     m_amountScale = 2.0 * maximum;
     const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
+    const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
+    const bool showsLabels = !settings || settings->showTaskLabels();
     for (Record& record : records) {
-        for (AmountMap* map : {&record.base, &record.hauled, &record.amounts}) {
-            Scale(*map, factor);
-        }
+        Scale(record.base, factor);
+        Scale(record.hauled, factor);
+        Scale(record.amounts, factor);
         auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
-            std::move(record.amounts));
+            std::move(record.amounts), showsLabels);
         scene.addItem(item);
         AddItem(item, const_cast<domain::Task*>(record.task));
         m_items[{record.task, record.upper}] = item;
@@ -789,11 +801,13 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     std::vector<MassHaulHaul*> arrows;
     made.reserve(groups.size());
     arrows.reserve(groups.size());
+    // Arrows of the same amounts and distances show the same label.
+    TextBoundsMemo labelBounds;
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
-        made.push_back(
-            std::make_unique<MassHaulHaul>(*this, *key.source, *key.destination, hauls, key.calculated, largest));
+        made.push_back(std::make_unique<MassHaulHaul>(
+            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds));
         arrows.push_back(made.back().get());
     }
     std::vector<MassHaulHaul*> upper;

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace hl::gui {
@@ -15,6 +16,12 @@ namespace {
 // A larger widget paints straight: its picture would take more memory
 // than a frame is worth.
 constexpr double MaximumPixels = 16.0 * 1024.0 * 1024.0;
+// Changes over more than this share of the picture make it anew: painting
+// most of it again in pieces would cost more than painting it whole.
+constexpr double MaximumRepairShare = 0.5;
+// More rectangles are repaired as their bounding rectangle: many small
+// changes would otherwise cost more in passes over the scene than in paint.
+constexpr std::size_t MaximumRepairRects = 32;
 
 } // namespace
 
@@ -26,6 +33,39 @@ void SceneLayerCache::Clear()
 {
     m_valid = false;
     m_hasPicture = false;
+    m_stale.clear();
+    m_stalePixels = 0.0;
+}
+
+void SceneLayerCache::Invalidate(const QRect& area)
+{
+    if (!m_hasPicture) {
+        // The next paint paints all.
+        return;
+    }
+    const QRect picture(QPoint(0, 0), m_size);
+    const QRect stale = area.intersected(picture);
+    if (stale.isEmpty()) {
+        return;
+    }
+    const double most = MaximumRepairShare * picture.width() * picture.height();
+    m_stalePixels += static_cast<double>(stale.width()) * stale.height();
+    if (m_stalePixels > most) {
+        Clear();
+        return;
+    }
+    m_stale.push_back(stale);
+    if (m_stale.size() > MaximumRepairRects) {
+        QRect bounds;
+        for (const QRect& rect : m_stale) {
+            bounds |= rect;
+        }
+        m_stale.assign(1, bounds);
+        m_stalePixels = static_cast<double>(bounds.width()) * bounds.height();
+        if (m_stalePixels > most) {
+            Clear();
+        }
+    }
 }
 
 SceneLayerCache::Use SceneLayerCache::Prepare(
@@ -40,6 +80,8 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         // Painted straight once; the next paint of the same makes the
         // picture.
         m_hasPicture = false;
+        m_stale.clear();
+        m_stalePixels = 0.0;
         m_valid = true;
         m_size = size;
         m_transform = transform;
@@ -48,7 +90,13 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         return Use::Straight;
     }
     if (m_hasPicture) {
-        return Use::Picture;
+        if (m_stale.empty()) {
+            return Use::Picture;
+        }
+        m_repairAreas.swap(m_stale);
+        m_stale.clear();
+        m_stalePixels = 0.0;
+        return Use::Repair;
     }
     const double width = std::ceil(size.width() * ratio);
     const double height = std::ceil(size.height() * ratio);
@@ -78,24 +126,55 @@ QPainter& SceneLayerCache::BeginImage(QImage& image, const QPainter& painter)
     return imagePainter;
 }
 
+QPainter& SceneLayerCache::BeginRepair(const QPainter& painter)
+{
+    QPainter& imagePainter = *m_imagePainter;
+    imagePainter.begin(&m_image);
+    CopyPainterState(painter, imagePainter);
+    return imagePainter;
+}
+
+void SceneLayerCache::StartArea(const QRect& area)
+{
+    QPainter& imagePainter = *m_imagePainter;
+    imagePainter.save();
+    imagePainter.setClipRect(area);
+    if (m_overBackground) {
+        Copy(imagePainter, m_background);
+    } else {
+        imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
+        imagePainter.fillRect(area, Qt::transparent);
+        imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void SceneLayerCache::EndArea()
+{
+    m_imagePainter->restore();
+}
+
 void SceneLayerCache::EndPicture(bool made)
 {
     m_imagePainter->end();
-    m_hasPicture = made;
+    // Areas told while the picture was painted may have cleared it.
+    m_hasPicture = made && m_valid;
 }
 
 void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
-    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&)>& render)
+    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&, const QRect*)>& render)
 {
     const Use use = Prepare(painter, size, transform, true);
     if (use == Use::Straight) {
         background(painter);
-        render(painter);
+        render(painter, nullptr);
         return;
     }
     PaintBackground(painter, background);
-    if (use == Use::Picture) {
+    if (use == Use::Picture || use == Use::Repair) {
         if (m_nextBackground == m_background) {
+            if (use == Use::Repair) {
+                RepairPicture(BeginRepair(painter), render);
+            }
             Blit(painter);
             return;
         }
@@ -103,7 +182,7 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
         // any other change, with the background just painted.
         m_hasPicture = false;
         Copy(painter, m_nextBackground);
-        render(painter);
+        render(painter, nullptr);
         return;
     }
     // The items over a copy of the background, as they are painted over

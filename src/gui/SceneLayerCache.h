@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QTransform>
 
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -29,6 +31,10 @@ namespace hl::gui {
 // world transform, opacity below one or another composition mode, and
 // device transforms other than the device's pixel ratio and a whole-pixel
 // offset.
+//
+// A change of a few items keeps the picture: the areas they cover are
+// painted again in it, with the background and just the items there,
+// before the next blit.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -36,15 +42,21 @@ public:
     SceneLayerCache(const SceneLayerCache&) = delete;
     SceneLayerCache& operator=(const SceneLayerCache&) = delete;
 
-    // Paints render(painter) or the picture of it. size is that of the
-    // widget, transform its scene transform; render takes the painter's
+    // Paints render(painter, nullptr) or the picture of it. size is that of
+    // the widget, transform its scene transform; render takes the painter's
     // pen, brush, font and render hints as they are on entry and the
-    // painter's world transform as the identity.
+    // painter's world transform as the identity. render(painter, &area)
+    // paints the items over area alone, a rectangle of widget pixels the
+    // painter is clipped to.
     template <typename Render>
     void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render)
     {
         switch (Prepare(painter, size, transform, false)) {
         case Use::Picture:
+            Blit(painter);
+            return;
+        case Use::Repair:
+            RepairPicture(BeginRepair(painter), render);
             Blit(painter);
             return;
         case Use::Make:
@@ -54,7 +66,7 @@ public:
         case Use::Straight:
             break;
         }
-        std::forward<Render>(render)(painter);
+        std::forward<Render>(render)(painter, nullptr);
     }
 
     // Paints background(painter), then render(painter), or the picture of
@@ -63,32 +75,59 @@ public:
     // frame paints the background once more off screen, and the picture is
     // blitted only while that is the very background it was made over.
     void PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
-        const std::function<void(QPainter&)>& background, const std::function<void(QPainter&)>& render);
+        const std::function<void(QPainter&)>& background,
+        const std::function<void(QPainter&, const QRect*)>& render);
 
     // Something the items paint changed: the next paint is straight.
     void Clear();
+    // What the items paint over area, in widget pixels, changed: the
+    // picture is painted again there before its next blit. Areas that
+    // together cover much of the picture clear it.
+    void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
 
 private:
-    enum class Use { Straight, Make, Picture };
+    enum class Use { Straight, Make, Repair, Picture };
 
     Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground);
     QPainter& BeginPicture(const QPainter& painter);
     // Sized for the widget, transparent, with a painter open on it.
     QPainter& BeginImage(QImage& image, const QPainter& painter);
+    // A painter open on the picture as it is.
+    QPainter& BeginRepair(const QPainter& painter);
     void EndPicture(bool made);
     // Renders onto the picture's painter and ends it.
     template <typename Render>
     void MakePicture(QPainter& imagePainter, Render& render)
     {
         try {
-            render(imagePainter);
+            render(imagePainter, nullptr);
         } catch (...) {
             EndPicture(false);
             throw;
         }
         EndPicture(true);
     }
+    // Paints the picture again over each area of m_repairAreas and ends it.
+    template <typename Render>
+    void RepairPicture(QPainter& imagePainter, Render& render)
+    {
+        try {
+            for (const QRect& area : m_repairAreas) {
+                StartArea(area);
+                render(imagePainter, &area);
+                EndArea();
+            }
+        } catch (...) {
+            EndPicture(false);
+            throw;
+        }
+        EndPicture(true);
+    }
+    // Saves the picture painter's state, clips it to area and clears the
+    // picture there, to the background under the items if it holds one.
+    void StartArea(const QRect& area);
+    void EndArea();
     void Blit(QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
     // The background into m_nextBackground.
@@ -102,6 +141,12 @@ private:
     bool m_overBackground = false;
     QImage m_background;
     QImage m_nextBackground;
+    // Where the picture is out of date, with the pixels of all, and the
+    // rectangles a repair paints. They may overlap: each is cleared and
+    // painted whole.
+    std::vector<QRect> m_stale;
+    double m_stalePixels = 0.0;
+    std::vector<QRect> m_repairAreas;
     // What the picture, or the straight paint before it, was made for.
     bool m_valid = false;
     QSize m_size;

@@ -3,6 +3,7 @@
 #include "gui/Conversions.h"
 #include "gui/DeveloperSwitches.h"
 #include "gui/GraphicsItem.h"
+#include "gui/ItemPaintCache.h"
 #include "gui/PaintHelpers.h"
 #include "gui/SceneLayerCache.h"
 
@@ -21,11 +22,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace hl::gui {
 
 namespace {
+
+// Pixels around a change that the kept picture of the items paints again,
+// for antialiased edges reaching past the bounds of an item.
+constexpr int SceneLayerMargin = 2;
+// And around an area painted again, the pixels in which items are looked
+// up: some paint a few pixels past their bounds, such as amounts drawn off
+// the centre line.
+constexpr int SceneLookupMargin = 4;
+// Changes told at once up to which the scene widget looks for items whose
+// selection alone changed.
+constexpr int MaximumSelectionChanges = 16;
 
 // Gives access to the private data of an event, which a scene reads as the
 // viewport that the mouse leaves.
@@ -96,6 +109,7 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
+    DropSelectionChange(item);
     const int index = item.m_registryIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
         return;
@@ -110,6 +124,36 @@ void SceneWidget::UnregisterItem(GraphicsItem& item)
     m_items[index] = last;
     last->m_registryIndex = index;
     m_items.pop_back();
+}
+
+void SceneWidget::NoteSelectionChange(GraphicsItem& item)
+{
+    if (!m_sceneLayer || !m_sceneLayer->HasPicture() || !item.isVisible()) {
+        return;
+    }
+    DropSelectionChange(item);
+    m_selectionChanges.push_back({&item, item.sceneBoundingRect(), item.GetPaintVersion()});
+}
+
+void SceneWidget::DropSelectionChange(const GraphicsItem& item)
+{
+    if (!m_selectionChanges.empty()) {
+        std::erase_if(m_selectionChanges, [&](const SelectionChange& change) { return change.item == &item; });
+    }
+}
+
+bool SceneWidget::TakeSelectionChange(const QRectF& rect)
+{
+    for (SelectionChange& change : m_selectionChanges) {
+        // The bounds the scene tells are the item's own only while it
+        // paints as it did when its selection changed.
+        if (change.item && change.bounds == rect && change.item->GetPaintVersion() == change.paintVersion
+            && change.item->isVisible() && change.item->sceneBoundingRect() == rect) {
+            change.item = nullptr;
+            return true;
+        }
+    }
+    return false;
 }
 
 void SceneWidget::UpdateItems(bool sameScale)
@@ -176,15 +220,25 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
     if (rects.isEmpty()) {
         return;
     }
-    // Any change, seen or not: the scene tells changes outside the view
-    // rectangle too, and items may reach into it from there.
-    ClearSceneLayer();
+    // Many changes at once are no single selection.
+    const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
     for (const QRectF& rect : rects) {
-        const QRect area = m_transform.mapRect(rect).toAlignedRect().intersected(this->rect());
+        const QRect shown = m_transform.mapRect(rect).toAlignedRect();
+        // The kept picture is painted again a little wider than the change:
+        // an antialiased edge may reach past an item's bounds. A change
+        // outside the view may reach into it too. Over an item whose
+        // selection alone changed it holds what the item paints already.
+        if (m_sceneLayer && !(selection && TakeSelectionChange(rect))) {
+            m_sceneLayer->Invalidate(
+                shown.adjusted(-SceneLayerMargin, -SceneLayerMargin, SceneLayerMargin, SceneLayerMargin));
+        }
+        const QRect area = shown.intersected(this->rect());
         if (!area.isEmpty()) {
             update(area);
         }
     }
+    // The scene tells the selected items in its next changes.
+    m_selectionChanges.clear();
 }
 
 void SceneWidget::SetViewRect(const QRectF& rect)
@@ -623,7 +677,7 @@ void SceneWidget::Render(QPainter& painter)
         // Changes the scene has not told yet would not clear the picture:
         // the scene tells them now.
         QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
-        const auto scene = [this](QPainter& layerPainter) { RenderScene(layerPainter); };
+        const auto scene = [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); };
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
@@ -645,14 +699,40 @@ void SceneWidget::Render(QPainter& painter)
     }
 }
 
-void SceneWidget::RenderScene(QPainter& painter)
+void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
 {
     painter.save();
     painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
-    QRectF target(rect());
+    // The view rectangle onto the widget, as the scene maps a source onto
+    // a target; the scene then renders in its own units, the whole view or
+    // only the items over an area. A part thus paints each of its pixels as
+    // the whole does.
+    const QRectF target(rect());
+    painter.setWorldTransform(QTransform()
+                                  .translate(target.left(), target.top())
+                                  .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
+                                  .translate(-m_viewRect.left(), -m_viewRect.top()),
+        true);
     QRectF source = m_viewRect;
-    m_scene.render(&painter, target, source, Qt::IgnoreAspectRatio);
+    if (area) {
+        // The painter is clipped to the area; the items are those whose
+        // bounds reach a little beyond it.
+        source = m_transform.inverted()
+                     .mapRect(QRectF(area->adjusted(-SceneLookupMargin, -SceneLookupMargin, SceneLookupMargin,
+                         SceneLookupMargin)))
+                     .intersected(m_viewRect);
+    }
+    if (!source.isEmpty()) {
+        const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
+        m_scene.render(&painter, source, source, Qt::IgnoreAspectRatio);
+        if (area && ItemPaintCache::CountFirstPaints() != firstPaints) {
+            // Items there painted new content straight and make their
+            // images on their next paint, as a frame without the picture
+            // would then show them: the area is painted again once more.
+            m_sceneLayer->Invalidate(*area);
+        }
+    }
     painter.restore();
 }
 

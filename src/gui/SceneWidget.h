@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QGraphicsItem>
 #include <QPolygon>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +129,14 @@ private:
     friend class GraphicsItem;
     void RegisterItem(GraphicsItem& item);
     void UnregisterItem(GraphicsItem& item);
+    // An item that paints the same whether selected or not, whose
+    // selection changed: the scene then tells the item's bounds as changed,
+    // but the kept picture holds what the item paints already.
+    void NoteSelectionChange(GraphicsItem& item);
+    // Something else of the item changed.
+    void DropSelectionChange(const GraphicsItem& item);
+    // Whether rect is the bounds of such an item as it was noted, once.
+    bool TakeSelectionChange(const QRectF& rect);
     // Only the items that a scroll changes when the scale stayed.
     void UpdateItems(bool sameScale);
     void DropRemovedItems();
@@ -136,7 +146,8 @@ private:
     bool SendMouseEvent(QEvent::Type type, QMouseEvent* event);
     void UpdateHoverCursor(const QPointF& scenePoint);
     void DrawSelection(QPainter& painter);
-    void RenderScene(QPainter& painter);
+    // All items, or those over area (widget pixels) only.
+    void RenderScene(QPainter& painter, const QRect* area = nullptr);
     void ClearSceneLayer();
 
     QRectF m_viewRect;
@@ -169,6 +180,13 @@ private:
     std::vector<GraphicsItem*> m_items;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    struct SelectionChange {
+        GraphicsItem* item = nullptr;
+        QRectF bounds;
+        std::uint64_t paintVersion = 0;
+    };
+    // Since the scene last told its changes.
+    std::vector<SelectionChange> m_selectionChanges;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

@@ -4,6 +4,7 @@
 #include "gui/DocumentViewManager.h"
 #include "gui/IntervalPolygons.h"
 #include "gui/LocationAxis.h"
+#include "gui/MassHaulTask.h"
 
 #include "presentation/LocationLayout.h"
 #include "presentation/MassHaulViewSettings.h"
@@ -54,6 +55,35 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
     const QPolygonF expected(QVector<QPointF> {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},
         {0.2, 4.0}, {0.2, 1.0}});
     EXPECT_EQ(joined, expected) << "along the base, back along the far side";
+}
+
+// A part of a map copied as pieces is the map's own intersection with that
+// interval and reads as it does, also just past a piece's end.
+TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
+{
+    const AmountMap map = Map({{0.0, 0.3, 1.0}, {0.3, 0.5, 0.0}, {0.7, 1.0, 2.0}, {1.0, 1.5, 4.0}});
+    const struct {
+        double from;
+        double to;
+    } parts[] = {{0.0, 1.5}, {0.1, 0.4}, {0.35, 0.8}, {0.5, 0.7}, {0.3, 0.3}, {-1.0, 3.0}, {1.2, 1.3}};
+    const double xs[] = {-0.1, 0.0, 0.1, 0.3, 0.35, 0.5, 0.5 + 1e-12, 0.6, 0.7, 1.0, 1.3, 1.5, 1.5 + 1e-12, 1.6};
+    for (const auto& part : parts) {
+        AmountMap intersection;
+        boost::icl::add_intersection(intersection, map, Interval::right_open(part.from, part.to));
+        const hl::gui::AmountPieces pieces = hl::gui::CopyPieces(map, part.from, part.to);
+        ASSERT_EQ(pieces.size(), intersection.iterative_size()) << part.from << " to " << part.to;
+        auto piece = pieces.begin();
+        for (const auto& [interval, value] : intersection) {
+            EXPECT_EQ(piece->lower, interval.lower());
+            EXPECT_EQ(piece->upper, interval.upper());
+            EXPECT_EQ(piece->value, value);
+            ++piece;
+        }
+        for (const double x : xs) {
+            EXPECT_EQ(hl::gui::ReadAmountAt(pieces, x), hl::gui::ReadAmountAt(intersection, x))
+                << part.from << " to " << part.to << " at " << x;
+        }
+    }
 }
 
 TEST(IntervalPolygonsTest, ABaseThatDoesNotCoverTheAmountsIsRefused)

@@ -65,6 +65,14 @@ protected:
         return frame;
     }
 
+    // A picture made anew, blitted.
+    QImage Made() const
+    {
+        Widget().SetKeepsSceneLayer(false);
+        Widget().SetKeepsSceneLayer(true);
+        return Kept();
+    }
+
     static int Difference(const QImage& a, const QImage& b)
     {
         EXPECT_EQ(a.size(), b.size());
@@ -136,6 +144,54 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
         }
         // And a picture made after the change is that of the change.
         EXPECT_LE(Difference(Kept(), after), Rounding) << entry.what;
+    }
+}
+
+// A change of a few items keeps the picture and paints it again where they
+// lie, with the items there only; the picture then is that made anew, to
+// the pixel. Arrows paint the same selected or not, the selection being
+// drawn above the items: a selection alone keeps the picture as it is, but
+// not when something else of the arrow changes with it.
+TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a selected arrow", [&] { Widget().SelectItem(Arrows().front(), true); }},
+        {"an arrow deselected", [&] { Widget().SelectItem(Arrows().front(), false); }},
+        {"two arrows selected", [&] {
+             Widget().SelectItem(Arrows().front(), true);
+             Widget().SelectItem(Arrows().back(), true);
+         }},
+        {"an arrow's level", [&] { Arrows().front()->SetLevel(-0.35); }},
+        {"a selected arrow moved", [&] {
+             Widget().SelectItem(Arrows().back(), true);
+             Arrows().back()->SetLevel(-0.45);
+         }},
+        {"a hidden arrow", [&] { Arrows().back()->setVisible(false); }},
+        {"a dimmed arrow", [&] { Arrows().front()->SetOpacity(0.3); }},
+        {"an arrow selected and lit again", [&] {
+             Widget().SelectItem(Arrows().front(), true);
+             Arrows().front()->SetOpacity(1.0);
+         }},
+        {"an arrow selected and raised", [&] {
+             Widget().SelectItem(Arrows().back(), false);
+             Widget().SelectItem(Arrows().back(), true);
+             Arrows().back()->setZValue(Arrows().front()->zValue() + 1.0);
+         }},
+        {"an arrow deselected and hidden", [&] {
+             Widget().SelectItem(Arrows().front(), false);
+             Arrows().front()->setVisible(false);
+         }},
+    };
+    for (const auto& entry : cases) {
+        const QImage before = Kept();
+        entry.change();
+        const QImage after = Frame();
+        EXPECT_TRUE(Widget().HasSceneLayerPicture()) << entry.what << ": the picture was kept";
+        EXPECT_EQ(Difference(after, Made()), 0) << entry.what;
+        EXPECT_LE(Difference(after, Straight()), Rounding) << entry.what;
     }
 }
 

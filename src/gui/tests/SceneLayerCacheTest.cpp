@@ -10,12 +10,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRect>
 #include <QSize>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -94,8 +96,11 @@ protected:
         QPainter painter(&frame);
         m_cache.PaintOver(
             painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
-            [&](QPainter& scenePainter) {
+            [&](QPainter& scenePainter, const QRect* area) {
                 ++m_scenePaints;
+                if (area) {
+                    m_repairedAreas.push_back(*area);
+                }
                 scene.paint(scenePainter);
             });
         return frame;
@@ -105,6 +110,7 @@ protected:
     QTransform m_transform = QTransform::fromScale(3.0, 2.0);
     QColor m_background = Qt::white;
     int m_scenePaints = 0;
+    std::vector<QRect> m_repairedAreas;
 };
 
 TEST_F(SceneLayerCacheTest, EveryFrameIsTheStraightOne)
@@ -154,8 +160,11 @@ TEST_F(SceneLayerCacheTest, ATransformOrPainterThePictureCannotMatchPaintsStraig
         m_scenePaints = 0;
         m_cache.PaintOver(
             painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
-            [&](QPainter& scenePainter) {
+            [&](QPainter& scenePainter, const QRect* area) {
                 ++m_scenePaints;
+                if (area) {
+                    m_repairedAreas.push_back(*area);
+                }
                 scene.paint(scenePainter);
             });
     }
@@ -167,6 +176,77 @@ TEST_F(SceneLayerCacheTest, ATransformOrPainterThePictureCannotMatchPaintsStraig
     const QImage straight = Straight(scene);
     EXPECT_EQ(Kept(scene), straight);
     EXPECT_FALSE(m_cache.HasPicture());
+}
+
+// A change over a few areas keeps the picture: those are painted again,
+// background and items, and the frame is the straight one of the changed
+// scene, whatever the picture held there before and whatever the items
+// paint outside the areas.
+TEST_F(SceneLayerCacheTest, AChangeOverFewAreasIsPaintedAgainThereAlone)
+{
+    const auto disc = [](double left) {
+        return [left](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(QPen(QColor(0, 0, 160), 1.7));
+            painter.setBrush(QColor(200, 30, 30, 110));
+            painter.drawEllipse(QRectF(left, 7.9, 21.4, 23.3));
+            painter.setCompositionMode(QPainter::CompositionMode_Xor);
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawRect(QRect(60, 40, 10, 10));
+        };
+    };
+    const struct {
+        const char* what;
+        Scene before;
+        Scene after;
+        std::vector<QRect> areas;
+    } cases[] = {
+        {"a disc moved, both places told", {"", disc(10.3)}, {"", disc(40.6)},
+            {QRect(8, 5, 26, 29), QRect(38, 5, 26, 29)}},
+        {"a disc moved, one rectangle over both places", {"", disc(10.3)}, {"", disc(40.6)}, {QRect(8, 5, 56, 29)}},
+        {"overlapping areas over an exclusive-or handle", {"", disc(10.3)}, {"", disc(10.3)},
+            {QRect(55, 35, 12, 12), QRect(58, 38, 14, 14)}},
+    };
+    for (const auto& entry : cases) {
+        m_cache.Clear();
+        Kept(entry.before);
+        Kept(entry.before);
+        ASSERT_TRUE(m_cache.HasPicture()) << entry.what;
+        for (const QRect& area : entry.areas) {
+            // In widget pixels: the transform is the scene's, not the
+            // painter's.
+            m_cache.Invalidate(area);
+        }
+        m_scenePaints = 0;
+        m_repairedAreas.clear();
+        EXPECT_EQ(Kept(entry.after), Straight(entry.after)) << entry.what;
+        EXPECT_TRUE(m_cache.HasPicture()) << entry.what << ": the picture was kept";
+        EXPECT_EQ(m_repairedAreas, entry.areas) << entry.what;
+        m_scenePaints = 0;
+        EXPECT_EQ(Kept(entry.after), Straight(entry.after)) << entry.what << ": blitted after the repair";
+        EXPECT_EQ(m_scenePaints, 0) << entry.what;
+    }
+}
+
+// Areas over most of the picture make it anew, and many small ones are
+// painted again as the rectangle around them.
+TEST_F(SceneLayerCacheTest, ManyOrLargeAreasAreNotRepairedOneByOne)
+{
+    const Scene& scene = Scenes[0];
+    Kept(scene);
+    Kept(scene);
+    m_cache.Invalidate(QRect(QPoint(0, 0), QSize(FrameSize.width(), FrameSize.height() * 3 / 4)));
+    EXPECT_FALSE(m_cache.HasPicture());
+    EXPECT_EQ(Kept(scene), Straight(scene));
+
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+    for (int index = 0; index < 33; ++index) {
+        m_cache.Invalidate(QRect(index, index, 2, 2));
+    }
+    m_repairedAreas.clear();
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_EQ(m_repairedAreas, std::vector<QRect> {QRect(0, 0, 34, 34)});
 }
 
 } // namespace

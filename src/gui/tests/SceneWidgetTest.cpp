@@ -224,3 +224,48 @@ TEST_F(SceneWidgetTest, AResizeKeepsTheSceneAreaAndTheAspectFollowsTheWidget)
 }
 
 } // namespace
+
+namespace {
+
+// A kept picture painted again where a few items changed gives the frame
+// painted without it, bit for bit, whichever way the view is turned.
+TEST_F(SceneWidgetTest, APictureRepairedWhereItemsMovedIsTheStraightFrame)
+{
+    m_scene.setSceneRect(0.0, 0.0, 100.0, 50.0);
+    m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+    m_widget.SetBackgroundBrush(Qt::white);
+    m_widget.SetKeepsSceneLayer(true);
+    QGraphicsRectItem* moved = m_scene.addRect(QRectF(10.0, 10.0, 20.0, 10.0), QPen(Qt::black, 0.7), Qt::red);
+    m_scene.addRect(QRectF(15.0, 5.0, 40.0, 30.0), QPen(Qt::blue, 1.3), QColor(0, 160, 0, 120));
+    m_scene.addEllipse(QRectF(60.0, 20.0, 30.0, 25.0), QPen(Qt::darkGray, 2.1), QColor(200, 200, 0, 90))
+        ->setZValue(-1.0);
+    const auto frame = [&] {
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        m_widget.RenderTo(&image);
+        return image;
+    };
+    const struct {
+        const char* what;
+        bool horizontally;
+        bool vertically;
+    } turns[] = {{"as is", false, false}, {"mirrored", true, false}, {"upside down", false, true},
+        {"both", true, true}};
+    for (const auto& turn : turns) {
+        m_widget.SetHorizontallyReversed(turn.horizontally);
+        m_widget.SetVerticallyReversed(turn.vertically);
+        for (const QRectF& place : {QRectF(50.0, 25.0, 20.0, 10.0), QRectF(10.3, 10.7, 20.0, 10.0)}) {
+            frame();
+            frame();
+            ASSERT_TRUE(m_widget.HasSceneLayerPicture()) << turn.what;
+            moved->setRect(place);
+            const QImage repaired = frame();
+            EXPECT_TRUE(m_widget.HasSceneLayerPicture()) << turn.what << ": the picture was kept";
+            m_widget.SetKeepsSceneLayer(false);
+            EXPECT_EQ(repaired, frame()) << turn.what;
+            m_widget.SetKeepsSceneLayer(true);
+        }
+    }
+}
+
+} // namespace
