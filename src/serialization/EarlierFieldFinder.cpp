@@ -1,9 +1,9 @@
 #include "serialization/EarlierFieldFinder.h"
 
+#include "serialization/FieldPlaceHint.h"
 #include "serialization/SnapshotField.h"
 #include "serialization/SnapshotObject.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,26 +16,9 @@ namespace {
 // by an index made for the one state looked for.
 constexpr std::size_t maxUnindexedEarlierFields = 64;
 
-// Where the field stored at a place was found last in an earlier state of as
-// many fields. A class stores its fields in one order, and a state read from
-// a file holds them in another (the file's), the same for every object of
-// the class: what the search for one object's field found tells where the
-// next object's is. Only a hint, checked against the field's id; kept per
-// thread, as stored states are compared on several threads at once.
-struct EarlierFieldHint {
-    std::uint16_t place;
-    std::uint16_t size;
-    std::uint16_t key;
-    std::uint16_t index;
-};
-constexpr std::size_t earlierFieldHintSlots = 512;
-
-EarlierFieldHint& GetEarlierFieldHint(std::size_t place, std::size_t size, std::uint16_t key) noexcept
-{
-    thread_local std::array<EarlierFieldHint, earlierFieldHintSlots> hints {};
-    const std::size_t slot = (static_cast<std::size_t>(key) * 0x9e37u + place * 131u + size * 7919u) >> 4;
-    return hints[slot % earlierFieldHintSlots];
-}
+// The searches for the field stored at a place in an earlier state (see
+// FieldPlaceHint).
+struct EarlierFieldSearch;
 
 } // namespace
 
@@ -58,16 +41,14 @@ std::uint32_t EarlierFieldFinder::Find(std::size_t place, const std::string& id)
     if (fields.size() <= maxUnindexedEarlierFields) {
         // The ids of a stored state are all different: the field that
         // matches is the one the walk would find.
-        EarlierFieldHint& hint = GetEarlierFieldHint(place, fields.size(), key);
-        const auto hintPlace = static_cast<std::uint16_t>(place);
-        const auto size = static_cast<std::uint16_t>(fields.size());
-        if (hint.place == hintPlace && hint.size == size && hint.key == key && hint.index < fields.size()
-            && matches(hint.index)) {
-            return Found(hint.index);
+        FieldPlaceHint& hint = GetFieldPlaceHint<EarlierFieldSearch>(place, fields.size(), key);
+        const std::size_t hinted = hint.Find(place, fields.size(), key);
+        if (hinted < fields.size() && matches(hinted)) {
+            return Found(hinted);
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (matches(i)) {
-                hint = {hintPlace, size, key, static_cast<std::uint16_t>(i)};
+                hint.Remember(place, fields.size(), key, i);
                 return Found(i);
             }
         }
