@@ -11,13 +11,13 @@ namespace hl::domain {
 template <class T, serialization::PropertyName Name>
 void DeferredReadValueProperty<T, Name>::Store(serialization::Memento& memento)
 {
-    memento.Set(Name.m_text, m_value);
+    memento.Set(serialization::StaticFieldId<Name>(), m_value);
 }
 
 template <class T, serialization::PropertyName Name>
 bool DeferredReadValueProperty<T, Name>::Restore(serialization::Memento& memento, const std::string& fieldId)
 {
-    return memento.Get(fieldId.empty() ? std::string(Name.m_text) : fieldId, m_value);
+    return memento.Get(fieldId.empty() ? serialization::StaticFieldId<Name>() : fieldId, m_value);
 }
 
 } // namespace hl::domain

@@ -8,6 +8,7 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <string>
 
 namespace hl::domain {
 
@@ -254,8 +255,9 @@ void Dependency::ManageState(serialization::Memento& memento)
         ForgetTaskOrder();
         // Files from before the flag kept the stored calendar in force. Set
         // directly: a restore must not ask for scheduling half way.
+        static const std::string customCalendar = "customCalendar";
         bool custom = false;
-        if (!memento.Get("customCalendar", custom)) {
+        if (!memento.Get(customCalendar, custom)) {
             m_customCalendar.SetValueDirect(true);
         }
         break;

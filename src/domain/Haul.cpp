@@ -9,7 +9,9 @@
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace hl::domain {
 
@@ -204,18 +206,24 @@ void Haul::ManageState(serialization::Memento& memento)
 {
     Object::ManageState(memento);
     switch (memento.GetOperation()) {
-    case serialization::Memento::RESTORE:
+    case serialization::Memento::RESTORE: {
         // Older files; a former field that is present wins. Their
         // "destinationMaterialType" has no place: the destination material
-        // is the destination task's.
-        m_sourceMaterial.Restore(memento, "sourceMaterialType");
-        m_quantity.Restore(memento, "amount");
-        m_destinationQuantity.Restore(memento, "destinationAmount");
+        // is the destination task's. Asked of every haul restored: the ids
+        // are made once, not per haul.
+        static const std::string sourceMaterialType = "sourceMaterialType";
+        static const std::string amount = "amount";
+        static const std::string destinationAmount = "destinationAmount";
+        m_sourceMaterial.Restore(memento, sourceMaterialType);
+        m_quantity.Restore(memento, amount);
+        m_destinationQuantity.Restore(memento, destinationAmount);
         break;
+    }
     case serialization::Memento::VALIDATE: {
         // The oldest files name the source material by its id only.
+        static const std::string sourceQuantityType = "sourceQuantityType";
         boost::uuids::uuid id {};
-        if (memento.Get("sourceQuantityType", id) && !id.is_nil()) {
+        if (memento.Get(sourceQuantityType, id) && !id.is_nil()) {
             NotifyChange();
             serialization::StateObject* object = GetStateManager().GetObjectManager().GetObject(id);
             m_sourceMaterial.SetValueDirect(object != nullptr && object->IsKindOf(Material::ClassId())
@@ -234,10 +242,17 @@ void Haul::RestoreSubjects()
     // Connects to what it reads as it is: nothing runs in between.
     const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
+    // A haul ties to a few objects: each once, in the order first named,
+    // found among those listed so far by a walk rather than through a set
+    // (every haul of a document runs this as it is opened).
+    const Route& path = route();
     std::vector<serialization::StateObject*> ties;
-    std::unordered_set<const serialization::StateObject*> seen;
+    ties.reserve(4 + path.size());
+    const auto tied = [&ties](const serialization::StateObject* object) {
+        return std::find(ties.begin(), ties.end(), object) != ties.end();
+    };
     const auto tie = [&](const serialization::StateObject* object) {
-        if (object != nullptr && seen.insert(object).second) {
+        if (object != nullptr && !tied(object)) {
             ties.push_back(const_cast<serialization::StateObject*>(object));
         }
     };
@@ -246,8 +261,8 @@ void Haul::RestoreSubjects()
     tie(sourceMaterial());
     tie(refined());
     std::vector<const Intersection*> intersections;
-    for (const RouteEntry& entry : route()) {
-        if (entry.first != nullptr && seen.count(entry.first) == 0) {
+    for (const RouteEntry& entry : path) {
+        if (entry.first != nullptr && !tied(entry.first)) {
             intersections.push_back(entry.first);
         }
         tie(entry.first);

@@ -12,6 +12,7 @@
 #include "utils/Logging.h"
 
 #include <algorithm>
+#include <string>
 
 namespace hl::domain {
 
@@ -386,17 +387,28 @@ void Task::ManageState(serialization::Memento& memento)
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
         ForgetTaskOrder();
-        // Fields of older files, read past the setters.
-        m_material.Restore(memento, "quantityType");
-        m_material.Restore(memento, "materialType");
-        m_materialBasedId.Restore(memento, "materialTypeBasedId");
-        m_resourceUnits.Restore(memento, "resourceTypes");
-        m_priority.Restore(memento, "resourcePriority");
-        m_mustHaul.Restore(memento, "maximizeUsage");
-        m_autoDuration.Restore(memento, "isDurationCalculated");
-        m_haulConstraint.Restore(memento, "haulPriority");
-        m_localStockPileBefore.Restore(memento, "LSP1");
-        m_localStockPileAfter.Restore(memento, "LSP2");
+        // Fields of older files, read past the setters. Asked of every task
+        // restored: their ids are made once, not per task.
+        static const std::string quantityType = "quantityType";
+        static const std::string materialType = "materialType";
+        static const std::string materialTypeBasedId = "materialTypeBasedId";
+        static const std::string resourceTypes = "resourceTypes";
+        static const std::string resourcePriority = "resourcePriority";
+        static const std::string maximizeUsage = "maximizeUsage";
+        static const std::string isDurationCalculated = "isDurationCalculated";
+        static const std::string haulPriority = "haulPriority";
+        static const std::string lsp1 = "LSP1";
+        static const std::string lsp2 = "LSP2";
+        m_material.Restore(memento, quantityType);
+        m_material.Restore(memento, materialType);
+        m_materialBasedId.Restore(memento, materialTypeBasedId);
+        m_resourceUnits.Restore(memento, resourceTypes);
+        m_priority.Restore(memento, resourcePriority);
+        m_mustHaul.Restore(memento, maximizeUsage);
+        m_autoDuration.Restore(memento, isDurationCalculated);
+        m_haulConstraint.Restore(memento, haulPriority);
+        m_localStockPileBefore.Restore(memento, lsp1);
+        m_localStockPileAfter.Restore(memento, lsp2);
         break;
     }
     case serialization::Memento::VALIDATE: ValidateRestored(memento); break;

@@ -1,8 +1,11 @@
 #include "serialization/EarlierFieldFinder.h"
 
+#include "serialization/FieldPlaceHint.h"
 #include "serialization/SnapshotField.h"
 #include "serialization/SnapshotObject.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace hl::serialization {
@@ -12,6 +15,10 @@ namespace {
 // Up to this many fields an earlier field is found by walking them; beyond,
 // by an index made for the one state looked for.
 constexpr std::size_t maxUnindexedEarlierFields = 64;
+
+// The searches for the field stored at a place in an earlier state (see
+// FieldPlaceHint).
+struct EarlierFieldSearch;
 
 } // namespace
 
@@ -32,8 +39,16 @@ std::uint32_t EarlierFieldFinder::Find(std::size_t place, const std::string& id)
         return Found(m_next);
     }
     if (fields.size() <= maxUnindexedEarlierFields) {
+        // The ids of a stored state are all different: the field that
+        // matches is the one the walk would find.
+        FieldPlaceHint& hint = GetFieldPlaceHint<EarlierFieldSearch>(place, fields.size(), key);
+        const std::size_t hinted = hint.Find(place, fields.size(), key);
+        if (hinted < fields.size() && matches(hinted)) {
+            return Found(hinted);
+        }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (matches(i)) {
+                hint.Remember(place, fields.size(), key, i);
                 return Found(i);
             }
         }

@@ -9,15 +9,19 @@
 #include "serialization/SnapshotObject.h"
 #include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
+#include "utils/Exception.h"
 #include "utils/StringConversion.h"
 
 #include <boost/current_function.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 namespace hl::serialization {
@@ -133,13 +137,20 @@ void ThrowInvalidFieldFormat(const char* function)
 std::string MakeIndexedFieldId(const std::string& id, std::uint64_t index)
 {
     std::string result;
-    const std::string number = utils::ToString(index);
-    result.reserve(id.size() + number.size() + 2);
-    result += id;
-    result += '[';
-    result += number;
-    result += ']';
+    AssignIndexedFieldId(result, id, index);
     return result;
+}
+
+void AssignIndexedFieldId(std::string& target, const std::string& id, std::uint64_t index)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
+    HL_ASSERT(error == std::errc());
+    target.reserve(id.size() + static_cast<std::size_t>(end - digits) + 2);
+    target.assign(id);
+    target += '[';
+    target.append(digits, end);
+    target += ']';
 }
 
 bool AreEqual(const std::any& a, const std::any& b)
@@ -487,7 +498,10 @@ std::optional<std::vector<std::uint64_t>> Memento::GetElementIndices(const std::
     if (field == nullptr) {
         return std::nullopt;
     }
-    const std::uint64_t count = *GetContainerSize(id);
+    // The size of a container is the field's own; anything else is read as
+    // a number (GetContainerSize), without looking the field up again.
+    const std::uint64_t count
+        = field->GetType() == SnapshotField::FT_CONTAINER ? field->GetSize() : *GetContainerSize(id);
     std::vector<std::uint64_t> indices;
     // Each element is a field of its own, so no more can be found than the
     // object holds fields. A number taken as a count, or a damaged container

@@ -66,6 +66,9 @@ class StoredFieldComparison;
 
 // X[i]: the id of element i of the container field X.
 std::string MakeIndexedFieldId(const std::string& id, std::uint64_t index);
+// The same into a string kept over a walk of many elements, whose buffer
+// each element's id then reuses.
+void AssignIndexedFieldId(std::string& target, const std::string& id, std::uint64_t index);
 
 // Same content type and equal content. Empty anys are equal to each other.
 // Content types outside the stored scalar types and std::vector<std::any>
@@ -685,9 +688,11 @@ private:
             return false;
         }
         value.clear();
+        std::string elementId;
         for (const std::uint64_t index : *indices) {
             Element element{};
-            if (RestoreField(MakeIndexedFieldId(id, index), element)) {
+            AssignIndexedFieldId(elementId, id, index);
+            if (RestoreField(elementId, element)) {
                 insert(std::move(element));
             }
         }
@@ -702,9 +707,11 @@ private:
             return false;
         }
         value.clear();
+        std::string entryId;
         for (const std::uint64_t index : *indices) {
             std::pair<K, V> entry{};
-            if (RestoreTuple(MakeIndexedFieldId(id, index), std::tie(entry.first, entry.second))) {
+            AssignIndexedFieldId(entryId, id, index);
+            if (RestoreTuple(entryId, std::tie(entry.first, entry.second))) {
                 insert(std::move(entry));
             }
         }
@@ -732,8 +739,10 @@ private:
     {
         StoreContainer(id, static_cast<std::uint64_t>(std::distance(std::begin(value), std::end(value))));
         std::uint64_t index = 0;
+        std::string elementId;
         for (const auto& element : value) {
-            StoreField(MakeIndexedFieldId(id, index++), element);
+            AssignIndexedFieldId(elementId, id, index++);
+            StoreField(elementId, element);
         }
     }
 
@@ -749,8 +758,10 @@ private:
             [&keyOf](const auto* a, const auto* b) { return detail::KeyLess(keyOf(*a), keyOf(*b)); });
         StoreContainer(id, sorted.size());
         std::uint64_t index = 0;
+        std::string elementId;
         for (const auto* element : sorted) {
-            StoreField(MakeIndexedFieldId(id, index++), *element);
+            AssignIndexedFieldId(elementId, id, index++);
+            StoreField(elementId, *element);
         }
     }
 

@@ -39,6 +39,10 @@ public:
     virtual void Clear(Memento& memento) = 0;
     // Also the property's field id in stored state.
     virtual const char* GetName() const = 0;
+    // The name as the text that stored state names the field by, kept with
+    // the property (or its class) rather than made for every store and
+    // restore.
+    virtual const std::string& GetFieldId() const = 0;
     virtual std::any GetValue() const = 0;
     // True when the value is (now) the given one, false when the value
     // cannot be taken.

@@ -2,9 +2,9 @@
 
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
+#include "serialization/FieldPlaceHint.h"
 #include "serialization/FieldValue.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,27 +38,9 @@ namespace {
 // Up to this many fields an id is found by walking them; beyond, by an index.
 constexpr std::size_t maxUnindexedFields = 64;
 
-// Where the field of an id was found last, after a look-up that left the
-// hint of its object at the same place, in an object of as many fields.
-// Objects of one class store their fields in one order and are read in
-// another (the order of their properties), the same for every object: what
-// one object's walk found tells where the next object's field is. Only a
-// hint, checked against the field found: kept per thread, since stored
-// objects are read from several threads at once.
-struct FieldOrderHint {
-    std::uint16_t next;
-    std::uint16_t size;
-    std::uint16_t key;
-    std::uint16_t index;
-};
-constexpr std::size_t fieldOrderHintSlots = 512;
-
-FieldOrderHint& GetFieldOrderHint(std::uint32_t next, std::size_t size, std::uint16_t key) noexcept
-{
-    thread_local std::array<FieldOrderHint, fieldOrderHintSlots> hints {};
-    const std::size_t slot = (static_cast<std::size_t>(key) * 0x9e37u + next * 131u + size * 7919u) >> 4;
-    return hints[slot % fieldOrderHintSlots];
-}
+// The searches of FindField, standing where the object's own hint
+// (m_nextField) left them (see FieldPlaceHint).
+struct FindFieldSearch;
 
 } // namespace
 
@@ -201,19 +183,18 @@ SnapshotField* SnapshotObject::FindField(std::string_view id) const
         return records[next];
     }
     if (records.size() <= maxUnindexedFields) {
-        FieldOrderHint& hint = GetFieldOrderHint(next, records.size(), key);
-        const auto hintNext = static_cast<std::uint16_t>(next);
-        const auto size = static_cast<std::uint16_t>(records.size());
-        if (hint.next == hintNext && hint.size == size && hint.key == key && hint.index < records.size()) {
-            SnapshotField* field = records[hint.index];
+        FieldPlaceHint& hint = GetFieldPlaceHint<FindFieldSearch>(next, records.size(), key);
+        const std::size_t hinted = hint.Find(next, records.size(), key);
+        if (hinted < records.size()) {
+            SnapshotField* field = records[hinted];
             if (field->GetIdKey() == key && field->GetId() == id) {
-                m_nextField.store(static_cast<std::uint32_t>(hint.index) + 1, std::memory_order_relaxed);
+                m_nextField.store(static_cast<std::uint32_t>(hinted) + 1, std::memory_order_relaxed);
                 return field;
             }
         }
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i]->GetIdKey() == key && records[i]->GetId() == id) {
-                hint = {hintNext, size, key, static_cast<std::uint16_t>(i)};
+                hint.Remember(next, records.size(), key, i);
                 m_nextField.store(static_cast<std::uint32_t>(i + 1), std::memory_order_relaxed);
                 return records[i];
             }

@@ -67,6 +67,15 @@ struct PropertyName {
     char m_text[N];
 };
 
+// The field id of the static properties of that name, made once for all of
+// them: every store and restore of such a property names its field by it.
+template <PropertyName Name>
+const std::string& StaticFieldId()
+{
+    static const std::string id(Name.m_text);
+    return id;
+}
+
 // Get policies: read the stored member, or call the owner's const getter.
 struct DefaultGet {
 };
@@ -348,13 +357,13 @@ StoredProperty<T, Ref>::StoredProperty(StateObject* owner, const T& initialValue
 template <class T, class Ref>
 void StoredProperty<T, Ref>::Store(Memento& memento)
 {
-    memento.Set(this->GetName(), m_value);
+    memento.Set(this->GetFieldId(), m_value);
 }
 
 template <class T, class Ref>
 bool StoredProperty<T, Ref>::Restore(Memento& memento, const std::string& fieldId)
 {
-    return memento.Get(fieldId.empty() ? std::string(this->GetName()) : fieldId, m_value);
+    return memento.Get(fieldId.empty() ? this->GetFieldId() : fieldId, m_value);
 }
 
 template <class T, class Ref>
@@ -424,6 +433,7 @@ public:
     }
 
     const char* GetName() const override { return Name.m_text; }
+    const std::string& GetFieldId() const override { return StaticFieldId<Name>(); }
 
     bool IsEditable() const override
     {

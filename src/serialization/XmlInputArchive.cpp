@@ -15,9 +15,12 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -147,6 +150,8 @@ struct XmlInputArchive::ParseData {
     std::size_t callbacks = 0;
     // An estimate of the memory the snapshot holds so far.
     std::uint64_t memory = 0;
+    // The bytes parsed when ChargeMemory last asked the parser.
+    std::uint64_t bytesRead = 0;
     // What the last object of each class was read with: objects of one
     // class mostly have as many fields, and room for them at once spares the
     // field list a new allocation for every field; and they mostly have the
@@ -222,9 +227,14 @@ void XmlInputArchive::ParseData::ChargeMemory(std::uint64_t bytes)
     // it, so a small file of deeply nested elements could claim memory far
     // beyond its size. What a writer produces stays well inside the bound:
     // its indentation grows with the nesting as the ids do.
+    // The position only grows, so the bound at the last position asked for
+    // holds now as well; the parser is asked again only beyond it.
+    if (memory <= MaxMemoryPerByte * bytesRead + MemoryAllowance) {
+        return;
+    }
     const XML_Index position = XML_GetCurrentByteIndex(parser.get());
-    const std::uint64_t read = position > 0 ? static_cast<std::uint64_t>(position) : 0;
-    if (memory > MaxMemoryPerByte * read + MemoryAllowance) {
+    bytesRead = position > 0 ? static_cast<std::uint64_t>(position) : 0;
+    if (memory > MaxMemoryPerByte * bytesRead + MemoryAllowance) {
         HL_THROW_MESSAGE((boost::format("archive needs too much memory for its size (at line %1%)")
             % XML_GetCurrentLineNumber(parser.get()))
                              .str());
@@ -291,9 +301,15 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             // An element of the innermost open field: its id follows from
             // its position, whatever the element is named.
             const SnapshotField& parent = *fieldStack.back().field;
-            id = parent.GetId();
+            // The index written straight after the parent's id: no text of
+            // its own is made for it.
+            char digits[24];
+            const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), parent.GetSize());
+            HL_ASSERT(error == std::errc());
+            const std::string& parentId = parent.GetId();
+            id.assign(parentId);
             id += '[';
-            id += utils::ToString(parent.GetSize());
+            id.append(digits, end);
             id += ']';
             fieldId = id;
         } else {
@@ -346,10 +362,16 @@ void XmlInputArchive::ParseData::OnEndElement()
         }
         SnapshotField& field = *open.field;
         if (field.GetSize() == 0 && field.GetType() != SnapshotField::FT_CONTAINER) {
-            const auto [bytes, length]
-                = CopyParsedBuffer(buffer, text, open.base64 ? SnapshotField::FT_BINARY : field.GetType());
+            const SnapshotField::Type type = field.GetType();
+            // The bytes of a plain string or null field are the text itself:
+            // they go into the snapshot without a copy on the way.
+            const bool asText = !open.base64 && (type == SnapshotField::FT_STRING || type == SnapshotField::FT_NULL);
+            const auto [bytes, length] = asText
+                ? std::pair<const std::uint8_t*, std::uint64_t>(
+                    reinterpret_cast<const std::uint8_t*>(text.data()), text.size())
+                : CopyParsedBuffer(buffer, text, open.base64 ? SnapshotField::FT_BINARY : type);
             ChargeMemory(length);
-            SetField(*snapshot, field, field.GetType(), length ? bytes : nullptr, length);
+            SetField(*snapshot, field, type, length ? bytes : nullptr, length);
         }
         break;
     }
