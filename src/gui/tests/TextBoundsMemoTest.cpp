@@ -1,6 +1,8 @@
 // Bounds remembered for texts must be those laid out afresh, and a text in
 // another font, with other flags or limits is laid out anew.
 
+#include "ShellTestApplication.h"
+
 #include "gui/PaintHelpers.h"
 #include "gui/TextBoundsMemo.h"
 
@@ -17,6 +19,8 @@ using hl::gui::TextBoundsMemo;
 
 TEST(TextBoundsMemoTest, GivesTheBoundsOfEachTextFontFlagsAndLimits)
 {
+    // Fonts are measured against the application's font database.
+    hl::gui::test::EnsureShellTestApplication();
     QFont bold;
     bold.setBold(true);
     QFont large;
