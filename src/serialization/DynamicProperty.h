@@ -15,6 +15,7 @@ public:
     bool Restore(Memento& memento, const std::string& fieldId) override;
     void Clear(Memento& memento) override;
     const char* GetName() const override { return m_name.c_str(); }
+    const std::string& GetNameString() const noexcept { return m_name; }
     std::any GetValue() const override { return m_value; }
     // Any value is taken; an equal one changes nothing.
     bool SetValue(const std::any& value) override;

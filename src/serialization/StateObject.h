@@ -184,6 +184,8 @@ private:
     // NotifyChange for a change of the dynamic properties alone, which the
     // history then stores without storing the other fields again.
     void NotifyDynamicPropertyChange() const;
+    // The same for a new value of one of them, which keeps its name.
+    void NotifyDynamicValueChange(const DynamicProperty& property) const;
     // The STORE part of ManageState that stores the dynamic properties.
     void StoreDynamicProperties(Memento& memento) const;
 
