@@ -294,8 +294,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_changedSinceCommit.size());
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
+        const boost::posix_time::ptime now = GetCommitTime();
         for (const auto& [id, change] : m_changedSinceCommit) {
-            if (StoreChange(id, change)) {
+            if (StoreChange(id, change, now)) {
                 node.CopyObject(*m_fullSnapshot, id);
                 node.MarkChanged(id, true);
                 changed.push_back(id);
@@ -348,9 +349,10 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
         utils::ProgressScope scope(m_changedSinceCommit.size());
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
+        const boost::posix_time::ptime now = GetCommitTime();
         for (const auto& [id, change] : m_changedSinceCommit) {
             // The state before goes to the head, which held nothing of it.
-            if (StoreChange(id, change)) {
+            if (StoreChange(id, change, now)) {
                 step.RecordChange(*m_fullSnapshot, id);
                 changed.push_back(id);
             }
@@ -372,7 +374,16 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
     return result;
 }
 
-bool HistoryManager::StoreChange(const boost::uuids::uuid& id, const PendingChange& change)
+boost::posix_time::ptime HistoryManager::GetCommitTime() const
+{
+    // Asked of the clock once: a step that changes every object of a
+    // document would ask it for each.
+    return m_changedSinceCommit.empty() ? boost::posix_time::ptime()
+                                        : m_objectManager.GetStateManager().GetCurrentTime();
+}
+
+bool HistoryManager::StoreChange(
+    const boost::uuids::uuid& id, const PendingChange& change, const boost::posix_time::ptime& now)
 {
     StateObject* object = m_objectManager.GetObject(id);
     HL_ASSERT(object);
@@ -382,7 +393,7 @@ bool HistoryManager::StoreChange(const boost::uuids::uuid& id, const PendingChan
         // Changed and changed back: no change.
         return false;
     }
-    object->UpdateModificationTime();
+    object->UpdateModificationTime(now);
     stored.SetModificationTime(GetStoredModificationTime(*object));
     m_fullSnapshot->MarkChanged(id, false);
     return true;

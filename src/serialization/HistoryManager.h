@@ -8,6 +8,7 @@
 #include "serialization/DiffStats.h"
 #include "signals/Signal.h"
 
+#include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <atomic>
@@ -130,7 +131,10 @@ private:
     // Stores a changed object in the full snapshot, its state before going
     // to the head, and marks it changed there; false, with nothing marked,
     // when it is stored as it was.
-    bool StoreChange(const boost::uuids::uuid& id, const PendingChange& change);
+    // The time the objects a commit stores were last modified.
+    boost::posix_time::ptime GetCommitTime() const;
+    // The object's modification time becomes now, the time of the commit.
+    bool StoreChange(const boost::uuids::uuid& id, const PendingChange& change, const boost::posix_time::ptime& now);
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before; the created ids are left
     // out when the caller made sure of them.

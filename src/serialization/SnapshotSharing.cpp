@@ -393,6 +393,44 @@ DynamicStoreScratch& GetDynamicStoreScratch()
     return scratch;
 }
 
+// The ids of the fields of one entry of the dynamic properties: the pair,
+// its name and its value.
+struct DynamicEntryIds {
+    std::string element;
+    std::string name;
+    std::string value;
+};
+
+DynamicEntryIds MakeDynamicEntryIds(std::size_t index)
+{
+    DynamicEntryIds ids;
+    ids.element = MakeIndexedFieldId(std::string(DynamicPropertiesFieldId), index);
+    ids.name = MakeIndexedFieldId(ids.element, 0);
+    ids.value = MakeIndexedFieldId(ids.element, 1);
+    return ids;
+}
+
+// The ids of the entry of that index, kept for the first entries: a step
+// that changes one per-view property of every object asks for the same few
+// over and over. Others are made into the given place.
+const DynamicEntryIds& GetDynamicEntryIds(std::size_t index, DynamicEntryIds& made)
+{
+    constexpr std::size_t keptEntries = 32;
+    if (index >= keptEntries) {
+        made = MakeDynamicEntryIds(index);
+        return made;
+    }
+    thread_local std::vector<DynamicEntryIds> kept = [] {
+        std::vector<DynamicEntryIds> entries;
+        entries.reserve(keptEntries);
+        return entries;
+    }();
+    while (kept.size() <= index) {
+        kept.push_back(MakeDynamicEntryIds(kept.size()));
+    }
+    return kept[index];
+}
+
 } // namespace
 
 void Snapshot::StoreSharedDynamicProperties(
@@ -502,9 +540,11 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const St
     for (const auto& entry : *properties) {
         index += entry.first < name ? 1 : 0;
     }
-    const std::string elementId = MakeIndexedFieldId(std::string(DynamicPropertiesFieldId), index);
-    const std::string nameId = MakeIndexedFieldId(elementId, 0);
-    const std::string valueId = MakeIndexedFieldId(elementId, 1);
+    DynamicEntryIds made;
+    const DynamicEntryIds& ids = GetDynamicEntryIds(index, made);
+    const std::string& elementId = ids.element;
+    const std::string& nameId = ids.name;
+    const std::string& valueId = ids.value;
     const SnapshotField* container = previous.FindField(DynamicPropertiesFieldId);
     const SnapshotField* element = previous.FindField(elementId);
     const SnapshotField* storedName = previous.FindField(nameId);

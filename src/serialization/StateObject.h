@@ -120,6 +120,9 @@ public:
     void SetObjectId(const boost::uuids::uuid& objectId);
     void RenewObjectId();
     void UpdateModificationTime();
+    // The same with the current time taken already, as a commit takes it
+    // once for every object it stores.
+    void UpdateModificationTime(const boost::posix_time::ptime& now) { m_modificationTime = now; }
 
     // Ends the object's life: emits the destroyed signal and deletes the
     // object. When a handler refuses (Indestructible), the object stays alive
