@@ -47,7 +47,7 @@ bool DynamicProperty::SetValue(const std::any& value)
                    },
             &value});
     }
-    GetOwner()->NotifyDynamicPropertyChange();
+    GetOwner()->NotifyDynamicValueChange(*this);
     m_value = value;
     GetChangedSignal()();
     return true;

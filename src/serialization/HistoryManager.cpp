@@ -114,7 +114,7 @@ void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
         return; // created since the commit
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        m_changedSinceCommit.insert_or_assign(id, true);
+        m_changedSinceCommit.insert_or_assign(id, PendingChange {true, nullptr});
     }
 }
 
@@ -125,7 +125,21 @@ void HistoryManager::NotifyDynamicPropertyChange(const boost::uuids::uuid& id)
     }
     // An object changed otherwise before stays stored whole.
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        m_changedSinceCommit.try_emplace(id, false);
+        m_changedSinceCommit[id].single = nullptr;
+    }
+}
+
+void HistoryManager::NotifyDynamicValueChange(const boost::uuids::uuid& id, const DynamicProperty& property)
+{
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
+    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+        const auto [it, added] = m_changedSinceCommit.try_emplace(id, PendingChange {false, &property});
+        if (!added && it->second.single != &property) {
+            // Another property changed before: the dynamic properties are stored.
+            it->second.single = nullptr;
+        }
     }
 }
 
@@ -280,8 +294,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         utils::ProgressScope scope(m_changedSinceCommit.size());
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
-        for (const auto& [id, whole] : m_changedSinceCommit) {
-            if (StoreChange(id, whole)) {
+        const boost::posix_time::ptime now = GetCommitTime();
+        for (const auto& [id, change] : m_changedSinceCommit) {
+            if (StoreChange(id, change, now)) {
                 node.CopyObject(*m_fullSnapshot, id);
                 node.MarkChanged(id, true);
                 changed.push_back(id);
@@ -334,9 +349,10 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
         utils::ProgressScope scope(m_changedSinceCommit.size());
         std::vector<boost::uuids::uuid> changed;
         changed.reserve(m_changedSinceCommit.size());
-        for (const auto& [id, whole] : m_changedSinceCommit) {
+        const boost::posix_time::ptime now = GetCommitTime();
+        for (const auto& [id, change] : m_changedSinceCommit) {
             // The state before goes to the head, which held nothing of it.
-            if (StoreChange(id, whole)) {
+            if (StoreChange(id, change, now)) {
                 step.RecordChange(*m_fullSnapshot, id);
                 changed.push_back(id);
             }
@@ -358,17 +374,26 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
     return result;
 }
 
-bool HistoryManager::StoreChange(const boost::uuids::uuid& id, bool whole)
+boost::posix_time::ptime HistoryManager::GetCommitTime() const
+{
+    // Asked of the clock once: a step that changes every object of a
+    // document would ask it for each.
+    return m_changedSinceCommit.empty() ? boost::posix_time::ptime()
+                                        : m_objectManager.GetStateManager().GetCurrentTime();
+}
+
+bool HistoryManager::StoreChange(
+    const boost::uuids::uuid& id, const PendingChange& change, const boost::posix_time::ptime& now)
 {
     StateObject* object = m_objectManager.GetObject(id);
     HL_ASSERT(object);
-    StoreChangedInFullSnapshot(*object, whole);
+    StoreChangedInFullSnapshot(*object, change);
     SnapshotObject& stored = m_fullSnapshot->GetObject(id);
     if (m_head->GetObject(id) == stored) {
         // Changed and changed back: no change.
         return false;
     }
-    object->UpdateModificationTime();
+    object->UpdateModificationTime(now);
     stored.SetModificationTime(GetStoredModificationTime(*object));
     m_fullSnapshot->MarkChanged(id, false);
     return true;
@@ -386,16 +411,24 @@ void HistoryManager::StoreInFullSnapshot(StateObject& object, const Snapshot* be
     m_fullSnapshot->StoreSharedObject(object, previous, m_storeScratch);
 }
 
-void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, bool whole)
+void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, const PendingChange& change)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
     // Everything but the dynamic properties is as the full snapshot stores
     // it (the head may keep fields of older states as well).
     const SnapshotObject& stored = m_fullSnapshot->GetObject(id);
-    if (whole || !stored.HasSharedFields()) {
+    if (change.whole || !stored.HasSharedFields()) {
         m_head->MoveObject(*m_fullSnapshot, id);
         StoreInFullSnapshot(object, m_head);
         return;
+    }
+    if (change.single != nullptr) {
+        // One value, stored in place of the one before.
+        if (auto table = m_fullSnapshot->MakeDynamicValueTable(object, *change.single, stored, m_storeScratch)) {
+            m_head->MoveObject(*m_fullSnapshot, id);
+            m_fullSnapshot->AddSharedObject(object, std::move(table));
+            return;
+        }
     }
     const SnapshotObject previous(stored);
     m_head->MoveObject(*m_fullSnapshot, id);
@@ -670,7 +703,7 @@ void HistoryManager::ResetPendingChanges()
     // into a sum task made with it and destroyed a moment before.
     m_objectManager.DestroyObjects(createdObjects);
     if (!m_fullSnapshot->IsEmpty()) {
-        for (const auto& [id, whole] : m_changedSinceCommit) {
+        for (const auto& [id, change] : m_changedSinceCommit) {
             m_head->CopyObject(*m_fullSnapshot, id);
             m_head->MarkChanged(id, false);
         }

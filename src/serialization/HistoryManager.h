@@ -8,6 +8,7 @@
 #include "serialization/DiffStats.h"
 #include "signals/Signal.h"
 
+#include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <atomic>
@@ -23,6 +24,7 @@
 namespace hl::serialization {
 
 class ByteArena;
+class DynamicProperty;
 class ObjectManager;
 class Snapshot;
 class StateObject;
@@ -44,6 +46,10 @@ public:
     // A change of the object's dynamic properties alone: while nothing else
     // of the object changes before the commit, the commit stores only them.
     void NotifyDynamicPropertyChange(const boost::uuids::uuid& objectId);
+    // A new value of one existing dynamic property: while it is the only
+    // change of the object before the commit, the commit stores only that
+    // value and shares the rest of the object's stored state.
+    void NotifyDynamicValueChange(const boost::uuids::uuid& objectId, const DynamicProperty& property);
     void NotifyDestroy(const boost::uuids::uuid& objectId);
     bool IsChangesPending() const noexcept;
 
@@ -95,9 +101,18 @@ private:
     // one between the objects' memory would leave it in as many pieces,
     // which the next allocations would have to sort through.
     using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
-    // The changed ids, each with whether more than its dynamic properties
-    // changed: those that changed alone are stored without the rest.
-    using PendingChangeMap = std::pmr::unordered_map<boost::uuids::uuid, bool, boost::hash<boost::uuids::uuid>>;
+    // What changed of an object since the commit: more than its dynamic
+    // properties (whole), or these alone, which are then stored without the
+    // rest; and while the value of one dynamic property is all that changed
+    // (none was added or removed), that property, whose value alone is
+    // stored.
+    struct PendingChange {
+        bool whole = false;
+        const DynamicProperty* single = nullptr;
+    };
+    // The changed ids, each with what changed.
+    using PendingChangeMap =
+        std::pmr::unordered_map<boost::uuids::uuid, PendingChange, boost::hash<boost::uuids::uuid>>;
 
     // Commit with Amend of changes alone into a head that holds nothing yet
     // and has no child, as a transaction's own step before any nested one
@@ -116,7 +131,10 @@ private:
     // Stores a changed object in the full snapshot, its state before going
     // to the head, and marks it changed there; false, with nothing marked,
     // when it is stored as it was.
-    bool StoreChange(const boost::uuids::uuid& id, bool whole);
+    // The time the objects a commit stores were last modified.
+    boost::posix_time::ptime GetCommitTime() const;
+    // The object's modification time becomes now, the time of the commit.
+    bool StoreChange(const boost::uuids::uuid& id, const PendingChange& change, const boost::posix_time::ptime& now);
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before; the created ids are left
     // out when the caller made sure of them.
@@ -126,7 +144,7 @@ private:
     void StoreInFullSnapshot(StateObject& object, const Snapshot* before);
     // Stores a changed object in the full snapshot and moves the state it
     // had there to the head.
-    void StoreChangedInFullSnapshot(StateObject& object, bool whole);
+    void StoreChangedInFullSnapshot(StateObject& object, const PendingChange& change);
     // Repacks the full snapshot once the marks of destroyed objects may
     // outnumber its objects. Its stored objects share their fields and
     // leave nothing in its pool.

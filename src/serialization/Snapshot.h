@@ -24,6 +24,7 @@
 namespace hl::serialization {
 
 class ByteArena;
+class DynamicProperty;
 class Memento;
 class ObjectManager;
 class StateObject;
@@ -180,6 +181,20 @@ public:
     // version or creation time) is stored whole.
     void StoreSharedDynamicProperties(
         StateObject& object, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
+    // For an object of which the value of one dynamic property alone
+    // changed since previous (its stored state before, with shared fields)
+    // was stored: previous's table with the field of that value replaced by
+    // the value as it is stored now, or previous's own table when the value
+    // stores the same. Null, with nothing stored, when previous belongs to
+    // another object (class, version or creation time), when either value
+    // stores more than one plain field, or when previous does not store the
+    // property where the object's names put it: StoreSharedDynamicProperties
+    // then stores the object.
+    std::shared_ptr<const SharedFieldTable> MakeDynamicValueTable(const StateObject& object,
+        const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
+    // Stores the live object's times and ids with the table as its fields;
+    // an id stored already fails "object already exists".
+    void AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
 
     // Storing and restoring live objects: SnapshotStore.cpp
     // Stores the live object unless its id is stored already.
@@ -245,6 +260,11 @@ private:
     // table's record of that index, otherwise a copy in one new block.
     static std::shared_ptr<SharedFieldTable> MakeSharedTable(const SharedFieldTable* earlier,
         const std::vector<SnapshotField*>& fields, const std::vector<std::uint32_t>& kept);
+    // The earlier table with the field of one index replaced by a copy of
+    // the given one, in a new block; the earlier blocks that only the
+    // replaced field needed are left out.
+    static std::shared_ptr<SharedFieldTable> MakeTableReplacing(
+        const SharedFieldTable& earlier, std::size_t index, const SnapshotField& field);
     // While it lives, fields are stored through the scratch pool rather than
     // this snapshot's own (see StoreSharedObject).
     class ScratchPoolScope;

@@ -6,6 +6,7 @@
 #include "serialization/Snapshot.h"
 
 #include "serialization/ByteArena.h"
+#include "serialization/DynamicProperty.h"
 #include "serialization/EarlierFieldFinder.h"
 #include "serialization/Memento.h"
 #include "serialization/StateObject.h"
@@ -392,6 +393,44 @@ DynamicStoreScratch& GetDynamicStoreScratch()
     return scratch;
 }
 
+// The ids of the fields of one entry of the dynamic properties: the pair,
+// its name and its value.
+struct DynamicEntryIds {
+    std::string element;
+    std::string name;
+    std::string value;
+};
+
+DynamicEntryIds MakeDynamicEntryIds(std::size_t index)
+{
+    DynamicEntryIds ids;
+    ids.element = MakeIndexedFieldId(std::string(DynamicPropertiesFieldId), index);
+    ids.name = MakeIndexedFieldId(ids.element, 0);
+    ids.value = MakeIndexedFieldId(ids.element, 1);
+    return ids;
+}
+
+// The ids of the entry of that index, kept for the first entries: a step
+// that changes one per-view property of every object asks for the same few
+// over and over. Others are made into the given place.
+const DynamicEntryIds& GetDynamicEntryIds(std::size_t index, DynamicEntryIds& made)
+{
+    constexpr std::size_t keptEntries = 32;
+    if (index >= keptEntries) {
+        made = MakeDynamicEntryIds(index);
+        return made;
+    }
+    thread_local std::vector<DynamicEntryIds> kept = [] {
+        std::vector<DynamicEntryIds> entries;
+        entries.reserve(keptEntries);
+        return entries;
+    }();
+    while (kept.size() <= index) {
+        kept.push_back(MakeDynamicEntryIds(kept.size()));
+    }
+    return kept[index];
+}
+
 } // namespace
 
 void Snapshot::StoreSharedDynamicProperties(
@@ -479,6 +518,112 @@ void Snapshot::StoreSharedDynamicProperties(
         RemoveObject(id);
         throw;
     }
+}
+
+std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const StateObject& object,
+    const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+{
+    HL_ASSERT(previous.m_recordsShared);
+    const auto& properties = object.m_dynamicProperties;
+    if (previous.GetClassId() != object.GetClassId() || previous.GetVersion() != object.GetClassVersion()
+        || previous.GetCreationTime() != object.GetCreationTime() || !properties) {
+        return nullptr;
+    }
+    // The place of the property among the stored ones: they are stored in
+    // the order of their names (StoreDynamicProperties).
+    const std::string& name = property.GetFieldId();
+    const auto listed = properties->find(name);
+    if (listed == properties->end() || listed->second.get() != &property) {
+        return nullptr;
+    }
+    std::size_t index = 0;
+    for (const auto& entry : *properties) {
+        index += entry.first < name ? 1 : 0;
+    }
+    DynamicEntryIds made;
+    const DynamicEntryIds& ids = GetDynamicEntryIds(index, made);
+    const std::string& elementId = ids.element;
+    const std::string& nameId = ids.name;
+    const std::string& valueId = ids.value;
+    const SnapshotField* container = previous.FindField(DynamicPropertiesFieldId);
+    const SnapshotField* element = previous.FindField(elementId);
+    const SnapshotField* storedName = previous.FindField(nameId);
+    const SnapshotField* before = previous.FindField(valueId);
+    const auto isContainerOf = [](const SnapshotField* field, std::uint64_t count) {
+        return field != nullptr && field->GetType() == SnapshotField::FT_CONTAINER && field->GetSize() == count;
+    };
+    if (!isContainerOf(container, properties->size()) || !isContainerOf(element, 2) || storedName == nullptr
+        || storedName->GetType() != SnapshotField::FT_STRING || storedName->GetString() != name || before == nullptr
+        || before->GetType() == SnapshotField::FT_CONTAINER) {
+        return nullptr;
+    }
+
+    // The value as the whole store writes it, through the scratch pool.
+    const ScratchPoolScope scope(*this, scratch);
+    SnapshotObject value(previous.GetClassId(), previous.GetObjectId(), previous.GetVersion(),
+        previous.GetCreationTime(), previous.GetCreationTime());
+    value.m_arena = &GetPool();
+    {
+        Memento memento(Memento::AccessToken {}, *this, value, Memento::STORE, nullptr);
+        memento.Set(valueId, property.GetValue());
+    }
+    if (value.m_fields.size() != 1 || value.m_fields.front()->GetType() == SnapshotField::FT_CONTAINER) {
+        return nullptr;
+    }
+    const SnapshotField& now = *value.m_fields.front();
+    if (now == *before) {
+        return previous.m_shared;
+    }
+    const auto& fields = previous.m_shared->fields;
+    const auto at = std::find(fields.begin(), fields.end(), before);
+    HL_ASSERT(at != fields.end());
+    return MakeTableReplacing(*previous.m_shared, static_cast<std::size_t>(at - fields.begin()), now);
+}
+
+std::shared_ptr<SharedFieldTable> Snapshot::MakeTableReplacing(
+    const SharedFieldTable& earlier, std::size_t index, const SnapshotField& field)
+{
+    HL_ASSERT(index < earlier.fields.size());
+    // The block of the replaced field stays only when another field needs it.
+    const std::size_t replacedBlock = FindBlock(earlier, earlier.fields[index]);
+    const SharedFieldBlock& replaced = *earlier.blocks[replacedBlock];
+    bool replacedNeeded = false;
+    for (std::size_t i = 0; i < earlier.fields.size() && !replacedNeeded; ++i) {
+        replacedNeeded = i != index && replaced.Holds(earlier.fields[i]);
+    }
+
+    std::uint64_t size = sizeof(SnapshotField);
+    if (field.GetData() != nullptr && field.GetSize() != 0) {
+        size += (field.GetSize() + 7) / 8 * 8;
+    }
+    auto block = std::make_shared<SharedFieldBlock>(size);
+    auto table = std::make_shared<SharedFieldTable>();
+    table->blocks.reserve(earlier.blocks.size() + 1);
+    for (std::size_t b = 0; b < earlier.blocks.size(); ++b) {
+        if (b != replacedBlock || replacedNeeded) {
+            table->blocks.push_back(earlier.blocks[b]);
+        }
+    }
+    const auto at = std::upper_bound(table->blocks.begin(), table->blocks.end(), block,
+        [](const auto& a, const auto& b) { return std::less<>()(a->GetStart(), b->GetStart()); });
+    table->blocks.insert(at, block);
+
+    table->fields = earlier.fields;
+    std::uint8_t* place = block->bytes.get();
+    const std::string& id = block->Intern(field.GetId());
+    // The record names the block's copy of the id.
+    auto* record = new (place)
+        SnapshotField(SnapshotField::BorrowedId {}, id, field.GetType(), field.GetData(), field.GetSize());
+    PlaceBytes(*record, place + sizeof(SnapshotField));
+    table->fields[index] = record;
+    return table;
+}
+
+void Snapshot::AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields)
+{
+    SnapshotObject& stored = AddObject(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(),
+        object.GetCreationTime(), GetStoredModificationTime(object));
+    stored.TakeSharedFields(std::move(fields));
 }
 
 } // namespace hl::serialization

@@ -263,6 +263,12 @@ void StateObject::NotifyDynamicPropertyChange() const
     m_manager.GetHistoryManager().NotifyDynamicPropertyChange(m_objectId);
 }
 
+void StateObject::NotifyDynamicValueChange(const DynamicProperty& property) const
+{
+    CheckTransaction();
+    m_manager.GetHistoryManager().NotifyDynamicValueChange(m_objectId, property);
+}
+
 void StateObject::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
 {
     if (!danglingFieldIds.empty()) {

@@ -120,6 +120,9 @@ public:
     void SetObjectId(const boost::uuids::uuid& objectId);
     void RenewObjectId();
     void UpdateModificationTime();
+    // The same with the current time taken already, as a commit takes it
+    // once for every object it stores.
+    void UpdateModificationTime(const boost::posix_time::ptime& now) { m_modificationTime = now; }
 
     // Ends the object's life: emits the destroyed signal and deletes the
     // object. When a handler refuses (Indestructible), the object stays alive
@@ -184,6 +187,8 @@ private:
     // NotifyChange for a change of the dynamic properties alone, which the
     // history then stores without storing the other fields again.
     void NotifyDynamicPropertyChange() const;
+    // The same for a new value of one of them, which keeps its name.
+    void NotifyDynamicValueChange(const DynamicProperty& property) const;
     // The STORE part of ManageState that stores the dynamic properties.
     void StoreDynamicProperties(Memento& memento) const;
 

@@ -2,7 +2,9 @@
 // of a transaction that made no nested step: the history records the
 // changes at the step itself. It must hold exactly what committing a new
 // step below and squashing that into the step holds: the same stored states
-// in every node, the same marks, the same steps.
+// in every node, the same marks, the same steps. So must a step whose new
+// values of single dynamic properties are stored by themselves, beside one
+// that stores all dynamic properties of those objects again.
 
 #include "LiveTestObjects.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -93,8 +96,11 @@ void Describe(std::ostream& out, const Snapshot& node, int depth)
 // committing below it and squashing.
 class Session {
 public:
-    explicit Session(bool squashed)
+    // With storeDynamicWhole, an object whose dynamic property gets a new
+    // value has all its dynamic properties stored again, as after a removal.
+    explicit Session(bool squashed, bool storeDynamicWhole = false)
         : m_squashed(squashed)
+        , m_storeDynamicWhole(storeDynamicWhole)
     {
         RegisterLiveTestClasses();
         m_manager.SetFixedCurrentTime(m_time);
@@ -106,7 +112,7 @@ public:
             for (int i = 0; i < 20; ++i) {
                 TestNode* node = Make();
                 node->m_value.SetValueImpl(i);
-                node->SetDynamicProperty("Task/row", i);
+                SetDynamic(*node, "Task/row", i);
             }
         });
         std::mt19937 random(seed);
@@ -117,7 +123,7 @@ public:
         for (int step = 0; step < stepCount; ++step) {
             m_time += boost::posix_time::seconds(1);
             m_manager.SetFixedCurrentTime(m_time);
-            const int kind = std::uniform_int_distribution<int>(0, 11)(random);
+            const int kind = std::uniform_int_distribution<int>(0, 13)(random);
             if (kind == 0 && CanUndoBeyondCreation()) {
                 // Later steps start a branch here.
                 m_history.Undo();
@@ -136,7 +142,7 @@ public:
                     }
                     switch (kind) {
                     case 1:
-                        node->SetDynamicProperty("Task/row", step + k);
+                        SetDynamic(*node, "Task/row", step + k);
                         break;
                     case 2:
                         node->RemoveDynamicProperty("Task/row");
@@ -167,7 +173,7 @@ public:
                     case 8:
                         // Dynamic properties added and removed: a state with
                         // fewer fields than the one before.
-                        node->SetDynamicProperty("custom/" + std::to_string(step % 3), step);
+                        SetDynamic(*node, "custom/" + std::to_string(step % 3), step);
                         if (step % 2 != 0) {
                             node->RemoveDynamicProperty("custom/" + std::to_string((step + 1) % 3));
                         }
@@ -180,8 +186,23 @@ public:
                             Create<TestNode>(m_manager, id)->m_value.SetValueImpl(step);
                         }
                         break;
+                    case 10: {
+                        // A position changed and changed back, or twice.
+                        const int row = node->GetProperty<int>("Task/row", 0);
+                        SetDynamic(*node, "Task/row", row + 1);
+                        SetDynamic(*node, "Task/row", step % 2 == 0 ? row : row + 2);
+                        break;
+                    }
+                    case 11:
+                        // A value stored as a container, or a plain one in its place.
+                        if (step % 2 == 0) {
+                            SetDynamic(*node, "Task/row", std::vector<std::any> {std::any(step), std::any(k)});
+                        } else {
+                            SetDynamic(*node, "Task/row", std::string("row ") + std::to_string(step));
+                        }
+                        break;
                     default:
-                        node->SetDynamicProperty("GanttView/row", -step - k);
+                        SetDynamic(*node, "GanttView/row", -step - k);
                         node->m_weight.SetValueImpl(step * 0.5);
                         break;
                     }
@@ -204,6 +225,17 @@ private:
     {
         const Snapshot* parent = m_history.GetHead().GetParent();
         return m_history.CanUndo() && parent != nullptr && parent->GetParent() != nullptr;
+    }
+
+    template <class T>
+    void SetDynamic(TestNode& node, const std::string& name, const T& value)
+    {
+        if (m_storeDynamicWhole) {
+            // Removing no property tells of a change of the dynamic
+            // properties and changes nothing.
+            node.RemoveDynamicProperty("absent");
+        }
+        node.SetDynamicProperty(name, std::any(value));
     }
 
     TestNode* Make()
@@ -247,6 +279,7 @@ private:
     }
 
     bool m_squashed;
+    bool m_storeDynamicWhole;
     StateManager m_manager {boost::uuids::uuid {}, false};
     HistoryManager& m_history = m_manager.GetHistoryManager();
     boost::posix_time::ptime m_time = boost::posix_time::time_from_string("2022-02-02 10:00:00");
@@ -264,6 +297,9 @@ TEST(AmendedStepTest, HistoryEqualsTheOneOfAStepSquashedIntoTheStep)
         const std::string expected = squashed.Describe();
         EXPECT_GT(expected.size(), 10000u);
         EXPECT_EQ(amended.Describe(), expected) << "seed " << seed;
+        Session storedWhole(false, true);
+        storedWhole.Run(seed, 600);
+        EXPECT_EQ(storedWhole.Describe(), expected) << "seed " << seed;
     }
 }
 

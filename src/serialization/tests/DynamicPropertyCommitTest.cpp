@@ -14,6 +14,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -166,6 +167,29 @@ TEST_F(DynamicPropertyCommitTest, ACommitStoresTheObjectAsAWholeStoreWouldAndUnd
                 node.SetDynamicProperty("Task/row", 12);
             },
             {"name", "_dynamic[1][1]"}},
+        {"a position changed twice",
+            [](TestNode& node) {
+                node.SetDynamicProperty("Task/row", 30);
+                node.SetDynamicProperty("Task/row", 31);
+            },
+            {"_dynamic[1][1]"}},
+        // A value that stores as a container in place of one that did not,
+        // and back: the fields below it come and go.
+        {"a list in place of a text",
+            [](TestNode& node) { node.SetDynamicProperty("note", std::vector<std::any> {std::any(1), std::any(2.5)}); },
+            {"_dynamic[2][1]", "_dynamic[2][1][0]", "_dynamic[2][1][1]"}},
+        {"a position changed and a property removed",
+            [](TestNode& node) {
+                node.SetDynamicProperty("Task/row", 32);
+                node.RemoveDynamicProperty("GanttView/row");
+            },
+            {"_dynamic", "_dynamic[0][0]", "_dynamic[0][1]", "_dynamic[1][0]", "_dynamic[1][1]"}},
+        {"a property removed and a position changed",
+            [](TestNode& node) {
+                node.RemoveDynamicProperty("note");
+                node.SetDynamicProperty("Task/row", 33);
+            },
+            {"_dynamic", "_dynamic[1][1]"}},
     };
     ASSERT_LE(cases.size(), m_nodes.size());
     for (std::size_t index = 0; index < cases.size(); ++index) {
@@ -193,6 +217,25 @@ TEST_F(DynamicPropertyCommitTest, ACommitStoresTheObjectAsAWholeStoreWouldAndUnd
         EXPECT_TRUE(NodesAre(after));
         EXPECT_TRUE(StoredAsWhole(m_history.GetFullSnapshot(), node));
     }
+}
+
+// A position changed and changed back within one step is no change: no step
+// remains, and the stored state keeps every record it had.
+TEST_F(DynamicPropertyCommitTest, APositionChangedBackLeavesNoStep)
+{
+    TestNode& node = *m_nodes[3];
+    const Snapshot* head = &m_history.GetHead();
+    const SnapshotObject stored = m_history.GetFullSnapshot().GetObject(node.GetObjectId());
+    Tick();
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        node.SetDynamicProperty("Task/row", 99);
+        node.SetDynamicProperty("Task/row", 3);
+        transaction.Commit("back");
+    }
+    EXPECT_EQ(&m_history.GetHead(), head);
+    EXPECT_TRUE(StoredAsWhole(m_history.GetFullSnapshot(), node));
+    EXPECT_TRUE(GetFieldsNotShared(stored, m_history.GetFullSnapshot().GetObject(node.GetObjectId())).empty());
 }
 
 // A view that sorts stores a position on every object in one step.
