@@ -704,29 +704,32 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
     painter.save();
     painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
-    // The view rectangle onto the widget, as the scene maps a source onto
-    // a target; the scene then renders in its own units, the whole view or
-    // only the items over an area. A part thus paints each of its pixels as
-    // the whole does.
     const QRectF target(rect());
+    if (!area) {
+        // The scene clips to the target in whole widget pixels, which lets
+        // items that paint on worker threads take the painter's clip.
+        m_scene.render(&painter, target, m_viewRect, Qt::IgnoreAspectRatio);
+        painter.restore();
+        return;
+    }
+    // The view rectangle onto the widget, as the scene maps a source onto a
+    // target; the scene then renders only the items over the area in its
+    // own units. A part thus paints each of its pixels as the whole does.
     painter.setWorldTransform(QTransform()
                                   .translate(target.left(), target.top())
                                   .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
                                   .translate(-m_viewRect.left(), -m_viewRect.top()),
         true);
-    QRectF source = m_viewRect;
-    if (area) {
-        // The painter is clipped to the area; the items are those whose
-        // bounds reach a little beyond it.
-        source = m_transform.inverted()
-                     .mapRect(QRectF(area->adjusted(-SceneLookupMargin, -SceneLookupMargin, SceneLookupMargin,
-                         SceneLookupMargin)))
-                     .intersected(m_viewRect);
-    }
+    // The painter is clipped to the area; the items are those whose bounds
+    // reach a little beyond it.
+    const QRectF source = m_transform.inverted()
+                              .mapRect(QRectF(area->adjusted(
+                                  -SceneLookupMargin, -SceneLookupMargin, SceneLookupMargin, SceneLookupMargin)))
+                              .intersected(m_viewRect);
     if (!source.isEmpty()) {
         const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
         m_scene.render(&painter, source, source, Qt::IgnoreAspectRatio);
-        if (area && ItemPaintCache::CountFirstPaints() != firstPaints) {
+        if (ItemPaintCache::CountFirstPaints() != firstPaints) {
             // Items there painted new content straight and make their
             // images on their next paint, as a frame without the picture
             // would then show them: the area is painted again once more.

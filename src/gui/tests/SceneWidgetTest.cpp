@@ -6,7 +6,10 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -265,6 +268,59 @@ TEST_F(SceneWidgetTest, APictureRepairedWhereItemsMovedIsTheStraightFrame)
             EXPECT_EQ(repaired, frame()) << turn.what;
             m_widget.SetKeepsSceneLayer(true);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Notes the clip that a painter hands an item, in device pixels.
+class ClipRecordingItem : public QGraphicsRectItem {
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        painter->save();
+        painter->resetTransform();
+        clipping = painter->hasClipping();
+        clip = painter->clipRegion();
+        clipBounds = painter->clipBoundingRect();
+        painter->restore();
+        QGraphicsRectItem::paint(painter, option, widget);
+    }
+
+    bool clipping = false;
+    QRegion clip;
+    QRectF clipBounds;
+};
+
+// Items that paint on worker threads take the painter's clip only where it
+// lies on whole device pixels: a whole frame clips to the widget exactly,
+// at any scale of the view and either way round.
+TEST_F(SceneWidgetTest, AWholeFrameClipsItemsToWholeDevicePixels)
+{
+    auto* item = new ClipRecordingItem(QRectF(0.0, 0.0, 10.0, 10.0));
+    m_scene.addItem(item);
+    const struct {
+        bool horizontallyReversed;
+        bool verticallyReversed;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.horizontallyReversed << entry.verticallyReversed);
+        m_widget.SetHorizontallyReversed(entry.horizontallyReversed);
+        m_widget.SetVerticallyReversed(entry.verticallyReversed);
+        m_widget.SetViewRect(QRectF(0.3, 0.7, 3.7, 1.9));
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        item->clipping = false;
+        m_widget.Render(painter);
+        painter.end();
+        ASSERT_TRUE(item->clipping);
+        EXPECT_EQ(item->clip.rectCount(), 1);
+        EXPECT_EQ(QRectF(item->clip.boundingRect()), item->clipBounds);
     }
 }
 
