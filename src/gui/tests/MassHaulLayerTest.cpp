@@ -7,6 +7,7 @@
 
 #include "gui/Conversions.h"
 #include "gui/MassHaulHaul.h"
+#include "gui/ObjectNaming.h"
 #include "gui/SceneWidget.h"
 
 #include "domain/Material.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -127,7 +129,14 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
         {"an edit of the plan", [&] { Edit(QStringLiteral("Haul"), [&] { AddHaul(*m_cut, *m_fill, 50.0, 400.0); }); },
             true},
         {"a material's colour", [&] {
-             Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(QColor(20, 160, 40))); });
+             // A new material's colour is random: black or white, whichever
+             // lies farther from it, changes what it paints plainly.
+             const QColor old = hl::gui::GetObjectColor(Rock(), 1.0, false);
+             const QColor plain = std::max({old.red(), old.green(), old.blue()})
+                     > 255 - std::min({old.red(), old.green(), old.blue()})
+                 ? QColor(Qt::black)
+                 : QColor(Qt::white);
+             Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(plain)); });
          }, true},
         {"the widget's size", [&] {
              m_view.resize(800, 650);
