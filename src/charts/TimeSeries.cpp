@@ -98,20 +98,28 @@ bool IsLong(const QPainterPath& path)
 // slab of each piece when it was cut. Pieces are as wide as SLAB_COLUMNS
 // device pixels, so that on a scaled device too no pixel lies in two.
 std::vector<QPainterPath> MakeFillPieces(
-    const QPainterPath& figure, const QRectF& visible, double pixelRatio, std::vector<long long>& slabs, bool& cut)
+    const QPainterPath& figure, const QRectF& visible, double pixelRatio, std::vector<long long>& slabs)
 {
     slabs.clear();
-    cut = IsLong(figure);
-    if (!cut) {
+    if (!IsLong(figure)) {
         return {figure};
     }
-    const double width = SLAB_COLUMNS / pixelRatio;
+    const double width = TimeSeries::GetSlabWidth(pixelRatio);
     std::vector<QPainterPath> pieces = CutIntoColumnSlabs(figure, width, visible.left(), visible.right());
     slabs.reserve(pieces.size());
     for (const QPainterPath& piece : pieces) {
         slabs.push_back(static_cast<long long>(std::floor(piece.controlPointRect().center().x() / width)));
     }
     return pieces;
+}
+
+// A copy of its own, whose cached data no other thread reads.
+QPainterPath CopyOf(const QPainterPath& figure)
+{
+    QPainterPath copy;
+    copy.addPath(figure);
+    copy.setFillRule(figure.fillRule());
+    return copy;
 }
 
 // Paints those of the pieces that lie in the slab.
@@ -198,10 +206,9 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
         const std::optional<QPainterPath> outline =
             MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
         m_deviceAreaPieces =
-            MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio, m_deviceAreaSlabs, m_areaInSlabs);
+            MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio, m_deviceAreaSlabs);
     } else {
         m_deviceAreaSlabs.clear();
-        m_areaInSlabs = m_deviceAreaPath.isEmpty();
         if (!m_deviceAreaPath.isEmpty()) {
             m_deviceAreaPieces.push_back(m_deviceAreaPath);
         }
@@ -212,7 +219,6 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
     // pen's outline, which drawPath would fill whole.
     m_deviceLinePieces.clear();
     m_deviceLineSlabs.clear();
-    m_lineInSlabs = false;
     m_lineOutlined = false;
     if ((m_features & Line) && IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
         std::optional<QPainterPath> outline;
@@ -223,7 +229,7 @@ void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& vi
         if (!outline) {
             outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
         }
-        m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio, m_deviceLineSlabs, m_lineInSlabs);
+        m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio, m_deviceLineSlabs);
         m_lineOutlined = true;
     }
     // A line stroked whole is painted whole on every slab's columns: the
@@ -367,39 +373,33 @@ void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long lon
     const auto isInColumns = [&columns](const QRectF& bounds) {
         return bounds.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(columns);
     };
-    const auto fillInColumns = [&](const std::vector<QPainterPath>& figures, const QBrush& brush) {
-        for (const QPainterPath& figure : figures) {
-            QPainterPath copy;
-            copy.addPath(figure);
-            copy.setFillRule(figure.fillRule());
-            if (isInColumns(copy.controlPointRect())) {
-                columnsPainter.fillPath(copy, brush);
-            }
+    const auto fillInColumns = [&](const QPainterPath& figure, const QBrush& brush) {
+        const QPainterPath copy = CopyOf(figure);
+        if (isInColumns(copy.controlPointRect())) {
+            columnsPainter.fillPath(copy, brush);
         }
     };
+    // Figures that were cut have slabs; the others are painted whole.
     if (IsFillPainted()) {
-        if (m_areaInSlabs) {
+        if (!m_deviceAreaSlabs.empty()) {
             FillSlabPieces(painter, m_deviceAreaPieces, m_deviceAreaSlabs, slab, m_fillBrush);
         } else {
-            fillInColumns(m_deviceAreaPieces, m_fillBrush);
+            for (const QPainterPath& piece : m_deviceAreaPieces) {
+                fillInColumns(piece, m_fillBrush);
+            }
         }
     }
     if (m_features & Line) {
-        if (m_lineOutlined && m_lineInSlabs) {
+        if (m_lineOutlined && !m_deviceLineSlabs.empty()) {
             FillSlabPieces(painter, m_deviceLinePieces, m_deviceLineSlabs, slab, m_linePen.brush());
         } else if (m_lineOutlined) {
-            fillInColumns(m_deviceLinePieces, m_linePen.brush());
-        } else if (!m_deviceLineStroke.isEmpty()) {
-            QPainterPath copy;
-            copy.addPath(m_deviceLineStroke);
-            copy.setFillRule(m_deviceLineStroke.fillRule());
-            if (isInColumns(copy.controlPointRect())) {
-                columnsPainter.fillPath(copy, m_linePen.brush());
+            for (const QPainterPath& piece : m_deviceLinePieces) {
+                fillInColumns(piece, m_linePen.brush());
             }
+        } else if (!m_deviceLineStroke.isEmpty()) {
+            fillInColumns(m_deviceLineStroke, m_linePen.brush());
         } else if (!m_deviceLinePath.isEmpty()) {
-            QPainterPath copy;
-            copy.addPath(m_deviceLinePath);
-            copy.setFillRule(m_deviceLinePath.fillRule());
+            const QPainterPath copy = CopyOf(m_deviceLinePath);
             const double reach = m_linePen.widthF();
             if (copy.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(columns)) {
                 columnsPainter.setPen(m_linePen);

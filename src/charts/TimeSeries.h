@@ -187,11 +187,10 @@ private:
     // long line of a pen wider than a pixel, the pieces of its outline.
     std::vector<QPainterPath> m_deviceAreaPieces;
     std::vector<QPainterPath> m_deviceLinePieces;
-    // The slab of each piece, in their order, when the figure was cut.
+    // The slab of each piece, in their order, when the figure was cut;
+    // empty for a figure painted whole.
     std::vector<long long> m_deviceAreaSlabs;
     std::vector<long long> m_deviceLineSlabs;
-    bool m_areaInSlabs = false;
-    bool m_lineInSlabs = false;
     // The line is filled from m_deviceLinePieces, not stroked.
     bool m_lineOutlined = false;
 };

@@ -5,13 +5,23 @@
 #include "gui/ValueTypes.h"
 #include "gui/WrappedLineCounts.h"
 
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 
 #include <boost/container_hash/hash.hpp>
 
+#include <map>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
+
+namespace hl::domain {
+class Calendar;
+}
 
 namespace hl::gui {
 
@@ -45,6 +55,13 @@ std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noex
     }
     return seed;
 }
+
+// A plan repeats dates and durations from row to row. Only for the plain
+// delegate, whose text of these depends on nothing else.
+struct UniformRowHeights::TextMemo {
+    std::map<std::tuple<date::Date, bool, QString>, QString> dates;
+    std::map<std::pair<date::TimeDuration, const domain::Calendar*>, QString> durations;
+};
 
 UniformRowHeights::UniformRowHeights(QTableView& table, WrappedLineCounts* lineCounts)
     : m_table(table)

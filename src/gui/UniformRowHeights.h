@@ -1,25 +1,16 @@
 #pragma once
 
-#include "date/Date.h"
-#include "date/TimeDuration.h"
-
 #include <QFont>
 #include <QString>
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 class QTableView;
 class QVariant;
-
-namespace hl::domain {
-class Calendar;
-}
 
 namespace hl::gui {
 
@@ -61,13 +52,8 @@ private:
         std::size_t operator()(const Look& look) const noexcept;
     };
 
-    // Texts of dates and durations, which a plan repeats from row to row,
-    // made once per column and value. Only for the plain delegate, whose
-    // text of these depends on nothing else.
-    struct TextMemo {
-        std::map<std::tuple<date::Date, bool, QString>, QString> dates;
-        std::map<std::pair<date::TimeDuration, const domain::Calendar*>, QString> durations;
-    };
+    // Texts of dates and durations, made once per column and value.
+    struct TextMemo;
 
     // The look of the row, or nothing when it has to be measured itself.
     std::optional<Look> MakeLook(int row);

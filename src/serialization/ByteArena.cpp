@@ -101,7 +101,8 @@ const std::string& ByteArena::Intern(const std::string& id)
         return *recent;
     }
     if (IsSharedId(id)) {
-        return InternShared(slot, id);
+        slot = &InternSharedLocked(id);
+        return *slot;
     }
     return *m_ids.insert(id).first;
 }

@@ -13,6 +13,8 @@
 #include "utils/Logging.h"
 #include "utils/ProgressScope.h"
 
+#include <boost/date_time/posix_time/ptime.hpp>
+
 #include <algorithm>
 #include <exception>
 #include <type_traits>
@@ -221,6 +223,24 @@ void HistoryManager::OwnFullSnapshot()
     m_fullSnapshotReaders = std::make_shared<std::atomic<std::size_t>>(0);
 }
 
+
+template <class Record>
+DiffStats::IdSet HistoryManager::StoreChanges(Record&& record)
+{
+    utils::ProgressScope scope(m_changedSinceCommit.size());
+    std::vector<boost::uuids::uuid> changed;
+    changed.reserve(m_changedSinceCommit.size());
+    const boost::posix_time::ptime now = GetCommitTime();
+    for (const auto& [id, change] : m_changedSinceCommit) {
+        if (StoreChange(id, change, now)) {
+            record(id);
+            changed.push_back(id);
+        }
+        scope.Advance(1);
+    }
+    return ToIdSet(changed);
+}
+
 DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 {
     const bool allowEmpty = flags.IsSet(CommitFlag::AllowEmpty);
@@ -291,19 +311,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     progress.Advance(1);
 
     {
-        utils::ProgressScope scope(m_changedSinceCommit.size());
-        std::vector<boost::uuids::uuid> changed;
-        changed.reserve(m_changedSinceCommit.size());
-        const boost::posix_time::ptime now = GetCommitTime();
-        for (const auto& [id, change] : m_changedSinceCommit) {
-            if (StoreChange(id, change, now)) {
-                node.CopyObject(*m_fullSnapshot, id);
-                node.MarkChanged(id, true);
-                changed.push_back(id);
-            }
-            scope.Advance(1);
-        }
-        result.changed = ToIdSet(changed);
+        result.changed = StoreChanges([&](const boost::uuids::uuid& id) {
+            node.CopyObject(*m_fullSnapshot, id);
+            node.MarkChanged(id, true);
+        });
     }
     progress.Advance(1);
 
@@ -346,19 +357,8 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
     utils::ProgressScope progress(2);
     DiffStats result;
     {
-        utils::ProgressScope scope(m_changedSinceCommit.size());
-        std::vector<boost::uuids::uuid> changed;
-        changed.reserve(m_changedSinceCommit.size());
-        const boost::posix_time::ptime now = GetCommitTime();
-        for (const auto& [id, change] : m_changedSinceCommit) {
-            // The state before goes to the head, which held nothing of it.
-            if (StoreChange(id, change, now)) {
-                step.RecordChange(*m_fullSnapshot, id);
-                changed.push_back(id);
-            }
-            scope.Advance(1);
-        }
-        result.changed = ToIdSet(changed);
+        // The state before goes to the head, which held nothing of it.
+        result.changed = StoreChanges([&](const boost::uuids::uuid& id) { step.RecordChange(*m_fullSnapshot, id); });
     }
     progress.Advance(1);
     CheckFullSnapshot(result, false);

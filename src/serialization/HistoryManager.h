@@ -8,7 +8,6 @@
 #include "serialization/DiffStats.h"
 #include "signals/Signal.h"
 
-#include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <atomic>
@@ -20,6 +19,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+namespace boost::posix_time {
+class ptime;
+}
 
 namespace hl::serialization {
 
@@ -128,12 +131,16 @@ private:
     // Restores the given ids only, or what the source names.
     void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr);
     DiffStats RestoreHead(bool fromFull, const DiffStats::IdSet* ids);
-    // Stores a changed object in the full snapshot, its state before going
-    // to the head, and marks it changed there; false, with nothing marked,
-    // when it is stored as it was.
+    // Stores every object changed since the commit (StoreChange) and hands
+    // the id of each one stored anew to record; their ids.
+    template <class Record>
+    DiffStats::IdSet StoreChanges(Record&& record);
     // The time the objects a commit stores were last modified.
     boost::posix_time::ptime GetCommitTime() const;
-    // The object's modification time becomes now, the time of the commit.
+    // Stores a changed object in the full snapshot, its state before going
+    // to the head, and marks it changed there; false, with nothing marked,
+    // when it is stored as it was. The object's modification time becomes
+    // now, the time of the commit.
     bool StoreChange(const boost::uuids::uuid& id, const PendingChange& change, const boost::posix_time::ptime& now);
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before; the created ids are left

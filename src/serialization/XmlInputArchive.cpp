@@ -1,5 +1,6 @@
 #include "serialization/XmlInputArchive.h"
 
+#include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotField.h"
 #include "serialization/SnapshotObject.h"
@@ -15,12 +16,9 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <exception>
-#include <iterator>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -301,16 +299,7 @@ void XmlInputArchive::ParseData::OnStartElement(const XML_Char* name, const XML_
             // An element of the innermost open field: its id follows from
             // its position, whatever the element is named.
             const SnapshotField& parent = *fieldStack.back().field;
-            // The index written straight after the parent's id: no text of
-            // its own is made for it.
-            char digits[24];
-            const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), parent.GetSize());
-            HL_ASSERT(error == std::errc());
-            const std::string& parentId = parent.GetId();
-            id.assign(parentId);
-            id += '[';
-            id.append(digits, end);
-            id += ']';
+            AssignIndexedFieldId(id, parent.GetId(), parent.GetSize());
             fieldId = id;
         } else {
             fieldId = name;

@@ -85,22 +85,6 @@ inline QImage RenderChartScene(QGraphicsScene& scene, int width, int height)
     return image;
 }
 
-// How many pixels of two pictures differ; all of them for pictures of
-// different sizes.
-inline int CountDifferentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            different += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return different;
-}
-
 // How far two pictures of one size are apart: the largest difference of a
 // channel, and how many pixels differ in some channel by more than a
 // threshold.
@@ -123,6 +107,13 @@ inline PictureDifference ComparePictures(const QImage& a, const QImage& b, int t
         }
     }
     return difference;
+}
+
+// How many pixels of two pictures differ; all of them for pictures of
+// different sizes.
+inline int CountDifferentPixels(const QImage& a, const QImage& b)
+{
+    return a.size() != b.size() ? a.width() * a.height() : ComparePictures(a, b, 0).pixelsOverThreshold;
 }
 
 class ChartViewFixture : public ::testing::Test {

@@ -44,8 +44,8 @@ template <class Item>
 void AppendMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
     list.reserve(list.size() + array.Size());
-    const mfkArenaAllocator<Item> itemMemory(owner.Arena());
-    const mfkArenaAllocator<mfkMemberMap::value_type> memberMemory(owner.Arena());
+    const auto itemMemory = owner.Memory<Item>();
+    const auto memberMemory = owner.Memory<mfkMemberMap::value_type>();
     for (const json::Value& element : array.GetArray()) {
         if (!element.IsObject())
             continue;
@@ -60,7 +60,7 @@ template <class Item>
 bool ReadMfkItems(const json::Value& array, mfkInterfaceBase& owner, mfkItemList<Item>& list)
 {
     // Cleared, and drawing on the owner's arena from now on.
-    list = mfkItemList<Item>(mfkArenaAllocator<boost::shared_ptr<Item>>(owner.Arena()));
+    list = mfkItemList<Item>(owner.Memory<boost::shared_ptr<Item>>());
     if (!array.IsArray())
         return false;
     AppendMfkItems(array, owner, list);
@@ -110,7 +110,7 @@ void mfkInterfaceData::ReadMembers(const json::Value& object, mfkInterfaceBase& 
 bool mfkInterfaceData::Read(const json::Value& object, mfkInterfaceBase& owner)
 {
     // Cleared, and drawing on the owner's arena from now on.
-    mfkMemberMap::operator=(mfkMemberMap(mfkArenaAllocator<value_type>(owner.Arena())));
+    mfkMemberMap::operator=(mfkMemberMap(owner.Memory<value_type>()));
     if (!object.IsObject())
         return false;
     ReadMembers(object, owner);
@@ -139,8 +139,8 @@ void mfkInterfaceNode::ReadMembers(const json::Value& object, mfkInterfaceBase& 
 bool mfkInterfaceNode::Read(const json::Value& object, mfkInterfaceBase& owner)
 {
     // Both cleared, and drawing on the owner's arena from now on.
-    mfkMemberMap::operator=(mfkMemberMap(mfkArenaAllocator<value_type>(owner.Arena())));
-    children = mfkItemList<mfkInterfaceNode>(mfkArenaAllocator<boost::shared_ptr<mfkInterfaceNode>>(owner.Arena()));
+    mfkMemberMap::operator=(mfkMemberMap(owner.Memory<value_type>()));
+    children = mfkItemList<mfkInterfaceNode>(owner.Memory<boost::shared_ptr<mfkInterfaceNode>>());
     if (!object.IsObject())
         return false;
     ReadMembers(object, owner);
