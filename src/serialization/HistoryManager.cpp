@@ -145,6 +145,20 @@ void HistoryManager::NotifyDynamicValueChange(const boost::uuids::uuid& id, cons
     }
 }
 
+void HistoryManager::NotifyDynamicPropertyAdded(const boost::uuids::uuid& id, const DynamicProperty& property)
+{
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
+    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+        const auto [it, added] = m_changedSinceCommit.try_emplace(id, PendingChange {false, &property, true});
+        if (!added) {
+            // Changed before: the dynamic properties are stored.
+            it->second.single = nullptr;
+        }
+    }
+}
+
 void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
 {
     HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
@@ -423,8 +437,11 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, const Pendi
         return;
     }
     if (change.single != nullptr) {
-        // One value, stored in place of the one before.
-        if (auto table = m_fullSnapshot->MakeDynamicValueTable(object, *change.single, stored, m_storeScratch)) {
+        // One value, stored in place of the one before, or one entry added.
+        auto table = change.added
+            ? m_fullSnapshot->MakeDynamicEntryTable(object, *change.single, stored, m_storeScratch)
+            : m_fullSnapshot->MakeDynamicValueTable(object, *change.single, stored, m_storeScratch);
+        if (table) {
             m_head->MoveObject(*m_fullSnapshot, id);
             m_fullSnapshot->AddSharedObject(object, std::move(table));
             return;

@@ -53,6 +53,10 @@ public:
     // change of the object before the commit, the commit stores only that
     // value and shares the rest of the object's stored state.
     void NotifyDynamicValueChange(const boost::uuids::uuid& objectId, const DynamicProperty& property);
+    // A dynamic property added to the object: while it and its value are
+    // the only change of the object before the commit, the commit stores
+    // only the new entry and shares the rest.
+    void NotifyDynamicPropertyAdded(const boost::uuids::uuid& objectId, const DynamicProperty& property);
     void NotifyDestroy(const boost::uuids::uuid& objectId);
     bool IsChangesPending() const noexcept;
 
@@ -108,10 +112,12 @@ private:
     // properties (whole), or these alone, which are then stored without the
     // rest; and while the value of one dynamic property is all that changed
     // (none was added or removed), that property, whose value alone is
-    // stored.
+    // stored; or, with added, the one property added (and its value), whose
+    // entry alone is stored.
     struct PendingChange {
         bool whole = false;
         const DynamicProperty* single = nullptr;
+        bool added = false;
     };
     // The changed ids, each with what changed.
     using PendingChangeMap =

@@ -192,6 +192,18 @@ public:
     // then stores the object.
     std::shared_ptr<const SharedFieldTable> MakeDynamicValueTable(const StateObject& object,
         const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
+    // For an object of which one dynamic property alone was added since
+    // previous (its stored state before, with shared fields) was stored,
+    // and given a value: previous's table with the new entry stored at the
+    // place of its name, the entries after it one place further and their
+    // count stored anew, as a whole store of the dynamic properties gives
+    // it. Null, with nothing stored, when previous belongs to another
+    // object, when an entry or the new value stores more than one plain
+    // field, or when previous does not store the other entries where the
+    // object's names put them: StoreSharedDynamicProperties then stores the
+    // object.
+    std::shared_ptr<const SharedFieldTable> MakeDynamicEntryTable(const StateObject& object,
+        const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
     // Stores the live object's times and ids with the table as its fields;
     // an id stored already fails "object already exists".
     void AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
@@ -265,6 +277,12 @@ private:
     // replaced field needed are left out.
     static std::shared_ptr<SharedFieldTable> MakeTableReplacing(
         const SharedFieldTable& earlier, std::size_t index, const SnapshotField& field);
+    // The earlier table with its fields from first up to last replaced by
+    // the run: where kept is set, an earlier record, otherwise a copy of the
+    // field in one new block; the earlier blocks that only the replaced
+    // fields needed are left out.
+    static std::shared_ptr<SharedFieldTable> MakeTableReplacingRun(const SharedFieldTable& earlier, std::size_t first,
+        std::size_t last, const std::vector<SnapshotField*>& run, const std::vector<bool>& kept);
     // While it lives, fields are stored through the scratch pool rather than
     // this snapshot's own (see StoreSharedObject).
     class ScratchPoolScope;

@@ -13,6 +13,7 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::serialization {
@@ -617,6 +619,203 @@ std::shared_ptr<SharedFieldTable> Snapshot::MakeTableReplacing(
     PlaceBytes(*record, place + sizeof(SnapshotField));
     table->fields[index] = record;
     return table;
+}
+
+std::shared_ptr<SharedFieldTable> Snapshot::MakeTableReplacingRun(const SharedFieldTable& earlier,
+    std::size_t first, std::size_t last, const std::vector<SnapshotField*>& run, const std::vector<bool>& kept)
+{
+    HL_ASSERT(first <= last && last <= earlier.fields.size());
+    HL_ASSERT(run.size() == kept.size());
+    // The blocks of the earlier records the run drops stay only when a
+    // record the new table keeps needs them; every other block holds one.
+    std::vector<bool> dropped(earlier.blocks.size(), false);
+    for (std::size_t i = first; i < last; ++i) {
+        const SnapshotField* record = earlier.fields[i];
+        bool stays = false;
+        for (std::size_t r = 0; r < run.size() && !stays; ++r) {
+            stays = kept[r] && run[r] == record;
+        }
+        if (!stays) {
+            dropped[FindBlock(earlier, record)] = true;
+        }
+    }
+    std::vector<bool> needed(earlier.blocks.size(), true);
+    for (std::size_t b = 0; b < earlier.blocks.size(); ++b) {
+        if (!dropped[b]) {
+            continue;
+        }
+        const SharedFieldBlock& block = *earlier.blocks[b];
+        bool holdsKept = false;
+        for (std::size_t i = 0; i < earlier.fields.size() && !holdsKept; ++i) {
+            holdsKept = (i < first || i >= last) && block.Holds(earlier.fields[i]);
+        }
+        for (std::size_t r = 0; r < run.size() && !holdsKept; ++r) {
+            holdsKept = kept[r] && block.Holds(run[r]);
+        }
+        needed[b] = holdsKept;
+    }
+
+    std::uint64_t size = 0;
+    for (std::size_t r = 0; r < run.size(); ++r) {
+        if (!kept[r]) {
+            size += sizeof(SnapshotField);
+            if (run[r]->GetData() != nullptr && run[r]->GetSize() != 0) {
+                size += (run[r]->GetSize() + 7) / 8 * 8;
+            }
+        }
+    }
+    auto table = std::make_shared<SharedFieldTable>();
+    table->blocks.reserve(earlier.blocks.size() + 1);
+    for (std::size_t b = 0; b < earlier.blocks.size(); ++b) {
+        if (needed[b]) {
+            table->blocks.push_back(earlier.blocks[b]);
+        }
+    }
+    std::shared_ptr<SharedFieldBlock> block;
+    std::uint8_t* place = nullptr;
+    if (size != 0) {
+        block = std::make_shared<SharedFieldBlock>(size);
+        place = block->bytes.get();
+        const auto at = std::upper_bound(table->blocks.begin(), table->blocks.end(), block,
+            [](const auto& a, const auto& b) { return std::less<>()(a->GetStart(), b->GetStart()); });
+        table->blocks.insert(at, block);
+    }
+    table->fields.reserve(earlier.fields.size() - (last - first) + run.size());
+    table->fields.assign(earlier.fields.begin(), earlier.fields.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t r = 0; r < run.size(); ++r) {
+        if (kept[r]) {
+            table->fields.push_back(run[r]);
+            continue;
+        }
+        const SnapshotField& field = *run[r];
+        const std::string& id = block->Intern(field.GetId());
+        // The record names the block's copy of the id.
+        auto* record = new (place)
+            SnapshotField(SnapshotField::BorrowedId {}, id, field.GetType(), field.GetData(), field.GetSize());
+        place = PlaceBytes(*record, place + sizeof(SnapshotField));
+        table->fields.push_back(record);
+    }
+    table->fields.insert(
+        table->fields.end(), earlier.fields.begin() + static_cast<std::ptrdiff_t>(last), earlier.fields.end());
+    return table;
+}
+
+std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicEntryTable(const StateObject& object,
+    const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+{
+    HL_ASSERT(previous.m_recordsShared);
+    const auto& properties = object.m_dynamicProperties;
+    if (previous.GetClassId() != object.GetClassId() || previous.GetVersion() != object.GetClassVersion()
+        || previous.GetCreationTime() != object.GetCreationTime() || !properties) {
+        return nullptr;
+    }
+    const std::string& name = property.GetFieldId();
+    const auto listed = properties->find(name);
+    if (listed == properties->end() || listed->second.get() != &property) {
+        return nullptr;
+    }
+    // The place of the new entry among the stored ones: they are stored in
+    // the order of their names (StoreDynamicProperties).
+    std::size_t index = 0;
+    for (const auto& entry : *properties) {
+        index += entry.first < name ? 1 : 0;
+    }
+    const std::size_t count = properties->size() - 1;
+    // Previous stores the other entries from its container on, each as its
+    // name and one plain value, and no other dynamic field.
+    const auto& fields = previous.m_shared->fields;
+    const SnapshotField* container = previous.FindField(DynamicPropertiesFieldId);
+    if (container == nullptr || container->GetType() != SnapshotField::FT_CONTAINER || container->GetSize() != count) {
+        return nullptr;
+    }
+    const auto found = std::find(fields.begin(), fields.end(), container);
+    HL_ASSERT(found != fields.end());
+    const std::size_t first = static_cast<std::size_t>(found - fields.begin());
+    const std::size_t last = first + 1 + 3 * count;
+    if (last > fields.size()) {
+        return nullptr;
+    }
+    DynamicEntryIds made;
+    for (std::size_t j = 0; j < count; ++j) {
+        const DynamicEntryIds& ids = GetDynamicEntryIds(j, made);
+        const SnapshotField& element = *fields[first + 1 + 3 * j];
+        const SnapshotField& storedName = *fields[first + 2 + 3 * j];
+        const SnapshotField& value = *fields[first + 3 + 3 * j];
+        if (element.GetId() != ids.element || element.GetType() != SnapshotField::FT_CONTAINER
+            || element.GetSize() != 2 || storedName.GetId() != ids.name
+            || storedName.GetType() != SnapshotField::FT_STRING || value.GetId() != ids.value
+            || value.GetType() == SnapshotField::FT_CONTAINER) {
+            return nullptr;
+        }
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if ((i < first || i >= last) && IsDynamicPropertiesField(fields[i]->GetId())) {
+            return nullptr;
+        }
+    }
+
+    // What a whole store of the dynamic properties writes in place of the
+    // earlier ones, made through the scratch pool: the container, the new
+    // entry and the entries after it, one place further each.
+    const ScratchPoolScope scope(*this, scratch);
+    SnapshotObject stored(previous.GetClassId(), previous.GetObjectId(), previous.GetVersion(),
+        previous.GetCreationTime(), previous.GetCreationTime());
+    stored.m_arena = &GetPool();
+    {
+        Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
+        memento.StoreContainer(std::string(DynamicPropertiesFieldId), count + 1);
+        memento.Set(GetDynamicEntryIds(index, made).element, std::pair<std::string, std::any>(name, property.GetValue()));
+    }
+    if (stored.m_fields.size() != 4 || stored.m_fields.back()->GetType() == SnapshotField::FT_CONTAINER) {
+        return nullptr;
+    }
+    for (std::size_t j = index; j < count; ++j) {
+        const DynamicEntryIds& ids = GetDynamicEntryIds(j + 1, made);
+        if (j + 1 == count) {
+            AddField(stored, ids.element, SnapshotField::FT_CONTAINER, 2, nullptr);
+        }
+        const SnapshotField& storedName = *fields[first + 2 + 3 * j];
+        const SnapshotField& value = *fields[first + 3 + 3 * j];
+        AddField(stored, ids.name, storedName.GetType(), storedName.GetSize(), storedName.GetData());
+        AddField(stored, ids.value, value.GetType(), value.GetSize(), value.GetData());
+    }
+    // The new fields in the order the store writes them; each keeps the
+    // earlier record of its id where that stores the same, as
+    // StoreSharedDynamicProperties keeps it.
+    std::vector<SnapshotField*> run;
+    run.reserve(1 + 3 * (count + 1));
+    run.push_back(stored.m_fields[0]);
+    std::size_t next = 4;
+    for (std::size_t i = 0; i <= count; ++i) {
+        if (i < index) {
+            run.insert(run.end(), fields.begin() + static_cast<std::ptrdiff_t>(first + 1 + 3 * i),
+                fields.begin() + static_cast<std::ptrdiff_t>(first + 4 + 3 * i));
+        } else if (i == index) {
+            run.insert(run.end(), stored.m_fields.begin() + 1, stored.m_fields.begin() + 4);
+        } else {
+            if (i == count) {
+                run.push_back(stored.m_fields[next++]);
+            } else {
+                run.push_back(fields[first + 1 + 3 * i]);
+            }
+            run.push_back(stored.m_fields[next++]);
+            run.push_back(stored.m_fields[next++]);
+        }
+    }
+    HL_ASSERT(next == stored.m_fields.size());
+    std::vector<bool> kept(run.size(), false);
+    for (std::size_t r = 0; r < run.size(); ++r) {
+        // The earlier record of that id, found at the place the store
+        // writes it: the ids of entry i's fields are at i's place.
+        const std::size_t at = first + r;
+        if (at < last) {
+            kept[r] = run[r] == fields[at] || *fields[at] == *run[r];
+            if (kept[r]) {
+                run[r] = fields[at];
+            }
+        }
+    }
+    return MakeTableReplacingRun(*previous.m_shared, first, last, run, kept);
 }
 
 void Snapshot::AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields)

@@ -263,6 +263,12 @@ void StateObject::NotifyDynamicPropertyChange() const
     m_manager.GetHistoryManager().NotifyDynamicPropertyChange(m_objectId);
 }
 
+void StateObject::NotifyDynamicPropertyAdded(const DynamicProperty& property) const
+{
+    CheckTransaction();
+    m_manager.GetHistoryManager().NotifyDynamicPropertyAdded(m_objectId, property);
+}
+
 void StateObject::NotifyDynamicValueChange(const DynamicProperty& property) const
 {
     CheckTransaction();
@@ -456,14 +462,20 @@ bool StateObject::SetDynamicProperty(const std::string& name, const std::any& va
 
 Property& StateObject::AddDynamicProperty(const std::string& name)
 {
-    NotifyDynamicPropertyChange();
     auto created = std::make_unique<DynamicProperty>(this, name);
-    Property& property = *created;
-    if (!m_dynamicProperties) {
-        m_dynamicProperties = std::make_unique<DynamicProperties>();
+    DynamicProperty& property = *created;
+    NotifyDynamicPropertyAdded(property);
+    try {
+        if (!m_dynamicProperties) {
+            m_dynamicProperties = std::make_unique<DynamicProperties>();
+        }
+        const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
+        m_properties.AddUnlisted(entry->first, property);
+    } catch (...) {
+        // The history must not name a property that never came.
+        NotifyDynamicPropertyChange();
+        throw;
     }
-    const auto entry = m_dynamicProperties->emplace(name, std::move(created)).first;
-    m_properties.AddUnlisted(entry->first, property);
     return property;
 }
 

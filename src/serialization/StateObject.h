@@ -189,6 +189,8 @@ private:
     void NotifyDynamicPropertyChange() const;
     // The same for a new value of one of them, which keeps its name.
     void NotifyDynamicValueChange(const DynamicProperty& property) const;
+    // A dynamic property added, before it is listed.
+    void NotifyDynamicPropertyAdded(const DynamicProperty& property) const;
     // The STORE part of ManageState that stores the dynamic properties.
     void StoreDynamicProperties(Memento& memento) const;
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace hl::serialization;
@@ -146,6 +147,59 @@ TEST_F(DynamicPropertyCommitTest, ACommitStoresTheObjectAsAWholeStoreWouldAndUnd
             [](TestNode& node) { node.SetDynamicProperty("Resource/row", 40); },
             {"_dynamic", "_dynamic[1][0]", "_dynamic[1][1]", "_dynamic[2][0]", "_dynamic[2][1]", "_dynamic[3]",
                 "_dynamic[3][0]", "_dynamic[3][1]"}},
+        // One after all the others: the entries before keep their records.
+        {"a property added last", [](TestNode& node) { node.SetDynamicProperty("zone", 4); },
+            {"_dynamic", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        {"a property added last without a value", [](TestNode& node) { node.SetDynamicProperty("zone", std::any()); },
+            {"_dynamic", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        {"a property added last and set again",
+            [](TestNode& node) {
+                node.SetDynamicProperty("zone", 5);
+                node.SetDynamicProperty("zone", std::string("five"));
+            },
+            {"_dynamic", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        {"a list added last",
+            [](TestNode& node) { node.SetDynamicProperty("zone", std::vector<std::any> {std::any(1), std::any(2)}); },
+            {"_dynamic", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]", "_dynamic[3][1][0]", "_dynamic[3][1][1]"}},
+        {"a property added last and a position changed",
+            [](TestNode& node) {
+                node.SetDynamicProperty("zone", 6);
+                node.SetDynamicProperty("Task/row", 13);
+            },
+            {"_dynamic", "_dynamic[1][1]", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        {"a position changed and a property added last",
+            [](TestNode& node) {
+                node.SetDynamicProperty("Task/row", 14);
+                node.SetDynamicProperty("zone", 7);
+            },
+            {"_dynamic", "_dynamic[1][1]", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        {"two properties added last",
+            [](TestNode& node) {
+                node.SetDynamicProperty("zone", 8);
+                node.SetDynamicProperty("zoo", 9);
+            },
+            {"_dynamic", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]", "_dynamic[4]", "_dynamic[4][0]",
+                "_dynamic[4][1]"}},
+        // Before others: the entries after it move one place further,
+        // their element records stay where an element was before.
+        {"a property added first", [](TestNode& node) { node.SetDynamicProperty("Calendar/row", 41); },
+            {"_dynamic", "_dynamic[0][0]", "_dynamic[0][1]", "_dynamic[1][0]", "_dynamic[1][1]", "_dynamic[2][0]",
+                "_dynamic[2][1]", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        // The value moved to the place of an equal one keeps that record.
+        {"a property added before an equal value",
+            [](TestNode& node) { node.SetDynamicProperty("Task/position", node.GetProperty<int>("Task/row", 0)); },
+            {"_dynamic", "_dynamic[1][0]", "_dynamic[2][0]", "_dynamic[2][1]", "_dynamic[3]", "_dynamic[3][0]",
+                "_dynamic[3][1]"}},
+        {"a list added first",
+            [](TestNode& node) { node.SetDynamicProperty("Calendar/row", std::vector<std::any> {std::any(3)}); },
+            {"_dynamic", "_dynamic[0][0]", "_dynamic[0][1]", "_dynamic[0][1][0]", "_dynamic[1][0]", "_dynamic[1][1]",
+                "_dynamic[2][0]", "_dynamic[2][1]", "_dynamic[3]", "_dynamic[3][0]", "_dynamic[3][1]"}},
+        {"a property removed and another added last",
+            [](TestNode& node) {
+                node.RemoveDynamicProperty("note");
+                node.SetDynamicProperty("zone", 10);
+            },
+            {"_dynamic[2][0]", "_dynamic[2][1]"}},
         {"a property removed", [](TestNode& node) { node.RemoveDynamicProperty("note"); }, {"_dynamic"}},
         {"every property removed",
             [](TestNode& node) {
@@ -273,6 +327,67 @@ TEST_F(DynamicPropertyCommitTest, PositionsOfEveryObjectAreOneStepThatUndoAndRed
         for (TestNode* node : m_nodes) {
             EXPECT_TRUE(StoredAsWhole(m_history.GetFullSnapshot(), *node));
         }
+    }
+}
+
+// Objects that had no dynamic property get one, then a position before it
+// and another property between the two, as a first sort stores positions
+// on objects that carry a colour: each step stores what a whole store
+// would, and undo and redo return each state exactly.
+TEST_F(DynamicPropertyCommitTest, FirstPropertiesOfObjectsWithoutAnyAreStoredAsAWholeStoreWould)
+{
+    std::vector<TestNode*> fresh;
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        for (int i = 0; i < 20; ++i) {
+            auto* node = Create<TestNode>(m_manager);
+            node->m_name.SetValueImpl("fresh " + std::to_string(i));
+            fresh.push_back(node);
+        }
+        transaction.Commit("create more");
+    }
+    m_nodes.insert(m_nodes.end(), fresh.begin(), fresh.end());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
+        {"color", {"_dynamic", "_dynamic[0]", "_dynamic[0][0]", "_dynamic[0][1]"}},
+        {"Task/row",
+            {"_dynamic", "_dynamic[0][0]", "_dynamic[0][1]", "_dynamic[1]", "_dynamic[1][0]", "_dynamic[1][1]"}},
+        {"Task/rowHeight", {"_dynamic", "_dynamic[1][0]", "_dynamic[1][1]", "_dynamic[2]", "_dynamic[2][0]", "_dynamic[2][1]"}},
+    };
+    std::vector<std::map<const TestNode*, std::unique_ptr<Snapshot>>> states;
+    states.push_back(StoreNodes());
+    for (const auto& [key, storedAnew] : steps) {
+        SCOPED_TRACE(key);
+        std::vector<SnapshotObject> stored;
+        for (TestNode* node : fresh) {
+            stored.push_back(m_history.GetFullSnapshot().GetObject(node->GetObjectId()));
+        }
+        Tick();
+        {
+            Transaction transaction(m_manager.GetTransactionManager());
+            for (std::size_t i = 0; i < fresh.size(); ++i) {
+                // Values of each key apart from those of the others.
+                fresh[i]->SetDynamicProperty(key, static_cast<int>(1000 * key.size() + fresh.size() - i));
+            }
+            transaction.Commit("Change row order");
+        }
+        states.push_back(StoreNodes());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_TRUE(StoredAsWhole(m_history.GetFullSnapshot(), *fresh[i]));
+            EXPECT_EQ(GetFieldsNotShared(stored[i], m_history.GetFullSnapshot().GetObject(fresh[i]->GetObjectId())),
+                storedAnew);
+        }
+    }
+    EXPECT_TRUE(NodesAre(states.back()));
+    for (std::size_t back = steps.size(); back > 0; --back) {
+        m_history.Undo();
+        EXPECT_TRUE(NodesAre(states[back - 1]));
+    }
+    for (std::size_t forward = 1; forward <= steps.size(); ++forward) {
+        m_history.Redo();
+        EXPECT_TRUE(NodesAre(states[forward]));
+    }
+    for (TestNode* node : fresh) {
+        EXPECT_TRUE(StoredAsWhole(m_history.GetFullSnapshot(), *node));
     }
 }
 
