@@ -283,6 +283,12 @@ private:
     // fields needed are left out.
     static std::shared_ptr<SharedFieldTable> MakeTableReplacingRun(const SharedFieldTable& earlier, std::size_t first,
         std::size_t last, const std::vector<SnapshotField*>& run, const std::vector<bool>& kept);
+    // The place of the object's dynamic property among those it stores,
+    // for a store against previous, its stored state before; none when
+    // previous belongs to another object (class, version or creation time)
+    // or the property is not the object's.
+    static std::optional<std::size_t> FindDynamicPlace(
+        const StateObject& object, const DynamicProperty& property, const SnapshotObject& previous);
     // While it lives, fields are stored through the scratch pool rather than
     // this snapshot's own (see StoreSharedObject).
     class ScratchPoolScope;

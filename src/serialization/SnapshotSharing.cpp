@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -522,26 +523,38 @@ void Snapshot::StoreSharedDynamicProperties(
     }
 }
 
-std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const StateObject& object,
-    const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+std::optional<std::size_t> Snapshot::FindDynamicPlace(
+    const StateObject& object, const DynamicProperty& property, const SnapshotObject& previous)
 {
     HL_ASSERT(previous.m_recordsShared);
     const auto& properties = object.m_dynamicProperties;
     if (previous.GetClassId() != object.GetClassId() || previous.GetVersion() != object.GetClassVersion()
         || previous.GetCreationTime() != object.GetCreationTime() || !properties) {
-        return nullptr;
+        return std::nullopt;
     }
-    // The place of the property among the stored ones: they are stored in
-    // the order of their names (StoreDynamicProperties).
+    // They are stored in the order of their names (StoreDynamicProperties).
     const std::string& name = property.GetFieldId();
     const auto listed = properties->find(name);
     if (listed == properties->end() || listed->second.get() != &property) {
-        return nullptr;
+        return std::nullopt;
     }
     std::size_t index = 0;
     for (const auto& entry : *properties) {
         index += entry.first < name ? 1 : 0;
     }
+    return index;
+}
+
+std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const StateObject& object,
+    const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+{
+    const std::optional<std::size_t> place = FindDynamicPlace(object, property, previous);
+    if (!place) {
+        return nullptr;
+    }
+    const std::size_t index = *place;
+    const auto& properties = object.m_dynamicProperties;
+    const std::string& name = property.GetFieldId();
     DynamicEntryIds made;
     const DynamicEntryIds& ids = GetDynamicEntryIds(index, made);
     const std::string& elementId = ids.element;
@@ -703,24 +716,13 @@ std::shared_ptr<SharedFieldTable> Snapshot::MakeTableReplacingRun(const SharedFi
 std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicEntryTable(const StateObject& object,
     const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
 {
-    HL_ASSERT(previous.m_recordsShared);
-    const auto& properties = object.m_dynamicProperties;
-    if (previous.GetClassId() != object.GetClassId() || previous.GetVersion() != object.GetClassVersion()
-        || previous.GetCreationTime() != object.GetCreationTime() || !properties) {
+    const std::optional<std::size_t> place = FindDynamicPlace(object, property, previous);
+    if (!place) {
         return nullptr;
     }
+    const std::size_t index = *place;
     const std::string& name = property.GetFieldId();
-    const auto listed = properties->find(name);
-    if (listed == properties->end() || listed->second.get() != &property) {
-        return nullptr;
-    }
-    // The place of the new entry among the stored ones: they are stored in
-    // the order of their names (StoreDynamicProperties).
-    std::size_t index = 0;
-    for (const auto& entry : *properties) {
-        index += entry.first < name ? 1 : 0;
-    }
-    const std::size_t count = properties->size() - 1;
+    const std::size_t count = object.m_dynamicProperties->size() - 1;
     // Previous stores the other entries from its container on, each as its
     // name and one plain value, and no other dynamic field.
     const auto& fields = previous.m_shared->fields;
