@@ -454,9 +454,20 @@ bool StandardItemModel::IsRowEmpty(const QModelIndex& index) const
 {
     HL_ASSERT(index.isValid());
     const QLocale locale;
+    const int hierarchyType = qMetaTypeId<HierarchyItem>();
     for (int column = 0; column < m_columns; ++column) {
         const StandardItem* item = GetItem(index.row(), column);
-        if (item && !SearchText(item->GetData(Qt::DisplayRole), locale).isEmpty()) {
+        if (!item) {
+            continue;
+        }
+        // Texts and tree cells, which most cells hold, show their text:
+        // SearchText need not make a copy of it.
+        const QVariant value = item->GetData(Qt::DisplayRole);
+        const int type = value.userType();
+        const bool empty = type == QMetaType::QString ? static_cast<const QString*>(value.constData())->isEmpty()
+            : type == hierarchyType ? static_cast<const HierarchyItem*>(value.constData())->text.isEmpty()
+                                    : SearchText(value, locale).isEmpty();
+        if (!empty) {
             return false;
         }
     }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -274,6 +275,33 @@ TEST_F(StandardItemModelTest, SortKeepsChildrenBelowParentsAndEmptyRowsWithTheRo
     EXPECT_EQ(model.GetItem(5, 0)->GetParent(), model.GetItem(4, 0));
     model.Sort(0, Qt::DescendingOrder, {});
     EXPECT_EQ(Column(model, 0), QStringList({"d", "c2", "c1", "b", "", "", "a", ""}));
+}
+
+// A row is empty when every cell shows no text, whatever its value: an empty
+// tree cell or text is empty, a number or a yes/no is not.
+TEST_F(StandardItemModelTest, SortTellsEmptyRowsByTheTextsTheirCellsShow)
+{
+    StandardItemModel model;
+    model.SetColumnCount(2);
+    const std::vector<std::pair<QVariant, QVariant>> rows = {{Tree("a"), QVariant()}, {Tree(""), QString()},
+        {Tree("d"), QVariant()}, {Tree(""), 0}, {Tree(""), false}, {Tree(""), QStringLiteral("x")},
+        {Tree(""), Tree("")}, {Tree("b"), QVariant()}};
+    model.SetRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        model.setData(model.index(r, 0), rows[r].first);
+        if (rows[r].second.isValid()) {
+            model.setData(model.index(r, 1), rows[r].second);
+        }
+    }
+    model.Sort(0, Qt::AscendingOrder, {});
+    // The empty rows go with the row below each; the rows that show "0",
+    // "No" and "x" sort as rows of their own, before "a".
+    QStringList order;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        order << model.data(model.index(r, 0)).value<HierarchyItem>().text + QLatin1Char('|')
+                + model.data(model.index(r, 1)).toString();
+    }
+    EXPECT_EQ(order, QStringList({"|0", "|false", "|x", "a|", "|", "b|", "|", "d|"}));
 }
 
 TEST_F(StandardItemModelTest, SortWithARowListMovesOnlyThoseRows)
