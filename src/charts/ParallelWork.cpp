@@ -12,9 +12,12 @@ namespace hl::charts {
 
 namespace {
 
-// More threads than this gain little on the painting of one frame and take
-// cores from the rest of the machine.
-constexpr std::size_t MAX_PAINTING_THREADS = 8;
+// More threads than this gain little on the painting of one frame. A frame
+// heavy enough to be shared out (see SeriesPicture) keeps the cores busy
+// only for as long as it takes to paint it, and sharing it out over all of
+// them shortens that: a zoom step of a resource graph of hundreds of long
+// stacked series takes a quarter less time on 15 cores than on 8.
+constexpr std::size_t MAX_PAINTING_THREADS = 16;
 
 } // namespace
 

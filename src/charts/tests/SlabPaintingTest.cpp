@@ -36,6 +36,10 @@ struct SlabFrame {
     std::optional<double> highlight;
     // Whether the frame's long series are to be painted slab by slab.
     bool inSlabs = true;
+    // The scene turned over, right to left or bottom to top, as views
+    // whose axes run that way show it.
+    bool mirrored = false;
+    bool upsideDown = false;
 };
 
 void PrintTo(const SlabFrame& frame, std::ostream* stream)
@@ -88,6 +92,8 @@ protected:
         if (!frame.clip.isNull()) {
             painter.setClipRect(frame.clip);
         }
+        painter.translate(frame.mirrored ? frame.size.width() : 0, frame.upsideDown ? frame.size.height() : 0);
+        painter.scale(frame.mirrored ? -1.0 : 1.0, frame.upsideDown ? -1.0 : 1.0);
         m_scene.render(&painter, QRectF(QPointF(0.0, 0.0), QSizeF(frame.size)), frame.source, Qt::IgnoreAspectRatio);
         return image;
     }
@@ -121,8 +127,8 @@ private:
 
 // Series painted slab by slab on several threads paint the pixels painting
 // them one after the other paints, bit for bit: for each zoom and scroll,
-// size, format and clip, and with a highlight across slabs. Clips off the
-// pixel grid paint straight.
+// size, format, clip and way round, and with a highlight across slabs.
+// Clips off the pixel grid paint straight.
 TEST_P(SlabPaintingTest, PaintsWhatPaintingStraightPaints)
 {
     const SlabFrame& frame = GetParam();
@@ -155,7 +161,13 @@ INSTANTIATE_TEST_SUITE_P(Frames, SlabPaintingTest,
         SlabFrame {"highlighted", QRectF(0.0, -0.1, 1.0, 1.2), QSize(400, 240), QImage::Format_ARGB32_Premultiplied,
             QRectF(), 0.4},
         SlabFrame {"highlighted on a slab's edge", QRectF(0.0, 0.0, 1.0, 1.0), QSize(320, 200),
-            QImage::Format_ARGB32_Premultiplied, QRectF(), 0.1}),
+            QImage::Format_ARGB32_Premultiplied, QRectF(), 0.1},
+        SlabFrame {"upside down", QRectF(0.0, -0.1, 1.0, 1.2), QSize(400, 240), QImage::Format_ARGB32_Premultiplied,
+            QRectF(), std::nullopt, true, false, true},
+        SlabFrame {"mirrored and zoomed", QRectF(0.31, 0.2, 0.27, 0.7), QSize(400, 240),
+            QImage::Format_ARGB32_Premultiplied, QRectF(), 0.4, true, true, false},
+        SlabFrame {"turned over, clipped", QRectF(0.0013, -0.1, 1.0, 1.2), QSize(401, 240),
+            QImage::Format_ARGB32_Premultiplied, QRectF(45, 30, 211, 120), std::nullopt, true, true, true}),
     [](const ::testing::TestParamInfo<SlabFrame>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
