@@ -37,6 +37,15 @@ namespace {
         + FormatUuid(stored.GetObjectId()) + ")");
 }
 
+// How many objects ahead a restore asks the processor for what it will
+// read: restoring a whole document visits its objects in the order they
+// reference each other, nowhere near the order they lie in memory.
+constexpr std::size_t PrefetchAhead = 12;
+
+// The bytes at the start of a live object that ordering and validating it
+// mostly read: its own members, before the properties.
+constexpr std::size_t ObjectBytes = 512;
+
 // The objects of the pass set (ids with their stored states) that the
 // manager holds, in validation order: each after everything it references
 // and before everything depending on it; each with its stored state.
@@ -74,6 +83,9 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
     Graph graph(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (i + PrefetchAhead < vertices.size()) {
+            utils::PrefetchRangeForRead(vertices[i + PrefetchAhead], ObjectBytes);
+        }
         for (const StateObject* referenced : vertices[i]->GetReferencedObjects()) {
             if (const std::size_t* index = findVertex(referenced)) {
                 boost::add_edge(i, *index, graph);
@@ -99,15 +111,6 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     }
     return result;
 }
-
-// How many objects ahead a restore asks the processor for what it will
-// read: restoring a whole document visits its objects in the order they
-// reference each other, nowhere near the order they lie in memory.
-constexpr std::size_t PrefetchAhead = 12;
-
-// The bytes at the start of a live object that validating it mostly reads:
-// its own members, before the properties.
-constexpr std::size_t ObjectBytes = 512;
 
 // What restoring a queued object reads, in three steps that each read only
 // what the step before brought in: the live object and its stored state;
