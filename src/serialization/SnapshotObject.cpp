@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <new>
 
@@ -280,11 +279,11 @@ void SnapshotObject::PrefetchFields() const noexcept
     // A stored object read from a file or stored anew lies in one stretch
     // of its pool, each field's bytes after its record: one range covers
     // them. Otherwise each record is asked for by itself.
-    const auto* first = reinterpret_cast<const std::uint8_t*>(records.front());
-    const auto* last = reinterpret_cast<const std::uint8_t*>(records.back());
-    constexpr std::size_t maxRange = 4096;
-    if (std::less_equal<>()(first, last) && static_cast<std::size_t>(last - first) < maxRange) {
-        utils::PrefetchRangeForRead(first, static_cast<std::size_t>(last - first) + sizeof(SnapshotField));
+    const auto first = reinterpret_cast<std::uintptr_t>(records.front());
+    const auto last = reinterpret_cast<std::uintptr_t>(records.back());
+    constexpr std::uintptr_t maxRange = 4096;
+    if (first <= last && last - first < maxRange) {
+        utils::PrefetchRangeForRead(records.front(), static_cast<std::size_t>(last - first) + sizeof(SnapshotField));
         return;
     }
     for (const SnapshotField* field : records) {

@@ -6,6 +6,7 @@
 // never faults, whatever the address, and changes no result.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace hl::utils {
 
@@ -18,16 +19,18 @@ inline void PrefetchForRead(const void* address) noexcept
 #endif
 }
 
-// Every cache line of the bytes [address, address + size).
+// Every cache line of the bytes [address, address + size). The addresses
+// are worked out as numbers: the range may reach past the object that
+// starts it.
 inline void PrefetchRangeForRead(const void* address, std::size_t size) noexcept
 {
     constexpr std::size_t line = 64;
-    const auto* bytes = static_cast<const unsigned char*>(address);
+    const auto start = reinterpret_cast<std::uintptr_t>(address);
     for (std::size_t offset = 0; offset < size; offset += line) {
-        PrefetchForRead(bytes + offset);
+        PrefetchForRead(reinterpret_cast<const void*>(start + offset));
     }
     if (size != 0) {
-        PrefetchForRead(bytes + size - 1);
+        PrefetchForRead(reinterpret_cast<const void*>(start + size - 1));
     }
 }
 
