@@ -11,11 +11,13 @@
 #include "serialization/TransactionRuleSuspension.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
+#include "utils/Prefetch.h"
 #include "utils/ProgressScope.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -82,6 +84,85 @@ DiffStats::IdSet ToIdSet(const Set& ids)
     }
     return copy;
 }
+
+// Storing every object an open or a bulk creation made visits them in the
+// order of their ids' set, nowhere near the order they lie in memory: what
+// storing one reads is asked of the processor a few ids ahead, in steps that
+// each read only what the step before brought in (the live object and its
+// state read; the lists of their properties and fields; these themselves).
+template <class Ids>
+class StorePrefetch {
+public:
+    StorePrefetch(const Ids& ids, const ObjectManager& objects, const Snapshot* read) noexcept
+        : m_next(ids.begin())
+        , m_end(ids.end())
+        , m_objects(objects)
+        , m_read(read)
+    {
+        for (Entry& entry : m_ring) {
+            Fetch(entry);
+        }
+    }
+
+    // Before the store of each id in turn.
+    void Advance() noexcept
+    {
+        const Entry& near = m_ring[(m_at + Ahead / 4) % Ahead];
+        if (near.object != nullptr) {
+            for (const Property* property : near.object->GetProperties().GetList()) {
+                utils::PrefetchForRead(property);
+            }
+        }
+        if (near.stored != nullptr) {
+            near.stored->PrefetchFields();
+        }
+        const Entry& middle = m_ring[(m_at + Ahead / 2) % Ahead];
+        if (middle.object != nullptr) {
+            const std::vector<Property*>& properties = middle.object->GetProperties().GetList();
+            utils::PrefetchRangeForRead(properties.data(), properties.size() * sizeof(Property*));
+        }
+        if (middle.stored != nullptr) {
+            middle.stored->PrefetchFieldList();
+        }
+        Fetch(m_ring[m_at]);
+        m_at = (m_at + 1) % Ahead;
+    }
+
+private:
+    static constexpr std::size_t Ahead = 8;
+    struct Entry {
+        const StateObject* object = nullptr;
+        const SnapshotObject* stored = nullptr;
+    };
+
+    void Fetch(Entry& entry) noexcept
+    {
+        entry = {};
+        if (m_next == m_end) {
+            return;
+        }
+        const boost::uuids::uuid& id = *m_next++;
+        constexpr std::size_t headerBytes = 128;
+        entry.object = m_objects.GetObject(id);
+        if (entry.object != nullptr) {
+            utils::PrefetchRangeForRead(entry.object, headerBytes);
+        }
+        if (m_read != nullptr) {
+            const auto it = m_read->GetObjects().find(id);
+            if (it != m_read->GetObjects().end()) {
+                entry.stored = &it->second;
+                utils::PrefetchRangeForRead(entry.stored, sizeof(SnapshotObject));
+            }
+        }
+    }
+
+    typename Ids::const_iterator m_next;
+    typename Ids::const_iterator m_end;
+    const ObjectManager& m_objects;
+    const Snapshot* m_read;
+    std::array<Entry, Ahead> m_ring {};
+    std::size_t m_at = 0;
+};
 
 } // namespace
 
@@ -295,7 +376,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         if (!foldsIntoEmptyRoot) {
             m_head->ReserveDestroyed(m_createdSinceCommit.size());
         }
+        StorePrefetch prefetch(m_createdSinceCommit, m_objectManager, m_loaded);
         for (const auto& id : m_createdSinceCommit) {
+            prefetch.Advance();
             StateObject* object = m_objectManager.GetObject(id);
             if (object == nullptr) {
                 HL_THROW_MESSAGE("m_objectManager.GetObject(id)");

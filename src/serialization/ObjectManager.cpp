@@ -5,7 +5,9 @@
 #include "serialization/StateObject.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
+#include "utils/Prefetch.h"
 
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -56,7 +58,20 @@ void ObjectManager::CheckObjects() const
 
 void ObjectManager::CheckRestoredObjects() const
 {
+    // Checking reads the members of each object and of its children, and the
+    // objects lie anywhere in memory: each is asked of the processor a few
+    // objects ahead.
+    constexpr std::size_t ahead = 8;
+    constexpr std::size_t objectBytes = 512;
+    auto next = m_objects.begin();
+    for (std::size_t i = 0; i < ahead && next != m_objects.end(); ++i, ++next) {
+        utils::PrefetchRangeForRead(next->second, objectBytes);
+    }
     for (const auto& entry : m_objects) {
+        if (next != m_objects.end()) {
+            utils::PrefetchRangeForRead(next->second, objectBytes);
+            ++next;
+        }
         try {
             entry.second->CheckObject();
         } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "serialization/Exception.h"
 #include "serialization/FieldPlaceHint.h"
 #include "serialization/FieldValue.h"
+#include "utils/Prefetch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -261,6 +262,33 @@ SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
         field.OwnId();
     }
     return PlaceField(std::move(field), place);
+}
+
+void SnapshotObject::PrefetchFieldList() const noexcept
+{
+    const FieldPointers& records = GetRecords();
+    utils::PrefetchRangeForRead(records.data(), records.size() * sizeof(SnapshotField*));
+}
+
+void SnapshotObject::PrefetchFields() const noexcept
+{
+    const FieldPointers& records = GetRecords();
+    if (records.empty()) {
+        return;
+    }
+    // A stored object read from a file or stored anew lies in one stretch
+    // of its pool, each field's bytes after its record: one range covers
+    // them. Otherwise each record is asked for by itself.
+    const auto first = reinterpret_cast<std::uintptr_t>(records.front());
+    const auto last = reinterpret_cast<std::uintptr_t>(records.back());
+    constexpr std::uintptr_t maxRange = 4096;
+    if (first <= last && last - first < maxRange) {
+        utils::PrefetchRangeForRead(records.front(), static_cast<std::size_t>(last - first) + sizeof(SnapshotField));
+        return;
+    }
+    for (const SnapshotField* field : records) {
+        utils::PrefetchForRead(field);
+    }
 }
 
 const SnapshotField* SnapshotObject::GetField(const std::string& id) const

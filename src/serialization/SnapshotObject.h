@@ -130,6 +130,13 @@ public:
     // Whether the fields are a table shared with other stored objects.
     bool HasSharedFields() const noexcept { return m_recordsShared; }
 
+    // Ask the processor for the fields ahead of a step that reads them all
+    // (restoring or storing against them), while the step before runs: the
+    // list of the fields once this object is in the cache, and the fields
+    // themselves once their list is. Only hints; nothing changes.
+    void PrefetchFieldList() const noexcept;
+    void PrefetchFields() const noexcept;
+
     friend bool operator==(const SnapshotObject& a, const SnapshotObject& b);
 
 private:

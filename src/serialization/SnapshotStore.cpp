@@ -13,6 +13,7 @@
 #include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
+#include "utils/Prefetch.h"
 #include "utils/ProgressScope.h"
 
 #include <boost/graph/adjacency_list.hpp>
@@ -35,6 +36,15 @@ namespace {
     HL_THROW_MESSAGE("unknown class id: " + FormatUuid(stored.GetClassId()) + " (object "
         + FormatUuid(stored.GetObjectId()) + ")");
 }
+
+// How many objects ahead a restore asks the processor for what it will
+// read: restoring a whole document visits its objects in the order they
+// reference each other, nowhere near the order they lie in memory.
+constexpr std::size_t PrefetchAhead = 12;
+
+// The bytes at the start of a live object that ordering and validating it
+// mostly read: its own members, before the properties.
+constexpr std::size_t ObjectBytes = 512;
 
 // The objects of the pass set (ids with their stored states) that the
 // manager holds, in validation order: each after everything it references
@@ -73,6 +83,9 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS>;
     Graph graph(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (i + PrefetchAhead < vertices.size()) {
+            utils::PrefetchRangeForRead(vertices[i + PrefetchAhead], ObjectBytes);
+        }
         for (const StateObject* referenced : vertices[i]->GetReferencedObjects()) {
             if (const std::size_t* index = findVertex(referenced)) {
                 boost::add_edge(i, *index, graph);
@@ -97,6 +110,38 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
         result.emplace_back(vertices[index]->GetObjectId(), stored[index]);
     }
     return result;
+}
+
+// What restoring a queued object reads, in three steps that each read only
+// what the step before brought in: the live object and its stored state;
+// the lists of its properties and of its fields; the properties and the
+// fields.
+template <class Queued>
+void PrefetchQueued(const std::vector<Queued>& queue, std::size_t next) noexcept
+{
+    const auto at = [&queue](std::size_t index) { return index < queue.size() ? &queue[index] : nullptr; };
+    constexpr std::size_t headerBytes = 128;
+    if (const Queued* far = at(next + PrefetchAhead)) {
+        utils::PrefetchRangeForRead(far->object, headerBytes);
+        if (far->stored != nullptr) {
+            utils::PrefetchRangeForRead(far->stored, sizeof(SnapshotObject));
+        }
+    }
+    if (const Queued* middle = at(next + PrefetchAhead / 2)) {
+        const std::vector<Property*>& properties = middle->object->GetProperties().GetList();
+        utils::PrefetchRangeForRead(properties.data(), properties.size() * sizeof(Property*));
+        if (middle->stored != nullptr) {
+            middle->stored->PrefetchFieldList();
+        }
+    }
+    if (const Queued* near = at(next + PrefetchAhead / 4)) {
+        for (const Property* property : near->object->GetProperties().GetList()) {
+            utils::PrefetchForRead(property);
+        }
+        if (near->stored != nullptr) {
+            near->stored->PrefetchFields();
+        }
+    }
 }
 
 // How far the room made for an object's fields may exceed one per property.
@@ -335,6 +380,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         utils::ProgressScope scope(m_objects.size());
         RestoreScratch& scratch = GetRestoreScratch();
         while (scratch.next < scratch.queue.size()) {
+            PrefetchQueued(scratch.queue, scratch.next);
             // Restoring reads the stored objects and adds or removes none.
             const auto [object, stored, created] = scratch.queue[scratch.next++];
             if (stored == nullptr) {
@@ -363,7 +409,14 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
     ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
-        for (const auto& [id, stored] : order) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto& [id, stored] = order[i];
+            if (i + PrefetchAhead < order.size()) {
+                // Only asked for: an object destroyed by its turn is never read.
+                if (const StateObject* ahead = objectManager.GetObject(order[i + PrefetchAhead].first)) {
+                    utils::PrefetchRangeForRead(ahead, ObjectBytes);
+                }
+            }
             StateObject* object = objectManager.GetObject(id);
             // An object this snapshot does not store is not validated.
             if (object != nullptr && stored != nullptr) {

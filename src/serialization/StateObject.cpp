@@ -176,15 +176,19 @@ void StateObject::ManageState(Memento& memento)
         }
     }
 
-    for (Property* property : m_properties.GetList()) {
-        if (property->IsDynamic()) {
-            continue;
-        }
-        switch (operation) {
-        case Memento::RESTORE: property->Restore(memento, std::string()); break;
-        case Memento::STORE: property->Store(memento); break;
-        case Memento::CLEAR: property->Clear(memento); break;
-        case Memento::VALIDATE: break;
+    // VALIDATE has nothing to do per property: the walk would only bring
+    // every property of every object just opened into the cache once more.
+    if (operation != Memento::VALIDATE) {
+        for (Property* property : m_properties.GetList()) {
+            if (property->IsDynamic()) {
+                continue;
+            }
+            switch (operation) {
+            case Memento::RESTORE: property->Restore(memento, std::string()); break;
+            case Memento::STORE: property->Store(memento); break;
+            case Memento::CLEAR: property->Clear(memento); break;
+            case Memento::VALIDATE: break;
+            }
         }
     }
 
