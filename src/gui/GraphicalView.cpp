@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,6 +54,8 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace hl::gui {
 
@@ -623,7 +626,40 @@ void GraphicalView::ClearItems()
     // a rebuild right after a rebuild take time quadratic in the items; the
     // scene's queued calls are delivered first.
     QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
-    m_scene->clear();
+    std::unordered_set<const QGraphicsItem*> kept;
+    KeepItemsForRebuild(kept);
+    if (kept.empty()) {
+        m_scene->clear();
+        return;
+    }
+    // The kept items start the build as new ones would: not selected, not
+    // holding the focus.
+    m_scene->setFocusItem(nullptr);
+    for (QGraphicsItem* item : m_scene->selectedItems()) {
+        if (kept.count(item)) {
+            item->setSelected(false);
+        }
+    }
+    // The scene finds an item it deletes by its place in its list of
+    // top-level items while that list is in the order the items were added
+    // (an item added brings it back to that order after a paint sorted it)
+    // and the item is the last one. The items of the last build that go
+    // were mostly added after the kept ones: deleted from the top of the
+    // stacking order down, each is the last one then.
+    {
+        QGraphicsRectItem orderItem;
+        m_scene->addItem(&orderItem);
+        m_scene->removeItem(&orderItem);
+    }
+    std::vector<QGraphicsItem*> doomed;
+    for (QGraphicsItem* item : m_scene->items(Qt::DescendingOrder)) {
+        if (!item->parentItem() && !kept.count(item)) {
+            doomed.push_back(item);
+        }
+    }
+    for (QGraphicsItem* item : doomed) {
+        delete item;
+    }
 }
 
 void GraphicalView::UpdateContents()
@@ -659,7 +695,13 @@ void GraphicalView::UpdateContents()
             m_pendingVerticalScroll = -1;
         }
     }
-    RebuildItems();
+    {
+        const struct ReuseScope {
+            GraphicalView& view;
+            ~ReuseScope() { view.EndItemReuse(); }
+        } reuse {*this};
+        RebuildItems();
+    }
     RefillToolRow();
     OnSelectionChanged(GetSelection(), ObjectSet());
     if (m_zoomToSelectionPending) {
@@ -684,6 +726,7 @@ void GraphicalView::EndUpdate()
 
 void GraphicalView::RebuildItems()
 {
+    m_itemsBeforeViewItems = false;
     const auto* settings = dynamic_cast<const presentation::ViewSettings*>(GetViewSettings());
     if (!settings) {
         if (m_graphics) {
@@ -700,7 +743,9 @@ void GraphicalView::RebuildItems()
     for (domain::Object* object : order) {
         if (!object) {
             if (m_graphics) {
+                m_itemsBeforeViewItems = hasDrawings;
                 UpdateScene(*m_scene);
+                m_itemsBeforeViewItems = false;
             }
             continue;
         }

@@ -253,6 +253,18 @@ Q_SIGNALS:
     void ModeChanged();
 
 protected:
+    // Items of the last build that the next one may update in place instead
+    // of making them again: they stay in the scene through the rebuild,
+    // everything else is deleted. A view that names items takes them back
+    // during its build; EndItemReuse follows every build. None by default.
+    virtual void KeepItemsForRebuild(std::unordered_set<const QGraphicsItem*>& /*items*/) {}
+    // After the build, also one that failed: a view deletes the kept items
+    // its build did not take back.
+    virtual void EndItemReuse() {}
+    // Whether this build put items into the scene before the view's own
+    // (drawings below them): items kept in place would then stand below
+    // them instead of above.
+    bool HasItemsBeforeViewItems() const { return m_itemsBeforeViewItems; }
     // The next rebuild ends by zooming to the selection.
     void SetZoomToSelectionPending() { m_zoomToSelectionPending = true; }
     void SaveViewState() override;
@@ -321,6 +333,7 @@ private:
     bool m_zoomToSelectionPending = false;
     // The scene widget keeps its picture for the drawings only.
     bool m_sceneLayerForDrawings = false;
+    bool m_itemsBeforeViewItems = false;
     Legend* m_legend = nullptr;
     ObjectComboBox* m_locationBox = nullptr;
     ObjectComboBox* m_filterBox = nullptr;

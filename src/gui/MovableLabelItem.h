@@ -32,6 +32,12 @@ public:
     MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text, bool defaultHinting,
         domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
 
+    // The label of a new build for the object, made in place as the
+    // constructor makes it (the same base item, hinting and tool tip
+    // properties): false, and nothing changed, while the mouse holds it.
+    // The caller updates the geometry.
+    bool Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition);
+
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
     const QPainterPath& GetOutline() const { return m_outline; }
@@ -77,6 +83,7 @@ private:
     QFont m_font;
     QSizeF m_textSize;
     QColor m_color;
+    bool m_defaultHinting = false;
     bool m_pressed = false;
     bool m_moved = false;
     double m_position = 0.5;
