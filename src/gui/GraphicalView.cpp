@@ -38,7 +38,6 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -626,9 +625,25 @@ void GraphicalView::ClearItems()
     // a rebuild right after a rebuild take time quadratic in the items; the
     // scene's queued calls are delivered first.
     QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
-    std::unordered_set<const QGraphicsItem*> kept;
+    std::vector<const QGraphicsItem*> kept;
     KeepItemsForRebuild(kept);
-    if (kept.empty()) {
+    std::sort(kept.begin(), kept.end());
+    const auto isKept = [&kept](const QGraphicsItem* item) { return std::binary_search(kept.begin(), kept.end(), item); };
+    std::vector<QGraphicsItem*> doomed;
+    if (!kept.empty()) {
+        for (QGraphicsItem* item : m_scene->items()) {
+            if (!item->parentItem() && !isKept(item)) {
+                doomed.push_back(item);
+            }
+        }
+    }
+    // The scene deletes items one by one in time that grows with its items;
+    // all at once it does not look for them. When most of the scene goes,
+    // nothing is kept.
+    if (kept.empty() || doomed.size() > kept.size() / 4) {
+        if (!kept.empty()) {
+            ForgetKeptItems();
+        }
         m_scene->clear();
         return;
     }
@@ -636,25 +651,8 @@ void GraphicalView::ClearItems()
     // holding the focus.
     m_scene->setFocusItem(nullptr);
     for (QGraphicsItem* item : m_scene->selectedItems()) {
-        if (kept.count(item)) {
+        if (isKept(item)) {
             item->setSelected(false);
-        }
-    }
-    // The scene finds an item it deletes by its place in its list of
-    // top-level items while that list is in the order the items were added
-    // (an item added brings it back to that order after a paint sorted it)
-    // and the item is the last one. The items of the last build that go
-    // were mostly added after the kept ones: deleted from the top of the
-    // stacking order down, each is the last one then.
-    {
-        QGraphicsRectItem orderItem;
-        m_scene->addItem(&orderItem);
-        m_scene->removeItem(&orderItem);
-    }
-    std::vector<QGraphicsItem*> doomed;
-    for (QGraphicsItem* item : m_scene->items(Qt::DescendingOrder)) {
-        if (!item->parentItem() && !kept.count(item)) {
-            doomed.push_back(item);
         }
     }
     for (QGraphicsItem* item : doomed) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,8 +62,8 @@ public:
     // held inline, a rebuild of thousands of items allocates no set per item.
     using ItemObjectList = boost::container::small_vector<domain::Object*, 1>;
     using ObjectItemList = boost::container::small_vector<QGraphicsItem*, 2>;
-    using ItemObjects = std::unordered_map<QGraphicsItem*, ItemObjectList>;
-    using ObjectItems = std::unordered_map<domain::Object*, ObjectItemList>;
+    using ItemObjects = std::pmr::unordered_map<QGraphicsItem*, ItemObjectList>;
+    using ObjectItems = std::pmr::unordered_map<domain::Object*, ObjectItemList>;
     // Makes the scene item of a drawing object of one class; null for none.
     using ItemMaker = std::function<QGraphicsItem*(presentation::GraphicsObject&, SceneWidget&)>;
 
@@ -257,7 +258,9 @@ protected:
     // of making them again: they stay in the scene through the rebuild,
     // everything else is deleted. A view that names items takes them back
     // during its build; EndItemReuse follows every build. None by default.
-    virtual void KeepItemsForRebuild(std::unordered_set<const QGraphicsItem*>& /*items*/) {}
+    virtual void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& /*items*/) {}
+    // The kept items were deleted after all: most of the scene was going.
+    virtual void ForgetKeptItems() {}
     // After the build, also one that failed: a view deletes the kept items
     // its build did not take back.
     virtual void EndItemReuse() {}
@@ -323,8 +326,11 @@ private:
     // Before the scene: the text boxes reach it while the scene deletes them.
     std::unique_ptr<TextDocumentRecycler> m_textDocuments;
     std::unique_ptr<QGraphicsScene> m_scene;
-    ItemObjects m_itemObjects;
-    ObjectItems m_objectItems;
+    // The entries of the maps: a rebuild gives them back to the pool and
+    // takes them again instead of freeing and allocating one per item.
+    std::pmr::unsynchronized_pool_resource m_mapMemory;
+    ItemObjects m_itemObjects {&m_mapMemory};
+    ObjectItems m_objectItems {&m_mapMemory};
     AxisSceneWidget* m_graphics = nullptr;
     Table* m_grid = nullptr;
     QSplitter* m_splitter = nullptr;

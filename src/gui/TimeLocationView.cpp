@@ -32,6 +32,7 @@
 #include <QGraphicsScene>
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -303,7 +304,7 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     }
 }
 
-void TimeLocationView::KeepItemsForRebuild(std::unordered_set<const QGraphicsItem*>& items)
+void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
 {
     m_keptItems = std::move(m_plannedItems);
     m_plannedItems.clear();
@@ -311,12 +312,19 @@ void TimeLocationView::KeepItemsForRebuild(std::unordered_set<const QGraphicsIte
     m_keptIndex.reserve(m_keptItems.size());
     for (std::size_t index = 0; index < m_keptItems.size(); ++index) {
         const PlannedItems& kept = m_keptItems[index];
-        m_keptIndex.emplace(kept.task, index);
-        items.insert(kept.item);
+        m_keptIndex.emplace_back(kept.task, index);
+        items.push_back(kept.item);
         if (kept.label) {
-            items.insert(kept.label);
+            items.push_back(kept.label);
         }
     }
+    std::sort(m_keptIndex.begin(), m_keptIndex.end());
+}
+
+void TimeLocationView::ForgetKeptItems()
+{
+    m_keptItems.clear();
+    m_keptIndex.clear();
 }
 
 void TimeLocationView::EndItemReuse()
@@ -367,7 +375,8 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
         PlannedItems* kept = nullptr;
         std::size_t keptIndex = 0;
-        if (const auto found = m_keptIndex.find(task); found != m_keptIndex.end()) {
+        if (const auto found = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(task, std::size_t {0}));
+            found != m_keptIndex.end() && found->first == task) {
             keptIndex = found->second;
             kept = &m_keptItems[keptIndex];
         }

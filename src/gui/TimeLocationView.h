@@ -9,6 +9,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::date {
@@ -73,7 +74,8 @@ public:
     std::shared_ptr<WorkPeriodCache> GetWorkPeriodCache(const date::Calendar* calendar);
 
 protected:
-    void KeepItemsForRebuild(std::unordered_set<const QGraphicsItem*>& items) override;
+    void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
+    void ForgetKeptItems() override;
     void EndItemReuse() override;
 
 private:
@@ -111,7 +113,8 @@ private:
     // that it may take back (taken ones are nulled), found by task.
     std::vector<PlannedItems> m_plannedItems;
     std::vector<PlannedItems> m_keptItems;
-    std::unordered_map<const domain::Task*, std::size_t> m_keptIndex;
+    // By task, for a binary search: the place in m_keptItems.
+    std::vector<std::pair<const domain::Task*, std::size_t>> m_keptIndex;
     // Where the build stands in the order of the kept items: the last slot
     // kept in place, and whether items now go on top of the others.
     std::optional<std::size_t> m_lastPlacedSlot;
