@@ -40,6 +40,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_baseItem(baseItem)
     , m_object(&object)
     , m_key(key)
+    , m_propertyKey(key.toStdString())
     , m_text(text)
     , m_font(MakeObjectFont(object))
     , m_color(GetObjectFontColor(object))
@@ -55,7 +56,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
     }
-    m_position = object.GetProperty<double>(key.toStdString(), defaultPosition);
+    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
     m_toolTipProperties = toolTipProperties;
 }
 
@@ -79,9 +80,12 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     }
     m_font = font;
     m_object = &object;
-    m_key = key;
+    if (key != m_key) {
+        m_key = key;
+        m_propertyKey = key.toStdString();
+    }
     m_color = GetObjectFontColor(object);
-    m_position = object.GetProperty<double>(key.toStdString(), defaultPosition);
+    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
     m_moved = false;
     m_toolTip.clear();
     if (!toolTip().isEmpty()) {
@@ -208,7 +212,7 @@ void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
     }
     m_pressed = false;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_key.toStdString(), m_position);
+    m_object->SetProperty<double>(m_propertyKey, m_position);
     transaction->Commit(tr("Move label"));
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <string>
+
 namespace hl::domain {
 class Object;
 }
@@ -76,6 +78,8 @@ private:
     GraphicsItem* m_baseItem;
     domain::Object* m_object;
     QString m_key;
+    // The key as the object reads it, made once.
+    std::string m_propertyKey;
     QPainterPath m_outline;
     QPolygonF m_polygon;
     QRectF m_rect;
