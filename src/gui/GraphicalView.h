@@ -256,8 +256,10 @@ Q_SIGNALS:
 protected:
     // Items of the last build that the next one may update in place instead
     // of making them again: they stay in the scene through the rebuild,
-    // everything else is deleted. A view that names items takes them back
-    // during its build; EndItemReuse follows every build. None by default.
+    // everything else is deleted (unless that is most of the scene: then
+    // ForgetKeptItems tells that all went). A view that names items takes
+    // them back during its build; EndItemReuse follows every build. None by
+    // default.
     virtual void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& /*items*/) {}
     // The kept items were deleted after all: most of the scene was going.
     virtual void ForgetKeptItems() {}

@@ -329,8 +329,8 @@ void TimeLocationView::ForgetKeptItems()
 
 void TimeLocationView::EndItemReuse()
 {
-    // In the order they were added: each is then the first of the scene's
-    // items that are not taken back.
+    // What no build took back: tasks gone, hidden or no longer lines, and
+    // items the mouse held.
     for (const PlannedItems& kept : m_keptItems) {
         delete kept.item;
         delete kept.label;
