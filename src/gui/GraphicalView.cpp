@@ -638,9 +638,10 @@ void GraphicalView::ClearItems()
         }
     }
     // The scene deletes items one by one in time that grows with its items;
-    // all at once it does not look for them. When most of the scene goes,
-    // nothing is kept.
-    if (kept.empty() || doomed.size() > kept.size() / 4) {
+    // all at once it does not look for them. When many and most of the
+    // scene go, nothing is kept.
+    constexpr std::size_t FEW_ITEMS = 64;
+    if (kept.empty() || (doomed.size() > FEW_ITEMS && doomed.size() > kept.size() / 4)) {
         if (!kept.empty()) {
             ForgetKeptItems();
         }

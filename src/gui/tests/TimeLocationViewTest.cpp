@@ -26,6 +26,7 @@
 #include "presentation/Filter.h"
 #include "presentation/LocationLayout.h"
 #include "presentation/ObjectFilter.h"
+#include "presentation/Rectangle.h"
 #include "presentation/Settings.h"
 #include "presentation/TimeLocationViewSettings.h"
 #include "presentation/ViewSettings.h"
@@ -764,6 +765,13 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
     Rebuild();
     m_view.Select({&Fill(), added[1], added[4]});
     hl::presentation::Filter* filter = nullptr;
+    hl::presentation::Filter* nothing = nullptr;
+    Edit(QStringLiteral("Empty filter"), [&] {
+        nothing = hl::serialization::Create<hl::presentation::Filter>(
+            static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+        hl::serialization::Create<hl::presentation::Criterion>(nothing->GetOrCreateFilterForClass(Task::ClassId()),
+            "startTime", hl::presentation::Criterion::LESS, hl::domain::Value(Date(2001, 1, 1)));
+    });
     const struct {
         const char* what;
         std::function<void()> edit;
@@ -812,6 +820,17 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
                 m_view.SetActiveFilter(nullptr);
                 Rebuild();
             }},
+        {"a drawing sent below the lines",
+            [&] {
+                const QRectF area = m_view.GetSceneWidget()->GetViewRect();
+                Edit(QStringLiteral("Drawing"), [&] {
+                    auto& settings = *hl::gui::GetSettings()->timeLocationViewSettings();
+                    auto* drawing = hl::serialization::Create<hl::presentation::Rectangle>(area.left() + area.width() * 0.2,
+                        area.top() + area.height() * 0.2, area.left() + area.width() * 0.7,
+                        area.top() + area.height() * 0.6, settings);
+                    settings.SendToBack(drawing);
+                });
+            }},
         {"labels hidden", [&] { SetView("showTaskLabels", false); }},
         {"labels shown", [&] { SetView("showTaskLabels", true); }},
     };
@@ -825,13 +844,22 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
         fresh.resize(m_view.size());
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.SetActiveFilter(m_view.GetActiveFilter());
-        fresh.Select(m_view.GetSelection());
+        // Built first without any task, so that its layout settles and the
+        // build compared makes every item new at the other view's transform.
+        // (The views share their settings and so their filter.)
+        hl::presentation::Filter* const active = m_view.GetActiveFilter();
+        fresh.SetActiveFilter(nothing);
         fresh.Update();
         QCoreApplication::processEvents();
+        for (const auto& [item, objects] : fresh.GetItemObjects()) {
+            ASSERT_EQ(dynamic_cast<const TaskItem*>(item), nullptr) << step.what;
+        }
+        fresh.SetActiveFilter(active);
+        fresh.Select(m_view.GetSelection());
         fresh.GetSceneWidget()->SetViewRect(viewRect);
         fresh.Update();
         QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
         ASSERT_EQ(fresh.GetSceneWidget()->GetTransform(), Transform()) << step.what;
         ASSERT_EQ(fresh.GetSelection(), m_view.GetSelection()) << step.what;
         const std::vector<DrawnItem> drawn = MeasureDrawing(m_view);
