@@ -53,6 +53,8 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace hl::gui {
 
@@ -623,7 +625,40 @@ void GraphicalView::ClearItems()
     // a rebuild right after a rebuild take time quadratic in the items; the
     // scene's queued calls are delivered first.
     QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
-    m_scene->clear();
+    std::vector<const QGraphicsItem*> kept;
+    KeepItemsForRebuild(kept);
+    std::sort(kept.begin(), kept.end());
+    const auto isKept = [&kept](const QGraphicsItem* item) { return std::binary_search(kept.begin(), kept.end(), item); };
+    std::vector<QGraphicsItem*> doomed;
+    if (!kept.empty()) {
+        for (QGraphicsItem* item : m_scene->items()) {
+            if (!item->parentItem() && !isKept(item)) {
+                doomed.push_back(item);
+            }
+        }
+    }
+    // The scene deletes items one by one in time that grows with its items;
+    // all at once it does not look for them. When many and most of the
+    // scene go, nothing is kept.
+    constexpr std::size_t FEW_ITEMS = 64;
+    if (kept.empty() || (doomed.size() > FEW_ITEMS && doomed.size() > kept.size() / 4)) {
+        if (!kept.empty()) {
+            ForgetKeptItems();
+        }
+        m_scene->clear();
+        return;
+    }
+    // The kept items start the build as new ones would: not selected, not
+    // holding the focus.
+    m_scene->setFocusItem(nullptr);
+    for (QGraphicsItem* item : m_scene->selectedItems()) {
+        if (isKept(item)) {
+            item->setSelected(false);
+        }
+    }
+    for (QGraphicsItem* item : doomed) {
+        delete item;
+    }
 }
 
 void GraphicalView::UpdateContents()
@@ -659,7 +694,13 @@ void GraphicalView::UpdateContents()
             m_pendingVerticalScroll = -1;
         }
     }
-    RebuildItems();
+    {
+        const struct ReuseScope {
+            GraphicalView& view;
+            ~ReuseScope() { view.EndItemReuse(); }
+        } reuse {*this};
+        RebuildItems();
+    }
     RefillToolRow();
     OnSelectionChanged(GetSelection(), ObjectSet());
     if (m_zoomToSelectionPending) {
@@ -684,6 +725,7 @@ void GraphicalView::EndUpdate()
 
 void GraphicalView::RebuildItems()
 {
+    m_itemsBeforeViewItems = false;
     const auto* settings = dynamic_cast<const presentation::ViewSettings*>(GetViewSettings());
     if (!settings) {
         if (m_graphics) {
@@ -700,7 +742,9 @@ void GraphicalView::RebuildItems()
     for (domain::Object* object : order) {
         if (!object) {
             if (m_graphics) {
+                m_itemsBeforeViewItems = hasDrawings;
                 UpdateScene(*m_scene);
+                m_itemsBeforeViewItems = false;
             }
             continue;
         }

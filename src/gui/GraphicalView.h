@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,8 +62,8 @@ public:
     // held inline, a rebuild of thousands of items allocates no set per item.
     using ItemObjectList = boost::container::small_vector<domain::Object*, 1>;
     using ObjectItemList = boost::container::small_vector<QGraphicsItem*, 2>;
-    using ItemObjects = std::unordered_map<QGraphicsItem*, ItemObjectList>;
-    using ObjectItems = std::unordered_map<domain::Object*, ObjectItemList>;
+    using ItemObjects = std::pmr::unordered_map<QGraphicsItem*, ItemObjectList>;
+    using ObjectItems = std::pmr::unordered_map<domain::Object*, ObjectItemList>;
     // Makes the scene item of a drawing object of one class; null for none.
     using ItemMaker = std::function<QGraphicsItem*(presentation::GraphicsObject&, SceneWidget&)>;
 
@@ -253,6 +254,22 @@ Q_SIGNALS:
     void ModeChanged();
 
 protected:
+    // Items of the last build that the next one may update in place instead
+    // of making them again: they stay in the scene through the rebuild,
+    // everything else is deleted (unless that is most of the scene: then
+    // ForgetKeptItems tells that all went). A view that names items takes
+    // them back during its build; EndItemReuse follows every build. None by
+    // default.
+    virtual void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& /*items*/) {}
+    // The kept items were deleted after all: most of the scene was going.
+    virtual void ForgetKeptItems() {}
+    // After the build, also one that failed: a view deletes the kept items
+    // its build did not take back.
+    virtual void EndItemReuse() {}
+    // Whether this build put items into the scene before the view's own
+    // (drawings below them): items kept in place would then stand below
+    // them instead of above.
+    bool HasItemsBeforeViewItems() const { return m_itemsBeforeViewItems; }
     // The next rebuild ends by zooming to the selection.
     void SetZoomToSelectionPending() { m_zoomToSelectionPending = true; }
     void SaveViewState() override;
@@ -311,8 +328,11 @@ private:
     // Before the scene: the text boxes reach it while the scene deletes them.
     std::unique_ptr<TextDocumentRecycler> m_textDocuments;
     std::unique_ptr<QGraphicsScene> m_scene;
-    ItemObjects m_itemObjects;
-    ObjectItems m_objectItems;
+    // The entries of the maps: a rebuild gives them back to the pool and
+    // takes them again instead of freeing and allocating one per item.
+    std::pmr::unsynchronized_pool_resource m_mapMemory;
+    ItemObjects m_itemObjects {&m_mapMemory};
+    ObjectItems m_objectItems {&m_mapMemory};
     AxisSceneWidget* m_graphics = nullptr;
     Table* m_grid = nullptr;
     QSplitter* m_splitter = nullptr;
@@ -321,6 +341,7 @@ private:
     bool m_zoomToSelectionPending = false;
     // The scene widget keeps its picture for the drawings only.
     bool m_sceneLayerForDrawings = false;
+    bool m_itemsBeforeViewItems = false;
     Legend* m_legend = nullptr;
     ObjectComboBox* m_locationBox = nullptr;
     ObjectComboBox* m_filterBox = nullptr;

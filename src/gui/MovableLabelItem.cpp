@@ -13,6 +13,7 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
+#include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -39,9 +40,11 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_baseItem(baseItem)
     , m_object(&object)
     , m_key(key)
+    , m_propertyKey(key.toStdString())
     , m_text(text)
     , m_font(MakeObjectFont(object))
     , m_color(GetObjectFontColor(object))
+    , m_defaultHinting(defaultHinting)
     , m_cursor(GetMoveTextCursor())
 {
     setAcceptHoverEvents(true);
@@ -53,8 +56,45 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
     }
-    m_position = object.GetProperty<double>(key.toStdString(), defaultPosition);
+    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
     m_toolTipProperties = toolTipProperties;
+}
+
+bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition)
+{
+    if (m_pressed || (scene() && scene()->mouseGrabberItem() == this)) {
+        return false;
+    }
+    QFont font = MakeObjectFont(object);
+    font.setHintingPreference(m_defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    // The layout of the last build serves while it was made from the same
+    // text, font and transform: it is what a new label would make.
+    if (text != m_text || font != m_font) {
+        m_text = text;
+        m_textSize = GetTextBoundingSize(font, m_text);
+        m_laidOut = false;
+        m_placed = false;
+    }
+    if (m_laidOut && GetViewTransform() != m_layoutTransform) {
+        m_laidOut = false;
+    }
+    m_font = font;
+    m_object = &object;
+    if (key != m_key) {
+        m_key = key;
+        m_propertyKey = key.toStdString();
+    }
+    m_color = GetObjectFontColor(object);
+    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
+    m_moved = false;
+    m_toolTip.clear();
+    if (!toolTip().isEmpty()) {
+        setToolTip(QString());
+    }
+    if (hasCursor()) {
+        unsetCursor();
+    }
+    return true;
 }
 
 QTransform MovableLabelItem::MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
@@ -172,7 +212,7 @@ void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
     }
     m_pressed = false;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_key.toStdString(), m_position);
+    m_object->SetProperty<double>(m_propertyKey, m_position);
     transaction->Commit(tr("Move label"));
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <string>
+
 namespace hl::domain {
 class Object;
 }
@@ -31,6 +33,12 @@ class MovableLabelItem : public GraphicsItem {
 public:
     MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text, bool defaultHinting,
         domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
+
+    // The label of a new build for the object, made in place as the
+    // constructor makes it (the same base item, hinting and tool tip
+    // properties): false, and nothing changed, while the mouse holds it.
+    // The caller updates the geometry.
+    bool Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition);
 
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
@@ -70,6 +78,8 @@ private:
     GraphicsItem* m_baseItem;
     domain::Object* m_object;
     QString m_key;
+    // The key as the object reads it, made once.
+    std::string m_propertyKey;
     QPainterPath m_outline;
     QPolygonF m_polygon;
     QRectF m_rect;
@@ -77,6 +87,7 @@ private:
     QFont m_font;
     QSizeF m_textSize;
     QColor m_color;
+    bool m_defaultHinting = false;
     bool m_pressed = false;
     bool m_moved = false;
     double m_position = 0.5;

@@ -94,10 +94,16 @@ bool IsLater(const date::Date& a, const date::Date& b)
     return a.IsValid() && b.IsValid() && a > b;
 }
 
-// Made once: a scene build makes thousands of items.
+// Made once and shared: a scene build makes thousands of items.
 const QCursor& GetLinkCursor()
 {
     static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/dependency.png")), 7, 3);
+    return cursor;
+}
+
+const QCursor& GetMoveCursor()
+{
+    static const QCursor cursor(Qt::SizeAllCursor);
     return cursor;
 }
 
@@ -109,13 +115,49 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
     , m_task(&task)
     , m_axis(axis)
     , m_timeHorizontal(timeHorizontal)
+    , m_ignoreTiming(ignoreTiming)
     , m_view(&view)
-    , m_resizeCursor(timeHorizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor)
-    , m_moveCursor(Qt::SizeAllCursor)
-    , m_linkCursor(GetLinkCursor())
 {
     SetPixelMargin(5);
     setAcceptHoverEvents(true);
+    SetUpTiming(task, ignoreTiming);
+}
+
+TaskItem::~TaskItem() = default;
+
+const QCursor& TaskItem::GetResizeCursor() const
+{
+    static const QCursor horizontal(Qt::SizeHorCursor);
+    static const QCursor vertical(Qt::SizeVerCursor);
+    return m_timeHorizontal ? horizontal : vertical;
+}
+
+bool TaskItem::ResetTask(const domain::Task& task)
+{
+    if (m_dragState != Idle || m_dependencyLine || (scene() && scene()->mouseGrabberItem() == this)) {
+        return false;
+    }
+    m_task = &task;
+    m_timing = NONE;
+    m_resizeAtFinish = true;
+    m_pressPos = m_lastPos = QPoint();
+    m_lastTimeCoord = 0.0;
+    m_toolTip.clear();
+    m_toolTipMade = false;
+    if (!toolTip().isEmpty()) {
+        setToolTip(QString());
+    }
+    if (hasCursor()) {
+        unsetCursor();
+    }
+    SetUpTiming(task, m_ignoreTiming);
+    return true;
+}
+
+void TaskItem::SetUpTiming(const domain::Task& task, bool ignoreTiming)
+{
+    const GraphicalView& view = *m_view;
+    const bool timeHorizontal = m_timeHorizontal;
     if (!ignoreTiming) {
         if (task.startTime().IsValid() && task.finishTime().IsValid()) {
             m_timing = ALL;
@@ -135,8 +177,6 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
     const serialization::StateObject* settings = view.GetViewSettings();
     m_critical = settings && settings->GetProperty<bool>("showCriticalPath", false) && task.IsCritical();
 }
-
-TaskItem::~TaskItem() = default;
 
 const QString& TaskItem::GetToolTipText() const
 {
@@ -183,13 +223,13 @@ bool TaskItem::SetDragStateImpl(int state)
     switch (state) {
     case Pressed:
     case Moving:
-        m_dragCursor = std::make_unique<ScopedCursor>(m_moveCursor);
+        m_dragCursor = std::make_unique<ScopedCursor>(GetMoveCursor());
         break;
     case Resizing:
-        m_dragCursor = std::make_unique<ScopedCursor>(m_resizeCursor);
+        m_dragCursor = std::make_unique<ScopedCursor>(GetResizeCursor());
         break;
     case Linking:
-        m_dragCursor = std::make_unique<ScopedCursor>(m_linkCursor);
+        m_dragCursor = std::make_unique<ScopedCursor>(GetLinkCursor());
         break;
     default:
         break;
@@ -234,9 +274,9 @@ void TaskItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     if (m_dragState == Idle) {
         const QPoint point = GetSceneWidget().MapFromScene(event->scenePos());
         if (m_resizable && IsOnResizeHandle(point)) {
-            setCursor(m_resizeCursor);
+            setCursor(GetResizeCursor());
         } else if (IsMoveArea(point)) {
-            setCursor(m_movable ? m_moveCursor : m_linkCursor);
+            setCursor(m_movable ? GetMoveCursor() : GetLinkCursor());
         } else {
             unsetCursor();
         }

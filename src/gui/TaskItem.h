@@ -6,7 +6,6 @@
 #include "date/TimeDuration.h"
 #include "domain/Dependency.h"
 
-#include <QCursor>
 #include <QPainterPath>
 #include <QPoint>
 #include <QString>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QCursor;
 class QGraphicsScene;
 
 namespace hl::domain {
@@ -100,6 +100,11 @@ Q_SIGNALS:
     void Moved();
 
 protected:
+    // A task item updated in place for a new build: the timing and what
+    // hangs on it as the constructor makes them, no drag, no tool tip yet.
+    // False when the item is busy with the mouse and cannot start again.
+    bool ResetTask(const domain::Task& task);
+
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
@@ -109,6 +114,8 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void SetUpTiming(const domain::Task& task, bool ignoreTiming);
+    const QCursor& GetResizeCursor() const;
     double TimeOf(const QPointF& point) const { return m_timeHorizontal ? point.x() : point.y(); }
     int TimeOf(const QPoint& point) const { return m_timeHorizontal ? point.x() : point.y(); }
     int CrossOf(const QPoint& point) const { return m_timeHorizontal ? point.y() : point.x(); }
@@ -126,13 +133,11 @@ private:
     int m_dragState = Idle;
     int m_timing = NONE;
     bool m_timeHorizontal = false;
+    bool m_ignoreTiming = false;
     QPoint m_pressPos;
     QPoint m_lastPos;
     double m_lastTimeCoord = 0.0;
     GraphicalView* m_view;
-    QCursor m_resizeCursor;
-    QCursor m_moveCursor;
-    QCursor m_linkCursor;
     std::unique_ptr<DependencyGraphicsItem> m_dependencyLine;
     bool m_movable = false;
     bool m_resizable = false;

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +47,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,7 +115,49 @@ bool IsToken(const QString& name, const char* token)
     return name.compare(QLatin1String(token), Qt::CaseInsensitive) == 0;
 }
 
-QString ReplaceForView(const QString& name, const QWidget& view, int page, int pageCount)
+// The placeholders a view answers, and those an object answers before
+// its properties; told apart once when a text is parsed.
+enum class ViewField { None, Page, Pages, View, Filter, Date, Time, AppName, AppVersion, File, Path, SaveDate };
+enum class ObjectField { Property, ClassName, Uuid, ClassId };
+
+ViewField GetViewField(const QString& name)
+{
+    constexpr std::array<std::pair<const char*, ViewField>, 11> fields = {{
+        {"page", ViewField::Page},
+        {"pages", ViewField::Pages},
+        {"view", ViewField::View},
+        {"filter", ViewField::Filter},
+        {"date", ViewField::Date},
+        {"time", ViewField::Time},
+        {"appName", ViewField::AppName},
+        {"appVersion", ViewField::AppVersion},
+        {"file", ViewField::File},
+        {"path", ViewField::Path},
+        {"savedate", ViewField::SaveDate},
+    }};
+    for (const auto& [token, field] : fields) {
+        if (IsToken(name, token)) {
+            return field;
+        }
+    }
+    return ViewField::None;
+}
+
+ObjectField GetObjectField(const QString& name)
+{
+    if (IsToken(name, "className")) {
+        return ObjectField::ClassName;
+    }
+    if (IsToken(name, "uuid")) {
+        return ObjectField::Uuid;
+    }
+    if (IsToken(name, "classId")) {
+        return ObjectField::ClassId;
+    }
+    return ObjectField::Property;
+}
+
+QString ReplaceForView(ViewField field, const QWidget& view, int page, int pageCount)
 {
     const QLocale locale;
     const auto number = [&locale](int value) {
@@ -119,66 +165,75 @@ QString ReplaceForView(const QString& name, const QWidget& view, int page, int p
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
         return plain.toString(value);
     };
-    if (IsToken(name, "page")) {
+    switch (field) {
+    case ViewField::None:
+        return {};
+    case ViewField::Page:
         return number(page);
-    }
-    if (IsToken(name, "pages")) {
+    case ViewField::Pages:
         return number(pageCount);
-    }
-    if (IsToken(name, "view")) {
+    case ViewField::View:
         return view.windowTitle();
-    }
-    if (IsToken(name, "filter")) {
+    case ViewField::Filter: {
         const auto* documentView = dynamic_cast<const DocumentView*>(&view);
         const presentation::Filter* filter = documentView ? documentView->GetActiveFilter() : nullptr;
         return filter ? QString::fromStdString(filter->GetName()) : QString();
     }
-    if (IsToken(name, "date")) {
+    case ViewField::Date:
         return locale.toString(QDate::currentDate(), QLocale::ShortFormat);
-    }
-    if (IsToken(name, "time")) {
+    case ViewField::Time:
         return locale.toString(QTime::currentTime(), QLocale::ShortFormat);
-    }
-    if (IsToken(name, "appName")) {
+    case ViewField::AppName:
         return QCoreApplication::applicationName();
-    }
-    if (IsToken(name, "appVersion")) {
+    case ViewField::AppVersion:
         return QCoreApplication::applicationVersion();
-    }
-    const bool fileToken = IsToken(name, "file") || IsToken(name, "path") || IsToken(name, "savedate");
-    if (!fileToken) {
-        return {};
+    case ViewField::File:
+    case ViewField::Path:
+    case ViewField::SaveDate:
+        break;
     }
     const Document* document = GetDocument();
     const QString fileName = document ? document->GetFileName() : QString();
     if (fileName.isEmpty()) {
         return {};
     }
-    if (IsToken(name, "file")) {
+    if (field == ViewField::File) {
         return QFileInfo(fileName).fileName();
     }
-    if (IsToken(name, "path")) {
+    if (field == ViewField::Path) {
         return QFileInfo(fileName).canonicalFilePath();
     }
     const QFileInfo info(fileName);
     return info.exists() ? locale.toString(info.lastModified().date(), QLocale::ShortFormat) : QString();
 }
 
-QString ReplaceForObject(const QString& name, const domain::Object& object)
+// One placeholder of a parsed text, with what its expansion needs made once.
+struct Placeholder {
+    QString name;
+    std::string property;
+    ViewField viewField = ViewField::None;
+    ObjectField objectField = ObjectField::Property;
+};
+
+QString ReplaceForObject(const Placeholder& placeholder, const domain::Object& object)
 {
     QString result;
-    if (IsToken(name, "className")) {
+    switch (placeholder.objectField) {
+    case ObjectField::ClassName:
         return ClassIdTranslator::GetTable().GetName(object.GetClassId(), false);
-    }
-    if (IsToken(name, "uuid")) {
+    case ObjectField::Uuid:
         result = ToString(object.GetObjectId());
-    } else if (IsToken(name, "classId")) {
+        break;
+    case ObjectField::ClassId:
         result = ToString(object.GetClassId());
+        break;
+    case ObjectField::Property:
+        break;
     }
-    const std::string property = name.toStdString();
-    if (!object.GetProperty(property)) {
+    if (!object.GetProperty(placeholder.property)) {
         return result;
     }
+    const QString& name = placeholder.name;
     if (name == QLatin1String("name")) {
         return MakeObjectName(object);
     }
@@ -186,8 +241,57 @@ QString ReplaceForObject(const QString& name, const domain::Object& object)
         return MakeTaskMaterialName(*task);
     }
     const QVariant value = MakePropertyVariant(
-        object.GetClassId(), name, object.GetPropertyValue(property), nullptr, &object, false);
+        object.GetClassId(), name, object.GetPropertyValue(placeholder.property), nullptr, &object, false);
     return ToString(value, QLocale(), {}, domain::Object::FindProject(&object), {});
+}
+
+// A text cut at its placeholders: the texts around them (one more than
+// placeholders) and the placeholders, left to right. A replacement is never
+// searched again, so the placeholders of the text as written are those a
+// replacement from left to right meets.
+struct ParsedText {
+    std::vector<QString> texts;
+    std::vector<Placeholder> placeholders;
+};
+
+std::shared_ptr<const ParsedText> ParseText(const QString& text)
+{
+    auto parsed = std::make_shared<ParsedText>();
+    int position = 0;
+    while (const std::optional<std::pair<int, int>> found = FindPlaceholder(text, position)) {
+        const auto [start, length] = *found;
+        parsed->texts.push_back(text.mid(position, start - position));
+        Placeholder placeholder;
+        placeholder.name = text.mid(start + 1, length - 2);
+        placeholder.property = placeholder.name.toStdString();
+        placeholder.viewField = GetViewField(placeholder.name);
+        placeholder.objectField = GetObjectField(placeholder.name);
+        parsed->placeholders.push_back(std::move(placeholder));
+        position = start + length;
+    }
+    parsed->texts.push_back(text.mid(position));
+    return parsed;
+}
+
+// Labels and names expand the same few templates for thousands of objects:
+// a template is parsed once (on the GUI thread, where they are made).
+std::shared_ptr<const ParsedText> GetParsedText(const QString& text)
+{
+    constexpr int LONGEST_KEPT = 256;
+    constexpr int MOST_KEPT = 64;
+    if (text.size() > LONGEST_KEPT) {
+        return ParseText(text);
+    }
+    thread_local QHash<QString, std::shared_ptr<const ParsedText>> parsedTexts;
+    if (const auto found = parsedTexts.constFind(text); found != parsedTexts.constEnd()) {
+        return found.value();
+    }
+    if (parsedTexts.size() >= MOST_KEPT) {
+        parsedTexts.clear();
+    }
+    std::shared_ptr<const ParsedText> parsed = ParseText(text);
+    parsedTexts.insert(text, parsed);
+    return parsed;
 }
 
 } // namespace
@@ -465,29 +569,28 @@ QString TextEdit::ReplacePlaceholders(const QString& text, const QWidget* view, 
         return {};
     }
     const PlaceholderDepth depth;
-    QString result = text;
-    int position = 0;
-    for (;;) {
-        const std::optional<std::pair<int, int>> found = FindPlaceholder(result, position);
-        if (!found) {
-            break;
-        }
-        const auto [start, length] = *found;
-        const QString name = result.mid(start + 1, length - 2);
+    // Held while nested expansions may make the cache drop it.
+    const std::shared_ptr<const ParsedText> parsed = GetParsedText(text);
+    if (parsed->placeholders.empty()) {
+        return text;
+    }
+    QString result = parsed->texts.front();
+    for (std::size_t index = 0; index < parsed->placeholders.size(); ++index) {
+        const Placeholder& placeholder = parsed->placeholders[index];
         QString replacement;
         if (view) {
-            replacement = ReplaceForView(name, *view, page, pageCount);
+            replacement = ReplaceForView(placeholder.viewField, *view, page, pageCount);
         }
         if (replacement.isEmpty() && object) {
-            replacement = ReplaceForObject(name, *object);
+            replacement = ReplaceForObject(placeholder, *object);
         }
         if (replacement.isEmpty()) {
             if (const domain::Project* project = GetProject()) {
-                replacement = ReplaceForObject(name, *project);
+                replacement = ReplaceForObject(placeholder, *project);
             }
         }
-        result.replace(start, length, replacement);
-        position = start + replacement.size();
+        result += replacement;
+        result += parsed->texts[index + 1];
     }
     return result;
 }

@@ -66,6 +66,32 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
     , m_view(&view)
 {
     setFlag(ItemIsSelectable, true);
+    SetUp(task, segments, std::move(workPeriods));
+}
+
+bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+    std::shared_ptr<WorkPeriodCache> workPeriods)
+{
+    if (m_summary || !ResetTask(task)) {
+        return false;
+    }
+    m_line.reset();
+    m_xRanges.clear();
+    m_boxPath = QPainterPath();
+    m_hitShape = QPainterPath();
+    m_criticalShape = QPainterPath();
+    m_labelPath = QPainterPath();
+    m_rect = QRectF();
+    m_span = date::TimeDuration();
+    m_xStart = m_xEnd = m_yStart = m_yFinish = m_xMid = 0.0;
+    SetUp(task, segments, std::move(workPeriods));
+    return true;
+}
+
+void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+    std::shared_ptr<WorkPeriodCache> workPeriods)
+{
+    TimeLocationView& view = *m_view;
     if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
         m_span = task.finishTime() - task.startTime();
     }
@@ -124,6 +150,7 @@ TimeLocationTask::TimeLocationTask(
     , m_view(&view)
     , m_pen(MakeObjectPen(task, 1.0))
     , m_brush(MakeObjectBrush(task, 0.25))
+    , m_summary(true)
 {
     setFlag(ItemIsSelectable, true);
     HL_ASSERT(task.IsSumTask());

@@ -39,6 +39,12 @@ public:
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children);
     ~TimeLocationTask() override;
 
+    // The line or box of a new build for the task, made in place as the
+    // constructor makes it: false, and nothing changed, for a summary box or
+    // while the mouse drags the item. The caller updates the geometry.
+    bool Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+        std::shared_ptr<WorkPeriodCache> workPeriods);
+
     double GetStartX() const override { return m_yStart; }
     double GetFinishX() const override { return m_yFinish; }
     std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
@@ -70,7 +76,8 @@ public:
     std::array<double, 3> GetBoxAlphas() const;
 
 private:
-    void SetUpMiddle();
+    void SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+        std::shared_ptr<WorkPeriodCache> workPeriods);
 
     std::unique_ptr<TimeLocationTaskLine> m_line;
     std::vector<std::pair<double, double>> m_xRanges;
@@ -88,6 +95,7 @@ private:
     double m_yFinish = 0.0;
     double m_xMid = 0.0;
     QPainterPath m_labelPath;
+    bool m_summary = false;
 };
 
 } // namespace hl::gui

@@ -32,7 +32,10 @@
 #include <QGraphicsScene>
 #include <QLocale>
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace hl::gui {
 
@@ -301,19 +304,94 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     }
 }
 
+void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
+{
+    m_keptItems = std::move(m_plannedItems);
+    m_plannedItems.clear();
+    m_keptIndex.clear();
+    m_keptIndex.reserve(m_keptItems.size());
+    for (std::size_t index = 0; index < m_keptItems.size(); ++index) {
+        const PlannedItems& kept = m_keptItems[index];
+        m_keptIndex.emplace_back(kept.task, index);
+        items.push_back(kept.item);
+        if (kept.label) {
+            items.push_back(kept.label);
+        }
+    }
+    std::sort(m_keptIndex.begin(), m_keptIndex.end());
+}
+
+void TimeLocationView::ForgetKeptItems()
+{
+    m_keptItems.clear();
+    m_keptIndex.clear();
+}
+
+void TimeLocationView::EndItemReuse()
+{
+    // What no build took back: tasks gone, hidden or no longer lines, and
+    // items the mouse held.
+    for (const PlannedItems& kept : m_keptItems) {
+        delete kept.item;
+        delete kept.label;
+    }
+    m_keptItems.clear();
+    m_keptIndex.clear();
+    m_lastPlacedSlot.reset();
+    m_appending = false;
+}
+
+void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot)
+{
+    if (slot && !m_appending && (!m_lastPlacedSlot || *slot > *m_lastPlacedSlot)) {
+        m_lastPlacedSlot = slot;
+        item.Update();
+        return;
+    }
+    // Above everything added so far, as a new item: from here on every item
+    // goes on top, so that the order stays that of a new build.
+    if (slot) {
+        scene.removeItem(&item);
+    }
+    scene.addItem(&item);
+    m_appending = true;
+}
+
 void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
 {
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     const bool labels = !settings || settings->showTaskLabels();
     const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
     const std::string labelKey = MakeObjectLabelKey(*this);
+    // Drawings made before the view's items stand below them: kept items go
+    // on top of those again.
+    m_appending = HasItemsBeforeViewItems();
+    m_lastPlacedSlot.reset();
+    m_plannedItems.reserve(tasks.size());
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         const domain::Calendar* calendar = task->calendar();
-        auto* item = new TimeLocationTask(
-            *this, *task, domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span), GetWorkPeriodCache(calendar));
-        scene.addItem(item);
+        std::vector<domain::TaskSegment> segments = domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span);
+        std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
+        PlannedItems* kept = nullptr;
+        std::size_t keptIndex = 0;
+        if (const auto found = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(task, std::size_t {0}));
+            found != m_keptIndex.end() && found->first == task) {
+            keptIndex = found->second;
+            kept = &m_keptItems[keptIndex];
+        }
+        TimeLocationTask* item = nullptr;
+        if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods)) {
+            item = std::exchange(kept->item, nullptr);
+            PlaceItem(scene, *item, 2 * keptIndex);
+        } else {
+            item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods));
+            PlaceItem(scene, *item, std::nullopt);
+        }
         AddItem(item, &object);
+        PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
+        // A kept label shows the line it was made for.
+        MovableLabelItem* keptLabel = kept && !kept->item ? kept->label : nullptr;
         if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
             continue;
         }
@@ -321,9 +399,16 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         if (text.isEmpty()) {
             continue;
         }
-        auto* label = new TaskLabelItem(*this, *item, text, false, object, key, PLANNED_TOOL_TIP);
-        scene.addItem(label);
+        MovableLabelItem* label = nullptr;
+        if (keptLabel && keptLabel->Reuse(text, object, key, 0.5)) {
+            label = std::exchange(kept->label, nullptr);
+            PlaceItem(scene, *label, 2 * keptIndex + 1);
+        } else {
+            label = new TaskLabelItem(*this, *item, text, false, object, key, PLANNED_TOOL_TIP);
+            PlaceItem(scene, *label, std::nullopt);
+        }
         AddItem(label, &object);
+        planned.label = label;
     }
 }
 

@@ -4,9 +4,12 @@
 
 #include "domain/TaskSegment.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::date {
@@ -23,6 +26,8 @@ namespace hl::gui {
 
 class CalendarAxis;
 class LocationAxis;
+class MovableLabelItem;
+class TimeLocationTask;
 class WorkPeriodCache;
 
 // The time-location chart: stations of the active locations across, dates
@@ -68,7 +73,23 @@ public:
     // one build to the next while the calendar works at the same times.
     std::shared_ptr<WorkPeriodCache> GetWorkPeriodCache(const date::Calendar* calendar);
 
+protected:
+    void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
+    void ForgetKeptItems() override;
+    void EndItemReuse() override;
+
 private:
+    // The line or box of a planned task and its label (null for none).
+    struct PlannedItems {
+        const domain::Task* task = nullptr;
+        TimeLocationTask* item = nullptr;
+        MovableLabelItem* label = nullptr;
+    };
+    // Puts a planned item of the build where a new one would stand in the
+    // scene's stacking order: a kept item stays in place while the kept
+    // items come in their last order and nothing new came before; null
+    // slot for a new item.
+    void PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot);
     void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
     void AddSumTaskItems(QGraphicsScene& scene);
     void AddDependencyItems(QGraphicsScene& scene);
@@ -86,6 +107,18 @@ private:
     bool m_building = false;
     serialization::StateObject* m_buildSettings = nullptr;
     const presentation::TimeLocationViewSettings* m_buildTimeLocationSettings = nullptr;
+    // Ten thousand lines and labels are updated in place from one build to
+    // the next rather than deleted and made again: the planned items of the
+    // last build in the order they were added, and during a build those
+    // that it may take back (taken ones are nulled), found by task.
+    std::vector<PlannedItems> m_plannedItems;
+    std::vector<PlannedItems> m_keptItems;
+    // By task, for a binary search: the place in m_keptItems.
+    std::vector<std::pair<const domain::Task*, std::size_t>> m_keptIndex;
+    // Where the build stands in the order of the kept items: the last slot
+    // kept in place, and whether items now go on top of the others.
+    std::optional<std::size_t> m_lastPlacedSlot;
+    bool m_appending = false;
 };
 
 // The recorded progress of the task as segments: one per record with an

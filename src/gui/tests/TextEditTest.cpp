@@ -82,6 +82,26 @@ TEST_F(PlaceholderTextTest, PlaceholdersExpandOnceFromLeftToRight)
         << "an inserted text is not expanded again";
 }
 
+// Labels expand the same templates for thousands of objects, and a template
+// is parsed once: each expansion still answers for its own object and page,
+// also after more templates came than are kept, and for a long text.
+TEST_F(PlaceholderTextTest, ATemplateParsedOnceAnswersForEachObjectAndPage)
+{
+    hl::domain::Task* cut = m_document.GetSample().cutTask;
+    hl::domain::Task* fill = m_document.GetSample().fillTask;
+    const QString longText = QString(300, QLatin1Char('x')) + QStringLiteral(" [name] [page]");
+    for (int round = 0; round < 3; ++round) {
+        for (int index = 0; index < 100; ++index) {
+            const QString text = QStringLiteral("[name] %1 [page]").arg(index);
+            EXPECT_EQ(TextEdit::ReplacePlaceholders(text, &m_view, index, 12, cut), QStringLiteral("Cut %1 %1").arg(index));
+            EXPECT_EQ(TextEdit::ReplacePlaceholders(text, nullptr, index, 12, fill), QStringLiteral("Fill %1 ").arg(index));
+        }
+        EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", nullptr, -1, -1, cut), "Cut");
+        EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", nullptr, -1, -1, fill), "Fill");
+        EXPECT_EQ(TextEdit::ReplacePlaceholders(longText, &m_view, 7, 12, fill), QString(300, QLatin1Char('x')) + " Fill 7");
+    }
+}
+
 TEST_F(PlaceholderTextTest, AnUnnamedObjectTakesTheProjectsNameUnlessItHasAComment)
 {
     hl::domain::Project& project = m_document.GetProject();

@@ -4,6 +4,7 @@
 #include "gui/Accessors.h"
 #include "gui/CalendarAxis.h"
 #include "gui/DependencyGraphicsItem.h"
+#include "gui/DocumentViewManager.h"
 #include "gui/GraphicsItem.h"
 #include "gui/LocationAxis.h"
 #include "gui/MovableLabelItem.h"
@@ -20,13 +21,22 @@
 #include "domain/Dependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/Value.h"
+#include "presentation/Criterion.h"
+#include "presentation/Filter.h"
 #include "presentation/LocationLayout.h"
+#include "presentation/ObjectFilter.h"
+#include "presentation/Rectangle.h"
 #include "presentation/Settings.h"
 #include "presentation/TimeLocationViewSettings.h"
 #include "presentation/ViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QImage>
 #include <QTest>
 
@@ -653,6 +663,221 @@ TEST_F(TimeLocationGeometryTest, ATaskFindsItsOwnItemBeforeItsLabelInEveryBuild)
     Rebuild();
     EXPECT_EQ(MeasureKinds(m_view), built);
     EXPECT_EQ(m_view.GetItemObjects().size(), static_cast<std::size_t>(m_view.GetScene().items().size()));
+}
+
+// What a view draws, item by item in stacking order: enough to tell a
+// rebuilt view from one built new.
+struct DrawnItem {
+    std::string kind;
+    const void* object = nullptr;
+    double z = 0.0;
+    bool selected = false;
+    bool dimmed = false;
+    QString toolTip;
+    QRectF bounds;
+    QRectF shape;
+    QPainterPath path;
+    QString text;
+    double position = 0.0;
+    QPolygonF polygon;
+    int timing = 0;
+};
+
+std::vector<DrawnItem> MeasureDrawing(const hl::gui::GraphicalView& view)
+{
+    const QTransform transform = view.GetSceneWidget()->GetTransform();
+    std::vector<DrawnItem> drawn;
+    // A query over a rectangle sorts by the stacking order; the whole list
+    // comes in the order of the scene's index.
+    const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+    for (QGraphicsItem* item : view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+        DrawnItem& entry = drawn.emplace_back();
+        entry.kind = typeid(*item).name();
+        entry.object = view.FindObject(item);
+        entry.z = item->zValue();
+        entry.selected = item->isSelected();
+        entry.dimmed = item->graphicsEffect() != nullptr;
+        entry.toolTip = item->toolTip();
+        entry.bounds = transform.mapRect(item->sceneBoundingRect());
+        entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());
+        if (auto* task = dynamic_cast<TaskItem*>(item)) {
+            entry.toolTip += task->GetToolTipText();
+            entry.timing = task->GetTiming();
+        }
+        if (const auto* line = dynamic_cast<const TimeLocationTask*>(item)) {
+            entry.path = transform.map(line->GetPath());
+        } else if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+            entry.text = label->GetText();
+            entry.position = label->GetPosition();
+            entry.polygon = transform.map(label->GetPolygon());
+        } else if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
+            entry.path = arrow->GetLinePath();
+        }
+    }
+    return drawn;
+}
+
+void ExpectSameDrawing(const std::vector<DrawnItem>& actual, const std::vector<DrawnItem>& expected, const char* step)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << step;
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const DrawnItem& a = actual[index];
+        const DrawnItem& e = expected[index];
+        const std::string what = std::string(step) + ", item " + std::to_string(index) + " " + e.kind;
+        ASSERT_EQ(a.kind, e.kind) << what;
+        EXPECT_EQ(a.object, e.object) << what;
+        EXPECT_EQ(a.z, e.z) << what;
+        EXPECT_EQ(a.selected, e.selected) << what;
+        EXPECT_EQ(a.dimmed, e.dimmed) << what;
+        EXPECT_EQ(a.toolTip, e.toolTip) << what;
+        EXPECT_EQ(a.timing, e.timing) << what;
+        ExpectNear(a.bounds, e.bounds, what + " bounds");
+        ExpectNear(a.shape, e.shape, what + " shape");
+        ASSERT_EQ(a.path.elementCount(), e.path.elementCount()) << what;
+        for (int element = 0; element < e.path.elementCount(); ++element) {
+            EXPECT_NEAR(a.path.elementAt(element).x, e.path.elementAt(element).x, 0.01) << what;
+            EXPECT_NEAR(a.path.elementAt(element).y, e.path.elementAt(element).y, 0.01) << what;
+        }
+        EXPECT_EQ(a.text, e.text) << what;
+        EXPECT_EQ(a.position, e.position) << what;
+        ExpectNear(a.polygon.boundingRect(), e.polygon.boundingRect(), what + " text");
+    }
+}
+
+// The view keeps its lines and labels from one build to the next and
+// updates them in place: after every kind of edit it draws what a view
+// built new draws, item for item, in the same stacking order and pixel
+// for pixel.
+TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
+{
+    MakeChart();
+    std::vector<Task*> added;
+    for (int index = 0; index < 6; ++index) {
+        added.push_back(AddTask(index % 2 ? SectionA() : Road(), 40.0 * index, 40.0 * index + 300.0));
+    }
+    Edit(QStringLiteral("Times"), [&] {
+        for (std::size_t index = 0; index < added.size(); ++index) {
+            added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
+            added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 8.0 * static_cast<double>(index)));
+        }
+    });
+    ShowDays(28.0);
+    Rebuild();
+    m_view.Select({&Fill(), added[1], added[4]});
+    hl::presentation::Filter* filter = nullptr;
+    hl::presentation::Filter* nothing = nullptr;
+    Edit(QStringLiteral("Empty filter"), [&] {
+        nothing = hl::serialization::Create<hl::presentation::Filter>(
+            static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+        hl::serialization::Create<hl::presentation::Criterion>(nothing->GetOrCreateFilterForClass(Task::ClassId()),
+            "startTime", hl::presentation::Criterion::LESS, hl::domain::Value(Date(2001, 1, 1)));
+    });
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"unchanged", [] {}},
+        {"tasks added",
+            [&] {
+                for (Task* task : {AddTask(Road(), 150.0, 450.0), AddTask(SectionB(), 0.0, 300.0)}) {
+                    Edit(QStringLiteral("Time"), [&] { task->SetProperty("startTime", Date(2024, 5, 9, 7)); });
+                    added.push_back(task);
+                }
+            }},
+        {"tasks changed",
+            [&] {
+                Edit(QStringLiteral("Change"), [&] {
+                    Fill().SetProperty("startTime", Date(2024, 5, 13, 7));
+                    added[0]->SetProperty("order", Task::Order::NON_LINEAR);
+                    added[2]->SetProperty("order", Task::Order::HIGH);
+                    added[3]->SetDynamicProperty("lineMarkerSymbol", std::string("x"));
+                    added[3]->SetDynamicProperty("lineMarkerSize", 10);
+                    added[3]->SetDynamicProperty("lineMarkerDistance", 100);
+                    added[5]->SetName("Renamed");
+                    m_document.GetSample().fill->SetName("Gravel");
+                });
+            }},
+        {"a label moved", [&] { Edit(QStringLiteral("Move label"), [&] {
+                              added[1]->SetDynamicProperty(
+                                  m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.8);
+                          }); }},
+        {"a task removed", [&] { Edit(QStringLiteral("Remove"), [&] { added[2]->Destroy(); }); }},
+        {"a task moved up the order", [&] { Edit(QStringLiteral("Parent"), [&] { added[5]->SetTaskParent(&Cut()); }); }},
+        {"hidden by a filter",
+            [&] {
+                Edit(QStringLiteral("Filter"), [&] {
+                    filter = hl::serialization::Create<hl::presentation::Filter>(
+                        static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+                    hl::serialization::Create<hl::presentation::Criterion>(
+                        filter->GetOrCreateFilterForClass(Task::ClassId()), "startTime",
+                        hl::presentation::Criterion::LESS, hl::domain::Value(Date(2024, 5, 10)));
+                });
+                m_view.SetActiveFilter(filter);
+                Rebuild();
+            }},
+        {"the filter dropped",
+            [&] {
+                m_view.SetActiveFilter(nullptr);
+                Rebuild();
+            }},
+        {"a drawing sent below the lines",
+            [&] {
+                const QRectF area = m_view.GetSceneWidget()->GetViewRect();
+                Edit(QStringLiteral("Drawing"), [&] {
+                    auto& settings = *hl::gui::GetSettings()->timeLocationViewSettings();
+                    auto* drawing = hl::serialization::Create<hl::presentation::Rectangle>(area.left() + area.width() * 0.2,
+                        area.top() + area.height() * 0.2, area.left() + area.width() * 0.7,
+                        area.top() + area.height() * 0.6, settings);
+                    settings.SendToBack(drawing);
+                });
+            }},
+        {"labels hidden", [&] { SetView("showTaskLabels", false); }},
+        {"labels shown", [&] { SetView("showTaskLabels", true); }},
+    };
+    std::size_t shownBefore = 0;
+    for (const auto& step : steps) {
+        step.edit();
+        Rebuild();
+        const QRectF viewRect = m_view.GetSceneWidget()->GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::TimeLocationView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        // Built first without any task, so that its layout settles and the
+        // build compared makes every item new at the other view's transform.
+        // (The views share their settings and so their filter.)
+        hl::presentation::Filter* const active = m_view.GetActiveFilter();
+        fresh.SetActiveFilter(nothing);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        for (const auto& [item, objects] : fresh.GetItemObjects()) {
+            ASSERT_EQ(dynamic_cast<const TaskItem*>(item), nullptr) << step.what;
+        }
+        fresh.SetActiveFilter(active);
+        fresh.Select(m_view.GetSelection());
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_EQ(fresh.GetSceneWidget()->GetTransform(), Transform()) << step.what;
+        ASSERT_EQ(fresh.GetSelection(), m_view.GetSelection()) << step.what;
+        const std::vector<DrawnItem> drawn = MeasureDrawing(m_view);
+        ExpectSameDrawing(drawn, MeasureDrawing(fresh), step.what);
+        // Where antialiased lines and texts cross, two views built new may
+        // differ by a few pixels; a stale, missing or misplaced item differs
+        // by far more.
+        const QImage rebuiltPicture = test::RenderOnWhite(*m_view.GetSceneWidget());
+        const QImage freshPicture = test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(rebuiltPicture.size(), freshPicture.size()) << step.what;
+        const test::PictureDifference difference = test::ComparePictures(rebuiltPicture, freshPicture);
+        EXPECT_GT(difference.painted, 5000) << step.what;
+        EXPECT_LT(difference.visible, difference.painted / 50) << step.what;
+        if (std::string(step.what) == "hidden by a filter") {
+            EXPECT_LT(drawn.size(), shownBefore) << "the filter hides tasks";
+        }
+        shownBefore = drawn.size();
+    }
 }
 
 // The chart keeps one picture of its scene between frames: every change
