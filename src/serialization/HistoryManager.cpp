@@ -7,11 +7,11 @@
 #include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
 #include "serialization/StateObject.h"
+#include "serialization/StatePrefetch.h"
 #include "serialization/TransactionManager.h"
 #include "serialization/TransactionRuleSuspension.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
-#include "utils/Prefetch.h"
 #include "utils/ProgressScope.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -87,9 +87,8 @@ DiffStats::IdSet ToIdSet(const Set& ids)
 
 // Storing every object an open or a bulk creation made visits them in the
 // order of their ids' set, nowhere near the order they lie in memory: what
-// storing one reads is asked of the processor a few ids ahead, in steps that
-// each read only what the step before brought in (the live object and its
-// state read; the lists of their properties and fields; these themselves).
+// storing one reads is asked of the processor a few ids ahead, in the three
+// stages of StatePrefetch.h.
 template <class Ids>
 class StorePrefetch {
 public:
@@ -108,22 +107,9 @@ public:
     void Advance() noexcept
     {
         const Entry& near = m_ring[(m_at + Ahead / 4) % Ahead];
-        if (near.object != nullptr) {
-            for (const Property* property : near.object->GetProperties().GetList()) {
-                utils::PrefetchForRead(property);
-            }
-        }
-        if (near.stored != nullptr) {
-            near.stored->PrefetchFields();
-        }
+        PrefetchObjectMembers(near.object, near.stored);
         const Entry& middle = m_ring[(m_at + Ahead / 2) % Ahead];
-        if (middle.object != nullptr) {
-            const std::vector<Property*>& properties = middle.object->GetProperties().GetList();
-            utils::PrefetchRangeForRead(properties.data(), properties.size() * sizeof(Property*));
-        }
-        if (middle.stored != nullptr) {
-            middle.stored->PrefetchFieldList();
-        }
+        PrefetchObjectLists(middle.object, middle.stored);
         Fetch(m_ring[m_at]);
         m_at = (m_at + 1) % Ahead;
     }
@@ -142,18 +128,14 @@ private:
             return;
         }
         const boost::uuids::uuid& id = *m_next++;
-        constexpr std::size_t headerBytes = 128;
         entry.object = m_objects.GetObject(id);
-        if (entry.object != nullptr) {
-            utils::PrefetchRangeForRead(entry.object, headerBytes);
-        }
         if (m_read != nullptr) {
             const auto it = m_read->GetObjects().find(id);
             if (it != m_read->GetObjects().end()) {
                 entry.stored = &it->second;
-                utils::PrefetchRangeForRead(entry.stored, sizeof(SnapshotObject));
             }
         }
+        PrefetchObjectHeads(entry.object, entry.stored);
     }
 
     typename Ids::const_iterator m_next;

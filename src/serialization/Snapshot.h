@@ -277,12 +277,6 @@ private:
     // replaced field needed are left out.
     static std::shared_ptr<SharedFieldTable> MakeTableReplacing(
         const SharedFieldTable& earlier, std::size_t index, const SnapshotField& field);
-    // The earlier table with its fields from first up to last replaced by
-    // the run: where kept is set, an earlier record, otherwise a copy of the
-    // field in one new block; the earlier blocks that only the replaced
-    // fields needed are left out.
-    static std::shared_ptr<SharedFieldTable> MakeTableReplacingRun(const SharedFieldTable& earlier, std::size_t first,
-        std::size_t last, const std::vector<SnapshotField*>& run, const std::vector<bool>& kept);
     // The place of the object's dynamic property among those it stores,
     // for a store against previous, its stored state before; none when
     // previous belongs to another object (class, version or creation time)

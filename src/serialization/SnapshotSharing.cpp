@@ -634,85 +634,6 @@ std::shared_ptr<SharedFieldTable> Snapshot::MakeTableReplacing(
     return table;
 }
 
-std::shared_ptr<SharedFieldTable> Snapshot::MakeTableReplacingRun(const SharedFieldTable& earlier,
-    std::size_t first, std::size_t last, const std::vector<SnapshotField*>& run, const std::vector<bool>& kept)
-{
-    HL_ASSERT(first <= last && last <= earlier.fields.size());
-    HL_ASSERT(run.size() == kept.size());
-    // The blocks of the earlier records the run drops stay only when a
-    // record the new table keeps needs them; every other block holds one.
-    std::vector<bool> dropped(earlier.blocks.size(), false);
-    for (std::size_t i = first; i < last; ++i) {
-        const SnapshotField* record = earlier.fields[i];
-        bool stays = false;
-        for (std::size_t r = 0; r < run.size() && !stays; ++r) {
-            stays = kept[r] && run[r] == record;
-        }
-        if (!stays) {
-            dropped[FindBlock(earlier, record)] = true;
-        }
-    }
-    std::vector<bool> needed(earlier.blocks.size(), true);
-    for (std::size_t b = 0; b < earlier.blocks.size(); ++b) {
-        if (!dropped[b]) {
-            continue;
-        }
-        const SharedFieldBlock& block = *earlier.blocks[b];
-        bool holdsKept = false;
-        for (std::size_t i = 0; i < earlier.fields.size() && !holdsKept; ++i) {
-            holdsKept = (i < first || i >= last) && block.Holds(earlier.fields[i]);
-        }
-        for (std::size_t r = 0; r < run.size() && !holdsKept; ++r) {
-            holdsKept = kept[r] && block.Holds(run[r]);
-        }
-        needed[b] = holdsKept;
-    }
-
-    std::uint64_t size = 0;
-    for (std::size_t r = 0; r < run.size(); ++r) {
-        if (!kept[r]) {
-            size += sizeof(SnapshotField);
-            if (run[r]->GetData() != nullptr && run[r]->GetSize() != 0) {
-                size += (run[r]->GetSize() + 7) / 8 * 8;
-            }
-        }
-    }
-    auto table = std::make_shared<SharedFieldTable>();
-    table->blocks.reserve(earlier.blocks.size() + 1);
-    for (std::size_t b = 0; b < earlier.blocks.size(); ++b) {
-        if (needed[b]) {
-            table->blocks.push_back(earlier.blocks[b]);
-        }
-    }
-    std::shared_ptr<SharedFieldBlock> block;
-    std::uint8_t* place = nullptr;
-    if (size != 0) {
-        block = std::make_shared<SharedFieldBlock>(size);
-        place = block->bytes.get();
-        const auto at = std::upper_bound(table->blocks.begin(), table->blocks.end(), block,
-            [](const auto& a, const auto& b) { return std::less<>()(a->GetStart(), b->GetStart()); });
-        table->blocks.insert(at, block);
-    }
-    table->fields.reserve(earlier.fields.size() - (last - first) + run.size());
-    table->fields.assign(earlier.fields.begin(), earlier.fields.begin() + static_cast<std::ptrdiff_t>(first));
-    for (std::size_t r = 0; r < run.size(); ++r) {
-        if (kept[r]) {
-            table->fields.push_back(run[r]);
-            continue;
-        }
-        const SnapshotField& field = *run[r];
-        const std::string& id = block->Intern(field.GetId());
-        // The record names the block's copy of the id.
-        auto* record = new (place)
-            SnapshotField(SnapshotField::BorrowedId {}, id, field.GetType(), field.GetData(), field.GetSize());
-        place = PlaceBytes(*record, place + sizeof(SnapshotField));
-        table->fields.push_back(record);
-    }
-    table->fields.insert(
-        table->fields.end(), earlier.fields.begin() + static_cast<std::ptrdiff_t>(last), earlier.fields.end());
-    return table;
-}
-
 std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicEntryTable(const StateObject& object,
     const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
 {
@@ -805,19 +726,33 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicEntryTable(const St
         }
     }
     HL_ASSERT(next == stored.m_fields.size());
-    std::vector<bool> kept(run.size(), false);
+    // The whole new table: the earlier records before and after the run
+    // kept, and within it the earlier record of each id where that stores
+    // the same (the ids of entry i's fields are at i's place).
+    std::vector<SnapshotField*> table;
+    std::vector<std::uint32_t> kept;
+    table.reserve(fields.size() - (last - first) + run.size());
+    kept.reserve(table.capacity());
+    const auto keep = [&](std::size_t at) {
+        table.push_back(fields[at]);
+        kept.push_back(static_cast<std::uint32_t>(at));
+    };
+    for (std::size_t at = 0; at < first; ++at) {
+        keep(at);
+    }
     for (std::size_t r = 0; r < run.size(); ++r) {
-        // The earlier record of that id, found at the place the store
-        // writes it: the ids of entry i's fields are at i's place.
         const std::size_t at = first + r;
-        if (at < last) {
-            kept[r] = run[r] == fields[at] || *fields[at] == *run[r];
-            if (kept[r]) {
-                run[r] = fields[at];
-            }
+        if (at < last && (run[r] == fields[at] || *fields[at] == *run[r])) {
+            keep(at);
+        } else {
+            table.push_back(run[r]);
+            kept.push_back(noIndex);
         }
     }
-    return MakeTableReplacingRun(*previous.m_shared, first, last, run, kept);
+    for (std::size_t at = last; at < fields.size(); ++at) {
+        keep(at);
+    }
+    return MakeSharedTable(previous.m_shared.get(), table, kept);
 }
 
 void Snapshot::AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields)

@@ -10,6 +10,7 @@
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 #include "serialization/StateObject.h"
+#include "serialization/StatePrefetch.h"
 #include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
@@ -112,35 +113,20 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     return result;
 }
 
-// What restoring a queued object reads, in three steps that each read only
-// what the step before brought in: the live object and its stored state;
-// the lists of its properties and of its fields; the properties and the
-// fields.
+// What restoring a queued object reads, asked a few objects ahead in the
+// three stages of StatePrefetch.h.
 template <class Queued>
 void PrefetchQueued(const std::vector<Queued>& queue, std::size_t next) noexcept
 {
     const auto at = [&queue](std::size_t index) { return index < queue.size() ? &queue[index] : nullptr; };
-    constexpr std::size_t headerBytes = 128;
     if (const Queued* far = at(next + PrefetchAhead)) {
-        utils::PrefetchRangeForRead(far->object, headerBytes);
-        if (far->stored != nullptr) {
-            utils::PrefetchRangeForRead(far->stored, sizeof(SnapshotObject));
-        }
+        PrefetchObjectHeads(far->object, far->stored);
     }
     if (const Queued* middle = at(next + PrefetchAhead / 2)) {
-        const std::vector<Property*>& properties = middle->object->GetProperties().GetList();
-        utils::PrefetchRangeForRead(properties.data(), properties.size() * sizeof(Property*));
-        if (middle->stored != nullptr) {
-            middle->stored->PrefetchFieldList();
-        }
+        PrefetchObjectLists(middle->object, middle->stored);
     }
     if (const Queued* near = at(next + PrefetchAhead / 4)) {
-        for (const Property* property : near->object->GetProperties().GetList()) {
-            utils::PrefetchForRead(property);
-        }
-        if (near->stored != nullptr) {
-            near->stored->PrefetchFields();
-        }
+        PrefetchObjectMembers(near->object, near->stored);
     }
 }
 

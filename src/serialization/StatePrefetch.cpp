@@ -1,0 +1,47 @@
+#include "serialization/StatePrefetch.h"
+
+#include "serialization/Property.h"
+#include "serialization/SnapshotObject.h"
+#include "serialization/StateObject.h"
+#include "utils/Prefetch.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace hl::serialization {
+
+void PrefetchObjectHeads(const StateObject* object, const SnapshotObject* stored) noexcept
+{
+    constexpr std::size_t headerBytes = 128;
+    if (object != nullptr) {
+        utils::PrefetchRangeForRead(object, headerBytes);
+    }
+    if (stored != nullptr) {
+        utils::PrefetchRangeForRead(stored, sizeof(SnapshotObject));
+    }
+}
+
+void PrefetchObjectLists(const StateObject* object, const SnapshotObject* stored) noexcept
+{
+    if (object != nullptr) {
+        const std::vector<Property*>& properties = object->GetProperties().GetList();
+        utils::PrefetchRangeForRead(properties.data(), properties.size() * sizeof(Property*));
+    }
+    if (stored != nullptr) {
+        stored->PrefetchFieldList();
+    }
+}
+
+void PrefetchObjectMembers(const StateObject* object, const SnapshotObject* stored) noexcept
+{
+    if (object != nullptr) {
+        for (const Property* property : object->GetProperties().GetList()) {
+            utils::PrefetchForRead(property);
+        }
+    }
+    if (stored != nullptr) {
+        stored->PrefetchFields();
+    }
+}
+
+} // namespace hl::serialization
