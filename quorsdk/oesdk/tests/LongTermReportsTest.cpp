@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 
 namespace oesdk_test {
@@ -113,7 +114,13 @@ TEST_F(LongTermReportsTest, CreatingAndArchivingAReport)
     ASSERT_TRUE(report.FromJson(*std::make_unique<jov::cloud::json::Document>(ParseJsonOrFail(HeightMapReport("x", "COMPLETE")))));
     ASSERT_TRUE(Sites().CreateLongTermReport(report));
     EXPECT_EQ(report.id, u"new");
-    const auto posted = server->Requests().back();
+    // The watch over running reports may poll the new one at any time, so
+    // the creation is found among the requests rather than taken as the last.
+    const auto requests = server->Requests();
+    const auto created = std::find_if(requests.rbegin(), requests.rend(),
+        [](const auto& request) { return request.method == "POST" && request.target == "/reporting/v1/site-1/longterms"; });
+    ASSERT_NE(created, requests.rend());
+    const auto& posted = *created;
     EXPECT_EQ(posted.body.find("\"_id\":\"x\""), std::string::npos);
     EXPECT_NE(posted.body.find("\"site_id\":\"site-1\""), std::string::npos);
     EXPECT_EQ(Sites().GetLongTermReportList().running.size(), 1u);
