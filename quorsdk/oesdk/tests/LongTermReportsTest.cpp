@@ -117,8 +117,9 @@ TEST_F(LongTermReportsTest, CreatingAndArchivingAReport)
     // The watch over running reports may poll the new one at any time, so
     // the creation is found among the requests rather than taken as the last.
     const auto requests = server->Requests();
-    const auto created = std::find_if(requests.rbegin(), requests.rend(),
-        [](const auto& request) { return request.method == "POST" && request.target == "/reporting/v1/site-1/longterms"; });
+    const auto created = std::find_if(requests.rbegin(), requests.rend(), [](const auto& request) {
+        return request.method == "POST" && request.target == "/reporting/v1/site-1/longterms";
+    });
     ASSERT_NE(created, requests.rend());
     const auto& posted = *created;
     EXPECT_EQ(posted.body.find("\"_id\":\"x\""), std::string::npos);
