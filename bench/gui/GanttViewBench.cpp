@@ -5,7 +5,8 @@
 //   gui_bench --benchmark_filter='Gantt|ObjectGrid'
 //
 // Targets: rebuild of 10,000 tasks 500 ms, a frame 16 ms, a cell edit to the
-// rebuilt view 500 ms, sorting 100,000 rows 200 ms.
+// rebuilt view 500 ms, sorting 100,000 rows 200 ms. The first save of the
+// rows of a plan never sorted is measured on its own.
 
 #include "GraphicalViewBenchLoops.h"
 #include "SampleBenchDocument.h"
@@ -71,10 +72,14 @@ struct GanttBenchSetup {
     std::unique_ptr<hl::gui::ObjectGridView> view;
 };
 
-// The row order saved, then the grid and the bars rebuilt.
+// The row order saved, then the grid and the bars rebuilt, in a plan whose
+// rows have their positions already (it was sorted, or tasks were put
+// into the chart, before).
 void BM_GanttRebuild(benchmark::State& state)
 {
     GanttBenchSetup setup(static_cast<int>(state.range(0)), true);
+    setup.view->SaveRowOrder();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         setup.view->SaveRowOrder();
         setup.view->Update();
@@ -85,6 +90,23 @@ void BM_GanttRebuild(benchmark::State& state)
     state.counters["items"] = static_cast<double>(setup.view->GetScene().items().size());
 }
 BENCHMARK(BM_GanttRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same, the first time the rows are saved at all: every task gets its
+// first row position.
+void BM_GanttFirstRowOrderRebuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<GanttBenchSetup>(static_cast<int>(state.range(0)), true);
+        state.ResumeTiming();
+        setup->view->SaveRowOrder();
+        setup->view->Update();
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GanttFirstRowOrderRebuild)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GanttPaint(benchmark::State& state)
 {

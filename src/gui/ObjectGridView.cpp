@@ -478,6 +478,15 @@ void ObjectGridView::UpdateGridHeaders()
             grid.setRowHeight(row, height);
         }
     }
+    // Blank rows keep the table's first default whatever the default
+    // becomes below.
+    const int rowCount = grid.GetRowCount();
+    for (int row = 0; row < rowCount; ++row) {
+        if (!GetRowObject(row)) {
+            grid.setRowHeight(row, grid.GetBaseRowHeight());
+        }
+    }
+    AdoptCommonRowHeight(grid);
 }
 
 QString ObjectGridView::MakePositionIndicatorText(const QPointF& /*scenePoint*/) const

@@ -78,7 +78,8 @@ TableWidget::TableWidget(QWidget* parent)
     horizontal->setHighlightSections(true);
     horizontal->setSectionResizeMode(QHeaderView::Stretch);
     vertical->hide();
-    vertical->setDefaultSectionSize(QFontMetrics(vertical->font()).height() + 4);
+    m_baseRowHeight = QFontMetrics(vertical->font()).height() + 4;
+    vertical->setDefaultSectionSize(m_baseRowHeight);
     vertical->setSectionsClickable(true);
     vertical->setSectionsMovable(false);
     vertical->setDefaultAlignment(Qt::AlignCenter);

@@ -43,6 +43,9 @@ public:
     StandardItemModel* GetModel() const { return m_model; }
 
     int GetRowCount() const;
+    // The height rows have before anything fits them: a line of the row
+    // header's font as it was when the table was made.
+    int GetBaseRowHeight() const { return m_baseRowHeight; }
     int GetColumnCount() const;
     void SetRowCount(int count);
     void SetColumnCount(int count);
@@ -214,6 +217,7 @@ private:
     QModelIndex m_startIndex;
     std::vector<SavedRange> m_savedRanges;
     int m_hierarchyColumn = -1;
+    int m_baseRowHeight = 0;
     QSet<QPersistentModelIndex> m_collapsedRows;
     int m_savedScrollX = 0;
     int m_savedScrollY = 0;

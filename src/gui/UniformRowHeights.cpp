@@ -208,4 +208,37 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
     return make();
 }
 
+void AdoptCommonRowHeight(QTableView& table)
+{
+    QHeaderView& header = *table.verticalHeader();
+    const int rows = header.count();
+    std::vector<int> heights(static_cast<std::size_t>(rows), -1);
+    std::unordered_map<int, int> counts;
+    for (int row = 0; row < rows; ++row) {
+        if (!header.isSectionHidden(row)) {
+            heights[row] = header.sectionSize(row);
+            ++counts[heights[row]];
+        }
+    }
+    int common = header.defaultSectionSize();
+    int most = 0;
+    for (const auto& [height, count] : counts) {
+        if (count > most || (count == most && height < common)) {
+            common = height;
+            most = count;
+        }
+    }
+    if (common == header.defaultSectionSize()) {
+        return;
+    }
+    // The new default resizes every shown section; the others get their
+    // own heights back.
+    header.setDefaultSectionSize(common);
+    for (int row = 0; row < rows; ++row) {
+        if (heights[row] >= 0 && heights[row] != common) {
+            header.resizeSection(row, heights[row]);
+        }
+    }
+}
+
 } // namespace hl::gui

@@ -79,4 +79,10 @@ private:
     std::unordered_map<Look, int, LookHash> m_heights;
 };
 
+// Makes the height most shown rows of the table have the default of its row
+// header, keeping every row's height. The header carries a persistent index
+// through each sort for every row whose height is not the default, which
+// costs more than the sort itself in a large table.
+void AdoptCommonRowHeight(QTableView& table);
+
 } // namespace hl::gui

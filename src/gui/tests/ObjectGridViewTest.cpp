@@ -204,6 +204,47 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
     EXPECT_EQ(GetObjectInt(Cut(), QStringLiteral("emptyRows")), 0);
 }
 
+// Most rows share the header's default height, so a sort only carries the
+// others along; each row keeps its own height through the sort and the
+// rebuild after it, and blank rows keep the table's first height.
+TEST_F(ObjectGridViewTest, RowHeightsTravelWithTheirRowsThroughASort)
+{
+    SetColumns({"name", "comment"});
+    Task* alpha = AddTask("Alpha");
+    Edit(QStringLiteral("Comments"), [&] {
+        Cut().SetProperty<std::string>("comment", "bravo");
+        Fill().SetProperty<std::string>("comment", "charlie");
+        alpha->SetProperty<std::string>("comment", "alpha");
+    });
+    SetObjectInt(Fill(), QStringLiteral("rowHeight"), 60);
+    SetObjectInt(Fill(), QStringLiteral("emptyRows"), 1);
+    const auto heightOf = [this](const hl::domain::Object& object) { return Grid().rowHeight(RowOf(object)); };
+    const int fitted = heightOf(Cut());
+    ASSERT_EQ(heightOf(*alpha), fitted);
+    ASSERT_EQ(heightOf(Fill()), 60);
+    const int blank = Grid().GetBaseRowHeight();
+    ASSERT_EQ(Grid().rowHeight(RowOf(Fill()) - 1), blank);
+
+    FocusGrid();
+    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
+    Grid().clearSelection();
+    for (bool rebuilt : {false, true}) {
+        m_view->SortDescending();
+        if (rebuilt) {
+            Rebuild();
+        }
+        ASSERT_EQ(RowOf(Fill()), 1) << "charlie sorts first, below its blank row";
+        EXPECT_EQ(Grid().rowHeight(0), blank) << rebuilt;
+        EXPECT_EQ(heightOf(Fill()), 60) << rebuilt;
+        EXPECT_EQ(heightOf(Cut()), fitted) << rebuilt;
+        EXPECT_EQ(heightOf(*alpha), fitted) << rebuilt;
+        EXPECT_EQ(Grid().rowHeight(Grid().GetRowCount() - 1), blank) << "the new-object row, " << rebuilt;
+        m_view->SortAscending();
+        EXPECT_EQ(heightOf(Fill()), 60) << rebuilt;
+        EXPECT_EQ(Grid().rowHeight(RowOf(Fill()) - 1), blank) << rebuilt;
+    }
+}
+
 TEST_F(ObjectGridViewTest, ClearSortReturnsToOutlineOrder)
 {
     SetColumns({"name", "comment"});
