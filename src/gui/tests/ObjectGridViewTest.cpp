@@ -53,6 +53,27 @@ protected:
     RecordingGridView& View() { return static_cast<RecordingGridView&>(*m_view); }
     int NameColumn() const { return ColumnOf(QStringLiteral("name")); }
     std::vector<Task*> Tasks() { return Project().rootTask()->GetTasks(true); }
+    // Name and comment columns; the cut, the fill and a new last task
+    // "Alpha" commented "bravo", "charlie" and "alpha".
+    Task* AddCommentedAlpha()
+    {
+        SetColumns({"name", "comment"});
+        Task* alpha = AddTask("Alpha");
+        Edit(QStringLiteral("Comments"), [&] {
+            Cut().SetProperty<std::string>("comment", "bravo");
+            Fill().SetProperty<std::string>("comment", "charlie");
+            alpha->SetProperty<std::string>("comment", "alpha");
+        });
+        return alpha;
+    }
+    // The second column current and nothing selected: the sorts sort all
+    // rows by it.
+    void MakeCommentColumnCurrent()
+    {
+        FocusGrid();
+        Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
+        Grid().clearSelection();
+    }
     Task* TaskNamed(const std::string& name)
     {
         for (Task* task : Tasks()) {
@@ -168,9 +189,7 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
     test::SaveScreenshot(*m_view, QStringLiteral("object-grid-blank-rows"));
 
     // Sorting by comment, descending, puts the fill first; its blank rows go along.
-    FocusGrid();
-    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
-    Grid().clearSelection();
+    MakeCommentColumnCurrent();
     SelectRows({});
     m_view->SortDescending();
     Rebuild();
@@ -209,13 +228,7 @@ TEST_F(ObjectGridViewTest, BlankRowsStayAboveTheirObjectAndSplitWhenFilled)
 // rebuild after it, and blank rows keep the table's first height.
 TEST_F(ObjectGridViewTest, RowHeightsTravelWithTheirRowsThroughASort)
 {
-    SetColumns({"name", "comment"});
-    Task* alpha = AddTask("Alpha");
-    Edit(QStringLiteral("Comments"), [&] {
-        Cut().SetProperty<std::string>("comment", "bravo");
-        Fill().SetProperty<std::string>("comment", "charlie");
-        alpha->SetProperty<std::string>("comment", "alpha");
-    });
+    Task* alpha = AddCommentedAlpha();
     SetObjectInt(Fill(), QStringLiteral("rowHeight"), 60);
     SetObjectInt(Fill(), QStringLiteral("emptyRows"), 1);
     const auto heightOf = [this](const hl::domain::Object& object) { return Grid().rowHeight(RowOf(object)); };
@@ -225,9 +238,7 @@ TEST_F(ObjectGridViewTest, RowHeightsTravelWithTheirRowsThroughASort)
     const int blank = Grid().GetBaseRowHeight();
     ASSERT_EQ(Grid().rowHeight(RowOf(Fill()) - 1), blank);
 
-    FocusGrid();
-    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
-    Grid().clearSelection();
+    MakeCommentColumnCurrent();
     for (bool rebuilt : {false, true}) {
         m_view->SortDescending();
         if (rebuilt) {
@@ -247,17 +258,9 @@ TEST_F(ObjectGridViewTest, RowHeightsTravelWithTheirRowsThroughASort)
 
 TEST_F(ObjectGridViewTest, ClearSortReturnsToOutlineOrder)
 {
-    SetColumns({"name", "comment"});
-    Task* alpha = AddTask("Alpha");
-    Edit(QStringLiteral("Comments"), [&] {
-        Cut().SetProperty<std::string>("comment", "bravo");
-        Fill().SetProperty<std::string>("comment", "charlie");
-        alpha->SetProperty<std::string>("comment", "alpha");
-    });
+    Task* alpha = AddCommentedAlpha();
     ASSERT_EQ(m_view->GetRowObjects().back(), alpha);
-    FocusGrid();
-    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
-    Grid().clearSelection();
+    MakeCommentColumnCurrent();
     m_view->SortAscending();
     Rebuild();
     EXPECT_EQ(m_view->GetRowObjects().front(), alpha) << "alpha sorts first";
@@ -293,9 +296,7 @@ TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
         std::sort(rows.begin(), rows.end());
         return rows;
     };
-    FocusGrid();
-    Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
-    Grid().clearSelection();
+    MakeCommentColumnCurrent();
     const auto unsorted = positions();
     const std::vector<hl::domain::Object*> unsortedOrder = m_view->GetRowObjects();
     m_view->SortAscending();
