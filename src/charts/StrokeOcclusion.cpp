@@ -225,8 +225,11 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
         const double to = ownEnd == gridRight + 1
             ? std::nextafter(static_cast<double>(gridRight) * step, std::numeric_limits<double>::infinity())
             : static_cast<double>(ownEnd) * step;
+        // The grid is in order; the turns are put in order and among it.
+        const auto grid = static_cast<std::ptrdiff_t>(xs.size());
         capsules.AddTurns(static_cast<double>(own) * step, to, xs);
-        std::sort(xs.begin(), xs.end());
+        std::sort(xs.begin() + grid, xs.end());
+        std::inplace_merge(xs.begin(), xs.begin() + grid, xs.end());
         xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
         if (sections.size() < xs.size()) {
             sections.resize(xs.size());
