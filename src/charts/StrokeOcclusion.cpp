@@ -198,8 +198,8 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
     };
     std::vector<Held> held(EDGE_LAYERS + 1);
     std::size_t heldCount = 0;
-    std::vector<double> xs;
-    std::vector<Spans> sections;
+    // The cross-sections of a layer that is not held.
+    Held passing;
     std::vector<Spans> covered;
     Spans culled;
     Spans nearCulled;
@@ -218,6 +218,11 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
         if (own >= ownEnd) {
             continue;
         }
+        // An opaque layer's cross-sections are taken where they are held,
+        // in place of the oldest, which went to the layers covering whole.
+        Held& taken = layer.opaque ? held[heldCount % held.size()] : passing;
+        std::vector<double>& xs = taken.xs;
+        std::vector<Spans>& sections = taken.sections;
         xs.clear();
         for (long long n = own; n < ownEnd; ++n) {
             xs.push_back(static_cast<double>(n) * step);
@@ -288,9 +293,6 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
         near.Add(xs, covered);
         // Layers are held from the last on; the oldest held moves to the
         // layers covering whole.
-        Held& newest = held[heldCount % held.size()];
-        newest.xs = xs;
-        newest.sections.assign(sections.begin(), sections.begin() + static_cast<std::ptrdiff_t>(xs.size()));
         ++heldCount;
         if (heldCount > EDGE_LAYERS) {
             const Held& oldest = held[(heldCount - 1 - EDGE_LAYERS) % held.size()];
