@@ -31,6 +31,13 @@ bool IsSameTransform(const QTransform& a, const QTransform& b)
         && a.m33() == b.m33();
 }
 
+// Names each frame's cut of the lines covered by others.
+std::uint64_t MakeCut()
+{
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
+
 bool IsWhole(double value)
 {
     return std::isfinite(value) && std::floor(value) == value && std::abs(value) < 1e6;
@@ -63,6 +70,7 @@ void SeriesPicture::Begin(QPainter& painter, bool eligible)
     m_paintedInSlabs = false;
     m_moved = QRegion();
     m_recordEntries.clear();
+    m_recordCut = 0;
     if (!m_enabled || !eligible) {
         return;
     }
@@ -140,6 +148,7 @@ void SeriesPicture::End(QPainter& painter)
             m_beneath = std::move(m_recordBeneath);
             m_target = m_recordTarget;
             m_entries = std::move(m_recordEntries);
+            m_cut = m_recordCut;
             m_kept = true;
         }
     }
@@ -275,11 +284,28 @@ void SeriesPicture::PaintPutOff()
     }
     const bool parallel = elements >= MIN_PARALLEL_ELEMENTS;
     const TimeSeries::DeviceArea area = TimeSeries::GetDeviceArea(painter);
-    RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1, [this, &area](std::size_t index) {
-        const Entry& entry = m_recordEntries[index];
-        entry.series->PrepareContent(entry.transform, area);
-    });
-    const QImage* image = parallel ? GetImage(painter) : nullptr;
+    // Lines that opaque lines painted after them cover are cut, where each
+    // pixel is painted over whole and the lines composed over what is
+    // beneath.
+    const bool cutting = parallel && area.pixelRatio == 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1,
+        [this, &area, cutting](std::size_t index) {
+            const Entry& entry = m_recordEntries[index];
+            entry.series->PrepareContent(entry.transform, area, cutting);
+        });
+    m_recordCut = 0;
+    if (cutting) {
+        std::vector<TimeSeries*> series;
+        std::vector<double> opacities;
+        for (const Entry& entry : m_recordEntries) {
+            series.push_back(entry.series);
+            opacities.push_back(entry.opacity);
+        }
+        m_recordCut = MakeCut();
+        TimeSeries::CutCoveredLines(series, opacities, m_recordCut, GetPaintingThreads());
+    }
+    const QImage* image = parallel && m_slabsEnabled ? GetImage(painter) : nullptr;
     const std::optional<SlabDevice> device = image ? MakeSlabDevice(painter, *image, area.pixelRatio) : std::nullopt;
     // Runs of series that can be painted slab by slab are, the others
     // straight, in their order.
@@ -298,7 +324,7 @@ void SeriesPicture::PaintPutOff()
             painter.save();
             painter.setWorldTransform(entry.transform);
             painter.setOpacity(entry.opacity);
-            entry.series->PaintContent(painter);
+            entry.series->PaintContent(painter, QRectF(), m_recordCut);
             painter.restore();
         }
         runStart = index + 1;
@@ -408,7 +434,7 @@ void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)
         painter.save();
         painter.setWorldTransform(entry.transform);
         painter.setOpacity(entry.opacity);
-        entry.series->PaintContent(painter, within);
+        entry.series->PaintContent(painter, within, m_cut);
         painter.restore();
     }
     painter.restore();

@@ -20,7 +20,9 @@
 // series painted wholly in column slabs are painted slab by slab on several
 // threads, each slab's pieces of all series in their order. No pixel lies
 // in two slabs, so that paints what painting them one after the other
-// paints.
+// paints. Where several threads paint, the long round lines are cut
+// beforehand: what opaque lines painted after them cover is left out, but
+// for a pixel inside the edges of the next few of those lines.
 
 #include <QImage>
 #include <QPoint>
@@ -55,6 +57,10 @@ public:
     // Switched off, every frame is painted.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled; }
+    // Switched off, the series of a frame put off are painted one after the
+    // other, their lines cut as for painting them slab by slab: so the two
+    // can be compared.
+    void SetSlabsEnabled(bool enabled) { m_slabsEnabled = enabled; }
     // Whether the last frame closed was copied from the kept one.
     bool WasReplayed() const { return m_replayed; }
     // Whether series of the last frame closed were painted slab by slab.
@@ -126,6 +132,7 @@ private:
     void Repaint(QPainter& painter, const QRegion& region);
 
     bool m_enabled = true;
+    bool m_slabsEnabled = true;
     bool m_replayed = false;
     bool m_paintedInSlabs = false;
     State m_state = State::Idle;
@@ -140,6 +147,8 @@ private:
     QImage m_beneath;
     QImage m_painted;
     std::vector<Entry> m_entries;
+    // The cut of the lines the kept frame was painted with; 0 for none.
+    std::uint64_t m_cut = 0;
 
     // Where highlights moved in the frame being copied.
     QRegion m_moved;
@@ -148,6 +157,7 @@ private:
     Target m_recordTarget;
     QImage m_recordBeneath;
     std::vector<Entry> m_recordEntries;
+    std::uint64_t m_recordCut = 0;
 };
 
 } // namespace hl::charts

@@ -1,11 +1,13 @@
 #include "charts/TimeSeries.h"
 
 #include "charts/ColumnSlabs.h"
+#include "charts/ParallelWork.h"
 #include "charts/CrossSectionOutline.h"
 #include "charts/PathDecimation.h"
-#include "charts/RoundStrokeOutline.h"
+#include "charts/RoundStrokeCapsules.h"
 #include "charts/SeriesPicture.h"
 #include "charts/StackedBand.h"
+#include "charts/StrokeOcclusion.h"
 #include "charts/TimeSeriesChart.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace hl::charts {
 
@@ -67,7 +71,8 @@ QPainterPath MakeSeriesPath(const std::vector<utils::Series::Point>& points, Tim
     return path;
 }
 
-// Figures of fewer elements go to the raster engine whole, as they are.
+// Figures of fewer elements go to the raster engine whole, as they are,
+// unless they are wide.
 constexpr int LONG_FIGURE_ELEMENTS = 512;
 
 // Device pixel columns per piece of a long figure handed to the raster
@@ -76,6 +81,10 @@ constexpr double SLAB_COLUMNS = 32.0;
 
 // Pixels between two cross-sections of the outline of a long line.
 constexpr double OUTLINE_STEP = 0.125;
+
+// The cuts of a line's pieces that are not cuts of CutCoveredLines.
+constexpr std::uint64_t LINE_NOT_MADE = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t DEFER_LINE = LINE_NOT_MADE - 1;
 
 // Whether the raster engine strokes the pen by filling its outline: it
 // draws pens of a pixel or less with a line drawer of its own.
@@ -89,9 +98,41 @@ bool IsRoundSolidPen(const QPen& pen)
     return IsOutlinedPen(pen) && pen.capStyle() == Qt::RoundCap && pen.joinStyle() == Qt::RoundJoin;
 }
 
-bool IsLong(const QPainterPath& path)
+// Figures of fewer elements are painted whole even when they reach over
+// many slabs; and those that reach over fewer slabs than this.
+constexpr int WIDE_FIGURE_ELEMENTS = 64;
+constexpr double WIDE_FIGURE_SLABS = 4.0;
+
+// Whether the figure is cut into slabs: painted whole, a figure is handed
+// to the raster engine by every slab it reaches.
+bool IsLong(const QPainterPath& path, const QRectF& visible, double pixelRatio)
 {
-    return path.elementCount() >= LONG_FIGURE_ELEMENTS;
+    const int elements = path.elementCount();
+    if (elements >= LONG_FIGURE_ELEMENTS) {
+        return true;
+    }
+    if (elements < WIDE_FIGURE_ELEMENTS) {
+        return false;
+    }
+    const QRectF bounds = path.controlPointRect();
+    const double reach = std::min(bounds.right(), visible.right()) - std::max(bounds.left(), visible.left());
+    return reach > WIDE_FIGURE_SLABS * TimeSeries::GetSlabWidth(pixelRatio);
+}
+
+// The figure without what lies a slab's width or more beyond the visible
+// device; as it is when it lies within that. Figures painted whole on every
+// slab are so clipped once: the raster engine clips a figure reaching
+// beyond its coordinate range again on every slab.
+QPainterPath ClipToDevice(const QPainterPath& figure, const QRectF& visible, double pixelRatio)
+{
+    const double margin = TimeSeries::GetSlabWidth(pixelRatio);
+    const QRectF area = visible.adjusted(-margin, -margin, margin, margin);
+    if (figure.isEmpty() || area.contains(figure.controlPointRect())) {
+        return figure;
+    }
+    QPainterPath clip;
+    clip.addRect(area);
+    return figure.intersected(clip);
 }
 
 // The figure in pieces for filling within the visible columns, and the
@@ -101,8 +142,8 @@ std::vector<QPainterPath> MakeFillPieces(
     const QPainterPath& figure, const QRectF& visible, double pixelRatio, std::vector<long long>& slabs)
 {
     slabs.clear();
-    if (!IsLong(figure)) {
-        return {figure};
+    if (!IsLong(figure, visible, pixelRatio)) {
+        return {ClipToDevice(figure, visible, pixelRatio)};
     }
     const double width = TimeSeries::GetSlabWidth(pixelRatio);
     std::vector<QPainterPath> pieces = CutIntoColumnSlabs(figure, width, visible.left(), visible.right());
@@ -186,63 +227,105 @@ QRectF TimeSeries::boundingRect() const
     return bounds;
 }
 
-void TimeSeries::UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio)
+void TimeSeries::UpdateDevicePaths(
+    const QTransform& transform, const QRectF& visible, double pixelRatio, std::uint64_t cut)
 {
-    if (m_devicePathsValid && m_deviceTransform == transform && m_deviceVisible == visible
-        && m_devicePixelRatio == pixelRatio) {
+    if (!m_devicePathsValid || m_deviceTransform != transform || m_deviceVisible != visible
+        || m_devicePixelRatio != pixelRatio) {
+        if (m_decimated) {
+            m_deviceLinePath = MakeColumnDecimatedPath(m_linePath, transform);
+            m_deviceAreaPath = MakeColumnDecimatedPath(m_areaPath, transform);
+        } else {
+            m_deviceLinePath = transform.map(m_linePath);
+            m_deviceAreaPath = transform.map(m_areaPath);
+        }
+        // A long area is filled from its cross-sections, without the edges of
+        // its outline that run back over each other.
+        m_deviceAreaPieces.clear();
+        if (IsLong(m_deviceAreaPath, visible, pixelRatio)) {
+            const std::optional<QPainterPath> outline =
+                MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
+            m_deviceAreaPieces =
+                MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio, m_deviceAreaSlabs);
+        } else {
+            m_deviceAreaSlabs.clear();
+            if (!m_deviceAreaPath.isEmpty()) {
+                m_deviceAreaPieces.push_back(ClipToDevice(m_deviceAreaPath, visible, pixelRatio));
+            }
+        }
+        // A long line is filled in pieces: a round one as the outline of what
+        // its pen covers (the stroke of each of its segments would hand the
+        // rasterizer the edges inside that region as well), any other as the
+        // pen's outline, which drawPath would fill whole.
+        m_lineOutlined = (m_features & Line) && IsOutlinedPen(m_linePen)
+            && IsLong(m_deviceLinePath, visible, pixelRatio);
+        m_lineCapsules.reset();
+        if (m_lineOutlined && IsRoundSolidPen(m_linePen)) {
+            if (std::optional<RoundStrokeCapsules> capsules =
+                    RoundStrokeCapsules::Make(m_deviceLinePath, m_linePen.widthF(), visible.left(), visible.right())) {
+                m_lineCapsules = std::make_unique<RoundStrokeCapsules>(std::move(*capsules));
+            }
+        }
+        // A line stroked whole is painted whole on every slab's columns: the
+        // region its pen covers is made here once, with the stroker the raster
+        // engine strokes a wide pen with, not on every slab.
+        m_deviceLineStroke = QPainterPath();
+        if ((m_features & Line) && !m_lineOutlined && IsOutlinedPen(m_linePen) && !m_deviceLinePath.isEmpty()) {
+            m_deviceLineStroke =
+                ClipToDevice(QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath), visible, pixelRatio);
+        }
+        m_deviceTransform = transform;
+        m_deviceVisible = visible;
+        m_devicePixelRatio = pixelRatio;
+        m_devicePathsValid = true;
+        m_lineCut = LINE_NOT_MADE;
+    }
+    if (cut == DEFER_LINE && m_lineCapsules) {
+        // CutCoveredLines makes them.
+        m_lineCut = LINE_NOT_MADE;
         return;
     }
-    if (m_decimated) {
-        m_deviceLinePath = MakeColumnDecimatedPath(m_linePath, transform);
-        m_deviceAreaPath = MakeColumnDecimatedPath(m_areaPath, transform);
-    } else {
-        m_deviceLinePath = transform.map(m_linePath);
-        m_deviceAreaPath = transform.map(m_areaPath);
+    if (m_lineCut == 0 || (cut != 0 && cut != DEFER_LINE && m_lineCut == cut)) {
+        return;
     }
-    // A long area is filled from its cross-sections, without the edges of
-    // its outline that run back over each other.
-    m_deviceAreaPieces.clear();
-    if (IsLong(m_deviceAreaPath)) {
-        const std::optional<QPainterPath> outline =
-            MakeCrossSectionOutline(m_deviceAreaPath, visible.left(), visible.right());
-        m_deviceAreaPieces =
-            MakeFillPieces(outline ? *outline : m_deviceAreaPath, visible, pixelRatio, m_deviceAreaSlabs);
-    } else {
-        m_deviceAreaSlabs.clear();
-        if (!m_deviceAreaPath.isEmpty()) {
-            m_deviceAreaPieces.push_back(m_deviceAreaPath);
-        }
-    }
-    // A long line is filled in pieces: a round one as the outline of what
-    // its pen covers (the stroke of each of its segments would hand the
-    // rasterizer the edges inside that region as well), any other as the
-    // pen's outline, which drawPath would fill whole.
+    MakeLinePieces();
+}
+
+void TimeSeries::MakeLinePieces()
+{
     m_deviceLinePieces.clear();
     m_deviceLineSlabs.clear();
-    m_lineOutlined = false;
-    if ((m_features & Line) && IsOutlinedPen(m_linePen) && IsLong(m_deviceLinePath)) {
-        std::optional<QPainterPath> outline;
-        if (IsRoundSolidPen(m_linePen)) {
-            outline = MakeRoundStrokeOutline(
-                m_deviceLinePath, m_linePen.widthF(), OUTLINE_STEP, visible.left(), visible.right());
-        }
-        if (!outline) {
-            outline = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
-        }
-        m_deviceLinePieces = MakeFillPieces(*outline, visible, pixelRatio, m_deviceLineSlabs);
-        m_lineOutlined = true;
+    if (m_lineOutlined) {
+        const QPainterPath outline = m_lineCapsules ? m_lineCapsules->MakeOutline(OUTLINE_STEP)
+                                                    : QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
+        m_deviceLinePieces = MakeFillPieces(outline, m_deviceVisible, m_devicePixelRatio, m_deviceLineSlabs);
     }
-    // A line stroked whole is painted whole on every slab's columns: the
-    // region its pen covers is made here once, with the stroker the raster
-    // engine strokes a wide pen with, not on every slab.
-    m_deviceLineStroke = QPainterPath();
-    if ((m_features & Line) && !m_lineOutlined && IsOutlinedPen(m_linePen) && !m_deviceLinePath.isEmpty()) {
-        m_deviceLineStroke = QPainterPathStroker(m_linePen).createStroke(m_deviceLinePath);
+    m_lineCut = 0;
+}
+
+void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const std::vector<double>& opacities,
+    std::uint64_t cut, std::size_t threads)
+{
+    HL_ASSERT(series.size() == opacities.size() && cut != 0 && cut < DEFER_LINE);
+    std::vector<StrokeLayer> layers(series.size());
+    for (std::size_t index = 0; index < series.size(); ++index) {
+        const TimeSeries& one = *series[index];
+        if (one.m_devicePathsValid && one.m_lineCapsules && one.m_lineCut == LINE_NOT_MADE) {
+            const QBrush& brush = one.m_linePen.brush();
+            const bool opaque = brush.style() == Qt::SolidPattern && brush.isOpaque() && opacities[index] == 1.0;
+            layers[index] = StrokeLayer{one.m_lineCapsules.get(), opaque};
+        }
     }
-    m_deviceTransform = transform;
-    m_deviceVisible = visible;
-    m_devicePixelRatio = pixelRatio;
-    m_devicePathsValid = true;
+    std::vector<QPainterPath> outlines = MakeUnoccludedOutlines(layers, OUTLINE_STEP, threads);
+    RunInParallel(series.size(), threads, [&](std::size_t index) {
+        if (!layers[index].capsules) {
+            return;
+        }
+        TimeSeries& one = *series[index];
+        one.m_deviceLinePieces =
+            MakeFillPieces(outlines[index], one.m_deviceVisible, one.m_devicePixelRatio, one.m_deviceLineSlabs);
+        one.m_lineCut = cut;
+    });
 }
 
 void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -255,7 +338,7 @@ void TimeSeries::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     PaintContent(*painter);
 }
 
-void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
+void TimeSeries::PaintContent(QPainter& painter, const QRectF& within, std::uint64_t cut)
 {
     const auto isNeeded = [&within](const QPainterPath& piece) {
         return within.isEmpty() || piece.controlPointRect().intersects(within);
@@ -263,7 +346,7 @@ void TimeSeries::PaintContent(QPainter& painter, const QRectF& within)
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter.worldTransform();
     const DeviceArea area = GetDeviceArea(painter);
-    UpdateDevicePaths(transform, area.visible, area.pixelRatio);
+    UpdateDevicePaths(transform, area.visible, area.pixelRatio, cut < DEFER_LINE ? cut : 0);
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -340,9 +423,9 @@ double TimeSeries::GetSlabWidth(double pixelRatio)
     return SLAB_COLUMNS / pixelRatio;
 }
 
-void TimeSeries::PrepareContent(const QTransform& transform, const DeviceArea& area)
+void TimeSeries::PrepareContent(const QTransform& transform, const DeviceArea& area, bool deferLine)
 {
-    UpdateDevicePaths(transform, area.visible, area.pixelRatio);
+    UpdateDevicePaths(transform, area.visible, area.pixelRatio, deferLine ? DEFER_LINE : 0);
 }
 
 bool TimeSeries::IsFillPainted() const

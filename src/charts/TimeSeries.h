@@ -15,12 +15,16 @@
 #include <QString>
 #include <QTransform>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace hl::charts {
+
+class RoundStrokeCapsules;
 
 class TimeSeries : public QGraphicsItem {
 public:
@@ -44,8 +48,9 @@ public:
     // paint leaves it to the chart's kept picture when that is the same.
     // With `within` (untransformed painter coordinates) only what is needed
     // to paint that rectangle right is drawn: the pieces of long figures
-    // that lie elsewhere are left out.
-    void PaintContent(QPainter& painter, const QRectF& within = QRectF());
+    // that lie elsewhere are left out. With the `cut` of CutCoveredLines
+    // that made its line last, the line is painted so cut; else whole.
+    void PaintContent(QPainter& painter, const QRectF& within = QRectF(), std::uint64_t cut = 0);
 
     // The painter's device as painting the series sees it: its rectangle
     // in the coordinates of an identity transform, widened by a pixel, and
@@ -60,8 +65,16 @@ public:
     static double GetSlabWidth(double pixelRatio);
     // Makes beforehand what PaintContent paints with that world transform
     // on that device; different series may do so on different threads at
-    // once.
-    void PrepareContent(const QTransform& transform, const DeviceArea& area);
+    // once. With `deferLine`, a long round line is left to CutCoveredLines.
+    void PrepareContent(const QTransform& transform, const DeviceArea& area, bool deferLine = false);
+    // Makes the lines that PrepareContent left, of series painted in that
+    // order, with those opacities, one over the other, without what the
+    // opaque lines painted after each cover, but for a pixel inside their
+    // edges, on up to `threads` threads; `cut` names the result for
+    // PaintContent. What is left out lies under whole pixels of those
+    // lines, but where the lines leave gaps of a fraction of a pixel.
+    static void CutCoveredLines(const std::vector<TimeSeries*>& series, const std::vector<double>& opacities,
+        std::uint64_t cut, std::size_t threads);
     // Whether what PaintContent paints, as last made, can be painted slab
     // by slab: all but the markers of points, in solid colours, the line
     // of a solid pen wider than a pixel.
@@ -150,7 +163,10 @@ private:
     // The paths mapped to the device and reduced per pixel column, made again
     // when the painter's transform or device changes; `visible` is the device
     // and `pixelRatio` its device pixels per painter pixel.
-    void UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio);
+    // `cut` is the line's cut that may be kept, or DEFER_LINE.
+    void UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio, std::uint64_t cut);
+    // The line's pieces, whole.
+    void MakeLinePieces();
     bool IsFillPainted() const;
     // With the painter left without world transform.
     void StrokeDeviceLine(QPainter& painter) const;
@@ -193,6 +209,11 @@ private:
     std::vector<long long> m_deviceLineSlabs;
     // The line is filled from m_deviceLinePieces, not stroked.
     bool m_lineOutlined = false;
+    // A round line's capsules, for cuts of it.
+    std::unique_ptr<RoundStrokeCapsules> m_lineCapsules;
+    // The cut m_deviceLinePieces were made with: 0 whole, LINE_NOT_MADE
+    // none yet.
+    std::uint64_t m_lineCut = 0;
 };
 
 } // namespace hl::charts

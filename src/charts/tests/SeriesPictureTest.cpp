@@ -67,12 +67,16 @@ protected:
         return image;
     }
 
-    // The frame as painting without a kept picture gives it.
+    // The frame painted afresh, one series after the other, the lines cut
+    // as painting them slab by slab cuts them.
     QImage PaintStraight(const Frame& frame)
     {
-        m_chart->GetPicture().SetEnabled(false);
+        SeriesPicture& picture = m_chart->GetPicture();
+        picture.Clear();
+        picture.SetSlabsEnabled(false);
         QImage image = Paint(frame);
-        m_chart->GetPicture().SetEnabled(true);
+        picture.SetSlabsEnabled(true);
+        picture.Clear();
         return image;
     }
 

@@ -98,6 +98,20 @@ protected:
         return image;
     }
 
+    // Paints afresh with `paint`, the series one after the other, the lines
+    // cut as painting them slab by slab cuts them.
+    template <class Paint>
+    QImage PaintStraight(const Paint& paint)
+    {
+        SeriesPicture& picture = m_chart->GetPicture();
+        picture.Clear();
+        picture.SetSlabsEnabled(false);
+        QImage image = paint();
+        picture.SetSlabsEnabled(true);
+        picture.Clear();
+        return image;
+    }
+
     QGraphicsScene m_scene;
     TimeSeriesChart* m_chart = nullptr;
     std::vector<TimeSeries*> m_series;
@@ -126,16 +140,14 @@ private:
 };
 
 // Series painted slab by slab on several threads paint the pixels painting
-// them one after the other paints, bit for bit: for each zoom and scroll,
+// them one after the other, their lines cut alike, paints, bit for bit: for each zoom and scroll,
 // size, format, clip and way round, and with a highlight across slabs.
 // Clips off the pixel grid paint straight.
 TEST_P(SlabPaintingTest, PaintsWhatPaintingStraightPaints)
 {
     const SlabFrame& frame = GetParam();
     m_series[2]->SetReferenceValue(frame.highlight);
-    m_chart->GetPicture().SetEnabled(false);
-    const QImage straight = Paint(frame);
-    m_chart->GetPicture().SetEnabled(true);
+    const QImage straight = PaintStraight([&] { return Paint(frame); });
     const QImage inSlabs = Paint(frame);
     EXPECT_EQ(m_chart->GetPicture().WasPaintedInSlabs(), frame.inSlabs);
     ASSERT_EQ(inSlabs.size(), straight.size());
@@ -213,9 +225,7 @@ TEST_P(ShortLineSlabTest, StrokeMadeOnceFillsWhatStrokingPaints)
         {"scrolled", QRectF(0.0013, -0.1, 1.0, 1.2), QSize(401, 240)}};
     for (const SlabFrame& frame : frames) {
         SCOPED_TRACE(frame.name);
-        m_chart->GetPicture().SetEnabled(false);
-        const QImage straight = Paint(frame);
-        m_chart->GetPicture().SetEnabled(true);
+        const QImage straight = PaintStraight([&] { return Paint(frame); });
         const QImage inSlabs = Paint(frame);
         EXPECT_TRUE(m_chart->GetPicture().WasPaintedInSlabs());
         EXPECT_EQ(m_series[0]->IsPaintedInSlabs(), pen.inSlabs);
@@ -251,9 +261,7 @@ TEST_F(SlabPaintingScene, WidgetPaintedIntoPartOfAnImage)
         widget.render(&image, QPoint(37, 11), region, QWidget::DrawChildren);
         return image;
     };
-    m_chart->GetPicture().SetEnabled(false);
-    const QImage straight = render();
-    m_chart->GetPicture().SetEnabled(true);
+    const QImage straight = PaintStraight(render);
     const QImage inSlabs = render();
     EXPECT_TRUE(m_chart->GetPicture().WasPaintedInSlabs());
     EXPECT_EQ(CountDifferentPixels(inSlabs, straight), 0);

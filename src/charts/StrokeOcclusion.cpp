@@ -1,0 +1,348 @@
+#include "charts/StrokeOcclusion.h"
+
+#include "charts/ColumnOutlineBuilder.h"
+#include "charts/ParallelWork.h"
+#include "charts/RoundStrokeCapsules.h"
+
+#include "utils/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace hl::charts {
+
+namespace {
+
+// Cross-sections of a range of columns are taken together, on one thread.
+constexpr long long CHUNK_STEPS = 256;
+
+// How far inside the edges of the opaque lines after it a layer is still
+// painted, in pixels: an antialiased edge reaches into the next pixel.
+constexpr double EDGE_REACH = 1.0;
+
+// Gaps of the covered spans narrower than this are closed, in pixels.
+constexpr double CLOSED_GAP = 0.0;
+
+// The opaque lines right after a layer whose antialiased edges it is still
+// painted under; under more lines than that, an edge's pixel is as good as
+// theirs.
+constexpr std::size_t EDGE_LAYERS = 3;
+
+using Spans = std::vector<ColumnSpan>;
+
+// The spans of `a` that are in `b` too.
+void Intersect(const Spans& a, const Spans& b, Spans& result)
+{
+    result.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const double low = std::max(a[i].low, b[j].low);
+        const double high = std::min(a[i].high, b[j].high);
+        if (low < high) {
+            result.push_back({low, high});
+        }
+        if (a[i].high < b[j].high) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+}
+
+// The spans of `a` less those of `b`.
+void Subtract(const Spans& a, const Spans& b, Spans& result)
+{
+    result.clear();
+    std::size_t j = 0;
+    for (const ColumnSpan& span : a) {
+        double low = span.low;
+        while (j < b.size() && b[j].high <= low) {
+            ++j;
+        }
+        std::size_t k = j;
+        while (k < b.size() && b[k].low < span.high) {
+            if (b[k].low > low) {
+                result.push_back({low, b[k].low});
+            }
+            low = std::max(low, b[k].high);
+            ++k;
+        }
+        if (low < span.high) {
+            result.push_back({low, span.high});
+        }
+    }
+}
+
+// Adds `b` to the covered spans `a`, closing narrow gaps.
+void Unite(Spans& a, const Spans& b, double gap, Spans& scratch)
+{
+    if (b.empty()) {
+        return;
+    }
+    scratch.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() || j < b.size()) {
+        const ColumnSpan& next = (j >= b.size() || (i < a.size() && a[i].low < b[j].low)) ? a[i++] : b[j++];
+        if (!scratch.empty() && next.low - scratch.back().high < gap) {
+            scratch.back().high = std::max(scratch.back().high, next.high);
+        } else {
+            scratch.push_back(next);
+        }
+    }
+    a.swap(scratch);
+}
+
+// One layer's cross-sections in one chunk, less what covers them.
+struct ChunkSections {
+    std::vector<double> xs;
+    std::vector<std::uint32_t> ends;
+    Spans spans;
+};
+
+// The covered spans of the lines painted after a layer, in a chunk: at
+// every grid step and where one of those lines' boundaries turns.
+class Cover {
+public:
+    // Gaps narrower than `gap` are closed.
+    Cover(double step, long long first, long long last, double gap)
+        : m_gap(gap)
+    {
+        for (long long n = first; n < last; ++n) {
+            m_xs.push_back(static_cast<double>(n) * step);
+        }
+        m_spans.resize(m_xs.size());
+    }
+
+    // The spans at x: between two cross-sections, those covered at both.
+    const Spans& GetAt(double x, std::size_t& hint)
+    {
+        while (hint < m_xs.size() && m_xs[hint] < x) {
+            ++hint;
+        }
+        if (hint < m_xs.size() && m_xs[hint] == x) {
+            return m_spans[hint];
+        }
+        m_between.clear();
+        if (hint > 0 && hint < m_xs.size()) {
+            Intersect(m_spans[hint - 1], m_spans[hint], m_between);
+        }
+        return m_between;
+    }
+
+    // Adds the spans a line covers whole at each x of `xs` (increasing).
+    void Add(const std::vector<double>& xs, const std::vector<Spans>& covered)
+    {
+        m_newXs.clear();
+        std::size_t used = 0;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        const auto next = [&]() -> Spans& {
+            if (used == m_newSpans.size()) {
+                m_newSpans.emplace_back();
+            }
+            return m_newSpans[used++];
+        };
+        while (i < m_xs.size() || j < xs.size()) {
+            if (j >= xs.size() || (i < m_xs.size() && m_xs[i] < xs[j])) {
+                m_newXs.push_back(m_xs[i]);
+                next().swap(m_spans[i]);
+                ++i;
+                continue;
+            }
+            Spans& spans = next();
+            if (i < m_xs.size() && m_xs[i] == xs[j]) {
+                spans.swap(m_spans[i]);
+                ++i;
+            } else {
+                spans.clear();
+                if (i > 0 && i < m_xs.size()) {
+                    Intersect(m_spans[i - 1], m_spans[i], spans);
+                }
+            }
+            Unite(spans, covered[j], m_gap, m_scratch);
+            m_newXs.push_back(xs[j]);
+            ++j;
+        }
+        m_xs.swap(m_newXs);
+        m_newSpans.resize(used);
+        m_spans.swap(m_newSpans);
+    }
+
+private:
+    double m_gap = 0.0;
+    std::vector<double> m_xs;
+    std::vector<Spans> m_spans;
+    std::vector<double> m_newXs;
+    std::vector<Spans> m_newSpans;
+    Spans m_between;
+    Spans m_scratch;
+};
+
+// Takes the cross-sections of all layers over the grid steps [first, last).
+void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long first, long long last,
+    std::vector<ChunkSections>& out)
+{
+    // Covered, but for the reach of an edge: by every opaque layer after
+    // this one, gaps between the shrunk spans of spans that meet closed.
+    Cover near(step, first, last, CLOSED_GAP + 2.0 * EDGE_REACH);
+    // Covered whole: by the opaque layers EDGE_LAYERS after this one and
+    // later, and those layers' cross-sections, the last first.
+    Cover far(step, first, last, CLOSED_GAP);
+    struct Held {
+        std::vector<double> xs;
+        std::vector<Spans> sections;
+    };
+    std::vector<Held> held(EDGE_LAYERS + 1);
+    std::size_t heldCount = 0;
+    // The cross-sections of a layer that is not held.
+    Held passing;
+    std::vector<Spans> covered;
+    Spans culled;
+    Spans nearCulled;
+    for (std::size_t index = layers.size(); index-- > 0;) {
+        const StrokeLayer& layer = layers[index];
+        if (!layer.capsules || !(layer.capsules->GetFrom() <= layer.capsules->GetTo())) {
+            continue;
+        }
+        const RoundStrokeCapsules& capsules = *layer.capsules;
+        // The cross-sections RoundStrokeCapsules::MakeOutline takes, those
+        // in this chunk.
+        const auto gridLeft = static_cast<long long>(std::floor(capsules.GetFrom() / step));
+        const auto gridRight = static_cast<long long>(std::ceil(capsules.GetTo() / step));
+        const long long own = std::max(first, gridLeft);
+        const long long ownEnd = std::min(last, gridRight + 1);
+        if (own >= ownEnd) {
+            continue;
+        }
+        // An opaque layer's cross-sections are taken where they are held,
+        // in place of the oldest, which went to the layers covering whole.
+        Held& taken = layer.opaque ? held[heldCount % held.size()] : passing;
+        std::vector<double>& xs = taken.xs;
+        std::vector<Spans>& sections = taken.sections;
+        xs.clear();
+        for (long long n = own; n < ownEnd; ++n) {
+            xs.push_back(static_cast<double>(n) * step);
+        }
+        const double to = ownEnd == gridRight + 1
+            ? std::nextafter(static_cast<double>(gridRight) * step, std::numeric_limits<double>::infinity())
+            : static_cast<double>(ownEnd) * step;
+        // The grid is in order; the turns are put in order and among it.
+        const auto grid = static_cast<std::ptrdiff_t>(xs.size());
+        capsules.AddTurns(static_cast<double>(own) * step, to, xs);
+        std::sort(xs.begin() + grid, xs.end());
+        std::inplace_merge(xs.begin(), xs.begin() + grid, xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        if (sections.size() < xs.size()) {
+            sections.resize(xs.size());
+        }
+        // Less what the layers after it cover; capsules that lie within it
+        // are left out.
+        RoundStrokeCapsules::Sweep sweep(capsules, xs.front());
+        ChunkSections& result = out[index];
+        result.xs.clear();
+        result.ends.clear();
+        result.spans.clear();
+        // Empty cross-sections in a row so far.
+        int emptyRun = 0;
+        std::size_t nearHint = 0;
+        std::size_t farHint = 0;
+        for (std::size_t at = 0; at < xs.size(); ++at) {
+            const Spans& nearCover = near.GetAt(xs[at], nearHint);
+            const Spans& farCover = far.GetAt(xs[at], farHint);
+            sweep.GetSpansAt(xs[at], sections[at], &nearCover, &farCover);
+            Subtract(sections[at], nearCover, nearCulled);
+            Subtract(nearCulled, farCover, culled);
+            // Of runs of empty cross-sections, only the ends tell the
+            // outline anything.
+            if (culled.empty()) {
+                ++emptyRun;
+                if (emptyRun > 2) {
+                    result.xs.back() = xs[at];
+                    continue;
+                }
+            } else {
+                emptyRun = 0;
+            }
+            result.xs.push_back(xs[at]);
+            result.spans.insert(result.spans.end(), culled.begin(), culled.end());
+            result.ends.push_back(static_cast<std::uint32_t>(result.spans.size()));
+        }
+        if (!layer.opaque) {
+            continue;
+        }
+        // What it covers, shrunk by the reach of an edge at both ends.
+        if (covered.size() < xs.size()) {
+            covered.resize(xs.size());
+        }
+        for (std::size_t at = 0; at < xs.size(); ++at) {
+            Spans& cut = covered[at];
+            cut.clear();
+            for (const ColumnSpan& span : sections[at]) {
+                const double low = span.low + EDGE_REACH;
+                const double high = span.high - EDGE_REACH;
+                if (low < high) {
+                    cut.push_back({low, high});
+                }
+            }
+        }
+        covered.resize(xs.size());
+        near.Add(xs, covered);
+        // Layers are held from the last on; the oldest held moves to the
+        // layers covering whole.
+        ++heldCount;
+        if (heldCount > EDGE_LAYERS) {
+            const Held& oldest = held[(heldCount - 1 - EDGE_LAYERS) % held.size()];
+            far.Add(oldest.xs, oldest.sections);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>& layers, double step, std::size_t threads)
+{
+    HL_ASSERT(step > 0.0);
+    long long gridLeft = std::numeric_limits<long long>::max();
+    long long gridRight = std::numeric_limits<long long>::min();
+    for (const StrokeLayer& layer : layers) {
+        if (layer.capsules && layer.capsules->GetFrom() <= layer.capsules->GetTo()) {
+            gridLeft = std::min(gridLeft, static_cast<long long>(std::floor(layer.capsules->GetFrom() / step)));
+            gridRight = std::max(gridRight, static_cast<long long>(std::ceil(layer.capsules->GetTo() / step)));
+        }
+    }
+    std::vector<QPainterPath> outlines(layers.size());
+    if (gridLeft > gridRight) {
+        return outlines;
+    }
+    const long long firstChunk = gridLeft >= 0 ? gridLeft / CHUNK_STEPS : -((-gridLeft + CHUNK_STEPS - 1) / CHUNK_STEPS);
+    const auto chunks = static_cast<std::size_t>((gridRight + 1 - firstChunk * CHUNK_STEPS + CHUNK_STEPS - 1) / CHUNK_STEPS);
+    std::vector<std::vector<ChunkSections>> sections(chunks, std::vector<ChunkSections>(layers.size()));
+    RunInParallel(chunks, threads, [&](std::size_t chunk) {
+        const long long first = (firstChunk + static_cast<long long>(chunk)) * CHUNK_STEPS;
+        CutChunk(layers, step, first, first + CHUNK_STEPS, sections[chunk]);
+    });
+    RunInParallel(layers.size(), threads, [&](std::size_t index) {
+        if (!layers[index].capsules) {
+            return;
+        }
+        ColumnOutlineBuilder builder;
+        std::vector<ColumnSpan> spans;
+        for (const std::vector<ChunkSections>& chunk : sections) {
+            const ChunkSections& part = chunk[index];
+            for (std::size_t at = 0; at < part.xs.size(); ++at) {
+                const std::uint32_t begin = at == 0 ? 0 : part.ends[at - 1];
+                spans.assign(part.spans.begin() + begin, part.spans.begin() + part.ends[at]);
+                builder.Add(part.xs[at], spans);
+            }
+        }
+        outlines[index] = builder.Finish();
+        outlines[index].setFillRule(Qt::WindingFill);
+    });
+    return outlines;
+}
+
+} // namespace hl::charts

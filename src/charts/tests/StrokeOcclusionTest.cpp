@@ -1,0 +1,120 @@
+#include "charts/RoundStrokeCapsules.h"
+#include "charts/StrokeOcclusion.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainterPath>
+#include <QPointF>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace hl::charts::testing {
+namespace {
+
+constexpr double PEN_WIDTH = 5.0;
+constexpr double STEP = 0.125;
+constexpr double LEFT = -1.0;
+constexpr double RIGHT = 301.0;
+
+// A step line in device pixels as a stacked usage series draws it: at
+// `base`, up to `top` for a third of every `period` pixels and down again.
+QPainterPath MakeStepLine(double top, double base, double period, double phase = 0.0)
+{
+    QPainterPath path;
+    path.moveTo(-10.0, base);
+    for (double x = phase; x < 310.0; x += period) {
+        path.lineTo(x, base);
+        path.lineTo(x, top);
+        path.lineTo(x + period / 3.0, top);
+        path.lineTo(x + period / 3.0, base);
+    }
+    path.lineTo(320.0, base);
+    return path;
+}
+
+RoundStrokeCapsules MakeCapsules(const QPainterPath& line)
+{
+    std::optional<RoundStrokeCapsules> capsules = RoundStrokeCapsules::Make(line, PEN_WIDTH, LEFT, RIGHT);
+    EXPECT_TRUE(capsules);
+    return std::move(*capsules);
+}
+
+// Layers in painting order over the given capsules.
+std::vector<StrokeLayer> MakeLayers(const std::vector<RoundStrokeCapsules>& capsules, const std::vector<bool>& opaque)
+{
+    std::vector<StrokeLayer> layers;
+    for (std::size_t index = 0; index < capsules.size(); ++index) {
+        layers.push_back({&capsules[index], opaque[index]});
+    }
+    return layers;
+}
+
+// Lines that no opaque line painted after them meets keep the outline they
+// have alone, element for element: beneath translucent lines, beside an
+// opaque one and on top.
+TEST(StrokeOcclusionTest, UncoveredLinesKeepTheirWholeOutline)
+{
+    const std::vector<RoundStrokeCapsules> capsules {MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)),
+        MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)), MakeCapsules(MakeStepLine(10.0, 30.0, 7.0, 3.3))};
+    const std::vector<StrokeLayer> layers = MakeLayers(capsules, {true, false, true});
+    const std::vector<QPainterPath> outlines = MakeUnoccludedOutlines(layers, STEP, 4);
+    ASSERT_EQ(outlines.size(), capsules.size());
+    for (std::size_t index = 0; index < capsules.size(); ++index) {
+        SCOPED_TRACE(index);
+        const QPainterPath whole = capsules[index].MakeOutline(STEP);
+        ASSERT_EQ(outlines[index].elementCount(), whole.elementCount());
+        for (int at = 0; at < whole.elementCount(); ++at) {
+            EXPECT_EQ(QPointF(outlines[index].elementAt(at)), QPointF(whole.elementAt(at)));
+        }
+    }
+}
+
+// A line under the same line painted opaque over it is left but within a
+// pixel of that line's edge, so that the edge is antialiased over it; under
+// more of them than the few whose edges it is painted under, it is left
+// out whole. A translucent line hides nothing.
+TEST(StrokeOcclusionTest, CoveredLinesAreLeftUnderTheEdgesOfTheNextFew)
+{
+    const QPainterPath line = MakeStepLine(40.5, 150.25, 9.3, 0.7);
+    std::vector<RoundStrokeCapsules> capsules;
+    for (int index = 0; index < 8; ++index) {
+        capsules.push_back(MakeCapsules(line));
+    }
+    // The lowest under one opaque and three translucent lines.
+    const std::vector<StrokeLayer> layers =
+        MakeLayers(capsules, {true, true, true, true, true, false, false, false});
+    const std::vector<QPainterPath> outlines = MakeUnoccludedOutlines(layers, STEP, 4);
+    const QPainterPath whole = capsules.front().MakeOutline(STEP);
+    for (std::size_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_GT(outlines[index].elementCount(), 0);
+    }
+    EXPECT_EQ(outlines[4].elementCount(), whole.elementCount());
+    EXPECT_EQ(outlines[5].elementCount(), whole.elementCount());
+    // Under five opaque lines, nothing.
+    const std::vector<StrokeLayer> deep = MakeLayers(capsules, {true, true, true, true, true, true, false, false});
+    EXPECT_TRUE(MakeUnoccludedOutlines(deep, STEP, 4).front().isEmpty());
+    // What is left lies within a pixel up or down of the whole line's edge.
+    const QPainterPath& left = outlines[3];
+    int inside = 0;
+    for (double y = 30.0; y < 160.0; y += 0.5) {
+        for (double x = 0.0; x < 100.0; x += 0.25) {
+            const QPointF point(x, y);
+            if (!left.contains(point)) {
+                continue;
+            }
+            ++inside;
+            const bool nearEdge = !whole.contains(point + QPointF(0.0, 1.05))
+                || !whole.contains(point - QPointF(0.0, 1.05)) || !whole.contains(point + QPointF(0.2, 0.0))
+                || !whole.contains(point - QPointF(0.2, 0.0));
+            EXPECT_TRUE(whole.contains(point)) << x << ", " << y;
+            EXPECT_TRUE(nearEdge) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(inside, 0);
+}
+
+} // namespace
+} // namespace hl::charts::testing
