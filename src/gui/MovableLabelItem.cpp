@@ -30,6 +30,14 @@ const QCursor& GetMoveTextCursor()
     return cursor;
 }
 
+// The object's font, hinted as the label asks.
+QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
+{
+    QFont font = MakeObjectFont(object);
+    font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    return font;
+}
+
 } // namespace
 
 MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text,
@@ -42,7 +50,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_key(key)
     , m_propertyKey(key.toStdString())
     , m_text(text)
-    , m_font(MakeObjectFont(object))
+    , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
     , m_defaultHinting(defaultHinting)
     , m_cursor(GetMoveTextCursor())
@@ -50,7 +58,6 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
     SetPixelMargin(5);
-    m_font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
     // The text never changes: measured once, not at every layout.
     m_textSize = GetTextBoundingSize(m_font, m_text);
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
@@ -65,8 +72,7 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     if (m_pressed || (scene() && scene()->mouseGrabberItem() == this)) {
         return false;
     }
-    QFont font = MakeObjectFont(object);
-    font.setHintingPreference(m_defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    const QFont font = MakeLabelFont(object, m_defaultHinting);
     // The layout of the last build serves while it was made from the same
     // text, font and transform: it is what a new label would make.
     if (text != m_text || font != m_font) {

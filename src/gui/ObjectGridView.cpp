@@ -42,6 +42,7 @@
 #include <climits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace hl::gui {
 
@@ -470,7 +471,12 @@ void ObjectGridView::UpdateGridHeaders()
     rows.setUpdatesEnabled(false);
     const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
     UniformRowHeights fitted(grid, m_lineCounts.get());
+    const int rowCount = grid.GetRowCount();
+    std::vector<bool> objectRows(static_cast<std::size_t>(std::max(rowCount, 0)), false);
     for (const auto& [object, row] : m_displayedObjects) {
+        if (row >= 0 && row < rowCount) {
+            objectRows[static_cast<std::size_t>(row)] = true;
+        }
         const int height = ReadInt(*object, heightKey, -1);
         if (height <= 0) {
             fitted.FitRow(row);
@@ -480,9 +486,8 @@ void ObjectGridView::UpdateGridHeaders()
     }
     // Blank rows keep the table's first default whatever the default
     // becomes below.
-    const int rowCount = grid.GetRowCount();
     for (int row = 0; row < rowCount; ++row) {
-        if (!GetRowObject(row)) {
+        if (!objectRows[static_cast<std::size_t>(row)]) {
             grid.setRowHeight(row, grid.GetBaseRowHeight());
         }
     }

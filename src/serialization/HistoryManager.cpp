@@ -300,7 +300,6 @@ void HistoryManager::OwnFullSnapshot()
     m_fullSnapshotReaders = std::make_shared<std::atomic<std::size_t>>(0);
 }
 
-
 template <class Record>
 DiffStats::IdSet HistoryManager::StoreChanges(Record&& record)
 {

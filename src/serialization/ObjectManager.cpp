@@ -3,9 +3,9 @@
 #include "serialization/ObjectFactory.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateObject.h"
+#include "serialization/StatePrefetch.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
-#include "utils/Prefetch.h"
 
 #include <cstddef>
 #include <exception>
@@ -62,14 +62,13 @@ void ObjectManager::CheckRestoredObjects() const
     // objects lie anywhere in memory: each is asked of the processor a few
     // objects ahead.
     constexpr std::size_t ahead = 8;
-    constexpr std::size_t objectBytes = 512;
     auto next = m_objects.begin();
     for (std::size_t i = 0; i < ahead && next != m_objects.end(); ++i, ++next) {
-        utils::PrefetchRangeForRead(next->second, objectBytes);
+        PrefetchObjectBody(next->second);
     }
     for (const auto& entry : m_objects) {
         if (next != m_objects.end()) {
-            utils::PrefetchRangeForRead(next->second, objectBytes);
+            PrefetchObjectBody(next->second);
             ++next;
         }
         try {

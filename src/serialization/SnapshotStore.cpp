@@ -14,7 +14,6 @@
 #include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
-#include "utils/Prefetch.h"
 #include "utils/ProgressScope.h"
 
 #include <boost/graph/adjacency_list.hpp>
@@ -42,10 +41,6 @@ namespace {
 // read: restoring a whole document visits its objects in the order they
 // reference each other, nowhere near the order they lie in memory.
 constexpr std::size_t PrefetchAhead = 12;
-
-// The bytes at the start of a live object that ordering and validating it
-// mostly read: its own members, before the properties.
-constexpr std::size_t ObjectBytes = 512;
 
 // The objects of the pass set (ids with their stored states) that the
 // manager holds, in validation order: each after everything it references
@@ -85,7 +80,7 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     Graph graph(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         if (i + PrefetchAhead < vertices.size()) {
-            utils::PrefetchRangeForRead(vertices[i + PrefetchAhead], ObjectBytes);
+            PrefetchObjectBody(vertices[i + PrefetchAhead]);
         }
         for (const StateObject* referenced : vertices[i]->GetReferencedObjects()) {
             if (const std::size_t* index = findVertex(referenced)) {
@@ -399,9 +394,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
             const auto& [id, stored] = order[i];
             if (i + PrefetchAhead < order.size()) {
                 // Only asked for: an object destroyed by its turn is never read.
-                if (const StateObject* ahead = objectManager.GetObject(order[i + PrefetchAhead].first)) {
-                    utils::PrefetchRangeForRead(ahead, ObjectBytes);
-                }
+                PrefetchObjectBody(objectManager.GetObject(order[i + PrefetchAhead].first));
             }
             StateObject* object = objectManager.GetObject(id);
             // An object this snapshot does not store is not validated.

@@ -44,4 +44,12 @@ void PrefetchObjectMembers(const StateObject* object, const SnapshotObject* stor
     }
 }
 
+void PrefetchObjectBody(const StateObject* object) noexcept
+{
+    constexpr std::size_t bodyBytes = 512;
+    if (object != nullptr) {
+        utils::PrefetchRangeForRead(object, bodyBytes);
+    }
+}
+
 } // namespace hl::serialization

@@ -18,4 +18,8 @@ void PrefetchObjectLists(const StateObject* object, const SnapshotObject* stored
 // Nearest: the properties and the fields themselves.
 void PrefetchObjectMembers(const StateObject* object, const SnapshotObject* stored) noexcept;
 
+// What ordering, validating and checking a live object mostly read: its own
+// members, before the properties. For passes that read no stored state.
+void PrefetchObjectBody(const StateObject* object) noexcept;
+
 } // namespace hl::serialization
