@@ -2,14 +2,11 @@
 
 #include "charts/RoundStrokeCapsules.h"
 
-#include "utils/Exception.h"
-
 namespace hl::charts {
 
 std::optional<QPainterPath> MakeRoundStrokeOutline(
     const QPainterPath& path, double width, double step, double left, double right)
 {
-    HL_ASSERT(width > 0.0 && step > 0.0);
     const std::optional<RoundStrokeCapsules> capsules = RoundStrokeCapsules::Make(path, width, left, right);
     if (!capsules) {
         return std::nullopt;

@@ -43,6 +43,14 @@ bool IsWhole(double value)
     return std::isfinite(value) && std::floor(value) == value && std::abs(value) < 1e6;
 }
 
+// Whole device pixels, each composed over what is beneath: where painting
+// slab by slab and leaving out covered lines give what straight painting
+// gives.
+bool IsOnWholePixels(const QPainter& painter, double pixelRatio)
+{
+    return pixelRatio == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
 } // namespace
 
 bool SeriesPicture::Target::operator==(const Target& other) const
@@ -287,8 +295,7 @@ void SeriesPicture::PaintPutOff()
     // Lines that opaque lines painted after them cover are cut, where each
     // pixel is painted over whole and the lines composed over what is
     // beneath.
-    const bool cutting = parallel && area.pixelRatio == 1.0
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const bool cutting = parallel && IsOnWholePixels(painter, area.pixelRatio);
     RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1,
         [this, &area, cutting](std::size_t index) {
             const Entry& entry = m_recordEntries[index];
@@ -335,7 +342,7 @@ std::optional<SeriesPicture::SlabDevice> SeriesPicture::MakeSlabDevice(
     QPainter& painter, const QImage& image, double pixelRatio)
 {
     // Slabs of whole pixels only.
-    if (pixelRatio != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    if (!IsOnWholePixels(painter, pixelRatio)) {
         return std::nullopt;
     }
     SlabDevice device;

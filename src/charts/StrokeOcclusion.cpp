@@ -22,9 +22,6 @@ constexpr long long CHUNK_STEPS = 256;
 // painted, in pixels: an antialiased edge reaches into the next pixel.
 constexpr double EDGE_REACH = 1.0;
 
-// Gaps of the covered spans narrower than this are closed, in pixels.
-constexpr double CLOSED_GAP = 0.0;
-
 // The opaque lines right after a layer whose antialiased edges it is still
 // painted under; under more lines than that, an edge's pixel is as good as
 // theirs.
@@ -188,10 +185,10 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
 {
     // Covered, but for the reach of an edge: by every opaque layer after
     // this one, gaps between the shrunk spans of spans that meet closed.
-    Cover near(step, first, last, CLOSED_GAP + 2.0 * EDGE_REACH);
+    Cover near(step, first, last, 2.0 * EDGE_REACH);
     // Covered whole: by the opaque layers EDGE_LAYERS after this one and
     // later, and those layers' cross-sections, the last first.
-    Cover far(step, first, last, CLOSED_GAP);
+    Cover far(step, first, last, 0.0);
     struct Held {
         std::vector<double> xs;
         std::vector<Spans> sections;
@@ -289,7 +286,6 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
                 }
             }
         }
-        covered.resize(xs.size());
         near.Add(xs, covered);
         // Layers are held from the last on; the oldest held moves to the
         // layers covering whole.

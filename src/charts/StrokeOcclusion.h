@@ -22,10 +22,10 @@ struct StrokeLayer {
 
 // The outline of each layer with capsules as RoundStrokeCapsules::MakeOutline
 // makes it, from the same cross-sections, each of them less the spans that
-// the opaque layers after it cover there: their union, its gaps narrower
-// than a fraction of a pixel closed, shrunk by a pixel at every end and
-// within a pixel either side, so that the antialiased edges of those layers
-// still fall on what is painted beneath. Cross-sections are taken on up to
+// the opaque layers after it cover there: those of the next few shrunk by a
+// pixel at both ends (where they met before, they stay joined), so that the
+// antialiased edges of those layers still fall on what is painted beneath,
+// and those of the layers after them whole. Cross-sections are taken on up to
 // `threads` threads, each over all layers in columns of its own. Empty for
 // layers without capsules.
 std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>& layers, double step, std::size_t threads);

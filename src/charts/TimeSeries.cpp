@@ -84,7 +84,6 @@ constexpr double OUTLINE_STEP = 0.125;
 
 // The cuts of a line's pieces that are not cuts of CutCoveredLines.
 constexpr std::uint64_t LINE_NOT_MADE = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t DEFER_LINE = LINE_NOT_MADE - 1;
 
 // Whether the raster engine strokes the pen by filling its outline: it
 // draws pens of a pixel or less with a line drawer of its own.
@@ -228,7 +227,7 @@ QRectF TimeSeries::boundingRect() const
 }
 
 void TimeSeries::UpdateDevicePaths(
-    const QTransform& transform, const QRectF& visible, double pixelRatio, std::uint64_t cut)
+    const QTransform& transform, const QRectF& visible, double pixelRatio, std::uint64_t cut, bool deferLine)
 {
     if (!m_devicePathsValid || m_deviceTransform != transform || m_deviceVisible != visible
         || m_devicePixelRatio != pixelRatio) {
@@ -280,12 +279,13 @@ void TimeSeries::UpdateDevicePaths(
         m_devicePathsValid = true;
         m_lineCut = LINE_NOT_MADE;
     }
-    if (cut == DEFER_LINE && m_lineCapsules) {
+    if (deferLine && m_lineCapsules) {
         // CutCoveredLines makes them.
         m_lineCut = LINE_NOT_MADE;
         return;
     }
-    if (m_lineCut == 0 || (cut != 0 && cut != DEFER_LINE && m_lineCut == cut)) {
+    // Whole pieces serve every paint, cut ones the paint of their cut.
+    if (m_lineCut == 0 || (cut != 0 && m_lineCut == cut)) {
         return;
     }
     MakeLinePieces();
@@ -306,7 +306,7 @@ void TimeSeries::MakeLinePieces()
 void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const std::vector<double>& opacities,
     std::uint64_t cut, std::size_t threads)
 {
-    HL_ASSERT(series.size() == opacities.size() && cut != 0 && cut < DEFER_LINE);
+    HL_ASSERT(series.size() == opacities.size() && cut != 0 && cut != LINE_NOT_MADE);
     std::vector<StrokeLayer> layers(series.size());
     for (std::size_t index = 0; index < series.size(); ++index) {
         const TimeSeries& one = *series[index];
@@ -346,7 +346,8 @@ void TimeSeries::PaintContent(QPainter& painter, const QRectF& within, std::uint
     // Pen widths and discs are in pixels whatever the chart's scale.
     const QTransform transform = painter.worldTransform();
     const DeviceArea area = GetDeviceArea(painter);
-    UpdateDevicePaths(transform, area.visible, area.pixelRatio, cut < DEFER_LINE ? cut : 0);
+    HL_ASSERT(cut != LINE_NOT_MADE);
+    UpdateDevicePaths(transform, area.visible, area.pixelRatio, cut, false);
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -425,7 +426,7 @@ double TimeSeries::GetSlabWidth(double pixelRatio)
 
 void TimeSeries::PrepareContent(const QTransform& transform, const DeviceArea& area, bool deferLine)
 {
-    UpdateDevicePaths(transform, area.visible, area.pixelRatio, deferLine ? DEFER_LINE : 0);
+    UpdateDevicePaths(transform, area.visible, area.pixelRatio, 0, deferLine);
 }
 
 bool TimeSeries::IsFillPainted() const

@@ -71,8 +71,8 @@ public:
     // order, with those opacities, one over the other, without what the
     // opaque lines painted after each cover, but for a pixel inside their
     // edges, on up to `threads` threads; `cut` names the result for
-    // PaintContent. What is left out lies under whole pixels of those
-    // lines, but where the lines leave gaps of a fraction of a pixel.
+    // PaintContent. What is left out lies under whole pixels of the next
+    // few of those lines, or anywhere under the lines after them.
     static void CutCoveredLines(const std::vector<TimeSeries*>& series, const std::vector<double>& opacities,
         std::uint64_t cut, std::size_t threads);
     // Whether what PaintContent paints, as last made, can be painted slab
@@ -163,8 +163,10 @@ private:
     // The paths mapped to the device and reduced per pixel column, made again
     // when the painter's transform or device changes; `visible` is the device
     // and `pixelRatio` its device pixels per painter pixel.
-    // `cut` is the line's cut that may be kept, or DEFER_LINE.
-    void UpdateDevicePaths(const QTransform& transform, const QRectF& visible, double pixelRatio, std::uint64_t cut);
+    // `cut` is the line's cut that may be kept; with `deferLine`, a long
+    // round line is left to CutCoveredLines.
+    void UpdateDevicePaths(
+        const QTransform& transform, const QRectF& visible, double pixelRatio, std::uint64_t cut, bool deferLine);
     // The line's pieces, whole.
     void MakeLinePieces();
     bool IsFillPainted() const;

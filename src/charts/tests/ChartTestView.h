@@ -3,6 +3,7 @@
 // A shown 400 x 300 graphics view whose unit square is a time-series chart,
 // and the pixel helpers that the chart tests share.
 
+#include "charts/SeriesPicture.h"
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
 
@@ -93,15 +94,19 @@ struct PictureDifference {
     int pixelsOverThreshold = 0;
 };
 
+// The largest difference of a channel between two pixels.
+inline int GetChannelDifference(QRgb p, QRgb q)
+{
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+        std::abs(qAlpha(p) - qAlpha(q))});
+}
+
 inline PictureDifference ComparePictures(const QImage& a, const QImage& b, int threshold)
 {
     PictureDifference difference;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int channel = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            const int channel = GetChannelDifference(a.pixel(x, y), b.pixel(x, y));
             difference.largest = std::max(difference.largest, channel);
             difference.pixelsOverThreshold += channel > threshold ? 1 : 0;
         }
@@ -111,6 +116,19 @@ inline PictureDifference ComparePictures(const QImage& a, const QImage& b, int t
 
 // How many pixels of two pictures differ; all of them for pictures of
 // different sizes.
+// Paints afresh with `paint`, the series of the picture's chart one after
+// the other, the lines cut as painting them slab by slab cuts them.
+template <class Paint>
+QImage PaintStraight(SeriesPicture& picture, const Paint& paint)
+{
+    picture.Clear();
+    picture.SetSlabsEnabled(false);
+    QImage image = paint();
+    picture.SetSlabsEnabled(true);
+    picture.Clear();
+    return image;
+}
+
 inline int CountDifferentPixels(const QImage& a, const QImage& b)
 {
     return a.size() != b.size() ? a.width() * a.height() : ComparePictures(a, b, 0).pixelsOverThreshold;

@@ -37,13 +37,6 @@ void PrintTo(const CoveredFrame& frame, std::ostream* stream)
     *stream << frame.name;
 }
 
-// The largest difference of a channel between two pixels.
-int GetDifference(QRgb p, QRgb q)
-{
-    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-        std::abs(qAlpha(p) - qAlpha(q))});
-}
-
 // Whether the pixel and the eight around it are of one colour.
 bool IsInterior(const QImage& image, int x, int y)
 {
@@ -130,7 +123,7 @@ TEST_P(CoveredLinesTest, PaintsWhatWholeLinesPaintButAtEdges)
     int interiorDifferent = 0;
     for (int y = 0; y < whole.height(); ++y) {
         for (int x = 0; x < whole.width(); ++x) {
-            const int difference = GetDifference(whole.pixel(x, y), cut.pixel(x, y));
+            const int difference = GetChannelDifference(whole.pixel(x, y), cut.pixel(x, y));
             if (difference == 0) {
                 continue;
             }

@@ -71,13 +71,7 @@ protected:
     // as painting them slab by slab cuts them.
     QImage PaintStraight(const Frame& frame)
     {
-        SeriesPicture& picture = m_chart->GetPicture();
-        picture.Clear();
-        picture.SetSlabsEnabled(false);
-        QImage image = Paint(frame);
-        picture.SetSlabsEnabled(true);
-        picture.Clear();
-        return image;
+        return testing::PaintStraight(m_chart->GetPicture(), [&] { return Paint(frame); });
     }
 
     QGraphicsScene m_scene;

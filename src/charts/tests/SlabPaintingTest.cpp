@@ -98,18 +98,10 @@ protected:
         return image;
     }
 
-    // Paints afresh with `paint`, the series one after the other, the lines
-    // cut as painting them slab by slab cuts them.
     template <class Paint>
     QImage PaintStraight(const Paint& paint)
     {
-        SeriesPicture& picture = m_chart->GetPicture();
-        picture.Clear();
-        picture.SetSlabsEnabled(false);
-        QImage image = paint();
-        picture.SetSlabsEnabled(true);
-        picture.Clear();
-        return image;
+        return testing::PaintStraight(m_chart->GetPicture(), paint);
     }
 
     QGraphicsScene m_scene;
