@@ -160,6 +160,73 @@ void RoundStrokeCapsules::AddTurns(double from, double to, std::vector<double>& 
     }
 }
 
+std::pair<std::size_t, std::size_t> RoundStrokeCapsules::GetReaching(double from, double to) const
+{
+    const auto first = static_cast<std::size_t>(std::lower_bound(m_reach.begin(), m_reach.end(), from) - m_reach.begin());
+    std::size_t last = first;
+    while (last < m_capsules.size() && m_capsules[last].GetLeft() <= to) {
+        ++last;
+    }
+    return {first, last};
+}
+
+void RoundStrokeCapsules::FindDifferences(
+    const RoundStrokeCapsules& other, double from, double to, std::vector<ColumnSpan>& columns) const
+{
+    columns.clear();
+    const auto add = [&](const Capsule& capsule) {
+        if (capsule.GetRight() < from) {
+            return;
+        }
+        if (!columns.empty() && capsule.GetLeft() <= columns.back().high) {
+            columns.back().high = std::max(columns.back().high, capsule.GetRight());
+        } else {
+            columns.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetRight()});
+        }
+    };
+    const auto [first, last] = GetReaching(from, to);
+    const auto [otherFirst, otherLast] = other.GetReaching(from, to);
+    const std::vector<Capsule>& mine = m_capsules;
+    const std::vector<Capsule>& theirs = other.m_capsules;
+    // Both in order of their left ends; those with the same left end, in
+    // either order, are matched among themselves.
+    std::size_t i = first;
+    std::size_t j = otherFirst;
+    std::vector<bool> matched;
+    while (i < last || j < otherLast) {
+        const double left = std::min(i < last ? mine[i].GetLeft() : std::numeric_limits<double>::infinity(),
+            j < otherLast ? theirs[j].GetLeft() : std::numeric_limits<double>::infinity());
+        std::size_t iEnd = i;
+        while (iEnd < last && mine[iEnd].GetLeft() == left) {
+            ++iEnd;
+        }
+        std::size_t jEnd = j;
+        while (jEnd < otherLast && theirs[jEnd].GetLeft() == left) {
+            ++jEnd;
+        }
+        matched.assign(jEnd - j, false);
+        for (std::size_t a = i; a < iEnd; ++a) {
+            bool found = false;
+            for (std::size_t b = j; b < jEnd && !found; ++b) {
+                if (!matched[b - j] && mine[a] == theirs[b]) {
+                    matched[b - j] = true;
+                    found = true;
+                }
+            }
+            if (!found) {
+                add(mine[a]);
+            }
+        }
+        for (std::size_t b = j; b < jEnd; ++b) {
+            if (!matched[b - j]) {
+                add(theirs[b]);
+            }
+        }
+        i = iEnd;
+        j = jEnd;
+    }
+}
+
 RoundStrokeCapsules::Sweep::Sweep(const RoundStrokeCapsules& capsules, double start)
     : m_capsules(capsules)
 {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace hl::charts {
@@ -35,6 +36,12 @@ public:
 
     // Adds the x where a capsule's boundary turns that lie in [from, to).
     void AddTurns(double from, double to, std::vector<double>& xs) const;
+
+    // The columns from left to right end of each capsule reaching
+    // [from, to] that only one of the two has, in order of their left ends
+    // and merged where they overlap: outside them, the same capsules reach
+    // a column in both, so their cross-sections are the same there.
+    void FindDifferences(const RoundStrokeCapsules& other, double from, double to, std::vector<ColumnSpan>& columns) const;
 
     // Cross-sections at increasing x from `start` on.
     class Sweep {
@@ -64,6 +71,12 @@ private:
         double GetBottom() const { return std::max(m_a.y(), m_b.y()) + m_radius; }
         void AddTurns(std::vector<double>& xs) const;
         bool GetSpanAt(double x, ColumnSpan& span) const;
+        // Exactly, not as QPointF compares.
+        bool operator==(const Capsule& other) const
+        {
+            return m_a.x() == other.m_a.x() && m_a.y() == other.m_a.y() && m_b.x() == other.m_b.x()
+                && m_b.y() == other.m_b.y() && m_radius == other.m_radius;
+        }
 
     private:
         void AddDisc(double x, const QPointF& centre, double& low, double& high) const;
@@ -74,6 +87,10 @@ private:
         bool m_slanted = false;
         std::array<QPointF, 4> m_corners;
     };
+
+    // The capsules from the first reaching `from` to the last beginning at
+    // `to` or before.
+    std::pair<std::size_t, std::size_t> GetReaching(double from, double to) const;
 
     // Sorted by their left end; the greatest right end up to each.
     std::vector<Capsule> m_capsules;

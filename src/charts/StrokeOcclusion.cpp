@@ -133,6 +133,9 @@ public:
     // Adds the spans a line covers whole at each x of `xs` (increasing).
     void Add(const std::vector<double>& xs, const std::vector<Spans>& covered)
     {
+        if (AddInPlace(xs, covered)) {
+            return;
+        }
         m_newXs.clear();
         std::size_t used = 0;
         std::size_t i = 0;
@@ -170,7 +173,30 @@ public:
     }
 
 private:
+    // Add where each x of `xs` has its cross-section already, as those of
+    // lines lying on lines added before have; false, with nothing added,
+    // where one has not.
+    bool AddInPlace(const std::vector<double>& xs, const std::vector<Spans>& covered)
+    {
+        m_places.clear();
+        std::size_t i = 0;
+        for (const double x : xs) {
+            while (i < m_xs.size() && m_xs[i] < x) {
+                ++i;
+            }
+            if (i == m_xs.size() || m_xs[i] != x) {
+                return false;
+            }
+            m_places.push_back(i);
+        }
+        for (std::size_t j = 0; j < xs.size(); ++j) {
+            Unite(m_spans[m_places[j]], covered[j], m_gap, m_scratch);
+        }
+        return true;
+    }
+
     double m_gap = 0.0;
+    std::vector<std::size_t> m_places;
     std::vector<double> m_xs;
     std::vector<Spans> m_spans;
     std::vector<double> m_newXs;
@@ -178,6 +204,77 @@ private:
     Spans m_between;
     Spans m_scratch;
 };
+
+// The layer's cross-sections at `xs` less what covers them, into
+// `result`, and where they are taken, into `sections`: where the capsules
+// differ from those of the layer covering whole (`differences`); elsewhere
+// they are empty.
+void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>& xs, const Spans& differences,
+    Cover& near, Cover& far, std::vector<Spans>& sections, ChunkSections& result)
+{
+    if (sections.size() < xs.size()) {
+        sections.resize(xs.size());
+    }
+    // Capsules that lie within what covers them are left out.
+    RoundStrokeCapsules::Sweep sweep(capsules, xs.front());
+    Spans culled;
+    Spans nearCulled;
+    std::size_t difference = 0;
+    // Empty cross-sections in a row so far.
+    int emptyRun = 0;
+    std::size_t nearHint = 0;
+    std::size_t farHint = 0;
+    for (std::size_t at = 0; at < xs.size(); ++at) {
+        while (difference < differences.size() && differences[difference].high < xs[at]) {
+            ++difference;
+        }
+        if (difference < differences.size() && differences[difference].low <= xs[at]) {
+            const Spans& nearCover = near.GetAt(xs[at], nearHint);
+            const Spans& farCover = far.GetAt(xs[at], farHint);
+            sweep.GetSpansAt(xs[at], sections[at], &nearCover, &farCover);
+            Subtract(sections[at], nearCover, nearCulled);
+            Subtract(nearCulled, farCover, culled);
+        } else {
+            sections[at].clear();
+            culled.clear();
+        }
+        // Of runs of empty cross-sections, only the ends tell the outline
+        // anything.
+        if (culled.empty()) {
+            ++emptyRun;
+            if (emptyRun > 2) {
+                result.xs.back() = xs[at];
+                continue;
+            }
+        } else {
+            emptyRun = 0;
+        }
+        result.xs.push_back(xs[at]);
+        result.spans.insert(result.spans.end(), culled.begin(), culled.end());
+        result.ends.push_back(static_cast<std::uint32_t>(result.spans.size()));
+    }
+}
+
+// Adds what an opaque layer covers, shrunk by the reach of an edge at both
+// ends, to the cover of the layers whose edges are painted under it.
+void AddShrunk(const std::vector<double>& xs, const std::vector<Spans>& sections, std::vector<Spans>& covered, Cover& near)
+{
+    if (covered.size() < xs.size()) {
+        covered.resize(xs.size());
+    }
+    for (std::size_t at = 0; at < xs.size(); ++at) {
+        Spans& cut = covered[at];
+        cut.clear();
+        for (const ColumnSpan& span : sections[at]) {
+            const double low = span.low + EDGE_REACH;
+            const double high = span.high - EDGE_REACH;
+            if (low < high) {
+                cut.push_back({low, high});
+            }
+        }
+    }
+    near.Add(xs, covered);
+}
 
 // Takes the cross-sections of all layers over the grid steps [first, last).
 void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long first, long long last,
@@ -190,6 +287,10 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
     // later, and those layers' cross-sections, the last first.
     Cover far(step, first, last, 0.0);
     struct Held {
+        const RoundStrokeCapsules* capsules = nullptr;
+        // Hidden whole: its cross-sections are not taken, nor added to the
+        // covers, which hold them already.
+        bool hidden = false;
         std::vector<double> xs;
         std::vector<Spans> sections;
     };
@@ -198,8 +299,9 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
     // The cross-sections of a layer that is not held.
     Held passing;
     std::vector<Spans> covered;
-    Spans culled;
-    Spans nearCulled;
+    // Where a layer's capsules differ from those of the layer last moved
+    // to the layers covering whole.
+    Spans differences;
     for (std::size_t index = layers.size(); index-- > 0;) {
         const StrokeLayer& layer = layers[index];
         if (!layer.capsules || !(layer.capsules->GetFrom() <= layer.capsules->GetTo())) {
@@ -218,6 +320,9 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
         // An opaque layer's cross-sections are taken where they are held,
         // in place of the oldest, which went to the layers covering whole.
         Held& taken = layer.opaque ? held[heldCount % held.size()] : passing;
+        // The layer moved last to those covering whole.
+        const RoundStrokeCapsules* coveringWhole =
+            heldCount > EDGE_LAYERS ? held[heldCount % held.size()].capsules : nullptr;
         std::vector<double>& xs = taken.xs;
         std::vector<Spans>& sections = taken.sections;
         xs.clear();
@@ -230,69 +335,51 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
         // The grid is in order; the turns are put in order and among it.
         const auto grid = static_cast<std::ptrdiff_t>(xs.size());
         capsules.AddTurns(static_cast<double>(own) * step, to, xs);
-        std::sort(xs.begin() + grid, xs.end());
-        std::inplace_merge(xs.begin(), xs.begin() + grid, xs.end());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        if (sections.size() < xs.size()) {
-            sections.resize(xs.size());
+        const double front = xs.front();
+        const double back = *std::max_element(xs.begin() + grid - 1, xs.end());
+        // Where the same capsules reach a column as in a layer covering
+        // whole, the layer is hidden: its cross-section there is that
+        // layer's or less, which the whole cover holds, and what it would
+        // add to the covers they hold already. Lines stacked on each other
+        // lie so wherever the series between them are 0.
+        if (coveringWhole) {
+            capsules.FindDifferences(*coveringWhole, front, back, differences);
+        } else {
+            differences.assign(1, ColumnSpan{front, back});
         }
-        // Less what the layers after it cover; capsules that lie within it
-        // are left out.
-        RoundStrokeCapsules::Sweep sweep(capsules, xs.front());
         ChunkSections& result = out[index];
         result.xs.clear();
         result.ends.clear();
         result.spans.clear();
-        // Empty cross-sections in a row so far.
-        int emptyRun = 0;
-        std::size_t nearHint = 0;
-        std::size_t farHint = 0;
-        for (std::size_t at = 0; at < xs.size(); ++at) {
-            const Spans& nearCover = near.GetAt(xs[at], nearHint);
-            const Spans& farCover = far.GetAt(xs[at], farHint);
-            sweep.GetSpansAt(xs[at], sections[at], &nearCover, &farCover);
-            Subtract(sections[at], nearCover, nearCulled);
-            Subtract(nearCulled, farCover, culled);
-            // Of runs of empty cross-sections, only the ends tell the
-            // outline anything.
-            if (culled.empty()) {
-                ++emptyRun;
-                if (emptyRun > 2) {
-                    result.xs.back() = xs[at];
-                    continue;
-                }
-            } else {
-                emptyRun = 0;
+        taken.hidden = differences.empty();
+        if (taken.hidden) {
+            // Empty cross-sections at both ends, as a run of them leaves.
+            result.xs.push_back(front);
+            if (back != front) {
+                result.xs.push_back(back);
             }
-            result.xs.push_back(xs[at]);
-            result.spans.insert(result.spans.end(), culled.begin(), culled.end());
-            result.ends.push_back(static_cast<std::uint32_t>(result.spans.size()));
+            result.ends.assign(result.xs.size(), 0);
+        } else {
+            std::sort(xs.begin() + grid, xs.end());
+            std::inplace_merge(xs.begin(), xs.begin() + grid, xs.end());
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+            TakeSections(capsules, xs, differences, near, far, sections, result);
         }
         if (!layer.opaque) {
             continue;
         }
-        // What it covers, shrunk by the reach of an edge at both ends.
-        if (covered.size() < xs.size()) {
-            covered.resize(xs.size());
+        taken.capsules = &capsules;
+        if (!taken.hidden) {
+            AddShrunk(xs, sections, covered, near);
         }
-        for (std::size_t at = 0; at < xs.size(); ++at) {
-            Spans& cut = covered[at];
-            cut.clear();
-            for (const ColumnSpan& span : sections[at]) {
-                const double low = span.low + EDGE_REACH;
-                const double high = span.high - EDGE_REACH;
-                if (low < high) {
-                    cut.push_back({low, high});
-                }
-            }
-        }
-        near.Add(xs, covered);
         // Layers are held from the last on; the oldest held moves to the
         // layers covering whole.
         ++heldCount;
         if (heldCount > EDGE_LAYERS) {
             const Held& oldest = held[(heldCount - 1 - EDGE_LAYERS) % held.size()];
-            far.Add(oldest.xs, oldest.sections);
+            if (!oldest.hidden) {
+                far.Add(oldest.xs, oldest.sections);
+            }
         }
     }
 }

@@ -116,5 +116,41 @@ TEST(StrokeOcclusionTest, CoveredLinesAreLeftUnderTheEdgesOfTheNextFew)
     EXPECT_GT(inside, 0);
 }
 
+// A line lying on the opaque lines after it in places, as a stacked series
+// does where those above it are 0, is gone where it lies on more of them
+// than it is painted under, and is painted where it leaves them.
+TEST(StrokeOcclusionTest, ALineIsLeftWhereItLeavesTheLinesOnIt)
+{
+    // Up to 40 every 9 pixels, from x 150 on up to 10 instead.
+    QPainterPath own;
+    own.moveTo(-10.0, 150.0);
+    for (double x = 0.0; x < 310.0; x += 9.0) {
+        const double top = x < 150.0 ? 40.0 : 10.0;
+        own.lineTo(x, 150.0);
+        own.lineTo(x, top);
+        own.lineTo(x + 3.0, top);
+        own.lineTo(x + 3.0, 150.0);
+    }
+    own.lineTo(320.0, 150.0);
+    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(own)};
+    for (int index = 0; index < 5; ++index) {
+        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)));
+    }
+    const std::vector<QPainterPath> outlines =
+        MakeUnoccludedOutlines(MakeLayers(capsules, std::vector<bool>(capsules.size(), true)), STEP, 4);
+    const QPainterPath& left = outlines.front();
+    for (double x = -5.0; x < 140.0; x += 0.5) {
+        for (double y = 5.0; y < 155.0; y += 0.5) {
+            ASSERT_FALSE(left.contains(QPointF(x, y))) << x << ", " << y;
+        }
+    }
+    // Its own tops and the rises to them above the others' tops.
+    for (double x = 153.0; x < 300.0; x += 9.0) {
+        for (const QPointF& point : {QPointF(x + 1.5, 10.0), QPointF(x, 25.0), QPointF(x + 3.0, 25.0)}) {
+            EXPECT_TRUE(left.contains(point)) << point.x() << ", " << point.y();
+        }
+    }
+}
+
 } // namespace
 } // namespace hl::charts::testing
