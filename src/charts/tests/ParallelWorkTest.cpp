@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace hl::charts::testing {
@@ -42,6 +43,37 @@ TEST(ParallelWorkTest, FailureIsThrownToTheCaller)
                      }),
         std::runtime_error);
     EXPECT_EQ(running.load(), 0);
+}
+
+// The threads are kept between calls. A call from within another call's
+// work, and calls from two threads at once, each do all their work while
+// the threads serve one of them.
+TEST(ParallelWorkTest, CallsWhileTheThreadsServeAnotherDoTheirWorkToo)
+{
+    std::vector<std::atomic<int>> inner(64 * 16);
+    std::vector<std::atomic<int>> outer(64);
+    RunInParallel(outer.size(), 8, [&](std::size_t index) {
+        ++outer.at(index);
+        RunInParallel(16, 8, [&](std::size_t part) { ++inner.at(index * 16 + part); });
+    });
+    std::vector<std::atomic<int>> first(5000);
+    std::vector<std::atomic<int>> second(5000);
+    std::thread other([&second] {
+        for (int round = 0; round < 20; ++round) {
+            RunInParallel(second.size() / 20, 8,
+                [&second, round](std::size_t index) { ++second.at(round * (second.size() / 20) + index); });
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        RunInParallel(first.size() / 20, 8,
+            [&first, round](std::size_t index) { ++first.at(round * (first.size() / 20) + index); });
+    }
+    other.join();
+    for (const auto* calls : {&inner, &outer, &first, &second}) {
+        for (const std::atomic<int>& count : *calls) {
+            ASSERT_EQ(count.load(), 1);
+        }
+    }
 }
 
 } // namespace
