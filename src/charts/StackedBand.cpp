@@ -57,6 +57,128 @@ std::pair<double, double> ValuesAt(const Polyline& line, double x)
     return {y, y};
 }
 
+// The two lines' values on both sides of every x where either has a
+// vertex, in order.
+struct Breakpoint {
+    double x = 0.0;
+    std::pair<double, double> upper;
+    std::pair<double, double> lower;
+};
+
+// Values of a polyline at increasing x within it.
+class PolylineCursor {
+public:
+    explicit PolylineCursor(const Polyline& line)
+        : m_line(line)
+    {
+    }
+
+    std::pair<double, double> ValuesAt(double x)
+    {
+        while (m_at < m_line.size() && m_line[m_at].x() < x) {
+            ++m_at;
+        }
+        if (m_at < m_line.size() && m_line[m_at].x() == x) {
+            std::size_t last = m_at;
+            while (last + 1 < m_line.size() && m_line[last + 1].x() == x) {
+                ++last;
+            }
+            return {m_line[m_at].y(), m_line[last].y()};
+        }
+        const QPointF& right = m_line[m_at];
+        const QPointF& left = m_line[m_at - 1];
+        const double y = left.y() + (right.y() - left.y()) * (x - left.x()) / (right.x() - left.x());
+        return {y, y};
+    }
+
+private:
+    const Polyline& m_line;
+    std::size_t m_at = 0;
+};
+
+std::vector<Breakpoint> MakeBreakpoints(const Polyline& upper, const Polyline& lower)
+{
+    std::vector<double> xs;
+    xs.reserve(upper.size() + lower.size());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < upper.size() || j < lower.size()) {
+        const double x = j >= lower.size() || (i < upper.size() && upper[i].x() < lower[j].x()) ? upper[i++].x()
+                                                                                               : lower[j++].x();
+        if (xs.empty() || xs.back() != x) {
+            xs.push_back(x);
+        }
+    }
+    std::vector<Breakpoint> breakpoints;
+    breakpoints.reserve(xs.size());
+    PolylineCursor onUpper(upper);
+    PolylineCursor onLower(lower);
+    for (const double x : xs) {
+        breakpoints.push_back(Breakpoint{x, onUpper.ValuesAt(x), onLower.ValuesAt(x)});
+    }
+    return breakpoints;
+}
+
+// Appends the vertices of the polyline from x `from` to `to`, with the
+// values there where it has no vertex.
+void AppendBetween(std::vector<QPointF>& points, const Polyline& line, const Breakpoint& from, const Breakpoint& to,
+    bool upper)
+{
+    const auto byX = [](const QPointF& point, double x) { return point.x() < x; };
+    const auto first = std::lower_bound(line.begin(), line.end(), from.x, byX);
+    const auto last = std::upper_bound(line.begin(), line.end(), to.x,
+        [](double x, const QPointF& point) { return x < point.x(); });
+    if (first == line.end() || first->x() != from.x) {
+        points.emplace_back(from.x, upper ? from.upper.second : from.lower.second);
+    }
+    points.insert(points.end(), first, last);
+    if (last == line.begin() || std::prev(last)->x() != to.x) {
+        points.emplace_back(to.x, upper ? to.upper.first : to.lower.first);
+    }
+}
+
+// The band between the two lines, which span the same columns with the
+// upper never below: one figure for each stretch where the lines lie apart.
+// Where they lie on each other the band has no area, and a figure running
+// along its edges and back would only hand its edges to the rasterizer.
+QPainterPath JoinBetween(const Polyline& upper, const Polyline& lower)
+{
+    QPainterPath band;
+    const std::vector<Breakpoint> breakpoints = MakeBreakpoints(upper, lower);
+    // Whether the lines lie on each other from a breakpoint to the next:
+    // both are straight in between.
+    const auto isClosed = [&breakpoints](std::size_t i) {
+        return breakpoints[i].upper.second == breakpoints[i].lower.second
+            && breakpoints[i + 1].upper.first == breakpoints[i + 1].lower.first;
+    };
+    std::vector<QPointF> points;
+    std::vector<QPointF> below;
+    for (std::size_t i = 0; i + 1 < breakpoints.size();) {
+        if (isClosed(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end + 1 < breakpoints.size() && !isClosed(end)) {
+            ++end;
+        }
+        points.clear();
+        below.clear();
+        AppendBetween(points, upper, breakpoints[i], breakpoints[end], true);
+        AppendBetween(below, lower, breakpoints[i], breakpoints[end], false);
+        band.moveTo(points.front());
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            band.lineTo(points[k]);
+        }
+        for (auto point = below.rbegin(); point != below.rend(); ++point) {
+            band.lineTo(*point);
+        }
+        band.closeSubpath();
+        i = end;
+    }
+    return band;
+}
+
 } // namespace
 
 std::optional<QPainterPath> MakeStackedBand(const QPainterPath& top, const QPainterPath& outline)
@@ -122,17 +244,7 @@ std::optional<QPainterPath> MakeStackedBand(const QPainterPath& top, const QPain
         }
     }
 
-    QPainterPath band;
-    band.reserve(static_cast<int>(upper->size() + lower.size()));
-    band.moveTo(upper->front());
-    for (std::size_t i = 1; i < upper->size(); ++i) {
-        band.lineTo((*upper)[i]);
-    }
-    for (auto point = lower.rbegin(); point != lower.rend(); ++point) {
-        band.lineTo(*point);
-    }
-    band.closeSubpath();
-    return band;
+    return JoinBetween(*upper, lower);
 }
 
 } // namespace hl::charts

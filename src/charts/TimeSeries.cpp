@@ -99,7 +99,7 @@ bool IsRoundSolidPen(const QPen& pen)
 
 // Figures of fewer elements are painted whole even when they reach over
 // many slabs; and those that reach over fewer slabs than this.
-constexpr int WIDE_FIGURE_ELEMENTS = 64;
+constexpr int WIDE_FIGURE_ELEMENTS = 8;
 constexpr double WIDE_FIGURE_SLABS = 4.0;
 
 // Whether the figure is cut into slabs: painted whole, a figure is handed

@@ -68,6 +68,13 @@ TEST(StackedBandTest, ABandIsTheFigureMinusTheOutlineBelowIt)
         {"outline after the top",
             {{1, 1}, {3, 1}},
             {{0, 0}, {5, 0}, {5, 3}, {9, 3}, {9, 0}}},
+        {"top on the outline but in two places",
+            {{0, 0}, {1, 0}, {1, 2}, {3, 2}, {3, 3}, {4, 3}, {4, 2}, {6, 2}, {6, 5}, {7, 5}, {7, 0}, {8, 0}, {8, 1},
+                {9, 1}, {9, 0}, {11, 0}},
+            {{0, 0}, {1, 0}, {1, 2}, {6, 2}, {6, 4}, {7, 4}, {7, 0}, {11, 0}}},
+        {"both stepping at once, to other heights",
+            {{0, 1}, {2, 1}, {2, 4}, {5, 4}, {5, 1}, {8, 1}, {10, 3}},
+            {{0, 0}, {0, 1}, {2, 1}, {2, 2}, {5, 2}, {5, 1}, {8, 1}, {9, 0}, {10, 0}}},
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +84,21 @@ TEST(StackedBandTest, ABandIsTheFigureMinusTheOutlineBelowIt)
         ASSERT_TRUE(band.has_value());
         ExpectSameRegion(Figure(top).subtracted(outline), *band);
     }
+}
+
+// Where the top lies on the outline the band has no area, and no figure
+// runs along it: one figure for each stretch where they lie apart.
+TEST(StackedBandTest, ABandHasAFigureForEachStretchWhereTheLinesLieApart)
+{
+    const QPainterPath outline = Line({{0, 0}, {1, 0}, {1, 2}, {6, 2}, {6, 1}, {10, 1}, {10, 0}});
+    const std::optional<QPainterPath> apart = MakeStackedBand(
+        Line({{0, 0}, {1, 0}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 2}, {6, 2}, {6, 1}, {8, 1}, {8, 2}, {9, 2}, {9, 1}, {10, 1}, {10, 0}}),
+        outline);
+    ASSERT_TRUE(apart.has_value());
+    EXPECT_EQ(apart->toSubpathPolygons().size(), 2);
+    const std::optional<QPainterPath> onIt = MakeStackedBand(outline, outline);
+    ASSERT_TRUE(onIt.has_value());
+    EXPECT_TRUE(onIt->isEmpty());
 }
 
 // Shapes whose difference is not one band between two lines are left to
