@@ -170,61 +170,73 @@ std::pair<std::size_t, std::size_t> RoundStrokeCapsules::GetReaching(double from
     return {first, last};
 }
 
-void RoundStrokeCapsules::FindDifferences(
+void RoundStrokeCapsules::FindUncovered(
     const RoundStrokeCapsules& other, double from, double to, std::vector<ColumnSpan>& columns) const
 {
     columns.clear();
-    const auto add = [&](const Capsule& capsule) {
-        if (capsule.GetRight() < from) {
-            return;
-        }
-        if (!columns.empty() && capsule.GetLeft() <= columns.back().high) {
-            columns.back().high = std::max(columns.back().high, capsule.GetRight());
-        } else {
-            columns.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetRight()});
-        }
-    };
-    const auto [first, last] = GetReaching(from, to);
-    const auto [otherFirst, otherLast] = other.GetReaching(from, to);
-    const std::vector<Capsule>& mine = m_capsules;
     const std::vector<Capsule>& theirs = other.m_capsules;
-    // Both in order of their left ends; those with the same left end, in
-    // either order, are matched among themselves.
-    std::size_t i = first;
-    std::size_t j = otherFirst;
-    std::vector<bool> matched;
-    while (i < last || j < otherLast) {
-        const double left = std::min(i < last ? mine[i].GetLeft() : std::numeric_limits<double>::infinity(),
-            j < otherLast ? theirs[j].GetLeft() : std::numeric_limits<double>::infinity());
-        std::size_t iEnd = i;
-        while (iEnd < last && mine[iEnd].GetLeft() == left) {
-            ++iEnd;
+    const auto [first, last] = GetReaching(from, to);
+    std::size_t sameLeft = other.GetReaching(from, to).first;
+    std::vector<ColumnSpan> level;
+    for (std::size_t i = first; i < last; ++i) {
+        const Capsule& capsule = m_capsules[i];
+        const double left = std::max(capsule.GetLeft(), from);
+        const double right = std::min(capsule.GetRight(), to);
+        if (left > right) {
+            continue;
         }
-        std::size_t jEnd = j;
-        while (jEnd < otherLast && theirs[jEnd].GetLeft() == left) {
-            ++jEnd;
+        // The same capsule in the other: both in order of their left ends.
+        while (sameLeft < theirs.size() && theirs[sameLeft].GetLeft() < capsule.GetLeft()) {
+            ++sameLeft;
         }
-        matched.assign(jEnd - j, false);
-        for (std::size_t a = i; a < iEnd; ++a) {
-            bool found = false;
-            for (std::size_t b = j; b < jEnd && !found; ++b) {
-                if (!matched[b - j] && mine[a] == theirs[b]) {
-                    matched[b - j] = true;
-                    found = true;
+        bool same = false;
+        for (std::size_t j = sameLeft; j < theirs.size() && theirs[j].GetLeft() == capsule.GetLeft() && !same; ++j) {
+            same = theirs[j] == capsule;
+        }
+        if (same) {
+            continue;
+        }
+        // A level capsule lies within the other's level capsules on its
+        // height, as wide, where they run straight.
+        level.clear();
+        if (capsule.IsLevel()) {
+            const auto [otherFirst, otherLast] = other.GetReaching(left, right);
+            for (std::size_t j = otherFirst; j < otherLast; ++j) {
+                const Capsule& covering = theirs[j];
+                if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight()
+                    && covering.GetRadius() >= capsule.GetRadius()) {
+                    level.push_back(ColumnSpan{covering.GetStart(), covering.GetEnd()});
                 }
             }
-            if (!found) {
-                add(mine[a]);
+            std::sort(level.begin(), level.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });
+        }
+        double at = left;
+        for (const ColumnSpan& straight : level) {
+            if (straight.high < at) {
+                continue;
+            }
+            if (straight.low > at) {
+                columns.push_back(ColumnSpan{at, std::min(straight.low, right)});
+            }
+            at = std::max(at, straight.high);
+            if (at > right) {
+                break;
             }
         }
-        for (std::size_t b = j; b < jEnd; ++b) {
-            if (!matched[b - j]) {
-                add(theirs[b]);
-            }
+        if (at <= right) {
+            columns.push_back(ColumnSpan{at, right});
         }
-        i = iEnd;
-        j = jEnd;
     }
+    std::sort(columns.begin(), columns.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });
+    std::size_t kept = 0;
+    for (const ColumnSpan& span : columns) {
+        if (kept > 0 && span.low <= columns[kept - 1].high) {
+            columns[kept - 1].high = std::max(columns[kept - 1].high, span.high);
+        } else {
+            columns[kept++] = span;
+        }
+    }
+    columns.resize(kept);
 }
 
 RoundStrokeCapsules::Sweep::Sweep(const RoundStrokeCapsules& capsules, double start)

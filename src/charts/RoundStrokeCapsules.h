@@ -37,11 +37,12 @@ public:
     // Adds the x where a capsule's boundary turns that lie in [from, to).
     void AddTurns(double from, double to, std::vector<double>& xs) const;
 
-    // The columns from left to right end of each capsule reaching
-    // [from, to] that only one of the two has, in order of their left ends
-    // and merged where they overlap: outside them, the same capsules reach
-    // a column in both, so their cross-sections are the same there.
-    void FindDifferences(const RoundStrokeCapsules& other, double from, double to, std::vector<ColumnSpan>& columns) const;
+    // The columns within [from, to], in order and apart, where capsules of
+    // these may reach out of those of `other`: elsewhere each capsule
+    // reaching a column is one of the other's, or a level one within a
+    // level one of the other's there, so that the cross-section of these
+    // lies within the other's.
+    void FindUncovered(const RoundStrokeCapsules& other, double from, double to, std::vector<ColumnSpan>& columns) const;
 
     // Cross-sections at increasing x from `start` on.
     class Sweep {
@@ -71,6 +72,13 @@ private:
         double GetBottom() const { return std::max(m_a.y(), m_b.y()) + m_radius; }
         void AddTurns(std::vector<double>& xs) const;
         bool GetSpanAt(double x, ColumnSpan& span) const;
+        // Level: both ends at one height; where it runs straight, from the
+        // one end's column to the other's.
+        bool IsLevel() const { return m_a.y() == m_b.y(); }
+        double GetHeight() const { return m_a.y(); }
+        double GetStart() const { return m_a.x(); }
+        double GetEnd() const { return m_b.x(); }
+        double GetRadius() const { return m_radius; }
         // Exactly, not as QPointF compares.
         bool operator==(const Capsule& other) const
         {

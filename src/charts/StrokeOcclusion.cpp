@@ -207,9 +207,9 @@ private:
 
 // The layer's cross-sections at `xs` less what covers them, into
 // `result`, and where they are taken, into `sections`: where the capsules
-// differ from those of the layer covering whole (`differences`); elsewhere
+// reach out of those of the layer covering whole (`uncovered`); elsewhere
 // they are empty.
-void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>& xs, const Spans& differences,
+void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>& xs, const Spans& uncovered,
     Cover& near, Cover& far, std::vector<Spans>& sections, ChunkSections& result)
 {
     if (sections.size() < xs.size()) {
@@ -219,16 +219,16 @@ void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>
     RoundStrokeCapsules::Sweep sweep(capsules, xs.front());
     Spans culled;
     Spans nearCulled;
-    std::size_t difference = 0;
+    std::size_t next = 0;
     // Empty cross-sections in a row so far.
     int emptyRun = 0;
     std::size_t nearHint = 0;
     std::size_t farHint = 0;
     for (std::size_t at = 0; at < xs.size(); ++at) {
-        while (difference < differences.size() && differences[difference].high < xs[at]) {
-            ++difference;
+        while (next < uncovered.size() && uncovered[next].high < xs[at]) {
+            ++next;
         }
-        if (difference < differences.size() && differences[difference].low <= xs[at]) {
+        if (next < uncovered.size() && uncovered[next].low <= xs[at]) {
             const Spans& nearCover = near.GetAt(xs[at], nearHint);
             const Spans& farCover = far.GetAt(xs[at], farHint);
             sweep.GetSpansAt(xs[at], sections[at], &nearCover, &farCover);
@@ -299,9 +299,9 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
     // The cross-sections of a layer that is not held.
     Held passing;
     std::vector<Spans> covered;
-    // Where a layer's capsules differ from those of the layer last moved
+    // Where a layer's capsules reach out of those of the layer last moved
     // to the layers covering whole.
-    Spans differences;
+    Spans uncovered;
     for (std::size_t index = layers.size(); index-- > 0;) {
         const StrokeLayer& layer = layers[index];
         if (!layer.capsules || !(layer.capsules->GetFrom() <= layer.capsules->GetTo())) {
@@ -325,45 +325,48 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
             heldCount > EDGE_LAYERS ? held[heldCount % held.size()].capsules : nullptr;
         std::vector<double>& xs = taken.xs;
         std::vector<Spans>& sections = taken.sections;
-        xs.clear();
-        for (long long n = own; n < ownEnd; ++n) {
-            xs.push_back(static_cast<double>(n) * step);
-        }
+        const double front = static_cast<double>(own) * step;
+        const double gridBack = static_cast<double>(ownEnd - 1) * step;
         const double to = ownEnd == gridRight + 1
             ? std::nextafter(static_cast<double>(gridRight) * step, std::numeric_limits<double>::infinity())
             : static_cast<double>(ownEnd) * step;
-        // The grid is in order; the turns are put in order and among it.
-        const auto grid = static_cast<std::ptrdiff_t>(xs.size());
-        capsules.AddTurns(static_cast<double>(own) * step, to, xs);
-        const double front = xs.front();
-        const double back = *std::max_element(xs.begin() + grid - 1, xs.end());
-        // Where the same capsules reach a column as in a layer covering
-        // whole, the layer is hidden: its cross-section there is that
-        // layer's or less, which the whole cover holds, and what it would
-        // add to the covers they hold already. Lines stacked on each other
-        // lie so wherever the series between them are 0.
+        // Where its capsules lie within those of a layer covering whole, the
+        // layer is hidden: its cross-section there is within that layer's,
+        // which the whole cover holds, and what it would add to the covers
+        // they hold already. Lines stacked on each other lie so wherever
+        // the series between them are 0.
         if (coveringWhole) {
-            capsules.FindDifferences(*coveringWhole, front, back, differences);
+            capsules.FindUncovered(*coveringWhole, front, to, uncovered);
         } else {
-            differences.assign(1, ColumnSpan{front, back});
+            uncovered.assign(1, ColumnSpan{front, to});
         }
         ChunkSections& result = out[index];
         result.xs.clear();
         result.ends.clear();
         result.spans.clear();
-        taken.hidden = differences.empty();
+        xs.clear();
+        taken.hidden = uncovered.empty();
         if (taken.hidden) {
-            // Empty cross-sections at both ends, as a run of them leaves.
+            // Empty cross-sections at both ends, as a run of them leaves:
+            // the last is the last grid step or a turn after it.
+            capsules.AddTurns(gridBack, to, xs);
+            const double back = xs.empty() ? gridBack : std::max(gridBack, *std::max_element(xs.begin(), xs.end()));
             result.xs.push_back(front);
             if (back != front) {
                 result.xs.push_back(back);
             }
             result.ends.assign(result.xs.size(), 0);
         } else {
+            for (long long n = own; n < ownEnd; ++n) {
+                xs.push_back(static_cast<double>(n) * step);
+            }
+            // The grid is in order; the turns are put in order and among it.
+            const auto grid = static_cast<std::ptrdiff_t>(xs.size());
+            capsules.AddTurns(front, to, xs);
             std::sort(xs.begin() + grid, xs.end());
             std::inplace_merge(xs.begin(), xs.begin() + grid, xs.end());
             xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-            TakeSections(capsules, xs, differences, near, far, sections, result);
+            TakeSections(capsules, xs, uncovered, near, far, sections, result);
         }
         if (!layer.opaque) {
             continue;
