@@ -152,5 +152,26 @@ TEST(StrokeOcclusionTest, ALineIsLeftWhereItLeavesTheLinesOnIt)
     }
 }
 
+// A level line under lines that run on its height but rise now and then is
+// gone where they run level over it, and left under their rises.
+TEST(StrokeOcclusionTest, ALevelLineIsLeftWhereTheLinesOnItRise)
+{
+    QPainterPath level;
+    level.moveTo(-10.0, 150.0);
+    level.lineTo(320.0, 150.0);
+    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(level)};
+    for (int index = 0; index < 5; ++index) {
+        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)));
+    }
+    const std::vector<QPainterPath> outlines =
+        MakeUnoccludedOutlines(MakeLayers(capsules, std::vector<bool>(capsules.size(), true)), STEP, 4);
+    const QPainterPath& left = outlines.front();
+    for (double x = 9.0; x < 290.0; x += 9.0) {
+        EXPECT_FALSE(left.contains(QPointF(x + 6.0, 150.0))) << x;
+        EXPECT_FALSE(left.contains(QPointF(x + 6.0, 152.2))) << x;
+        EXPECT_TRUE(left.contains(QPointF(x + 1.5, 152.4))) << x;
+    }
+}
+
 } // namespace
 } // namespace hl::charts::testing
