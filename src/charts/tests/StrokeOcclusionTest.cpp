@@ -51,6 +51,17 @@ std::vector<StrokeLayer> MakeLayers(const std::vector<RoundStrokeCapsules>& caps
     return layers;
 }
 
+// The outline left of a line under five opaque step lines up to 40 every
+// 9 pixels from 150.
+QPainterPath OutlineUnderStepLines(const QPainterPath& line)
+{
+    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(line)};
+    for (int index = 0; index < 5; ++index) {
+        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)));
+    }
+    return MakeUnoccludedOutlines(MakeLayers(capsules, std::vector<bool>(capsules.size(), true)), STEP, 4).front();
+}
+
 // Lines that no opaque line painted after them meets keep the outline they
 // have alone, element for element: beneath translucent lines, beside an
 // opaque one and on top.
@@ -132,13 +143,7 @@ TEST(StrokeOcclusionTest, ALineIsLeftWhereItLeavesTheLinesOnIt)
         own.lineTo(x + 3.0, 150.0);
     }
     own.lineTo(320.0, 150.0);
-    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(own)};
-    for (int index = 0; index < 5; ++index) {
-        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)));
-    }
-    const std::vector<QPainterPath> outlines =
-        MakeUnoccludedOutlines(MakeLayers(capsules, std::vector<bool>(capsules.size(), true)), STEP, 4);
-    const QPainterPath& left = outlines.front();
+    const QPainterPath left = OutlineUnderStepLines(own);
     for (double x = -5.0; x < 140.0; x += 0.5) {
         for (double y = 5.0; y < 155.0; y += 0.5) {
             ASSERT_FALSE(left.contains(QPointF(x, y))) << x << ", " << y;
@@ -159,13 +164,7 @@ TEST(StrokeOcclusionTest, ALevelLineIsLeftWhereTheLinesOnItRise)
     QPainterPath level;
     level.moveTo(-10.0, 150.0);
     level.lineTo(320.0, 150.0);
-    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(level)};
-    for (int index = 0; index < 5; ++index) {
-        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)));
-    }
-    const std::vector<QPainterPath> outlines =
-        MakeUnoccludedOutlines(MakeLayers(capsules, std::vector<bool>(capsules.size(), true)), STEP, 4);
-    const QPainterPath& left = outlines.front();
+    const QPainterPath left = OutlineUnderStepLines(level);
     for (double x = 9.0; x < 290.0; x += 9.0) {
         EXPECT_FALSE(left.contains(QPointF(x + 6.0, 150.0))) << x;
         EXPECT_FALSE(left.contains(QPointF(x + 6.0, 152.2))) << x;
