@@ -389,9 +389,13 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
 
 } // namespace
 
-std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>& layers, double step, std::size_t threads)
+namespace {
+
+// The cross-sections of every layer, chunk by chunk from the first, each
+// of `chunkSteps` grid steps; none where no layer has capsules.
+std::vector<std::vector<ChunkSections>> TakeChunks(const std::vector<StrokeLayer>& layers, double step,
+    long long chunkSteps, std::size_t threads, long long& firstChunk)
 {
-    HL_ASSERT(step > 0.0);
     long long gridLeft = std::numeric_limits<long long>::max();
     long long gridRight = std::numeric_limits<long long>::min();
     for (const StrokeLayer& layer : layers) {
@@ -400,17 +404,41 @@ std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>&
             gridRight = std::max(gridRight, static_cast<long long>(std::ceil(layer.capsules->GetTo() / step)));
         }
     }
-    std::vector<QPainterPath> outlines(layers.size());
     if (gridLeft > gridRight) {
-        return outlines;
+        firstChunk = 0;
+        return {};
     }
-    const long long firstChunk = gridLeft >= 0 ? gridLeft / CHUNK_STEPS : -((-gridLeft + CHUNK_STEPS - 1) / CHUNK_STEPS);
-    const auto chunks = static_cast<std::size_t>((gridRight + 1 - firstChunk * CHUNK_STEPS + CHUNK_STEPS - 1) / CHUNK_STEPS);
+    firstChunk = gridLeft >= 0 ? gridLeft / chunkSteps : -((-gridLeft + chunkSteps - 1) / chunkSteps);
+    const auto chunks = static_cast<std::size_t>((gridRight + 1 - firstChunk * chunkSteps + chunkSteps - 1) / chunkSteps);
     std::vector<std::vector<ChunkSections>> sections(chunks, std::vector<ChunkSections>(layers.size()));
     RunInParallel(chunks, threads, [&](std::size_t chunk) {
-        const long long first = (firstChunk + static_cast<long long>(chunk)) * CHUNK_STEPS;
-        CutChunk(layers, step, first, first + CHUNK_STEPS, sections[chunk]);
+        const long long first = (firstChunk + static_cast<long long>(chunk)) * chunkSteps;
+        CutChunk(layers, step, first, first + chunkSteps, sections[chunk]);
     });
+    return sections;
+}
+
+// Adds a chunk's cross-sections of a layer, the first `count` of them.
+void AddSections(ColumnOutlineBuilder& builder, const ChunkSections& part, std::size_t count, std::vector<ColumnSpan>& spans)
+{
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t begin = at == 0 ? 0 : part.ends[at - 1];
+        spans.assign(part.spans.begin() + begin, part.spans.begin() + part.ends[at]);
+        builder.Add(part.xs[at], spans);
+    }
+}
+
+} // namespace
+
+std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>& layers, double step, std::size_t threads)
+{
+    HL_ASSERT(step > 0.0);
+    long long firstChunk = 0;
+    const std::vector<std::vector<ChunkSections>> sections = TakeChunks(layers, step, CHUNK_STEPS, threads, firstChunk);
+    std::vector<QPainterPath> outlines(layers.size());
+    if (sections.empty()) {
+        return outlines;
+    }
     RunInParallel(layers.size(), threads, [&](std::size_t index) {
         if (!layers[index].capsules) {
             return;
@@ -418,16 +446,60 @@ std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>&
         ColumnOutlineBuilder builder;
         std::vector<ColumnSpan> spans;
         for (const std::vector<ChunkSections>& chunk : sections) {
-            const ChunkSections& part = chunk[index];
-            for (std::size_t at = 0; at < part.xs.size(); ++at) {
-                const std::uint32_t begin = at == 0 ? 0 : part.ends[at - 1];
-                spans.assign(part.spans.begin() + begin, part.spans.begin() + part.ends[at]);
-                builder.Add(part.xs[at], spans);
-            }
+            AddSections(builder, chunk[index], chunk[index].xs.size(), spans);
         }
         outlines[index] = builder.Finish();
         outlines[index].setFillRule(Qt::WindingFill);
     });
+    return outlines;
+}
+
+std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
+    const std::vector<StrokeLayer>& layers, double step, double sliceWidth, std::size_t threads)
+{
+    HL_ASSERT(step > 0.0);
+    const auto chunkSteps = static_cast<long long>(std::llround(sliceWidth / step));
+    HL_ASSERT(chunkSteps > 0 && static_cast<double>(chunkSteps) * step == sliceWidth);
+    long long firstChunk = 0;
+    const std::vector<std::vector<ChunkSections>> sections = TakeChunks(layers, step, chunkSteps, threads, firstChunk);
+    std::vector<OutlinePieces> outlines(layers.size());
+    if (sections.empty()) {
+        return outlines;
+    }
+    const std::size_t chunks = sections.size();
+    std::vector<QPainterPath> pieces(layers.size() * chunks);
+    // A chunk's piece runs on to the first cross-section of the next, on
+    // the line between the two slices, where the next piece begins.
+    RunInParallel(pieces.size(), threads, [&](std::size_t task) {
+        const std::size_t index = task / chunks;
+        const std::size_t chunk = task % chunks;
+        const ChunkSections& part = sections[chunk][index];
+        if (!layers[index].capsules || part.xs.empty()) {
+            return;
+        }
+        ColumnOutlineBuilder builder;
+        std::vector<ColumnSpan> spans;
+        AddSections(builder, part, part.xs.size(), spans);
+        if (chunk + 1 < chunks) {
+            const ChunkSections& next = sections[chunk + 1][index];
+            const double boundary = static_cast<double>((firstChunk + static_cast<long long>(chunk) + 1) * chunkSteps) * step;
+            if (!next.xs.empty() && next.xs.front() == boundary) {
+                AddSections(builder, next, 1, spans);
+            }
+        }
+        QPainterPath& piece = pieces[task];
+        piece = builder.Finish();
+        piece.setFillRule(Qt::WindingFill);
+    });
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            QPainterPath& piece = pieces[index * chunks + chunk];
+            if (!piece.isEmpty()) {
+                outlines[index].pieces.push_back(std::move(piece));
+                outlines[index].slices.push_back(firstChunk + static_cast<long long>(chunk));
+            }
+        }
+    }
     return outlines;
 }
 

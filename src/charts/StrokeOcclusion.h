@@ -30,4 +30,17 @@ struct StrokeLayer {
 // layers without capsules.
 std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>& layers, double step, std::size_t threads);
 
+// A layer's outline in pieces, each with the slice of columns it lies in.
+struct OutlinePieces {
+    std::vector<QPainterPath> pieces;
+    std::vector<long long> slices;
+};
+
+// The same outlines in pieces, one for each slice of `sliceWidth` columns
+// (a whole number of steps) from a multiple of it to the next that the
+// outline reaches, in order: filled, the pieces of a layer fill what its
+// outline fills, and no pixel of a slice lies in a piece of another.
+std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
+    const std::vector<StrokeLayer>& layers, double step, double sliceWidth, std::size_t threads);
+
 } // namespace hl::charts

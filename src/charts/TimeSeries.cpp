@@ -316,6 +316,31 @@ void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const s
             layers[index] = StrokeLayer{one.m_lineCapsules.get(), opaque};
         }
     }
+    // Where slabs are a whole number of the outline's steps wide, as they
+    // are on a device of whole pixels, the outlines are made in slab pieces
+    // at once.
+    std::optional<double> pixelRatio;
+    bool sameRatio = true;
+    for (std::size_t index = 0; index < series.size(); ++index) {
+        if (layers[index].capsules) {
+            sameRatio = sameRatio && (!pixelRatio || *pixelRatio == series[index]->m_devicePixelRatio);
+            pixelRatio = series[index]->m_devicePixelRatio;
+        }
+    }
+    const double slabWidth = pixelRatio ? GetSlabWidth(*pixelRatio) : 0.0;
+    const double slabSteps = slabWidth / OUTLINE_STEP;
+    if (pixelRatio && sameRatio && slabSteps >= 1.0 && std::floor(slabSteps) == slabSteps) {
+        std::vector<OutlinePieces> outlines = MakeUnoccludedOutlinePieces(layers, OUTLINE_STEP, slabWidth, threads);
+        for (std::size_t index = 0; index < series.size(); ++index) {
+            if (layers[index].capsules) {
+                TimeSeries& one = *series[index];
+                one.m_deviceLinePieces = std::move(outlines[index].pieces);
+                one.m_deviceLineSlabs = std::move(outlines[index].slices);
+                one.m_lineCut = cut;
+            }
+        }
+        return;
+    }
     std::vector<QPainterPath> outlines = MakeUnoccludedOutlines(layers, OUTLINE_STEP, threads);
     RunInParallel(series.size(), threads, [&](std::size_t index) {
         if (!layers[index].capsules) {

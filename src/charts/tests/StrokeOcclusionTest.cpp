@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPointF>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -169,6 +171,49 @@ TEST(StrokeOcclusionTest, ALevelLineIsLeftWhereTheLinesOnItRise)
         EXPECT_FALSE(left.contains(QPointF(x + 6.0, 150.0))) << x;
         EXPECT_FALSE(left.contains(QPointF(x + 6.0, 152.2))) << x;
         EXPECT_TRUE(left.contains(QPointF(x + 1.5, 152.4))) << x;
+    }
+}
+
+// In slices of 32 pixels, the outlines come in pieces that fill what the
+// whole outlines fill, each within its slice.
+TEST(StrokeOcclusionTest, PiecesFillWhatTheWholeOutlineFillsEachInItsSlice)
+{
+    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(MakeStepLine(40.5, 150.25, 9.3, 0.7)),
+        MakeCapsules(MakeStepLine(20.0, 150.25, 13.0, 2.0)), MakeCapsules(MakeStepLine(40.5, 150.25, 9.3, 0.7))};
+    const std::vector<StrokeLayer> layers = MakeLayers(capsules, {true, false, true});
+    const std::vector<QPainterPath> whole = MakeUnoccludedOutlines(layers, STEP, 4);
+    const std::vector<OutlinePieces> pieces = MakeUnoccludedOutlinePieces(layers, STEP, 32.0, 4);
+    ASSERT_EQ(pieces.size(), whole.size());
+    for (std::size_t index = 0; index < whole.size(); ++index) {
+        SCOPED_TRACE(index);
+        const OutlinePieces& layer = pieces[index];
+        ASSERT_EQ(layer.pieces.size(), layer.slices.size());
+        EXPECT_TRUE(std::is_sorted(layer.slices.begin(), layer.slices.end()));
+        EXPECT_GE(layer.pieces.size(), 9u);
+        for (std::size_t at = 0; at < layer.pieces.size(); ++at) {
+            const QRectF bounds = layer.pieces[at].boundingRect();
+            EXPECT_GE(bounds.left(), 32.0 * static_cast<double>(layer.slices[at]));
+            EXPECT_LE(bounds.right(), 32.0 * static_cast<double>(layer.slices[at] + 1));
+        }
+        // A point off the slices' lines lies in the piece of its slice, the
+        // last column before the next slice too.
+        std::vector<double> columns;
+        for (double x = -2.0; x < 302.0; x += 1.73) {
+            columns.push_back(x);
+        }
+        for (double line = 32.0; line < 300.0; line += 32.0) {
+            columns.push_back(line - 0.0625);
+        }
+        for (const double x : columns) {
+            const auto slice = static_cast<long long>(std::floor(x / 32.0));
+            const auto at = std::find(layer.slices.begin(), layer.slices.end(), slice);
+            for (double y = 15.0; y < 156.0; y += 0.93) {
+                const QPointF point(x, y);
+                const bool inPiece =
+                    at != layer.slices.end() && layer.pieces[static_cast<std::size_t>(at - layer.slices.begin())].contains(point);
+                ASSERT_EQ(inPiece, whole[index].contains(point)) << x << ", " << y;
+            }
+        }
     }
 }
 
