@@ -477,15 +477,20 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
         if (!layers[index].capsules || part.xs.empty()) {
             return;
         }
+        const ChunkSections* next = chunk + 1 < chunks ? &sections[chunk + 1][index] : nullptr;
+        const double boundary = static_cast<double>((firstChunk + static_cast<long long>(chunk) + 1) * chunkSteps) * step;
+        if (next && (next->xs.empty() || next->xs.front() != boundary)) {
+            next = nullptr;
+        }
+        // Nothing left of the layer here, nor where the next piece begins.
+        if (part.spans.empty() && (!next || next->ends.front() == 0)) {
+            return;
+        }
         ColumnOutlineBuilder builder;
         std::vector<ColumnSpan> spans;
         AddSections(builder, part, part.xs.size(), spans);
-        if (chunk + 1 < chunks) {
-            const ChunkSections& next = sections[chunk + 1][index];
-            const double boundary = static_cast<double>((firstChunk + static_cast<long long>(chunk) + 1) * chunkSteps) * step;
-            if (!next.xs.empty() && next.xs.front() == boundary) {
-                AddSections(builder, next, 1, spans);
-            }
+        if (next) {
+            AddSections(builder, *next, 1, spans);
         }
         QPainterPath& piece = pieces[task];
         piece = builder.Finish();
