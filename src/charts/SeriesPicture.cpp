@@ -310,7 +310,7 @@ void SeriesPicture::PaintPutOff()
             opacities.push_back(entry.opacity);
         }
         m_recordCut = MakeCut();
-        TimeSeries::CutCoveredLines(series, opacities, m_recordCut, GetPaintingThreads());
+        TimeSeries::CutCoveredLines(series, opacities, area.pixelRatio, m_recordCut, GetPaintingThreads());
     }
     const QImage* image = parallel && m_slabsEnabled ? GetImage(painter) : nullptr;
     const std::optional<SlabDevice> device = image ? MakeSlabDevice(painter, *image, area.pixelRatio) : std::nullopt;

@@ -39,11 +39,10 @@ bool IsBelow(double a, double b)
 }
 
 // The values of a polyline at x coming from the left and leaving to the
-// right (they differ at a vertical step); x lies within the polyline.
-std::pair<double, double> ValuesAt(const Polyline& line, double x)
+// right (they differ at a vertical step), given its first vertex at or
+// after x; x lies within the polyline.
+std::pair<double, double> ValuesFrom(const Polyline& line, Polyline::const_iterator first, double x)
 {
-    const auto first = std::lower_bound(
-        line.begin(), line.end(), x, [](const QPointF& point, double value) { return point.x() < value; });
     auto last = first;
     while (last != line.end() && last->x() == x) {
         ++last;
@@ -55,6 +54,14 @@ std::pair<double, double> ValuesAt(const Polyline& line, double x)
     const QPointF& left = *std::prev(first);
     const double y = left.y() + (right.y() - left.y()) * (x - left.x()) / (right.x() - left.x());
     return {y, y};
+}
+
+std::pair<double, double> ValuesAt(const Polyline& line, double x)
+{
+    return ValuesFrom(line,
+        std::lower_bound(
+            line.begin(), line.end(), x, [](const QPointF& point, double value) { return point.x() < value; }),
+        x);
 }
 
 // The two lines' values on both sides of every x where either has a
@@ -69,31 +76,21 @@ struct Breakpoint {
 class PolylineCursor {
 public:
     explicit PolylineCursor(const Polyline& line)
-        : m_line(line)
+        : m_line(line), m_at(line.begin())
     {
     }
 
     std::pair<double, double> ValuesAt(double x)
     {
-        while (m_at < m_line.size() && m_line[m_at].x() < x) {
+        while (m_at != m_line.end() && m_at->x() < x) {
             ++m_at;
         }
-        if (m_at < m_line.size() && m_line[m_at].x() == x) {
-            std::size_t last = m_at;
-            while (last + 1 < m_line.size() && m_line[last + 1].x() == x) {
-                ++last;
-            }
-            return {m_line[m_at].y(), m_line[last].y()};
-        }
-        const QPointF& right = m_line[m_at];
-        const QPointF& left = m_line[m_at - 1];
-        const double y = left.y() + (right.y() - left.y()) * (x - left.x()) / (right.x() - left.x());
-        return {y, y};
+        return ValuesFrom(m_line, m_at, x);
     }
 
 private:
     const Polyline& m_line;
-    std::size_t m_at = 0;
+    Polyline::const_iterator m_at;
 };
 
 std::vector<Breakpoint> MakeBreakpoints(const Polyline& upper, const Polyline& lower)
@@ -141,10 +138,9 @@ void AppendBetween(std::vector<QPointF>& points, const Polyline& line, const Bre
 // upper never below: one figure for each stretch where the lines lie apart.
 // Where they lie on each other the band has no area, and a figure running
 // along its edges and back would only hand its edges to the rasterizer.
-QPainterPath JoinBetween(const Polyline& upper, const Polyline& lower)
+QPainterPath JoinBetween(const Polyline& upper, const Polyline& lower, const std::vector<Breakpoint>& breakpoints)
 {
     QPainterPath band;
-    const std::vector<Breakpoint> breakpoints = MakeBreakpoints(upper, lower);
     // Whether the lines lie on each other from a breakpoint to the next:
     // both are straight in between.
     const auto isClosed = [&breakpoints](std::size_t i) {
@@ -233,18 +229,14 @@ std::optional<QPainterPath> MakeStackedBand(const QPainterPath& top, const QPain
     // Between breakpoints both lines are straight, so the top staying on or
     // above the lower edge at every breakpoint, from either side, keeps it so
     // everywhere.
-    const Polyline* lines[] = {&*upper, &lower};
-    for (const Polyline* line : lines) {
-        for (const QPointF& point : *line) {
-            const auto [upperLeft, upperRight] = ValuesAt(*upper, point.x());
-            const auto [lowerLeft, lowerRight] = ValuesAt(lower, point.x());
-            if (IsBelow(upperLeft, lowerLeft) || IsBelow(upperRight, lowerRight)) {
-                return std::nullopt;
-            }
+    const std::vector<Breakpoint> breakpoints = MakeBreakpoints(*upper, lower);
+    for (const Breakpoint& breakpoint : breakpoints) {
+        if (IsBelow(breakpoint.upper.first, breakpoint.lower.first)
+            || IsBelow(breakpoint.upper.second, breakpoint.lower.second)) {
+            return std::nullopt;
         }
     }
-
-    return JoinBetween(*upper, lower);
+    return JoinBetween(*upper, lower, breakpoints);
 }
 
 } // namespace hl::charts

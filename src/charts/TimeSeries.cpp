@@ -304,7 +304,7 @@ void TimeSeries::MakeLinePieces()
 }
 
 void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const std::vector<double>& opacities,
-    std::uint64_t cut, std::size_t threads)
+    double pixelRatio, std::uint64_t cut, std::size_t threads)
 {
     HL_ASSERT(series.size() == opacities.size() && cut != 0 && cut != LINE_NOT_MADE);
     std::vector<StrokeLayer> layers(series.size());
@@ -319,17 +319,9 @@ void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const s
     // Where slabs are a whole number of the outline's steps wide, as they
     // are on a device of whole pixels, the outlines are made in slab pieces
     // at once.
-    std::optional<double> pixelRatio;
-    bool sameRatio = true;
-    for (std::size_t index = 0; index < series.size(); ++index) {
-        if (layers[index].capsules) {
-            sameRatio = sameRatio && (!pixelRatio || *pixelRatio == series[index]->m_devicePixelRatio);
-            pixelRatio = series[index]->m_devicePixelRatio;
-        }
-    }
-    const double slabWidth = pixelRatio ? GetSlabWidth(*pixelRatio) : 0.0;
+    const double slabWidth = GetSlabWidth(pixelRatio);
     const double slabSteps = slabWidth / OUTLINE_STEP;
-    if (pixelRatio && sameRatio && slabSteps >= 1.0 && std::floor(slabSteps) == slabSteps) {
+    if (slabSteps >= 1.0 && std::floor(slabSteps) == slabSteps) {
         std::vector<OutlinePieces> outlines = MakeUnoccludedOutlinePieces(layers, OUTLINE_STEP, slabWidth, threads);
         for (std::size_t index = 0; index < series.size(); ++index) {
             if (layers[index].capsules) {
