@@ -166,7 +166,12 @@ TEST_F(VeyraItemsTest, ListingsNeedASite)
     EXPECT_EQ(VeyraCodeOf([&] { connection->GetHauls(0); }), 10);
     EXPECT_EQ(VeyraCodeOf([&] { connection->GetMaterials(); }), 10);
     EXPECT_EQ(VeyraCodeOf([&] { connection->GetLocations(); }), 10);
-    EXPECT_TRUE(server->Requests().empty());
+    // The live model's subscription, which the site selection started, may
+    // try again at any time on its own thread; nothing else is asked for.
+    for (const auto& request : server->Requests()) {
+        EXPECT_NE(request.target.find("/mfk_live/v1/subscribe/"), std::string::npos)
+            << request.method << " " << request.target;
+    }
 }
 
 TEST_F(VeyraItemsTest, ListedItemsAreUpdatedInPlaceAndLiveWithTheConnection)
