@@ -3,6 +3,7 @@
 #include "gui/Accessors.h"
 #include "gui/Conversions.h"
 #include "gui/GraphicalView.h"
+#include "gui/PixelLine.h"
 #include "gui/SceneWidget.h"
 #include "gui/TimeInterval.h"
 #include "gui/Transaction.h"
@@ -243,9 +244,9 @@ bool CalendarAxis::DrawRow(
         }
         painter->setPen(palette().color(QPalette::Mid));
         if (horizontal) {
-            painter->drawLine(f, rect.top(), f, rect.bottom());
+            DrawPixelLine(*painter, f, rect.top(), f, rect.bottom());
         } else {
-            painter->drawLine(rect.left(), f, rect.right(), f);
+            DrawPixelLine(*painter, rect.left(), f, rect.right(), f);
         }
         if (l - f >= 1) {
             const QString label = interval.GetString(boundary);
@@ -273,11 +274,11 @@ bool CalendarAxis::DrawRow(
     if (painter) {
         painter->setPen(palette().color(QPalette::Mid));
         if (horizontal) {
-            painter->drawLine(b, rect.bottom(), e, rect.bottom());
-            painter->drawLine(e, rect.top(), e, rect.bottom());
+            DrawPixelLine(*painter, b, rect.bottom(), e, rect.bottom());
+            DrawPixelLine(*painter, e, rect.top(), e, rect.bottom());
         } else {
-            painter->drawLine(rect.right(), b, rect.right(), e);
-            painter->drawLine(rect.left(), e, rect.right(), e);
+            DrawPixelLine(*painter, rect.right(), b, rect.right(), e);
+            DrawPixelLine(*painter, rect.left(), e, rect.right(), e);
         }
     }
     return true;
@@ -433,9 +434,9 @@ void CalendarAxis::DrawIntervalLines(
         }
         const int pixel = DateToPixel(boundary);
         if (IsHorizontal()) {
-            painter.drawLine(pixel, rect.top(), pixel, rect.bottom());
+            DrawPixelLine(painter, pixel, rect.top(), pixel, rect.bottom());
         } else {
-            painter.drawLine(rect.left(), pixel, rect.right(), pixel);
+            DrawPixelLine(painter, rect.left(), pixel, rect.right(), pixel);
         }
     }
 }
@@ -488,9 +489,9 @@ void CalendarAxis::DrawSceneBackground(QPainter& painter, const QRect& rect)
         }
         const int pixel = DateToPixel(date);
         if (IsHorizontal()) {
-            painter.drawLine(pixel, rect.top(), pixel, rect.bottom());
+            DrawPixelLine(painter, pixel, rect.top(), pixel, rect.bottom());
         } else {
-            painter.drawLine(rect.left(), pixel, rect.right(), pixel);
+            DrawPixelLine(painter, rect.left(), pixel, rect.right(), pixel);
         }
     }
     if (m_blackEnd.IsValid()) {

@@ -1,6 +1,7 @@
 #include "gui/CoordinateAxis.h"
 
 #include "gui/NumberText.h"
+#include "gui/PixelLine.h"
 #include "gui/SceneWidget.h"
 
 #include "utils/Exception.h"
@@ -69,10 +70,10 @@ void CoordinateAxis::Paint(QPainter& painter, const QRect& rect)
             const double tick = k * step;
             const int pixel = qRound(SceneToPixel(tick));
             if (IsHorizontal()) {
-                painter.drawLine(pixel, static_cast<int>(std::floor(rect.top() + fromFraction * rect.height())),
+                DrawPixelLine(painter, pixel, static_cast<int>(std::floor(rect.top() + fromFraction * rect.height())),
                     pixel, rect.bottom());
             } else {
-                painter.drawLine(static_cast<int>(std::floor(rect.left() + fromFraction * rect.width())), pixel,
+                DrawPixelLine(painter, static_cast<int>(std::floor(rect.left() + fromFraction * rect.width())), pixel,
                     rect.right(), pixel);
             }
         }
@@ -85,11 +86,11 @@ void CoordinateAxis::Paint(QPainter& painter, const QRect& rect)
         painter.setPen(palette().color(QPalette::Mid));
         const QString label = ToString(tick, QLocale(), 0);
         if (IsHorizontal()) {
-            painter.drawLine(pixel, rect.top(), pixel, rect.bottom());
+            DrawPixelLine(painter, pixel, rect.top(), pixel, rect.bottom());
             painter.setPen(palette().color(QPalette::ButtonText));
             painter.drawText(QPointF(pixel + 3, rect.top() + ascent), label);
         } else {
-            painter.drawLine(rect.left(), pixel, rect.right(), pixel);
+            DrawPixelLine(painter, rect.left(), pixel, rect.right(), pixel);
             painter.setPen(palette().color(QPalette::ButtonText));
             painter.save();
             painter.translate(rect.left() + ascent, pixel - 3);
@@ -113,9 +114,9 @@ void CoordinateAxis::DrawSceneBackground(QPainter& painter, const QRect& rect)
         const double tick = k * m_step;
         const int pixel = qRound(SceneToPixel(tick));
         if (IsHorizontal()) {
-            painter.drawLine(pixel, rect.top(), pixel, rect.bottom());
+            DrawPixelLine(painter, pixel, rect.top(), pixel, rect.bottom());
         } else {
-            painter.drawLine(rect.left(), pixel, rect.right(), pixel);
+            DrawPixelLine(painter, rect.left(), pixel, rect.right(), pixel);
         }
     }
     painter.restore();

@@ -10,6 +10,7 @@
 #include "gui/GraphicalViewTable.h"
 #include "gui/InputHandler.h"
 #include "gui/PanInputHandler.h"
+#include "gui/PixelLine.h"
 #include "gui/PositionIndicatorWidget.h"
 #include "gui/SelectInputHandler.h"
 #include "gui/SplitInputHandler.h"
@@ -430,10 +431,10 @@ void GraphicalView::DrawForeground(QPainter& painter, const QRect& rect)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
     if (m_crosshair & 1) {
-        painter.drawLine(rect.left(), m_mousePosition.y(), rect.right(), m_mousePosition.y());
+        DrawPixelLine(painter, rect.left(), m_mousePosition.y(), rect.right(), m_mousePosition.y());
     }
     if (m_crosshair & 2) {
-        painter.drawLine(m_mousePosition.x(), rect.top(), m_mousePosition.x(), rect.bottom());
+        DrawPixelLine(painter, m_mousePosition.x(), rect.top(), m_mousePosition.x(), rect.bottom());
     }
     painter.restore();
 }

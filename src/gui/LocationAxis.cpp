@@ -6,6 +6,7 @@
 #include "gui/NumberText.h"
 #include "gui/ObjectDialogRunner.h"
 #include "gui/ObjectNaming.h"
+#include "gui/PixelLine.h"
 #include "gui/SceneWidget.h"
 
 #include "domain/Project.h"
@@ -432,7 +433,7 @@ void LocationAxis::PaintBand(QPainter& painter, const QRectF& band, const domain
             for (double k = std::floor(s0 / tickStep); k * tickStep < s1; k += 1.0) {
                 const double station = k * tickStep;
                 const int x = toX(station);
-                painter.drawLine(x, static_cast<int>(std::floor(top + fromFraction * h)), x,
+                DrawPixelLine(painter, x, static_cast<int>(std::floor(top + fromFraction * h)), x,
                     static_cast<int>(std::floor(top + h)));
                 if (labelled) {
                     painter.drawText(QPointF(x + 3, std::floor(top + ascent)),
@@ -467,7 +468,7 @@ void LocationAxis::DrawSceneBackground(QPainter& painter, const QRect& rect)
         painter.setBrush(QColor(red, green, blue, 20));
         painter.drawRect(QRect(QPoint(column.left, rect.top()), QPoint(column.right, rect.bottom())));
         painter.setPen(QPen(Qt::gray, 1, Qt::DotLine));
-        painter.drawLine(column.left, rect.top(), column.left, rect.bottom());
+        DrawPixelLine(painter, column.left, rect.top(), column.left, rect.bottom());
     }
     painter.setPen(Qt::black);
     for (const Column& column : m_columns) {

@@ -2,6 +2,7 @@
 
 #include "gui/NumberText.h"
 #include "gui/PaintHelpers.h"
+#include "gui/PixelLine.h"
 #include "gui/SceneWidget.h"
 
 #include "domain/Quantity.h"
@@ -142,7 +143,7 @@ void ValueAxis::Paint(QPainter& painter, const QRect& rect)
     const int tickStart = static_cast<int>(std::floor(rect.left() + 0.9 * rect.width()));
     for (double tick : ticks) {
         const int pixel = ToPixel(tick);
-        painter.drawLine(tickStart, pixel, rect.right(), pixel);
+        DrawPixelLine(painter, tickStart, pixel, rect.right(), pixel);
     }
     painter.setPen(palette().color(QPalette::ButtonText));
     for (double tick : ticks) {
@@ -161,7 +162,7 @@ void ValueAxis::DrawSceneBackground(QPainter& painter, const QRect& rect)
     painter.setPen(GetGridColor());
     for (double tick : ticks) {
         const int pixel = ToPixel(tick);
-        painter.drawLine(rect.left(), pixel, rect.right(), pixel);
+        DrawPixelLine(painter, rect.left(), pixel, rect.right(), pixel);
     }
     painter.restore();
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+// Grid and axis lines of whole pixels, drawn quickly.
+
+class QPainter;
+
+namespace hl::gui {
+
+// Draws the line from (x1, y1) to (x2, y2) as QPainter::drawLine does. The
+// raster engine steps a one-pixel line pixel by pixel, about a hundred times
+// slower than it fills a rectangle; a level or upright line of a plain
+// one-pixel pen on the pixel grid is filled as the rectangle of the pixels
+// it covers, ends included, which are the pixels drawLine paints.
+void DrawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2);
+
+} // namespace hl::gui
