@@ -104,14 +104,19 @@ struct ChunkSections {
 // every grid step and where one of those lines' boundaries turns.
 class Cover {
 public:
-    // Gaps narrower than `gap` are closed.
-    Cover(double step, long long first, long long last, double gap)
-        : m_gap(gap)
+    // Empty at the grid steps [first, last); gaps narrower than `gap` are
+    // closed. What the spans held before keeps its room for them.
+    void Reset(double step, long long first, long long last, double gap)
     {
+        m_gap = gap;
+        m_xs.clear();
         for (long long n = first; n < last; ++n) {
             m_xs.push_back(static_cast<double>(n) * step);
         }
         m_spans.resize(m_xs.size());
+        for (Spans& spans : m_spans) {
+            spans.clear();
+        }
     }
 
     // The spans at x: between two cross-sections, those covered at both.
@@ -217,8 +222,8 @@ void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>
     }
     // Capsules that lie within what covers them are left out.
     RoundStrokeCapsules::Sweep sweep(capsules, xs.front());
-    Spans culled;
-    Spans nearCulled;
+    thread_local Spans culled;
+    thread_local Spans nearCulled;
     std::size_t next = 0;
     // Empty cross-sections in a row so far.
     int emptyRun = 0;
@@ -276,32 +281,57 @@ void AddShrunk(const std::vector<double>& xs, const std::vector<Spans>& sections
     near.Add(xs, covered);
 }
 
+// A layer's cross-sections while the layers before it are cut.
+struct Held {
+    const RoundStrokeCapsules* capsules = nullptr;
+    // Hidden whole: its cross-sections are not taken, nor added to the
+    // covers, which hold them already.
+    bool hidden = false;
+    std::vector<double> xs;
+    std::vector<Spans> sections;
+};
+
+// What cutting a chunk works in. A frame cuts dozens of chunks on each
+// thread, and each would otherwise allocate its thousands of spans anew.
+struct ChunkScratch {
+    Cover near;
+    Cover far;
+    std::vector<Held> held = std::vector<Held>(EDGE_LAYERS + 1);
+    Held passing;
+    std::vector<Spans> covered;
+    Spans uncovered;
+};
+
 // Takes the cross-sections of all layers over the grid steps [first, last).
 void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long first, long long last,
     std::vector<ChunkSections>& out)
 {
+    thread_local ChunkScratch scratch;
     // Covered, but for the reach of an edge: by every opaque layer after
     // this one, gaps between the shrunk spans of spans that meet closed.
-    Cover near(step, first, last, 2.0 * EDGE_REACH);
+    Cover& near = scratch.near;
+    near.Reset(step, first, last, 2.0 * EDGE_REACH);
     // Covered whole: by the opaque layers EDGE_LAYERS after this one and
     // later, and those layers' cross-sections, the last first.
-    Cover far(step, first, last, 0.0);
-    struct Held {
-        const RoundStrokeCapsules* capsules = nullptr;
-        // Hidden whole: its cross-sections are not taken, nor added to the
-        // covers, which hold them already.
-        bool hidden = false;
-        std::vector<double> xs;
-        std::vector<Spans> sections;
-    };
-    std::vector<Held> held(EDGE_LAYERS + 1);
+    Cover& far = scratch.far;
+    far.Reset(step, first, last, 0.0);
+    std::vector<Held>& held = scratch.held;
+    for (Held& one : held) {
+        one.capsules = nullptr;
+        one.hidden = false;
+    }
     std::size_t heldCount = 0;
     // The cross-sections of a layer that is not held.
-    Held passing;
-    std::vector<Spans> covered;
+    Held& passing = scratch.passing;
+    std::vector<Spans>& covered = scratch.covered;
     // Where a layer's capsules reach out of those of the layer last moved
     // to the layers covering whole.
-    Spans uncovered;
+    Spans& uncovered = scratch.uncovered;
+    for (ChunkSections& sections : out) {
+        sections.xs.clear();
+        sections.ends.clear();
+        sections.spans.clear();
+    }
     for (std::size_t index = layers.size(); index-- > 0;) {
         const StrokeLayer& layer = layers[index];
         if (!layer.capsules || !(layer.capsules->GetFrom() <= layer.capsules->GetTo())) {
@@ -341,9 +371,6 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
             uncovered.assign(1, ColumnSpan{front, to});
         }
         ChunkSections& result = out[index];
-        result.xs.clear();
-        result.ends.clear();
-        result.spans.clear();
         xs.clear();
         taken.hidden = uncovered.empty();
         if (taken.hidden) {
@@ -392,9 +419,11 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
 namespace {
 
 // The cross-sections of every layer, chunk by chunk from the first, each
-// of `chunkSteps` grid steps; none where no layer has capsules.
-std::vector<std::vector<ChunkSections>> TakeChunks(const std::vector<StrokeLayer>& layers, double step,
-    long long chunkSteps, std::size_t threads, long long& firstChunk)
+// of `chunkSteps` grid steps, into `sections`; none where no layer has
+// capsules. The store is kept from call to call, with the room its
+// sections took.
+void TakeChunks(const std::vector<StrokeLayer>& layers, double step, long long chunkSteps, std::size_t threads,
+    long long& firstChunk, std::vector<std::vector<ChunkSections>>& sections)
 {
     long long gridLeft = std::numeric_limits<long long>::max();
     long long gridRight = std::numeric_limits<long long>::min();
@@ -406,15 +435,25 @@ std::vector<std::vector<ChunkSections>> TakeChunks(const std::vector<StrokeLayer
     }
     if (gridLeft > gridRight) {
         firstChunk = 0;
-        return {};
+        sections.clear();
+        return;
     }
     firstChunk = gridLeft >= 0 ? gridLeft / chunkSteps : -((-gridLeft + chunkSteps - 1) / chunkSteps);
     const auto chunks = static_cast<std::size_t>((gridRight + 1 - firstChunk * chunkSteps + chunkSteps - 1) / chunkSteps);
-    std::vector<std::vector<ChunkSections>> sections(chunks, std::vector<ChunkSections>(layers.size()));
+    sections.resize(chunks);
     RunInParallel(chunks, threads, [&](std::size_t chunk) {
         const long long first = (firstChunk + static_cast<long long>(chunk)) * chunkSteps;
+        sections[chunk].resize(layers.size());
         CutChunk(layers, step, first, first + chunkSteps, sections[chunk]);
     });
+}
+
+// The cross-sections store of the calling thread, kept for its next call:
+// a frame's store holds thousands of vectors. Work on other threads reaches
+// it through a reference, not by its name, which names their own.
+std::vector<std::vector<ChunkSections>>& GetKeptSections()
+{
+    thread_local std::vector<std::vector<ChunkSections>> sections;
     return sections;
 }
 
@@ -434,7 +473,8 @@ std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>&
 {
     HL_ASSERT(step > 0.0);
     long long firstChunk = 0;
-    const std::vector<std::vector<ChunkSections>> sections = TakeChunks(layers, step, CHUNK_STEPS, threads, firstChunk);
+    std::vector<std::vector<ChunkSections>>& sections = GetKeptSections();
+    TakeChunks(layers, step, CHUNK_STEPS, threads, firstChunk, sections);
     std::vector<QPainterPath> outlines(layers.size());
     if (sections.empty()) {
         return outlines;
@@ -461,7 +501,8 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const auto chunkSteps = static_cast<long long>(std::llround(sliceWidth / step));
     HL_ASSERT(chunkSteps > 0 && static_cast<double>(chunkSteps) * step == sliceWidth);
     long long firstChunk = 0;
-    const std::vector<std::vector<ChunkSections>> sections = TakeChunks(layers, step, chunkSteps, threads, firstChunk);
+    std::vector<std::vector<ChunkSections>>& sections = GetKeptSections();
+    TakeChunks(layers, step, chunkSteps, threads, firstChunk, sections);
     std::vector<OutlinePieces> outlines(layers.size());
     if (sections.empty()) {
         return outlines;

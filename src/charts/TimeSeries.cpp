@@ -323,14 +323,16 @@ void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const s
     const double slabSteps = slabWidth / OUTLINE_STEP;
     if (slabSteps >= 1.0 && std::floor(slabSteps) == slabSteps) {
         std::vector<OutlinePieces> outlines = MakeUnoccludedOutlinePieces(layers, OUTLINE_STEP, slabWidth, threads);
-        for (std::size_t index = 0; index < series.size(); ++index) {
+        // The pieces they replace, thousands of paths, are freed on the
+        // threads as well.
+        RunInParallel(series.size(), threads, [&](std::size_t index) {
             if (layers[index].capsules) {
                 TimeSeries& one = *series[index];
                 one.m_deviceLinePieces = std::move(outlines[index].pieces);
                 one.m_deviceLineSlabs = std::move(outlines[index].slices);
                 one.m_lineCut = cut;
             }
-        }
+        });
         return;
     }
     std::vector<QPainterPath> outlines = MakeUnoccludedOutlines(layers, OUTLINE_STEP, threads);
