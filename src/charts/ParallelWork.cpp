@@ -3,6 +3,7 @@
 #include "charts/WorkerPool.h"
 
 #include <algorithm>
+#include <numeric>
 #include <thread>
 
 namespace hl::charts {
@@ -22,6 +23,14 @@ void RunInParallel(std::size_t count, std::size_t threads, const std::function<v
 {
     threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
     WorkerPool::Get().Run(count, threads - 1, work);
+}
+
+std::vector<std::size_t> OrderCostliestFirst(const std::vector<double>& costs)
+{
+    std::vector<std::size_t> order(costs.size());
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    std::stable_sort(order.begin(), order.end(), [&costs](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    return order;
 }
 
 std::size_t GetPaintingThreads()

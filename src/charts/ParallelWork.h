@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace hl::charts {
 
@@ -13,6 +14,11 @@ namespace hl::charts {
 // from a call is thrown here once all threads stopped; the indices not yet
 // taken are then left out.
 void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
+
+// The indices of `costs` from the costliest to the cheapest, equal ones in
+// their order. Work shared out so leaves no long call to start last, when
+// the other threads are nearly done.
+std::vector<std::size_t> OrderCostliestFirst(const std::vector<double>& costs);
 
 // The threads worth using for painting on this machine.
 std::size_t GetPaintingThreads();

@@ -122,8 +122,11 @@ std::optional<RoundStrokeCapsules> RoundStrokeCapsules::Make(
     if (capsules.empty()) {
         return result;
     }
-    std::sort(capsules.begin(), capsules.end(),
-              [](const Capsule& a, const Capsule& b) { return a.GetLeft() < b.GetLeft(); });
+    // A line drawn from left to right, as a series is, has them in order.
+    const auto byLeft = [](const Capsule& a, const Capsule& b) { return a.GetLeft() < b.GetLeft(); };
+    if (!std::is_sorted(capsules.begin(), capsules.end(), byLeft)) {
+        std::sort(capsules.begin(), capsules.end(), byLeft);
+    }
     result.m_reach.reserve(capsules.size());
     double reach = -std::numeric_limits<double>::infinity();
     for (const Capsule& capsule : capsules) {

@@ -213,8 +213,8 @@ private:
 // The layer's cross-sections at `xs` less what covers them, into
 // `result`, and where they are taken, into `sections`: where the capsules
 // reach out of those of the layer covering whole (`uncovered`); elsewhere
-// they are empty.
-void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>& xs, const Spans& uncovered,
+// they are empty. Returns how many were taken.
+std::size_t TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>& xs, const Spans& uncovered,
     Cover& near, Cover& far, std::vector<Spans>& sections, ChunkSections& result)
 {
     if (sections.size() < xs.size()) {
@@ -229,6 +229,7 @@ void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>
     int emptyRun = 0;
     std::size_t nearHint = 0;
     std::size_t farHint = 0;
+    std::size_t taken = 0;
     for (std::size_t at = 0; at < xs.size(); ++at) {
         while (next < uncovered.size() && uncovered[next].high < xs[at]) {
             ++next;
@@ -237,6 +238,7 @@ void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>
             const Spans& nearCover = near.GetAt(xs[at], nearHint);
             const Spans& farCover = far.GetAt(xs[at], farHint);
             sweep.GetSpansAt(xs[at], sections[at], &nearCover, &farCover);
+            ++taken;
             Subtract(sections[at], nearCover, nearCulled);
             Subtract(nearCulled, farCover, culled);
         } else {
@@ -258,6 +260,7 @@ void TakeSections(const RoundStrokeCapsules& capsules, const std::vector<double>
         result.spans.insert(result.spans.end(), culled.begin(), culled.end());
         result.ends.push_back(static_cast<std::uint32_t>(result.spans.size()));
     }
+    return taken;
 }
 
 // Adds what an opaque layer covers, shrunk by the reach of an edge at both
@@ -302,8 +305,9 @@ struct ChunkScratch {
     Spans uncovered;
 };
 
-// Takes the cross-sections of all layers over the grid steps [first, last).
-void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long first, long long last,
+// Takes the cross-sections of all layers over the grid steps [first, last);
+// returns how many it took.
+std::size_t CutChunk(const std::vector<StrokeLayer>& layers, double step, long long first, long long last,
     std::vector<ChunkSections>& out)
 {
     thread_local ChunkScratch scratch;
@@ -332,6 +336,7 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
         sections.ends.clear();
         sections.spans.clear();
     }
+    std::size_t sectionsTaken = 0;
     for (std::size_t index = layers.size(); index-- > 0;) {
         const StrokeLayer& layer = layers[index];
         if (!layer.capsules || !(layer.capsules->GetFrom() <= layer.capsules->GetTo())) {
@@ -393,7 +398,7 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
             std::sort(xs.begin() + grid, xs.end());
             std::inplace_merge(xs.begin(), xs.begin() + grid, xs.end());
             xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-            TakeSections(capsules, xs, uncovered, near, far, sections, result);
+            sectionsTaken += TakeSections(capsules, xs, uncovered, near, far, sections, result);
         }
         if (!layer.opaque) {
             continue;
@@ -412,11 +417,21 @@ void CutChunk(const std::vector<StrokeLayer>& layers, double step, long long fir
             }
         }
     }
+    return sectionsTaken;
 }
 
 } // namespace
 
 namespace {
+
+// The cross-sections each chunk took, by chunk from the first, at a call
+// on a grid of `step` in chunks of `chunkSteps` steps.
+struct ChunkCosts {
+    double step = 0.0;
+    long long chunkSteps = 0;
+    long long firstChunk = 0;
+    std::vector<double> sections;
+};
 
 // The cross-sections of every layer, chunk by chunk from the first, each
 // of `chunkSteps` grid steps, into `sections`; none where no layer has
@@ -441,11 +456,27 @@ void TakeChunks(const std::vector<StrokeLayer>& layers, double step, long long c
     firstChunk = gridLeft >= 0 ? gridLeft / chunkSteps : -((-gridLeft + chunkSteps - 1) / chunkSteps);
     const auto chunks = static_cast<std::size_t>((gridRight + 1 - firstChunk * chunkSteps + chunkSteps - 1) / chunkSteps);
     sections.resize(chunks);
-    RunInParallel(chunks, threads, [&](std::size_t chunk) {
+    // Chunks differ in cost several times over; shared out from the
+    // costliest, as the last call found them, none is left to start last.
+    thread_local ChunkCosts last;
+    std::vector<double> costs(chunks, 0.0);
+    if (last.step == step && last.chunkSteps == chunkSteps) {
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            const long long at = firstChunk + static_cast<long long>(chunk) - last.firstChunk;
+            if (at >= 0 && at < static_cast<long long>(last.sections.size())) {
+                costs[chunk] = last.sections[static_cast<std::size_t>(at)];
+            }
+        }
+    }
+    const std::vector<std::size_t> order = OrderCostliestFirst(costs);
+    std::vector<double> taken(chunks, 0.0);
+    RunInParallel(chunks, threads, [&](std::size_t turn) {
+        const std::size_t chunk = order[turn];
         const long long first = (firstChunk + static_cast<long long>(chunk)) * chunkSteps;
         sections[chunk].resize(layers.size());
-        CutChunk(layers, step, first, first + chunkSteps, sections[chunk]);
+        taken[chunk] = static_cast<double>(CutChunk(layers, step, first, first + chunkSteps, sections[chunk]));
     });
+    last = ChunkCosts {step, chunkSteps, firstChunk, std::move(taken)};
 }
 
 // The cross-sections store of the calling thread, kept for its next call:
@@ -498,8 +529,13 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const std::vector<StrokeLayer>& layers, double step, double sliceWidth, std::size_t threads)
 {
     HL_ASSERT(step > 0.0);
-    const auto chunkSteps = static_cast<long long>(std::llround(sliceWidth / step));
-    HL_ASSERT(chunkSteps > 0 && static_cast<double>(chunkSteps) * step == sliceWidth);
+    const auto sliceSteps = static_cast<long long>(std::llround(sliceWidth / step));
+    HL_ASSERT(sliceSteps > 0 && static_cast<double>(sliceSteps) * step == sliceWidth);
+    // Cross-sections are taken in chunks of half a slice where a slice has
+    // an even number of steps: a chunk where many lines show costs several
+    // times one where few do, and smaller chunks share out more evenly.
+    const long long chunksPerSlice = sliceSteps % 2 == 0 ? 2 : 1;
+    const long long chunkSteps = sliceSteps / chunksPerSlice;
     long long firstChunk = 0;
     std::vector<std::vector<ChunkSections>>& sections = GetKeptSections();
     TakeChunks(layers, step, chunkSteps, threads, firstChunk, sections);
@@ -507,29 +543,52 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     if (sections.empty()) {
         return outlines;
     }
-    const std::size_t chunks = sections.size();
-    std::vector<QPainterPath> pieces(layers.size() * chunks);
-    // A chunk's piece runs on to the first cross-section of the next, on
+    const auto sliceOf = [chunksPerSlice](long long chunk) {
+        return chunk >= 0 ? chunk / chunksPerSlice : -((-chunk + chunksPerSlice - 1) / chunksPerSlice);
+    };
+    const auto chunks = static_cast<long long>(sections.size());
+    const long long firstSlice = sliceOf(firstChunk);
+    const auto slices = static_cast<std::size_t>(sliceOf(firstChunk + chunks - 1) - firstSlice + 1);
+    // The chunk of that absolute number, if there are sections of it.
+    const auto chunkAt = [&](long long chunk, std::size_t index) -> const ChunkSections* {
+        const long long at = chunk - firstChunk;
+        return at >= 0 && at < chunks ? &sections[static_cast<std::size_t>(at)][index] : nullptr;
+    };
+    std::vector<QPainterPath> pieces(layers.size() * slices);
+    // A slice's piece runs on to the first cross-section of the next, on
     // the line between the two slices, where the next piece begins.
     RunInParallel(pieces.size(), threads, [&](std::size_t task) {
-        const std::size_t index = task / chunks;
-        const std::size_t chunk = task % chunks;
-        const ChunkSections& part = sections[chunk][index];
-        if (!layers[index].capsules || part.xs.empty()) {
+        const std::size_t index = task / slices;
+        const long long slice = firstSlice + static_cast<long long>(task % slices);
+        if (!layers[index].capsules) {
             return;
         }
-        const ChunkSections* next = chunk + 1 < chunks ? &sections[chunk + 1][index] : nullptr;
-        const double boundary = static_cast<double>((firstChunk + static_cast<long long>(chunk) + 1) * chunkSteps) * step;
+        std::vector<const ChunkSections*> parts;
+        bool left = false;
+        for (long long chunk = slice * chunksPerSlice; chunk < (slice + 1) * chunksPerSlice; ++chunk) {
+            const ChunkSections* part = chunkAt(chunk, index);
+            if (part && !part->xs.empty()) {
+                parts.push_back(part);
+                left = left || !part->spans.empty();
+            }
+        }
+        if (parts.empty()) {
+            return;
+        }
+        const ChunkSections* next = chunkAt((slice + 1) * chunksPerSlice, index);
+        const double boundary = static_cast<double>((slice + 1) * sliceSteps) * step;
         if (next && (next->xs.empty() || next->xs.front() != boundary)) {
             next = nullptr;
         }
         // Nothing left of the layer here, nor where the next piece begins.
-        if (part.spans.empty() && (!next || next->ends.front() == 0)) {
+        if (!left && (!next || next->ends.front() == 0)) {
             return;
         }
         ColumnOutlineBuilder builder;
         std::vector<ColumnSpan> spans;
-        AddSections(builder, part, part.xs.size(), spans);
+        for (const ChunkSections* part : parts) {
+            AddSections(builder, *part, part->xs.size(), spans);
+        }
         if (next) {
             AddSections(builder, *next, 1, spans);
         }
@@ -538,11 +597,11 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
         piece.setFillRule(Qt::WindingFill);
     });
     for (std::size_t index = 0; index < layers.size(); ++index) {
-        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-            QPainterPath& piece = pieces[index * chunks + chunk];
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            QPainterPath& piece = pieces[index * slices + slice];
             if (!piece.isEmpty()) {
                 outlines[index].pieces.push_back(std::move(piece));
-                outlines[index].slices.push_back(firstChunk + static_cast<long long>(chunk));
+                outlines[index].slices.push_back(firstSlice + static_cast<long long>(slice));
             }
         }
     }
