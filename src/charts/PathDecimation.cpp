@@ -81,6 +81,9 @@ QPainterPath MakeColumnDecimatedPath(const QPainterPath& path, const QTransform&
 {
     QPainterPath out;
     out.setFillRule(path.fillRule());
+    // At most every vertex is kept; growing the path as it goes copies it
+    // over and over.
+    out.reserve(path.elementCount());
     DecimationColumnRun run;
     bool subpathStarted = false;
     const int count = path.elementCount();

@@ -178,9 +178,14 @@ void RoundStrokeCapsules::FindUncovered(
 {
     columns.clear();
     const std::vector<Capsule>& theirs = other.m_capsules;
+    const std::vector<double>& theirReach = other.m_reach;
     const auto [first, last] = GetReaching(from, to);
-    std::size_t sameLeft = other.GetReaching(from, to).first;
-    std::vector<ColumnSpan> level;
+    // Cursors into the other's capsules, which only move on: these
+    // capsules come in order of their left ends.
+    std::size_t sameLeft = static_cast<std::size_t>(
+        std::lower_bound(theirReach.begin(), theirReach.end(), from) - theirReach.begin());
+    std::size_t reachingLeft = sameLeft;
+    thread_local std::vector<ColumnSpan> level;
     for (std::size_t i = first; i < last; ++i) {
         const Capsule& capsule = m_capsules[i];
         const double left = std::max(capsule.GetLeft(), from);
@@ -203,8 +208,10 @@ void RoundStrokeCapsules::FindUncovered(
         // height, as wide, where they run straight.
         level.clear();
         if (capsule.IsLevel()) {
-            const auto [otherFirst, otherLast] = other.GetReaching(left, right);
-            for (std::size_t j = otherFirst; j < otherLast; ++j) {
+            while (reachingLeft < theirReach.size() && theirReach[reachingLeft] < left) {
+                ++reachingLeft;
+            }
+            for (std::size_t j = reachingLeft; j < theirs.size() && theirs[j].GetLeft() <= right; ++j) {
                 const Capsule& covering = theirs[j];
                 if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight()
                     && covering.GetRadius() >= capsule.GetRadius()) {
