@@ -89,6 +89,25 @@ bool RoundStrokeCapsules::Capsule::GetSpanAt(double x, ColumnSpan& span) const
     return true;
 }
 
+bool RoundStrokeCapsules::Capsule::HoldsDisc(const QPointF& centre, double radius) const
+{
+    if (m_radius < radius) {
+        return false;
+    }
+    if (IsLevel()) {
+        return centre.y() == m_a.y() && m_a.x() <= centre.x() && centre.x() <= m_b.x();
+    }
+    return IsUpright() && centre.x() == m_a.x() && std::min(m_a.y(), m_b.y()) <= centre.y()
+        && centre.y() <= std::max(m_a.y(), m_b.y());
+}
+
+bool RoundStrokeCapsules::Capsule::HoldsUpright(const Capsule& upright) const
+{
+    return IsUpright() && upright.IsUpright() && m_radius >= upright.m_radius && m_a.x() == upright.m_a.x()
+        && std::min(m_a.y(), m_b.y()) <= std::min(upright.m_a.y(), upright.m_b.y())
+        && std::max(upright.m_a.y(), upright.m_b.y()) <= std::max(m_a.y(), m_b.y());
+}
+
 void RoundStrokeCapsules::Capsule::AddDisc(double x, const QPointF& centre, double& low, double& high) const
 {
     const double dx = x - centre.x();
@@ -204,18 +223,37 @@ void RoundStrokeCapsules::FindUncovered(
         if (same) {
             continue;
         }
-        // A level capsule lies within the other's level capsules on its
-        // height, as wide, where they run straight.
+        // The columns where the capsule lies within one of the other's: a
+        // level capsule within the other's level capsules on its height, as
+        // wide, where they run straight, and its round ends within one of
+        // the other's that holds their discs, as an upright one does where
+        // the line steps; an upright capsule within the other's upright
+        // one, as a step of a line stacked on the other lies within the
+        // other's step at the same time.
         level.clear();
-        if (capsule.IsLevel()) {
+        if (capsule.IsLevel() || capsule.IsUpright()) {
             while (reachingLeft < theirReach.size() && theirReach[reachingLeft] < left) {
                 ++reachingLeft;
             }
+            const double radius = capsule.GetRadius();
+            const QPointF start(capsule.GetStart(), capsule.GetHeight());
+            const QPointF end(capsule.GetEnd(), capsule.GetHeight());
             for (std::size_t j = reachingLeft; j < theirs.size() && theirs[j].GetLeft() <= right; ++j) {
                 const Capsule& covering = theirs[j];
-                if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight()
-                    && covering.GetRadius() >= capsule.GetRadius()) {
+                if (capsule.IsUpright()) {
+                    if (covering.HoldsUpright(capsule)) {
+                        level.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetRight()});
+                    }
+                    continue;
+                }
+                if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight() && covering.GetRadius() >= radius) {
                     level.push_back(ColumnSpan{covering.GetStart(), covering.GetEnd()});
+                }
+                if (covering.HoldsDisc(start, radius)) {
+                    level.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetStart()});
+                }
+                if (covering.HoldsDisc(end, radius)) {
+                    level.push_back(ColumnSpan{capsule.GetEnd(), capsule.GetRight()});
                 }
             }
             std::sort(level.begin(), level.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });

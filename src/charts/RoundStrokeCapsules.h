@@ -79,6 +79,14 @@ private:
         double GetStart() const { return m_a.x(); }
         double GetEnd() const { return m_b.x(); }
         double GetRadius() const { return m_radius; }
+        // Upright: both ends in one column, at other heights.
+        bool IsUpright() const { return m_a.x() == m_b.x() && !IsLevel(); }
+        // Whether the disc of this capsule's radius at `centre` lies
+        // within the capsule: the centre is on its segment and its radius
+        // no smaller, as on a level or upright one.
+        bool HoldsDisc(const QPointF& centre, double radius) const;
+        // Whether an upright capsule lies within this upright one.
+        bool HoldsUpright(const Capsule& upright) const;
         // Exactly, not as QPointF compares.
         bool operator==(const Capsule& other) const
         {

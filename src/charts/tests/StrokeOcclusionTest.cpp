@@ -54,12 +54,12 @@ std::vector<StrokeLayer> MakeLayers(const std::vector<RoundStrokeCapsules>& caps
 }
 
 // The outline left of a line under five opaque step lines up to 40 every
-// 9 pixels from 150.
-QPainterPath OutlineUnderStepLines(const QPainterPath& line)
+// `period` pixels from 150.
+QPainterPath OutlineUnderStepLines(const QPainterPath& line, double period = 9.0)
 {
     std::vector<RoundStrokeCapsules> capsules {MakeCapsules(line)};
     for (int index = 0; index < 5; ++index) {
-        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, 9.0)));
+        capsules.push_back(MakeCapsules(MakeStepLine(40.0, 150.0, period)));
     }
     return MakeUnoccludedOutlines(MakeLayers(capsules, std::vector<bool>(capsules.size(), true)), STEP, 4).front();
 }
@@ -171,6 +171,43 @@ TEST(StrokeOcclusionTest, ALevelLineIsLeftWhereTheLinesOnItRise)
         EXPECT_FALSE(left.contains(QPointF(x + 6.0, 150.0))) << x;
         EXPECT_FALSE(left.contains(QPointF(x + 6.0, 152.2))) << x;
         EXPECT_TRUE(left.contains(QPointF(x + 1.5, 152.4))) << x;
+    }
+}
+
+// A line stacked under others steps with them: where it steps less high,
+// its step lies within theirs and is gone, and so are the round ends of its
+// tops there; what reaches above their steps is left, a step of its own and
+// a round end beside theirs alike.
+TEST(StrokeOcclusionTest, AStepWithinTheStepsOverItIsGoneAndWhatReachesAboveThemIsLeft)
+{
+    const QPainterPath lower = OutlineUnderStepLines(MakeStepLine(60.0, 150.0, 30.0), 30.0);
+    const QPainterPath higher = OutlineUnderStepLines(MakeStepLine(20.0, 150.0, 30.0), 30.0);
+    // Steps alone, in the columns of the others' rises, and tops that end
+    // there.
+    QPainterPath steps;
+    QPainterPath tops;
+    for (double x = 30.0; x < 270.0; x += 30.0) {
+        steps.moveTo(x, 150.0);
+        steps.lineTo(x, x < 150.0 ? 60.0 : 20.0);
+        tops.moveTo(x - 8.0, 20.0);
+        tops.lineTo(x, 20.0);
+    }
+    const QPainterPath leftOfSteps = OutlineUnderStepLines(steps, 30.0);
+    const QPainterPath leftOfTops = OutlineUnderStepLines(tops, 30.0);
+    for (double x = 30.0; x < 270.0; x += 30.0) {
+        SCOPED_TRACE(x);
+        for (const QPainterPath* left : {&lower, &higher, &leftOfSteps}) {
+            EXPECT_FALSE(left->contains(QPointF(x, 100.0)));
+            EXPECT_FALSE(left->contains(QPointF(x + 15.0, 150.0)));
+        }
+        EXPECT_TRUE(lower.contains(QPointF(x + 5.0, 60.0)));
+        EXPECT_FALSE(lower.contains(QPointF(x - 1.5, 60.0)));
+        EXPECT_TRUE(higher.contains(QPointF(x + 5.0, 20.0)));
+        EXPECT_TRUE(higher.contains(QPointF(x - 1.5, 25.0)));
+        EXPECT_TRUE(higher.contains(QPointF(x + 10.0, 30.0)));
+        EXPECT_EQ(leftOfSteps.contains(QPointF(x, 25.0)), x >= 150.0);
+        EXPECT_FALSE(leftOfSteps.contains(QPointF(x, 65.0)));
+        EXPECT_TRUE(leftOfTops.contains(QPointF(x + 1.5, 20.0)));
     }
 }
 
