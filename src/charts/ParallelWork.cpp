@@ -29,7 +29,8 @@ std::vector<std::size_t> OrderCostliestFirst(const std::vector<double>& costs)
 {
     std::vector<std::size_t> order(costs.size());
     std::iota(order.begin(), order.end(), std::size_t {0});
-    std::stable_sort(order.begin(), order.end(), [&costs](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    std::stable_sort(
+        order.begin(), order.end(), [&costs](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
     return order;
 }
 

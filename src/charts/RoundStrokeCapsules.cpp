@@ -246,7 +246,8 @@ void RoundStrokeCapsules::FindUncovered(
                     }
                     continue;
                 }
-                if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight() && covering.GetRadius() >= radius) {
+                if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight()
+                    && covering.GetRadius() >= radius) {
                     level.push_back(ColumnSpan{covering.GetStart(), covering.GetEnd()});
                 }
                 if (covering.HoldsDisc(start, radius)) {

@@ -56,7 +56,8 @@ TEST(PixelLine, PaintsThePixelsOfTheDrawnLine)
             [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Source); }},
         // Lines a rectangle does not paint alike are drawn.
         {"slanted", QLine(1, 1, 30, 20), {}},
-        {"flat ends", QLine(3, 6, 25, 6), [](QPainter& p) { p.setPen(QPen(QColor(0, 0, 0), 1, Qt::SolidLine, Qt::FlatCap)); }},
+        {"flat ends", QLine(3, 6, 25, 6),
+            [](QPainter& p) { p.setPen(QPen(QColor(0, 0, 0), 1, Qt::SolidLine, Qt::FlatCap)); }},
         {"dotted", QLine(3, 6, 35, 6), [](QPainter& p) { p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine)); }},
         {"wide pen", QLine(3, 6, 35, 6), [](QPainter& p) { p.setPen(QPen(QColor(0, 0, 0), 3)); }},
         {"smoothed", QLine(3, 6, 35, 6), [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }},
