@@ -15,6 +15,9 @@ namespace {
 // stroker.
 constexpr double MAX_SEGMENTS_PER_COLUMN = 16.0;
 
+// Orders spans by their low ends.
+constexpr auto ByLow = [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; };
+
 } // namespace
 
 RoundStrokeCapsules::Capsule::Capsule(const QPointF& a, const QPointF& b, double radius)
@@ -204,7 +207,8 @@ void RoundStrokeCapsules::FindUncovered(
     std::size_t sameLeft = static_cast<std::size_t>(
         std::lower_bound(theirReach.begin(), theirReach.end(), from) - theirReach.begin());
     std::size_t reachingLeft = sameLeft;
-    thread_local std::vector<ColumnSpan> level;
+    // Called for every layer of every chunk: the columns keep their room.
+    thread_local std::vector<ColumnSpan> within;
     for (std::size_t i = first; i < last; ++i) {
         const Capsule& capsule = m_capsules[i];
         const double left = std::max(capsule.GetLeft(), from);
@@ -230,44 +234,45 @@ void RoundStrokeCapsules::FindUncovered(
         // the line steps; an upright capsule within the other's upright
         // one, as a step of a line stacked on the other lies within the
         // other's step at the same time.
-        level.clear();
-        if (capsule.IsLevel() || capsule.IsUpright()) {
-            while (reachingLeft < theirReach.size() && theirReach[reachingLeft] < left) {
-                ++reachingLeft;
+        within.clear();
+        while (reachingLeft < theirReach.size() && theirReach[reachingLeft] < left) {
+            ++reachingLeft;
+        }
+        const auto reaching = [&](std::size_t j) { return j < theirs.size() && theirs[j].GetLeft() <= right; };
+        if (capsule.IsUpright()) {
+            for (std::size_t j = reachingLeft; reaching(j); ++j) {
+                if (theirs[j].HoldsUpright(capsule)) {
+                    within.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetRight()});
+                }
             }
+        } else if (capsule.IsLevel()) {
             const double radius = capsule.GetRadius();
             const QPointF start(capsule.GetStart(), capsule.GetHeight());
             const QPointF end(capsule.GetEnd(), capsule.GetHeight());
-            for (std::size_t j = reachingLeft; j < theirs.size() && theirs[j].GetLeft() <= right; ++j) {
+            for (std::size_t j = reachingLeft; reaching(j); ++j) {
                 const Capsule& covering = theirs[j];
-                if (capsule.IsUpright()) {
-                    if (covering.HoldsUpright(capsule)) {
-                        level.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetRight()});
-                    }
-                    continue;
-                }
                 if (covering.IsLevel() && covering.GetHeight() == capsule.GetHeight()
                     && covering.GetRadius() >= radius) {
-                    level.push_back(ColumnSpan{covering.GetStart(), covering.GetEnd()});
+                    within.push_back(ColumnSpan{covering.GetStart(), covering.GetEnd()});
                 }
                 if (covering.HoldsDisc(start, radius)) {
-                    level.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetStart()});
+                    within.push_back(ColumnSpan{capsule.GetLeft(), capsule.GetStart()});
                 }
                 if (covering.HoldsDisc(end, radius)) {
-                    level.push_back(ColumnSpan{capsule.GetEnd(), capsule.GetRight()});
+                    within.push_back(ColumnSpan{capsule.GetEnd(), capsule.GetRight()});
                 }
             }
-            std::sort(level.begin(), level.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });
         }
+        std::sort(within.begin(), within.end(), ByLow);
         double at = left;
-        for (const ColumnSpan& straight : level) {
-            if (straight.high < at) {
+        for (const ColumnSpan& inside : within) {
+            if (inside.high < at) {
                 continue;
             }
-            if (straight.low > at) {
-                columns.push_back(ColumnSpan{at, std::min(straight.low, right)});
+            if (inside.low > at) {
+                columns.push_back(ColumnSpan{at, std::min(inside.low, right)});
             }
-            at = std::max(at, straight.high);
+            at = std::max(at, inside.high);
             if (at > right) {
                 break;
             }
@@ -276,7 +281,7 @@ void RoundStrokeCapsules::FindUncovered(
             columns.push_back(ColumnSpan{at, right});
         }
     }
-    std::sort(columns.begin(), columns.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });
+    std::sort(columns.begin(), columns.end(), ByLow);
     std::size_t kept = 0;
     for (const ColumnSpan& span : columns) {
         if (kept > 0 && span.low <= columns[kept - 1].high) {
@@ -340,7 +345,7 @@ void RoundStrokeCapsules::Sweep::GetSpansAt(double x, std::vector<ColumnSpan>& m
         }
         ++i;
     }
-    std::sort(m_spans.begin(), m_spans.end(), [](const ColumnSpan& a, const ColumnSpan& b) { return a.low < b.low; });
+    std::sort(m_spans.begin(), m_spans.end(), ByLow);
     merged.clear();
     for (const ColumnSpan& span : m_spans) {
         if (!merged.empty() && span.low <= merged.back().high) {

@@ -39,9 +39,10 @@ public:
 
     // The columns within [from, to], in order and apart, where capsules of
     // these may reach out of those of `other`: elsewhere each capsule
-    // reaching a column is one of the other's, or a level one within a
-    // level one of the other's there, so that the cross-section of these
-    // lies within the other's.
+    // reaching a column is one of the other's, a level one within the
+    // other's level ones there or with its round end on one of the other's,
+    // or an upright one within an upright one of the other's, so that the
+    // cross-section of these lies within the other's.
     void FindUncovered(const RoundStrokeCapsules& other, double from, double to, std::vector<ColumnSpan>& columns) const;
 
     // Cross-sections at increasing x from `start` on.
@@ -81,9 +82,9 @@ private:
         double GetRadius() const { return m_radius; }
         // Upright: both ends in one column, at other heights.
         bool IsUpright() const { return m_a.x() == m_b.x() && !IsLevel(); }
-        // Whether the disc of this capsule's radius at `centre` lies
-        // within the capsule: the centre is on its segment and its radius
-        // no smaller, as on a level or upright one.
+        // Whether the disc of `radius` at `centre` lies within this level
+        // or upright capsule: the centre is on its segment and its radius
+        // no smaller.
         bool HoldsDisc(const QPointF& centre, double radius) const;
         // Whether an upright capsule lies within this upright one.
         bool HoldsUpright(const Capsule& upright) const;

@@ -29,6 +29,12 @@ constexpr std::size_t EDGE_LAYERS = 3;
 
 using Spans = std::vector<ColumnSpan>;
 
+// value / divisor rounded down, for a positive divisor.
+long long FloorDivide(long long value, long long divisor)
+{
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
 // The spans of `a` that are in `b` too.
 void Intersect(const Spans& a, const Spans& b, Spans& result)
 {
@@ -222,6 +228,7 @@ std::size_t TakeSections(const RoundStrokeCapsules& capsules, const std::vector<
     }
     // Capsules that lie within what covers them are left out.
     RoundStrokeCapsules::Sweep sweep(capsules, xs.front());
+    // Called for every layer of every chunk: the spans keep their room.
     thread_local Spans culled;
     thread_local Spans nearCulled;
     std::size_t next = 0;
@@ -434,12 +441,15 @@ struct ChunkCosts {
 };
 
 // The cross-sections of every layer, chunk by chunk from the first, each
-// of `chunkSteps` grid steps, into `sections`; none where no layer has
-// capsules. The store is kept from call to call, with the room its
-// sections took.
-void TakeChunks(const std::vector<StrokeLayer>& layers, double step, long long chunkSteps, std::size_t threads,
-    long long& firstChunk, std::vector<std::vector<ChunkSections>>& sections)
+// of `chunkSteps` grid steps; none where no layer has capsules. They are
+// the calling thread's store, kept for its next call with the room they
+// took: a frame's store holds thousands of vectors. (Work on other threads
+// reaches it through this reference; its name there names their own.)
+const std::vector<std::vector<ChunkSections>>& TakeChunks(const std::vector<StrokeLayer>& layers, double step,
+    long long chunkSteps, std::size_t threads, long long& firstChunk)
 {
+    thread_local std::vector<std::vector<ChunkSections>> kept;
+    std::vector<std::vector<ChunkSections>>& sections = kept;
     long long gridLeft = std::numeric_limits<long long>::max();
     long long gridRight = std::numeric_limits<long long>::min();
     for (const StrokeLayer& layer : layers) {
@@ -451,9 +461,9 @@ void TakeChunks(const std::vector<StrokeLayer>& layers, double step, long long c
     if (gridLeft > gridRight) {
         firstChunk = 0;
         sections.clear();
-        return;
+        return sections;
     }
-    firstChunk = gridLeft >= 0 ? gridLeft / chunkSteps : -((-gridLeft + chunkSteps - 1) / chunkSteps);
+    firstChunk = FloorDivide(gridLeft, chunkSteps);
     const auto chunks = static_cast<std::size_t>((gridRight + 1 - firstChunk * chunkSteps + chunkSteps - 1) / chunkSteps);
     sections.resize(chunks);
     // Chunks differ in cost several times over; shared out from the
@@ -477,14 +487,6 @@ void TakeChunks(const std::vector<StrokeLayer>& layers, double step, long long c
         taken[chunk] = static_cast<double>(CutChunk(layers, step, first, first + chunkSteps, sections[chunk]));
     });
     last = ChunkCosts {step, chunkSteps, firstChunk, std::move(taken)};
-}
-
-// The cross-sections store of the calling thread, kept for its next call:
-// a frame's store holds thousands of vectors. Work on other threads reaches
-// it through a reference, not by its name, which names their own.
-std::vector<std::vector<ChunkSections>>& GetKeptSections()
-{
-    thread_local std::vector<std::vector<ChunkSections>> sections;
     return sections;
 }
 
@@ -504,8 +506,8 @@ std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>&
 {
     HL_ASSERT(step > 0.0);
     long long firstChunk = 0;
-    std::vector<std::vector<ChunkSections>>& sections = GetKeptSections();
-    TakeChunks(layers, step, CHUNK_STEPS, threads, firstChunk, sections);
+    const std::vector<std::vector<ChunkSections>>& sections =
+        TakeChunks(layers, step, CHUNK_STEPS, threads, firstChunk);
     std::vector<QPainterPath> outlines(layers.size());
     if (sections.empty()) {
         return outlines;
@@ -537,15 +539,12 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const long long chunksPerSlice = sliceSteps % 2 == 0 ? 2 : 1;
     const long long chunkSteps = sliceSteps / chunksPerSlice;
     long long firstChunk = 0;
-    std::vector<std::vector<ChunkSections>>& sections = GetKeptSections();
-    TakeChunks(layers, step, chunkSteps, threads, firstChunk, sections);
+    const std::vector<std::vector<ChunkSections>>& sections = TakeChunks(layers, step, chunkSteps, threads, firstChunk);
     std::vector<OutlinePieces> outlines(layers.size());
     if (sections.empty()) {
         return outlines;
     }
-    const auto sliceOf = [chunksPerSlice](long long chunk) {
-        return chunk >= 0 ? chunk / chunksPerSlice : -((-chunk + chunksPerSlice - 1) / chunksPerSlice);
-    };
+    const auto sliceOf = [chunksPerSlice](long long chunk) { return FloorDivide(chunk, chunksPerSlice); };
     const auto chunks = static_cast<long long>(sections.size());
     const long long firstSlice = sliceOf(firstChunk);
     const auto slices = static_cast<std::size_t>(sliceOf(firstChunk + chunks - 1) - firstSlice + 1);

@@ -71,8 +71,9 @@ public:
     // order, with those opacities, one over the other, without what the
     // opaque lines painted after each cover, but for a pixel inside their
     // edges, on up to `threads` threads, for the device pixel ratio they
-    // were prepared for; `cut` names the result for PaintContent. What is left out lies under whole pixels of the next
-    // few of those lines, or anywhere under the lines after them.
+    // were prepared for; `cut` names the result for PaintContent. What is
+    // left out lies under whole pixels of the next few of those lines, or
+    // anywhere under the lines after them.
     static void CutCoveredLines(const std::vector<TimeSeries*>& series, const std::vector<double>& opacities,
         double pixelRatio, std::uint64_t cut, std::size_t threads);
     // Whether what PaintContent paints, as last made, can be painted slab

@@ -92,7 +92,8 @@ TEST(StackedBandTest, ABandHasAFigureForEachStretchWhereTheLinesLieApart)
 {
     const QPainterPath outline = Line({{0, 0}, {1, 0}, {1, 2}, {6, 2}, {6, 1}, {10, 1}, {10, 0}});
     const std::optional<QPainterPath> apart = MakeStackedBand(
-        Line({{0, 0}, {1, 0}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 2}, {6, 2}, {6, 1}, {8, 1}, {8, 2}, {9, 2}, {9, 1}, {10, 1}, {10, 0}}),
+        Line({{0, 0}, {1, 0}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 2}, {6, 2}, {6, 1}, {8, 1}, {8, 2}, {9, 2}, {9, 1},
+            {10, 1}, {10, 0}}),
         outline);
     ASSERT_TRUE(apart.has_value());
     EXPECT_EQ(apart->toSubpathPolygons().size(), 2);
