@@ -27,6 +27,13 @@ public:
     // span continues the one in its place in the last cross-section.
     void Add(double x, const std::vector<ColumnSpan>& spans, bool continued = false);
     QPainterPath Finish();
+    // The same outlines in paths that share no pixel, on any device moved
+    // by less than a pixel: outlines whose pixels may meet go in one path,
+    // since filled apart they would paint the pixels they share twice. The
+    // raster engine fills a tall path band by band and reads all of it for
+    // each band, so a path with outlines far above each other costs it
+    // several times what its groups cost apart.
+    std::vector<QPainterPath> FinishApart();
 
 private:
     struct Chain {
@@ -36,13 +43,15 @@ private:
 
     bool Continues(const std::vector<ColumnSpan>& spans, bool continued) const;
     void Begin(double x, const std::vector<ColumnSpan>& spans);
-    void Close(const Chain& chain);
+    void Close(Chain& chain);
+    static void AddTo(QPainterPath& path, const Chain& chain);
 
     bool m_started = false;
     double m_lastX = 0.0;
     std::vector<ColumnSpan> m_last;
     std::vector<Chain> m_open;
-    QPainterPath m_path;
+    // In the order they were closed.
+    std::vector<Chain> m_closed;
 };
 
 } // namespace hl::charts

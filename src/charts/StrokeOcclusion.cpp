@@ -553,7 +553,7 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
         const long long at = chunk - firstChunk;
         return at >= 0 && at < chunks ? &sections[static_cast<std::size_t>(at)][index] : nullptr;
     };
-    std::vector<QPainterPath> pieces(layers.size() * slices);
+    std::vector<std::vector<QPainterPath>> pieces(layers.size() * slices);
     // A slice's piece runs on to the first cross-section of the next, on
     // the line between the two slices, where the next piece begins.
     RunInParallel(pieces.size(), threads, [&](std::size_t task) {
@@ -591,16 +591,18 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
         if (next) {
             AddSections(builder, *next, 1, spans);
         }
-        QPainterPath& piece = pieces[task];
-        piece = builder.Finish();
-        piece.setFillRule(Qt::WindingFill);
+        pieces[task] = builder.FinishApart();
+        for (QPainterPath& piece : pieces[task]) {
+            piece.setFillRule(Qt::WindingFill);
+        }
     });
     for (std::size_t index = 0; index < layers.size(); ++index) {
         for (std::size_t slice = 0; slice < slices; ++slice) {
-            QPainterPath& piece = pieces[index * slices + slice];
-            if (!piece.isEmpty()) {
-                outlines[index].pieces.push_back(std::move(piece));
-                outlines[index].slices.push_back(firstSlice + static_cast<long long>(slice));
+            for (QPainterPath& piece : pieces[index * slices + slice]) {
+                if (!piece.isEmpty()) {
+                    outlines[index].pieces.push_back(std::move(piece));
+                    outlines[index].slices.push_back(firstSlice + static_cast<long long>(slice));
+                }
             }
         }
     }

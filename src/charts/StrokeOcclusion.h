@@ -30,7 +30,8 @@ struct StrokeLayer {
 // layers without capsules.
 std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>& layers, double step, std::size_t threads);
 
-// A layer's outline in pieces, each with the slice of columns it lies in.
+// A layer's outline in pieces, each with the slice of columns it lies in;
+// the pieces of one slice share no pixel (ColumnOutlineBuilder::FinishApart).
 struct OutlinePieces {
     std::vector<QPainterPath> pieces;
     std::vector<long long> slices;
@@ -38,8 +39,9 @@ struct OutlinePieces {
 
 // The same outlines in pieces, one for each slice of `sliceWidth` columns
 // (a whole number of steps) from a multiple of it to the next that the
-// outline reaches, in order: filled, the pieces of a layer fill what its
-// outline fills, and no pixel of a slice lies in a piece of another.
+// outline reaches, in order, a slice in one piece or several: filled, the
+// pieces of a layer fill what its outline fills, and no pixel of a slice
+// lies in a piece of another.
 std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const std::vector<StrokeLayer>& layers, double step, double sliceWidth, std::size_t threads);
 

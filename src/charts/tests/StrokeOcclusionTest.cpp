@@ -232,7 +232,7 @@ TEST(StrokeOcclusionTest, PiecesFillWhatTheWholeOutlineFillsEachInItsSlice)
             EXPECT_GE(bounds.left(), 32.0 * static_cast<double>(layer.slices[at]));
             EXPECT_LE(bounds.right(), 32.0 * static_cast<double>(layer.slices[at] + 1));
         }
-        // A point off the slices' lines lies in the piece of its slice, the
+        // A point off the slices' lines lies in a piece of its slice, the
         // last column before the next slice too.
         std::vector<double> columns;
         for (double x = -2.0; x < 302.0; x += 1.73) {
@@ -243,11 +243,12 @@ TEST(StrokeOcclusionTest, PiecesFillWhatTheWholeOutlineFillsEachInItsSlice)
         }
         for (const double x : columns) {
             const auto slice = static_cast<long long>(std::floor(x / 32.0));
-            const auto at = std::find(layer.slices.begin(), layer.slices.end(), slice);
+            const auto [first, last] = std::equal_range(layer.slices.begin(), layer.slices.end(), slice);
             for (double y = 15.0; y < 156.0; y += 0.93) {
                 const QPointF point(x, y);
-                const bool inPiece =
-                    at != layer.slices.end() && layer.pieces[static_cast<std::size_t>(at - layer.slices.begin())].contains(point);
+                const bool inPiece = std::any_of(first, last, [&](const long long& at) {
+                    return layer.pieces[static_cast<std::size_t>(&at - layer.slices.data())].contains(point);
+                });
                 ASSERT_EQ(inPiece, whole[index].contains(point)) << x << ", " << y;
             }
         }
