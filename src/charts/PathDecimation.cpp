@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <QPolygonF>
+
 namespace hl::charts {
 
 namespace {
@@ -43,25 +45,29 @@ public:
         }
     }
 
-    // Appends the kept vertices in path order; the first of a subpath moves.
-    void Flush(QPainterPath& out, bool& subpathStarted)
+    // Appends the kept vertices in path order to the subpath's.
+    void Flush(QPolygonF& subpath)
     {
         if (m_empty) {
             return;
         }
-        std::array<DecimationVertex, 4> kept{m_first, m_low, m_high, m_last};
-        std::sort(kept.begin(), kept.end(),
-                  [](const DecimationVertex& a, const DecimationVertex& b) { return a.index < b.index; });
+        // The first comes first and the last last; the lowest and the
+        // highest lie between, in either order.
+        const bool highFirst = m_high.index < m_low.index;
+        const std::array<const DecimationVertex*, 4> kept{
+            &m_first, highFirst ? &m_high : &m_low, highFirst ? &m_low : &m_high, &m_last};
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (i > 0 && kept[i].index == kept[i - 1].index) {
+            if (i > 0 && kept[i]->index == kept[i - 1]->index) {
                 continue;
             }
-            if (subpathStarted) {
-                out.lineTo(kept[i].point);
-            } else {
-                out.moveTo(kept[i].point);
-                subpathStarted = true;
+            // What QPainterPath::lineTo leaves out: a vertex that is not
+            // finite, or on the one before.
+            const QPointF& point = kept[i]->point;
+            if (!qIsFinite(point.x()) || !qIsFinite(point.y())
+                || (!subpath.isEmpty() && subpath.constLast() == point)) {
+                continue;
             }
+            subpath.append(point);
         }
         m_empty = true;
     }
@@ -84,25 +90,43 @@ QPainterPath MakeColumnDecimatedPath(const QPainterPath& path, const QTransform&
     // At most every vertex is kept; growing the path as it goes copies it
     // over and over.
     out.reserve(path.elementCount());
+    // A subpath's kept vertices are added at once: added one by one, each
+    // would cost the path its checks and a detach.
+    thread_local QPolygonF subpath;
+    subpath.clear();
+    const auto endSubpath = [&out] {
+        if (!subpath.isEmpty()) {
+            out.addPolygon(subpath);
+            subpath.clear();
+        }
+    };
+    // The charts map by scale and move only: as QTransform::map does, without its
+    // dispatch for every vertex.
+    const bool scaled = transform.type() <= QTransform::TxScale;
+    const double m11 = transform.m11();
+    const double m22 = transform.m22();
+    const double dx = transform.dx();
+    const double dy = transform.dy();
     DecimationColumnRun run;
-    bool subpathStarted = false;
     const int count = path.elementCount();
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
-        const QPointF point = transform.map(QPointF(element.x, element.y));
+        const QPointF point = scaled ? QPointF(m11 * element.x + dx, m22 * element.y + dy)
+                                     : transform.map(QPointF(element.x, element.y));
         const auto index = static_cast<std::size_t>(i);
         if (element.isMoveTo()) {
-            run.Flush(out, subpathStarted);
-            subpathStarted = false;
+            run.Flush(subpath);
+            endSubpath();
             run.Start(index, point);
         } else if (!run.IsEmpty() && GetHalfColumn(point) == run.GetColumn()) {
             run.Add(index, point);
         } else {
-            run.Flush(out, subpathStarted);
+            run.Flush(subpath);
             run.Start(index, point);
         }
     }
-    run.Flush(out, subpathStarted);
+    run.Flush(subpath);
+    endSubpath();
     return out;
 }
 

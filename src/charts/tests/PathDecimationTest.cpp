@@ -33,6 +33,7 @@ TEST(PathDecimationTest, ColumnKeepsFirstLowestHighestAndLastInPathOrder)
     path.moveTo(1.3, 2.0);  // a subpath of its own in the same half column
     path.lineTo(1.4, 8.0);
     path.lineTo(3.2, 0.0);
+    path.lineTo(3.2, 0.0); // on the vertex before: left out, as lineTo leaves it
     const QPainterPath decimated = MakeColumnDecimatedPath(path, QTransform());
     const std::vector<QPointF> expected{{0.05, 5.0}, {0.1, 9.0}, {0.15, 1.0}, {0.25, 6.0}, {1.2, 3.0},
                                         {1.3, 2.0},  {1.4, 8.0}, {3.2, 0.0}};
