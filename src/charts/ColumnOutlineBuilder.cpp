@@ -88,7 +88,7 @@ QPainterPath ColumnOutlineBuilder::Finish()
     return path;
 }
 
-std::vector<QPainterPath> ColumnOutlineBuilder::FinishApart()
+void ColumnOutlineBuilder::FinishApart(std::vector<QPainterPath>& paths)
 {
     for (Chain& chain : m_open) {
         Close(chain);
@@ -141,19 +141,23 @@ std::vector<QPainterPath> ColumnOutlineBuilder::FinishApart()
         groups[joined].pixels |= pixels;
         groups[joined].chains.push_back(chain);
     }
-    std::vector<QPainterPath> paths;
+    std::size_t made = 0;
     for (Group& group : groups) {
         if (group.chains.empty()) {
             continue;
         }
         std::sort(group.chains.begin(), group.chains.end());
-        QPainterPath& path = paths.emplace_back();
+        if (made == paths.size()) {
+            paths.emplace_back();
+        }
+        QPainterPath& path = paths[made++];
+        path.clear();
         for (const std::size_t chain : group.chains) {
             AddTo(path, m_closed[chain]);
         }
     }
+    paths.resize(made);
     m_closed.clear();
-    return paths;
 }
 
 bool ColumnOutlineBuilder::Continues(const std::vector<ColumnSpan>& spans, bool continued) const

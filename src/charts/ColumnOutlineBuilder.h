@@ -32,8 +32,9 @@ public:
     // since filled apart they would paint the pixels they share twice. The
     // raster engine fills a tall path band by band and reads all of it for
     // each band, so a path with outlines far above each other costs it
-    // several times what its groups cost apart.
-    std::vector<QPainterPath> FinishApart();
+    // several times what its groups cost apart. Paths `paths` holds already
+    // are filled anew, their room kept, and those not needed removed.
+    void FinishApart(std::vector<QPainterPath>& paths);
 
 private:
     struct Chain {

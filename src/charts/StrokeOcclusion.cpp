@@ -530,6 +530,14 @@ std::vector<QPainterPath> MakeUnoccludedOutlines(const std::vector<StrokeLayer>&
 std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const std::vector<StrokeLayer>& layers, double step, double sliceWidth, std::size_t threads)
 {
+    std::vector<OutlinePieces> outlines;
+    MakeUnoccludedOutlinePieces(layers, step, sliceWidth, threads, outlines);
+    return outlines;
+}
+
+void MakeUnoccludedOutlinePieces(const std::vector<StrokeLayer>& layers, double step, double sliceWidth,
+    std::size_t threads, std::vector<OutlinePieces>& outlines)
+{
     HL_ASSERT(step > 0.0);
     const auto sliceSteps = static_cast<long long>(std::llround(sliceWidth / step));
     HL_ASSERT(sliceSteps > 0 && static_cast<double>(sliceSteps) * step == sliceWidth);
@@ -540,9 +548,24 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const long long chunkSteps = sliceSteps / chunksPerSlice;
     long long firstChunk = 0;
     const std::vector<std::vector<ChunkSections>>& sections = TakeChunks(layers, step, chunkSteps, threads, firstChunk);
-    std::vector<OutlinePieces> outlines(layers.size());
+    outlines.resize(layers.size());
+    const auto clear = [&outlines] {
+        for (OutlinePieces& outline : outlines) {
+            outline.pieces.clear();
+            outline.slices.clear();
+        }
+    };
     if (sections.empty()) {
-        return outlines;
+        clear();
+        return;
+    }
+    // Pieces lend their room by the slice named beside each, in order.
+    for (OutlinePieces& outline : outlines) {
+        if (outline.pieces.size() != outline.slices.size()
+            || !std::is_sorted(outline.slices.begin(), outline.slices.end())) {
+            outline.pieces.clear();
+            outline.slices.clear();
+        }
     }
     const auto sliceOf = [chunksPerSlice](long long chunk) { return FloorDivide(chunk, chunksPerSlice); };
     const auto chunks = static_cast<long long>(sections.size());
@@ -591,11 +614,20 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
         if (next) {
             AddSections(builder, *next, 1, spans);
         }
-        pieces[task] = builder.FinishApart();
-        for (QPainterPath& piece : pieces[task]) {
+        // The layer's pieces of this slice from before lend their room;
+        // no other task takes those.
+        std::vector<QPainterPath>& made = pieces[task];
+        OutlinePieces& before = outlines[index];
+        const auto [first, last] = std::equal_range(before.slices.begin(), before.slices.end(), slice);
+        for (auto at = first; at != last; ++at) {
+            made.push_back(std::move(before.pieces[static_cast<std::size_t>(at - before.slices.begin())]));
+        }
+        builder.FinishApart(made);
+        for (QPainterPath& piece : made) {
             piece.setFillRule(Qt::WindingFill);
         }
     });
+    clear();
     for (std::size_t index = 0; index < layers.size(); ++index) {
         for (std::size_t slice = 0; slice < slices; ++slice) {
             for (QPainterPath& piece : pieces[index * slices + slice]) {
@@ -606,7 +638,6 @@ std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
             }
         }
     }
-    return outlines;
 }
 
 } // namespace hl::charts

@@ -44,5 +44,11 @@ struct OutlinePieces {
 // lies in a piece of another.
 std::vector<OutlinePieces> MakeUnoccludedOutlinePieces(
     const std::vector<StrokeLayer>& layers, double step, double sliceWidth, std::size_t threads);
+// The same into `outlines`, whose pieces from an earlier call are filled
+// anew where a layer has a piece in the same slice again: a frame would
+// otherwise free and allocate thousands of paths, on threads that contend
+// for the heap.
+void MakeUnoccludedOutlinePieces(const std::vector<StrokeLayer>& layers, double step, double sliceWidth,
+    std::size_t threads, std::vector<OutlinePieces>& outlines);
 
 } // namespace hl::charts

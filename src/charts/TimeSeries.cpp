@@ -322,17 +322,23 @@ void TimeSeries::CutCoveredLines(const std::vector<TimeSeries*>& series, const s
     const double slabWidth = GetSlabWidth(pixelRatio);
     const double slabSteps = slabWidth / OUTLINE_STEP;
     if (slabSteps >= 1.0 && std::floor(slabSteps) == slabSteps) {
-        std::vector<OutlinePieces> outlines = MakeUnoccludedOutlinePieces(layers, OUTLINE_STEP, slabWidth, threads);
-        // The pieces they replace, thousands of paths, are freed on the
-        // threads as well.
-        RunInParallel(series.size(), threads, [&](std::size_t index) {
+        // The pieces they replace are filled anew where they can be.
+        std::vector<OutlinePieces> outlines(series.size());
+        for (std::size_t index = 0; index < series.size(); ++index) {
+            if (layers[index].capsules) {
+                outlines[index].pieces.swap(series[index]->m_deviceLinePieces);
+                outlines[index].slices.swap(series[index]->m_deviceLineSlabs);
+            }
+        }
+        MakeUnoccludedOutlinePieces(layers, OUTLINE_STEP, slabWidth, threads, outlines);
+        for (std::size_t index = 0; index < series.size(); ++index) {
             if (layers[index].capsules) {
                 TimeSeries& one = *series[index];
-                one.m_deviceLinePieces = std::move(outlines[index].pieces);
-                one.m_deviceLineSlabs = std::move(outlines[index].slices);
+                one.m_deviceLinePieces.swap(outlines[index].pieces);
+                one.m_deviceLineSlabs.swap(outlines[index].slices);
                 one.m_lineCut = cut;
             }
-        });
+        }
         return;
     }
     std::vector<QPainterPath> outlines = MakeUnoccludedOutlines(layers, OUTLINE_STEP, threads);

@@ -59,7 +59,12 @@ TEST(ColumnOutlineBuilderTest, OutlinesApartComeInPathsThatShareNoPixel)
     const QPainterPath path = whole.Finish();
     ColumnOutlineBuilder apart;
     AddSections(apart);
-    const std::vector<QPainterPath> groups = apart.FinishApart();
+    // Paths held before are filled anew, nothing of what they held left,
+    // and the one too many removed.
+    std::vector<QPainterPath> groups(4);
+    groups[0].addRect(QRectF(0.0, 0.0, 50.0, 110.0));
+    groups[3].addEllipse(QRectF(1.0, 1.0, 10.0, 10.0));
+    apart.FinishApart(groups);
 
     // The strokes that end and begin at one place, and those whose pixels
     // may meet, stay together.
@@ -95,10 +100,12 @@ TEST(ColumnOutlineBuilderTest, OutlinesApartComeInPathsThatShareNoPixel)
     }
 }
 
-TEST(ColumnOutlineBuilderTest, NothingAddedGivesNoPath)
+TEST(ColumnOutlineBuilderTest, NothingAddedLeavesNoPath)
 {
     ColumnOutlineBuilder builder;
-    EXPECT_TRUE(builder.FinishApart().empty());
+    std::vector<QPainterPath> paths(2);
+    builder.FinishApart(paths);
+    EXPECT_TRUE(paths.empty());
     EXPECT_TRUE(builder.Finish().isEmpty());
 }
 

@@ -255,5 +255,32 @@ TEST(StrokeOcclusionTest, PiecesFillWhatTheWholeOutlineFillsEachInItsSlice)
     }
 }
 
+// Made into the pieces of an earlier call, of other lines or of none, the
+// pieces are those a call of their own makes.
+TEST(StrokeOcclusionTest, PiecesMadeOverThoseOfAnEarlierCallAreTheSame)
+{
+    std::vector<RoundStrokeCapsules> capsules {MakeCapsules(MakeStepLine(40.5, 150.25, 9.3, 0.7)),
+        MakeCapsules(MakeStepLine(20.0, 150.25, 13.0, 2.0)), MakeCapsules(MakeStepLine(40.5, 150.25, 9.3, 0.7))};
+    std::vector<RoundStrokeCapsules> earlier {MakeCapsules(MakeStepLine(30.0, 120.0, 5.0, 1.5)),
+        MakeCapsules(MakeStepLine(60.0, 140.0, 21.0, 0.0))};
+    const std::vector<StrokeLayer> layers = MakeLayers(capsules, {true, false, true});
+    const std::vector<OutlinePieces> fresh = MakeUnoccludedOutlinePieces(layers, STEP, 32.0, 4);
+
+    std::vector<OutlinePieces> outlines =
+        MakeUnoccludedOutlinePieces(MakeLayers(earlier, {true, true}), STEP, 32.0, 4);
+    // One held without slices, as pieces made otherwise are.
+    outlines.push_back(OutlinePieces {{QPainterPath(QPointF(1.0, 1.0))}, {}});
+    MakeUnoccludedOutlinePieces(layers, STEP, 32.0, 4, outlines);
+    ASSERT_EQ(outlines.size(), fresh.size());
+    for (std::size_t index = 0; index < fresh.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(outlines[index].slices, fresh[index].slices);
+        ASSERT_EQ(outlines[index].pieces.size(), fresh[index].pieces.size());
+        for (std::size_t at = 0; at < fresh[index].pieces.size(); ++at) {
+            EXPECT_TRUE(outlines[index].pieces[at] == fresh[index].pieces[at]) << at;
+        }
+    }
+}
+
 } // namespace
 } // namespace hl::charts::testing
