@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -384,7 +385,20 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
         return;
     }
     const auto count = static_cast<std::size_t>(device.last - device.first + 1);
-    RunInParallel(count, GetPaintingThreads(), [&](std::size_t index) {
+    // Slabs differ in cost several times over: shared out from the
+    // costliest, as the last frame found them, none is left to start last.
+    std::vector<double> costs(count, 0.0);
+    for (std::size_t index = 0; index < count; ++index) {
+        const long long at = device.first + static_cast<long long>(index) - m_slabCosts.first;
+        if (at >= 0 && at < static_cast<long long>(m_slabCosts.seconds.size())) {
+            costs[index] = m_slabCosts.seconds[static_cast<std::size_t>(at)];
+        }
+    }
+    const std::vector<std::size_t> order = OrderCostliestFirst(costs);
+    std::vector<double> taken(count, 0.0);
+    RunInParallel(count, GetPaintingThreads(), [&](std::size_t turn) {
+        const std::size_t index = order[turn];
+        const auto start = std::chrono::steady_clock::now();
         const long long slab = device.first + static_cast<long long>(index);
         const QRectF columns(
             static_cast<double>(slab) * device.width, device.area.top() - 1.0, device.width, device.area.height() + 2.0);
@@ -419,7 +433,9 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
             columnsPainter.setOpacity(entry.opacity);
             entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns);
         }
+        taken[index] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
+    m_slabCosts = SlabCosts {device.first, std::move(taken)};
 }
 
 void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)

@@ -158,6 +158,13 @@ private:
     QImage m_recordBeneath;
     std::vector<Entry> m_recordEntries;
     std::uint64_t m_recordCut = 0;
+
+    // How long each slab took to paint last, from the slab `first` on.
+    struct SlabCosts {
+        long long first = 0;
+        std::vector<double> seconds;
+    };
+    SlabCosts m_slabCosts;
 };
 
 } // namespace hl::charts

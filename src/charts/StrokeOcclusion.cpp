@@ -620,7 +620,9 @@ void MakeUnoccludedOutlinePieces(const std::vector<StrokeLayer>& layers, double 
         OutlinePieces& before = outlines[index];
         const auto [first, last] = std::equal_range(before.slices.begin(), before.slices.end(), slice);
         for (auto at = first; at != last; ++at) {
-            made.push_back(std::move(before.pieces[static_cast<std::size_t>(at - before.slices.begin())]));
+            // Swapped in: QPainterPath has no move constructor, and a copy
+            // would share the old one, to be copied again once filled anew.
+            made.emplace_back().swap(before.pieces[static_cast<std::size_t>(at - before.slices.begin())]);
         }
         builder.FinishApart(made);
         for (QPainterPath& piece : made) {
@@ -632,7 +634,7 @@ void MakeUnoccludedOutlinePieces(const std::vector<StrokeLayer>& layers, double 
         for (std::size_t slice = 0; slice < slices; ++slice) {
             for (QPainterPath& piece : pieces[index * slices + slice]) {
                 if (!piece.isEmpty()) {
-                    outlines[index].pieces.push_back(std::move(piece));
+                    outlines[index].pieces.emplace_back().swap(piece);
                     outlines[index].slices.push_back(firstSlice + static_cast<long long>(slice));
                 }
             }
