@@ -3,12 +3,22 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QStringView>
+#include <QUrl>
 
 namespace hl::charts {
 
 namespace {
 
 constexpr double toolTipOffset = 10.0;
+
+// The images kept at most; past that they are decoded afresh.
+constexpr int maxKeptImages = 4096;
+
+QString MakeImageName(int index)
+{
+    return QStringLiteral("hl-image:%1").arg(index);
+}
 
 } // namespace
 
@@ -67,9 +77,52 @@ void ToolTip::SetHtml(const QString& html)
 {
     if (html != m_html) {
         m_html = html;
-        m_document.setHtml(html);
+        std::vector<int> used;
+        m_document.setHtml(NameImages(html, used));
+        // The document loads its images when it lays itself out, after this.
+        for (const int index : used) {
+            m_document.addResource(QTextDocument::ImageResource, QUrl(MakeImageName(index)),
+                m_images[static_cast<std::size_t>(index)]);
+        }
         update();
     }
+}
+
+QString ToolTip::NameImages(const QString& html, std::vector<int>& used)
+{
+    static const QString prefix = QStringLiteral("data:image/png;base64,");
+    if (m_images.size() > static_cast<std::size_t>(maxKeptImages)) {
+        m_imageIndex.clear();
+        m_images.clear();
+    }
+    QString named;
+    int from = 0;
+    for (int start = html.indexOf(prefix, from); start > 0; start = html.indexOf(prefix, from)) {
+        const QChar quote = html.at(start - 1);
+        const int end = quote == QLatin1Char('\'') || quote == QLatin1Char('"') ? html.indexOf(quote, start) : -1;
+        if (end < 0) {
+            break;
+        }
+        const QString text = html.mid(start + prefix.size(), end - start - prefix.size()).trimmed();
+        auto found = m_imageIndex.constFind(text);
+        if (found == m_imageIndex.constEnd()) {
+            const QImage image = QImage::fromData(QByteArray::fromBase64(text.toLatin1()), "PNG");
+            if (image.isNull()) {
+                // Left to the document, which shows what it shows for it.
+                named += QStringView(html).mid(from, end - from);
+                from = end;
+                continue;
+            }
+            m_images.push_back(image);
+            found = m_imageIndex.insert(text, static_cast<int>(m_images.size()) - 1);
+        }
+        named += QStringView(html).mid(from, start - from);
+        named += MakeImageName(*found);
+        used.push_back(*found);
+        from = end;
+    }
+    named += QStringView(html).mid(from);
+    return named;
 }
 
 void ToolTip::Clear()

@@ -4,7 +4,11 @@
 
 #include <QBrush>
 #include <QGraphicsItem>
+#include <QHash>
+#include <QImage>
 #include <QTextDocument>
+
+#include <vector>
 
 namespace hl::charts {
 
@@ -30,9 +34,19 @@ public:
     const QRectF& GetLastBox() const { return m_lastBox; }
 
 private:
+    // The HTML with each PNG data URL named by a short resource name, and
+    // the names used; an image that does not decode keeps its URL.
+    QString NameImages(const QString& html, std::vector<int>& used);
+
     QPointF m_anchor;
     QString m_html;
     QTextDocument m_document;
+    // The images of the data URLs met so far, by their base64 text. A tool
+    // tip lists hundreds of swatches as data URLs of a kilobyte or more:
+    // given whole to the document at every pointer step, they make up most
+    // of the text it reads, and each is decoded again.
+    QHash<QString, int> m_imageIndex;
+    std::vector<QImage> m_images;
     QBrush m_borderBrush;
     QBrush m_backgroundBrush;
     QRectF m_lastBox;
