@@ -1,5 +1,6 @@
 #include "charts/ToolTip.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -60,7 +61,11 @@ void ToolTip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->setPen(QPen(m_borderBrush, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(m_backgroundBrush);
     painter->drawRect(QRectF(QPointF(0.0, 0.0), size));
-    m_document.drawContents(painter);
+    // Only the rows that can show are drawn: a tool tip over hundreds of
+    // series runs far past the view. The painter keeps its own clip.
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = visible.translated(-corner).adjusted(-1.0, -1.0, 1.0, 1.0);
+    m_document.documentLayout()->draw(painter, context);
     painter->restore();
 }
 
