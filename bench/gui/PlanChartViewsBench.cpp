@@ -45,6 +45,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,8 +161,15 @@ void BM_ResourceGraphHoverPaint(benchmark::State& state)
 {
     ResourceGraphFrames frames;
     hl::gui::SceneWidget& sceneWidget = frames.sceneWidget;
-    const QPoint positions[] = {
-        sceneWidget.MapFromScene(QPointF(0.5, 0.97)), sceneWidget.MapFromScene(QPointF(0.503, 0.97))};
+    // On the top line of the stack half way across the chart, where the
+    // tool tip shows beside the pointer.
+    QPoint on = sceneWidget.rect().center();
+    const hl::charts::TimeSeries& top = *frames.view->GetChart()->GetSeries().back();
+    const QPointF local = top.mapFromScene(sceneWidget.MapToScene(on));
+    if (const std::optional<double> value = top.GetValueAt(local.x(), true)) {
+        on = sceneWidget.MapFromScene(top.mapToScene(QPointF(local.x(), *value)));
+    }
+    const QPoint positions[] = {on, on + QPoint(3, 0)};
     int step = 0;
     double highlighted = 0.0;
     for (auto _ : state) {
