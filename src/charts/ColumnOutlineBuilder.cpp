@@ -74,12 +74,17 @@ void ColumnOutlineBuilder::Add(double x, const std::vector<ColumnSpan>& spans, b
     m_lastX = x;
 }
 
-QPainterPath ColumnOutlineBuilder::Finish()
+void ColumnOutlineBuilder::CloseOpen()
 {
     for (Chain& chain : m_open) {
         Close(chain);
     }
     m_open.clear();
+}
+
+QPainterPath ColumnOutlineBuilder::Finish()
+{
+    CloseOpen();
     QPainterPath path;
     for (const Chain& chain : m_closed) {
         AddTo(path, chain);
@@ -90,10 +95,7 @@ QPainterPath ColumnOutlineBuilder::Finish()
 
 void ColumnOutlineBuilder::FinishApart(std::vector<QPainterPath>& paths)
 {
-    for (Chain& chain : m_open) {
-        Close(chain);
-    }
-    m_open.clear();
+    CloseOpen();
     std::vector<QRect> reached;
     reached.reserve(m_closed.size());
     for (const Chain& chain : m_closed) {

@@ -45,6 +45,8 @@ private:
     bool Continues(const std::vector<ColumnSpan>& spans, bool continued) const;
     void Begin(double x, const std::vector<ColumnSpan>& spans);
     void Close(Chain& chain);
+    // Closes the outlines still open.
+    void CloseOpen();
     static void AddTo(QPainterPath& path, const Chain& chain);
 
     bool m_started = false;

@@ -34,6 +34,18 @@ std::vector<std::size_t> OrderCostliestFirst(const std::vector<double>& costs)
     return order;
 }
 
+std::vector<double> CallCosts::Find(long long from, std::size_t count) const
+{
+    std::vector<double> found(count, 0.0);
+    for (std::size_t call = 0; call < count; ++call) {
+        const long long at = from + static_cast<long long>(call) - first;
+        if (at >= 0 && at < static_cast<long long>(costs.size())) {
+            found[call] = costs[static_cast<std::size_t>(at)];
+        }
+    }
+    return found;
+}
+
 std::size_t GetPaintingThreads()
 {
     const unsigned hardware = std::thread::hardware_concurrency();

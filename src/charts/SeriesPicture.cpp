@@ -387,14 +387,7 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
     const auto count = static_cast<std::size_t>(device.last - device.first + 1);
     // Slabs differ in cost several times over: shared out from the
     // costliest, as the last frame found them, none is left to start last.
-    std::vector<double> costs(count, 0.0);
-    for (std::size_t index = 0; index < count; ++index) {
-        const long long at = device.first + static_cast<long long>(index) - m_slabCosts.first;
-        if (at >= 0 && at < static_cast<long long>(m_slabCosts.seconds.size())) {
-            costs[index] = m_slabCosts.seconds[static_cast<std::size_t>(at)];
-        }
-    }
-    const std::vector<std::size_t> order = OrderCostliestFirst(costs);
+    const std::vector<std::size_t> order = OrderCostliestFirst(m_slabSeconds.Find(device.first, count));
     std::vector<double> taken(count, 0.0);
     RunInParallel(count, GetPaintingThreads(), [&](std::size_t turn) {
         const std::size_t index = order[turn];
@@ -435,7 +428,7 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
         }
         taken[index] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
-    m_slabCosts = SlabCosts {device.first, std::move(taken)};
+    m_slabSeconds = CallCosts {device.first, std::move(taken)};
 }
 
 void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)

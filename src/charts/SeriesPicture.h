@@ -24,6 +24,8 @@
 // beforehand: what opaque lines painted after them cover is left out, but
 // for a pixel inside the edges of the next few of those lines.
 
+#include "charts/ParallelWork.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -159,12 +161,8 @@ private:
     std::vector<Entry> m_recordEntries;
     std::uint64_t m_recordCut = 0;
 
-    // How long each slab took to paint last, from the slab `first` on.
-    struct SlabCosts {
-        long long first = 0;
-        std::vector<double> seconds;
-    };
-    SlabCosts m_slabCosts;
+    // How long each slab took to paint last, in seconds.
+    CallCosts m_slabSeconds;
 };
 
 } // namespace hl::charts

@@ -431,13 +431,12 @@ std::size_t CutChunk(const std::vector<StrokeLayer>& layers, double step, long l
 
 namespace {
 
-// The cross-sections each chunk took, by chunk from the first, at a call
-// on a grid of `step` in chunks of `chunkSteps` steps.
+// The cross-sections each chunk took, by chunk number, at a call on a grid
+// of `step` in chunks of `chunkSteps` steps.
 struct ChunkCosts {
     double step = 0.0;
     long long chunkSteps = 0;
-    long long firstChunk = 0;
-    std::vector<double> sections;
+    CallCosts sections;
 };
 
 // The cross-sections of every layer, chunk by chunk from the first, each
@@ -469,16 +468,9 @@ const std::vector<std::vector<ChunkSections>>& TakeChunks(const std::vector<Stro
     // Chunks differ in cost several times over; shared out from the
     // costliest, as the last call found them, none is left to start last.
     thread_local ChunkCosts last;
-    std::vector<double> costs(chunks, 0.0);
-    if (last.step == step && last.chunkSteps == chunkSteps) {
-        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-            const long long at = firstChunk + static_cast<long long>(chunk) - last.firstChunk;
-            if (at >= 0 && at < static_cast<long long>(last.sections.size())) {
-                costs[chunk] = last.sections[static_cast<std::size_t>(at)];
-            }
-        }
-    }
-    const std::vector<std::size_t> order = OrderCostliestFirst(costs);
+    const std::vector<std::size_t> order = OrderCostliestFirst(last.step == step && last.chunkSteps == chunkSteps
+            ? last.sections.Find(firstChunk, chunks)
+            : std::vector<double>(chunks, 0.0));
     std::vector<double> taken(chunks, 0.0);
     RunInParallel(chunks, threads, [&](std::size_t turn) {
         const std::size_t chunk = order[turn];
@@ -486,7 +478,7 @@ const std::vector<std::vector<ChunkSections>>& TakeChunks(const std::vector<Stro
         sections[chunk].resize(layers.size());
         taken[chunk] = static_cast<double>(CutChunk(layers, step, first, first + chunkSteps, sections[chunk]));
     });
-    last = ChunkCosts {step, chunkSteps, firstChunk, std::move(taken)};
+    last = ChunkCosts {step, chunkSteps, CallCosts {firstChunk, std::move(taken)}};
     return sections;
 }
 

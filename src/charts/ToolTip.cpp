@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QStringView>
@@ -29,6 +30,8 @@ ToolTip::ToolTip(QGraphicsItem* parent)
     , m_backgroundBrush(QApplication::palette().brush(QPalette::Base))
 {
 }
+
+ToolTip::~ToolTip() = default;
 
 QRectF ToolTip::boundingRect() const
 {

@@ -5,16 +5,18 @@
 #include <QBrush>
 #include <QGraphicsItem>
 #include <QHash>
-#include <QImage>
 #include <QTextDocument>
 
 #include <vector>
+
+class QImage;
 
 namespace hl::charts {
 
 class ToolTip : public QGraphicsItem {
 public:
     explicit ToolTip(QGraphicsItem* parent);
+    ~ToolTip() override;
 
     // The parent's bounding rectangle.
     QRectF boundingRect() const override;
