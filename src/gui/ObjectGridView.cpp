@@ -38,6 +38,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <climits>
 #include <optional>
@@ -508,10 +509,20 @@ void ObjectGridView::SaveRowOrder()
     const std::string key = m_rowKey.toStdString();
     const int rows = GetGrid()->GetRowCount();
     for (int row = 0; row < rows; ++row) {
-        if (domain::Object* object = GetRowObject(row)) {
-            if (ReadInt(*object, key, INT_MIN) != row) {
-                object->SetProperty<int>(key, row);
-            }
+        domain::Object* object = GetRowObject(row);
+        if (!object) {
+            continue;
+        }
+        // Looked up once: a sort stores the position of every object.
+        serialization::Property* position = object->GetProperty(key);
+        if (!position) {
+            object->SetProperty<int>(key, row);
+            continue;
+        }
+        const std::any value = position->GetValue();
+        const int* stored = std::any_cast<int>(&value);
+        if (!stored || *stored != row) {
+            position->SetValue(std::any(row));
         }
     }
     transaction->Commit(tr("Change row order"));

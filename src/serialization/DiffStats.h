@@ -4,6 +4,8 @@
 // changed; the argument of the history's and the transaction manager's
 // change signals.
 
+#include "serialization/UuidHash.h"
+
 #include <boost/container_hash/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
@@ -13,7 +15,7 @@ namespace hl::serialization {
 
 class DiffStats {
 public:
-    using IdSet = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+    using IdSet = std::unordered_set<boost::uuids::uuid, UuidHash>;
 
     DiffStats() = default;
     DiffStats(IdSet createdIds, IdSet destroyedIds, IdSet changedIds);

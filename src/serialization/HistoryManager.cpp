@@ -409,9 +409,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
     }
     progress.Advance(1);
 
-    // The loop over the created ids found each live and stored it (marking
-    // it created in the full snapshot asserts that): after an open or a bulk
-    // creation, checking them again would look up every object twice.
+    // The loops over the created and changed ids found each live and stored
+    // it (marking it created in the full snapshot asserts that, and storing a
+    // change fails without either): after an open or a bulk creation,
+    // checking them again would look up every object twice.
     CheckFullSnapshot(result, false);
     SetHead(node);
     progress.Advance(1);
@@ -436,7 +437,7 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
     DiffStats result;
     {
         // The state before goes to the head, which held nothing of it.
-        result.changed = StoreChanges([&](const boost::uuids::uuid& id) { step.RecordChange(*m_fullSnapshot, id); });
+        result.changed = StoreChangesAtEmptyStep(step);
     }
     progress.Advance(1);
     CheckFullSnapshot(result, false);
@@ -458,6 +459,91 @@ boost::posix_time::ptime HistoryManager::GetCommitTime() const
     // document would ask it for each.
     return m_changedSinceCommit.empty() ? boost::posix_time::ptime()
                                         : m_objectManager.GetStateManager().GetCurrentTime();
+}
+
+DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
+{
+    utils::ProgressScope scope(m_changedSinceCommit.size());
+    const boost::posix_time::ptime now = GetCommitTime();
+    // Each large container is gone through in a loop of its own, as in
+    // Snapshot::RecordChanges.
+    struct Change {
+        const boost::uuids::uuid* id;
+        const PendingChange* change;
+        StateObject* object = nullptr;
+        SnapshotObject* stored = nullptr;
+    };
+    std::vector<Change> changes;
+    changes.reserve(m_changedSinceCommit.size());
+    for (const auto& [id, change] : m_changedSinceCommit) {
+        changes.push_back({&id, &change});
+    }
+    for (Change& change : changes) {
+        change.object = m_objectManager.GetObject(*change.id);
+        HL_ASSERT(change.object);
+    }
+    for (Change& change : changes) {
+        if (!change.change->whole && change.change->single != nullptr) {
+            change.stored = m_fullSnapshot->FindObject(*change.id);
+        }
+    }
+    std::vector<Snapshot::ObjectChange> recorded;
+    std::vector<const Change*> others;
+    std::vector<boost::uuids::uuid> changed;
+    changed.reserve(changes.size());
+    // The objects are far apart in memory: what storing one reads is asked
+    // for a few objects ahead, in stages.
+    constexpr std::size_t stageDistance = 4;
+    const auto prefetch = [&](std::size_t at, int stage) {
+        if (at < changes.size() && changes[at].stored != nullptr) {
+            Snapshot::PrefetchDynamicStore(*changes[at].object, *changes[at].stored, stage);
+        }
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        prefetch(i + 3 * stageDistance, 0);
+        prefetch(i + 2 * stageDistance, 1);
+        prefetch(i + stageDistance, 2);
+        const Change& change = changes[i];
+        std::optional<SnapshotObject> before;
+        if (change.stored == nullptr || !StoreValueChange(*change.object, *change.change, *change.stored, now, before)) {
+            others.push_back(&change);
+        } else if (before) {
+            recorded.push_back({change.stored, std::move(*before)});
+            changed.push_back(*change.id);
+        }
+        scope.Advance(1);
+    }
+    for (const Snapshot::ObjectChange& change : recorded) {
+        m_fullSnapshot->MarkChanged(change.changed->GetObjectId(), false);
+    }
+    step.RecordChanges(*m_fullSnapshot, recorded);
+    for (const Change* change : others) {
+        if (StoreChange(*change->id, *change->change, now)) {
+            step.RecordChange(*m_fullSnapshot, *change->id);
+            changed.push_back(*change->id);
+        }
+    }
+    return ToIdSet(changed);
+}
+
+bool HistoryManager::StoreValueChange(StateObject& object, const PendingChange& change, SnapshotObject& stored,
+    const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before)
+{
+    if (change.whole || change.single == nullptr || !stored.HasSharedFields()) {
+        return false;
+    }
+    auto table = change.added ? m_fullSnapshot->MakeDynamicEntryTable(object, *change.single, stored, m_storeScratch)
+                              : m_fullSnapshot->MakeDynamicValueTable(object, *change.single, stored, m_storeScratch);
+    if (!table) {
+        return false;
+    }
+    before = m_fullSnapshot->ReplaceSharedObject(stored, object, std::move(table));
+    if (before) {
+        object.UpdateModificationTime(now);
+        stored.SetModificationTime(GetStoredModificationTime(object));
+    }
+    // Otherwise changed and changed back: no change.
+    return true;
 }
 
 bool HistoryManager::StoreChange(
@@ -516,19 +602,19 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, const Pendi
     m_fullSnapshot->StoreSharedDynamicProperties(object, previous, m_storeScratch);
 }
 
-void HistoryManager::CheckFullSnapshot(const DiffStats& stats, bool checkCreated) const
+void HistoryManager::CheckFullSnapshot(const DiffStats& stats, bool checkStored) const
 {
     // The full snapshot matched the objects before this commit; the commit
     // touched only these ids. A complete check walks every object and is
     // left to IsComplete.
     bool complete = m_fullSnapshot->GetObjects().size() == m_objectManager.GetObjects().size();
-    if (checkCreated) {
+    if (checkStored) {
         for (const auto& id : stats.created) {
             complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
         }
-    }
-    for (const auto& id : stats.changed) {
-        complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
+        for (const auto& id : stats.changed) {
+            complete = complete && m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) != nullptr;
+        }
     }
     for (const auto& id : stats.destroyed) {
         complete = complete && !m_fullSnapshot->HasObject(id) && m_objectManager.GetObject(id) == nullptr;

@@ -6,6 +6,7 @@
 
 #include "serialization/CommitFlag.h"
 #include "serialization/DiffStats.h"
+#include "serialization/UuidHash.h"
 #include "signals/Signal.h"
 
 #include <boost/uuid/uuid.hpp>
@@ -30,6 +31,7 @@ class ByteArena;
 class DynamicProperty;
 class ObjectManager;
 class Snapshot;
+class SnapshotObject;
 class StateObject;
 
 class HistoryManager {
@@ -107,7 +109,7 @@ private:
     // while the objects are made, and entries handed back to the heap one by
     // one between the objects' memory would leave it in as many pieces,
     // which the next allocations would have to sort through.
-    using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+    using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, UuidHash>;
     // What changed of an object since the commit: more than its dynamic
     // properties (whole), or these alone, which are then stored without the
     // rest; and while the value of one dynamic property is all that changed
@@ -121,7 +123,7 @@ private:
     };
     // The changed ids, each with what changed.
     using PendingChangeMap =
-        std::pmr::unordered_map<boost::uuids::uuid, PendingChange, boost::hash<boost::uuids::uuid>>;
+        std::pmr::unordered_map<boost::uuids::uuid, PendingChange, UuidHash>;
 
     // Commit with Amend of changes alone into a head that holds nothing yet
     // and has no child, as a transaction's own step before any nested one
@@ -148,10 +150,21 @@ private:
     // when it is stored as it was. The object's modification time becomes
     // now, the time of the commit.
     bool StoreChange(const boost::uuids::uuid& id, const PendingChange& change, const boost::posix_time::ptime& now);
+    // StoreChanges for AmendChangesIntoEmptyHead, each change recorded at
+    // the step (Snapshot::RecordChange).
+    DiffStats::IdSet StoreChangesAtEmptyStep(Snapshot& step);
+    // StoreChange for a change of one dynamic value or entry of an object
+    // the full snapshot stores with shared fields: the stored object found
+    // already is replaced in place, and before takes the state before unless
+    // the new state is the same. False, with nothing done, when the change
+    // is of another kind: StoreChange then stores it.
+    bool StoreValueChange(StateObject& object, const PendingChange& change, SnapshotObject& stored,
+        const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before);
     // Cheap check after a commit that the full snapshot still matches the
-    // object manager, given that it did before; the created ids are left
-    // out when the caller made sure of them.
-    void CheckFullSnapshot(const DiffStats& stats, bool checkCreated = true) const;
+    // object manager, given that it did before; the created and changed ids
+    // are left out when the caller made sure of them (a commit finds each
+    // live and stored, or fails).
+    void CheckFullSnapshot(const DiffStats& stats, bool checkStored = true) const;
     // Stores the live object into the full snapshot, sharing its fields
     // with the history nodes and with its state before, if it had one.
     void StoreInFullSnapshot(StateObject& object, const Snapshot* before);

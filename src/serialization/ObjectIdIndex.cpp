@@ -1,6 +1,6 @@
 #include "serialization/ObjectIdIndex.h"
+#include "serialization/UuidHash.h"
 
-#include <cstring>
 #include <utility>
 
 namespace hl::serialization {
@@ -23,16 +23,7 @@ std::size_t SlotsFor(std::size_t count)
 
 std::size_t ObjectIdIndex::GetHome(const boost::uuids::uuid& id) const noexcept
 {
-    // Ids are mostly random, but not all are: both halves are mixed in.
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::memcpy(&low, id.data, sizeof low);
-    std::memcpy(&high, id.data + sizeof low, sizeof high);
-    std::uint64_t h = low ^ (high * 0x9e3779b97f4a7c15ull);
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h) & m_mask;
+    return UuidHash()(id) & m_mask;
 }
 
 StateObject* ObjectIdIndex::Find(const boost::uuids::uuid& id) const noexcept

@@ -5,6 +5,7 @@
 
 #include "serialization/HashRoom.h"
 #include "serialization/ObjectIdIndex.h"
+#include "serialization/UuidHash.h"
 #include "signals/Signal.h"
 
 #include <boost/container_hash/hash.hpp>
@@ -19,7 +20,7 @@ class StateObject;
 
 class ObjectManager {
 public:
-    using Objects = std::unordered_map<boost::uuids::uuid, StateObject*, boost::hash<boost::uuids::uuid>>;
+    using Objects = std::unordered_map<boost::uuids::uuid, StateObject*, UuidHash>;
     using CreatedSignal = signals::Signal<void(StateObject*)>;
 
     explicit ObjectManager(StateManager& manager);

@@ -34,22 +34,7 @@ bool HasBytes(const SnapshotField& field)
 // second's exact state: the same object, and no field only the first has.
 bool IsOverwrittenBy(const SnapshotObject& object, const SnapshotObject& other)
 {
-    if (!IsSameObject(object, other) || object.GetFieldCount() > other.GetFieldCount()) {
-        return false;
-    }
-    // Both mostly hold the fields of one class in one order.
-    auto otherField = other.begin();
-    for (const auto& entry : object) {
-        // Kept fields are the same records, and ids are mostly interned.
-        if (otherField != other.end() && (&otherField->first == &entry.first || otherField->first == entry.first)) {
-            ++otherField;
-            continue;
-        }
-        if (other.GetFields().count(entry.first) == 0) {
-            return false;
-        }
-    }
-    return true;
+    return IsSameObject(object, other) && object.HasFieldIdsWithin(other);
 }
 
 } // namespace
@@ -193,6 +178,12 @@ SnapshotObject& Snapshot::AddObject(const boost::uuids::uuid& classId, const boo
 bool Snapshot::HasObject(const boost::uuids::uuid& objectId) const
 {
     return m_objects.count(objectId) != 0;
+}
+
+SnapshotObject* Snapshot::FindObject(const boost::uuids::uuid& objectId)
+{
+    const auto it = m_objects.find(objectId);
+    return it != m_objects.end() ? &it->second : nullptr;
 }
 
 const SnapshotObject& Snapshot::GetObject(const boost::uuids::uuid& objectId) const
@@ -339,7 +330,12 @@ void Snapshot::AdoptFieldBytes(SnapshotObject& object)
 
 void Snapshot::CopyObject(const Snapshot& other, const boost::uuids::uuid& objectId)
 {
-    const SnapshotObject& otherObject = other.m_objects.at(objectId);
+    CopyObject(other.m_objects.at(objectId));
+}
+
+void Snapshot::CopyObject(const SnapshotObject& otherObject)
+{
+    const boost::uuids::uuid& objectId = otherObject.GetObjectId();
     auto it = m_objects.find(objectId);
     if (it != m_objects.end()
         && (!IsSameObject(it->second, otherObject) || IsOverwrittenBy(it->second, otherObject))) {
@@ -473,7 +469,9 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
         return;
     }
     m_changed.insert(id);
-    m_destroyed.erase(id);
+    if (!m_destroyed.empty()) {
+        m_destroyed.erase(id);
+    }
     ForgetLoose(id);
     if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
         HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
@@ -531,6 +529,99 @@ void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& ob
         CopyObject(source, objectId);
     }
     MarkChanged(objectId, true);
+}
+
+void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes)
+{
+    HL_ASSERT(m_parent != nullptr);
+    Snapshot& parent = *m_parent;
+    // What RecordChange would do for each, without this node's look-ups:
+    // the new state's table named again here, and the state before kept at
+    // the parent unless the parent records the object itself. Those whose
+    // state before keeps fields the new one lacks, to be merged, take the
+    // general way at the end.
+    enum class Way : std::uint8_t { General, ParentKeepsNone, ParentCreated, ParentChanged };
+    std::vector<Way> ways(changes.size(), Way::ParentKeepsNone);
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (i + ahead < changes.size()) {
+            changes[i + ahead].before.PrefetchFieldList();
+            changes[i + ahead].changed->PrefetchFieldList();
+        }
+        const ObjectChange& change = changes[i];
+        if (!change.changed->m_recordsShared || !IsOverwrittenBy(change.before, *change.changed)) {
+            ways[i] = Way::General;
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] != Way::General && parent.m_created.count(changes[i].changed->GetObjectId()) != 0) {
+            ways[i] = Way::ParentCreated;
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] == Way::ParentKeepsNone && parent.m_changed.count(changes[i].changed->GetObjectId()) != 0) {
+            ways[i] = Way::ParentChanged;
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] != Way::ParentKeepsNone) {
+            continue;
+        }
+        // Going back needs the state before at the parent; a copy there of
+        // another object under the id is stale.
+        ObjectChange& change = changes[i];
+        const boost::uuids::uuid& id = change.changed->GetObjectId();
+        auto above = parent.m_objects.find(id);
+        if (above != parent.m_objects.end() && !IsSameObject(above->second, change.before)) {
+            parent.m_objects.erase(above);
+            above = parent.m_objects.end();
+        }
+        if (above == parent.m_objects.end()) {
+            // The state before moves up.
+            parent.AdoptFieldBytes(change.before);
+            parent.m_objects.emplace(id, std::move(change.before));
+        } else {
+            parent.CopyObject(change.before);
+        }
+    }
+    ReserveChanged(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] != Way::General
+            && !m_objects.try_emplace(changes[i].changed->GetObjectId(), *changes[i].changed).second) {
+            HL_THROW_MESSAGE("object already exists");
+        }
+    }
+    // The marks of MarkChanged(id, true), for objects nothing of which was here.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] != Way::General) {
+            const boost::uuids::uuid& id = changes[i].changed->GetObjectId();
+            m_changed.insert(id);
+            if (!m_destroyed.empty()) {
+                m_destroyed.erase(id);
+            }
+            ForgetLoose(id);
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] == Way::ParentKeepsNone || ways[i] == Way::ParentChanged) {
+            const boost::uuids::uuid& id = changes[i].changed->GetObjectId();
+            HL_ASSERT(parent.m_destroyed.find(id) == parent.m_destroyed.end());
+            if (ways[i] == Way::ParentKeepsNone) {
+                parent.m_changed.insert(id);
+            }
+            parent.ForgetLoose(id);
+        }
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (ways[i] == Way::General) {
+            const boost::uuids::uuid id = changes[i].changed->GetObjectId();
+            if (!m_objects.try_emplace(id, std::move(changes[i].before)).second) {
+                HL_THROW_MESSAGE("object already exists");
+            }
+            UpdateLoose(id);
+            RecordChange(source, id);
+        }
+    }
 }
 
 void Snapshot::Compact(bool dropUnchanged)
@@ -700,6 +791,12 @@ void Snapshot::ReserveObjects(std::size_t count)
 {
     ReserveHashRoom(m_objects, count);
     ReserveHashRoom(m_created, count);
+}
+
+void Snapshot::ReserveChanged(std::size_t count)
+{
+    ReserveHashRoom(m_objects, count);
+    ReserveHashRoom(m_changed, count);
 }
 
 void Snapshot::ReserveDestroyed(std::size_t count)

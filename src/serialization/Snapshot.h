@@ -7,6 +7,7 @@
 
 #include "serialization/SnapshotField.h"
 #include "serialization/SnapshotObject.h"
+#include "serialization/UuidHash.h"
 
 #include <boost/container_hash/hash.hpp>
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -35,8 +36,8 @@ public:
     struct Tag {
     };
 
-    using Objects = std::unordered_map<boost::uuids::uuid, SnapshotObject, boost::hash<boost::uuids::uuid>>;
-    using IdSet = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+    using Objects = std::unordered_map<boost::uuids::uuid, SnapshotObject, UuidHash>;
+    using IdSet = std::unordered_set<boost::uuids::uuid, UuidHash>;
 
     // With a parent the new snapshot becomes the parent's last child, and the
     // parent owns it (create children with new). A library version other
@@ -74,6 +75,8 @@ public:
         std::int32_t version, const boost::posix_time::ptime& creationTime,
         const boost::posix_time::ptime& modificationTime);
     bool HasObject(const boost::uuids::uuid& objectId) const;
+    // The stored object of that id, or null.
+    SnapshotObject* FindObject(const boost::uuids::uuid& objectId);
     // std::out_of_range for an id not stored.
     const SnapshotObject& GetObject(const boost::uuids::uuid& objectId) const;
     SnapshotObject& GetObject(const boost::uuids::uuid& objectId);
@@ -129,6 +132,19 @@ public:
     // The same as committing the change into a new child and merging that
     // into this node (MergeChild), without the child. Needs a parent.
     void RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId);
+    // A change for RecordChanges: source's stored state of an object, and
+    // the state before.
+    struct ObjectChange {
+        const SnapshotObject* changed;
+        SnapshotObject before;
+    };
+    // RecordChange for objects this node stores nothing of yet, given each
+    // one's state before (which RecordChange would find here). A step that
+    // changes one value of every object of a document looks up each id in
+    // several large containers: here each container is gone through in a
+    // loop of its own, where the look-ups of one object after the other
+    // overlap instead of waiting on each other.
+    void RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes);
 
     // Removes destroyed objects and, with dropUnchanged, every object that
     // is neither created nor changed here.
@@ -140,6 +156,8 @@ public:
     // Room for count more stored (and created) objects, before many are
     // added at once.
     void ReserveObjects(std::size_t count);
+    // Room for count more stored and changed objects.
+    void ReserveChanged(std::size_t count);
     void ReserveDestroyed(std::size_t count);
     // Room for count more fields of a stored object of this snapshot, before
     // a reader adds the fields of one record.
@@ -204,9 +222,21 @@ public:
     // object.
     std::shared_ptr<const SharedFieldTable> MakeDynamicEntryTable(const StateObject& object,
         const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
+    // Asks the processor for what MakeDynamicValueTable and
+    // MakeDynamicEntryTable read of a live object and its stored state, for
+    // a loop that stores such changes of many objects: stage 0 well ahead,
+    // then 1, then 2, each reading only what the one before brought in.
+    // Only hints; nothing changes.
+    static void PrefetchDynamicStore(const StateObject& object, const SnapshotObject& previous, int stage) noexcept;
     // Stores the live object's times and ids with the table as its fields;
     // an id stored already fails "object already exists".
     void AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
+    // In place of RemoveObject and AddSharedObject for a live object stored
+    // here: the stored object takes the table (and the live object's times)
+    // and the state before is returned. None, with nothing changed, when the
+    // new state is equal to the one before.
+    std::optional<SnapshotObject> ReplaceSharedObject(
+        SnapshotObject& stored, const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
 
     // Storing and restoring live objects: SnapshotStore.cpp
     // Stores the live object unless its id is stored already.
@@ -256,6 +286,8 @@ private:
     // Releases the scratch state of a restore.
     void ReleaseRestoreScratch() noexcept;
 
+    // CopyObject of another snapshot's stored object.
+    void CopyObject(const SnapshotObject& otherObject);
     // Moves the object's fields and their bytes into this pool, taken as one
     // block so that a failure leaves the fields as they were.
     void AdoptFieldBytes(SnapshotObject& object);

@@ -161,14 +161,59 @@ void SnapshotObject::Unshare()
 
 void SnapshotObject::TakeSharedFields(std::shared_ptr<const SharedFieldTable> table) noexcept
 {
+    std::uint32_t keyMask = 0;
+    for (const SnapshotField* field : table->fields) {
+        keyMask |= KeyBit(field->GetIdKey());
+    }
+    NameSharedFields(std::move(table), keyMask);
+}
+
+void SnapshotObject::TakeSharedFields(
+    std::shared_ptr<const SharedFieldTable> table, const SnapshotObject& earlier) noexcept
+{
+    // The records earlier holds at the same places have ids in its mask.
+    const FieldPointers& before = earlier.GetRecords();
+    std::uint32_t keyMask = earlier.m_keyMask;
+    for (std::size_t i = 0; i < table->fields.size(); ++i) {
+        if (i >= before.size() || before[i] != table->fields[i]) {
+            keyMask |= KeyBit(table->fields[i]->GetIdKey());
+        }
+    }
+    NameSharedFields(std::move(table), keyMask);
+}
+
+void SnapshotObject::NameSharedFields(std::shared_ptr<const SharedFieldTable> table, std::uint32_t keyMask) noexcept
+{
     DestroyFields();
     FieldPointers().swap(m_fields);
     m_arena = nullptr;
     m_shared = std::move(table);
     m_recordsShared = true;
-    for (const SnapshotField* field : m_shared->fields) {
-        m_keyMask |= KeyBit(field->GetIdKey());
+    m_keyMask = keyMask;
+}
+
+bool SnapshotObject::HasFieldIdsWithin(const SnapshotObject& other) const
+{
+    const FieldPointers& mine = GetRecords();
+    const FieldPointers& theirs = other.GetRecords();
+    if (mine.size() > theirs.size()) {
+        return false;
     }
+    // Both mostly hold the fields of one class in one order, and kept
+    // fields are the same records.
+    std::size_t next = 0;
+    for (const SnapshotField* field : mine) {
+        if (next < theirs.size()
+            && (theirs[next] == field || &theirs[next]->GetId() == &field->GetId()
+                || theirs[next]->GetId() == field->GetId())) {
+            ++next;
+            continue;
+        }
+        if (other.FindField(field->GetId()) == nullptr) {
+            return false;
+        }
+    }
+    return true;
 }
 
 SnapshotField* SnapshotObject::FindField(std::string_view id) const

@@ -129,6 +129,8 @@ public:
 
     // Whether the fields are a table shared with other stored objects.
     bool HasSharedFields() const noexcept { return m_recordsShared; }
+    // Whether the other object has a field of every id this one has.
+    bool HasFieldIdsWithin(const SnapshotObject& other) const;
 
     // Ask the processor for the fields ahead of a step that reads them all
     // (restoring or storing against them), while the step before runs: the
@@ -150,6 +152,11 @@ private:
     void Unshare();
     // Names the table's fields from now on, in place of its own.
     void TakeSharedFields(std::shared_ptr<const SharedFieldTable> table) noexcept;
+    // The same for a table that holds mostly earlier's records at their
+    // places: only the others are read for the ids they add.
+    void TakeSharedFields(std::shared_ptr<const SharedFieldTable> table, const SnapshotObject& earlier) noexcept;
+    // Names the table, the keys of whose ids are in the mask.
+    void NameSharedFields(std::shared_ptr<const SharedFieldTable> table, std::uint32_t keyMask) noexcept;
     // Makes room for count more fields.
     void ReserveFields(std::size_t count) { m_fields.reserve(m_fields.size() + count); }
     // Places a field at the given bytes (of the pool, or on the heap when

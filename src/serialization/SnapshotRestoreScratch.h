@@ -8,6 +8,7 @@
 // leave it in as many pieces for the next allocations to sort through.
 
 #include "serialization/Snapshot.h"
+#include "serialization/UuidHash.h"
 
 #include <boost/container_hash/hash.hpp>
 #include <boost/uuid/uuid.hpp>
@@ -23,7 +24,7 @@ struct Snapshot::RestoreScratch {
     std::pmr::unsynchronized_pool_resource pool;
     // With the stored state of each, or null where none is stored, so that
     // validating an object looks nothing up again.
-    std::pmr::unordered_map<boost::uuids::uuid, SnapshotObject*, boost::hash<boost::uuids::uuid>> passed {&pool};
+    std::pmr::unordered_map<boost::uuids::uuid, SnapshotObject*, UuidHash> passed {&pool};
     // Taken from the front (next), each with its stored state, if any.
     struct Queued {
         StateObject* object;

@@ -11,6 +11,7 @@
 #include "serialization/Memento.h"
 #include "serialization/StateObject.h"
 #include "utils/Exception.h"
+#include "utils/Prefetch.h"
 
 #include <algorithm>
 #include <any>
@@ -545,6 +546,26 @@ std::optional<std::size_t> Snapshot::FindDynamicPlace(
     return index;
 }
 
+void Snapshot::PrefetchDynamicStore(const StateObject& object, const SnapshotObject& previous, int stage) noexcept
+{
+    switch (stage) {
+    case 0:
+        utils::PrefetchForRead(&object.m_dynamicProperties);
+        utils::PrefetchRangeForRead(&previous, sizeof(SnapshotObject));
+        break;
+    case 1:
+        utils::PrefetchForRead(object.m_dynamicProperties.get());
+        previous.PrefetchFieldList();
+        break;
+    default:
+        if (const auto& properties = object.m_dynamicProperties; properties && !properties->empty()) {
+            utils::PrefetchForRead(&*properties->begin());
+        }
+        previous.PrefetchFields();
+        break;
+    }
+}
+
 std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const StateObject& object,
     const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
 {
@@ -760,6 +781,21 @@ void Snapshot::AddSharedObject(const StateObject& object, std::shared_ptr<const 
     SnapshotObject& stored = AddObject(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(),
         object.GetCreationTime(), GetStoredModificationTime(object));
     stored.TakeSharedFields(std::move(fields));
+}
+
+std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(
+    SnapshotObject& stored, const StateObject& object, std::shared_ptr<const SharedFieldTable> fields)
+{
+    HL_ASSERT(stored.GetObjectId() == object.GetObjectId());
+    SnapshotObject replacement(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(),
+        object.GetCreationTime(), GetStoredModificationTime(object));
+    replacement.TakeSharedFields(std::move(fields), stored);
+    if (replacement == stored) {
+        return std::nullopt;
+    }
+    std::swap(replacement, stored);
+    // The id keeps its loose state: it stays stored, with the same marks.
+    return replacement;
 }
 
 } // namespace hl::serialization

@@ -13,6 +13,7 @@
 #include "serialization/StatePrefetch.h"
 #include "serialization/StoredFieldComparison.h"
 #include "serialization/StringConversion.h"
+#include "serialization/UuidHash.h"
 #include "utils/Exception.h"
 #include "utils/ProgressScope.h"
 
@@ -132,7 +133,7 @@ constexpr std::size_t maxFieldHintExcess = 32;
 // objects of one class mostly store as many.
 std::size_t& GetFieldCountHint(const boost::uuids::uuid& classId)
 {
-    thread_local std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> hints;
+    thread_local std::unordered_map<boost::uuids::uuid, std::size_t, UuidHash> hints;
     return hints[classId];
 }
 

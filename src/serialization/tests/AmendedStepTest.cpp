@@ -7,6 +7,7 @@
 // that stores all dynamic properties of those objects again.
 
 #include "LiveTestObjects.h"
+#include "SnapshotDescription.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectManager.h"
@@ -38,57 +39,6 @@ boost::uuids::uuid MakeId(int number)
     id.data[14] = static_cast<std::uint8_t>(number >> 8);
     id.data[15] = static_cast<std::uint8_t>(number);
     return id;
-}
-
-std::string Label(const boost::uuids::uuid& id)
-{
-    return std::to_string(id.data[14] * 256 + id.data[15]);
-}
-
-std::string Labels(const Snapshot::IdSet& ids)
-{
-    std::vector<std::string> labels;
-    for (const auto& id : ids) {
-        labels.push_back(Label(id));
-    }
-    std::sort(labels.begin(), labels.end());
-    std::string text;
-    for (const auto& label : labels) {
-        text += label + ",";
-    }
-    return text;
-}
-
-// The node and its subtree as text: marks, and every stored object with its
-// times and the bytes of its fields, in a fixed order.
-void Describe(std::ostream& out, const Snapshot& node, int depth)
-{
-    const std::string indent(static_cast<std::size_t>(depth), ' ');
-    out << indent << "node '" << node.GetName() << "' created " << Labels(node.GetCreated()) << " changed "
-        << Labels(node.GetChanged()) << " destroyed " << Labels(node.GetDestroyed()) << "\n";
-    std::map<std::string, const SnapshotObject*> objects;
-    for (const auto& [id, object] : node.GetObjects()) {
-        objects[Label(id)] = &object;
-    }
-    for (const auto& [label, object] : objects) {
-        out << indent << " object " << label << " modified " << object->GetModificationTime() << "\n";
-        std::map<std::string, std::string> fields;
-        for (const auto& [fieldId, field] : *object) {
-            std::string bytes = std::to_string(field.GetType()) + ":" + std::to_string(field.GetSize()) + ":";
-            for (std::uint64_t i = 0; field.GetData() != nullptr && i < field.GetSize(); ++i) {
-                char hex[3];
-                std::snprintf(hex, sizeof hex, "%02x", field.GetData()[i]);
-                bytes += hex;
-            }
-            fields[fieldId] = bytes;
-        }
-        for (const auto& [fieldId, bytes] : fields) {
-            out << indent << "  " << fieldId << "=" << bytes << "\n";
-        }
-    }
-    for (const Snapshot* child : node.GetChildren()) {
-        Describe(out, *child, depth + 1);
-    }
 }
 
 // One document run through a scripted session of steps, each opened and
@@ -214,9 +164,9 @@ public:
     std::string Describe() const
     {
         std::ostringstream out;
-        ::Describe(out, m_history.GetInitial(), 0);
+        DescribeSnapshotTree(out, m_history.GetInitial(), 0);
         out << "head '" << m_history.GetHead().GetName() << "'\n";
-        ::Describe(out, m_history.GetFullSnapshot(), 0);
+        DescribeSnapshotTree(out, m_history.GetFullSnapshot(), 0);
         return out.str();
     }
 

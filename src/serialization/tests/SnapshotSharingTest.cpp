@@ -3,6 +3,7 @@
 // must never change under another snapshot, and the history must stay exact.
 
 #include "LiveTestObjects.h"
+#include "SnapshotDescription.h"
 
 #include "serialization/ByteArena.h"
 #include "serialization/HistoryManager.h"
@@ -295,6 +296,90 @@ TEST(SnapshotSharing, ARewoundPoolHandsOutItsBlockAgain)
 }
 
 // A document whose steps each change one field of one object.
+// Recording the changes of many objects at once leaves the node and its
+// parent as recording them one at a time does, whatever the parent holds of
+// each object (nothing, a copy no mark names, an older state with a field
+// more, a stale copy of another object made under the id, the object created
+// or changed there), and also where
+// the new state adds a field or the state before keeps one the new lacks.
+TEST(SnapshotSharing, ChangesRecordedAtOnceLeaveTheNodesAsOneAtATimeDoes)
+{
+    enum class Parent { Nothing, Loose, Older, Stale, Created, Changed };
+    struct Case {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        Parent parent;
+    };
+    const std::vector<Case> cases = {
+        {{"1", "2"}, {"1", "3"}, Parent::Nothing},
+        {{"1", "2"}, {"1", "3"}, Parent::Loose},
+        {{"1", "2"}, {"1", "3"}, Parent::Older},
+        {{"1", "2"}, {"1", "3"}, Parent::Stale},
+        {{"1", "2"}, {"1", "3"}, Parent::Created},
+        {{"1", "2"}, {"1", "3"}, Parent::Changed},
+        {{"1", "2"}, {"1", "2", "4"}, Parent::Nothing},
+        {{"1", "2"}, {"1", "2", "4"}, Parent::Loose},
+        {{"1", "2", "5"}, {"1", "3"}, Parent::Nothing},
+        {{"1", "2", "5"}, {"1", "3"}, Parent::Loose},
+    };
+    Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
+    Snapshot source(Snapshot::Tag {}, "source", nullptr, 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto id = static_cast<unsigned char>(i + 1);
+        AddTextObject(before, id, cases[i].before);
+        before.ShareObject(SharingTestId(id), nullptr);
+        AddTextObject(source, id, cases[i].after);
+        source.ShareObject(SharingTestId(id), &before.GetObject(SharingTestId(id)));
+    }
+    const auto makeParent = [&] {
+        auto parent = std::make_unique<Snapshot>(Snapshot::Tag {}, "parent", nullptr, 1);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const auto id = static_cast<unsigned char>(i + 1);
+            if (cases[i].parent == Parent::Older) {
+                AddTextObject(*parent, id, {"0", "0", "6"});
+            } else if (cases[i].parent == Parent::Stale) {
+                AddTextObject(*parent, id, {"9"}, sharingT0 + boost::posix_time::hours(1));
+            } else if (cases[i].parent != Parent::Nothing) {
+                parent->CopyObject(before, SharingTestId(id));
+            }
+            if (cases[i].parent == Parent::Created) {
+                parent->MarkCreated(SharingTestId(id), false);
+            } else if (cases[i].parent == Parent::Changed) {
+                parent->MarkChanged(SharingTestId(id), false);
+            }
+        }
+        new Snapshot(Snapshot::Tag {}, "step", parent.get(), 1); // owned by the parent
+        return parent;
+    };
+    const auto describe = [](const Snapshot& node) {
+        std::ostringstream out;
+        DescribeSnapshotTree(out, node, 0);
+        return out.str();
+    };
+
+    const auto oneAtATime = makeParent();
+    Snapshot& oneStep = *oneAtATime->GetChildren().front();
+    const auto atOnce = makeParent();
+    Snapshot& allStep = *atOnce->GetChildren().front();
+    std::vector<Snapshot::ObjectChange> changes;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const boost::uuids::uuid id = SharingTestId(static_cast<unsigned char>(i + 1));
+        oneStep.CopyObject(before, id);
+        oneStep.RecordChange(source, id);
+        changes.push_back({&source.GetObject(id), SnapshotObject(before.GetObject(id))});
+    }
+    allStep.RecordChanges(source, changes);
+
+    const std::string expected = describe(*oneAtATime);
+    EXPECT_NE(expected.find("changed 1,10,2,3,4,5,6,7,8,9,"), std::string::npos) << expected;
+    EXPECT_EQ(describe(*atOnce), expected);
+    // Both hold the same objects that no mark names: compacting drops them alike.
+    for (Snapshot* node : {oneAtATime.get(), &oneStep, atOnce.get(), &allStep}) {
+        node->Compact(true);
+    }
+    EXPECT_EQ(describe(*atOnce), describe(*oneAtATime));
+}
+
 class SharedHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
