@@ -363,6 +363,15 @@ QFuture<void> Document::StartWrite(const QString& fileName, const std::shared_pt
 
 void Document::NoteChangedObjects(const serialization::DiffStats& stats)
 {
+    if (m_checkAllObjects) {
+        return;
+    }
+    const std::size_t objectCount = m_stateManager->GetObjectManager().GetObjects().size();
+    if ((m_uncheckedIds.size() + stats.created.size() + stats.changed.size()) * 4 > objectCount) {
+        m_checkAllObjects = true;
+        m_uncheckedIds.clear();
+        return;
+    }
     m_uncheckedIds.insert(stats.created.begin(), stats.created.end());
     m_uncheckedIds.insert(stats.changed.begin(), stats.changed.end());
     for (const auto& id : stats.destroyed) {
@@ -374,7 +383,7 @@ void Document::CheckObjects(bool all)
 {
     const serialization::ObjectManager& objects = m_stateManager->GetObjectManager();
     // Past a share of the objects a walk over all of them costs no more.
-    if (all || m_uncheckedIds.size() * 4 > objects.GetObjects().size()) {
+    if (all || m_checkAllObjects || m_uncheckedIds.size() * 4 > objects.GetObjects().size()) {
         objects.CheckObjects();
     } else {
         for (const auto& id : m_uncheckedIds) {
@@ -384,6 +393,7 @@ void Document::CheckObjects(bool all)
         }
     }
     m_uncheckedIds.clear();
+    m_checkAllObjects = false;
 }
 
 void Document::DropSaveWatcher()

@@ -168,6 +168,9 @@ private:
     // The objects made or changed since their invariants were last checked;
     // the objects of a loaded file were checked by the reader.
     serialization::DiffStats::IdSet m_uncheckedIds;
+    // Set once so many ids wait that the check walks every object anyway:
+    // a step that changes every object does not file each id again.
+    bool m_checkAllObjects = false;
     std::unique_ptr<PdfRenderManager> m_pdfRenderManager;
     std::unique_ptr<TileMapRenderManager> m_tileMapRenderManager;
     std::unique_ptr<WmsRenderManager> m_wmsRenderManager;
