@@ -2,6 +2,7 @@
 
 #include "gui/StandardItemModel.h"
 #include "utils/Exception.h"
+#include "utils/Prefetch.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -43,13 +44,19 @@ StandardItem* StandardItem::Clone() const
 
 QVariant StandardItem::GetData(int role) const
 {
+    const QVariant* value = FindData(role);
+    return value ? *value : QVariant();
+}
+
+const QVariant* StandardItem::FindData(int role) const
+{
     const int stored = StoredRole(role);
     for (const auto& [r, value] : m_values) {
         if (r == stored) {
-            return value;
+            return &value;
         }
     }
-    return {};
+    return nullptr;
 }
 
 void StandardItem::SetData(const QVariant& value, int role)
@@ -122,26 +129,55 @@ void StandardItem::SetForeground(const QBrush& brush)
 
 QModelIndex StandardItem::GetIndex() const
 {
-    if (!m_model || m_cellIndex < 0) {
+    if (!m_model || m_rowSlot < 0) {
         return {};
     }
     return m_model->index(GetRow(), GetColumn());
 }
 
+void StandardItem::PrefetchMembers() const noexcept
+{
+    const auto* first = reinterpret_cast<const char*>(&m_children);
+    const auto* last = reinterpret_cast<const char*>(&m_model + 1);
+    utils::PrefetchRangeForRead(first, static_cast<std::size_t>(last - first));
+}
+
+void StandardItem::PrefetchValueList() const noexcept
+{
+    // Where the values begin and end.
+    utils::PrefetchRangeForRead(&m_values, 2 * sizeof(void*));
+}
+
+void StandardItem::PrefetchValues() const noexcept
+{
+    utils::PrefetchRangeForRead(m_values.data(), m_values.size() * sizeof(m_values.front()));
+}
+
+void StandardItem::PrefetchChildren() const noexcept
+{
+    utils::PrefetchRangeForRead(m_children.data(), m_children.size() * sizeof(m_children.front()));
+}
+
 int StandardItem::GetRow() const
 {
-    if (m_cellIndex < 0 || !m_model || m_model->GetColumnCount() == 0) {
+    if (m_rowSlot < 0 || !m_model || m_model->GetColumnCount() == 0) {
         return -1;
     }
-    return m_cellIndex / m_model->GetColumnCount();
+    return m_model->m_slotRows[static_cast<std::size_t>(m_rowSlot)];
 }
 
 int StandardItem::GetColumn() const
 {
-    if (m_cellIndex < 0 || !m_model || m_model->GetColumnCount() == 0) {
+    if (m_rowSlot < 0 || !m_model || m_model->GetColumnCount() == 0) {
         return -1;
     }
-    return m_cellIndex % m_model->GetColumnCount();
+    return m_column;
+}
+
+int StandardItem::GetCellIndex() const
+{
+    const int row = GetRow();
+    return row < 0 ? -1 : row * m_model->GetColumnCount() + m_column;
 }
 
 StandardItem* StandardItem::GetChild(int i) const

@@ -32,6 +32,9 @@ public:
 
     // Qt::EditRole is read and written as Qt::DisplayRole.
     QVariant GetData(int role) const;
+    // The stored value itself, null for none: for reading many cells
+    // without copying each value. Valid until the item changes.
+    const QVariant* FindData(int role) const;
     // A value of the same type equal to the stored one changes nothing and
     // tells no one.
     void SetData(const QVariant& value, int role);
@@ -58,7 +61,20 @@ public:
     // -1 for an item outside the grid.
     int GetRow() const;
     int GetColumn() const;
-    int GetCellIndex() const { return m_cellIndex; }
+    // -1 for an item outside the grid.
+    int GetCellIndex() const;
+
+    // Passes over many items, which lie all over the heap, ask the processor
+    // for what a later item's step reads while the steps before run, in
+    // stages, each reading only what the one before brought into the cache.
+    // Only hints: nothing changes. Farthest ahead: the members a walk over
+    // the hierarchy reads (children, row, model), or those leading to the
+    // values.
+    void PrefetchMembers() const noexcept;
+    void PrefetchValueList() const noexcept;
+    // Nearer: the list of its values, or of its children.
+    void PrefetchValues() const noexcept;
+    void PrefetchChildren() const noexcept;
 
     StandardItem* GetParent() const { return m_parent; }
     // Null past the end; a negative position throws std::out_of_range.
@@ -84,11 +100,16 @@ private:
     void RemoveChildrenBy(int first, int count, const Position& position);
     void Notify() const;
 
+    // A walk over the hierarchy reads the children, the row slot and the
+    // model; a pass over values the list after them.
     std::vector<StandardItem*> m_children;
-    StandardItem* m_parent = nullptr;
-    std::vector<std::pair<int, QVariant>> m_values;
+    // The slot of the item's row in the model, which stays with the row
+    // while rows move; -1 outside the grid.
+    int m_rowSlot = -1;
+    int m_column = -1;
     StandardItemModel* m_model = nullptr;
-    int m_cellIndex = -1;
+    std::vector<std::pair<int, QVariant>> m_values;
+    StandardItem* m_parent = nullptr;
     // The header section the item was placed at; rows or columns inserted or
     // removed since may have moved it.
     int m_headerSection = -1;

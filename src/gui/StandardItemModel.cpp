@@ -1,19 +1,20 @@
 #include "gui/StandardItemModel.h"
 
-#include "gui/Collator.h"
+#include "gui/ColumnSortKeys.h"
+#include "gui/EmptyRows.h"
 #include "gui/NumberText.h"
 #include "gui/StandardItem.h"
 #include "gui/ValueTypes.h"
 #include "gui/VariantText.h"
 #include "domain/Quantity.h"
 #include "utils/Exception.h"
+#include "utils/Prefetch.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <optional>
-#include <stack>
+#include <memory>
 #include <stdexcept>
 
 namespace hl::gui {
@@ -26,43 +27,24 @@ QString SearchText(const QVariant& value, const QLocale& locale)
     return ToString(value, locale, OptionMap(), nullptr, QString());
 }
 
-struct CaseInsensitiveLess {
-    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+// How many items ahead the walk over the hierarchy asks for their members
+// and children: it visits the rows far from the order they lie in memory.
+constexpr std::size_t WalkPrefetchAhead = 32;
+
+// Compares rows by the keys taken for them; descending swaps the rows, so
+// equal keys keep their order either way.
+template <class KeyLess>
+struct RowOrder {
+    KeyLess less;
+    bool descending = false;
+
+    bool operator()(int a, int b) const { return descending ? less(b, a) : less(a, b); }
 };
 
-struct SortKeyLess {
-    bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const { return a.compare(b) < 0; }
-};
-
-// A missing key orders before every key.
-template <class Less>
-struct MissingFirstLess {
-    Less less;
-
-    template <class Key>
-    bool operator()(const std::optional<Key>& a, const std::optional<Key>& b) const
-    {
-        if (!a || !b) {
-            return !a && b;
-        }
-        return less(*a, *b);
-    }
-};
-
-// The key of each row's tree cell; none where the row has no tree cell.
-template <class MakeKey>
-auto MakeTreeCellKeys(const std::vector<QVariant>& values, MakeKey makeKey)
+template <class KeyLess>
+RowOrder<KeyLess> MakeRowOrder(KeyLess less, Qt::SortOrder order)
 {
-    std::vector<std::optional<decltype(makeKey(QString()))>> keys;
-    keys.reserve(values.size());
-    for (const QVariant& value : values) {
-        if (value.isValid()) {
-            keys.emplace_back(makeKey(value.value<HierarchyItem>().text));
-        } else {
-            keys.emplace_back();
-        }
-    }
-    return keys;
+    return {std::move(less), order == Qt::DescendingOrder};
 }
 
 void RequireNonNegative(int position, const char* what)
@@ -179,22 +161,23 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
     if (old != item) {
         m_cells[position] = item;
         if (old) {
-            old->m_cellIndex = -1;
+            old->m_rowSlot = -1;
             delete old;
         }
     }
     if (item) {
-        PlaceItem(*item, static_cast<int>(position));
+        PlaceItem(*item, row, column);
     } else {
         const QModelIndex cell = index(row, column);
         Q_EMIT dataChanged(cell, cell, {});
     }
 }
 
-void StandardItemModel::PlaceItem(StandardItem& item, int cellIndex)
+void StandardItemModel::PlaceItem(StandardItem& item, int row, int column)
 {
     item.m_model = this;
-    item.m_cellIndex = cellIndex;
+    item.m_rowSlot = m_rowSlots[static_cast<std::size_t>(row)];
+    item.m_column = column;
     ItemChanged(item);
     if (item.GetColumn() == 0 && !item.GetParent()) {
         m_rootItem->SetChild(item);
@@ -241,7 +224,7 @@ void StandardItemModel::PlaceHeaderItem(
     }
     if (item) {
         item->m_model = this;
-        item->m_cellIndex = -1;
+        item->m_rowSlot = -1;
         item->m_headerSection = section;
         ItemChanged(*item);
     } else {
@@ -322,11 +305,97 @@ void StandardItemModel::ItemChanged(const StandardItem& item)
     }
 }
 
-void StandardItemModel::Renumber(std::size_t from)
+void StandardItemModel::InsertRowSlots(int row, int count)
 {
-    for (std::size_t i = from; i < m_cells.size(); ++i) {
-        if (m_cells[i]) {
-            m_cells[i]->m_cellIndex = static_cast<int>(i);
+    std::vector<int> slots;
+    slots.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (m_freeSlots.empty()) {
+            slots.push_back(static_cast<int>(m_slotRows.size()));
+            m_slotRows.push_back(-1);
+        } else {
+            slots.push_back(m_freeSlots.back());
+            m_freeSlots.pop_back();
+        }
+    }
+    m_rowSlots.insert(m_rowSlots.begin() + row, slots.begin(), slots.end());
+    RenumberRows(row);
+}
+
+void StandardItemModel::RemoveRowSlots(int row, int count)
+{
+    const auto first = m_rowSlots.begin() + row;
+    for (auto slot = first; slot != first + count; ++slot) {
+        m_slotRows[static_cast<std::size_t>(*slot)] = -1;
+        m_freeSlots.push_back(*slot);
+    }
+    m_rowSlots.erase(first, first + count);
+    RenumberRows(row);
+}
+
+void StandardItemModel::MoveRowsTo(const std::vector<int>& newRowOf)
+{
+    // The row that comes to each place.
+    std::vector<int> rowAt(newRowOf.size());
+    for (std::size_t row = 0; row < newRowOf.size(); ++row) {
+        rowAt[static_cast<std::size_t>(newRowOf[row])] = static_cast<int>(row);
+    }
+    // Each cycle of the permutation moves through the room of one row, the
+    // rows it reads asked for a few steps ahead: no second table of cells
+    // is made.
+    constexpr int ahead = 8;
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const auto cellsOf = [this, columns](int row) { return m_cells.data() + static_cast<std::size_t>(row) * columns; };
+    std::vector<StandardItem*> held(columns);
+    std::vector<char> moved(newRowOf.size(), 0);
+    for (int start = 0; start < static_cast<int>(rowAt.size()); ++start) {
+        if (moved[start] || rowAt[start] == start) {
+            continue;
+        }
+        int probe = start;
+        for (int i = 0; i < ahead && rowAt[probe] != start; ++i) {
+            probe = rowAt[probe];
+            utils::PrefetchRangeForRead(cellsOf(probe), columns * sizeof(StandardItem*));
+        }
+        std::copy_n(cellsOf(start), columns, held.begin());
+        const int heldSlot = m_rowSlots[start];
+        int place = start;
+        while (rowAt[place] != start) {
+            const int source = rowAt[place];
+            if (rowAt[probe] != start) {
+                probe = rowAt[probe];
+                utils::PrefetchRangeForRead(cellsOf(probe), columns * sizeof(StandardItem*));
+            }
+            std::copy_n(cellsOf(source), columns, cellsOf(place));
+            m_rowSlots[place] = m_rowSlots[source];
+            moved[place] = 1;
+            place = source;
+        }
+        std::copy_n(held.begin(), columns, cellsOf(place));
+        m_rowSlots[place] = heldSlot;
+        moved[place] = 1;
+    }
+    RenumberRows(0);
+}
+
+void StandardItemModel::RenumberRows(int from)
+{
+    for (std::size_t row = static_cast<std::size_t>(from); row < m_rowSlots.size(); ++row) {
+        m_slotRows[static_cast<std::size_t>(m_rowSlots[row])] = static_cast<int>(row);
+    }
+}
+
+void StandardItemModel::RenumberColumns(int from)
+{
+    if (m_columns == 0) {
+        return;
+    }
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    for (std::size_t first = 0; first < m_cells.size(); first += columns) {
+        for (std::size_t column = static_cast<std::size_t>(from); column < columns; ++column) {
+            if (StandardItem* item = m_cells[first + column]) {
+                item->m_column = static_cast<int>(column);
+            }
         }
     }
 }
@@ -454,20 +523,8 @@ bool StandardItemModel::IsRowEmpty(const QModelIndex& index) const
 {
     HL_ASSERT(index.isValid());
     const QLocale locale;
-    const int hierarchyType = qMetaTypeId<HierarchyItem>();
     for (int column = 0; column < m_columns; ++column) {
-        const StandardItem* item = GetItem(index.row(), column);
-        if (!item) {
-            continue;
-        }
-        // Texts and tree cells, which most cells hold, show their text:
-        // SearchText need not make a copy of it.
-        const QVariant value = item->GetData(Qt::DisplayRole);
-        const int type = value.userType();
-        const bool empty = type == QMetaType::QString ? static_cast<const QString*>(value.constData())->isEmpty()
-            : type == hierarchyType ? static_cast<const HierarchyItem*>(value.constData())->text.isEmpty()
-                                    : SearchText(value, locale).isEmpty();
-        if (!empty) {
+        if (!ShowsNoText(GetItem(index.row(), column), locale)) {
             return false;
         }
     }
@@ -489,103 +546,84 @@ std::function<bool(int, int)> StandardItemModel::DefaultRowComparator(int column
 std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
     int column, Qt::SortOrder order, int role) const
 {
-    // Each row's value is read once; the comparisons then only look at the
-    // values taken. Columns of one integer or one text type compare without
-    // QVariant, in the order QVariant gives them.
-    std::vector<QVariant> values(static_cast<std::size_t>(std::max(m_rows, 0)));
-    bool allIntegers = true;
-    bool allTexts = true;
-    bool allHierarchyItems = true;
-    const int hierarchyType = qMetaTypeId<HierarchyItem>();
-    for (int row = 0; row < m_rows; ++row) {
-        QVariant& value = values[static_cast<std::size_t>(row)];
-        value = data(index(row, column), role);
-        const int type = value.userType();
-        allIntegers = allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
-        allTexts = allTexts && type == QMetaType::QString;
-        // A row without a tree cell compares before every tree cell.
-        allHierarchyItems = allHierarchyItems && (type == hierarchyType || type == QMetaType::UnknownType);
-    }
-    const bool descending = order == Qt::DescendingOrder;
-    const auto ordered = [descending](auto keys, auto less) -> std::function<bool(int, int)> {
-        return [keys = std::move(keys), less, descending](int a, int b) {
-            if (descending) {
-                std::swap(a, b);
-            }
-            return less(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
-        };
-    };
-    if (allIntegers) {
-        std::vector<qlonglong> keys;
-        keys.reserve(values.size());
-        for (const QVariant& value : values) {
-            keys.push_back(value.toLongLong());
-        }
-        return ordered(std::move(keys), std::less<qlonglong>());
-    }
-    if (allTexts) {
-        // QVariant orders texts without regard to case.
-        std::vector<QString> keys;
-        keys.reserve(values.size());
-        for (const QVariant& value : values) {
-            keys.push_back(value.toString());
-        }
-        return ordered(std::move(keys), CaseInsensitiveLess());
-    }
-    if (allHierarchyItems) {
-        // Tree cells order by their text as the collator orders it. A
-        // collation key per row compares the same without redoing the
-        // collator's work, except in the C locale, where the collator ignores
-        // case and its keys do not.
-        const Collator collator;
-        const QCollator& textOrder = collator.GetCollator();
-        if (textOrder.locale().language() == QLocale::C) {
-            return ordered(MakeTreeCellKeys(values, [](const QString& text) { return text; }),
-                MissingFirstLess<CaseInsensitiveLess>());
-        }
-        return ordered(MakeTreeCellKeys(values, [&textOrder](const QString& text) { return textOrder.sortKey(text); }),
-            MissingFirstLess<SortKeyLess>());
-    }
-    return ordered(std::move(values), [](const QVariant& a, const QVariant& b) { return a < b; });
+    const auto keys = std::make_shared<const ColumnSortKeys>(
+        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, role);
+    return MakeRowOrder([keys](int a, int b) { return keys->IsLess(a, b); }, order);
 }
 
 void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<int>& rows)
 {
-    Sort(SnapshotRowComparator(column, order, m_sortRole), rows);
+    const ColumnSortKeys keys(
+        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, m_sortRole);
+    keys.Visit([this, order, &rows, &keys](const auto& less) {
+        SortBy(MakeRowOrder(less, order), rows, keys.GetShownTexts());
+    });
 }
 
 void StandardItemModel::Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows)
 {
+    SortBy(less, rows, {});
+}
+
+template <class Less>
+void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, const std::vector<char>& shownTexts)
+{
     for (int row : rows) {
         RequireNonNegative(row, "negative row");
     }
-    const std::vector<int> sortedRows = [&rows] {
-        std::vector<int> sorted = rows;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }();
-    const auto inRows = [&sortedRows](int row) { return std::binary_search(sortedRows.begin(), sortedRows.end(), row); };
-
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
-    std::vector<char> empty(static_cast<std::size_t>(m_rows), 0);
-    for (int row = 0; row < m_rows; ++row) {
-        empty[row] = m_columns > 0 && IsRowEmpty(index(row, 0)) ? 1 : 0;
+    // With a row list, only the children in it change places.
+    std::vector<char> chosen;
+    if (!rows.empty()) {
+        chosen.assign(static_cast<std::size_t>(m_rows), 0);
+        for (int row : rows) {
+            if (row < m_rows) {
+                chosen[static_cast<std::size_t>(row)] = 1;
+            }
+        }
     }
-    std::vector<int> newRowOf(static_cast<std::size_t>(m_rows), -1);
-    int destination = 0;
-    const auto copyRow = [&](int row) {
-        newRowOf[row] = destination++;
+    const auto isChosen = [&chosen](int row) {
+        return row >= 0 && row < static_cast<int>(chosen.size()) && chosen[static_cast<std::size_t>(row)];
     };
 
-    std::stack<StandardItem*> stack;
-    stack.push(m_rootItem);
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<char> empty = FindEmptyRows(
+        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), shownTexts);
+    std::vector<int> newRowOf(static_cast<std::size_t>(m_rows), -1);
+    int destination = 0;
+
+    // An item of the hierarchy with its row before the sort, read once:
+    // the comparisons then touch no item.
+    struct Placed {
+        StandardItem* item;
+        int row;
+    };
+    const auto byRow = [&less](const Placed& a, const Placed& b) { return less(a.row, b.row); };
+    std::vector<Placed> stack {{m_rootItem, -1}};
+    std::vector<Placed> children;
+    std::vector<Placed> picked;
+    std::vector<std::size_t> positions;
+    // The items popped next, their lists of children and the first
+    // children are asked for ahead: a parent was last read long ago.
+    const auto ahead = [&stack](std::size_t depth) {
+        return stack.size() > depth ? stack[stack.size() - 1 - depth].item : nullptr;
+    };
     while (!stack.empty()) {
-        StandardItem* item = stack.top();
-        stack.pop();
-        if (item != m_rootItem) {
-            const int row = item->GetRow();
+        const Placed placed = stack.back();
+        stack.pop_back();
+        if (const StandardItem* far = ahead(2 * WalkPrefetchAhead)) {
+            far->PrefetchMembers();
+        }
+        if (const StandardItem* middle = ahead(WalkPrefetchAhead)) {
+            middle->PrefetchChildren();
+        }
+        if (const StandardItem* near = ahead(WalkPrefetchAhead / 2)) {
+            const std::size_t first = std::min(near->m_children.size(), WalkPrefetchAhead);
+            for (std::size_t i = 0; i < first; ++i) {
+                near->m_children[i]->PrefetchMembers();
+            }
+        }
+        if (placed.item != m_rootItem) {
+            const int row = placed.row;
             if (row >= 0 && !empty[row] && newRowOf[row] < 0) {
                 // A run of empty rows travels with the first non-empty row
                 // below it.
@@ -594,48 +632,52 @@ void StandardItemModel::Sort(const std::function<bool(int, int)>& less, const st
                     --first;
                 }
                 for (int r = first; r <= row; ++r) {
-                    copyRow(r);
+                    newRowOf[r] = destination++;
                 }
             }
         }
-        std::vector<StandardItem*>& children = item->m_children;
-        const auto byRow = [&less](const StandardItem* a, const StandardItem* b) { return less(a->GetRow(), b->GetRow()); };
-        if (sortedRows.empty()) {
-            std::stable_sort(children.begin(), children.end(), byRow);
+        std::vector<StandardItem*>& itemChildren = placed.item->m_children;
+        children.clear();
+        const std::size_t count = itemChildren.size();
+        // The children after the first ones are asked for here.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + WalkPrefetchAhead < count) {
+                itemChildren[i + WalkPrefetchAhead]->PrefetchMembers();
+            }
+            children.push_back({itemChildren[i], itemChildren[i]->GetRow()});
+        }
+        if (chosen.empty()) {
+            if (children.size() > 1) {
+                std::stable_sort(children.begin(), children.end(), byRow);
+            }
         } else {
-            std::vector<std::size_t> positions;
-            std::vector<StandardItem*> chosen;
+            picked.clear();
+            positions.clear();
             for (std::size_t i = 0; i < children.size(); ++i) {
-                if (inRows(children[i]->GetRow())) {
+                if (isChosen(children[i].row)) {
                     positions.push_back(i);
-                    chosen.push_back(children[i]);
+                    picked.push_back(children[i]);
                 }
             }
-            std::stable_sort(chosen.begin(), chosen.end(), byRow);
+            std::stable_sort(picked.begin(), picked.end(), byRow);
             for (std::size_t i = 0; i < positions.size(); ++i) {
-                children[positions[i]] = chosen[i];
+                children[positions[i]] = picked[i];
             }
         }
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            stack.push(*child);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            itemChildren[i] = children[i].item;
         }
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     // Rows the walk did not reach (the empty rows at the end, a row without
     // an item in column 0) follow in their order, so no cell is lost.
     for (int row = 0; row < m_rows; ++row) {
         if (newRowOf[row] < 0) {
-            copyRow(row);
+            newRowOf[row] = destination++;
         }
     }
 
-    std::vector<StandardItem*> cells(m_cells.size(), nullptr);
-    for (int row = 0; row < m_rows; ++row) {
-        std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(row * columns), columns,
-            cells.begin() + static_cast<std::ptrdiff_t>(newRowOf[row] * columns));
-    }
-    m_cells.swap(cells);
-    Renumber(0);
-
+    MoveRowsTo(newRowOf);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -654,7 +696,7 @@ QModelIndex StandardItemModel::index(int row, int column, const QModelIndex& par
             return {};
         }
         const StandardItem* child = item->GetChild(row);
-        if (!child || child->m_cellIndex < 0) {
+        if (!child || child->m_rowSlot < 0) {
             return {};
         }
         return createIndex(child->GetRow(), child->GetColumn());
@@ -735,11 +777,11 @@ bool StandardItemModel::insertRows(int row, int count, const QModelIndex& parent
     beginInsertRows(parent, row, row + count - 1);
     m_verticalHeaderItems.insert(m_verticalHeaderItems.begin() + row, static_cast<std::size_t>(count), nullptr);
     m_rows += count;
+    InsertRowSlots(row, count);
     if (m_columns > 0) {
         const std::size_t at = static_cast<std::size_t>(row) * m_columns;
         m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count) * m_columns,
             nullptr);
-        Renumber(at);
     }
     endInsertRows();
     return true;
@@ -763,7 +805,7 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
         std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
     }
     m_cells.swap(cells);
-    Renumber(static_cast<std::size_t>(column));
+    RenumberColumns(column);
     endInsertColumns();
     return true;
 }
@@ -787,8 +829,8 @@ bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent
             delete *it;
         }
         m_cells.erase(first, last);
-        Renumber(static_cast<std::size_t>(row) * m_columns);
     }
+    RemoveRowSlots(row, count);
     m_rows -= count;
     endRemoveRows();
     return true;
@@ -820,7 +862,7 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_cells.swap(cells);
     m_columns -= count;
-    Renumber(static_cast<std::size_t>(column));
+    RenumberColumns(column);
     endRemoveColumns();
     return true;
 }
@@ -841,14 +883,17 @@ bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
     const auto at = [this, columns](int row) {
         return m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * columns);
     };
+    const auto slot = [this](int row) { return m_rowSlots.begin() + row; };
     int firstChanged = sourceRow;
     if (destinationChild < sourceRow) {
         std::rotate(at(destinationChild), at(sourceRow), at(sourceRow + count));
+        std::rotate(slot(destinationChild), slot(sourceRow), slot(sourceRow + count));
         firstChanged = destinationChild;
     } else {
         std::rotate(at(sourceRow), at(sourceRow + count), at(destinationChild));
+        std::rotate(slot(sourceRow), slot(sourceRow + count), slot(destinationChild));
     }
-    Renumber(static_cast<std::size_t>(firstChanged) * columns);
+    RenumberRows(firstChanged);
     endMoveRows();
     return true;
 }
@@ -862,7 +907,7 @@ Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)
 {
-    Sort(SnapshotRowComparator(column, order, m_sortRole), {});
+    Sort(column, order, {});
 }
 
 QModelIndexList StandardItemModel::match(

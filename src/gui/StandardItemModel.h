@@ -97,9 +97,25 @@ public:
         Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
 private:
-    void PlaceItem(StandardItem& item, int cellIndex);
+    // Items find their rows through the row slots.
+    friend class StandardItem;
+
+    // The sort of both Sort overloads, with the rows known to show a text
+    // flagged in shownTexts (which may be empty).
+    template <class Less>
+    void SortBy(const Less& less, const std::vector<int>& rows, const std::vector<char>& shownTexts);
+    void PlaceItem(StandardItem& item, int row, int column);
     void PlaceHeaderItem(std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation);
-    void Renumber(std::size_t from);
+    // New slots for count rows at row, and the rows from there on told to
+    // their slots.
+    void InsertRowSlots(int row, int count);
+    void RemoveRowSlots(int row, int count);
+    // Moves each row, with its cells and its slot, to newRowOf[row].
+    void MoveRowsTo(const std::vector<int>& newRowOf);
+    // Tells the slots of the rows from the given one on where their rows are.
+    void RenumberRows(int from);
+    // Tells the items of the columns from the given one on their columns.
+    void RenumberColumns(int from);
 
     std::vector<StandardItem*> m_horizontalHeaderItems;
     std::vector<StandardItem*> m_cells;
@@ -110,6 +126,12 @@ private:
     int m_sortRole = Qt::DisplayRole;
     bool m_quiet = false;
     std::vector<StandardItem*> m_verticalHeaderItems;
+    // Each row's slot; items keep the slot of their row, so rows that move
+    // need not tell each of their items.
+    std::vector<int> m_rowSlots;
+    // Each slot's row; -1 for a slot no row holds.
+    std::vector<int> m_slotRows;
+    std::vector<int> m_freeSlots;
 };
 
 } // namespace hl::gui

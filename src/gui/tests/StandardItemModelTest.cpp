@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -353,6 +354,21 @@ TEST_F(StandardItemModelTest, SortByColumnMatchesTheOrderOfTheCellValues)
         {"tree cells by case, digits and accents, some missing",
             {Tree("Cut 10"), Tree("cut 9"), QVariant(), Tree("Cut 9"), Tree(""), Tree("\u00c4nd"), Tree("and"),
                 QVariant(), Tree("B"), Tree("a"), Tree("A 2"), Tree("a 10")}},
+        // Case folds one UTF-16 unit at a time: the sharp s stays one letter,
+        // the Kelvin and Angstrom signs meet k and the ringed a, a surrogate
+        // pair folds as its code point, a lone surrogate as itself; ASCII
+        // signs lie between the upper and the lower case.
+        {"texts by Unicode case folding",
+            {QVariant("Stra\xc3\x9f" "e"), QVariant("STRASSE"), QVariant("\xe1\xba\x9e"), QVariant("\xc3\x9f"),
+                QVariant("\xc4\xb0stanbul"), QVariant("istanbul"), QVariant("\xc4\xb1stanbul"),
+                QVariant("\xe2\x84\xaa" "elvin"), QVariant("kelvin"), QVariant("\xe2\x84\xab"), QVariant("\xc3\xa5"),
+                QVariant("\xce\xa3\xcf\x83"), QVariant("\xcf\x83\xcf\x82"), QVariant("\xf0\x90\x90\x80"),
+                QVariant("\xf0\x90\x90\xa8"), QVariant(QString(QChar(0xD801))), QVariant(QString(QChar(0xDC28))),
+                QVariant("_x"), QVariant("[x"), QVariant("Zx"), QVariant("ax"), QVariant(""), QVariant("strasse")}},
+        {"tree cells by Unicode case folding, some missing",
+            {Tree("Stra\xc3\x9f" "e"), Tree("STRASSE"), QVariant(), Tree("\xc3\x9f"), Tree("\xc4\xb0stanbul"),
+                Tree("istanbul"), Tree("\xe2\x84\xaa" "elvin"), Tree("kelvin"), Tree("\xf0\x90\x90\x80"),
+                Tree("\xf0\x90\x90\xa8"), Tree("_x"), Tree("Zx"), Tree("ax"), QVariant(), Tree("strasse")}},
     };
     // Tree cells order by the collator, which follows the locale.
     const QLocale previous;
@@ -382,7 +398,142 @@ TEST_F(StandardItemModelTest, SortByColumnMatchesTheOrderOfTheCellValues)
                 build(byValues);
                 byValues.Sort(byValues.DefaultRowComparator(0, order, Qt::DisplayRole), {});
                 EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+                StandardItemModel bySnapshot;
+                build(bySnapshot);
+                bySnapshot.Sort(bySnapshot.SnapshotRowComparator(0, order, Qt::DisplayRole), {});
+                EXPECT_EQ(Column(bySnapshot, 1), Column(byValues, 1));
             }
+        }
+    }
+}
+
+// Fill with the children c, (blank), A and b; (blank) at the top level; cut
+// with the children B and a; a last blank row. Each row's name is kept
+// under Qt::UserRole, which no text shows. Chosen rows change places only
+// among the chosen children of one parent; a run of blank rows goes with
+// the row that was below it before the sort.
+TEST_F(StandardItemModelTest, SortOfChosenRowsInATreeKeepsBlankRowsWithTheRowBelow)
+{
+    struct Row {
+        const char* text;
+        int parent;
+    };
+    const std::vector<Row> tree = {
+        {"Fill", -1}, {"c", 0}, {"", 0}, {"A", 0}, {"b", 0}, {"", -1}, {"cut", -1}, {"B", 6}, {"a", 6}, {"", -1}};
+    struct SortCase {
+        std::vector<int> rows;
+        Qt::SortOrder order;
+        // Each row's name, then its parent's after "<".
+        QStringList expected;
+    };
+    const std::vector<SortCase> cases {
+        {{}, Qt::AscendingOrder, {"r5", "r6", "r8<r6", "r7<r6", "r0", "r2<r0", "r3<r0", "r4<r0", "r1<r0", "r9"}},
+        {{}, Qt::DescendingOrder, {"r0", "r1<r0", "r4<r0", "r2<r0", "r3<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+        {{1, 3, 4}, Qt::AscendingOrder, {"r0", "r2<r0", "r3<r0", "r4<r0", "r1<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+        {{1, 3, 4}, Qt::DescendingOrder,
+            {"r0", "r1<r0", "r4<r0", "r2<r0", "r3<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+        {{0, 3, 6, 7, 8}, Qt::AscendingOrder,
+            {"r5", "r6", "r8<r6", "r7<r6", "r0", "r1<r0", "r2<r0", "r3<r0", "r4<r0", "r9"}},
+        {{4, 2, 1}, Qt::AscendingOrder, {"r0", "r4<r0", "r2<r0", "r3<r0", "r1<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+        {{4, 2, 1}, Qt::DescendingOrder,
+            {"r0", "r1<r0", "r4<r0", "r2<r0", "r3<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+        // Only blank rows, or a row and one past the end: nothing moves.
+        {{2, 5, 9}, Qt::AscendingOrder, {"r0", "r1<r0", "r2<r0", "r3<r0", "r4<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+        {{8, 42}, Qt::DescendingOrder, {"r0", "r1<r0", "r2<r0", "r3<r0", "r4<r0", "r5", "r6", "r7<r6", "r8<r6", "r9"}},
+    };
+    for (const bool treeCells : {false, true}) {
+        for (const SortCase& sortCase : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 rows %2 %3")
+                             .arg(treeCells ? "tree cells" : "texts")
+                             .arg(static_cast<int>(sortCase.rows.size()))
+                             .arg(sortCase.order == Qt::AscendingOrder ? "ascending" : "descending")
+                             .toStdString());
+            StandardItemModel model;
+            model.SetRowCount(static_cast<int>(tree.size()));
+            model.SetColumnCount(1);
+            for (int r = 0; r < static_cast<int>(tree.size()); ++r) {
+                const QModelIndex cell = model.index(r, 0);
+                model.setData(cell, treeCells ? Tree(tree[r].text) : QVariant(QString::fromUtf8(tree[r].text)));
+                model.setData(cell, QStringLiteral("r%1").arg(r), Qt::UserRole);
+            }
+            for (int r = 0; r < static_cast<int>(tree.size()); ++r) {
+                if (tree[r].parent >= 0) {
+                    model.GetItem(tree[r].parent, 0)->SetChild(*model.GetItem(r, 0));
+                }
+            }
+            const QPersistentModelIndex cut = model.index(6, 0);
+            model.Sort(0, sortCase.order, sortCase.rows);
+            QStringList rows;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                const StandardItem* item = model.GetItem(r, 0);
+                QString row = item->GetData(Qt::UserRole).toString();
+                if (item->GetParent() != model.GetRootItem()) {
+                    row += QLatin1Char('<') + item->GetParent()->GetData(Qt::UserRole).toString();
+                }
+                rows << row;
+            }
+            EXPECT_EQ(rows, sortCase.expected);
+            EXPECT_EQ(cut.row(), static_cast<int>(sortCase.expected.indexOf(QStringLiteral("r6"))));
+        }
+    }
+}
+
+// Rows keep a slot that their items know; every change of rows must leave
+// each item telling its own cell and announcing changes there.
+TEST_F(StandardItemModelTest, ItemsKnowTheirCellsWhileRowsAndColumnsChange)
+{
+    StandardItemModel model;
+    Fill(model, {{"d", "1", "x"}, {"b", "2", "y"}, {"", "", ""}, {"a", "3", "z"}, {"c", "4", "w"}, {"e", "5", "v"}});
+    model.GetItem(0, 0)->SetChild(*model.GetItem(3, 0));
+    model.GetItem(0, 0)->SetChild(*model.GetItem(4, 0));
+    const QPersistentModelIndex five = model.index(5, 1);
+    struct Step {
+        const char* name;
+        std::function<void(StandardItemModel&)> apply;
+    };
+    const std::vector<Step> steps {
+        {"sort ascending", [](StandardItemModel& m) { m.Sort(0, Qt::AscendingOrder, {}); }},
+        {"insert two rows", [](StandardItemModel& m) { m.insertRows(2, 2); }},
+        {"fill an inserted row", [](StandardItemModel& m) { m.setData(m.index(3, 1), "new"); }},
+        {"sort chosen rows descending", [](StandardItemModel& m) { m.Sort(1, Qt::DescendingOrder, {0, 3, 5, 7}); }},
+        {"move rows down", [](StandardItemModel& m) { m.moveRows({}, 0, 2, {}, 5); }},
+        {"move rows up", [](StandardItemModel& m) { m.moveRows({}, 6, 2, {}, 1); }},
+        {"remove rows", [](StandardItemModel& m) { m.removeRows(1, 2); }},
+        {"insert a column", [](StandardItemModel& m) { m.insertColumns(1, 1); }},
+        {"remove a column", [](StandardItemModel& m) { m.removeColumns(0, 1); }},
+        {"sort by a custom order", [](StandardItemModel& m) { m.Sort([](int a, int b) { return a > b; }, {}); }},
+        {"grow and sort again", [](StandardItemModel& m) {
+             m.SetRowCount(m.GetRowCount() + 3);
+             m.setData(m.index(m.GetRowCount() - 1, 0), "0");
+             m.Sort(0, Qt::AscendingOrder, {});
+         }},
+    };
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    int version = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(model);
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < model.columnCount(); ++c) {
+                StandardItem* item = model.GetItem(r, c);
+                if (!item) {
+                    continue;
+                }
+                EXPECT_EQ(item->GetRow(), r);
+                EXPECT_EQ(item->GetColumn(), c);
+                EXPECT_EQ(item->GetCellIndex(), r * model.columnCount() + c);
+                EXPECT_EQ(item->GetIndex(), model.index(r, c));
+                changed.clear();
+                item->SetData(++version, Qt::UserRole);
+                ASSERT_EQ(changed.size(), 1);
+                EXPECT_EQ(changed.front().at(0).toModelIndex(), model.index(r, c));
+                for (int k = 0; k < item->GetChildCount(); ++k) {
+                    EXPECT_EQ(model.index(k, 0, model.index(r, 0)), model.index(item->GetChild(k)->GetRow(), 0));
+                }
+            }
+        }
+        if (five.isValid()) {
+            EXPECT_EQ(model.data(five).toString(), "5");
         }
     }
 }

@@ -1,0 +1,141 @@
+#include "gui/ColumnSortKeys.h"
+
+#include "gui/CellPrefetch.h"
+#include "gui/Collator.h"
+#include "gui/StandardItem.h"
+#include "gui/ValueTypes.h"
+
+#include <QLocale>
+
+namespace hl::gui {
+
+namespace {
+
+// How many rows ahead the pass over the column asks for their values.
+constexpr std::size_t KeyPrefetchAhead = 16;
+
+const QString& TreeCellTextOf(const QVariant& value)
+{
+    return static_cast<const HierarchyItem*>(value.constData())->text;
+}
+
+} // namespace
+
+ColumnSortKeys::ColumnSortKeys(
+    const std::vector<StandardItem*>& cells, std::size_t rows, std::size_t columns, int column, int role)
+    : m_shownTexts(rows, 0)
+{
+    const bool inGrid = column >= 0 && static_cast<std::size_t>(column) < columns;
+    const auto cell = [&cells, rows, columns, column, inGrid](std::size_t row) -> const StandardItem* {
+        return inGrid && row < rows ? cells[row * columns + static_cast<std::size_t>(column)] : nullptr;
+    };
+    const auto valueOf = [&cell, role](std::size_t row) -> const QVariant* {
+        const StandardItem* item = cell(row);
+        return item ? item->FindData(role) : nullptr;
+    };
+    const int hierarchyType = qMetaTypeId<HierarchyItem>();
+    // Tree cells order as the collator orders their texts; in the C locale
+    // it ignores case as QString::compare does.
+    const bool foldTreeCells = QLocale().language() == QLocale::C;
+    const bool shownRole = role == Qt::DisplayRole || role == Qt::EditRole;
+
+    // The values lie all over the heap: the keys of every order the column
+    // may turn out to have are taken on one pass over them, each value
+    // found a few rows before it is read, where its prefetch stage needs it.
+    constexpr std::size_t ahead = KeyPrefetchAhead;
+    std::vector<const QVariant*> values(rows, nullptr);
+    for (std::size_t row = 0; row < std::min(rows, ahead / 4); ++row) {
+        values[row] = valueOf(row);
+    }
+    Integers integers;
+    CaseFoldedKeys folded;
+    folded.Reserve(rows);
+    bool allIntegers = true;
+    bool allTexts = true;
+    bool allHierarchyItems = true;
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (const StandardItem* item = cell(row + ahead)) {
+            item->PrefetchValueList();
+        }
+        if (const StandardItem* item = cell(row + ahead / 2)) {
+            item->PrefetchValues();
+        }
+        if (row + ahead / 4 < rows) {
+            values[row + ahead / 4] = valueOf(row + ahead / 4);
+            PrefetchValueData(values[row + ahead / 4]);
+        }
+        if (row + ahead / 8 < rows) {
+            PrefetchText(values[row + ahead / 8]);
+        }
+        const QVariant* value = values[row];
+        const int type = value ? value->userType() : QMetaType::UnknownType;
+        values[row] = type == QMetaType::UnknownType ? nullptr : value;
+        allIntegers = allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
+        allTexts = allTexts && type == QMetaType::QString;
+        // A row without a tree cell compares before every tree cell.
+        allHierarchyItems = allHierarchyItems && (type == hierarchyType || type == QMetaType::UnknownType);
+        if (allIntegers) {
+            integers.push_back(value->toLongLong());
+        } else if (type == QMetaType::UnknownType) {
+            folded.AddNone();
+        } else if (type == QMetaType::QString || type == hierarchyType) {
+            const QString& text =
+                type == QMetaType::QString ? *static_cast<const QString*>(value->constData()) : TreeCellTextOf(*value);
+            m_shownTexts[row] = shownRole && !text.isEmpty();
+            if (allTexts || (allHierarchyItems && foldTreeCells)) {
+                folded.Add(text);
+            }
+        }
+    }
+
+    if (allIntegers) {
+        m_keys = std::move(integers);
+    } else if (allTexts || (allHierarchyItems && foldTreeCells)) {
+        // QVariant orders texts without regard to case, as QString::compare.
+        m_keys = std::move(folded);
+    } else if (allHierarchyItems) {
+        // A collation key per row compares as the collator does without
+        // redoing its work.
+        const Collator collator;
+        const QCollator& textOrder = collator.GetCollator();
+        CollationKeys keys;
+        keys.reserve(rows);
+        for (const QVariant* value : values) {
+            if (value) {
+                keys.emplace_back(textOrder.sortKey(TreeCellTextOf(*value)));
+            } else {
+                keys.emplace_back();
+            }
+        }
+        m_keys = std::move(keys);
+    } else {
+        Values copies;
+        copies.reserve(rows);
+        for (const QVariant* value : values) {
+            copies.push_back(value ? *value : QVariant());
+        }
+        m_keys = std::move(copies);
+    }
+}
+
+bool ColumnSortKeys::IsLess(int a, int b) const
+{
+    return std::visit([a, b](const auto& keys) { return IsLess(keys, a, b); }, m_keys);
+}
+
+bool ColumnSortKeys::IsLess(const CollationKeys& keys, int a, int b)
+{
+    const std::optional<QCollatorSortKey>& first = keys[static_cast<std::size_t>(a)];
+    const std::optional<QCollatorSortKey>& second = keys[static_cast<std::size_t>(b)];
+    if (!first || !second) {
+        return !first && second;
+    }
+    return first->compare(*second) < 0;
+}
+
+bool ColumnSortKeys::IsLess(const Values& keys, int a, int b)
+{
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+}
+
+} // namespace hl::gui
