@@ -1,6 +1,5 @@
 #include "charts/ParallelWork.h"
 
-#include "charts/WorkerPool.h"
 
 #include <algorithm>
 #include <numeric>
@@ -18,12 +17,6 @@ namespace {
 constexpr std::size_t MAX_PAINTING_THREADS = 16;
 
 } // namespace
-
-void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work)
-{
-    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
-    WorkerPool::Get().Run(count, threads - 1, work);
-}
 
 std::vector<std::size_t> OrderCostliestFirst(const std::vector<double>& costs)
 {

@@ -2,18 +2,14 @@
 
 // Work on independent items shared out over a few threads.
 
+#include "utils/WorkerPool.h"
+
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace hl::charts {
 
-// Calls `work` once for each index below `count`, on at most `threads`
-// threads (the calling one among them), and returns when all calls have
-// returned. The calls must not depend on each other's order. An exception
-// from a call is thrown here once all threads stopped; the indices not yet
-// taken are then left out.
-void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
+using utils::RunInParallel;
 
 // The indices of `costs` from the costliest to the cheapest, equal ones in
 // their order. Work shared out so leaves no long call to start last, when

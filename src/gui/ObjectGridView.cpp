@@ -6,6 +6,7 @@
 #include "gui/Accessors.h"
 #include "gui/ActionManager.h"
 #include "gui/ApplicationSettings.h"
+#include "gui/CellPrefetch.h"
 #include "gui/ClassIdTranslator.h"
 #include "gui/ContextManager.h"
 #include "gui/Conversions.h"
@@ -29,7 +30,10 @@
 #include "presentation/ObjectGridViewSettings.h"
 #include "presentation/Settings.h"
 #include "serialization/Property.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/PropertyInfo.h"
+#include "serialization/StateManager.h"
+#include "serialization/StatePrefetch.h"
 #include "utils/Exception.h"
 
 #include <QAction>
@@ -212,10 +216,46 @@ domain::Object* ObjectGridView::GetRowObject(int row) const
 std::vector<domain::Object*> ObjectGridView::GetRowObjects() const
 {
     std::vector<domain::Object*> objects;
-    const int rows = GetGrid()->GetRowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (domain::Object* object = GetRowObject(row)) {
+    for (serialization::StateObject* found : FindObjectOfEveryRow()) {
+        if (auto* object = dynamic_cast<domain::Object*>(found)) {
             objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() const
+{
+    const Table* grid = GetGrid();
+    const domain::Project* project = GetProject();
+    const std::size_t rows = grid && project ? static_cast<std::size_t>(grid->GetRowCount()) : 0;
+    std::vector<serialization::StateObject*> objects(rows, nullptr);
+    if (rows == 0) {
+        return objects;
+    }
+    // Two passes, the rows' ids first and then their objects, neither of
+    // which reads an object itself: in a loop of look-ups alone, the
+    // look-ups of one row after the other overlap. The cells lie apart on
+    // the heap and are asked for ahead.
+    const StandardItemModel& model = *grid->GetModel();
+    const auto cells = [&model, rows](std::size_t row, std::size_t) -> const StandardItem* {
+        return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
+    };
+    constexpr std::size_t ahead = 16;
+    const int objectItemType = qMetaTypeId<ObjectItem>();
+    std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
+    for (std::size_t row = 0; row < rows; ++row) {
+        PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
+        const StandardItem* item = cells(row, 0);
+        const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
+        if (value && value->userType() == objectItemType) {
+            ids[row] = &static_cast<const ObjectItem*>(value->constData())->objectId;
+        }
+    }
+    const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (ids[row]) {
+            objects[row] = manager.GetObject(*ids[row]);
         }
     }
     return objects;
@@ -507,22 +547,33 @@ void ObjectGridView::SaveRowOrder()
     }
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     const std::string key = m_rowKey.toStdString();
-    const int rows = GetGrid()->GetRowCount();
-    for (int row = 0; row < rows; ++row) {
-        domain::Object* object = GetRowObject(row);
+    // A sort stores the position of every object, and the objects lie far
+    // apart: what setting one reads is asked for a few objects ahead.
+    const std::vector<serialization::StateObject*> objects = FindObjectOfEveryRow();
+    constexpr std::size_t stageDistance = 4;
+    const auto prefetch = [&objects](std::size_t at, auto stage) {
+        if (at < objects.size()) {
+            stage(objects[at], nullptr);
+        }
+    };
+    for (std::size_t row = 0; row < objects.size(); ++row) {
+        prefetch(row + 2 * stageDistance, serialization::PrefetchObjectHeads);
+        prefetch(row + stageDistance, serialization::PrefetchObjectLists);
+        auto* object = dynamic_cast<domain::Object*>(objects[row]);
         if (!object) {
             continue;
         }
+        const int position = static_cast<int>(row);
         // Looked up once: a sort stores the position of every object.
-        serialization::Property* position = object->GetProperty(key);
-        if (!position) {
-            object->SetProperty<int>(key, row);
+        serialization::Property* stored = object->GetProperty(key);
+        if (!stored) {
+            object->SetProperty<int>(key, position);
             continue;
         }
-        const std::any value = position->GetValue();
-        const int* stored = std::any_cast<int>(&value);
-        if (!stored || *stored != row) {
-            position->SetValue(std::any(row));
+        const std::any value = stored->GetValue();
+        const int* was = std::any_cast<int>(&value);
+        if (!was || *was != position) {
+            stored->SetValue(std::any(position));
         }
     }
     transaction->Commit(tr("Change row order"));

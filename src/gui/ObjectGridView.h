@@ -17,6 +17,10 @@
 
 class QMenu;
 
+namespace hl::serialization {
+class StateObject;
+}
+
 namespace hl::gui {
 
 class WrappedLineCounts;
@@ -124,6 +128,8 @@ protected:
     QMenu* MakeRowHeaderMenu();
 
 private:
+    // The object of each row, null for a row without one.
+    std::vector<serialization::StateObject*> FindObjectOfEveryRow() const;
     struct RowInfo;
     struct RowWalk;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -47,22 +48,23 @@ const std::string& InternSharedLocked(const std::string& id)
 }
 
 // The slot of an id in the cache of recently interned ids. A document's
-// classes name a few hundred ids, and the elements of one container ("x[12]",
-// "x[21]") differ in the digits before their last letter only: the slot
-// depends on those too, so that the ids met at an open seldom push each
+// classes name a few hundred ids, and the elements of one container differ
+// in their digits alone, anywhere in the id ("x[12]", "x[21]", "x[12][0]",
+// "x[21][0]"): every byte goes into the slot, so that the ids met at an
+// open, or by a step that stores an entry of every object, seldom push each
 // other out.
 constexpr unsigned internCacheBits = 10;
 constexpr std::size_t internCacheSlots = std::size_t {1} << internCacheBits;
 std::size_t InternCacheSlot(const std::string& id) noexcept
 {
+    // Eight bytes at a time: an open asks for the slot of every field read.
     const std::size_t size = id.size();
-    if (size == 0) {
-        return 0;
-    }
-    const auto byte = [&id](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(id[i])); };
-    std::uint64_t hash = size * 131 + byte(0) * 31 + byte(size / 2) * 7 + byte(size - 1);
-    if (size >= 3) {
-        hash = hash * 33 + byte(size - 2) * 5 + byte(size - 3);
+    std::uint64_t hash = size * 0x9E3779B97F4A7C15ULL;
+    for (std::size_t at = 0; at < size; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, id.data() + at, std::min<std::size_t>(8, size - at));
+        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
     }
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> (64 - internCacheBits));
 }

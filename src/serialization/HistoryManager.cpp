@@ -13,12 +13,15 @@
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 #include "utils/ProgressScope.h"
+#include "utils/WorkerPool.h"
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -39,6 +42,14 @@ constexpr std::uint64_t MinimumDestroyedBeforeRepack = 1024;
 
 // The since-commit sets keep their slots up to this many when emptied.
 constexpr std::size_t MaximumKeptBuckets = 256;
+
+// A step that changes one value of this many objects or more finds and
+// stores them on several threads, in runs of StoresPerRun.
+constexpr std::size_t MinimumParallelStores = 4096;
+constexpr std::size_t StoresPerRun = 1024;
+// Storing waits mostly on memory and on the allocator: more threads than
+// this gain little.
+constexpr std::size_t MaximumStoreThreads = 8;
 
 // Before a node is merged into its parent: where both store an id for
 // different objects, the parent's copy is moved up to where going back
@@ -67,6 +78,32 @@ void SeparateRecreatedObjects(Snapshot& parent, const Snapshot& node)
             parent.RemoveObject(id);
         }
     }
+}
+
+// The entries of a large map, its ranges of buckets gone through on several
+// threads at once: the entries lie apart on the heap, and a walk from one to
+// the next waits on each.
+template <class Map>
+std::vector<std::pair<const typename Map::key_type*, const typename Map::mapped_type*>> ListEntries(
+    const Map& map, std::size_t threads)
+{
+    using Entry = std::pair<const typename Map::key_type*, const typename Map::mapped_type*>;
+    std::vector<std::vector<Entry>> parts(threads * 4);
+    const std::size_t buckets = map.bucket_count();
+    utils::RunInParallel(parts.size(), threads, [&](std::size_t part) {
+        const std::size_t end = (part + 1) * buckets / parts.size();
+        for (std::size_t bucket = part * buckets / parts.size(); bucket < end; ++bucket) {
+            for (auto it = map.begin(bucket); it != map.end(bucket); ++it) {
+                parts[part].emplace_back(&it->first, &it->second);
+            }
+        }
+    });
+    std::vector<Entry> entries;
+    entries.reserve(map.size());
+    for (const std::vector<Entry>& part : parts) {
+        entries.insert(entries.end(), part.begin(), part.end());
+    }
+    return entries;
 }
 
 // A copy of the ids, made in one go so that its entries lie together.
@@ -467,77 +504,149 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     const boost::posix_time::ptime now = GetCommitTime();
     // Each large container is gone through in a loop of its own, as in
     // Snapshot::RecordChanges.
+    enum class Outcome : std::uint8_t { Other, Same, Changed };
     struct Change {
-        const boost::uuids::uuid* id;
-        const PendingChange* change;
+        const boost::uuids::uuid* id = nullptr;
+        const PendingChange* change = nullptr;
         StateObject* object = nullptr;
         SnapshotObject* stored = nullptr;
+        Outcome outcome = Outcome::Other;
+        std::optional<SnapshotObject> before {};
     };
+    // Runs of many changes are worked on by several threads: finding the
+    // objects only reads, and storing one reads it and its stored state and
+    // writes only its new table and its stored object.
+    const bool parallel = m_changedSinceCommit.size() >= MinimumParallelStores;
+    const std::size_t threads
+        = parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MaximumStoreThreads) : 1;
     std::vector<Change> changes;
     changes.reserve(m_changedSinceCommit.size());
-    for (const auto& [id, change] : m_changedSinceCommit) {
-        changes.push_back({&id, &change});
-    }
-    for (Change& change : changes) {
-        change.object = m_objectManager.GetObject(*change.id);
-        HL_ASSERT(change.object);
-    }
-    for (Change& change : changes) {
-        if (!change.change->whole && change.change->single != nullptr) {
-            change.stored = m_fullSnapshot->FindObject(*change.id);
+    if (!parallel) {
+        for (const auto& [id, change] : m_changedSinceCommit) {
+            changes.push_back({&id, &change});
+        }
+    } else {
+        for (const auto& [id, change] : ListEntries(m_changedSinceCommit, threads)) {
+            changes.push_back({id, change});
         }
     }
-    std::vector<Snapshot::ObjectChange> recorded;
-    std::vector<const Change*> others;
-    std::vector<boost::uuids::uuid> changed;
-    changed.reserve(changes.size());
-    // The objects are far apart in memory: what storing one reads is asked
-    // for a few objects ahead, in stages.
-    constexpr std::size_t stageDistance = 4;
-    const auto prefetch = [&](std::size_t at, int stage) {
-        if (at < changes.size() && changes[at].stored != nullptr) {
-            Snapshot::PrefetchDynamicStore(*changes[at].object, *changes[at].stored, stage);
+    const std::size_t runs = (changes.size() + StoresPerRun - 1) / StoresPerRun;
+    const auto runOf = [&changes](std::size_t run) {
+        const std::size_t from = run * StoresPerRun;
+        return std::pair(from, std::min(changes.size(), from + StoresPerRun));
+    };
+    utils::RunInParallel(runs, threads, [&](std::size_t run) {
+        const auto [from, to] = runOf(run);
+        for (std::size_t i = from; i < to; ++i) {
+            changes[i].object = m_objectManager.GetObject(*changes[i].id);
+            HL_ASSERT(changes[i].object);
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (!changes[i].change->whole && changes[i].change->single != nullptr) {
+                changes[i].stored = m_fullSnapshot->FindObject(*changes[i].id);
+            }
+        }
+    });
+    // The new states of a run of changes. The objects are far apart in
+    // memory: what storing one reads is asked for a few objects ahead, in
+    // stages.
+    const auto storeRun = [&](std::size_t from, std::size_t to, Snapshot& pool, std::unique_ptr<ByteArena>& scratch) {
+        constexpr std::size_t stageDistance = 4;
+        const auto prefetch = [&](std::size_t at, int stage) {
+            if (at < to && changes[at].stored != nullptr) {
+                Snapshot::PrefetchDynamicStore(*changes[at].object, *changes[at].stored, stage);
+            }
+        };
+        for (std::size_t i = from; i < to; ++i) {
+            prefetch(i + 3 * stageDistance, 0);
+            prefetch(i + 2 * stageDistance, 1);
+            prefetch(i + stageDistance, 2);
+            Change& change = changes[i];
+            if (change.stored != nullptr
+                && StoreValueChange(*change.object, *change.change, *change.stored, now, change.before, pool, scratch)) {
+                change.outcome = change.before ? Outcome::Changed : Outcome::Same;
+            }
         }
     };
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        prefetch(i + 3 * stageDistance, 0);
-        prefetch(i + 2 * stageDistance, 1);
-        prefetch(i + stageDistance, 2);
-        const Change& change = changes[i];
-        std::optional<SnapshotObject> before;
-        if (change.stored == nullptr || !StoreValueChange(*change.object, *change.change, *change.stored, now, before)) {
+    if (!parallel) {
+        storeRun(0, changes.size(), *m_fullSnapshot, m_storeScratch);
+    } else {
+        // Each through a scratch pool of its own.
+        utils::RunInParallel(runs, threads, [&](std::size_t run) {
+            Snapshot pool(Snapshot::Tag {}, "scratch", nullptr, 1);
+            std::unique_ptr<ByteArena> scratch;
+            const auto [from, to] = runOf(run);
+            storeRun(from, to, pool, scratch);
+        });
+    }
+    // The ids reported of those stored here, and those the full snapshot
+    // marks changed (it marks none it marks created), in containers of each
+    // run's own, whose entries move into the marks without being made again.
+    std::vector<DiffStats::IdSet> reported(runs);
+    std::vector<Snapshot::IdSet> marked(runs);
+    const Snapshot::IdSet& created = m_fullSnapshot->GetCreated();
+    utils::RunInParallel(runs, threads, [&](std::size_t run) {
+        const auto [from, to] = runOf(run);
+        reported[run].reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            if (changes[i].outcome == Outcome::Changed) {
+                reported[run].insert(*changes[i].id);
+            }
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (changes[i].outcome == Outcome::Changed && created.count(*changes[i].id) == 0) {
+                marked[run].insert(*changes[i].id);
+            }
+        }
+    });
+    std::vector<Snapshot::ObjectChange> recorded;
+    std::vector<const Change*> others;
+    recorded.reserve(changes.size());
+    for (Change& change : changes) {
+        if (change.outcome == Outcome::Other) {
             others.push_back(&change);
-        } else if (before) {
-            recorded.push_back({change.stored, std::move(*before)});
-            changed.push_back(*change.id);
+        } else if (change.outcome == Outcome::Changed) {
+            recorded.push_back({change.stored, &*change.before});
         }
         scope.Advance(1);
     }
-    for (const Snapshot::ObjectChange& change : recorded) {
-        m_fullSnapshot->MarkChanged(change.changed->GetObjectId(), false);
-    }
-    step.RecordChanges(*m_fullSnapshot, recorded);
+    // The full snapshot's marks and the ids reported are containers of their
+    // own, filled beside the step's.
+    DiffStats::IdSet changed;
+    step.RecordChanges(*m_fullSnapshot, recorded,
+        {[&] {
+             for (Snapshot::IdSet& ids : marked) {
+                 m_fullSnapshot->MarkChanged(ids);
+             }
+         },
+            [&] {
+                changed.reserve(recorded.size() + others.size());
+                for (DiffStats::IdSet& ids : reported) {
+                    changed.merge(ids);
+                }
+            }});
     for (const Change* change : others) {
         if (StoreChange(*change->id, *change->change, now)) {
             step.RecordChange(*m_fullSnapshot, *change->id);
-            changed.push_back(*change->id);
+            changed.insert(*change->id);
         }
     }
-    return ToIdSet(changed);
+    return changed;
 }
 
 bool HistoryManager::StoreValueChange(StateObject& object, const PendingChange& change, SnapshotObject& stored,
-    const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before)
+    const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before, Snapshot& pool,
+    std::unique_ptr<ByteArena>& scratch)
 {
     if (change.whole || change.single == nullptr || !stored.HasSharedFields()) {
         return false;
     }
-    auto table = change.added ? m_fullSnapshot->MakeDynamicEntryTable(object, *change.single, stored, m_storeScratch)
-                              : m_fullSnapshot->MakeDynamicValueTable(object, *change.single, stored, m_storeScratch);
+    auto table = change.added ? pool.MakeDynamicEntryTable(object, *change.single, stored, scratch)
+                              : pool.MakeDynamicValueTable(object, *change.single, stored, scratch);
     if (!table) {
         return false;
     }
-    before = m_fullSnapshot->ReplaceSharedObject(stored, object, std::move(table));
+    before = Snapshot::ReplaceSharedObject(stored, object, std::move(table));
     if (before) {
         object.UpdateModificationTime(now);
         stored.SetModificationTime(GetStoredModificationTime(object));

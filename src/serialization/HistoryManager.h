@@ -157,9 +157,14 @@ private:
     // the full snapshot stores with shared fields: the stored object found
     // already is replaced in place, and before takes the state before unless
     // the new state is the same. False, with nothing done, when the change
-    // is of another kind: StoreChange then stores it.
+    // is of another kind: StoreChange then stores it. The new table is made
+    // through pool's scratch pool (see Snapshot::MakeDynamicValueTable);
+    // nothing else is touched but the object and its stored state, so that
+    // the changes of different objects may be stored on different threads,
+    // each with a pool of its own.
     bool StoreValueChange(StateObject& object, const PendingChange& change, SnapshotObject& stored,
-        const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before);
+        const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before, Snapshot& pool,
+        std::unique_ptr<ByteArena>& scratch);
     // Cheap check after a commit that the full snapshot still matches the
     // object manager, given that it did before; the created and changed ids
     // are left out when the caller made sure of them (a commit finds each

@@ -4,13 +4,16 @@
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
 #include "serialization/HashRoom.h"
+#include "utils/WorkerPool.h"
 
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <new>
+#include <thread>
 
 namespace hl::serialization {
 
@@ -19,6 +22,13 @@ namespace {
 // Field bytes start at multiples of this within a block, as they do when
 // each field is allocated on its own.
 constexpr std::uint64_t fieldAlignment = 8;
+
+// RecordChanges of this many objects or more shares its work out over
+// threads: the look-ups in runs of RecordsPerRun, the containers filled one
+// per thread.
+constexpr std::size_t MinimumParallelRecords = 4096;
+constexpr std::size_t RecordsPerRun = 4096;
+constexpr std::size_t MaximumRecordThreads = 8;
 
 std::uint64_t GetPooledSize(std::uint64_t size)
 {
@@ -479,6 +489,17 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
     }
 }
 
+void Snapshot::MarkChanged(IdSet& ids)
+{
+    if (!m_destroyed.empty() || (!m_looseDeferred && !m_loose.empty())) {
+        for (const auto& id : ids) {
+            m_destroyed.erase(id);
+            ForgetLoose(id);
+        }
+    }
+    m_changed.merge(ids);
+}
+
 void Snapshot::MarkDestroyed(const boost::uuids::uuid& id, bool propagate)
 {
     m_created.erase(id);
@@ -531,7 +552,8 @@ void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& ob
     MarkChanged(objectId, true);
 }
 
-void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes)
+void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes,
+    const std::vector<std::function<void()>>& alongside)
 {
     HL_ASSERT(m_parent != nullptr);
     Snapshot& parent = *m_parent;
@@ -542,80 +564,117 @@ void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& 
     // general way at the end.
     enum class Way : std::uint8_t { General, ParentKeepsNone, ParentCreated, ParentChanged };
     std::vector<Way> ways(changes.size(), Way::ParentKeepsNone);
-    constexpr std::size_t ahead = 8;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (i + ahead < changes.size()) {
-            changes[i + ahead].before.PrefetchFieldList();
-            changes[i + ahead].changed->PrefetchFieldList();
-        }
-        const ObjectChange& change = changes[i];
-        if (!change.changed->m_recordsShared || !IsOverwrittenBy(change.before, *change.changed)) {
-            ways[i] = Way::General;
-        }
-    }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (ways[i] != Way::General && parent.m_created.count(changes[i].changed->GetObjectId()) != 0) {
-            ways[i] = Way::ParentCreated;
-        }
-    }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (ways[i] == Way::ParentKeepsNone && parent.m_changed.count(changes[i].changed->GetObjectId()) != 0) {
-            ways[i] = Way::ParentChanged;
-        }
-    }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (ways[i] != Way::ParentKeepsNone) {
-            continue;
-        }
-        // Going back needs the state before at the parent; a copy there of
-        // another object under the id is stale.
-        ObjectChange& change = changes[i];
-        const boost::uuids::uuid& id = change.changed->GetObjectId();
-        auto above = parent.m_objects.find(id);
-        if (above != parent.m_objects.end() && !IsSameObject(above->second, change.before)) {
-            parent.m_objects.erase(above);
-            above = parent.m_objects.end();
-        }
-        if (above == parent.m_objects.end()) {
-            // The state before moves up.
-            parent.AdoptFieldBytes(change.before);
-            parent.m_objects.emplace(id, std::move(change.before));
-        } else {
-            parent.CopyObject(change.before);
-        }
-    }
-    ReserveChanged(changes.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (ways[i] != Way::General
-            && !m_objects.try_emplace(changes[i].changed->GetObjectId(), *changes[i].changed).second) {
-            HL_THROW_MESSAGE("object already exists");
-        }
-    }
-    // The marks of MarkChanged(id, true), for objects nothing of which was here.
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (ways[i] != Way::General) {
-            const boost::uuids::uuid& id = changes[i].changed->GetObjectId();
-            m_changed.insert(id);
-            if (!m_destroyed.empty()) {
-                m_destroyed.erase(id);
+    // Finding the way of each only reads: runs of changes are looked at on
+    // several threads. Each run also makes this node's copies of its new
+    // states, in a container of its own whose entries move here afterwards
+    // without being made again.
+    const std::size_t runs = (changes.size() + RecordsPerRun - 1) / RecordsPerRun;
+    const std::size_t threads = changes.size() < MinimumParallelRecords
+        ? 1
+        : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MaximumRecordThreads);
+    std::vector<Objects> copies(runs);
+    std::vector<IdSet> marks(runs);
+    utils::RunInParallel(runs, threads, [&](std::size_t run) {
+        const std::size_t from = run * RecordsPerRun;
+        const std::size_t to = std::min(changes.size(), from + RecordsPerRun);
+        constexpr std::size_t ahead = 8;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + ahead < to) {
+                changes[i + ahead].before->PrefetchFieldList();
+                changes[i + ahead].changed->PrefetchFieldList();
             }
-            ForgetLoose(id);
-        }
-    }
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (ways[i] == Way::ParentKeepsNone || ways[i] == Way::ParentChanged) {
-            const boost::uuids::uuid& id = changes[i].changed->GetObjectId();
-            HL_ASSERT(parent.m_destroyed.find(id) == parent.m_destroyed.end());
-            if (ways[i] == Way::ParentKeepsNone) {
-                parent.m_changed.insert(id);
+            const ObjectChange& change = changes[i];
+            if (!change.changed->m_recordsShared || !IsOverwrittenBy(*change.before, *change.changed)) {
+                ways[i] = Way::General;
             }
-            parent.ForgetLoose(id);
         }
-    }
+        for (std::size_t i = from; i < to; ++i) {
+            if (ways[i] != Way::General && parent.m_created.count(changes[i].changed->GetObjectId()) != 0) {
+                ways[i] = Way::ParentCreated;
+            }
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (ways[i] == Way::ParentKeepsNone && parent.m_changed.count(changes[i].changed->GetObjectId()) != 0) {
+                ways[i] = Way::ParentChanged;
+            }
+        }
+        Objects& made = copies[run];
+        made.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            if (ways[i] != Way::General
+                && !made.try_emplace(changes[i].changed->GetObjectId(), *changes[i].changed).second) {
+                HL_THROW_MESSAGE("object already exists");
+            }
+        }
+        IdSet& marked = marks[run];
+        marked.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            if (ways[i] != Way::General) {
+                marked.insert(changes[i].changed->GetObjectId());
+            }
+        }
+    });
+    // Each task fills containers of its own: the parent's stored objects
+    // and marks, this node's stored objects, this node's marks, and the
+    // caller's.
+    std::vector<std::function<void()>> tasks {
+        [&] {
+            for (std::size_t i = 0; i < changes.size(); ++i) {
+                if (ways[i] != Way::ParentKeepsNone) {
+                    continue;
+                }
+                // Going back needs the state before at the parent; a copy
+                // there of another object under the id is stale.
+                SnapshotObject& before = *changes[i].before;
+                const boost::uuids::uuid& id = changes[i].changed->GetObjectId();
+                auto above = parent.m_objects.find(id);
+                if (above != parent.m_objects.end() && !IsSameObject(above->second, before)) {
+                    parent.m_objects.erase(above);
+                    above = parent.m_objects.end();
+                }
+                if (above == parent.m_objects.end()) {
+                    // The state before moves up.
+                    parent.AdoptFieldBytes(before);
+                    parent.m_objects.emplace(id, std::move(before));
+                } else {
+                    parent.CopyObject(before);
+                }
+            }
+            for (std::size_t i = 0; i < changes.size(); ++i) {
+                if (ways[i] == Way::ParentKeepsNone || ways[i] == Way::ParentChanged) {
+                    const boost::uuids::uuid& id = changes[i].changed->GetObjectId();
+                    HL_ASSERT(parent.m_destroyed.find(id) == parent.m_destroyed.end());
+                    if (ways[i] == Way::ParentKeepsNone) {
+                        parent.m_changed.insert(id);
+                    }
+                    parent.ForgetLoose(id);
+                }
+            }
+        },
+        [&] {
+            ReserveHashRoom(m_objects, changes.size());
+            for (Objects& made : copies) {
+                m_objects.merge(made);
+                if (!made.empty()) {
+                    HL_THROW_MESSAGE("object already exists");
+                }
+            }
+        },
+        [&] {
+            // The marks of MarkChanged(id, true), for objects nothing of
+            // which was here.
+            ReserveHashRoom(m_changed, changes.size());
+            for (IdSet& marked : marks) {
+                MarkChanged(marked);
+            }
+        },
+    };
+    tasks.insert(tasks.end(), alongside.begin(), alongside.end());
+    utils::RunInParallel(tasks.size(), threads, [&tasks](std::size_t task) { tasks[task](); });
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (ways[i] == Way::General) {
             const boost::uuids::uuid id = changes[i].changed->GetObjectId();
-            if (!m_objects.try_emplace(id, std::move(changes[i].before)).second) {
+            if (!m_objects.try_emplace(id, std::move(*changes[i].before)).second) {
                 HL_THROW_MESSAGE("object already exists");
             }
             UpdateLoose(id);
@@ -791,12 +850,6 @@ void Snapshot::ReserveObjects(std::size_t count)
 {
     ReserveHashRoom(m_objects, count);
     ReserveHashRoom(m_created, count);
-}
-
-void Snapshot::ReserveChanged(std::size_t count)
-{
-    ReserveHashRoom(m_objects, count);
-    ReserveHashRoom(m_changed, count);
 }
 
 void Snapshot::ReserveDestroyed(std::size_t count)

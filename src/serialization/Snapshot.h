@@ -14,6 +14,7 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +125,10 @@ public:
     void MarkCreated(const boost::uuids::uuid& objectId, bool propagate);
     void MarkChanged(const boost::uuids::uuid& objectId, bool propagate);
     void MarkDestroyed(const boost::uuids::uuid& objectId, bool propagate);
+    // MarkChanged(id, false) for each of the ids, every one stored here and
+    // none marked created; the entries move into the marks, so that marking
+    // many objects makes no entry again.
+    void MarkChanged(IdSet& ids);
 
     // Records that the object changed from the state this node stores of it
     // (the state at this node, moved here from the full state) to source's
@@ -133,18 +138,21 @@ public:
     // into this node (MergeChild), without the child. Needs a parent.
     void RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId);
     // A change for RecordChanges: source's stored state of an object, and
-    // the state before.
+    // the state before, which RecordChanges takes.
     struct ObjectChange {
         const SnapshotObject* changed;
-        SnapshotObject before;
+        SnapshotObject* before;
     };
     // RecordChange for objects this node stores nothing of yet, given each
     // one's state before (which RecordChange would find here). A step that
     // changes one value of every object of a document looks up each id in
     // several large containers: here each container is gone through in a
     // loop of its own, where the look-ups of one object after the other
-    // overlap instead of waiting on each other.
-    void RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes);
+    // overlap instead of waiting on each other, and for many objects the
+    // containers are filled on threads of their own. Each of alongside runs
+    // on one of them as well, for the caller's work on other containers.
+    void RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes,
+        const std::vector<std::function<void()>>& alongside = {});
 
     // Removes destroyed objects and, with dropUnchanged, every object that
     // is neither created nor changed here.
@@ -156,8 +164,6 @@ public:
     // Room for count more stored (and created) objects, before many are
     // added at once.
     void ReserveObjects(std::size_t count);
-    // Room for count more stored and changed objects.
-    void ReserveChanged(std::size_t count);
     void ReserveDestroyed(std::size_t count);
     // Room for count more fields of a stored object of this snapshot, before
     // a reader adds the fields of one record.
@@ -222,6 +228,10 @@ public:
     // object.
     std::shared_ptr<const SharedFieldTable> MakeDynamicEntryTable(const StateObject& object,
         const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
+    // Of this snapshot, MakeDynamicValueTable and MakeDynamicEntryTable use
+    // only the pool, in place of which the scratch pool stands while they
+    // run: made on scratch snapshots of their own, tables for different
+    // objects may be made on different threads at once.
     // Asks the processor for what MakeDynamicValueTable and
     // MakeDynamicEntryTable read of a live object and its stored state, for
     // a loop that stores such changes of many objects: stage 0 well ahead,
@@ -232,10 +242,12 @@ public:
     // an id stored already fails "object already exists".
     void AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
     // In place of RemoveObject and AddSharedObject for a live object stored
-    // here: the stored object takes the table (and the live object's times)
-    // and the state before is returned. None, with nothing changed, when the
-    // new state is equal to the one before.
-    std::optional<SnapshotObject> ReplaceSharedObject(
+    // in a snapshot: the stored object takes the table (and the live
+    // object's times) and the state before is returned. None, with nothing
+    // changed, when the new state is equal to the one before. Nothing but
+    // the stored object changes, so that different objects of one snapshot
+    // may be replaced on different threads.
+    static std::optional<SnapshotObject> ReplaceSharedObject(
         SnapshotObject& stored, const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
 
     // Storing and restoring live objects: SnapshotStore.cpp

@@ -161,6 +161,48 @@ public:
         }
     }
 
+    // Steps that set a row position on every one of many objects, as a sort
+    // of a large grid does: some objects get their first one, most a new
+    // value, some the value they had; one step changes more of some objects.
+    void RunRowSteps(int objectCount)
+    {
+        Step("create", [&] {
+            for (int i = 0; i < objectCount; ++i) {
+                TestNode* node = Make();
+                node->m_value.SetValueImpl(i);
+                if (i % 3 != 0) {
+                    SetDynamic(*node, "Task/row", i);
+                }
+            }
+        });
+        const auto setRows = [&](const std::string& message, int turn) {
+            m_time += boost::posix_time::seconds(1);
+            m_manager.SetFixedCurrentTime(m_time);
+            Step(message, [&] {
+                const std::vector<TestNode*> live = GetLive();
+                const int count = static_cast<int>(live.size());
+                for (int j = 0; j < count; ++j) {
+                    TestNode& node = *live[static_cast<std::size_t>(j)];
+                    if ((j + turn) % 7 == 0 && node.GetProperty("Task/row") != nullptr) {
+                        SetDynamic(node, "Task/row", node.GetProperty<int>("Task/row", 0));
+                    } else {
+                        SetDynamic(node, "Task/row", turn % 2 == 0 ? j : count - 1 - j);
+                    }
+                    if (turn == 2 && j % 10 == 0) {
+                        node.m_value.SetValueImpl(-j);
+                    }
+                }
+            });
+        };
+        setRows("sort descending", 1);
+        setRows("sort ascending", 2);
+        setRows("sort descending again", 3);
+        m_history.Undo();
+        m_history.Undo();
+        m_history.Redo();
+        setRows("sort on a branch", 5);
+    }
+
     std::string Describe() const
     {
         std::ostringstream out;
@@ -250,6 +292,27 @@ TEST(AmendedStepTest, HistoryEqualsTheOneOfAStepSquashedIntoTheStep)
         Session storedWhole(false, true);
         storedWhole.Run(seed, 600);
         EXPECT_EQ(storedWhole.Describe(), expected) << "seed " << seed;
+    }
+}
+
+// Thousands of objects, enough for the amended step to store their new
+// rows on several threads.
+TEST(AmendedStepTest, RowsOfThousandsOfObjectsEqualThoseOfAStepSquashedIntoTheStep)
+{
+    Session amended(false);
+    amended.RunRowSteps(9000);
+    Session squashed(true);
+    squashed.RunRowSteps(9000);
+    const std::string expected = squashed.Describe();
+    const std::string actual = amended.Describe();
+    EXPECT_GT(expected.size(), 100000u);
+    if (actual != expected) {
+        const auto [differs, _] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+        const std::size_t at = static_cast<std::size_t>(differs - actual.begin());
+        const std::size_t from = at > 200 ? at - 200 : 0;
+        ADD_FAILURE() << "the histories differ from character " << at << ":\n"
+                      << actual.substr(from, 400) << "\n---- squashed ----\n"
+                      << expected.substr(from, 400);
     }
 }
 

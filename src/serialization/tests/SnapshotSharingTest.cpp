@@ -28,12 +28,13 @@ using namespace hl::serialization::test;
 namespace {
 
 // Ids of the form 51000000-0000-4000-8000-0000000000nn.
-boost::uuids::uuid SharingTestId(unsigned char last)
+boost::uuids::uuid SharingTestId(std::uint32_t number)
 {
     static const char digits[] = "0123456789abcdef";
     std::string text = "51000000-0000-4000-8000-000000000000";
-    text[34] = digits[last / 16];
-    text[35] = digits[last % 16];
+    for (std::size_t i = 0; i < 8; ++i) {
+        text[35 - i] = digits[(number >> (4 * i)) & 15u];
+    }
     return MakeId(text.c_str());
 }
 
@@ -41,7 +42,7 @@ const boost::uuids::uuid sharingClassId = SharingTestId(0xc5);
 const boost::posix_time::ptime sharingT0(boost::gregorian::date(2022, 6, 7));
 
 // A stored object of string fields "a", "b", ... with the given texts.
-SnapshotObject& AddTextObject(Snapshot& snapshot, unsigned char id, const std::vector<std::string>& texts,
+SnapshotObject& AddTextObject(Snapshot& snapshot, std::uint32_t id, const std::vector<std::string>& texts,
     const boost::posix_time::ptime& created = sharingT0)
 {
     SnapshotObject& object = snapshot.AddObject(sharingClassId, SharingTestId(id), 1, created, created);
@@ -322,62 +323,79 @@ TEST(SnapshotSharing, ChangesRecordedAtOnceLeaveTheNodesAsOneAtATimeDoes)
         {{"1", "2", "5"}, {"1", "3"}, Parent::Nothing},
         {{"1", "2", "5"}, {"1", "3"}, Parent::Loose},
     };
-    Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
-    Snapshot source(Snapshot::Tag {}, "source", nullptr, 1);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto id = static_cast<unsigned char>(i + 1);
-        AddTextObject(before, id, cases[i].before);
-        before.ShareObject(SharingTestId(id), nullptr);
-        AddTextObject(source, id, cases[i].after);
-        source.ShareObject(SharingTestId(id), &before.GetObject(SharingTestId(id)));
-    }
-    const auto makeParent = [&] {
-        auto parent = std::make_unique<Snapshot>(Snapshot::Tag {}, "parent", nullptr, 1);
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            const auto id = static_cast<unsigned char>(i + 1);
-            if (cases[i].parent == Parent::Older) {
-                AddTextObject(*parent, id, {"0", "0", "6"});
-            } else if (cases[i].parent == Parent::Stale) {
-                AddTextObject(*parent, id, {"9"}, sharingT0 + boost::posix_time::hours(1));
-            } else if (cases[i].parent != Parent::Nothing) {
-                parent->CopyObject(before, SharingTestId(id));
-            }
-            if (cases[i].parent == Parent::Created) {
-                parent->MarkCreated(SharingTestId(id), false);
-            } else if (cases[i].parent == Parent::Changed) {
-                parent->MarkChanged(SharingTestId(id), false);
-            }
+    // Each case once, and each many times over (numbered from 0x10000 on,
+    // clear of the class id), enough to share the work out over threads.
+    const auto record = [&cases](std::size_t copies, std::uint32_t first) {
+        const auto numberOf = [&](std::size_t i) {
+            return first + static_cast<std::uint32_t>(i / cases.size() * 16 + i % cases.size());
+        };
+        const auto caseOf = [&](std::size_t i) -> const Case& { return cases[i % cases.size()]; };
+        const std::size_t count = copies * cases.size();
+        Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
+        Snapshot source(Snapshot::Tag {}, "source", nullptr, 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t id = numberOf(i);
+            AddTextObject(before, id, caseOf(i).before);
+            before.ShareObject(SharingTestId(id), nullptr);
+            AddTextObject(source, id, caseOf(i).after);
+            source.ShareObject(SharingTestId(id), &before.GetObject(SharingTestId(id)));
         }
-        new Snapshot(Snapshot::Tag {}, "step", parent.get(), 1); // owned by the parent
-        return parent;
-    };
-    const auto describe = [](const Snapshot& node) {
-        std::ostringstream out;
-        DescribeSnapshotTree(out, node, 0);
-        return out.str();
-    };
+        const auto makeParent = [&] {
+            auto parent = std::make_unique<Snapshot>(Snapshot::Tag {}, "parent", nullptr, 1);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t id = numberOf(i);
+                const Parent kind = caseOf(i).parent;
+                if (kind == Parent::Older) {
+                    AddTextObject(*parent, id, {"0", "0", "6"});
+                } else if (kind == Parent::Stale) {
+                    AddTextObject(*parent, id, {"9"}, sharingT0 + boost::posix_time::hours(1));
+                } else if (kind != Parent::Nothing) {
+                    parent->CopyObject(before, SharingTestId(id));
+                }
+                if (kind == Parent::Created) {
+                    parent->MarkCreated(SharingTestId(id), false);
+                } else if (kind == Parent::Changed) {
+                    parent->MarkChanged(SharingTestId(id), false);
+                }
+            }
+            new Snapshot(Snapshot::Tag {}, "step", parent.get(), 1); // owned by the parent
+            return parent;
+        };
+        const auto describe = [](const Snapshot& node) {
+            std::ostringstream out;
+            DescribeSnapshotTree(out, node, 0);
+            return out.str();
+        };
 
-    const auto oneAtATime = makeParent();
-    Snapshot& oneStep = *oneAtATime->GetChildren().front();
-    const auto atOnce = makeParent();
-    Snapshot& allStep = *atOnce->GetChildren().front();
-    std::vector<Snapshot::ObjectChange> changes;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const boost::uuids::uuid id = SharingTestId(static_cast<unsigned char>(i + 1));
-        oneStep.CopyObject(before, id);
-        oneStep.RecordChange(source, id);
-        changes.push_back({&source.GetObject(id), SnapshotObject(before.GetObject(id))});
-    }
-    allStep.RecordChanges(source, changes);
+        const auto oneAtATime = makeParent();
+        Snapshot& oneStep = *oneAtATime->GetChildren().front();
+        const auto atOnce = makeParent();
+        Snapshot& allStep = *atOnce->GetChildren().front();
+        std::vector<SnapshotObject> befores;
+        befores.reserve(count);
+        std::vector<Snapshot::ObjectChange> changes;
+        for (std::size_t i = 0; i < count; ++i) {
+            const boost::uuids::uuid id = SharingTestId(numberOf(i));
+            oneStep.CopyObject(before, id);
+            oneStep.RecordChange(source, id);
+            befores.push_back(before.GetObject(id));
+            changes.push_back({&source.GetObject(id), &befores.back()});
+        }
+        allStep.RecordChanges(source, changes);
 
-    const std::string expected = describe(*oneAtATime);
-    EXPECT_NE(expected.find("changed 1,10,2,3,4,5,6,7,8,9,"), std::string::npos) << expected;
-    EXPECT_EQ(describe(*atOnce), expected);
-    // Both hold the same objects that no mark names: compacting drops them alike.
-    for (Snapshot* node : {oneAtATime.get(), &oneStep, atOnce.get(), &allStep}) {
-        node->Compact(true);
-    }
-    EXPECT_EQ(describe(*atOnce), describe(*oneAtATime));
+        const std::string expected = describe(*oneAtATime);
+        if (copies == 1) {
+            EXPECT_NE(expected.find("changed 1,10,2,3,4,5,6,7,8,9,"), std::string::npos) << expected;
+        }
+        EXPECT_TRUE(describe(*atOnce) == expected) << copies << " copies";
+        // Both hold the same objects that no mark names: compacting drops them alike.
+        for (Snapshot* node : {oneAtATime.get(), &oneStep, atOnce.get(), &allStep}) {
+            node->Compact(true);
+        }
+        EXPECT_TRUE(describe(*atOnce) == describe(*oneAtATime)) << copies << " copies";
+    };
+    record(1, 1);
+    record(600, 0x10000);
 }
 
 class SharedHistoryTest : public ::testing::Test {

@@ -2,7 +2,8 @@
 
 // Threads kept between the calls that share work out over them: starting
 // and joining a dozen threads costs about a millisecond each time, and a
-// frame of a large chart shares its work out several times.
+// frame of a large chart, or a step that stores every object of a large
+// document, shares its work out several times.
 
 #include <condition_variable>
 #include <cstddef>
@@ -11,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace hl::charts {
+namespace hl::utils {
 
 class WorkerPool {
 public:
@@ -45,4 +46,11 @@ private:
     bool m_stopping = false;
 };
 
-} // namespace hl::charts
+// Calls `work` once for each index below `count`, on at most `threads`
+// threads (the calling one among them), and returns when all calls have
+// returned. The calls must not depend on each other's order. An exception
+// from a call is thrown here once all threads stopped; the indices not yet
+// taken are then left out.
+void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
+
+} // namespace hl::utils

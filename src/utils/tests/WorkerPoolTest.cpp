@@ -1,4 +1,4 @@
-#include "charts/ParallelWork.h"
+#include "utils/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-namespace hl::charts::testing {
+namespace hl::utils::testing {
 namespace {
 
 // Every index is worked on exactly once, however many items and threads.
-TEST(ParallelWorkTest, EachIndexOnce)
+TEST(WorkerPoolTest, EachIndexOnce)
 {
     const struct {
         std::size_t count;
@@ -29,7 +29,7 @@ TEST(ParallelWorkTest, EachIndexOnce)
 }
 
 // A failing call fails the whole work, once the threads stopped.
-TEST(ParallelWorkTest, FailureIsThrownToTheCaller)
+TEST(WorkerPoolTest, FailureIsThrownToTheCaller)
 {
     std::atomic<int> running {0};
     EXPECT_THROW(RunInParallel(200, 4,
@@ -48,7 +48,7 @@ TEST(ParallelWorkTest, FailureIsThrownToTheCaller)
 // The threads are kept between calls. A call from within another call's
 // work, and calls from two threads at once, each do all their work while
 // the threads serve one of them.
-TEST(ParallelWorkTest, CallsWhileTheThreadsServeAnotherDoTheirWorkToo)
+TEST(WorkerPoolTest, CallsWhileTheThreadsServeAnotherDoTheirWorkToo)
 {
     std::vector<std::atomic<int>> inner(64 * 16);
     std::vector<std::atomic<int>> outer(64);
@@ -77,4 +77,4 @@ TEST(ParallelWorkTest, CallsWhileTheThreadsServeAnotherDoTheirWorkToo)
 }
 
 } // namespace
-} // namespace hl::charts::testing
+} // namespace hl::utils::testing

@@ -1,10 +1,12 @@
-#include "charts/WorkerPool.h"
+#include "utils/WorkerPool.h"
+
+#include <algorithm>
 
 #include <atomic>
 #include <exception>
 #include <system_error>
 
-namespace hl::charts {
+namespace hl::utils {
 
 struct WorkerPool::Job {
     const std::function<void(std::size_t)>* work = nullptr;
@@ -119,4 +121,10 @@ void WorkerPool::Serve()
     }
 }
 
-} // namespace hl::charts
+void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work)
+{
+    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
+    WorkerPool::Get().Run(count, threads - 1, work);
+}
+
+} // namespace hl::utils
