@@ -1,6 +1,5 @@
 #include "charts/ParallelWork.h"
 
-
 #include <algorithm>
 #include <numeric>
 #include <thread>

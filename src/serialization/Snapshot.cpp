@@ -6,7 +6,6 @@
 #include "serialization/HashRoom.h"
 #include "utils/WorkerPool.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
