@@ -74,6 +74,9 @@ protected:
         Grid().selectionModel()->setCurrentIndex(Grid().GetModel()->index(0, 1), QItemSelectionModel::NoUpdate);
         Grid().clearSelection();
     }
+    // Sorts by the comments ascending, then descending, undoes both and
+    // redoes both, checking every row's position and the order each time.
+    void SortUndoAndRedo();
     Task* TaskNamed(const std::string& name)
     {
         for (Task* task : Tasks()) {
@@ -273,21 +276,8 @@ TEST_F(ObjectGridViewTest, ClearSortReturnsToOutlineOrder)
     }
 }
 
-// Sorting stores a position on every row object in one step; undo and redo
-// bring back exactly the positions, and the order, of either side.
-TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
+void ObjectGridViewTest::SortUndoAndRedo()
 {
-    SetColumns({"name", "comment"});
-    Task* parent = AddTask("Parent");
-    AddTask("Child", parent);
-    AddTask("Alpha");
-    Edit(QStringLiteral("Comments"), [&] {
-        const char* comments[] = {"delta", "bravo", "echo", "alpha", "charlie"};
-        std::size_t next = 0;
-        for (Task* task : Tasks()) {
-            task->SetProperty<std::string>("comment", comments[next++ % 5]);
-        }
-    });
     const auto positions = [this] {
         std::vector<std::pair<hl::domain::Object*, int>> rows;
         for (hl::domain::Object* object : m_view->GetRowObjects()) {
@@ -296,12 +286,25 @@ TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
         std::sort(rows.begin(), rows.end());
         return rows;
     };
+    hl::gui::Document& document = m_document.GetDocument();
+    const auto& history = document.GetStateManager().GetHistoryManager();
+    // The stored state of every object is what storing it whole gives.
+    const auto expectStoredWhole = [&](const char* when) {
+        for (hl::domain::Object* object : m_view->GetRowObjects()) {
+            hl::serialization::Snapshot whole(hl::serialization::Snapshot::Tag {}, "whole", nullptr, 1);
+            whole.StoreObject(*object);
+            EXPECT_TRUE(history.GetFullSnapshot().GetObject(object->GetObjectId())
+                == whole.GetObject(object->GetObjectId()))
+                << object->name() << " " << when;
+        }
+    };
     MakeCommentColumnCurrent();
     const auto unsorted = positions();
     const std::vector<hl::domain::Object*> unsortedOrder = m_view->GetRowObjects();
     m_view->SortAscending();
     Rebuild();
     EXPECT_EQ(LastStep(), QStringLiteral("Change row order"));
+    expectStoredWhole("sorted ascending");
     const auto ascending = positions();
     const std::vector<hl::domain::Object*> ascendingOrder = m_view->GetRowObjects();
     for (const auto& [object, row] : ascending) {
@@ -312,9 +315,8 @@ TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
     const auto descending = positions();
     const std::vector<hl::domain::Object*> descendingOrder = m_view->GetRowObjects();
     ASSERT_NE(ascendingOrder, descendingOrder);
+    expectStoredWhole("sorted descending");
 
-    hl::gui::Document& document = m_document.GetDocument();
-    const auto& history = document.GetStateManager().GetHistoryManager();
     document.Undo();
     Rebuild();
     EXPECT_EQ(positions(), ascending);
@@ -329,14 +331,39 @@ TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
     EXPECT_EQ(positions(), descending);
     EXPECT_EQ(m_view->GetRowObjects(), descendingOrder);
     EXPECT_EQ(LastStep(), QStringLiteral("Change row order"));
-    // The stored state of every object is what storing it whole gives.
-    for (hl::domain::Object* object : m_view->GetRowObjects()) {
-        hl::serialization::Snapshot whole(hl::serialization::Snapshot::Tag {}, "whole", nullptr, 1);
-        whole.StoreObject(*object);
-        EXPECT_TRUE(history.GetFullSnapshot().GetObject(object->GetObjectId())
-            == whole.GetObject(object->GetObjectId()))
-            << object->name();
-    }
+    expectStoredWhole("redone");
+}
+
+// Sorting stores a position on every row object in one step; undo and redo
+// bring back exactly the positions, and the order, of either side. So they
+// do for thousands of rows, whose step is stored on several threads.
+TEST_F(ObjectGridViewTest, UndoAndRedoOfASortReturnTheRowPositionsExactly)
+{
+    SetColumns({"name", "comment"});
+    Task* parent = AddTask("Parent");
+    AddTask("Child", parent);
+    AddTask("Alpha");
+    Edit(QStringLiteral("Comments"), [&] {
+        const char* comments[] = {"delta", "bravo", "echo", "alpha", "charlie"};
+        std::size_t next = 0;
+        for (Task* task : Tasks()) {
+            task->SetProperty<std::string>("comment", comments[next++ % 5]);
+        }
+    });
+    SortUndoAndRedo();
+}
+
+TEST_F(ObjectGridViewTest, UndoAndRedoOfASortOfThousandsOfRowsReturnTheRowPositionsExactly)
+{
+    SetColumns({"name", "comment"});
+    Edit(QStringLiteral("Tasks"), [&] {
+        for (int i = 0; i < 5000; ++i) {
+            Task* task = hl::serialization::Create<Task>(*Project().rootTask());
+            task->SetName("Task " + std::to_string(i));
+            task->SetProperty<std::string>("comment", std::to_string(i * 7919 % 5000));
+        }
+    });
+    SortUndoAndRedo();
 }
 
 TEST_F(ObjectGridViewTest, DoubleClickOpensTheDialogOfObjectRowsOnly)
