@@ -226,12 +226,12 @@ public:
     // field, or when previous does not store the other entries where the
     // object's names put them: StoreSharedDynamicProperties then stores the
     // object.
+    // Of this snapshot, both this and MakeDynamicValueTable use only the
+    // pool, in place of which the scratch pool stands while they run: made
+    // on scratch snapshots of their own, tables for different objects may be
+    // made on different threads at once.
     std::shared_ptr<const SharedFieldTable> MakeDynamicEntryTable(const StateObject& object,
         const DynamicProperty& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
-    // Of this snapshot, MakeDynamicValueTable and MakeDynamicEntryTable use
-    // only the pool, in place of which the scratch pool stands while they
-    // run: made on scratch snapshots of their own, tables for different
-    // objects may be made on different threads at once.
     // Asks the processor for what MakeDynamicValueTable and
     // MakeDynamicEntryTable read of a live object and its stored state, for
     // a loop that stores such changes of many objects: stage 0 well ahead,

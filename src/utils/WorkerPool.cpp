@@ -1,7 +1,6 @@
 #include "utils/WorkerPool.h"
 
 #include <algorithm>
-
 #include <atomic>
 #include <exception>
 #include <system_error>
