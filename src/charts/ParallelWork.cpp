@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <thread>
 
 namespace hl::charts {
 
@@ -40,8 +39,7 @@ std::vector<double> CallCosts::Find(long long from, std::size_t count) const
 
 std::size_t GetPaintingThreads()
 {
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(hardware, 1, MAX_PAINTING_THREADS);
+    return utils::GetUsefulThreads(MAX_PAINTING_THREADS);
 }
 
 } // namespace hl::charts

@@ -6,7 +6,6 @@
 
 #include "serialization/UuidHash.h"
 
-#include <boost/container_hash/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <unordered_set>

@@ -21,7 +21,6 @@
 #include <array>
 #include <exception>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -517,8 +516,7 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     // objects only reads, and storing one reads it and its stored state and
     // writes only its new table and its stored object.
     const bool parallel = m_changedSinceCommit.size() >= MinimumParallelStores;
-    const std::size_t threads
-        = parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MaximumStoreThreads) : 1;
+    const std::size_t threads = parallel ? utils::GetUsefulThreads(MaximumStoreThreads) : 1;
     std::vector<Change> changes;
     changes.reserve(m_changedSinceCommit.size());
     if (!parallel) {

@@ -8,7 +8,6 @@
 #include "serialization/UuidHash.h"
 #include "signals/Signal.h"
 
-#include <boost/container_hash/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <unordered_map>

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <limits>
 #include <new>
-#include <thread>
 
 namespace hl::serialization {
 
@@ -568,9 +567,8 @@ void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& 
     // states, in a container of its own whose entries move here afterwards
     // without being made again.
     const std::size_t runs = (changes.size() + RecordsPerRun - 1) / RecordsPerRun;
-    const std::size_t threads = changes.size() < MinimumParallelRecords
-        ? 1
-        : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MaximumRecordThreads);
+    const std::size_t threads
+        = changes.size() < MinimumParallelRecords ? 1 : utils::GetUsefulThreads(MaximumRecordThreads);
     std::vector<Objects> copies(runs);
     std::vector<IdSet> marks(runs);
     utils::RunInParallel(runs, threads, [&](std::size_t run) {

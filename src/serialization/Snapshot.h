@@ -9,7 +9,6 @@
 #include "serialization/SnapshotObject.h"
 #include "serialization/UuidHash.h"
 
-#include <boost/container_hash/hash.hpp>
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/uuid/uuid.hpp>
 

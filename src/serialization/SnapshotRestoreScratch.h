@@ -10,7 +10,6 @@
 #include "serialization/Snapshot.h"
 #include "serialization/UuidHash.h"
 
-#include <boost/container_hash/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <cstddef>

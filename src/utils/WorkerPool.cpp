@@ -126,4 +126,9 @@ void RunInParallel(std::size_t count, std::size_t threads, const std::function<v
     WorkerPool::Get().Run(count, threads - 1, work);
 }
 
+std::size_t GetUsefulThreads(std::size_t maximum)
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(maximum, 1));
+}
+
 } // namespace hl::utils

@@ -53,4 +53,8 @@ private:
 // taken are then left out.
 void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
 
+// The processor's threads, at least one and at most maximum: work shared
+// out over more than the processor runs at once only waits its turn.
+std::size_t GetUsefulThreads(std::size_t maximum);
+
 } // namespace hl::utils
