@@ -29,6 +29,7 @@
 #include "presentation/GanttViewSettings.h"
 #include "presentation/ObjectGridViewSettings.h"
 #include "presentation/Settings.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/Property.h"
 #include "serialization/PropertyInfo.h"
@@ -550,6 +551,11 @@ void ObjectGridView::SaveRowOrder()
     // A sort stores the position of every object, and the objects lie far
     // apart: what setting one reads is asked for a few objects ahead.
     const std::vector<serialization::StateObject*> objects = FindObjectOfEveryRow();
+    // Blank rows have no object.
+    const auto first = std::find_if(objects.begin(), objects.end(), [](const auto* object) { return object; });
+    if (first != objects.end()) {
+        (*first)->GetStateManager().GetHistoryManager().ReservePendingChanges(objects.size());
+    }
     constexpr std::size_t stageDistance = 4;
     const auto prefetch = [&objects](std::size_t at, auto stage) {
         if (at < objects.size()) {

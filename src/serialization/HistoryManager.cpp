@@ -11,6 +11,7 @@
 #include "serialization/TransactionManager.h"
 #include "serialization/TransactionRuleSuspension.h"
 #include "utils/Exception.h"
+#include "utils/FreedMemory.h"
 #include "utils/Logging.h"
 #include "utils/ProgressScope.h"
 #include "utils/WorkerPool.h"
@@ -49,6 +50,9 @@ constexpr std::size_t StoresPerRun = 1024;
 // Storing waits mostly on memory and on the allocator: more threads than
 // this gain little.
 constexpr std::size_t MaximumStoreThreads = 8;
+// About what storing one value change allocates, made room for ahead of
+// each run (utils::ReserveThreadHeap).
+constexpr std::size_t StoreBytesPerChange = 2048;
 
 // Before a node is merged into its parent: where both store an id for
 // different objects, the parent's copy is moved up to where going back
@@ -269,6 +273,11 @@ void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
     if (m_lastCreated == id) {
         m_lastCreated.reset();
     }
+}
+
+void HistoryManager::ReservePendingChanges(std::size_t count)
+{
+    m_changedSinceCommit.reserve(m_changedSinceCommit.size() + count);
 }
 
 bool HistoryManager::IsChangesPending() const noexcept
@@ -571,9 +580,10 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     } else {
         // Each through a scratch pool of its own.
         utils::RunInParallel(runs, threads, [&](std::size_t run) {
+            const auto [from, to] = runOf(run);
+            utils::ReserveThreadHeap((to - from) * StoreBytesPerChange);
             Snapshot pool(Snapshot::Tag {}, "scratch", nullptr, 1);
             std::unique_ptr<ByteArena> scratch;
-            const auto [from, to] = runOf(run);
             storeRun(from, to, pool, scratch);
         });
     }

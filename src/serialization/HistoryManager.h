@@ -61,6 +61,10 @@ public:
     void NotifyDynamicPropertyAdded(const boost::uuids::uuid& objectId, const DynamicProperty& property);
     void NotifyDestroy(const boost::uuids::uuid& objectId);
     bool IsChangesPending() const noexcept;
+    // Room for count more changed objects before the commit, ahead of a
+    // change of that many: the list of changes grows at once instead of in
+    // steps that each sort all it holds again.
+    void ReservePendingChanges(std::size_t count);
 
     Snapshot& GetHead() const noexcept { return *m_head; }
     Snapshot& GetInitial() const noexcept { return *m_initial; }

@@ -4,6 +4,7 @@
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
 #include "serialization/HashRoom.h"
+#include "utils/FreedMemory.h"
 #include "utils/WorkerPool.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ constexpr std::uint64_t fieldAlignment = 8;
 // per thread.
 constexpr std::size_t MinimumParallelRecords = 4096;
 constexpr std::size_t RecordsPerRun = 4096;
+// About what recording one change allocates, made room for ahead of each
+// run (utils::ReserveThreadHeap).
+constexpr std::size_t RecordBytesPerChange = 256;
 constexpr std::size_t MaximumRecordThreads = 8;
 
 std::uint64_t GetPooledSize(std::uint64_t size)
@@ -574,6 +578,7 @@ void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& 
     utils::RunInParallel(runs, threads, [&](std::size_t run) {
         const std::size_t from = run * RecordsPerRun;
         const std::size_t to = std::min(changes.size(), from + RecordsPerRun);
+        utils::ReserveThreadHeap((to - from) * RecordBytesPerChange);
         constexpr std::size_t ahead = 8;
         for (std::size_t i = from; i < to; ++i) {
             if (i + ahead < to) {

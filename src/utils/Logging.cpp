@@ -76,6 +76,7 @@ void InitLogging(const std::string& path)
 void SetLogLevel(LogLevel level)
 {
     logging::core::get()->set_filter(logging::trivial::severity >= level);
+    detail::lowestLoggedLevel.store(level, std::memory_order_relaxed);
 }
 
 bool SetLogLevel(const std::string& name)

@@ -85,6 +85,36 @@ TEST_F(LoggingTest, UnknownLevelNameIsRefusedAndFilterKept)
     EXPECT_NE(lines[0].find("[error] passes"), std::string::npos);
 }
 
+TEST_F(LoggingTest, RecordBelowTheLevelIsNotFormattedAndTheStatementKeepsAnElse)
+{
+    hl::utils::InitLogging(m_path.string());
+    hl::utils::SetLogLevel(hl::utils::LogLevel::warning);
+    EXPECT_FALSE(hl::utils::IsLogged(hl::utils::LogLevel::info));
+    EXPECT_TRUE(hl::utils::IsLogged(hl::utils::LogLevel::warning));
+    int formatted = 0;
+    const auto format = [&formatted] {
+        ++formatted;
+        return "formatted";
+    };
+    HL_LOG(info) << format();
+    EXPECT_EQ(formatted, 0);
+    bool elseTaken = false;
+    if (formatted != 0)
+        HL_LOG(error) << "never";
+    else
+        elseTaken = true;
+    EXPECT_TRUE(elseTaken);
+    HL_LOG(error) << format();
+    EXPECT_EQ(formatted, 1);
+    hl::utils::SetLogLevel(hl::utils::LogLevel::trace);
+    HL_LOG(debug) << format();
+    EXPECT_EQ(formatted, 2);
+    const auto lines = ReadLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("[error] formatted"), std::string::npos);
+    EXPECT_NE(lines[1].find("[debug] formatted"), std::string::npos);
+}
+
 TEST_F(LoggingTest, EmptyPathWritesNoFile)
 {
     hl::utils::InitLogging({});
