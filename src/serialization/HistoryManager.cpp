@@ -83,32 +83,6 @@ void SeparateRecreatedObjects(Snapshot& parent, const Snapshot& node)
     }
 }
 
-// The entries of a large map, its ranges of buckets gone through on several
-// threads at once: the entries lie apart on the heap, and a walk from one to
-// the next waits on each.
-template <class Map>
-std::vector<std::pair<const typename Map::key_type*, const typename Map::mapped_type*>> ListEntries(
-    const Map& map, std::size_t threads)
-{
-    using Entry = std::pair<const typename Map::key_type*, const typename Map::mapped_type*>;
-    std::vector<std::vector<Entry>> parts(threads * 4);
-    const std::size_t buckets = map.bucket_count();
-    utils::RunInParallel(parts.size(), threads, [&](std::size_t part) {
-        const std::size_t end = (part + 1) * buckets / parts.size();
-        for (std::size_t bucket = part * buckets / parts.size(); bucket < end; ++bucket) {
-            for (auto it = map.begin(bucket); it != map.end(bucket); ++it) {
-                parts[part].emplace_back(&it->first, &it->second);
-            }
-        }
-    });
-    std::vector<Entry> entries;
-    entries.reserve(map.size());
-    for (const std::vector<Entry>& part : parts) {
-        entries.insert(entries.end(), part.begin(), part.end());
-    }
-    return entries;
-}
-
 // A copy of the ids, made in one go so that its entries lie together.
 template <class Set>
 DiffStats::IdSet ToIdSet(const Set& ids)
@@ -205,71 +179,77 @@ HistoryManager::HistoryManager(ObjectManager& objectManager, const boost::uuids:
 
 HistoryManager::~HistoryManager() = default;
 
-void HistoryManager::NotifyCreate(const boost::uuids::uuid& id)
+void HistoryManager::NotifyCreate(const StateObject& object)
 {
+    const boost::uuids::uuid& id = object.GetObjectId();
     m_destroyedSinceCommit.erase(id);
-    HL_ASSERT(m_changedSinceCommit.find(id) == m_changedSinceCommit.end());
+    HL_ASSERT(m_changedSinceCommit.Find(object) == nullptr);
     m_createdSinceCommit.insert(id);
     m_lastCreated = id;
 }
 
-void HistoryManager::NotifyChange(const boost::uuids::uuid& id)
+void HistoryManager::NotifyChange(const StateObject& object)
 {
+    const boost::uuids::uuid& id = object.GetObjectId();
     if (m_lastCreated == id) {
         return; // created since the commit
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        m_changedSinceCommit.insert_or_assign(id, PendingChange {true, nullptr});
+        *m_changedSinceCommit.Add(object, {}).first = PendingChange {true, nullptr};
     }
 }
 
-void HistoryManager::NotifyDynamicPropertyChange(const boost::uuids::uuid& id)
+void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
 {
+    const boost::uuids::uuid& id = object.GetObjectId();
     if (m_lastCreated == id) {
         return; // created since the commit
     }
     // An object changed otherwise before stays stored whole.
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        m_changedSinceCommit[id].single = nullptr;
+        m_changedSinceCommit.Add(object, {}).first->single = nullptr;
     }
 }
 
-void HistoryManager::NotifyDynamicValueChange(const boost::uuids::uuid& id, const DynamicProperty& property)
+void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const DynamicProperty& property)
 {
+    const boost::uuids::uuid& id = object.GetObjectId();
     if (m_lastCreated == id) {
         return; // created since the commit
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        const auto [it, added] = m_changedSinceCommit.try_emplace(id, PendingChange {false, &property});
-        if (!added && it->second.single != &property) {
+        const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property});
+        if (!added && change->single != &property) {
             // Another property changed before: the dynamic properties are stored.
-            it->second.single = nullptr;
+            change->single = nullptr;
         }
     }
 }
 
-void HistoryManager::NotifyDynamicPropertyAdded(const boost::uuids::uuid& id, const DynamicProperty& property)
+void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const DynamicProperty& property)
 {
+    const boost::uuids::uuid& id = object.GetObjectId();
     if (m_lastCreated == id) {
         return; // created since the commit
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        const auto [it, added] = m_changedSinceCommit.try_emplace(id, PendingChange {false, &property, true});
+        const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property, true});
         if (!added) {
             // Changed before: the dynamic properties are stored.
-            it->second.single = nullptr;
+            change->single = nullptr;
         }
     }
 }
 
-void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
+void HistoryManager::NotifyDestroy(const StateObject& object)
 {
+    const boost::uuids::uuid& id = object.GetObjectId();
     HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
     if (m_createdSinceCommit.count(id) == 0) {
         m_destroyedSinceCommit.insert(id);
     }
     m_createdSinceCommit.erase(id);
-    m_changedSinceCommit.erase(id);
+    m_changedSinceCommit.Remove(object);
     if (m_lastCreated == id) {
         m_lastCreated.reset();
     }
@@ -277,7 +257,7 @@ void HistoryManager::NotifyDestroy(const boost::uuids::uuid& id)
 
 void HistoryManager::ReservePendingChanges(std::size_t count)
 {
-    m_changedSinceCommit.reserve(m_changedSinceCommit.size() + count);
+    m_changedSinceCommit.Reserve(count);
 }
 
 bool HistoryManager::IsChangesPending() const noexcept
@@ -528,14 +508,8 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     const std::size_t threads = parallel ? utils::GetUsefulThreads(MaximumStoreThreads) : 1;
     std::vector<Change> changes;
     changes.reserve(m_changedSinceCommit.size());
-    if (!parallel) {
-        for (const auto& [id, change] : m_changedSinceCommit) {
-            changes.push_back({&id, &change});
-        }
-    } else {
-        for (const auto& [id, change] : ListEntries(m_changedSinceCommit, threads)) {
-            changes.push_back({id, change});
-        }
+    for (const auto& [id, change] : m_changedSinceCommit) {
+        changes.push_back({&id, &change});
     }
     const std::size_t runs = (changes.size() + StoresPerRun - 1) / StoresPerRun;
     const auto runOf = [&changes](std::size_t run) {
@@ -805,7 +779,7 @@ void HistoryManager::ClearPendingChanges() noexcept
     };
     clear(m_createdSinceCommit);
     clear(m_destroyedSinceCommit);
-    clear(m_changedSinceCommit);
+    m_changedSinceCommit.Clear();
 }
 
 void HistoryManager::DestroyLiveObjectsFor(const Snapshot& source)

@@ -6,6 +6,7 @@
 
 #include "serialization/CommitFlag.h"
 #include "serialization/DiffStats.h"
+#include "serialization/PendingChanges.h"
 #include "serialization/UuidHash.h"
 #include "signals/Signal.h"
 
@@ -45,21 +46,22 @@ public:
     HistoryManager(const HistoryManager&) = delete;
     HistoryManager& operator=(const HistoryManager&) = delete;
 
-    // Change tracking, called by every state object.
-    void NotifyCreate(const boost::uuids::uuid& objectId);
-    void NotifyChange(const boost::uuids::uuid& objectId);
+    // Change tracking, called by every state object of the document (under
+    // its id at the time).
+    void NotifyCreate(const StateObject& object);
+    void NotifyChange(const StateObject& object);
     // A change of the object's dynamic properties alone: while nothing else
     // of the object changes before the commit, the commit stores only them.
-    void NotifyDynamicPropertyChange(const boost::uuids::uuid& objectId);
+    void NotifyDynamicPropertyChange(const StateObject& object);
     // A new value of one existing dynamic property: while it is the only
     // change of the object before the commit, the commit stores only that
     // value and shares the rest of the object's stored state.
-    void NotifyDynamicValueChange(const boost::uuids::uuid& objectId, const DynamicProperty& property);
+    void NotifyDynamicValueChange(const StateObject& object, const DynamicProperty& property);
     // A dynamic property added to the object: while it and its value are
     // the only change of the object before the commit, the commit stores
     // only the new entry and shares the rest.
-    void NotifyDynamicPropertyAdded(const boost::uuids::uuid& objectId, const DynamicProperty& property);
-    void NotifyDestroy(const boost::uuids::uuid& objectId);
+    void NotifyDynamicPropertyAdded(const StateObject& object, const DynamicProperty& property);
+    void NotifyDestroy(const StateObject& object);
     bool IsChangesPending() const noexcept;
     // Room for count more changed objects before the commit, ahead of a
     // change of that many: the list of changes grows at once instead of in
@@ -114,21 +116,6 @@ private:
     // one between the objects' memory would leave it in as many pieces,
     // which the next allocations would have to sort through.
     using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, UuidHash>;
-    // What changed of an object since the commit: more than its dynamic
-    // properties (whole), or these alone, which are then stored without the
-    // rest; and while the value of one dynamic property is all that changed
-    // (none was added or removed), that property, whose value alone is
-    // stored; or, with added, the one property added (and its value), whose
-    // entry alone is stored.
-    struct PendingChange {
-        bool whole = false;
-        const DynamicProperty* single = nullptr;
-        bool added = false;
-    };
-    // The changed ids, each with what changed.
-    using PendingChangeMap =
-        std::pmr::unordered_map<boost::uuids::uuid, PendingChange, UuidHash>;
-
     // Commit with Amend of changes alone into a head that holds nothing yet
     // and has no child, as a transaction's own step before any nested one
     // commits: the changes are recorded at the head itself, as a new step
@@ -197,7 +184,7 @@ private:
     std::pmr::unsynchronized_pool_resource m_pendingIdPool;
     PendingIdSet m_createdSinceCommit {&m_pendingIdPool};
     PendingIdSet m_destroyedSinceCommit {&m_pendingIdPool};
-    PendingChangeMap m_changedSinceCommit {&m_pendingIdPool};
+    PendingChanges m_changedSinceCommit;
     // The id created last, while it is among m_createdSinceCommit: a new
     // object reports many changes while it is set up, and these need no
     // look-up in a set that may hold a whole document.

@@ -378,7 +378,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
             // Restoring sets members directly; report the object as touched,
             // unless this restore made it, which the history counts already.
             if (!created) {
-                history.NotifyChange(object->GetObjectId());
+                history.NotifyChange(*object);
             }
             scope.Advance(1);
         }

@@ -96,7 +96,7 @@ StateObject::StateObject(StateManager& manager, const boost::uuids::uuid& object
     ObjectManager& objectManager = m_manager.GetObjectManager();
     objectManager.Add(*this);
     try {
-        m_manager.GetHistoryManager().NotifyCreate(m_objectId);
+        m_manager.GetHistoryManager().NotifyCreate(*this);
     } catch (...) {
         objectManager.Remove(m_objectId);
         throw;
@@ -119,7 +119,7 @@ StateObject::~StateObject()
     HL_ASSERT(!m_created || m_destroying);
     CheckTransaction();
     m_manager.GetObjectManager().Remove(m_objectId);
-    m_manager.GetHistoryManager().NotifyDestroy(m_objectId);
+    m_manager.GetHistoryManager().NotifyDestroy(*this);
     DeleteDynamicProperties();
 }
 
@@ -258,25 +258,25 @@ void StateObject::StoreDynamicProperties(Memento& memento) const
 void StateObject::NotifyChange() const
 {
     CheckTransaction();
-    m_manager.GetHistoryManager().NotifyChange(m_objectId);
+    m_manager.GetHistoryManager().NotifyChange(*this);
 }
 
 void StateObject::NotifyDynamicPropertyChange() const
 {
     CheckTransaction();
-    m_manager.GetHistoryManager().NotifyDynamicPropertyChange(m_objectId);
+    m_manager.GetHistoryManager().NotifyDynamicPropertyChange(*this);
 }
 
 void StateObject::NotifyDynamicPropertyAdded(const DynamicProperty& property) const
 {
     CheckTransaction();
-    m_manager.GetHistoryManager().NotifyDynamicPropertyAdded(m_objectId, property);
+    m_manager.GetHistoryManager().NotifyDynamicPropertyAdded(*this, property);
 }
 
 void StateObject::NotifyDynamicValueChange(const DynamicProperty& property) const
 {
     CheckTransaction();
-    m_manager.GetHistoryManager().NotifyDynamicValueChange(m_objectId, property);
+    m_manager.GetHistoryManager().NotifyDynamicValueChange(*this, property);
 }
 
 void StateObject::CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds)
@@ -365,10 +365,10 @@ void StateObject::SetObjectId(const boost::uuids::uuid& objectId)
         HL_THROW_MESSAGE("object cannot have duplicate uuid");
     }
     objectManager.Remove(m_objectId);
-    historyManager.NotifyDestroy(m_objectId);
+    historyManager.NotifyDestroy(*this);
     m_objectId = objectId;
     objectManager.Add(*this);
-    historyManager.NotifyCreate(m_objectId);
+    historyManager.NotifyCreate(*this);
     m_creationTime = m_manager.GetCurrentTime();
     m_modificationTime = m_creationTime;
 }

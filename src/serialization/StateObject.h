@@ -14,6 +14,7 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <any>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -181,6 +182,7 @@ public:
 private:
     friend class DynamicProperty;
     friend class ObjectFactory;
+    friend class PendingChanges; // keeps the place of the object's entry
     friend class Snapshot;
     friend void detail::Announce(StateObject& object);
 
@@ -213,6 +215,9 @@ private:
     bool m_created = false;
     bool m_destroying = false;
     bool m_restoringSubjects = false;
+    // Where the history lists this object among those changed since the
+    // commit, should it be listed (see PendingChanges::Find).
+    mutable std::uint32_t m_pendingChange = ~std::uint32_t {0};
     mutable DestroyWithSignal m_destroyWithSignal;
     boost::posix_time::ptime m_creationTime;
     boost::posix_time::ptime m_modificationTime;

@@ -207,12 +207,12 @@ TEST_F(HistoryManagerTest, UndoIsRefusedAtTheRootAndWhileChangesArePending)
     EXPECT_THROW(m_history.Redo(), std::runtime_error);
 }
 
-// A report of an id that no live object has is a programming error that the
-// commit names.
+// A report of an object that is not one of the document's (its id names
+// none of them) is a programming error that the commit names.
 TEST_F(HistoryManagerTest, CommitOfAnIdThatNoObjectHoldsFails)
 {
     struct Case {
-        void (HistoryManager::*notify)(const boost::uuids::uuid&);
+        void (HistoryManager::*notify)(const StateObject&);
         const char* failure;
     };
     const Case cases[] = {
@@ -222,7 +222,8 @@ TEST_F(HistoryManagerTest, CommitOfAnIdThatNoObjectHoldsFails)
     for (const Case& c : cases) {
         StateManager manager(boost::uuids::uuid {}, false);
         HistoryManager& history = manager.GetHistoryManager();
-        (history.*c.notify)(MakeId("00000000-0000-4000-8000-0000000000d4"));
+        const TestNode* stranger = Create<TestNode>(m_manager);
+        (history.*c.notify)(*stranger);
         ExpectFailure([&] { history.Commit("orphan"); }, c.failure);
     }
 }

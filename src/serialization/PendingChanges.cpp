@@ -1,0 +1,70 @@
+#include "serialization/PendingChanges.h"
+
+#include "serialization/StateObject.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace hl::serialization {
+
+namespace {
+
+// Cleared entries keep their room up to this many: beyond it, the room of
+// one large step is given back rather than held until the next.
+constexpr std::size_t MaximumKeptEntries = 4096;
+
+} // namespace
+
+PendingChange* PendingChanges::Find(const StateObject& object) noexcept
+{
+    // The place an object keeps may be of an earlier commit's entries, now
+    // another object's or none: the entry there is its own only when it
+    // names its id.
+    const std::uint32_t place = object.m_pendingChange;
+    if (place < m_entries.size()) {
+        Entry& entry = m_entries[place];
+        if (!entry.removed && entry.id == object.GetObjectId()) {
+            return &entry.change;
+        }
+    }
+    return nullptr;
+}
+
+std::pair<PendingChange*, bool> PendingChanges::Add(const StateObject& object, const PendingChange& change)
+{
+    if (PendingChange* found = Find(object)) {
+        return {found, false};
+    }
+    if (m_entries.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("too many changed objects");
+    }
+    m_entries.push_back({object.GetObjectId(), change});
+    object.m_pendingChange = static_cast<std::uint32_t>(m_entries.size() - 1);
+    ++m_count;
+    return {&m_entries.back().change, true};
+}
+
+void PendingChanges::Remove(const StateObject& object) noexcept
+{
+    if (Find(object) != nullptr) {
+        m_entries[object.m_pendingChange].removed = true;
+        --m_count;
+    }
+}
+
+void PendingChanges::Reserve(std::size_t count)
+{
+    m_entries.reserve(m_entries.size() + count);
+}
+
+void PendingChanges::Clear() noexcept
+{
+    if (m_entries.capacity() > MaximumKeptEntries) {
+        std::vector<Entry>().swap(m_entries);
+    } else {
+        m_entries.clear();
+    }
+    m_count = 0;
+}
+
+} // namespace hl::serialization

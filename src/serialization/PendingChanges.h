@@ -1,0 +1,103 @@
+#pragma once
+
+// The objects changed since the last commit, each with what changed of it,
+// in the order they first changed. Each object keeps the place of its
+// entry: a step that changes every object of a large document (a sort that
+// stores the row position of each) finds and adds the entries without
+// looking up any id.
+
+#include <boost/uuid/uuid.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace hl::serialization {
+
+class DynamicProperty;
+class StateObject;
+
+// What changed of an object since the commit: more than its dynamic
+// properties (whole), or these alone, which are then stored without the
+// rest; and while the value of one dynamic property is all that changed
+// (none was added or removed), that property, whose value alone is stored;
+// or, with added, the one property added (and its value), whose entry alone
+// is stored.
+struct PendingChange {
+    bool whole = false;
+    const DynamicProperty* single = nullptr;
+    bool added = false;
+};
+
+class PendingChanges {
+    struct Entry {
+        boost::uuids::uuid id;
+        PendingChange change;
+        // The object was destroyed since: the entry is passed over.
+        bool removed = false;
+    };
+
+public:
+    // Walks the entries as (id, change) pairs.
+    class Iterator {
+    public:
+        using value_type = std::pair<const boost::uuids::uuid&, const PendingChange&>;
+        using reference = value_type;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::forward_iterator_tag;
+
+        Iterator(const Entry* at, const Entry* end) noexcept
+            : m_at(at)
+            , m_end(end)
+        {
+            SkipRemoved();
+        }
+        value_type operator*() const noexcept { return {m_at->id, m_at->change}; }
+        Iterator& operator++() noexcept
+        {
+            ++m_at;
+            SkipRemoved();
+            return *this;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) noexcept { return a.m_at == b.m_at; }
+
+    private:
+        void SkipRemoved() noexcept
+        {
+            while (m_at != m_end && m_at->removed) {
+                ++m_at;
+            }
+        }
+
+        const Entry* m_at;
+        const Entry* m_end;
+    };
+
+    // The object's entry, or null.
+    PendingChange* Find(const StateObject& object) noexcept;
+    // The object's entry, made as given when it has none; whether it was made.
+    std::pair<PendingChange*, bool> Add(const StateObject& object, const PendingChange& change);
+    // Drops the object's entry, if it has one.
+    void Remove(const StateObject& object) noexcept;
+    // Room for count more entries.
+    void Reserve(std::size_t count);
+    void Clear() noexcept;
+
+    std::size_t size() const noexcept { return m_count; }
+    bool empty() const noexcept { return m_count == 0; }
+    Iterator begin() const noexcept { return {m_entries.data(), m_entries.data() + m_entries.size()}; }
+    Iterator end() const noexcept
+    {
+        const Entry* end = m_entries.data() + m_entries.size();
+        return {end, end};
+    }
+
+private:
+    std::vector<Entry> m_entries;
+    // Entries not removed.
+    std::size_t m_count = 0;
+};
+
+} // namespace hl::serialization
