@@ -30,6 +30,15 @@ void Unite(DiffStats::IdSet& set, const DiffStats::IdSet& other)
     }
 }
 
+void Unite(DiffStats::IdSet& set, DiffStats::IdSet&& other)
+{
+    if (set.empty()) {
+        set.swap(other);
+    } else {
+        set.merge(other);
+    }
+}
+
 } // namespace
 
 void DiffStats::Merge(const DiffStats& other)
@@ -37,6 +46,13 @@ void DiffStats::Merge(const DiffStats& other)
     Unite(created, other.created);
     Unite(destroyed, other.destroyed);
     Unite(changed, other.changed);
+}
+
+void DiffStats::Merge(DiffStats&& other)
+{
+    Unite(created, std::move(other.created));
+    Unite(destroyed, std::move(other.destroyed));
+    Unite(changed, std::move(other.changed));
 }
 
 } // namespace hl::serialization

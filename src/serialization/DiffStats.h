@@ -23,6 +23,9 @@ public:
     // The union of each set with the other's set of the same name; an id may
     // so end up in two sets.
     void Merge(const DiffStats& other);
+    // The same, taking the other's entries: a set still empty takes the
+    // other's whole.
+    void Merge(DiffStats&& other);
 
     bool IsEmpty() const noexcept { return created.empty() && destroyed.empty() && changed.empty(); }
 

@@ -9,6 +9,7 @@
 #include "utils/Logging.h"
 
 #include <exception>
+#include <utility>
 
 namespace hl::serialization {
 
@@ -71,11 +72,11 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::LeaveOnce(const DiffStats& stats)
+void Transaction::LeaveOnce(DiffStats stats)
 {
     if (m_entered) {
         m_entered = false;
-        m_manager.Leave(stats);
+        m_manager.Leave(std::move(stats));
     }
 }
 
@@ -101,14 +102,14 @@ void Transaction::Commit(const std::string& message)
     HistoryManager& history = m_manager.GetHistoryManager();
     // Steps that nested transactions committed below ours become part of it.
     history.Squash(*m_tmpSnapshot, history.GetHead());
-    const DiffStats stats = history.Commit(message, CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
+    DiffStats stats = history.Commit(message, CommitFlags(CommitFlag::AllowEmpty) | CommitFlag::Amend);
     if (m_tmpSnapshot->IsEmpty()) {
         // Nothing changed: no step remains.
         DropTmpSnapshot("&hm.GetHead() == m_tmpSnapshot.get()");
     } else {
         m_tmpSnapshot = nullptr;
     }
-    LeaveOnce(stats);
+    LeaveOnce(std::move(stats));
 }
 
 void Transaction::Rollback()

@@ -34,7 +34,7 @@ protected:
 private:
     // Fails with the given text when the step is not the head.
     void DropTmpSnapshot(const char* notHeadFailure);
-    void LeaveOnce(const DiffStats& stats);
+    void LeaveOnce(DiffStats stats);
 
     bool m_active = true;
     TransactionManager& m_manager;

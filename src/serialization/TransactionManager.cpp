@@ -14,10 +14,10 @@ void TransactionManager::Enter()
     ++m_depth;
 }
 
-void TransactionManager::Leave(const DiffStats& stats)
+void TransactionManager::Leave(DiffStats stats)
 {
     --m_depth;
-    m_stats.Merge(stats);
+    m_stats.Merge(std::move(stats));
     if (m_depth == 0) {
         // Emptied before the emission, so that a handler may open transactions.
         const DiffStats ended = std::move(m_stats);

@@ -34,7 +34,9 @@ public:
     void Enter();
     // Adds the stats of an ended transaction; at depth 0 emits the union of
     // everything since the depth was last 0 and starts afresh.
-    void Leave(const DiffStats& stats);
+    // The stats are taken: a step that changed every object of a large
+    // document reports them all, which are not copied.
+    void Leave(DiffStats stats);
     // Adds stats to the union without ending a transaction.
     void AddStats(const DiffStats& stats);
 
