@@ -499,7 +499,8 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
         StateObject* object = nullptr;
         SnapshotObject* stored = nullptr;
         Outcome outcome = Outcome::Other;
-        std::optional<SnapshotObject> before {};
+        // The state before, when Changed.
+        SnapshotObject* before = nullptr;
     };
     // Runs of many changes are worked on by several threads: finding the
     // objects only reads, and storing one reads it and its stored state and
@@ -528,10 +529,15 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             }
         }
     });
+    // The states before of each run, kept apart from the changes: they are
+    // large, and each run makes (and the end unmakes) its own.
+    std::vector<std::vector<std::optional<SnapshotObject>>> befores(runs);
     // The new states of a run of changes. The objects are far apart in
     // memory: what storing one reads is asked for a few objects ahead, in
     // stages.
-    const auto storeRun = [&](std::size_t from, std::size_t to, Snapshot& pool, std::unique_ptr<ByteArena>& scratch) {
+    const auto storeRun = [&](std::size_t run, Snapshot& pool, std::unique_ptr<ByteArena>& scratch) {
+        const auto [from, to] = runOf(run);
+        befores[run].resize(to - from);
         constexpr std::size_t stageDistance = 4;
         const auto prefetch = [&](std::size_t at, int stage) {
             if (at < to && changes[at].stored != nullptr) {
@@ -543,14 +549,18 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             prefetch(i + 2 * stageDistance, 1);
             prefetch(i + stageDistance, 2);
             Change& change = changes[i];
+            std::optional<SnapshotObject>& before = befores[run][i - from];
             if (change.stored != nullptr
-                && StoreValueChange(*change.object, *change.change, *change.stored, now, change.before, pool, scratch)) {
-                change.outcome = change.before ? Outcome::Changed : Outcome::Same;
+                && StoreValueChange(*change.object, *change.change, *change.stored, now, before, pool, scratch)) {
+                change.outcome = before ? Outcome::Changed : Outcome::Same;
+                change.before = before ? &*before : nullptr;
             }
         }
     };
     if (!parallel) {
-        storeRun(0, changes.size(), *m_fullSnapshot, m_storeScratch);
+        for (std::size_t run = 0; run < runs; ++run) {
+            storeRun(run, *m_fullSnapshot, m_storeScratch);
+        }
     } else {
         // Each through a scratch pool of its own.
         utils::RunInParallel(runs, threads, [&](std::size_t run) {
@@ -558,7 +568,7 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             utils::ReserveThreadHeap((to - from) * StoreBytesPerChange);
             Snapshot pool(Snapshot::Tag {}, "scratch", nullptr, 1);
             std::unique_ptr<ByteArena> scratch;
-            storeRun(from, to, pool, scratch);
+            storeRun(run, pool, scratch);
         });
     }
     // The ids reported of those stored here, and those the full snapshot
@@ -588,7 +598,7 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
         if (change.outcome == Outcome::Other) {
             others.push_back(&change);
         } else if (change.outcome == Outcome::Changed) {
-            recorded.push_back({change.stored, &*change.before});
+            recorded.push_back({change.stored, change.before});
         }
         scope.Advance(1);
     }
@@ -613,6 +623,9 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             changed.insert(*change->id);
         }
     }
+    // What is left of the states before (most were taken, the others let go
+    // of their tables) is unmade on several threads as well.
+    utils::RunInParallel(runs, threads, [&befores](std::size_t run) { befores[run].clear(); });
     return changed;
 }
 
