@@ -36,6 +36,7 @@
 #include "serialization/StateManager.h"
 #include "serialization/StatePrefetch.h"
 #include "utils/Exception.h"
+#include "utils/WorkerPool.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -237,28 +238,37 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
     // Two passes, the rows' ids first and then their objects, neither of
     // which reads an object itself: in a loop of look-ups alone, the
     // look-ups of one row after the other overlap. The cells lie apart on
-    // the heap and are asked for ahead.
+    // the heap and are asked for ahead. Both only read, and a large grid
+    // shares its rows out over several threads.
     const StandardItemModel& model = *grid->GetModel();
     const auto cells = [&model, rows](std::size_t row, std::size_t) -> const StandardItem* {
         return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
     };
     constexpr std::size_t ahead = 16;
     const int objectItemType = qMetaTypeId<ObjectItem>();
-    std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
-    for (std::size_t row = 0; row < rows; ++row) {
-        PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
-        const StandardItem* item = cells(row, 0);
-        const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-        if (value && value->userType() == objectItemType) {
-            ids[row] = &static_cast<const ObjectItem*>(value->constData())->objectId;
-        }
-    }
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
-    for (std::size_t row = 0; row < rows; ++row) {
-        if (ids[row]) {
-            objects[row] = manager.GetObject(*ids[row]);
+    constexpr std::size_t rowsPerRun = 4096;
+    constexpr std::size_t maximumThreads = 8;
+    const std::size_t runs = (rows + rowsPerRun - 1) / rowsPerRun;
+    const std::size_t threads = runs < 2 ? 1 : utils::GetUsefulThreads(maximumThreads);
+    std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
+    utils::RunInParallel(runs, threads, [&](std::size_t run) {
+        const std::size_t from = run * rowsPerRun;
+        const std::size_t to = std::min(rows, from + rowsPerRun);
+        for (std::size_t row = from; row < to; ++row) {
+            PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
+            const StandardItem* item = cells(row, 0);
+            const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
+            if (value && value->userType() == objectItemType) {
+                ids[row] = &static_cast<const ObjectItem*>(value->constData())->objectId;
+            }
         }
-    }
+        for (std::size_t row = from; row < to; ++row) {
+            if (ids[row]) {
+                objects[row] = manager.GetObject(*ids[row]);
+            }
+        }
+    });
     return objects;
 }
 
