@@ -36,6 +36,7 @@
 #include "serialization/StateManager.h"
 #include "serialization/StatePrefetch.h"
 #include "utils/Exception.h"
+#include "utils/Prefetch.h"
 #include "utils/WorkerPool.h"
 
 #include <QAction>
@@ -566,22 +567,55 @@ void ObjectGridView::SaveRowOrder()
     if (first != objects.end()) {
         (*first)->GetStateManager().GetHistoryManager().ReservePendingChanges(objects.size());
     }
+    // Where each object lists the property of the key, found beforehand on
+    // several threads (finding only reads). The loop that sets the values
+    // takes the property at that place while it still has the key's name,
+    // and looks it up again otherwise.
     constexpr std::size_t stageDistance = 4;
     const auto prefetch = [&objects](std::size_t at, auto stage) {
-        if (at < objects.size()) {
+        if (at < objects.size() && objects[at]) {
             stage(objects[at], nullptr);
         }
     };
+    constexpr std::size_t noPlace = ~std::size_t {0};
+    std::vector<std::size_t> places(objects.size(), noPlace);
+    constexpr std::size_t rowsPerRun = 4096;
+    const std::size_t runs = (objects.size() + rowsPerRun - 1) / rowsPerRun;
+    utils::RunInParallel(runs, runs < 2 ? 1 : utils::GetUsefulThreads(8), [&](std::size_t run) {
+        const std::size_t to = std::min(objects.size(), (run + 1) * rowsPerRun);
+        for (std::size_t row = run * rowsPerRun; row < to; ++row) {
+            prefetch(row + 2 * stageDistance, serialization::PrefetchObjectHeads);
+            prefetch(row + stageDistance, serialization::PrefetchObjectLists);
+            if (objects[row]) {
+                const serialization::PropertyTable& table = objects[row]->GetProperties();
+                const std::size_t place = table.FindPlace(key);
+                places[row] = place < table.size() ? place : noPlace;
+            }
+        }
+    });
+    const auto propertyAt = [&](std::size_t row) -> serialization::Property* {
+        const std::vector<serialization::Property*>& list = objects[row]->GetProperties().GetList();
+        const std::size_t place = places[row];
+        return place < list.size() && key == list[place]->GetName() ? list[place] : nullptr;
+    };
     for (std::size_t row = 0; row < objects.size(); ++row) {
         prefetch(row + 2 * stageDistance, serialization::PrefetchObjectHeads);
-        prefetch(row + stageDistance, serialization::PrefetchObjectLists);
+        prefetch(row + stageDistance, [&](const serialization::StateObject* object, std::nullptr_t) {
+            const std::size_t place = places[row + stageDistance];
+            const std::vector<serialization::Property*>& list = object->GetProperties().GetList();
+            if (place < list.size()) {
+                utils::PrefetchForRead(list[place]);
+            }
+        });
         auto* object = dynamic_cast<domain::Object*>(objects[row]);
         if (!object) {
             continue;
         }
         const int position = static_cast<int>(row);
-        // Looked up once: a sort stores the position of every object.
-        serialization::Property* stored = object->GetProperty(key);
+        serialization::Property* stored = propertyAt(row);
+        if (!stored) {
+            stored = object->GetProperty(key);
+        }
         if (!stored) {
             object->SetProperty<int>(key, position);
             continue;

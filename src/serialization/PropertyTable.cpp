@@ -2,6 +2,7 @@
 
 #include "serialization/Property.h"
 #include "serialization/PropertyTableSizeHint.h"
+#include "utils/Prefetch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,17 +97,29 @@ PropertyTable::Iterator::value_type PropertyTable::Iterator::operator*() const
 
 Property* PropertyTable::Find(std::string_view name) const noexcept
 {
+    const std::size_t place = FindPlace(name);
+    return place < m_properties.size() ? m_properties[place] : nullptr;
+}
+
+std::size_t PropertyTable::FindPlace(std::string_view name) const noexcept
+{
     if (name.empty() || std::memchr(name.data(), '\0', name.size()) != nullptr) {
-        return nullptr; // every property name is a non-empty text without null characters
+        return m_properties.size(); // every property name is a non-empty text without null characters
     }
     const std::uint16_t key = KeyOf(name);
     for (std::size_t i = FindKey(m_keys, 0, key); i < m_keys.size(); i = FindKey(m_keys, i + 1, key)) {
         const char* own = m_properties[i]->GetName();
         if (std::strncmp(own, name.data(), name.size()) == 0 && own[name.size()] == '\0') {
-            return m_properties[i];
+            return i;
         }
     }
-    return nullptr;
+    return m_properties.size();
+}
+
+void PropertyTable::PrefetchLists() const noexcept
+{
+    utils::PrefetchRangeForRead(m_properties.data(), m_properties.size() * sizeof(Property*));
+    utils::PrefetchRangeForRead(m_keys.data(), m_keys.size() * sizeof(std::uint16_t));
 }
 
 bool PropertyTable::Add(std::string_view name, Property& property)

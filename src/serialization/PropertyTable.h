@@ -63,6 +63,10 @@ public:
 
     // The property of that name, or null.
     Property* Find(std::string_view name) const noexcept;
+    // The place of the property of that name in GetList(), or size().
+    std::size_t FindPlace(std::string_view name) const noexcept;
+    // Asks the processor for the lists a search reads. Only a hint.
+    void PrefetchLists() const noexcept;
     // Lists the property, whose name is the given one, unless the name is
     // taken; true when listed.
     bool Add(std::string_view name, Property& property);

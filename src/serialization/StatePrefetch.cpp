@@ -24,8 +24,7 @@ void PrefetchObjectHeads(const StateObject* object, const SnapshotObject* stored
 void PrefetchObjectLists(const StateObject* object, const SnapshotObject* stored) noexcept
 {
     if (object != nullptr) {
-        const std::vector<Property*>& properties = object->GetProperties().GetList();
-        utils::PrefetchRangeForRead(properties.data(), properties.size() * sizeof(Property*));
+        object->GetProperties().PrefetchLists();
     }
     if (stored != nullptr) {
         stored->PrefetchFieldList();
