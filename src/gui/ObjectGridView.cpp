@@ -570,7 +570,8 @@ void ObjectGridView::SaveRowOrder()
     // Where each object lists the property of the key, found beforehand on
     // several threads (finding only reads). The loop that sets the values
     // takes the property at that place while it still has the key's name,
-    // and looks it up again otherwise.
+    // and otherwise sets the value by name, which looks it up again. A value
+    // set to what it was changes nothing.
     constexpr std::size_t stageDistance = 4;
     const auto prefetch = [&objects](std::size_t at, auto stage) {
         if (at < objects.size() && objects[at]) {
@@ -614,9 +615,7 @@ void ObjectGridView::SaveRowOrder()
         const int position = static_cast<int>(row);
         serialization::Property* stored = propertyAt(row);
         if (!stored) {
-            stored = object->GetProperty(key);
-        }
-        if (!stored) {
+            // Looked up again, and made when the object has none.
             object->SetProperty<int>(key, position);
             continue;
         }
