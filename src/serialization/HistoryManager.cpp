@@ -598,7 +598,9 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
         if (change.outcome == Outcome::Other) {
             others.push_back(&change);
         } else if (change.outcome == Outcome::Changed) {
-            recorded.push_back({change.stored, change.before});
+            // The new state keeps every field id of the state before (see
+            // StoreValueChange).
+            recorded.push_back({change.stored, change.before, true});
         }
         scope.Advance(1);
     }

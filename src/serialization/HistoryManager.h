@@ -152,7 +152,8 @@ private:
     // through pool's scratch pool (see Snapshot::MakeDynamicValueTable);
     // nothing else is touched but the object and its stored state, so that
     // the changes of different objects may be stored on different threads,
-    // each with a pool of its own.
+    // each with a pool of its own. The new state is of the same object and
+    // keeps every field id of the one before.
     bool StoreValueChange(StateObject& object, const PendingChange& change, SnapshotObject& stored,
         const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before, Snapshot& pool,
         std::unique_ptr<ByteArena>& scratch);

@@ -581,12 +581,13 @@ void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& 
         utils::ReserveThreadHeap((to - from) * RecordBytesPerChange);
         constexpr std::size_t ahead = 8;
         for (std::size_t i = from; i < to; ++i) {
-            if (i + ahead < to) {
+            if (i + ahead < to && !changes[i + ahead].overwritesBefore) {
                 changes[i + ahead].before->PrefetchFieldList();
                 changes[i + ahead].changed->PrefetchFieldList();
             }
             const ObjectChange& change = changes[i];
-            if (!change.changed->m_recordsShared || !IsOverwrittenBy(*change.before, *change.changed)) {
+            if (!change.changed->m_recordsShared
+                || (!change.overwritesBefore && !IsOverwrittenBy(*change.before, *change.changed))) {
                 ways[i] = Way::General;
             }
         }

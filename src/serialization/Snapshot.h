@@ -141,6 +141,11 @@ public:
     struct ObjectChange {
         const SnapshotObject* changed;
         SnapshotObject* before;
+        // Known to the caller: the new state is of the same object as the
+        // one before, with a field of every id that one has, so that copying
+        // it over the one before leaves nothing of that (as a new value of
+        // one dynamic property, or one added, stores it).
+        bool overwritesBefore = false;
     };
     // RecordChange for objects this node stores nothing of yet, given each
     // one's state before (which RecordChange would find here). A step that
