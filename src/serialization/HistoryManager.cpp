@@ -602,8 +602,10 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             // StoreValueChange).
             recorded.push_back({change.stored, change.before, true});
         }
-        scope.Advance(1);
     }
+    // At once: the progress is told for every step, and a step of a large
+    // change costs less than the telling.
+    scope.Advance(changes.size());
     // The full snapshot's marks and the ids reported are containers of their
     // own, filled beside the step's.
     DiffStats::IdSet changed;
