@@ -48,6 +48,7 @@
 #include <any>
 #include <array>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,17 @@ boost::uuids::uuid GetRowClassOf(const boost::uuids::uuid& viewId)
 int ReadInt(const domain::Object& object, const std::string& key, int defaultValue)
 {
     return object.GetProperty<int>(key, defaultValue);
+}
+
+// work(from, to) over the rows, a large grid's runs of them on several
+// threads: for passes over every row that only read.
+void ForEachRunOfRows(std::size_t rows, const std::function<void(std::size_t from, std::size_t to)>& work)
+{
+    constexpr std::size_t rowsPerRun = 4096;
+    constexpr std::size_t maximumThreads = 8;
+    const std::size_t threads = rows <= rowsPerRun ? 1 : utils::GetUsefulThreads(maximumThreads);
+    utils::RunInRuns(
+        rows, rowsPerRun, threads, [&work](std::size_t, std::size_t from, std::size_t to) { work(from, to); });
 }
 
 } // namespace
@@ -248,14 +260,8 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
     constexpr std::size_t ahead = 16;
     const int objectItemType = qMetaTypeId<ObjectItem>();
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
-    constexpr std::size_t rowsPerRun = 4096;
-    constexpr std::size_t maximumThreads = 8;
-    const std::size_t runs = (rows + rowsPerRun - 1) / rowsPerRun;
-    const std::size_t threads = runs < 2 ? 1 : utils::GetUsefulThreads(maximumThreads);
     std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
-    utils::RunInParallel(runs, threads, [&](std::size_t run) {
-        const std::size_t from = run * rowsPerRun;
-        const std::size_t to = std::min(rows, from + rowsPerRun);
+    ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
         for (std::size_t row = from; row < to; ++row) {
             PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
             const StandardItem* item = cells(row, 0);
@@ -580,11 +586,8 @@ void ObjectGridView::SaveRowOrder()
     };
     constexpr std::size_t noPlace = ~std::size_t {0};
     std::vector<std::size_t> places(objects.size(), noPlace);
-    constexpr std::size_t rowsPerRun = 4096;
-    const std::size_t runs = (objects.size() + rowsPerRun - 1) / rowsPerRun;
-    utils::RunInParallel(runs, runs < 2 ? 1 : utils::GetUsefulThreads(8), [&](std::size_t run) {
-        const std::size_t to = std::min(objects.size(), (run + 1) * rowsPerRun);
-        for (std::size_t row = run * rowsPerRun; row < to; ++row) {
+    ForEachRunOfRows(objects.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t row = from; row < to; ++row) {
             prefetch(row + 2 * stageDistance, serialization::PrefetchObjectHeads);
             prefetch(row + stageDistance, serialization::PrefetchObjectLists);
             if (objects[row]) {

@@ -492,14 +492,14 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     const boost::posix_time::ptime now = GetCommitTime();
     // Each large container is gone through in a loop of its own, as in
     // Snapshot::RecordChanges.
-    enum class Outcome : std::uint8_t { Other, Same, Changed };
     struct Change {
         const boost::uuids::uuid* id = nullptr;
         const PendingChange* change = nullptr;
         StateObject* object = nullptr;
         SnapshotObject* stored = nullptr;
-        Outcome outcome = Outcome::Other;
-        // The state before, when Changed.
+        // Whether StoreValueChange stored it; otherwise StoreChange does.
+        bool storedAsValue = false;
+        // The state before, when that store changed the stored state.
         SnapshotObject* before = nullptr;
     };
     // Runs of many changes are worked on by several threads: finding the
@@ -513,12 +513,7 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
         changes.push_back({&id, &change});
     }
     const std::size_t runs = (changes.size() + StoresPerRun - 1) / StoresPerRun;
-    const auto runOf = [&changes](std::size_t run) {
-        const std::size_t from = run * StoresPerRun;
-        return std::pair(from, std::min(changes.size(), from + StoresPerRun));
-    };
-    utils::RunInParallel(runs, threads, [&](std::size_t run) {
-        const auto [from, to] = runOf(run);
+    utils::RunInRuns(changes.size(), StoresPerRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             changes[i].object = m_objectManager.GetObject(*changes[i].id);
             HL_ASSERT(changes[i].object);
@@ -535,8 +530,8 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     // The new states of a run of changes. The objects are far apart in
     // memory: what storing one reads is asked for a few objects ahead, in
     // stages.
-    const auto storeRun = [&](std::size_t run, Snapshot& pool, std::unique_ptr<ByteArena>& scratch) {
-        const auto [from, to] = runOf(run);
+    const auto storeRun = [&](std::size_t run, std::size_t from, std::size_t to, Snapshot& pool,
+                              std::unique_ptr<ByteArena>& scratch) {
         befores[run].resize(to - from);
         constexpr std::size_t stageDistance = 4;
         const auto prefetch = [&](std::size_t at, int stage) {
@@ -550,43 +545,37 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             prefetch(i + stageDistance, 2);
             Change& change = changes[i];
             std::optional<SnapshotObject>& before = befores[run][i - from];
-            if (change.stored != nullptr
-                && StoreValueChange(*change.object, *change.change, *change.stored, now, before, pool, scratch)) {
-                change.outcome = before ? Outcome::Changed : Outcome::Same;
-                change.before = before ? &*before : nullptr;
-            }
+            change.storedAsValue = change.stored != nullptr
+                && StoreValueChange(*change.object, *change.change, *change.stored, now, before, pool, scratch);
+            change.before = before ? &*before : nullptr;
         }
     };
-    if (!parallel) {
-        for (std::size_t run = 0; run < runs; ++run) {
-            storeRun(run, *m_fullSnapshot, m_storeScratch);
+    utils::RunInRuns(changes.size(), StoresPerRun, threads, [&](std::size_t run, std::size_t from, std::size_t to) {
+        if (!parallel) {
+            storeRun(run, from, to, *m_fullSnapshot, m_storeScratch);
+            return;
         }
-    } else {
         // Each through a scratch pool of its own.
-        utils::RunInParallel(runs, threads, [&](std::size_t run) {
-            const auto [from, to] = runOf(run);
-            utils::ReserveThreadHeap((to - from) * StoreBytesPerChange);
-            Snapshot pool(Snapshot::Tag {}, "scratch", nullptr, 1);
-            std::unique_ptr<ByteArena> scratch;
-            storeRun(run, pool, scratch);
-        });
-    }
+        utils::ReserveThreadHeap((to - from) * StoreBytesPerChange);
+        Snapshot pool(Snapshot::Tag {}, "scratch", nullptr, 1);
+        std::unique_ptr<ByteArena> scratch;
+        storeRun(run, from, to, pool, scratch);
+    });
     // The ids reported of those stored here, and those the full snapshot
     // marks changed (it marks none it marks created), in containers of each
     // run's own, whose entries move into the marks without being made again.
     std::vector<DiffStats::IdSet> reported(runs);
     std::vector<Snapshot::IdSet> marked(runs);
     const Snapshot::IdSet& created = m_fullSnapshot->GetCreated();
-    utils::RunInParallel(runs, threads, [&](std::size_t run) {
-        const auto [from, to] = runOf(run);
+    utils::RunInRuns(changes.size(), StoresPerRun, threads, [&](std::size_t run, std::size_t from, std::size_t to) {
         reported[run].reserve(to - from);
         for (std::size_t i = from; i < to; ++i) {
-            if (changes[i].outcome == Outcome::Changed) {
+            if (changes[i].before != nullptr) {
                 reported[run].insert(*changes[i].id);
             }
         }
         for (std::size_t i = from; i < to; ++i) {
-            if (changes[i].outcome == Outcome::Changed && created.count(*changes[i].id) == 0) {
+            if (changes[i].before != nullptr && created.count(*changes[i].id) == 0) {
                 marked[run].insert(*changes[i].id);
             }
         }
@@ -595,9 +584,9 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
     std::vector<const Change*> others;
     recorded.reserve(changes.size());
     for (Change& change : changes) {
-        if (change.outcome == Outcome::Other) {
+        if (!change.storedAsValue) {
             others.push_back(&change);
-        } else if (change.outcome == Outcome::Changed) {
+        } else if (change.before != nullptr) {
             // The new state keeps every field id of the state before (see
             // StoreValueChange).
             recorded.push_back({change.stored, change.before, true});

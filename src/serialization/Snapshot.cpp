@@ -575,9 +575,7 @@ void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& 
         = changes.size() < MinimumParallelRecords ? 1 : utils::GetUsefulThreads(MaximumRecordThreads);
     std::vector<Objects> copies(runs);
     std::vector<IdSet> marks(runs);
-    utils::RunInParallel(runs, threads, [&](std::size_t run) {
-        const std::size_t from = run * RecordsPerRun;
-        const std::size_t to = std::min(changes.size(), from + RecordsPerRun);
+    utils::RunInRuns(changes.size(), RecordsPerRun, threads, [&](std::size_t run, std::size_t from, std::size_t to) {
         utils::ReserveThreadHeap((to - from) * RecordBytesPerChange);
         constexpr std::size_t ahead = 8;
         for (std::size_t i = from; i < to; ++i) {

@@ -2,10 +2,49 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace hl::utils {
+
+namespace {
+
+// The threads behind RunInParallel.
+class WorkerPool {
+public:
+    // The pool of the process, its threads started as calls first need them.
+    static WorkerPool& Get();
+
+    WorkerPool() = default;
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Calls `work` for each index below `count` on the calling thread and
+    // up to `helpers` of the pool's, and returns when all calls have
+    // returned; as RunInParallel. While the pool works for another call
+    // (one from another thread, or one from within `work`), the calling
+    // thread does all the work alone.
+    void Run(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& work);
+
+private:
+    struct Job;
+
+    void Serve();
+    // Starts threads until there are `helpers`, or as many as start.
+    void Grow(std::size_t helpers);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::vector<std::thread> m_threads;
+    Job* m_job = nullptr;
+    bool m_stopping = false;
+};
 
 struct WorkerPool::Job {
     const std::function<void(std::size_t)>* work = nullptr;
@@ -120,10 +159,22 @@ void WorkerPool::Serve()
     }
 }
 
+} // namespace
+
 void RunInParallel(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work)
 {
     threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
     WorkerPool::Get().Run(count, threads - 1, work);
+}
+
+void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
+    const std::function<void(std::size_t run, std::size_t from, std::size_t to)>& work)
+{
+    perRun = std::max<std::size_t>(perRun, 1);
+    RunInParallel((count + perRun - 1) / perRun, threads, [&](std::size_t run) {
+        const std::size_t from = run * perRun;
+        work(run, from, std::min(count, from + perRun));
+    });
 }
 
 std::size_t GetUsefulThreads(std::size_t maximum)

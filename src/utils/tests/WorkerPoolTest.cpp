@@ -28,6 +28,35 @@ TEST(WorkerPoolTest, EachIndexOnce)
     }
 }
 
+// Runs cover every index once, in ranges of at most the run's size that
+// follow each other in the order of their numbers.
+TEST(WorkerPoolTest, RunsCoverEachIndexOnceInConsecutiveRanges)
+{
+    const struct {
+        std::size_t count;
+        std::size_t perRun;
+    } cases[] = {{0, 4}, {1, 4}, {8, 4}, {9, 4}, {1000, 7}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(::testing::Message() << one.count << " items in runs of " << one.perRun);
+        std::vector<std::atomic<int>> calls(one.count);
+        std::vector<std::atomic<int>> runs((one.count + one.perRun - 1) / one.perRun);
+        RunInRuns(one.count, one.perRun, 3, [&](std::size_t run, std::size_t from, std::size_t to) {
+            ++runs.at(run);
+            EXPECT_EQ(from, run * one.perRun);
+            EXPECT_LE(to - from, one.perRun);
+            for (std::size_t index = from; index < to; ++index) {
+                ++calls.at(index);
+            }
+        });
+        for (const std::atomic<int>& count : calls) {
+            EXPECT_EQ(count.load(), 1);
+        }
+        for (const std::atomic<int>& count : runs) {
+            EXPECT_EQ(count.load(), 1);
+        }
+    }
+}
+
 // A failing call fails the whole work, once the threads stopped.
 TEST(WorkerPoolTest, FailureIsThrownToTheCaller)
 {
