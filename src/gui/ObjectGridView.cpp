@@ -72,7 +72,7 @@ int ReadInt(const domain::Object& object, const std::string& key, int defaultVal
 void ForEachRunOfRows(std::size_t rows, const std::function<void(std::size_t from, std::size_t to)>& work)
 {
     constexpr std::size_t rowsPerRun = 4096;
-    constexpr std::size_t maximumThreads = 8;
+    constexpr std::size_t maximumThreads = 16;
     const std::size_t threads = rows <= rowsPerRun ? 1 : utils::GetUsefulThreads(maximumThreads);
     utils::RunInRuns(
         rows, rowsPerRun, threads, [&work](std::size_t, std::size_t from, std::size_t to) { work(from, to); });

@@ -47,9 +47,9 @@ constexpr std::size_t MaximumKeptBuckets = 256;
 // stores them on several threads, in runs of StoresPerRun.
 constexpr std::size_t MinimumParallelStores = 4096;
 constexpr std::size_t StoresPerRun = 1024;
-// Storing waits mostly on memory and on the allocator: more threads than
-// this gain little.
-constexpr std::size_t MaximumStoreThreads = 8;
+// Storing waits mostly on memory and on the allocator, which a thread more
+// still shares out: every core up to this many takes part.
+constexpr std::size_t MaximumStoreThreads = 16;
 // About what storing one value change allocates, made room for ahead of
 // each run (utils::ReserveThreadHeap).
 constexpr std::size_t StoreBytesPerChange = 2048;

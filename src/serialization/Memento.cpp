@@ -161,6 +161,13 @@ bool AreEqual(const std::any& a, const std::any& b)
     if (!a.has_value()) {
         return true;
     }
+    // The usual values first: the visit below tries each type in turn.
+    if (const auto* left = std::any_cast<int>(&a)) {
+        return *left == *std::any_cast<int>(&b);
+    }
+    if (const auto* left = std::any_cast<double>(&a)) {
+        return *left == *std::any_cast<double>(&b);
+    }
     if (const auto* left = std::any_cast<std::vector<std::any>>(&a)) {
         const auto& right = *std::any_cast<std::vector<std::any>>(&b);
         return std::equal(left->begin(), left->end(), right.begin(), right.end(),

@@ -30,7 +30,7 @@ constexpr std::size_t RecordsPerRun = 4096;
 // About what recording one change allocates, made room for ahead of each
 // run (utils::ReserveThreadHeap).
 constexpr std::size_t RecordBytesPerChange = 256;
-constexpr std::size_t MaximumRecordThreads = 8;
+constexpr std::size_t MaximumRecordThreads = 16;
 
 std::uint64_t GetPooledSize(std::uint64_t size)
 {
