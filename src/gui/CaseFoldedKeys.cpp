@@ -86,4 +86,16 @@ void CaseFoldedKeys::AddNone()
     m_starts.push_back(m_starts.back());
 }
 
+void CaseFoldedKeys::Append(const CaseFoldedKeys& other)
+{
+    // The other's bytes end in its padding, which becomes the padding here.
+    const std::size_t base = m_starts.back();
+    m_bytes.resize(base);
+    m_bytes.append(other.m_bytes);
+    m_starts.reserve(m_starts.size() + other.GetCount());
+    for (std::size_t i = 1; i < other.m_starts.size(); ++i) {
+        m_starts.push_back(base + other.m_starts[i]);
+    }
+}
+
 } // namespace hl::gui

@@ -25,6 +25,8 @@ public:
     void Add(QStringView text);
     // A key before every text, the empty one too: a row without a value.
     void AddNone();
+    // The other's keys after these, in their order.
+    void Append(const CaseFoldedKeys& other);
 
     std::size_t GetCount() const { return m_starts.size() - 1; }
     // Negative, 0 or positive as QString::compare(a, b, Qt::CaseInsensitive)

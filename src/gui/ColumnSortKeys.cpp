@@ -5,7 +5,11 @@
 #include "gui/StandardItem.h"
 #include "gui/ValueTypes.h"
 
+#include "utils/WorkerPool.h"
+
 #include <QLocale>
+
+#include <algorithm>
 
 namespace hl::gui {
 
@@ -13,6 +17,10 @@ namespace {
 
 // How many rows ahead the pass over the column asks for their values.
 constexpr std::size_t KeyPrefetchAhead = 16;
+// A column of more rows than this is read in runs of so many, on up to
+// MaximumKeyThreads threads.
+constexpr std::size_t KeyRowsPerRun = 4096;
+constexpr std::size_t MaximumKeyThreads = 16;
 
 const QString& TreeCellTextOf(const QVariant& value)
 {
@@ -39,52 +47,85 @@ ColumnSortKeys::ColumnSortKeys(
     const bool foldTreeCells = QLocale().language() == QLocale::C;
     const bool shownRole = role == Qt::DisplayRole || role == Qt::EditRole;
 
-    // The values lie all over the heap: the keys of every order the column
-    // may turn out to have are taken on one pass over them, each value
-    // found a few rows before it is read, where its prefetch stage needs it.
-    constexpr std::size_t ahead = KeyPrefetchAhead;
+    // Reading the values only reads the items: the runs of a large column
+    // are read on several threads, each into keys of its own that are put
+    // together after. A run keeps the keys of the kinds its own rows allow.
+    struct RunKeys {
+        Integers integers;
+        CaseFoldedKeys folded;
+        bool allIntegers = true;
+        bool allTexts = true;
+        bool allHierarchyItems = true;
+    };
+    const std::size_t runCount = (rows + KeyRowsPerRun - 1) / KeyRowsPerRun;
+    std::vector<RunKeys> runs(runCount);
     std::vector<const QVariant*> values(rows, nullptr);
-    for (std::size_t row = 0; row < std::min(rows, ahead / 4); ++row) {
-        values[row] = valueOf(row);
-    }
+    const std::size_t threads = runCount < 2 ? 1 : utils::GetUsefulThreads(MaximumKeyThreads);
+    utils::RunInRuns(rows, KeyRowsPerRun, threads, [&](std::size_t run, std::size_t from, std::size_t to) {
+        RunKeys& keys = runs[run];
+        keys.folded.Reserve(to - from);
+        // The values lie all over the heap: the keys of every order the
+        // column may turn out to have are taken on one pass over them, each
+        // value found a few rows before it is read, where its prefetch stage
+        // needs it.
+        constexpr std::size_t ahead = KeyPrefetchAhead;
+        for (std::size_t row = from; row < std::min(to, from + ahead / 4); ++row) {
+            values[row] = valueOf(row);
+        }
+        for (std::size_t row = from; row < to; ++row) {
+            if (const StandardItem* item = row + ahead < to ? cell(row + ahead) : nullptr) {
+                item->PrefetchValueList();
+            }
+            if (const StandardItem* item = row + ahead / 2 < to ? cell(row + ahead / 2) : nullptr) {
+                item->PrefetchValues();
+            }
+            if (row + ahead / 4 < to) {
+                values[row + ahead / 4] = valueOf(row + ahead / 4);
+                PrefetchValueData(values[row + ahead / 4]);
+            }
+            if (row + ahead / 8 < to) {
+                PrefetchText(values[row + ahead / 8]);
+            }
+            const QVariant* value = values[row];
+            const int type = value ? value->userType() : QMetaType::UnknownType;
+            values[row] = type == QMetaType::UnknownType ? nullptr : value;
+            keys.allIntegers = keys.allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
+            keys.allTexts = keys.allTexts && type == QMetaType::QString;
+            // A row without a tree cell compares before every tree cell.
+            keys.allHierarchyItems
+                = keys.allHierarchyItems && (type == hierarchyType || type == QMetaType::UnknownType);
+            if (keys.allIntegers) {
+                keys.integers.push_back(value->toLongLong());
+            } else if (type == QMetaType::UnknownType) {
+                keys.folded.AddNone();
+            } else if (type == QMetaType::QString || type == hierarchyType) {
+                const QString& text = type == QMetaType::QString ? *static_cast<const QString*>(value->constData())
+                                                                 : TreeCellTextOf(*value);
+                m_shownTexts[row] = shownRole && !text.isEmpty();
+                if (keys.allTexts || (keys.allHierarchyItems && foldTreeCells)) {
+                    keys.folded.Add(text);
+                }
+            }
+        }
+    });
+    const bool allIntegers = std::all_of(runs.begin(), runs.end(), [](const RunKeys& run) { return run.allIntegers; });
+    const bool allTexts = std::all_of(runs.begin(), runs.end(), [](const RunKeys& run) { return run.allTexts; });
+    const bool allHierarchyItems
+        = std::all_of(runs.begin(), runs.end(), [](const RunKeys& run) { return run.allHierarchyItems; });
+    // Where every run kept the keys of the kind, they are whole.
     Integers integers;
     CaseFoldedKeys folded;
-    folded.Reserve(rows);
-    bool allIntegers = true;
-    bool allTexts = true;
-    bool allHierarchyItems = true;
-    for (std::size_t row = 0; row < rows; ++row) {
-        if (const StandardItem* item = cell(row + ahead)) {
-            item->PrefetchValueList();
+    if (runs.size() == 1) {
+        integers = std::move(runs.front().integers);
+        folded = std::move(runs.front().folded);
+    } else if (allIntegers) {
+        integers.reserve(rows);
+        for (const RunKeys& run : runs) {
+            integers.insert(integers.end(), run.integers.begin(), run.integers.end());
         }
-        if (const StandardItem* item = cell(row + ahead / 2)) {
-            item->PrefetchValues();
-        }
-        if (row + ahead / 4 < rows) {
-            values[row + ahead / 4] = valueOf(row + ahead / 4);
-            PrefetchValueData(values[row + ahead / 4]);
-        }
-        if (row + ahead / 8 < rows) {
-            PrefetchText(values[row + ahead / 8]);
-        }
-        const QVariant* value = values[row];
-        const int type = value ? value->userType() : QMetaType::UnknownType;
-        values[row] = type == QMetaType::UnknownType ? nullptr : value;
-        allIntegers = allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
-        allTexts = allTexts && type == QMetaType::QString;
-        // A row without a tree cell compares before every tree cell.
-        allHierarchyItems = allHierarchyItems && (type == hierarchyType || type == QMetaType::UnknownType);
-        if (allIntegers) {
-            integers.push_back(value->toLongLong());
-        } else if (type == QMetaType::UnknownType) {
-            folded.AddNone();
-        } else if (type == QMetaType::QString || type == hierarchyType) {
-            const QString& text =
-                type == QMetaType::QString ? *static_cast<const QString*>(value->constData()) : TreeCellTextOf(*value);
-            m_shownTexts[row] = shownRole && !text.isEmpty();
-            if (allTexts || (allHierarchyItems && foldTreeCells)) {
-                folded.Add(text);
-            }
+    } else if (allTexts || (allHierarchyItems && foldTreeCells)) {
+        for (const RunKeys& run : runs) {
+            folded.Append(run.folded);
         }
     }
 

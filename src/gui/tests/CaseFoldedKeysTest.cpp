@@ -81,20 +81,34 @@ std::vector<QString> TrickyTexts()
     };
 }
 
+// Keys added one by one, and the same keys made in pieces (one of them
+// empty) and appended one after another.
 TEST(CaseFoldedKeysTest, KeysCompareAsQStringIgnoringCase)
 {
     const std::vector<QString> texts = TrickyTexts();
-    CaseFoldedKeys keys;
-    keys.Reserve(texts.size());
+    CaseFoldedKeys whole;
+    whole.Reserve(texts.size());
     for (const QString& text : texts) {
-        keys.Add(text);
+        whole.Add(text);
     }
-    ASSERT_EQ(keys.GetCount(), texts.size());
-    for (std::size_t a = 0; a < texts.size(); ++a) {
-        for (std::size_t b = 0; b < texts.size(); ++b) {
-            SCOPED_TRACE(texts[a].toStdString() + " | " + texts[b].toStdString());
-            EXPECT_EQ(Sign(keys.Compare(a, b)), Sign(texts[a].compare(texts[b], Qt::CaseInsensitive)));
-            EXPECT_EQ(keys.IsLess(a, b), texts[a].compare(texts[b], Qt::CaseInsensitive) < 0);
+    const std::vector<std::size_t> cuts {0, 5, 5, 20, texts.size()};
+    CaseFoldedKeys appended;
+    for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
+        CaseFoldedKeys keys;
+        for (std::size_t i = cuts[piece]; i < cuts[piece + 1]; ++i) {
+            keys.Add(texts[i]);
+        }
+        appended.Append(keys);
+    }
+    for (const CaseFoldedKeys* keys : {&whole, &appended}) {
+        SCOPED_TRACE(keys == &whole ? "added" : "appended");
+        ASSERT_EQ(keys->GetCount(), texts.size());
+        for (std::size_t a = 0; a < texts.size(); ++a) {
+            for (std::size_t b = 0; b < texts.size(); ++b) {
+                SCOPED_TRACE(texts[a].toStdString() + " | " + texts[b].toStdString());
+                EXPECT_EQ(Sign(keys->Compare(a, b)), Sign(texts[a].compare(texts[b], Qt::CaseInsensitive)));
+                EXPECT_EQ(keys->IsLess(a, b), texts[a].compare(texts[b], Qt::CaseInsensitive) < 0);
+            }
         }
     }
 }

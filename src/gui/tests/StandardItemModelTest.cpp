@@ -407,6 +407,51 @@ TEST_F(StandardItemModelTest, SortByColumnMatchesTheOrderOfTheCellValues)
     }
 }
 
+// Columns long enough to be read in several runs, where the kind of keys
+// depends on rows of every run: one text far down among integers, an empty
+// cell in the last run among texts, tree cells with some missing.
+TEST_F(StandardItemModelTest, SortOfALongColumnMatchesTheOrderOfTheCellValues)
+{
+    constexpr int rows = 10000;
+    struct LongCase {
+        const char* name;
+        std::function<QVariant(int)> value; // an invalid value leaves the cell unwritten
+    };
+    const std::vector<LongCase> cases {
+        {"integers", [](int r) { return QVariant((r * 7919) % 1000 - 500); }},
+        {"integers and one text", [](int r) { return r == 9000 ? QVariant("x") : QVariant((r * 7919) % 1000); }},
+        {"texts", [](int r) { return QVariant(QStringLiteral("%1 Task %2").arg(r % 3 ? "a" : "A").arg((r * 7919) % rows)); }},
+        {"texts and an empty cell", [](int r) { return r == 9500 ? QVariant() : QVariant(QStringLiteral("t%1").arg((r * 31) % 97)); }},
+        {"tree cells, some missing",
+            [](int r) { return r % 1000 == 7 ? QVariant() : Tree(QStringLiteral("Cut %1").arg((r * 13) % 501).toUtf8().constData()); }},
+    };
+    const QLocale previous;
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        for (const LongCase& longCase : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + longCase.name);
+            const auto build = [&longCase](StandardItemModel& model) {
+                model.SetRowCount(rows);
+                model.SetColumnCount(2);
+                for (int r = 0; r < rows; ++r) {
+                    if (const QVariant value = longCase.value(r); value.isValid()) {
+                        model.setData(model.index(r, 0), value);
+                    }
+                    model.setData(model.index(r, 1), QString::number(r));
+                }
+            };
+            StandardItemModel byColumn;
+            build(byColumn);
+            byColumn.Sort(0, Qt::AscendingOrder, {});
+            StandardItemModel byValues;
+            build(byValues);
+            byValues.Sort(byValues.DefaultRowComparator(0, Qt::AscendingOrder, Qt::DisplayRole), {});
+            EXPECT_EQ(Column(byColumn, 1), Column(byValues, 1));
+        }
+    }
+}
+
 // Fill with the children c, (blank), A and b; (blank) at the top level; cut
 // with the children B and a; a last blank row. Each row's name is kept
 // under Qt::UserRole, which no text shows. Chosen rows change places only
