@@ -179,7 +179,10 @@ void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
 
 std::size_t GetUsefulThreads(std::size_t maximum)
 {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(maximum, 1));
+    // Asked of the system once: glibc reads the count from a file each time,
+    // and every chart frame and large commit asks for it.
+    static const std::size_t processorThreads = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(processorThreads, 1, std::max<std::size_t>(maximum, 1));
 }
 
 } // namespace hl::utils
