@@ -532,7 +532,31 @@ void ObjectGridView::UpdateGridHeaders()
     UniformRowHeights fitted(grid, m_lineCounts.get());
     const int rowCount = grid.GetRowCount();
     std::vector<bool> objectRows(static_cast<std::size_t>(std::max(rowCount, 0)), false);
+    // In the order of the rows, whose items were made one after the other:
+    // the order of the map would visit them all over the heap.
+    std::vector<std::pair<int, const domain::Object*>> rowObjects;
+    rowObjects.reserve(m_displayedObjects.size());
     for (const auto& [object, row] : m_displayedObjects) {
+        rowObjects.emplace_back(row, object);
+    }
+    std::sort(rowObjects.begin(), rowObjects.end());
+    // Fitting a row reads all its cells, and the height read before reads
+    // the object's properties: both are asked for a few rows ahead.
+    const StandardItemModel& model = *grid.GetModel();
+    const std::size_t columns = static_cast<std::size_t>(std::max(model.GetColumnCount(), 0));
+    const auto cells = [&](std::size_t step, std::size_t column) -> const StandardItem* {
+        return step < rowObjects.size() ? model.GetItem(rowObjects[step].first, static_cast<int>(column)) : nullptr;
+    };
+    constexpr std::size_t ahead = 16;
+    for (std::size_t step = 0; step < rowObjects.size(); ++step) {
+        PrefetchCellValues(cells, step, columns, ahead, Qt::DisplayRole);
+        if (step + ahead / 2 < rowObjects.size()) {
+            serialization::PrefetchObjectHeads(rowObjects[step + ahead / 2].second, nullptr);
+        }
+        if (step + ahead / 4 < rowObjects.size()) {
+            serialization::PrefetchObjectLists(rowObjects[step + ahead / 4].second, nullptr);
+        }
+        const auto& [row, object] = rowObjects[step];
         if (row >= 0 && row < rowCount) {
             objectRows[static_cast<std::size_t>(row)] = true;
         }
