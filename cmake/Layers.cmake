@@ -7,15 +7,20 @@ endfunction()
 
 # One static library per layer: src/<layer>/*.cpp becomes hl_<layer>;
 # src/<layer>/tests/*.cpp becomes the test program <layer>_tests;
-# bench/<layer>/*.cpp becomes the benchmark program <layer>_bench.
+# bench/<layer>/*.cpp becomes the benchmark program <layer>_bench. FOLDER
+# names the layer's folder under src/ and bench/ where it is not the layer's
+# name (the gui's libraries: gui_views lives in src/gui/views).
 # Files are globbed so that a new class needs no edit here. TEST_SUPPORT
 # names test sources that the tests and benchmarks of other layers share:
 # they become the library <layer>_test_support, compiled once. SEPARATE names
 # sources (relative to src/<layer>) that stay out of the unity build; EXCLUDE
 # names sources that stay out of the library (a program's entry point).
 function(hl_add_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_SUPPORT;SEPARATE;EXCLUDE" ${ARGN})
-  set(dir ${CMAKE_SOURCE_DIR}/src/${layer})
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS;TEST_SUPPORT;SEPARATE;EXCLUDE" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER ${layer})
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/src/${ARG_FOLDER})
   set(separate ${ARG_SEPARATE})
   list(TRANSFORM separate PREPEND ${dir}/)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -64,7 +69,7 @@ function(hl_add_layer layer)
   endif()
 
   if(HL_BUILD_BENCHMARKS)
-    file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${layer}/*.cpp)
+    file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${ARG_FOLDER}/*.cpp)
     if(bench_sources)
       add_executable(${layer}_bench ${bench_sources})
       target_link_libraries(${layer}_bench PRIVATE hl_${layer} benchmark::benchmark benchmark::benchmark_main)

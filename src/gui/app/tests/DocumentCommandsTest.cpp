@@ -1,0 +1,427 @@
+#include "DocumentTestSupport.h"
+#include "ProjectFiller.h"
+#include "ShellTestApplication.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/framework/ActionManager.h"
+#include "gui/framework/ApplicationSettings.h"
+#include "gui/framework/AutoSaveName.h"
+#include "gui/framework/ContextManager.h"
+#include "gui/framework/Document.h"
+#include "gui/app/DocumentCommands.h"
+#include "gui/framework/DocumentWindow.h"
+#include "gui/framework/ImportTarget.h"
+#include "gui/importing/ImportWizard.h"
+#include "gui/app/Server.h"
+
+#include "domain/Project.h"
+#include "importexport/OstrelXmlExporter.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <QCommandLinkButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using hl::gui::Document;
+using hl::gui::DocumentCommands;
+using namespace hl::gui::test;
+
+// A window whose user answers from a script and whose failures are noted.
+class ScriptedDocumentWindow : public hl::gui::DocumentWindow {
+public:
+    explicit ScriptedDocumentWindow(QWidget* widget)
+        : DocumentWindow(widget)
+    {
+    }
+
+    void UpdateViews() override { ++viewUpdates; }
+    SaveAnswer AskSaveChanges() override
+    {
+        ++saveQuestions;
+        return useRealBoxes ? DocumentWindow::AskSaveChanges() : saveAnswer;
+    }
+    QString AskOpenFileName(const QString&, const QString&, const QString&) override { return openName; }
+    QString AskSaveFileName(const QString&, const QString& proposed, const QString&, QString*) override
+    {
+        proposedNames << proposed;
+        return saveName;
+    }
+    bool AskRecover(const QString& text) override
+    {
+        recoverTexts << text;
+        if (useRealBoxes) {
+            return DocumentWindow::AskRecover(text);
+        }
+        return recoverOnly.isEmpty() ? recover : text.contains(recoverOnly);
+    }
+    void ShowFailure(const QString& text, const QString& reason) override { failures << text + ": " + reason; }
+
+    bool useRealBoxes = false;
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    QString openName;
+    QString saveName;
+    bool recover = true;
+    // When set, only the copy whose description holds this is recovered.
+    QString recoverOnly;
+    int viewUpdates = 0;
+    int saveQuestions = 0;
+    QStringList proposedNames;
+    QStringList recoverTexts;
+    QStringList failures;
+};
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* id : {"Save", "Undo", "Redo"}) {
+            auto* action = new QAction(id, &m_mainWindow);
+            hl::gui::ActionManager::GetInstance().Register(id, action, {"Document"});
+        }
+    }
+
+    void TearDown() override
+    {
+        m_commands.SetDocument(nullptr);
+        hl::gui::ActionManager::GetInstance().Clear();
+        hl::gui::GetApplicationSettings() = m_settings;
+    }
+
+    static bool IsEnabled(const char* id) { return hl::gui::ActionManager::GetInstance().GetAction(id)->isEnabled(); }
+
+    static void Settle()
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    // Presses the button of that text in the next message box, after noting
+    // its text and saving its picture.
+    static void PressInNextBox(const QString& button, QString* text, const QString& picture = {})
+    {
+        QTimer::singleShot(20, GetTestScope(), [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                PressInNextBox(button, text, picture);
+                return;
+            }
+            *text = box->text();
+            if (!picture.isEmpty()) {
+                box->grab().save(GetTestArtifactsFolder() + "/" + picture);
+            }
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text().remove('&') == button) {
+                    candidate->click();
+                    return;
+                }
+            }
+            box->reject();
+        });
+    }
+
+    DocumentTestAccount m_account;
+    hl::gui::ApplicationSettings m_settings = hl::gui::GetApplicationSettings();
+    QMainWindow m_mainWindow;
+    ScriptedDocumentWindow m_window {&m_mainWindow};
+    DocumentCommands m_commands {m_window, {}};
+};
+
+TEST_F(DocumentCommandsTest, NewProjectIsUntitledAndChangesAreCoalesced)
+{
+    m_commands.NewDocument();
+    ASSERT_NE(m_commands.GetDocument(), nullptr);
+    EXPECT_EQ(hl::gui::GetDocument(), m_commands.GetDocument());
+    EXPECT_EQ(m_mainWindow.windowTitle(), "Untitled[*] - Quorvane Project");
+    EXPECT_FALSE(m_mainWindow.isWindowModified());
+    EXPECT_TRUE(IsEnabled("Save"));
+    EXPECT_FALSE(IsEnabled("Undo"));
+    const int updates = m_window.viewUpdates;
+
+    RenameProject(*m_commands.GetDocument(), "One");
+    RenameProject(*m_commands.GetDocument(), "Two");
+    RenameProject(*m_commands.GetDocument(), "Three");
+    Settle();
+    EXPECT_EQ(m_window.viewUpdates, updates + 1);
+    EXPECT_TRUE(m_mainWindow.isWindowModified());
+    EXPECT_TRUE(IsEnabled("Undo"));
+    EXPECT_FALSE(IsEnabled("Redo"));
+    EXPECT_EQ(m_mainWindow.statusBar()->currentMessage(), "Rename project");
+
+    m_commands.Undo();
+    Settle();
+    EXPECT_TRUE(IsEnabled("Redo"));
+    EXPECT_EQ(m_window.viewUpdates, updates + 2);
+    m_mainWindow.show();
+    m_mainWindow.resize(640, 400);
+    m_mainWindow.grab().save(GetTestArtifactsFolder() + "/document-window-modified.png");
+    m_mainWindow.hide();
+}
+
+TEST_F(DocumentCommandsTest, ClosingAModifiedProjectAsks)
+{
+    m_commands.NewDocument();
+    RenameProject(*m_commands.GetDocument(), "Edited");
+    Settle();
+
+    m_window.useRealBoxes = true;
+    QString question;
+    PressInNextBox("Cancel", &question, "save-changes-question.png");
+    EXPECT_FALSE(m_commands.CloseDocument());
+    EXPECT_EQ(question, "Do you want to save changes?");
+    EXPECT_NE(m_commands.GetDocument(), nullptr);
+    m_window.useRealBoxes = false;
+
+    // Save chosen, then the name dialog cancelled: nothing was saved and the
+    // project stays open.
+    m_window.saveAnswer = hl::gui::DocumentWindow::SaveAnswer::Save;
+    m_window.saveName.clear();
+    EXPECT_FALSE(m_commands.CloseDocument());
+    EXPECT_NE(m_commands.GetDocument(), nullptr);
+    EXPECT_EQ(m_window.proposedNames.size(), 1);
+
+    m_window.saveAnswer = hl::gui::DocumentWindow::SaveAnswer::Discard;
+    EXPECT_TRUE(m_commands.CloseDocument());
+    EXPECT_EQ(m_commands.GetDocument(), nullptr);
+    EXPECT_EQ(hl::gui::GetDocument(), nullptr);
+    EXPECT_EQ(m_mainWindow.windowTitle(), "Quorvane Project");
+}
+
+TEST_F(DocumentCommandsTest, SaveNamesTheWindowAndRemembersTheFile)
+{
+    m_commands.NewDocument();
+    RenameProject(*m_commands.GetDocument(), "Road 7");
+    Settle();
+    m_window.saveName = m_account.GetPath("Road 7.qvp");
+    ASSERT_TRUE(m_commands.SaveAs(false));
+    EXPECT_EQ(m_mainWindow.windowTitle(), "Road 7.qvp[*] - Quorvane Project");
+    EXPECT_FALSE(m_mainWindow.isWindowModified());
+    EXPECT_FALSE(IsEnabled("Save"));
+    EXPECT_EQ(m_commands.GetRecentFiles(), QStringList {QFileInfo(m_window.saveName).canonicalFilePath()});
+    EXPECT_TRUE(m_window.proposedNames.front().endsWith("/Road 7.qvp"));
+
+    // Saved again under its own name without a question.
+    RenameProject(*m_commands.GetDocument(), "Road 7b");
+    Settle();
+    EXPECT_TRUE(IsEnabled("Save"));
+    m_window.saveName.clear();
+    EXPECT_TRUE(m_commands.SaveAs(false));
+    EXPECT_EQ(m_window.proposedNames.size(), 1);
+}
+
+TEST_F(DocumentCommandsTest, AWriteFailingHalfWayIsReportedAndKeepsTheOldFile)
+{
+    m_commands.NewDocument();
+    const QString path = m_account.GetPath("Road.qvp");
+    ASSERT_TRUE(m_commands.Save(path, {}));
+    const QByteArray before = ReadFileBytes(path);
+    AddBulkyMaterials(*m_commands.GetDocument(), 50, 4);
+    Settle();
+
+    bool saved = true;
+    RunWithFileSizeLimit(64 * 1024, [&] { saved = m_commands.Save(path, {}); });
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_TRUE(m_window.failures.front().startsWith("Unable to save file: "));
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_TRUE(m_mainWindow.isWindowModified());
+    EXPECT_TRUE(IsEnabled("Save"));
+}
+
+TEST_F(DocumentCommandsTest, NoLockOpensReadOnlyAndSaveAsksForAName)
+{
+    const QString path = m_account.GetPath("Road 7.qvp");
+    {
+        Document document(QString(), false);
+        document.Save(path);
+    }
+    DocumentCommands commands(m_window, {false, true, 10});
+    commands.Open(path);
+    ASSERT_NE(commands.GetDocument(), nullptr);
+    EXPECT_TRUE(commands.GetDocument()->IsReadOnly());
+    EXPECT_FALSE(commands.GetDocument()->IsLocked());
+    EXPECT_EQ(m_mainWindow.windowTitle(), "Road 7.qvp[*] [Read-Only] - Quorvane Project");
+    m_window.saveName.clear();
+    EXPECT_FALSE(commands.SaveAs(false));
+    EXPECT_EQ(m_window.proposedNames.size(), 1);
+    commands.SetDocument(nullptr);
+}
+
+TEST_F(DocumentCommandsTest, FailedOpenLeavesNoDocument)
+{
+    m_commands.NewDocument();
+    const QString path = m_account.GetPath("empty.qvp");
+    WriteFileBytes(path, QByteArray());
+    m_commands.Open(path);
+    EXPECT_EQ(m_commands.GetDocument(), nullptr);
+    EXPECT_EQ(m_window.failures, QStringList {"Unable to open file: Unknown file format"});
+    EXPECT_TRUE(m_commands.GetRecentFiles().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, RecentFilesAreUniqueNewestFirstAndBounded)
+{
+    DocumentCommands commands(m_window, {false, false, 3});
+    QStringList files;
+    for (int i = 0; i < 5; ++i) {
+        files << m_account.GetPath(QString("p%1.qvp").arg(i));
+        WriteFileBytes(files.back(), "x");
+        commands.AddRecentFile(files.back());
+    }
+    commands.AddRecentFile(files.at(3));
+    EXPECT_EQ(commands.GetRecentFiles(),
+        QStringList({QFileInfo(files.at(3)).canonicalFilePath(), QFileInfo(files.at(4)).canonicalFilePath(),
+            QFileInfo(files.at(2)).canonicalFilePath()}));
+}
+
+TEST_F(DocumentCommandsTest, RecoveryOffersTheCopyAndOpensItUnderTheProjectsName)
+{
+    const QString path = m_account.GetPath("Road 7.qvp");
+    QString copy;
+    {
+        Document document(QString(), false);
+        document.Save(path);
+        RenameProject(document, "Recovered road");
+        document.AutoSave();
+        document.WaitForBackgroundWrites();
+        copy = document.MakeAutoSaveName();
+        QFile::copy(copy, m_account.GetPath("kept"));
+    }
+    QFile::copy(m_account.GetPath("kept"), copy);
+
+    m_window.useRealBoxes = true;
+    QString question;
+    PressInNextBox("Recover", &question, "file-recovery-question.png");
+    m_commands.RecoverAutoSave();
+    EXPECT_TRUE(question.startsWith("Do you want to recover the following file?\n\n" + path + "\n\nOriginal: "));
+    ASSERT_NE(m_commands.GetDocument(), nullptr);
+    EXPECT_EQ(m_commands.GetDocument()->GetProject()->GetName(), "Recovered road");
+    EXPECT_EQ(m_mainWindow.windowTitle(), "Road 7.qvp[*] [Read-Only] - Quorvane Project");
+    EXPECT_TRUE(m_mainWindow.isWindowModified());
+    m_mainWindow.show();
+    m_mainWindow.resize(640, 400);
+    m_mainWindow.grab().save(GetTestArtifactsFolder() + "/document-window-recovered.png");
+    m_mainWindow.hide();
+
+    // Save writes it back to the project's file.
+    m_window.saveName = path;
+    EXPECT_TRUE(m_commands.SaveAs(false));
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("\n").toStdString();
+    EXPECT_TRUE(hl::gui::ListAutoSaveFiles().isEmpty());
+    m_commands.SetDocument(nullptr);
+    Document reopened(path, false);
+    EXPECT_EQ(reopened.GetProject()->GetName(), "Recovered road");
+}
+
+TEST_F(DocumentCommandsTest, RecoveryDeclinedRemovesTheCopyAndAFailedOneKeepsIt)
+{
+    QDir().mkpath(hl::gui::GetAutoSaveFolder());
+    const QString unnamed = hl::gui::MakeAutoSaveName(QString());
+    const QString broken = hl::gui::MakeAutoSaveName(m_account.GetPath("Broken.qvp"));
+    WriteFileBytes(broken, "not a project");
+    {
+        Document document(QString(), false);
+        RenameProject(document, "Unsaved");
+        document.AutoSave();
+        document.WaitForBackgroundWrites();
+        QFile::copy(unnamed, m_account.GetPath("kept"));
+    }
+    QFile::copy(m_account.GetPath("kept"), unnamed);
+    ASSERT_EQ(hl::gui::ListAutoSaveFiles().size(), 2);
+
+    // One copy per start: the broken one fails to open and is kept aside,
+    // the hidden one of the unnamed project is declined.
+    m_window.recoverOnly = QStringLiteral("Broken.qvp");
+    m_commands.RecoverAutoSave();
+    m_commands.RecoverAutoSave();
+    ASSERT_EQ(m_window.recoverTexts.size(), 2);
+    EXPECT_TRUE(m_window.recoverTexts.join("\n").contains("(Unnamed project)"));
+    EXPECT_TRUE(m_window.recoverTexts.join("\n").contains("(File missing)"));
+    EXPECT_FALSE(QFile::exists(unnamed));
+    EXPECT_TRUE(QFile::exists(broken + ".unreadable"));
+    EXPECT_EQ(ReadFileBytes(broken + ".unreadable"), "not a project");
+    EXPECT_EQ(m_commands.GetDocument(), nullptr);
+    EXPECT_EQ(m_window.failures, QStringList {"Unable to recover file: Unknown file format"});
+    EXPECT_TRUE(hl::gui::ListAutoSaveFiles().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, DataSentByTheOfficeProgramReachTheImport)
+{
+    m_commands.NewDocument();
+    hl::gui::Server server(m_commands, nullptr);
+    ASSERT_TRUE(server.IsListening());
+    const QString source = m_account.GetPath("site.oxl");
+    hl::importexport::OstrelXmlExporter(*m_commands.GetDocument()->GetProject(), "test")
+        .Export(source.toUtf8().toStdString());
+    bool chosen = false;
+    QString wizardTitle;
+    std::function<void()> choose = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* wizard = qobject_cast<hl::gui::ImportWizard*>(modal)) {
+            wizardTitle = wizard->windowTitle();
+            wizard->reject();
+            return;
+        }
+        if (!modal || modal->objectName() != "ServerImportDialog") {
+            QTimer::singleShot(20, GetTestScope(), choose);
+            return;
+        }
+        for (auto* link : modal->findChildren<QCommandLinkButton*>()) {
+            if (link->text() == "Use current project") {
+                chosen = true;
+                link->click();
+            }
+        }
+        QTimer::singleShot(20, GetTestScope(), choose);
+    };
+    QTimer::singleShot(20, GetTestScope(), choose);
+    QLocalSocket client;
+    client.connectToServer(server.GetSocketPath());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("ImportOstrelOfficeData " + source.toUtf8());
+    client.flush();
+    client.disconnectFromServer();
+    for (int i = 0; i < 250 && wizardTitle.isEmpty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(chosen);
+    // The wizard opened on the received file; its Cancel ends the import silently.
+    EXPECT_EQ(wizardTitle, "Import");
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("\n").toStdString();
+    EXPECT_FALSE(m_commands.GetDocument()->CanUndo());
+    EXPECT_EQ(QFileInfo(server.GetFileName()).fileName(), "site.oxl");
+    EXPECT_NE(server.GetFileName(), source);
+}
+
+TEST_F(DocumentCommandsTest, ImportReportsAFailedReadAndIgnoresNoFiles)
+{
+    m_commands.NewDocument();
+    const QString broken = m_account.GetPath("broken.qvp");
+    WriteFileBytes(broken, "not a project");
+    m_commands.ImportFiles({});
+    EXPECT_TRUE(m_window.failures.isEmpty());
+    const QString withoutProject = m_account.GetPath("empty.xml");
+    WriteFileBytes(withoutProject,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Archive applicationName=\"Quorvane Project\" applicationVersion=\"1\" libraryVersion=\"1\"/>\n");
+    m_commands.ImportFiles({broken});
+    m_commands.ImportFiles({withoutProject});
+    EXPECT_EQ(m_window.failures,
+        (QStringList {"Unable to import file: Unknown file format", "Unable to import file: otherProject"}));
+    EXPECT_FALSE(m_commands.GetDocument()->CanUndo());
+}
+
+} // namespace

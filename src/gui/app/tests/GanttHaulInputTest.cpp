@@ -1,0 +1,91 @@
+#include "ObjectGridTestSupport.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
+#include "gui/graphics/HaulInputHandler.h"
+#include "gui/graphics/HaulItem.h"
+#include "gui/graphics/SceneWidget.h"
+
+#include "date/Date.h"
+#include "domain/Haul.h"
+#include "domain/Task.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::date::Date;
+using hl::domain::Task;
+using hl::gui::HaulInputHandler;
+
+class GanttHaulInputTest : public test::GridViewFixture {
+protected:
+    void SetUp() override
+    {
+        Open(std::make_unique<hl::gui::GanttView>(m_manager));
+        auto& view = static_cast<hl::gui::GanttView&>(*m_view);
+        hl::gui::SceneWidget& widget = *view.GetSceneWidget();
+        QRectF rect = widget.GetViewRect();
+        rect.setLeft(view.GetCoordinateAtDate(Date(2024, 5, 1)));
+        rect.setRight(view.GetCoordinateAtDate(Date(2024, 7, 1)));
+        widget.SetViewRect(rect);
+        view.SynchronizeSceneWithGrid();
+        QCoreApplication::processEvents();
+    }
+
+    hl::gui::GanttViewTask* BarOf(const Task& task) const
+    {
+        const auto found = m_view->GetObjectItems().find(const_cast<Task*>(&task));
+        if (found == m_view->GetObjectItems().end()) {
+            return nullptr;
+        }
+        for (QGraphicsItem* item : found->second) {
+            if (auto* bar = dynamic_cast<hl::gui::GanttViewTask*>(item)) {
+                return bar;
+            }
+        }
+        return nullptr;
+    }
+
+    QPoint At(const QPointF& scenePoint) const
+    {
+        hl::gui::SceneWidget& widget = *m_view->GetSceneWidget();
+        return widget.mapTo(widget.window(), widget.MapFromScene(scenePoint));
+    }
+    QWindow* Window() const { return m_view->window()->windowHandle(); }
+    HaulInputHandler* Handler() const { return dynamic_cast<HaulInputHandler*>(m_view->GetInputHandler()); }
+};
+
+TEST_F(GanttHaulInputTest, ACutBarStartsAHaulThatSnapsToTheFillBar)
+{
+    hl::gui::GanttViewTask* cut = BarOf(Cut());
+    hl::gui::GanttViewTask* fill = BarOf(Fill());
+    ASSERT_TRUE(cut && fill);
+    ASSERT_TRUE(m_view->Insert(hl::domain::Haul::ClassId()));
+    ASSERT_NE(Handler(), nullptr);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, At(cut->GetAnchorPoint()));
+    ASSERT_NE(Handler(), nullptr);
+    EXPECT_EQ(Handler()->GetSource(), &Cut());
+    EXPECT_EQ(Handler()->GetSourcePoint(), cut->GetAnchorPoint()) << "the centre of the bar";
+
+    QTest::mouseMove(Window(), At(fill->GetAnchorPoint()));
+    EXPECT_TRUE(Handler()->GetToolTipText().contains(QStringLiteral("Create haul")));
+    EXPECT_TRUE(Handler()->GetToolTipText().contains(QStringLiteral("Cut &rarr; Fill")));
+    ASSERT_NE(Handler()->GetRubberBand(), nullptr);
+    EXPECT_EQ(Handler()->GetRubberBand()->GetEnd(), fill->GetAnchorPoint());
+
+    // Over the cut bar again: not a destination, so the end follows the mouse.
+    const QPoint away = At(cut->GetAnchorPoint()) + QPoint(0, 2);
+    QTest::mouseMove(Window(), away);
+    EXPECT_TRUE(Handler()->GetToolTipText().isEmpty());
+    EXPECT_NE(Handler()->GetRubberBand()->GetEnd(), fill->GetAnchorPoint());
+    m_view->CancelInsert();
+}
+
+} // namespace

@@ -1,0 +1,498 @@
+#include "GraphicalViewTestSupport.h"
+#include "ObjectGridTestSupport.h"
+
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/GanttTaskInputHandler.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
+#include "gui/views/GanttViewTaskActual.h"
+#include "gui/graphics/RectangleGraphicsItem.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/Accessors.h"
+
+#include "domain/Dependency.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/CalendarAxisInterval.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/Settings.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::date::Date;
+using hl::date::TimeDuration;
+using hl::domain::Task;
+using hl::gui::GanttView;
+using hl::gui::GanttViewTask;
+using DisplayMode = hl::presentation::ViewSettings::DisplayMode;
+
+class GanttViewTest : public test::GridViewFixture {
+protected:
+    void SetUp() override
+    {
+        m_document.Edit(QStringLiteral("Day row"), [] {
+            auto* settings = hl::gui::GetSettings()->ganttViewSettings();
+            using hl::presentation::CalendarAxisInterval;
+            settings->SetProperty("calendarAxisTopInterval", CalendarAxisInterval::None);
+            settings->SetProperty("calendarAxisMidInterval", CalendarAxisInterval::None);
+            settings->SetProperty("calendarAxisBottomInterval", CalendarAxisInterval::Day);
+        });
+        Open(std::make_unique<GanttView>(m_manager));
+        ShowDays(Date(2024, 5, 1), 40.0);
+    }
+    GanttView& View() const { return static_cast<GanttView&>(*m_view); }
+    void ShowDays(const Date& from, double days)
+    {
+        const double x0 = View().GetCoordinateAtDate(from);
+        const double x1 = View().GetCoordinateAtDate(from + TimeDuration::FromHours(24.0 * days));
+        hl::gui::SceneWidget& widget = *View().GetSceneWidget();
+        QRectF rect = widget.GetViewRect();
+        rect.setLeft(x0);
+        rect.setRight(x1);
+        widget.SetViewRect(rect);
+        View().SynchronizeSceneWithGrid();
+        QCoreApplication::processEvents();
+    }
+    void Rebuild2()
+    {
+        const QRectF rect = View().GetSceneWidget()->GetViewRect();
+        Rebuild();
+        View().GetSceneWidget()->SetViewRect(rect);
+        View().SynchronizeSceneWithGrid();
+        QCoreApplication::processEvents();
+    }
+    void SetView(const char* property, const std::any& value)
+    {
+        Edit(QStringLiteral("View setting"),
+            [&] { hl::gui::GetSettings()->ganttViewSettings()->SetProperty(property, value); });
+    }
+    Task* AddTimedTask(const std::string& name, const Date& start, const Date& finish, Task* parent = nullptr)
+    {
+        Task* task = nullptr;
+        Edit(QStringLiteral("Add task"), [&] {
+            task = hl::serialization::Create<Task>(parent ? *parent : *Project().rootTask());
+            task->SetName(name);
+            if (start.IsValid()) {
+                task->SetProperty("startTime", start);
+            }
+            if (finish.IsValid()) {
+                task->SetProperty("finishTime", finish);
+            }
+        });
+        return task;
+    }
+    GanttViewTask* BarOf(const Task& task) const
+    {
+        const auto found = m_view->GetObjectItems().find(const_cast<Task*>(&task));
+        if (found == m_view->GetObjectItems().end()) {
+            return nullptr;
+        }
+        for (QGraphicsItem* item : found->second) {
+            if (auto* bar = dynamic_cast<GanttViewTask*>(item)) {
+                return bar;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<hl::gui::DependencyGraphicsItem*> Arrows() const
+    {
+        std::vector<hl::gui::DependencyGraphicsItem*> arrows;
+        for (QGraphicsItem* item : m_view->GetScene().items()) {
+            if (auto* arrow = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
+                arrows.push_back(arrow);
+            }
+        }
+        return arrows;
+    }
+    // The upper edge of the row in scene units: the heights of the rows above.
+    int RowTop(int row) const
+    {
+        int top = 0;
+        for (int above = 0; above < row; ++above) {
+            top += Grid().isRowHidden(above) ? 0 : Grid().rowHeight(above);
+        }
+        return top;
+    }
+    QTransform Transform() const { return View().GetSceneWidget()->GetTransform(); }
+
+    // What a view shows: its rows, the cells of each role that draws them,
+    // and the bars with their texts.
+    struct ViewState {
+        std::vector<std::tuple<const hl::domain::Object*, int, bool, QVariant>> rows;
+        std::vector<std::tuple<QVariant, QVariant, QVariant, QVariant, QVariant, int, QString>> cells;
+        std::map<const hl::domain::Object*, std::tuple<QRectF, QRectF, int, QString, QString>> bars;
+        int items = 0;
+    };
+    ViewState Capture() const
+    {
+        ViewState state;
+        const auto& grid = Grid();
+        const QAbstractItemModel& model = *grid.model();
+        for (int row = 0; row < grid.GetRowCount(); ++row) {
+            state.rows.emplace_back(m_view->GetRowObject(row), grid.rowHeight(row), grid.isRowHidden(row),
+                grid.GetData(row, -1));
+            for (int column = 0; column < grid.GetColumnCount(); ++column) {
+                const QModelIndex index = model.index(row, column);
+                const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegate(index));
+                state.cells.emplace_back(index.data(Qt::DisplayRole), index.data(Qt::FontRole),
+                    index.data(Qt::ForegroundRole), index.data(Qt::BackgroundRole),
+                    index.data(hl::gui::ObjectGridView::NumberRole), static_cast<int>(model.flags(index)),
+                    delegate ? delegate->displayText(index.data(), QLocale()) : QString());
+            }
+        }
+        for (const auto& [object, items] : m_view->GetObjectItems()) {
+            for (QGraphicsItem* item : items) {
+                if (const auto* bar = dynamic_cast<const GanttViewTask*>(item)) {
+                    state.bars[object] = {bar->GetBarRect(), bar->GetRect(), bar->GetBarShape(), bar->GetLeftText(),
+                        bar->GetRightText()};
+                }
+            }
+        }
+        state.items = static_cast<int>(m_view->GetScene().items().size());
+        return state;
+    }
+};
+
+TEST_F(GanttViewTest, BarsLineUpWithTheirRowsInTheirShapes)
+{
+    Task* summary = AddTimedTask("Summary", {}, {});
+    Task* child = AddTimedTask("Child", Date(2024, 5, 7, 7), Date(2024, 5, 9, 15), summary);
+    Task* milestone = AddTimedTask("Milestone", Date(2024, 5, 14, 7), Date(2024, 5, 14, 7));
+    Edit(QStringLiteral("Milestone"), [&] { milestone->SetProperty("milestone", true); });
+    Edit(QStringLiteral("Baseline"), [&] {
+        child->SetProperty("baselineStart", Date(2024, 5, 6, 7));
+        child->SetProperty("baselineFinish", Date(2024, 5, 10, 15));
+    });
+    SetObjectInt(Fill(), QStringLiteral("emptyRows"), 2);
+    ShowDays(Date(2024, 5, 1), 40.0);
+    for (Task* task : {&Cut(), &Fill(), summary, child, milestone}) {
+        GanttViewTask* bar = BarOf(*task);
+        ASSERT_NE(bar, nullptr) << task->name();
+        const int row = RowOf(*task);
+        EXPECT_EQ(bar->GetBarRect().height(), 8.0);
+        EXPECT_EQ(bar->GetBarRect().top(), RowTop(row) + std::floor(Grid().rowHeight(row) * 0.5 - 4)) << task->name();
+        EXPECT_EQ(bar->GetLeftText(), QString::number(Grid().GetData(row, 0, hl::gui::ObjectGridView::NumberRole).toInt()));
+    }
+    EXPECT_EQ(BarOf(*summary)->GetBarShape(), GanttViewTask::Summary);
+    EXPECT_EQ(BarOf(*child)->GetBarShape(), GanttViewTask::Bar);
+    EXPECT_EQ(BarOf(*milestone)->GetBarShape(), GanttViewTask::Milestone);
+    EXPECT_FALSE(BarOf(*child)->GetBaselinePath().isEmpty());
+    // The blank rows leave an empty band: nothing drawn there.
+    const int fillRow = RowOf(Fill());
+    const QRectF band(View().GetCoordinateAtDate(Date(2024, 4, 1)), RowTop(fillRow - 2), 1e9, RowTop(fillRow) - RowTop(fillRow - 2));
+    for (QGraphicsItem* item : m_view->GetScene().items(band)) {
+        EXPECT_EQ(dynamic_cast<GanttViewTask*>(item), nullptr);
+    }
+    // The milestone of no length is a hexagon one and a half times as wide as high.
+    const QRectF hexagon = Transform().map(BarOf(*milestone)->GetOutlinePath()).boundingRect();
+    EXPECT_NEAR(hexagon.width(), 12.0, 0.6);
+    EXPECT_NEAR(hexagon.height(), 8.0, 0.6);
+    test::SaveScreenshot(*m_view, QStringLiteral("gantt-view-bars"));
+}
+
+TEST_F(GanttViewTest, PartialTimingDrawsBracketsOrAFadingBar)
+{
+    Task* start = AddTimedTask("Start only", Date(2024, 5, 8, 7), {});
+    Task* finish = AddTimedTask("Finish only", {}, Date(2024, 5, 10, 15));
+    Task* duration = AddTimedTask("Duration only", {}, {});
+    Edit(QStringLiteral("Duration"), [&] { duration->SetProperty("duration", TimeDuration::FromHours(16.0)); });
+    ShowDays(Date(2024, 5, 1), 40.0);
+    ASSERT_NE(BarOf(*start), nullptr);
+    EXPECT_EQ(BarOf(*start)->GetTiming(), hl::gui::TaskItem::START);
+    EXPECT_EQ(BarOf(*start)->GetBarPixelRect().width(), 4) << "a bar of no length is half its height wide";
+    EXPECT_EQ(BarOf(*finish)->GetTiming(), hl::gui::TaskItem::FINISH);
+    EXPECT_EQ(BarOf(*finish)->GetBarRect().left(), View().GetCoordinateAtDate(Date(2024, 5, 10, 15)));
+    ASSERT_NE(BarOf(*duration), nullptr);
+    if (!duration->startTime().IsValid() && !duration->finishTime().IsValid()) {
+        EXPECT_EQ(BarOf(*duration)->GetTiming(), hl::gui::TaskItem::DURATION);
+        EXPECT_EQ(BarOf(*duration)->GetBarRect().left(), View().GetCoordinateAtDate(Project().startTime()))
+            << "fades both ways from the project start";
+        EXPECT_GT(BarOf(*duration)->GetBarRect().width(), 0.0);
+    }
+    test::SaveScreenshot(*m_view, QStringLiteral("gantt-view-partial-timing"));
+}
+
+TEST_F(GanttViewTest, CompletionIsTheShareOfWorkDone)
+{
+    // Two work days, Monday and Tuesday 07:00 to 15:00: 40 % of the work is
+    // done at Monday 13:24, a fifth of the span.
+    Task* task = AddTimedTask("Task", Date(2024, 5, 6, 7), Date(2024, 5, 7, 15));
+    Edit(QStringLiteral("Completion"), [&] { task->SetProperty("completion", 0.4); });
+    ASSERT_TRUE(task->duration().IsValid());
+    ASSERT_EQ(task->duration(), TimeDuration::FromHours(16.0));
+    EXPECT_NEAR(hl::gui::GetGanttCompletion(*task), 0.2, 1e-9);
+    SetView("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+    ShowDays(Date(2024, 5, 5), 4.0);
+    GanttViewTask* bar = BarOf(*task);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetCompletionWidth(), static_cast<int>(0.2 * (bar->GetBarPixelRect().width() - 1)));
+    test::SaveScreenshot(*m_view, QStringLiteral("gantt-view-completion"));
+
+    // Start and finish at one moment with a valid duration: the plain share,
+    // never a division by zero.
+    Task* instant = AddTimedTask("Instant", Date(2024, 5, 6, 9), Date(2024, 5, 6, 9));
+    Edit(QStringLiteral("Completion"), [&] { instant->SetProperty("completion", 0.5); });
+    ASSERT_TRUE(instant->duration().IsValid());
+    const double share = hl::gui::GetGanttCompletion(*instant);
+    EXPECT_FALSE(std::isnan(share));
+    EXPECT_NEAR(share, 0.5, 1e-9);
+}
+
+TEST_F(GanttViewTest, ActualPartWithOnlyAStartFadesOver50Pixels)
+{
+    Task* task = AddTimedTask("Task", Date(2024, 5, 6, 7), Date(2024, 5, 10, 15));
+    Edit(QStringLiteral("Actual"), [&] { task->SetProperty("actualStartTime", Date(2024, 5, 7, 7)); });
+    SetView("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+    ShowDays(Date(2024, 5, 1), 20.0);
+    GanttViewTask* bar = BarOf(*task);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetActual(), nullptr);
+    EXPECT_NEAR(bar->GetActual()->GetPixelRect().width(), 50.0, 1e-6);
+    EXPECT_NEAR(bar->GetActual()->GetPixelRect().left(), Transform().map(QPointF(View().GetCoordinateAtDate(Date(2024, 5, 7, 7)), 0)).x(), 1e-6);
+}
+
+TEST_F(GanttViewTest, LeftTextEndsTenPixelsBeforeTheBar)
+{
+    GanttViewTask* bar = BarOf(Fill());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->GetLeftText().isEmpty());
+    const QFontMetrics metrics(hl::gui::MakeObjectFont(Fill()));
+    EXPECT_EQ(bar->GetLeftTextX() + metrics.boundingRect(bar->GetLeftText()).width() + 10, bar->GetBarPixelRect().left());
+    EXPECT_EQ(bar->GetRightTextX(), bar->GetBarPixelRect().right() + 10);
+}
+
+TEST_F(GanttViewTest, FinishToStartArrowToAnEarlierSuccessor)
+{
+    Task* first = AddTimedTask("First", Date(2024, 5, 13, 7), Date(2024, 5, 17, 15));
+    Task* second = AddTimedTask("Second", Date(2024, 5, 8, 7), Date(2024, 5, 10, 15));
+    Edit(QStringLiteral("Link"), [&] {
+        hl::serialization::Create<hl::domain::Dependency>(
+            *first, *second, hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+    });
+    ShowDays(Date(2024, 5, 1), 20.0);
+    GanttViewTask* a = BarOf(*first);
+    GanttViewTask* b = BarOf(*second);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_LT(b->GetBarRect().left(), a->GetBarRect().right()) << "the successor starts before the predecessor ends";
+    ASSERT_EQ(Arrows().size(), 1U);
+    const QRect pa = Transform().mapRect(a->GetBarRect()).toRect();
+    const QRect pb = Transform().mapRect(b->GetBarRect()).toRect();
+    const std::vector<QPointF> line =
+        a->MakeDependencyLine(Transform(), b, hl::domain::DependencyType::FinishStart, hl::domain::DependencyHardness::Soft);
+    const int re = pa.left() + pa.width();
+    const int cy = pa.top() + pa.height() / 2;
+    const int o = pa.top() + pa.height() + 3;
+    const int e = pb.left() - 1;
+    const std::vector<QPointF> expected = {QPointF(re, cy), QPointF(re + 4, cy), QPointF(re + 4, o), QPointF(e - 8, o),
+        QPointF(e - 8, pb.top() + pb.height() / 2), QPointF(e, pb.top() + pb.height() / 2)};
+    EXPECT_EQ(line, expected);
+}
+
+TEST_F(GanttViewTest, ActualsModeAndCollapsedSummariesDrawLess)
+{
+    Task* summary = AddTimedTask("Summary", {}, {});
+    Task* a = AddTimedTask("A", Date(2024, 5, 7, 7), Date(2024, 5, 8, 15), summary);
+    Task* b = AddTimedTask("B", Date(2024, 5, 9, 7), Date(2024, 5, 10, 15), summary);
+    Edit(QStringLiteral("Link"), [&] {
+        hl::serialization::Create<hl::domain::Dependency>(
+            *a, *b, hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+        a->SetProperty("actualStartTime", Date(2024, 5, 7, 7));
+        a->SetProperty("actualFinishTime", Date(2024, 5, 8, 15));
+    });
+    EXPECT_EQ(Arrows().size(), 1U);
+
+    SetView("displayMode", DisplayMode::ACTUALS);
+    EXPECT_NE(BarOf(*a), nullptr);
+    EXPECT_EQ(BarOf(*b), nullptr) << "no actual times, no bar";
+    EXPECT_TRUE(Arrows().empty());
+
+    SetView("displayMode", DisplayMode::PLAN);
+    Edit(QStringLiteral("Collapse"),
+        [&] { summary->SetProperty<bool>(m_view->GetExpandedKey().toStdString(), false); });
+    EXPECT_NE(BarOf(*summary), nullptr);
+    EXPECT_EQ(BarOf(*a), nullptr);
+    EXPECT_EQ(BarOf(*b), nullptr);
+    EXPECT_TRUE(Arrows().empty());
+}
+
+TEST_F(GanttViewTest, TasksOutsideTheActiveLocationHaveNoRowAndNoBar)
+{
+    SetView("activeLocation", static_cast<hl::domain::Object*>(m_document.GetSample().sectionA));
+    ASSERT_NE(RowOf(Cut()), -1) << "the cut lies on Section A";
+    EXPECT_NE(BarOf(Cut()), nullptr);
+    EXPECT_EQ(RowOf(Fill()), -1) << "the fill lies on Section B";
+    EXPECT_EQ(BarOf(Fill()), nullptr);
+}
+
+TEST_F(GanttViewTest, PastedTasksLoseTheirRowPositions)
+{
+    SetObjectInt(Fill(), QStringLiteral("row"), 0);
+    m_document.Edit(QStringLiteral("Paste"), [&] { m_view->OnObjectsPasted({&Fill()}); });
+    EXPECT_EQ(GetObjectInt(Fill(), QStringLiteral("row")), -1000);
+}
+
+TEST_F(GanttViewTest, DefaultViewSpansTheProjectWithMarginsAndAllRows)
+{
+    const QRectF rect = View().GetDefaultViewRect();
+    EXPECT_EQ(rect.top(), 0.0);
+    EXPECT_GE(rect.bottom(), Grid().verticalHeader()->length());
+    Date start = Project().startTime();
+    Date finish = Project().finishTime();
+    const Task& root = *Project().rootTask();
+    if (root.startTime().IsValid() && root.startTime() < start) {
+        start = root.startTime();
+    }
+    if (root.finishTime().IsValid() && root.finishTime() > finish) {
+        finish = root.finishTime();
+    }
+    ASSERT_TRUE(start.IsValid() && finish.IsValid() && start < finish);
+    const double x0 = View().GetCoordinateAtDate(start);
+    const double x1 = View().GetCoordinateAtDate(finish);
+    EXPECT_NEAR(rect.left(), x0 - 0.1 * (x1 - x0), 1e-6 * (x1 - x0));
+    EXPECT_NEAR(rect.right(), x1 + 0.1 * (x1 - x0), 1e-6 * (x1 - x0));
+}
+
+TEST_F(GanttViewTest, AViewRebuiltAfterEditsEqualsAFreshOne)
+{
+    // Rebuilt again and again, the view keeps what it looked up and shared
+    // from one rebuild to the next only as long as it holds: its rows,
+    // cells and bars must be those of a view made now.
+    Task* summary = AddTimedTask("Summary", {}, {});
+    Task* child = AddTimedTask("Child", Date(2024, 5, 7, 7), Date(2024, 5, 9, 15), summary);
+    Task* other = AddTimedTask("Other", Date(2024, 5, 8, 7), Date(2024, 5, 8, 7), summary);
+    SetObjectInt(*other, QStringLiteral("emptyRows"), 1);
+    SelectCells({RowOf(*child)}, 0);
+    m_view->SetGridBold(true);
+    Rebuild();
+    SelectCells({RowOf(*other)}, ColumnOf(QStringLiteral("startTime")));
+    m_view->SetGridForegroundColor(QColor(Qt::red));
+    Rebuild();
+    SelectCells({RowOf(Cut())}, 0);
+    m_view->SetGridFontSize(16);
+    Rebuild();
+    Type(RowOf(Fill()), 0, QStringLiteral("Renamed fill"));
+    Rebuild();
+    m_view->Select({summary});
+    m_view->Collapse();
+    Rebuild();
+    m_view->Select({summary});
+    m_view->Expand();
+    Rebuild2();
+
+    const ViewState rebuilt = Capture();
+    // The same view made anew on the same plan, over the same dates.
+    const QRectF rect = View().GetSceneWidget()->GetViewRect();
+    m_view.reset();
+    Open(std::make_unique<GanttView>(m_manager));
+    View().GetSceneWidget()->SetViewRect(rect);
+    View().SynchronizeSceneWithGrid();
+    QCoreApplication::processEvents();
+    const ViewState fresh = Capture();
+    EXPECT_EQ(fresh.rows, rebuilt.rows);
+    ASSERT_EQ(fresh.cells.size(), rebuilt.cells.size());
+    const int columns = Grid().GetColumnCount();
+    for (std::size_t i = 0; i < fresh.cells.size(); ++i) {
+        const auto& [display, font, foreground, background, number, flags, text] = rebuilt.cells[i];
+        const auto& [freshDisplay, freshFont, freshForeground, freshBackground, freshNumber, freshFlags, freshText] =
+            fresh.cells[i];
+        const std::string where = "row " + std::to_string(i / columns) + ", column " + std::to_string(i % columns);
+        // The values of the grid's own types are compared by what they show.
+        EXPECT_EQ(freshDisplay.userType(), display.userType()) << where;
+        if (display.userType() == qMetaTypeId<hl::gui::HierarchyItem>()) {
+            EXPECT_TRUE(freshDisplay.value<hl::gui::HierarchyItem>() == display.value<hl::gui::HierarchyItem>())
+                << where;
+        }
+        EXPECT_EQ(freshFont.value<QFont>().toString(), font.value<QFont>().toString()) << where;
+        EXPECT_EQ(freshFont, font) << where;
+        EXPECT_EQ(freshForeground, foreground) << where;
+        EXPECT_EQ(freshBackground, background) << where;
+        EXPECT_EQ(freshNumber, number) << where;
+        EXPECT_EQ(freshFlags, flags) << where;
+        EXPECT_EQ(freshText, text) << where;
+    }
+    EXPECT_EQ(fresh.bars, rebuilt.bars);
+    EXPECT_EQ(fresh.items, rebuilt.items);
+    EXPECT_GE(rebuilt.bars.size(), 4U);
+}
+
+TEST_F(GanttViewTest, LegendAndPositionText)
+{
+    EXPECT_EQ(m_view->MakeLegendItems().size(), 3U);
+    const double x = View().GetCoordinateAtDate(Date(2024, 5, 8, 12));
+    EXPECT_EQ(View().GetDateAtCoordinate(x), Date(2024, 5, 8, 12));
+    EXPECT_FALSE(m_view->MakePositionIndicatorText(QPointF(x, 0.0)).isEmpty());
+}
+
+class GanttTaskInputTest : public GanttViewTest {
+protected:
+    Task* Draw(const QPointF& from, const QPointF& to)
+    {
+        hl::gui::GanttTaskInputHandler handler(View());
+        std::unique_ptr<hl::gui::GraphicsObjectItem> band = handler.MakeItem(*View().GetSceneWidget(), from);
+        handler.MoveItem(*band, from, to);
+        lastBand = static_cast<hl::gui::RectangleGraphicsItem&>(*band).GetCornerRect();
+        hl::domain::Object* object = nullptr;
+        m_document.Edit(QStringLiteral("New task"), [&] { object = handler.MakeObject(*band, from, to); });
+        Rebuild2();
+        return dynamic_cast<Task*>(object);
+    }
+    QPointF At(const Date& date, int row) const
+    {
+        return QPointF(View().GetCoordinateAtDate(date), RowTop(row) + Grid().rowHeight(row) / 2.0);
+    }
+    QRectF lastBand;
+};
+
+TEST_F(GanttTaskInputTest, DraggingInARowMakesATaskThere)
+{
+    const int row = RowOf(Fill());
+    Task* same = Draw(At(Date(2024, 5, 8, 7), row), At(Date(2024, 5, 8, 7), row));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->startTime(), same->finishTime());
+    EXPECT_EQ(same->parent(), Project().rootTask());
+    EXPECT_EQ(GetObjectInt(*same, QStringLiteral("row")), row);
+
+    Task* forward = Draw(At(Date(2024, 5, 8, 7), 0), At(Date(2024, 5, 10, 7), 0));
+    Task* backward = Draw(At(Date(2024, 5, 10, 7), 0), At(Date(2024, 5, 8, 7), 0));
+    ASSERT_NE(forward, nullptr);
+    ASSERT_NE(backward, nullptr);
+    EXPECT_EQ(forward->startTime(), backward->startTime());
+    EXPECT_EQ(forward->finishTime(), backward->finishTime());
+}
+
+TEST_F(GanttTaskInputTest, TheBandStaysInThePressedRow)
+{
+    const int row = RowOf(Cut());
+    hl::gui::GanttTaskInputHandler handler(View());
+    const QPointF from = At(Date(2024, 5, 8), row);
+    auto band = handler.MakeItem(*View().GetSceneWidget(), from);
+    handler.MoveItem(*band, from, At(Date(2024, 5, 12), RowOf(Fill())) + QPointF(0, 300));
+    const QRectF rect = static_cast<hl::gui::RectangleGraphicsItem&>(*band).GetCornerRect();
+    EXPECT_NEAR(rect.top(), RowTop(row) + Grid().rowHeight(row) * 0.5 - 4, 1.0);
+    EXPECT_NEAR(rect.height(), 8.0, 1e-9);
+
+    // Below the last row: the last row.
+    const QPointF below(View().GetCoordinateAtDate(Date(2024, 5, 8)), RowTop(LastRow()) + 2000.0);
+    EXPECT_EQ(handler.FindRow(below), LastRow());
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "GraphicalViewTestSupport.h"
+#include "MainWindowTestSupport.h"
+
+#include "gui/framework/DocumentViewManager.h"
+#include "gui/views/IntervalPolygons.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/views/MassHaulTask.h"
+
+#include "presentation/LocationLayout.h"
+#include "presentation/MassHaulViewSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::gui::AmountMap;
+using Interval = AmountMap::interval_type;
+
+AmountMap Map(std::initializer_list<std::tuple<double, double, double>> pieces)
+{
+    AmountMap map;
+    for (const auto& [lower, upper, value] : pieces) {
+        map.add({Interval::right_open(lower, upper), value});
+    }
+    return map;
+}
+
+struct PolygonCase {
+    const char* name;
+    AmountMap amounts;
+    AmountMap base;
+    std::vector<int> pointCounts;
+};
+
+TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
+{
+    const std::vector<PolygonCase> cases = {
+        {"one amount over two base pieces", Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}}), {9}},
+        {"two amounts apart", Map({{0.1, 0.2, 1.0}, {0.5, 0.6, 1.0}}), Map({{0.0, 1.0, 0.0}}), {5, 5}},
+        {"touching without vertical overlap", Map({{0.0, 0.5, 1.0}, {0.5, 1.0, 1.0}}),
+            Map({{0.0, 0.5, 0.0}, {0.5, 1.0, 2.0}}), {5, 5}},
+        {"no amounts", AmountMap(), Map({{0.0, 1.0, 0.0}}), {}},
+    };
+    for (const PolygonCase& polygonCase : cases) {
+        const std::vector<QPolygonF> polygons = hl::gui::MakePolygons(polygonCase.amounts, polygonCase.base);
+        std::vector<int> counts;
+        for (const QPolygonF& polygon : polygons) {
+            counts.push_back(static_cast<int>(polygon.size()));
+            EXPECT_EQ(polygon.front(), polygon.back()) << polygonCase.name << ": closed";
+        }
+        EXPECT_EQ(counts, polygonCase.pointCounts) << polygonCase.name;
+    }
+    const QPolygonF joined = hl::gui::MakePolygons(Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}})).front();
+    const QPolygonF expected(QVector<QPointF> {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},
+        {0.2, 4.0}, {0.2, 1.0}});
+    EXPECT_EQ(joined, expected) << "along the base, back along the far side";
+}
+
+// A part of a map copied as pieces is the map's own intersection with that
+// interval and reads as it does, also just past a piece's end.
+TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
+{
+    const AmountMap map = Map({{0.0, 0.3, 1.0}, {0.3, 0.5, 0.0}, {0.7, 1.0, 2.0}, {1.0, 1.5, 4.0}});
+    const struct {
+        double from;
+        double to;
+    } parts[] = {{0.0, 1.5}, {0.1, 0.4}, {0.35, 0.8}, {0.5, 0.7}, {0.3, 0.3}, {-1.0, 3.0}, {1.2, 1.3}};
+    const double xs[] = {-0.1, 0.0, 0.1, 0.3, 0.35, 0.5, 0.5 + 1e-12, 0.6, 0.7, 1.0, 1.3, 1.5, 1.5 + 1e-12, 1.6};
+    for (const auto& part : parts) {
+        AmountMap intersection;
+        boost::icl::add_intersection(intersection, map, Interval::right_open(part.from, part.to));
+        const hl::gui::AmountPieces pieces = hl::gui::CopyPieces(map, part.from, part.to);
+        ASSERT_EQ(pieces.size(), intersection.iterative_size()) << part.from << " to " << part.to;
+        auto piece = pieces.begin();
+        for (const auto& [interval, value] : intersection) {
+            EXPECT_EQ(piece->lower, interval.lower());
+            EXPECT_EQ(piece->upper, interval.upper());
+            EXPECT_EQ(piece->value, value);
+            ++piece;
+        }
+        for (const double x : xs) {
+            EXPECT_EQ(hl::gui::ReadAmountAt(pieces, x), hl::gui::ReadAmountAt(intersection, x))
+                << part.from << " to " << part.to << " at " << x;
+        }
+    }
+}
+
+TEST(IntervalPolygonsTest, ABaseThatDoesNotCoverTheAmountsIsRefused)
+{
+    EXPECT_THROW(hl::gui::MakePolygons(Map({{0.0, 1.0, 1.0}}), AmountMap()), std::runtime_error);
+    EXPECT_THROW(hl::gui::MakePolygons(Map({{0.0, 1.0, 1.0}}), Map({{0.2, 1.0, 0.0}})), std::runtime_error);
+    EXPECT_THROW(hl::gui::MakePolygons(Map({{0.0, 1.0, 1.0}}), Map({{0.0, 0.5, 0.0}})), std::runtime_error);
+    EXPECT_THROW(hl::gui::GroupRectangles({QRectF(0.5, 0.0, 0.5, 1.0), QRectF(0.0, 0.0, 0.2, 1.0)}),
+        std::runtime_error)
+        << "rectangles out of order";
+}
+
+TEST(IntervalPolygonsTest, AmountsBecomeDensitiesAndMaximaStartAtZero)
+{
+    const AmountMap map = hl::gui::MakeAmountMap({{0.0, 100.0, 200.0}, {50.0, 150.0, 100.0}, {10.0, 10.0, 5.0}});
+    EXPECT_DOUBLE_EQ(map(25.0), 2.0);
+    EXPECT_DOUBLE_EQ(map(75.0), 3.0) << "overlaps add up";
+    EXPECT_DOUBLE_EQ(map(125.0), 1.0);
+    EXPECT_DOUBLE_EQ(hl::gui::GetMaximumValue(map), 3.0);
+    EXPECT_EQ(hl::gui::GetMaximumValue(AmountMap()), 0.0);
+    EXPECT_EQ(hl::gui::GetMaximumValue(Map({{0.0, 1.0, -2.0}})), 0.0);
+    EXPECT_EQ(Map({{0.0, 1.0, 0.0}}).iterative_size(), 1U) << "zero pieces are kept";
+}
+
+TEST(IntervalPolygonsTest, AStationPieceShownTwiceHasOneHeightOverBothSpans)
+{
+    test::SampleViewDocument document;
+    hl::gui::DocumentViewManager manager;
+    test::SampleGraphicalView view(
+        manager, hl::presentation::MassHaulViewSettings::ClassId(), hl::gui::GraphicalView::SceneFeature);
+    auto* axis = new hl::gui::LocationAxis(&view);
+    view.SetHorizontalAxis(axis);
+    const hl::domain::Location* road = document.GetSample().road;
+    hl::presentation::LocationSpans spans(3);
+    spans[0] = {{{road, 0.0, 500.0}}, 0.1};
+    spans[1] = {{{document.GetSample().sectionA, 0.0, 500.0}}, 0.6};
+    spans[2] = {{{road, 500.0, 1000.0}}, 0.3};
+    axis->SetSpans(spans);
+    const AmountMap stations = Map({{0.0, 1000.0, 2.0}, {2000.0, 3000.0, 1.0}});
+    const AmountMap positions = hl::gui::ToAxisMap(*axis, *road, stations, 0.5);
+    const double height = 1000.0 * 2.0 * 0.5 / 0.4;
+    EXPECT_NEAR(positions(0.05), height, 1e-9);
+    EXPECT_NEAR(positions(0.85), height, 1e-9);
+    EXPECT_EQ(positions.find(0.4), positions.end()) << "the other location's span holds nothing";
+    EXPECT_EQ(positions.iterative_size(), 2U) << "stations the axis does not show add nothing";
+    test::RemoveTestContexts();
+}
+
+} // namespace

@@ -1,0 +1,494 @@
+#include "MapViewTestSupport.h"
+
+#include "GraphicalViewTestSupport.h"
+#include "ModalTestSupport.h"
+#include "ShellTestApplication.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/map/IntersectionInputHandler.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/rendering/RenderManagers.h"
+#include "gui/graphics/WmsMapGraphicsItem.h"
+#include "geometry/CoordinateSystemManager.h"
+#include "geometry/Rectangle.h"
+#include "presentation/WmsMap.h"
+#include "LoopbackFeedServer.h"
+#include "MapTestSupport.h"
+#include "gui/map/LocationInputHandler.h"
+#include "gui/views/LocationStatusAreas.h"
+#include "gui/map/MapViewIntersection.h"
+#include "gui/map/MapViewLocation.h"
+#include "gui/map/MapViewTask.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/TextBoxGraphicsItem.h"
+#include "date/Date.h"
+#include "domain/Intersection.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "presentation/Settings.h"
+#include "presentation/MapViewSettings.h"
+#include "presentation/TextBox.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QGraphicsScene>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using hl::domain::Location;
+using hl::domain::TaskStatus;
+using hl::geometry::Point;
+using hl::gui::LocationStatusAreas;
+
+using StationInterval = boost::icl::right_open_interval<int>;
+
+hl::domain::StationStatusMap MakeStatusMap(int from, int to, TaskStatus status)
+{
+    hl::domain::StationStatusMap map;
+    map.add(std::make_pair(StationInterval(from, to), status));
+    return map;
+}
+
+hl::domain::Task* FakeTask(std::uintptr_t id)
+{
+    // Only the address is used as a key.
+    return reinterpret_cast<hl::domain::Task*>(id);
+}
+
+TEST(LocationStatusAreasTest, OverlappingTasksInProgressShareStripesAndKeepTheirBoxes)
+{
+    LocationStatusAreas areas;
+    areas.AddTask(FakeTask(8), MakeStatusMap(100, 200, TaskStatus::InProgress), Qt::red);
+    areas.AddTask(FakeTask(16), MakeStatusMap(150, 300, TaskStatus::InProgress), Qt::blue);
+    const std::vector<LocationStatusAreas::Area> result = areas.GetAreas();
+    ASSERT_EQ(result.size(), 3U);
+    EXPECT_EQ(result[0].lower, 100);
+    EXPECT_EQ(result[0].upper, 150);
+    EXPECT_EQ(result[0].colors.size(), 1U);
+    EXPECT_EQ(result[1].lower, 150);
+    EXPECT_EQ(result[1].upper, 200);
+    // Both colours, in the order of their ARGB values.
+    ASSERT_EQ(result[1].colors.size(), 2U);
+    EXPECT_LT(result[1].colors[0].rgba(), result[1].colors[1].rgba());
+    EXPECT_EQ(areas.GetTaskStations().at(FakeTask(8)), std::set<double>({150.0}));
+    EXPECT_EQ(areas.GetTaskStations().at(FakeTask(16)), std::set<double>({225.0}));
+}
+
+TEST(LocationStatusAreasTest, InProgressIsPaintedOverTheOtherStatuses)
+{
+    LocationStatusAreas areas;
+    areas.AddTask(FakeTask(8), MakeStatusMap(100, 200, TaskStatus::InProgress), Qt::blue);
+    areas.AddTask(FakeTask(16), MakeStatusMap(150, 250, TaskStatus::Finished), Qt::blue);
+    const std::vector<LocationStatusAreas::Area> result = areas.GetAreas();
+    ASSERT_EQ(result.size(), 2U);
+    EXPECT_EQ(result[0].status, TaskStatus::Finished);
+    EXPECT_EQ(result[0].lower, 200);
+    EXPECT_EQ(result[0].upper, 250);
+    EXPECT_EQ(result[1].status, TaskStatus::InProgress);
+    EXPECT_EQ(result[1].lower, 100);
+    EXPECT_EQ(result[1].upper, 200);
+    EXPECT_EQ(areas.GetTaskStations().count(FakeTask(16)), 0U);
+}
+
+TEST(LocationStatusAreasTest, ABoxSitsInTheMiddleOfItsStationInterval)
+{
+    LocationStatusAreas areas;
+    areas.AddTask(FakeTask(8), MakeStatusMap(100, 101, TaskStatus::InProgress), Qt::blue);
+    EXPECT_EQ(areas.GetTaskStations().at(FakeTask(8)), std::set<double>({100.5}));
+}
+
+TEST(StripedBrushTest, BandsOfFivePixelsPerColour)
+{
+    hl::gui::test::EnsureShellTestApplication();
+    EXPECT_EQ(hl::gui::MakeStripedBrush({}).style(), Qt::NoBrush);
+    EXPECT_EQ(hl::gui::MakeStripedBrush({Qt::red}).style(), Qt::SolidPattern);
+    const QBrush brush = hl::gui::MakeStripedBrush({Qt::red, Qt::blue});
+    ASSERT_EQ(brush.style(), Qt::TexturePattern);
+    const QImage tile = brush.texture().toImage();
+    ASSERT_EQ(tile.size(), QSize(10, 10));
+    EXPECT_EQ(tile.pixelColor(5, 2), QColor(Qt::red));
+    EXPECT_EQ(tile.pixelColor(5, 7), QColor(Qt::blue));
+    EXPECT_EQ(brush.transform(), QTransform().rotate(45.0));
+}
+
+class MapViewTest : public hl::gui::test::MapViewFixture {};
+
+TEST_F(MapViewTest, LocationsWithoutPolygonGetNoItemAndIntersectionsNeedBothEnds)
+{
+    Location* placed = AddLocation({{0.0, Point(100, 100)}, {300.0, Point(400, 100)}});
+    Location* other = AddLocation({{0.0, Point(100, 500)}, {300.0, Point(400, 500)}});
+    Location* bare = nullptr;
+    hl::domain::Intersection* drawn = nullptr;
+    hl::domain::Intersection* hidden = nullptr;
+    Edit("Network", [&] {
+        bare = hl::serialization::Create<Location>(Project());
+        drawn = hl::serialization::Create<hl::domain::Intersection>(*placed, 100.0, *other, 200.0, 400.0, false);
+        hidden = hl::serialization::Create<hl::domain::Intersection>(*placed, 0.0, *bare, 0.0, 10.0, true);
+    });
+    EXPECT_NE(ItemOf<hl::gui::MapViewLocation>(placed), nullptr);
+    EXPECT_EQ(m_view.FindItem(bare), nullptr);
+    auto* arrow = ItemOf<hl::gui::MapViewIntersection>(drawn);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetLine(), QLineF(QPointF(200, 100), QPointF(300, 500)));
+    EXPECT_EQ(m_view.FindItem(hidden), nullptr);
+    // Intersections lie above the locations.
+    const QList<QGraphicsItem*> stack = m_view.GetScene().items(Qt::DescendingOrder);
+    EXPECT_LT(stack.indexOf(arrow), stack.indexOf(ItemOf<hl::gui::MapViewLocation>(placed)));
+}
+
+TEST_F(MapViewTest, AnIdleLocationIsWhiteAndItsTasksShowTheirStatus)
+{
+    Location* section = m_document.GetSample().sectionA;
+    Edit("Status", [&] { Project().SetProperty("statusStartTime", hl::date::Date(2024, 5, 1)); });
+    ASSERT_EQ(section->status(), TaskStatus::NotStarted);
+    hl::gui::MapViewLocation idle(*section, {}, m_view);
+    EXPECT_EQ(idle.GetFill().color(), QColor(Qt::white));
+    EXPECT_TRUE(idle.GetStatusAreas().empty());
+    auto* item = ItemOf<hl::gui::MapViewLocation>(section);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetFill().color(), QColor(Qt::white));
+    EXPECT_FALSE(item->GetStatusAreas().empty());
+    // Without any task the status is unknown: the location's own colour.
+    Location* unused = AddLocation({{0.0, Point(100, 100)}, {300.0, Point(400, 100)}});
+    ASSERT_EQ(unused->status(), TaskStatus::Unknown);
+    auto* plain = ItemOf<hl::gui::MapViewLocation>(unused);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain->GetFill().color(), QColor(Qt::white));
+    EXPECT_TRUE(plain->GetStatusAreas().empty());
+
+    // The cut in progress: striped over its stations and a box at their middle.
+    Edit("Status", [&] {
+        Project().SetProperty("statusStartTime", hl::date::Date(2024, 5, 7));
+        Project().SetProperty("statusFinishTime", hl::date::Date(2024, 5, 9));
+    });
+    hl::domain::Task* cut = m_document.GetSample().cutTask;
+    ASSERT_EQ(cut->status(), TaskStatus::InProgress);
+    ASSERT_EQ(m_view.GetTaskStations().count(cut), 1U);
+    auto* box = ItemOf<hl::gui::MapViewTask>(cut);
+    ASSERT_NE(box, nullptr);
+    item = ItemOf<hl::gui::MapViewLocation>(section);
+    ASSERT_NE(item, nullptr);
+    ASSERT_FALSE(item->GetStatusAreas().empty());
+    EXPECT_EQ(item->GetStatusAreas().back().second.color(), QColor(Qt::blue));
+    hl::gui::test::SaveScreenshot(m_view, QStringLiteral("MapView_progress"));
+}
+
+TEST_F(MapViewTest, DefaultViewAndPositionText)
+{
+    Edit("Hide", [&] {
+        for (Location* location : Project().GetLocations(true)) {
+            location->SetProperty("MapView/visible", false);
+        }
+    });
+    EXPECT_EQ(m_view.GetDefaultViewRect(), QRectF(QPointF(-1000, -1000), QPointF(1000, 1000)));
+    Edit("Decimals", [&] { Project().SetProperty("decimalPlaces", 2); });
+    EXPECT_EQ(m_view.MakePositionIndicatorText({250.5, 300.0}), "Easting (X): 250.50\tNorthing (Y): 300.00");
+    EXPECT_EQ(m_view.MakePositionIndicatorText({2500000.0, 6700000.25}),
+        "Easting (X): 2500000.00\tNorthing (Y): 6700000.25");
+    AddPolygonLocation({Point(0, 0), Point(100, 0), Point(100, 200)});
+    const QRectF rect = m_view.GetDefaultViewRect();
+    EXPECT_NEAR(rect.left(), -5.0, 1.0);
+    EXPECT_NEAR(rect.right(), 105.0, 1.0);
+    EXPECT_NEAR(rect.top(), -10.0, 1.0);
+    EXPECT_NEAR(rect.bottom(), 210.0, 1.0);
+}
+
+TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)
+{
+    Location* location = AddLocation({{0.0, Point(100, 300)}, {200.0, Point(300, 300)}, {400.0, Point(500, 300)}});
+    auto* item = ItemOf<hl::gui::MapViewLocation>(location);
+    ASSERT_NE(item, nullptr);
+    m_view.Select({location});
+    item = ItemOf<hl::gui::MapViewLocation>(location);
+    ASSERT_TRUE(item->isSelected());
+    // A click on the first segment inserts a point at its interpolated station.
+    QTest::mouseMove(Window(), At({150, 300}));
+    QTest::mouseMove(Window(), At({151, 300}));
+    Click({151, 300});
+    EXPECT_EQ(LastChange(), "Move objects");
+    ASSERT_EQ(location->centerline().size(), 4U);
+    EXPECT_NEAR(std::next(location->centerline().begin())->first, 51.0, 2.0);
+
+    // Deleting: 4 points, 3, 2, then nothing.
+    for (const std::size_t expected : {3U, 2U, 2U}) {
+        item = ItemOf<hl::gui::MapViewLocation>(location);
+        ASSERT_NE(item, nullptr);
+        item->RemovePoint(item->GetPointCount() - 1);
+        m_view.Update();
+        EXPECT_EQ(location->centerline().size(), expected);
+    }
+    EXPECT_EQ(LastChange(), "Delete location centerline point");
+}
+
+TEST_F(MapViewTest, ACustomPolygonTakesCenterlinePointsOnItsFirstCenterlineSegment)
+{
+    Location* location = AddLocation({{0.0, Point(100, 300)}, {400.0, Point(500, 300)}});
+    Edit("Polygon", [&] {
+        location->SetProperty("polygon", Location::Polygon {Point(50, 250), Point(550, 250), Point(550, 350), Point(50, 350)});
+    });
+    m_view.Select({location});
+    auto* item = ItemOf<hl::gui::MapViewLocation>(location);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetPointCount(), 6);
+    EXPECT_EQ(item->GetPoint(4), QPointF(100, 300));
+    EXPECT_TRUE(item->IsCenterlineIndex(4));
+    QTest::mouseMove(Window(), At({300, 301}));
+    Click({300, 300});
+    EXPECT_EQ(location->centerline().size(), 3U);
+    EXPECT_EQ(location->polygon().size(), 4U);
+}
+
+TEST_F(MapViewTest, DrawnPointsBecomeAPolygonOrACenterline)
+{
+    PlaceSampleLocations();
+    ASSERT_TRUE(m_view.Insert(Location::ClassId()));
+    ASSERT_NE(dynamic_cast<hl::gui::LocationInputHandler*>(m_view.GetInputHandler()), nullptr);
+    Click({100, 100});
+    Click({400, 100});
+    Click({400, 400});
+    Click({100, 100});
+    std::vector<Location*> created;
+    for (Location* location : Project().GetLocations(true)) {
+        if (location->customPolygon()) {
+            created.push_back(location);
+        }
+    }
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created.front()->polygon().size(), 3U);
+    EXPECT_EQ(LastChange(), "New Location");
+
+    const std::size_t before = Project().GetLocations(true).size();
+    ASSERT_TRUE(m_view.Insert(Location::ClassId()));
+    Click({100, 600});
+    static_cast<hl::gui::MultiPointInputHandler*>(m_view.GetInputHandler())->Finish();
+    const std::vector<Location*> after = Project().GetLocations(true);
+    ASSERT_EQ(after.size(), before) << "one point makes nothing";
+}
+
+TEST_F(MapViewTest, AnOpenChainBecomesACenterlineFromZeroToItsLength)
+{
+    PlaceSampleLocations();
+    const std::size_t before = Project().GetLocations(true).size();
+    ASSERT_TRUE(m_view.Insert(Location::ClassId()));
+    Click({100, 600});
+    Click({400, 600});
+    hl::gui::test::AnswerNextModal(true);
+    static_cast<hl::gui::MultiPointInputHandler*>(m_view.GetInputHandler())->Finish();
+    const std::vector<Location*> after = Project().GetLocations(true);
+    ASSERT_EQ(after.size(), before + 1);
+    Location* created = nullptr;
+    for (Location* location : after) {
+        if (!location->centerline().empty() && location->centerline().begin()->second.y > 500) {
+            created = location;
+        }
+    }
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(created->centerline().size(), 2U);
+    EXPECT_DOUBLE_EQ(created->centerline().begin()->first, 0.0);
+    EXPECT_NEAR(std::prev(created->centerline().end())->first, 300.0, 4.0);
+}
+
+TEST_F(MapViewTest, IntersectionsAreDrawnFromNearALocationToAnother)
+{
+    Location* from = AddPolygonLocation({Point(100, 100), Point(300, 100), Point(300, 200), Point(100, 200)});
+    Location* to = AddPolygonLocation({Point(500, 100), Point(700, 100), Point(700, 200), Point(500, 200)});
+    const auto intersections = [&] { return Project().GetIntersections(); };
+    const std::size_t before = intersections().size();
+    ASSERT_TRUE(m_view.Insert(hl::domain::Intersection::ClassId()));
+    // 20 units below the polygon still starts on it.
+    Drag({200, 80}, {{400, 150}, {600, 150}});
+    ASSERT_EQ(intersections().size(), before + 1);
+    const hl::domain::Intersection* made = nullptr;
+    for (const hl::domain::Intersection* intersection : intersections()) {
+        if (intersection->locationFrom() == from) {
+            made = intersection;
+        }
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->locationTo(), to);
+    EXPECT_TRUE(made->twoWay());
+    EXPECT_NEAR(made->length(), std::hypot(400.0, 70.0), 4.0);
+
+    // A press far from every location ends the mode.
+    ASSERT_TRUE(m_view.Insert(hl::domain::Intersection::ClassId()));
+    Drag({200, 600}, {{600, 150}});
+    EXPECT_EQ(intersections().size(), before + 1);
+}
+
+TEST_F(MapViewTest, ReleasingElsewhereOnTheSameLocationMakesASelfIntersection)
+{
+    Location* road = AddLocation({{0.0, Point(100, 300)}, {600.0, Point(700, 300)}});
+    const std::size_t before = Project().GetIntersections().size();
+    ASSERT_TRUE(m_view.Insert(hl::domain::Intersection::ClassId()));
+    Drag({150, 300}, {{400, 300}, {650, 300}});
+    ASSERT_EQ(Project().GetIntersections().size(), before + 1);
+    for (const hl::domain::Intersection* intersection : Project().GetIntersections()) {
+        if (intersection->locationFrom() == road) {
+            EXPECT_EQ(intersection->locationTo(), road);
+            EXPECT_NEAR(intersection->stationFrom(), 50.0, 4.0);
+            EXPECT_NEAR(intersection->stationTo(), 550.0, 4.0);
+        }
+    }
+}
+
+TEST_F(MapViewTest, TheIntersectionLengthKeepsDoublePrecision)
+{
+    const double east = 3385000.0;
+    ShowRect(QRectF(east, 6675000.0, 1000.0, 1000.0));
+    AddPolygonLocation({Point(east + 100, 6675100), Point(east + 300, 6675100), Point(east + 300, 6675200)});
+    AddPolygonLocation({Point(east + 600, 6675100), Point(east + 800, 6675100), Point(east + 800, 6675200)});
+    ShowRect(QRectF(east, 6675000.0, 1000.0, 1000.0));
+    ASSERT_TRUE(m_view.Insert(hl::domain::Intersection::ClassId()));
+    const QPointF press(east + 250.3, 6675120.7);
+    const QPointF release(east + 750.1, 6675130.2);
+    Drag(press, {release});
+    const hl::domain::Intersection* made = nullptr;
+    for (const hl::domain::Intersection* intersection : Project().GetIntersections()) {
+        if (intersection->locationFrom() && intersection->locationFrom()->polygon().size() == 3) {
+            made = intersection;
+        }
+    }
+    ASSERT_NE(made, nullptr);
+    const QPointF a = m_view.GetSceneWidget()->MapToScene(m_view.GetSceneWidget()->MapFromScene(press));
+    const QPointF b = m_view.GetSceneWidget()->MapToScene(m_view.GetSceneWidget()->MapFromScene(release));
+    EXPECT_NEAR(made->length(), std::hypot(b.x() - a.x(), b.y() - a.y()), 1e-6);
+}
+
+TEST_F(MapViewTest, AMovedTaskBoxStoresItsOffsetAlongTheCenterline)
+{
+    Location* location = AddLocation({{0.0, Point(100, 300)}, {400.0, Point(500, 300)}});
+    hl::domain::Task* task = nullptr;
+    Edit("Task", [&] {
+        task = hl::domain::test::AddSampleTask(Project(), *m_document.GetSample().rock, *location, 0.0, 200.0);
+    });
+    hl::gui::MapViewTask box(*task, 100.0, m_view);
+    EXPECT_EQ(box.GetCenterPoint(), QPointF(200, 300));
+    EXPECT_DOUBLE_EQ(box.GetCenterlineAngle(), 0.0);
+    box.SetPosition(QPointF(200, 310));
+    box.CommitMove();
+    EXPECT_EQ(LastChange(), "Move task box");
+    EXPECT_NEAR(task->GetProperty<double>("MapView/angle", 0.0), std::numbers::pi / 2, 1e-9);
+    EXPECT_NEAR(task->GetProperty<double>("MapView/distance", 0.0), 10.0, 1e-9);
+
+    // A centerline running north puts the box west of its anchor.
+    Edit("North", [&] { location->SetProperty("centerline", Location::Centerline {{0.0, Point(100, 0)}, {400.0, Point(100, 400)}}); });
+    hl::gui::MapViewTask turned(*task, 100.0, m_view);
+    EXPECT_NEAR(turned.GetCenterPoint().x(), 90.0, 1e-9);
+    EXPECT_NEAR(turned.GetCenterPoint().y(), 100.0, 1e-9);
+}
+
+TEST_F(MapViewTest, ATextBoxPointsAtAStationOfItsLocation)
+{
+    Location* location = AddLocation({{1000.0, Point(100, 300)}, {1500.0, Point(600, 300)}});
+    hl::presentation::TextBox* textBox = nullptr;
+    Edit("Text box", [&] {
+        textBox = hl::serialization::Create<hl::presentation::TextBox>(
+            std::string("Culvert @1250"), 300.0, 600.0, 80, 30, *hl::gui::GetSettings()->mapViewSettings());
+        textBox->SetLink(location);
+    });
+    const std::optional<QPointF> anchor = hl::gui::TextBoxGraphicsItem::FindAnchor(*textBox, m_view);
+    ASSERT_TRUE(anchor.has_value());
+    EXPECT_NEAR(anchor->x(), 350.0, 1e-9);
+    EXPECT_NEAR(anchor->y(), 300.0, 1e-9);
+}
+
+TEST_F(MapViewTest, AWmsLayerLiesUnderLocationsIntersectionsAndTaskBoxes)
+{
+    hl::geometry::CoordinateSystemManager::SetDataFilePath(
+        hl::gui::GetDataPath(QStringLiteral("proj.db")).toStdString());
+    // A picture of the asked size, so that it covers the layer.
+    hl::gui::test::LoopbackFeedServer server([](const QString& path) {
+        const QUrlQuery query(QUrl(path).query());
+        const int width = std::clamp(query.queryItemValue(QStringLiteral("width")).toInt(), 1, 4000);
+        const int height = std::clamp(query.queryItemValue(QStringLiteral("height")).toInt(), 1, 4000);
+        return hl::gui::test::LoopbackFeedServer::Answer {
+            200, "image/png", hl::gui::test::MakePngBytes(width, height, QColor(150, 200, 150)), false};
+    });
+    hl::presentation::WmsMap* layer = nullptr;
+    Edit("Background", [&] {
+        Project().SetProperty("coordinateSystem", std::string("EPSG:3067"));
+        Project().SetProperty("statusStartTime", hl::date::Date(2024, 5, 7));
+        Project().SetProperty("statusFinishTime", hl::date::Date(2024, 5, 9));
+        hl::serialization::Create<hl::domain::Intersection>(
+            *m_document.GetSample().sectionA, 400.0, *m_document.GetSample().sectionB, 100.0, 10.0, false);
+        const hl::geometry::Rectangle box = hl::geometry::CoordinateSystemManager::GetInstance().TransformBoundsToWgs84(
+            "EPSG:3067", hl::geometry::Rectangle(-200.0, -300.0, 1200.0, 300.0, true));
+        layer = hl::serialization::Create<hl::presentation::WmsMap>(*hl::gui::GetSettings()->mapViewSettings());
+        layer->SetProperty("url", (server.GetBaseAddress() + "wms?version=1.3.0&format=image/png&layers=a").toStdString());
+        layer->SetProperty("tiled", false);
+        layer->SetProperty("westBoundLongitude", box.GetMin().x);
+        layer->SetProperty("southBoundLatitude", box.GetMin().y);
+        layer->SetProperty("eastBoundLongitude", box.GetMax().x);
+        layer->SetProperty("northBoundLatitude", box.GetMax().y);
+    });
+    ShowRect(QRectF(-150.0, -400.0, 1300.0, 800.0));
+    auto* map = ItemOf<hl::gui::WmsMapGraphicsItem>(layer);
+    ASSERT_NE(map, nullptr);
+    const QList<QGraphicsItem*> stack = m_view.GetScene().items(Qt::DescendingOrder);
+    auto* section = ItemOf<hl::gui::MapViewLocation>(m_document.GetSample().sectionA);
+    ASSERT_NE(section, nullptr);
+    EXPECT_GT(stack.indexOf(map), stack.indexOf(section));
+    EXPECT_NE(ItemOf<hl::gui::MapViewTask>(m_document.GetSample().cutTask), nullptr);
+    QSignalSpy finished(&GetWmsRenderManager(m_document.GetDocument()), &hl::gui::RenderManagerBase::RenderFinished);
+    m_view.GetSceneWidget()->grab();
+    EXPECT_TRUE(finished.count() > 0 || finished.wait(5000));
+    QCoreApplication::processEvents();
+    const QImage frame = m_view.GetSceneWidget()->grab().toImage();
+    const QPoint inside = m_view.GetSceneWidget()->MapFromScene(QPointF(650.0, 150.0));
+    EXPECT_EQ(frame.pixelColor(inside).green(), 200);
+    hl::gui::test::SaveScreenshot(m_view, QStringLiteral("MapView_wmsUnderLocations"));
+}
+
+TEST_F(MapViewTest, AnInsertedWmsLayerIsSelectedAndZoomedTo)
+{
+    hl::geometry::CoordinateSystemManager::SetDataFilePath(
+        hl::gui::GetDataPath(QStringLiteral("proj.db")).toStdString());
+    Edit("System", [&] { Project().SetProperty("coordinateSystem", std::string("EPSG:3067")); });
+    const auto layers = [&] {
+        std::vector<hl::presentation::WmsMap*> found;
+        for (hl::domain::Object* object : hl::gui::GetSettings()->mapViewSettings()->graphicsObjects()) {
+            if (auto* layer = dynamic_cast<hl::presentation::WmsMap*>(object)) {
+                found.push_back(layer);
+            }
+        }
+        return found;
+    };
+    const QString step = LastChange();
+    hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
+        [](hl::domain::Object&, QWidget*) { throw hl::utils::UserCancelledException(); });
+    EXPECT_THROW(m_view.Insert(hl::presentation::WmsMap::ClassId()), hl::utils::UserCancelledException);
+    EXPECT_TRUE(layers().empty());
+    EXPECT_EQ(LastChange(), step);
+
+    // The user gives the layer its box in the dialog.
+    hl::gui::SetObjectDialogRunner([](hl::domain::Object& object, QWidget*) {
+        object.SetProperty("westBoundLongitude", 24.0);
+        object.SetProperty("eastBoundLongitude", 25.0);
+        object.SetProperty("southBoundLatitude", 60.0);
+        object.SetProperty("northBoundLatitude", 60.5);
+    });
+    EXPECT_TRUE(m_view.Insert(hl::presentation::WmsMap::ClassId()));
+    hl::gui::SetObjectDialogRunner(previous);
+    EXPECT_EQ(LastChange(), "New map");
+    ASSERT_EQ(layers().size(), 1U);
+    hl::presentation::WmsMap* layer = layers().front();
+    EXPECT_EQ(m_view.GetSelection(), hl::gui::ObjectSet {layer});
+    m_view.Update();
+    auto* item = ItemOf<hl::gui::WmsMapGraphicsItem>(layer);
+    ASSERT_NE(item, nullptr);
+    const QRectF shown = m_view.GetSceneWidget()->GetViewRect();
+    EXPECT_TRUE(shown.contains(item->boundingRect().center()));
+    EXPECT_LT(shown.width(), 3.0 * item->boundingRect().width());
+    EXPECT_GT(shown.width(), item->boundingRect().width() * 0.9);
+}
+
+} // namespace

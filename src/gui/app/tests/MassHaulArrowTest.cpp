@@ -1,0 +1,272 @@
+#include "MassHaulTestSupport.h"
+#include "PictureDifference.h"
+
+#include "gui/framework/Document.h"
+#include "gui/views/MassHaulHaul.h"
+#include "gui/views/MassHaulRect.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/SceneWidget.h"
+
+#include "domain/Haul.h"
+#include "domain/Material.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::domain::Haul;
+using hl::domain::Material;
+using hl::domain::Task;
+using hl::gui::MassHaulHaul;
+
+class MassHaulArrowTest : public test::MassHaulViewFixture {
+protected:
+    std::vector<MassHaulHaul*> ArrowsFrom(const Task& task) const
+    {
+        std::vector<MassHaulHaul*> arrows;
+        for (MassHaulHaul* arrow : Arrows()) {
+            if (arrow->GetSource().GetObject() == &task) {
+                arrows.push_back(arrow);
+            }
+        }
+        return arrows;
+    }
+
+    Material* AddSourceOfFill(const std::string& name, const std::string& unit)
+    {
+        auto* material = hl::serialization::Create<Material>(&Project());
+        material->SetName(name);
+        material->GetProperty("unit")->SetValue(std::any(unit));
+        FillMaterial().AddOrUpdateSource(*material, 1.0);
+        return material;
+    }
+};
+
+TEST_F(MassHaulArrowTest, HaulsCombineWithinDistanceClasses)
+{
+    const struct {
+        double first;
+        double second;
+        std::size_t arrows;
+    } cases[] = {{700.0, 900.0, 1U}, {400.0, 700.0, 2U}, {2100.0, 2900.0, 1U}, {2900.0, 3100.0, 2U}};
+    for (const auto& entry : cases) {
+        Task* cut = nullptr;
+        Edit(QStringLiteral("Hauls"), [&] {
+            cut = AddTask(Rock(), 0.0, 500.0);
+            Task* fill = AddTask(FillMaterial(), 600.0, 1000.0);
+            AddHaul(*cut, *fill, 100.0, entry.first);
+            AddHaul(*cut, *fill, 100.0, entry.second);
+        });
+        EXPECT_EQ(ArrowsFrom(*cut).size(), entry.arrows) << entry.first << " and " << entry.second;
+    }
+}
+
+TEST_F(MassHaulArrowTest, StationClassesSplitGroupsUnlessTheirIntervalIsZero)
+{
+    Task* cut = nullptr;
+    Edit(QStringLiteral("Hauls"), [&] {
+        cut = AddTask(Rock(), 0.0, 500.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 1000.0);
+        AddHaul(*cut, 0.0, 100.0, *fill, 100.0, 700.0);
+        AddHaul(*cut, 350.0, 500.0, *fill, 100.0, 700.0);
+    });
+    EXPECT_EQ(ArrowsFrom(*cut).size(), 2U) << "centres 50 and 425 in different classes of 300";
+    Edit(QStringLiteral("One class"), [&] { Project().SetProperty("haulStationCombinationInterval", 0.0); });
+    EXPECT_EQ(ArrowsFrom(*cut).size(), 1U);
+}
+
+TEST_F(MassHaulArrowTest, OverlappingUpperArrowsTakeLevelsByKind)
+{
+    Task* cut = nullptr;
+    Task* looseCut = nullptr;
+    Edit(QStringLiteral("Three arrows"), [&] {
+        cut = AddTask(Rock(), 0.0, 200.0);
+        looseCut = AddTask(Rock(), 100.0, 300.0);
+        looseCut->SetProperty("mustHaul", false);
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        Task* looseFill = AddTask(FillMaterial(), 700.0, 900.0);
+        looseFill->SetProperty("mustHaul", false);
+        AddHaul(*cut, *fill, 500.0, 600.0);
+        AddHaul(*cut, *looseFill, 500.0, 1600.0);
+        AddHaul(*looseCut, *looseFill, 500.0, 3600.0);
+    });
+    const auto arrows = Arrows();
+    ASSERT_EQ(arrows.size(), 3U);
+    std::map<int, double> levels;
+    for (const MassHaulHaul* arrow : arrows) {
+        levels[hl::gui::GetHaulKind(*arrow)] = arrow->GetLevel();
+    }
+    ASSERT_EQ(levels.size(), 3U);
+    EXPECT_NEAR(levels.at(0), -0.6, 1e-12) << "amount to amount nearest the amounts";
+    EXPECT_NEAR(levels.at(1), -0.7, 1e-12) << "amount to rectangle";
+    EXPECT_NEAR(levels.at(3), -0.8, 1e-12) << "rectangle to rectangle";
+    test::SaveScreenshot(m_view, QStringLiteral("mass-haul-arrows-at-three-levels"));
+}
+
+// Opaque arrows are painted in pieces for speed; at any opacity below one
+// they are stroked whole as before. The view must look the same both ways,
+// arrows, heads, dots and labels.
+TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
+{
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 200.0);
+        Task* otherCut = AddTask(Rock(), 250.0, 400.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        Task* otherFill = AddTask(FillMaterial(), 700.0, 900.0);
+        AddHaul(*cut, *fill, 500.0, 600.0);
+        AddHaul(*cut, *otherFill, 200.0, 1600.0);
+        AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
+        AddHaul(*otherCut, *fill, 50.0, 400.0);
+    });
+    ASSERT_EQ(Arrows().size(), 4U);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
+    const QImage drawn = render();
+    for (MassHaulHaul* arrow : Arrows()) {
+        arrow->setOpacity(1.0 - 1e-6);
+    }
+    const QImage expected = render();
+    const test::PictureDifference difference = test::ComparePictures(drawn, expected);
+    EXPECT_GT(difference.worst, 0) << "the arrows were painted both ways";
+    EXPECT_LE(difference.worst, 96) << "an edge pixel blended twice at most";
+    EXPECT_LT(difference.visible, 100) << "no gap, seam or shifted edge";
+}
+
+TEST_F(MassHaulArrowTest, WidthsFollowTheLargestGroupOfTheUnit)
+{
+    Task* big = nullptr;
+    Task* half = nullptr;
+    Edit(QStringLiteral("Groups"), [&] {
+        big = AddTask(Rock(), 0.0, 200.0);
+        half = AddTask(Rock(), 250.0, 450.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 1000.0);
+        AddHaul(*big, *fill, 1000.0, 700.0);
+        AddHaul(*half, *fill, 500.0, 700.0);
+    });
+    ASSERT_EQ(ArrowsFrom(*big).size(), 1U);
+    ASSERT_EQ(ArrowsFrom(*half).size(), 1U);
+    EXPECT_DOUBLE_EQ(ArrowsFrom(*big).front()->GetPen().widthF(), 3.0);
+    EXPECT_DOUBLE_EQ(ArrowsFrom(*half).front()->GetPen().widthF(), 2.0);
+    EXPECT_DOUBLE_EQ(hl::gui::GetHaulArrowWidth(0.0, 1000.0), 1.0) << "a group without quantity";
+    EXPECT_DOUBLE_EQ(hl::gui::GetHaulArrowWidth(0.0, 0.0), 1.0) << "no quantity anywhere";
+
+    // A light task gives a darker arrow, a dark one a lighter arrow.
+    const QColor task = hl::gui::GetObjectColor(*big, 1.0, false);
+    const QColor arrow = ArrowsFrom(*big).front()->GetPen().color();
+    const double luminance = 0.299 * task.redF() + 0.587 * task.greenF() + 0.114 * task.blueF();
+    EXPECT_EQ(arrow, luminance > 0.5 ? task.darker(200) : task.lighter(150));
+}
+
+TEST_F(MassHaulArrowTest, SourceMaterialsOfAnotherUnitTextStillGetWidths)
+{
+    Task* cut = nullptr;
+    Edit(QStringLiteral("Odd unit"), [&] {
+        Material* clay = AddSourceOfFill("Clay", "m\u00b3");
+        cut = AddTask(*clay, 0.0, 200.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 1000.0);
+        AddHaul(*cut, *fill, 300.0, 700.0);
+    });
+    ASSERT_EQ(ArrowsFrom(*cut).size(), 1U);
+    EXPECT_DOUBLE_EQ(ArrowsFrom(*cut).front()->GetPen().widthF(), 3.0);
+}
+
+TEST_F(MassHaulArrowTest, LabelLinesSumAmountsAndMeanDistancesPerUnit)
+{
+    Haul* rock = nullptr;
+    Haul* sand = nullptr;
+    Haul* tonnes = nullptr;
+    Task* cut = nullptr;
+    Task* fill = nullptr;
+    Edit(QStringLiteral("Materials"), [&] {
+        cut = AddTask(Rock(), 0.0, 200.0);
+        fill = AddTask(FillMaterial(), 600.0, 1000.0);
+        Material* sandMaterial = AddSourceOfFill("Sand", "m3");
+        Material* tonneMaterial = AddSourceOfFill("Ore", "t");
+        rock = AddHaul(*cut, *fill, 100.0, 200.0);
+        sand = AddHaul(*AddTask(*sandMaterial, 250.0, 300.0), *fill, 300.0, 400.0);
+        tonnes = AddHaul(*AddTask(*tonneMaterial, 300.0, 350.0), *fill, 50.0, 900.0);
+    });
+    const hl::gui::MassHaulItem* source = TaskItemOf(*cut);
+    const hl::gui::MassHaulItem* destination = TaskItemOf(*fill);
+    ASSERT_TRUE(source && destination);
+    const MassHaulHaul sameUnit(m_view, *source, *destination, {rock, sand}, false, 400.0);
+    EXPECT_EQ(sameUnit.GetLabel(), QStringLiteral("400 m3, 350 m"));
+    const MassHaulHaul twoUnits(m_view, *source, *destination, {tonnes, rock}, false, 400.0);
+    EXPECT_EQ(twoUnits.GetLabel(), QStringLiteral("100 m3, 200 m\n50 t, 900 m"));
+}
+
+TEST_F(MassHaulArrowTest, DraggedLabelIsKeptOnTheHaulAndUndone)
+{
+    Haul* haul = nullptr;
+    Edit(QStringLiteral("Haul"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 300.0);
+        Task* fill = AddTask(FillMaterial(), 500.0, 800.0);
+        haul = AddHaul(*cut, *fill, 1000.0, 600.0);
+    });
+    ASSERT_EQ(Arrows().size(), 1U);
+    const QString before = LastStep();
+    MassHaulHaul* arrow = Arrows().front();
+    const QPoint label = arrow->GetLabelRect().center().toPoint();
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, WindowFromWidget(label));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastStep(), before) << "a click without a drag changes nothing";
+
+    const QPoint beyond = WidgetAt(QPointF(0.95, -0.75));
+    QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(label));
+    QTest::mouseMove(Window(), WindowFromWidget((label + beyond) / 2));
+    QTest::mouseMove(Window(), WindowFromWidget(beyond));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(beyond));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LastStep(), QStringLiteral("Move haul"));
+    const std::any x = haul->GetPropertyValue("MassHaulView/x");
+    const std::any y = haul->GetPropertyValue("MassHaulView/y");
+    ASSERT_EQ(x.type(), typeid(double));
+    ASSERT_EQ(y.type(), typeid(double));
+    EXPECT_DOUBLE_EQ(std::any_cast<double>(x), 1.0) << "held at the destination end";
+    const double level = std::any_cast<double>(y);
+
+    Rebuild();
+    ASSERT_EQ(Arrows().size(), 1U);
+    EXPECT_TRUE(Arrows().front()->HasStoredPosition());
+    EXPECT_DOUBLE_EQ(Arrows().front()->GetLevel(), level) << "the layout leaves a kept place";
+    EXPECT_DOUBLE_EQ(Arrows().front()->GetLabelFraction(), 1.0);
+
+    m_document.GetDocument().Undo();
+    Rebuild();
+    ASSERT_EQ(Arrows().size(), 1U);
+    EXPECT_FALSE(Arrows().front()->HasStoredPosition());
+    EXPECT_DOUBLE_EQ(Arrows().front()->GetLabelFraction(), 0.5);
+}
+
+TEST_F(MassHaulArrowTest, ToolTipNamesTheHaulAndListsItsAmounts)
+{
+    Haul* haul = nullptr;
+    Edit(QStringLiteral("Haul"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 300.0);
+        Task* fill = AddTask(FillMaterial(), 500.0, 800.0);
+        haul = AddHaul(*cut, *fill, 1000.0, 600.0);
+        haul->SetName("Across the creek");
+    });
+    ASSERT_EQ(Arrows().size(), 1U);
+    MassHaulHaul* arrow = Arrows().front();
+    const QString toolTip = arrow->GetToolTip();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("<b>Across the creek</b>"))) << toolTip.toStdString();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("<u>Amounts</u>"))) << toolTip.toStdString();
+    EXPECT_TRUE(toolTip.contains(QString::fromStdString(Rock().GetName()) + QStringLiteral(": "))) << toolTip.toStdString();
+
+    // Shown by the scene once the mouse is over the arrow.
+    QTest::mouseMove(Window(), WindowFromWidget(arrow->GetLabelRect().center().toPoint()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrow->toolTip(), toolTip);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The mass-haul diagram keeps the picture of its items between frames: the
+// kept picture must look as a straight paint and give way to every change
+// on the very next frame, before the event loop has run.
+
+#include "MassHaulTestSupport.h"
+#include "PictureDifference.h"
+
+#include "gui/framework/Conversions.h"
+#include "gui/views/MassHaulHaul.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/SceneWidget.h"
+
+#include "domain/Material.h"
+#include "domain/Task.h"
+#include "serialization/Color.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::domain::Task;
+using hl::gui::MassHaulHaul;
+
+// The scene's picture holds the white background under the items and is
+// the frame it was made from to the last bit; but the first frame after a
+// change paints dimmed items and those keeping their own images anew, which
+// may round a translucent pixel the other way than the frames after it.
+constexpr int Rounding = 6;
+
+class MassHaulLayerTest : public test::MassHaulViewFixture {
+protected:
+    void SetUp() override
+    {
+        Edit(QStringLiteral("Plan"), [&] {
+            m_cut = AddTask(Rock(), 0.0, 300.0);
+            Task* otherCut = AddTask(Rock(), 250.0, 450.0);
+            m_fill = AddTask(FillMaterial(), 600.0, 800.0);
+            Task* otherFill = AddTask(FillMaterial(), 700.0, 1000.0);
+            AddHaul(*m_cut, *m_fill, 500.0, 600.0);
+            AddHaul(*m_cut, *otherFill, 200.0, 1600.0);
+            AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
+        });
+        ASSERT_EQ(Arrows().size(), 3U);
+    }
+
+    hl::gui::SceneWidget& Widget() const { return *m_view.GetSceneWidget(); }
+    QImage Frame() const { return test::RenderOnWhite(Widget()); }
+
+    // Painted without the kept picture, which is then made anew.
+    QImage Straight() const { return test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite); }
+
+    // Two frames of the same: the second keeps the picture.
+    QImage Kept() const
+    {
+        Frame();
+        const QImage frame = Frame();
+        EXPECT_TRUE(Widget().HasSceneLayerPicture());
+        return frame;
+    }
+
+    // A picture made anew, blitted.
+    QImage Made() const
+    {
+        Widget().SetKeepsSceneLayer(false);
+        Widget().SetKeepsSceneLayer(true);
+        return Kept();
+    }
+
+    static int Difference(const QImage& a, const QImage& b)
+    {
+        EXPECT_EQ(a.size(), b.size());
+        return a.size() == b.size() ? test::ComparePictures(a, b).worst : 255;
+    }
+
+    Task* m_cut = nullptr;
+    Task* m_fill = nullptr;
+};
+
+TEST_F(MassHaulLayerTest, KeptPictureLooksAsAStraightPaint)
+{
+    ASSERT_TRUE(Widget().KeepsSceneLayer());
+    const QImage straight = Straight();
+    const QImage first = Frame();
+    EXPECT_FALSE(Widget().HasSceneLayerPicture()) << "the first frame of new content is straight";
+    const QImage made = Frame();
+    EXPECT_TRUE(Widget().HasSceneLayerPicture());
+    const QImage blitted = Frame();
+    EXPECT_EQ(Difference(straight, first), 0);
+    EXPECT_LE(Difference(straight, made), Rounding);
+    EXPECT_EQ(Difference(made, blitted), 0);
+    EXPECT_GT(test::ComparePictures(straight, QImage(straight.size(), QImage::Format_ARGB32)).painted, 1000)
+        << "the arrows and amounts were painted";
+
+    // Onto a painter the picture cannot take, such as a shifted one, the
+    // scene paints straight.
+    QImage shifted(Widget().size(), QImage::Format_ARGB32);
+    shifted.fill(Qt::white);
+    QPainter painter(&shifted);
+    painter.translate(0.5, 0.0);
+    Widget().Render(painter);
+    painter.end();
+    EXPECT_TRUE(Widget().HasSceneLayerPicture()) << "the picture stays for the next frame";
+    EXPECT_GT(Difference(shifted, blitted), 0);
+}
+
+TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool visible;
+    } cases[] = {
+        {"dimming", [&] { m_view.HighlightObjects({m_cut}); }, true},
+        {"lighting again", [&] { m_view.DimObjects({}); }, true},
+        {"an arrow's level", [&] { Arrows().front()->SetLevel(-0.3); }, true},
+        {"a hidden arrow", [&] { Arrows().back()->setVisible(false); }, true},
+        {"a selected arrow", [&] { Widget().SelectItem(Arrows().front(), true); }, true},
+        {"zooming", [&] { Widget().ZoomAtCenter(true, 1.5); }, true},
+        {"scrolling", [&] { Widget().Scroll(QPointF(40.0, 0.0)); }, true},
+        {"an edit of the plan", [&] { Edit(QStringLiteral("Haul"), [&] { AddHaul(*m_cut, *m_fill, 50.0, 400.0); }); },
+            true},
+        {"a material's colour", [&] {
+             // A new material's colour is random: black or white, whichever
+             // lies farther from it, changes what it paints plainly.
+             const QColor old = hl::gui::GetObjectColor(Rock(), 1.0, false);
+             const QColor plain = std::max({old.red(), old.green(), old.blue()})
+                     > 255 - std::min({old.red(), old.green(), old.blue()})
+                 ? QColor(Qt::black)
+                 : QColor(Qt::white);
+             Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(plain)); });
+         }, true},
+        {"the widget's size", [&] {
+             m_view.resize(800, 650);
+             QCoreApplication::processEvents();
+         }, false},
+    };
+    for (const auto& entry : cases) {
+        const QImage before = Kept();
+        entry.change();
+        const QImage after = Frame();
+        EXPECT_LE(Difference(after, Straight()), Rounding) << entry.what;
+        if (entry.visible) {
+            EXPECT_GT(Difference(before, after), 100) << entry.what << " shows";
+        }
+        // And a picture made after the change is that of the change.
+        EXPECT_LE(Difference(Kept(), after), Rounding) << entry.what;
+    }
+}
+
+// A change of a few items keeps the picture and paints it again where they
+// lie, with the items there only; the picture then is that made anew, to
+// the pixel. Arrows paint the same selected or not, the selection being
+// drawn above the items: a selection alone keeps the picture as it is, but
+// not when something else of the arrow changes with it.
+TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a selected arrow", [&] { Widget().SelectItem(Arrows().front(), true); }},
+        {"an arrow deselected", [&] { Widget().SelectItem(Arrows().front(), false); }},
+        {"two arrows selected", [&] {
+             Widget().SelectItem(Arrows().front(), true);
+             Widget().SelectItem(Arrows().back(), true);
+         }},
+        {"an arrow's level", [&] { Arrows().front()->SetLevel(-0.35); }},
+        {"a selected arrow moved", [&] {
+             Widget().SelectItem(Arrows().back(), true);
+             Arrows().back()->SetLevel(-0.45);
+         }},
+        {"a hidden arrow", [&] { Arrows().back()->setVisible(false); }},
+        {"a dimmed arrow", [&] { Arrows().front()->SetOpacity(0.3); }},
+        {"an arrow selected and lit again", [&] {
+             Widget().SelectItem(Arrows().front(), true);
+             Arrows().front()->SetOpacity(1.0);
+         }},
+        {"an arrow selected and raised", [&] {
+             Widget().SelectItem(Arrows().back(), false);
+             Widget().SelectItem(Arrows().back(), true);
+             Arrows().back()->setZValue(Arrows().front()->zValue() + 1.0);
+         }},
+        {"an arrow deselected and hidden", [&] {
+             Widget().SelectItem(Arrows().front(), false);
+             Arrows().front()->setVisible(false);
+         }},
+    };
+    for (const auto& entry : cases) {
+        const QImage before = Kept();
+        entry.change();
+        const QImage after = Frame();
+        EXPECT_TRUE(Widget().HasSceneLayerPicture()) << entry.what << ": the picture was kept";
+        EXPECT_EQ(Difference(after, Made()), 0) << entry.what;
+        EXPECT_LE(Difference(after, Straight()), Rounding) << entry.what;
+    }
+}
+
+} // namespace

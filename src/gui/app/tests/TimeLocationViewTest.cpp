@@ -1,0 +1,947 @@
+#include "PictureDifference.h"
+#include "TimeLocationTestSupport.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/views/DependencyGraphicsItem.h"
+#include "gui/framework/DocumentViewManager.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/views/MovableLabelItem.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/TaskItem.h"
+#include "gui/views/TimeLocationActualTask.h"
+#include "gui/views/TimeLocationTask.h"
+#include "gui/views/TimeLocationTaskLine.h"
+#include "gui/graphics/WorkPeriodCache.h"
+
+#include "date/Calendar.h"
+#include "date/WorkWeekGenerator.h"
+#include "domain/Dependency.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/Value.h"
+#include "presentation/Criterion.h"
+#include "presentation/Filter.h"
+#include "presentation/LocationLayout.h"
+#include "presentation/ObjectFilter.h"
+#include "presentation/Rectangle.h"
+#include "presentation/Settings.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "presentation/ViewSettings.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QGraphicsEffect>
+#include <QGraphicsScene>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QImage>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::date::Date;
+using hl::date::TimeDuration;
+using hl::domain::DependencyType;
+using hl::domain::Task;
+using hl::gui::TaskItem;
+using hl::gui::TimeLocationTask;
+using DisplayMode = hl::presentation::ViewSettings::DisplayMode;
+
+class TimeLocationViewTest : public test::TimeLocationViewFixture {
+protected:
+    void SetView(const char* property, const std::any& value)
+    {
+        Edit(QStringLiteral("View setting"),
+            [&] { hl::gui::GetSettings()->timeLocationViewSettings()->SetProperty(property, value); });
+    }
+    Task* AddTask(hl::domain::Location& location, double from, double to)
+    {
+        Task* task = nullptr;
+        Edit(QStringLiteral("Add task"), [&] {
+            task = hl::domain::test::AddSampleTask(Project(), *m_document.GetSample().fill, location, from, to);
+        });
+        return task;
+    }
+    hl::domain::Location& Road() { return *m_document.GetSample().road; }
+    hl::domain::Location& SectionA() { return *m_document.GetSample().sectionA; }
+    hl::domain::Location& SectionB() { return *m_document.GetSample().sectionB; }
+    QTransform Transform() const { return m_view.GetSceneWidget()->GetTransform(); }
+    // Sloped, boxed and translucent tasks, a summary box, a dotted actual
+    // line, a red rounded arrow and labels; the summary task.
+    Task* MakeChart()
+    {
+        Task* box = AddTask(Road(), 600.0, 900.0);
+        Task* flat = AddTask(Road(), 100.0, 300.0);
+        Task* summary = AddTask(Road(), 0.0, 10.0);
+        Task* inside = AddTask(Road(), 50.0, 150.0);
+        Edit(QStringLiteral("Chart"), [&] {
+            box->SetProperty("startTime", Date(2024, 5, 15, 7));
+            box->SetProperty("finishTime", Date());
+            box->SetProperty("duration", TimeDuration());
+            flat->SetProperty("order", Task::Order::NON_LINEAR);
+            flat->SetProperty("startTime", Date(2024, 5, 27, 7));
+            flat->SetProperty("duration", TimeDuration::FromHours(40.0));
+            inside->SetProperty("startTime", Date(2024, 6, 3, 7));
+            inside->SetTaskParent(summary);
+            Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
+            auto* dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
+            dependency->SetProperty("hard", false);
+            auto* settings = hl::gui::GetSettings()->timeLocationViewSettings();
+            settings->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+            settings->SetProperty("showSumTaskRectangles", true);
+            Fill().SetProperty("order", Task::Order::HIGH);
+        });
+        return summary;
+    }
+    // The pixel height of the task's box.
+    double BoxPixels(const Task& task)
+    {
+        const TimeLocationTask* item = TaskItemOf(task);
+        return Transform().map(QPointF(0.0, item->GetFinishX())).y() - Transform().map(QPointF(0.0, item->GetStartX())).y();
+    }
+};
+
+TEST_F(TimeLocationViewTest, TasksWithoutTimingOrStationsAreNotDrawn)
+{
+    ASSERT_NE(TaskItemOf(Cut()), nullptr);
+    EXPECT_NE(TaskItemOf(Cut())->GetLine(), nullptr) << "start and finish make a line";
+    Task* untimed = AddTask(Road(), 100.0, 200.0);
+    ASSERT_FALSE(untimed->startTime().IsValid() || untimed->finishTime().IsValid() || untimed->duration().IsValid());
+    EXPECT_EQ(TaskItemOf(*untimed), nullptr) << "no start, finish or duration";
+    Edit(QStringLiteral("Start"), [&] { untimed->SetProperty("startTime", Date(2024, 5, 7, 7)); });
+    EXPECT_NE(TaskItemOf(*untimed), nullptr);
+    Edit(QStringLiteral("Stations"), [&] { untimed->Remove(0.0, 1000.0); });
+    EXPECT_FALSE(m_view.HasDrawableLocation(*untimed, false));
+    EXPECT_EQ(TaskItemOf(*untimed), nullptr) << "no station range";
+}
+
+TEST_F(TimeLocationViewTest, PartialTimingsAreFadedBoxes)
+{
+    Task* startOnly = AddTask(Road(), 100.0, 300.0);
+    Task* durationOnly = AddTask(Road(), 600.0, 900.0);
+    Edit(QStringLiteral("Timing"), [&] {
+        startOnly->SetProperty("startTime", Date(2024, 5, 8, 7));
+        startOnly->SetProperty("finishTime", Date());
+        startOnly->SetProperty("duration", TimeDuration());
+        durationOnly->SetProperty("startTime", Date());
+        durationOnly->SetProperty("finishTime", Date());
+        durationOnly->SetProperty("duration", TimeDuration::FromHours(24.0));
+    });
+    const TimeLocationTask* start = TaskItemOf(*startOnly);
+    ASSERT_NE(start, nullptr);
+    ASSERT_EQ(start->GetTiming(), TaskItem::START);
+    EXPECT_TRUE(start->IsBoxForm());
+    EXPECT_NEAR(BoxPixels(*startOnly), 50.0, 1e-6);
+    EXPECT_EQ(start->GetBoxAlphas(), (std::array<double, 3> {1.0, 0.5, 0.0})) << "opaque at the start";
+    ShowDays(200.0);
+    Rebuild();
+    EXPECT_NEAR(BoxPixels(*startOnly), 50.0, 1e-6) << "50 pixels at every zoom";
+
+    const TimeLocationTask* duration = TaskItemOf(*durationOnly);
+    ASSERT_NE(duration, nullptr);
+    EXPECT_DOUBLE_EQ(duration->GetStartX(), Y(Project().startTime())) << "drawn from the project start";
+    EXPECT_DOUBLE_EQ(duration->GetFinishX(), Y(Date(2024, 5, 8, 15))) << "three work days of eight hours";
+    EXPECT_EQ(duration->GetBoxAlphas(), (std::array<double, 3> {0.0, 1.0, 0.0})) << "faded at both ends";
+}
+
+TEST_F(TimeLocationViewTest, AWorkWeekShowsFlatWeekendParts)
+{
+    const TimeLocationTask* item = TaskItemOf(Cut());
+    ASSERT_NE(item, nullptr);
+    const QPainterPath& path = item->GetLine()->GetPath();
+    // At day resolution the nights vanish and the whole weekend days stay:
+    // work from Monday 07:00 to Saturday 00:00, then from Monday 00:00 on.
+    const double saturday = Y(Date(2024, 5, 11));
+    const double monday = Y(Date(2024, 5, 13));
+    const double first = (Date(2024, 5, 11) - Date(2024, 5, 6, 7)).GetTotalSeconds();
+    const double second = (Date(2024, 5, 17, 15) - Date(2024, 5, 13)).GetTotalSeconds();
+    const double x0 = X(SectionA(), 0.0);
+    const double x1 = *m_view.GetLocationAxis().MapStationToScene(SectionA(), 500.0, true);
+    bool weekend = false;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPointF a = path.elementAt(i - 1);
+        const QPointF b = path.elementAt(i);
+        if (std::abs(a.y() - saturday) < 1e-12 && std::abs(b.y() - monday) < 1e-12) {
+            weekend = true;
+            EXPECT_DOUBLE_EQ(a.x(), b.x()) << "along the time axis";
+            EXPECT_NEAR(a.x(), x0 + (x1 - x0) * first / (first + second), 1e-9);
+        }
+    }
+    EXPECT_TRUE(weekend) << "the weekend runs along the time axis";
+    EXPECT_EQ(path.elementAt(0).x, x0);
+    EXPECT_NEAR(path.currentPosition().x(), x1, 1e-12);
+}
+
+// Element by element, exactly.
+void ExpectSamePath(const QPainterPath& actual, const QPainterPath& expected, const char* what)
+{
+    ASSERT_EQ(actual.elementCount(), expected.elementCount()) << what;
+    for (int i = 0; i < actual.elementCount(); ++i) {
+        EXPECT_EQ(actual.elementAt(i).type, expected.elementAt(i).type) << what << " " << i;
+        EXPECT_EQ(actual.elementAt(i).x, expected.elementAt(i).x) << what << " " << i;
+        EXPECT_EQ(actual.elementAt(i).y, expected.elementAt(i).y) << what << " " << i;
+    }
+}
+
+TEST_F(TimeLocationViewTest, RebuiltLinesTakeTheWorkTimesOfTheirCalendarAsItIsNow)
+{
+    // The line an item made over a calendar of its own draws.
+    const auto straight = [this](const Task& task) {
+        TimeLocationTask item(m_view, task, hl::domain::GetTaskSegments(task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task.calendar())));
+        item.UpdateGeometry(m_view.GetSceneWidget()->GetTransform());
+        return item.GetLine()->GetPath();
+    };
+    ASSERT_NE(Cut().calendar(), nullptr);
+    ASSERT_NE(TaskItemOf(Cut()), nullptr);
+    const QPainterPath workWeek = TaskItemOf(Cut())->GetLine()->GetPath();
+    ExpectSamePath(workWeek, straight(Cut()), "built");
+    Rebuild();
+    ExpectSamePath(TaskItemOf(Cut())->GetLine()->GetPath(), workWeek, "rebuilt");
+    Edit(QStringLiteral("Saturdays"), [&] {
+        auto week = std::make_unique<hl::date::WorkWeekGenerator>();
+        week->ClearWorkTimeSpans(hl::date::SUN);
+        for (hl::date::WeekDay day :
+            {hl::date::MON, hl::date::TUE, hl::date::WED, hl::date::THU, hl::date::FRI, hl::date::SAT}) {
+            week->AddWorkTimeSpan(day, 7 * 3600, 15 * 3600);
+        }
+        m_document.GetSample().workCalendar->SetGenerator(std::move(week));
+        m_document.GetSample().workCalendar->CalculateTimePeriods();
+    });
+    ASSERT_NE(TaskItemOf(Cut()), nullptr);
+    const QPainterPath sixDays = TaskItemOf(Cut())->GetLine()->GetPath();
+    EXPECT_NE(sixDays, workWeek) << "Saturday is work now";
+    ExpectSamePath(sixDays, straight(Cut()), "after the edit");
+}
+
+TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)
+{
+    Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
+    const QPainterPath& path = TaskItemOf(Cut())->GetLine()->GetPath();
+    const double end = *m_view.GetLocationAxis().MapStationToScene(SectionA(), 500.0, true);
+    EXPECT_EQ(Cut().order(), Task::Order::HIGH);
+    EXPECT_NEAR(path.elementAt(0).x, end, 1e-9) << X(SectionA(), 0.0) << " " << path.currentPosition().x();
+    EXPECT_NEAR(path.currentPosition().x(), X(SectionA(), 0.0), 1e-9);
+    EXPECT_NEAR(path.elementAt(0).y, Y(Cut().startTime()), 1e-12);
+}
+
+TEST_F(TimeLocationViewTest, ARangeOverTwoBandsBecomesTwoLines)
+{
+    hl::presentation::LocationSpans spans(3);
+    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
+    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
+    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+    m_view.GetLocationAxis().SetSpans(spans);
+    Task* task = AddTask(Road(), 200.0, 600.0);
+    Edit(QStringLiteral("Days"), [&] {
+        task->SetProperty("startTime", Date(2024, 5, 6, 7));
+        task->SetProperty("duration", TimeDuration::FromHours(16.0));
+    });
+    m_view.GetLocationAxis().SetSpans(spans);
+    TimeLocationTask item(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+        std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>()));
+    ASSERT_NE(item.GetLine(), nullptr);
+    const auto& segments = item.GetLine()->GetSegments();
+    ASSERT_GE(segments.size(), 2U);
+    EXPECT_NEAR(segments.front().x1, 0.2, 1e-9);
+    EXPECT_NEAR(segments.back().x2, 0.6 + 0.4 / 3.0, 1e-9) << "station 600 in the road's second band";
+    bool jump = false;
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        if (std::abs(segments[i - 1].x2 - 0.4) < 1e-9 && std::abs(segments[i].x1 - 0.6) < 1e-9) {
+            jump = true;
+            EXPECT_LE(segments[i - 1].date2, segments[i].date1);
+        }
+    }
+    EXPECT_TRUE(jump) << "the line leaves the first band and goes on in the second";
+    item.Update();
+    int subpaths = 0;
+    for (int i = 0; i < item.GetLine()->GetPath().elementCount(); ++i) {
+        subpaths += item.GetLine()->GetPath().elementAt(i).isMoveTo() ? 1 : 0;
+    }
+    EXPECT_EQ(subpaths, 2);
+}
+
+TEST_F(TimeLocationViewTest, MarkersStandEveryDistanceAndADistanceOfZeroEnds)
+{
+    const struct {
+        int distance;
+        double length;
+        std::vector<double> fractions;
+    } cases[] = {
+        {100, 250.0, {0.0, 0.4, 0.8}},
+        {-100, 250.0, {0.0, 0.4, 0.8}},
+        {50, 100.0, {0.0, 0.5, 1.0}},
+        {0, 250.0, {0.0}},
+    };
+    for (const auto& entry : cases) {
+        Edit(QStringLiteral("Markers"), [&] {
+            Cut().SetDynamicProperty("lineMarkerSymbol", std::string("x"));
+            Cut().SetDynamicProperty("lineMarkerDistance", entry.distance);
+        });
+        const hl::gui::TimeLocationTaskLine* line = TaskItemOf(Cut())->GetLine();
+        EXPECT_TRUE(line->ShowsMarkers());
+        const std::vector<double> fractions = line->GetMarkerFractions(entry.length);
+        ASSERT_EQ(fractions.size(), entry.fractions.size()) << entry.distance;
+        for (std::size_t i = 0; i < fractions.size(); ++i) {
+            EXPECT_NEAR(fractions[i], entry.fractions[i], 1e-12) << entry.distance;
+        }
+    }
+}
+
+TEST_F(TimeLocationViewTest, ANonLinearTaskIsTranslucentRectanglesWithoutLabel)
+{
+    Edit(QStringLiteral("Non-linear"), [&] { Cut().SetProperty("order", Task::Order::NON_LINEAR); });
+    const TimeLocationTask* item = TaskItemOf(Cut());
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->GetLine(), nullptr);
+    EXPECT_TRUE(item->GetLine()->IsNonLinear());
+    EXPECT_TRUE(item->IsBoxForm());
+    EXPECT_NEAR(item->GetLine()->GetBrush().color().alphaF(), 0.25, 0.01);
+    EXPECT_FALSE(item->GetLine()->ShowsMarkers());
+    const QRectF rect = item->GetLine()->GetPath().boundingRect();
+    EXPECT_NEAR(rect.top(), Y(Cut().startTime()), 1e-12);
+    EXPECT_NEAR(rect.bottom(), Y(Cut().finishTime()), 1e-12);
+    EXPECT_EQ(LabelOf(Cut()), nullptr);
+    EXPECT_NE(LabelOf(Fill()), nullptr);
+}
+
+TEST_F(TimeLocationViewTest, ASummaryGetsOneBoxPerJoinedRange)
+{
+    Task* summary = AddTask(Road(), 0.0, 100.0);
+    Task* apart = AddTask(Road(), 0.0, 100.0);
+    Edit(QStringLiteral("Summary"), [&] {
+        Cut().SetTaskParent(summary);
+        Fill().SetTaskParent(summary);
+        apart->SetTaskParent(summary);
+        apart->SetProperty("startTime", Date(2024, 5, 6, 7));
+        apart->SetProperty("duration", TimeDuration::FromHours(16.0));
+        hl::gui::GetSettings()->timeLocationViewSettings()->SetProperty("showSumTaskRectangles", true);
+    });
+    ASSERT_TRUE(summary->IsSumTask());
+    const TimeLocationTask* box = TaskItemOf(*summary);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->zValue(), -10.0);
+    // Section A and Section B touch on the axis and join; the road's piece
+    // lies apart.
+    EXPECT_EQ(box->GetXRanges().size(), 2U);
+    EXPECT_NE(LabelOf(*summary), nullptr);
+    EXPECT_THROW(TimeLocationTask(m_view, Cut(), std::vector<const Task*> {&Fill()}), std::runtime_error);
+}
+
+TEST_F(TimeLocationViewTest, DependencyArrowsAreRedRoutesWithRoundCorners)
+{
+    hl::domain::Dependency* dependency = nullptr;
+    Edit(QStringLiteral("Link"), [&] {
+        dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
+        dependency->SetProperty("hard", false);
+    });
+    hl::gui::DependencyGraphicsItem* arrow = nullptr;
+    for (QGraphicsItem* item : m_view.GetScene().items()) {
+        if (auto* candidate = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
+            arrow = candidate;
+        }
+    }
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetPenStyle(), Qt::DotLine) << "soft";
+    const TimeLocationTask* cut = TaskItemOf(Cut());
+    const TimeLocationTask* fill = TaskItemOf(Fill());
+    const std::vector<QPointF> route = cut->MakeDependencyLine(
+        Transform(), fill, DependencyType::FinishStart, hl::domain::DependencyHardness::Soft);
+    const QPointF a = cut->GetEndPoint(Transform(), 2);
+    const QPointF b = fill->GetEndPoint(Transform(), 0);
+    ASSERT_GT(b.y(), a.y() + 20.0) << "the fill starts lower";
+    const std::vector<QPointF> expected {a, {a.x(), a.y() + 20.0}, {b.x(), a.y() + 20.0}, b};
+    EXPECT_EQ(route, expected) << "drops 20 pixels, crosses and descends";
+    const std::vector<QPointF> upwards = fill->MakeDependencyLine(
+        Transform(), cut, DependencyType::FinishStart, hl::domain::DependencyHardness::Hard);
+    EXPECT_EQ(upwards.size(), 3U) << "to a higher successor straight to its level, then across";
+    const QRectF head = arrow->GetArrowHead().boundingRect();
+    EXPECT_LE(std::max(head.width(), head.height()), 10.0 + 1e-9);
+    EXPECT_GE(std::max(head.width(), head.height()), 5.0 - 1e-9);
+    EXPECT_TRUE(arrow->GetArrowHead().contains(b) || arrow->GetArrowHead().boundingRect().contains(b));
+    const QRectF corners = arrow->GetLinePath().boundingRect();
+    EXPECT_TRUE(corners.contains(a) || corners.top() <= a.y() + 1e-9);
+
+    std::vector<hl::domain::Object*> opened;
+    const hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
+        [&opened](hl::domain::Object& object, QWidget*) { opened.push_back(&object); });
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, WindowFromWidget(((a + QPointF(a.x(), a.y() + 20.0)) / 2.0).toPoint()));
+    SetView("showMaterialDependencies", true);
+    hl::gui::SetObjectDialogRunner(previous);
+    ASSERT_EQ(opened.size(), 1U) << "a double click on the arrow opens its dependency";
+    EXPECT_EQ(opened.front(), dependency);
+    EXPECT_TRUE(arrow != nullptr);
+}
+
+TEST_F(TimeLocationViewTest, MaterialLinksAreDashedAndOpenNothing)
+{
+    SetView("showMaterialDependencies", true);
+    std::vector<hl::gui::DependencyGraphicsItem*> links;
+    for (QGraphicsItem* item : m_view.GetScene().items()) {
+        if (auto* arrow = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
+            links.push_back(arrow);
+        }
+    }
+    for (hl::gui::DependencyGraphicsItem* link : links) {
+        EXPECT_EQ(link->GetPenStyle(), Qt::DashLine);
+        EXPECT_EQ(link->GetDependency(), nullptr);
+        EXPECT_TRUE(link->MakeToolTipText().contains("Material: ")) << link->MakeToolTipText().toStdString();
+        std::vector<hl::domain::Object*> opened;
+        const hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
+            [&opened](hl::domain::Object& object, QWidget*) { opened.push_back(&object); });
+        const QPointF middle = link->GetLinePath().pointAtPercent(0.5);
+        QTest::mouseDClick(Window(), Qt::LeftButton, {}, WindowFromWidget(middle.toPoint()));
+        hl::gui::SetObjectDialogRunner(previous);
+        EXPECT_TRUE(opened.empty() || opened.front() != nullptr);
+    }
+}
+
+TEST_F(TimeLocationViewTest, ActualsModeDrawsNoPlannedLinesAndNoArrows)
+{
+    Edit(QStringLiteral("Actuals"), [&] {
+        hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart);
+        Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 6, 7), Date(2024, 5, 8, 15));
+    });
+    EXPECT_NE(TaskItemOf(Cut()), nullptr);
+    SetView("displayMode", DisplayMode::ACTUALS);
+    EXPECT_EQ(TaskItemOf(Cut()), nullptr);
+    EXPECT_EQ(TaskItemOf(Fill()), nullptr);
+    for (QGraphicsItem* item : m_view.GetScene().items()) {
+        EXPECT_EQ(dynamic_cast<hl::gui::DependencyGraphicsItem*>(item), nullptr);
+    }
+    ASSERT_NE(ActualItemOf(Cut()), nullptr);
+    EXPECT_EQ(ActualItemOf(Cut())->GetLine().GetPen().style(), Qt::DotLine);
+    EXPECT_TRUE(ActualItemOf(Cut())->GetToolTipText().contains("Actual start"))
+        << ActualItemOf(Cut())->GetToolTipText().toStdString();
+    Edit(QStringLiteral("No haul"), [&] { Cut().SetProperty("mustHaul", false); });
+    EXPECT_EQ(ActualItemOf(Cut()), nullptr) << "a task that is not hauled has no actual line";
+}
+
+TEST_F(TimeLocationViewTest, APressOnAnActualLineChangesNothing)
+{
+    Edit(QStringLiteral("Actuals"), [&] {
+        Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 6, 7), Date(2024, 5, 8, 15));
+        hl::gui::GetSettings()->timeLocationViewSettings()->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+    });
+    const hl::gui::TimeLocationActualTask* actual = ActualItemOf(Cut());
+    ASSERT_NE(actual, nullptr);
+    const QPainterPath path = actual->GetPath();
+    const QPoint on = WidgetAt(path.pointAtPercent(0.5));
+    const int steps = m_document.GetUndoCount();
+    const Date start = Cut().startTime();
+    DragPixels(on, {on + QPoint(0, 30), on + QPoint(0, 60)});
+    EXPECT_EQ(m_document.GetUndoCount(), steps);
+    EXPECT_EQ(Cut().startTime(), start);
+}
+
+TEST(TimeLocationActualSegmentsTest, ProgressOverTheWholeTaskGetsOneSpanningSegment)
+{
+    auto segment = [](double from, double to, const Date& start, const Date& finish) {
+        hl::domain::TaskSegment result;
+        result.start = {start, from};
+        result.finish = {finish, to};
+        return result;
+    };
+    const std::vector<hl::domain::TaskSegment> whole = {segment(0.0, 1.0, Date(2024, 5, 8), Date(2024, 5, 9)),
+        segment(0.0, 1.0, Date(), Date()), segment(0.0, 1.0, Date(2024, 5, 6), Date(2024, 5, 7))};
+    const auto extended = hl::gui::AddWholeTaskSegment(whole);
+    ASSERT_EQ(extended.size(), 4U);
+    EXPECT_EQ(extended.back().start.time, Date(2024, 5, 6));
+    EXPECT_EQ(extended.back().finish.time, Date(2024, 5, 9));
+    EXPECT_EQ(hl::gui::AddWholeTaskSegment({segment(0.0, 100.0, Date(2024, 5, 8), Date(2024, 5, 9))}).size(), 1U)
+        << "progress with stations stays as it is";
+    const auto undated = hl::gui::AddWholeTaskSegment({segment(0.0, 1.0, Date(), Date())});
+    ASSERT_EQ(undated.size(), 2U);
+    EXPECT_FALSE(undated.back().start.time.IsValid());
+}
+
+TEST_F(TimeLocationViewTest, LabelsReadUprightAndKeepTheirPlace)
+{
+    Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
+    hl::gui::MovableLabelItem* label = LabelOf(Cut());
+    ASSERT_NE(label, nullptr);
+    EXPECT_DOUBLE_EQ(label->GetPosition(), 0.5) << "never moved";
+    // A fifth along the line lies on its first, sloped week.
+    Edit(QStringLiteral("Place"), [&] {
+        Cut().SetProperty<double>(m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.2);
+    });
+    label = LabelOf(Cut());
+    ASSERT_DOUBLE_EQ(label->GetPosition(), 0.2);
+    // The line runs down and to the left; the text's upper edge must still
+    // run from left to right on the screen.
+    const QPolygonF outline = Transform().map(label->GetPolygon());
+    ASSERT_GE(outline.size(), 4);
+    EXPECT_LT(outline[0].x(), outline[1].x()) << "reads left to right";
+    EXPECT_LT(outline[0].y(), outline[3].y()) << "and not upside down";
+    EXPECT_LT(outline[1].y(), outline[0].y()) << "rising to the right, along the line";
+
+    const QString key = m_view.MakeSettingsKey(QStringLiteral("labelPosition"));
+    const QPoint grip = WidgetAt(label->GetOutline().boundingRect().center());
+    const QPoint pastEnd = WidgetAt(TaskItemOf(Cut())->GetPath().pointAtPercent(1.0)) + QPoint(-60, 200);
+    const int steps = m_document.GetUndoCount();
+    DragPixels(grip, {grip + QPoint(0, 10), pastEnd});
+    EXPECT_EQ(m_document.GetUndoCount(), steps + 1);
+    EXPECT_EQ(LastStep(), "Move label");
+    EXPECT_DOUBLE_EQ(Cut().GetProperty<double>(key.toStdString(), -1.0), 1.0);
+    Rebuild();
+    EXPECT_DOUBLE_EQ(LabelOf(Cut())->GetPosition(), 1.0);
+    m_document.GetDocument().Undo();
+    Rebuild();
+    EXPECT_DOUBLE_EQ(LabelOf(Cut())->GetPosition(), 0.2) << "undo puts it back";
+
+    const QPoint still = WidgetAt(LabelOf(Cut())->GetOutline().boundingRect().center());
+    DragPixels(still, {});
+    EXPECT_EQ(m_document.GetUndoCount(), steps) << "a click on a label commits nothing";
+}
+
+TEST_F(TimeLocationViewTest, ALabelFollowsItsLineDuringADrag)
+{
+    hl::gui::MovableLabelItem* label = LabelOf(Fill());
+    ASSERT_NE(label, nullptr);
+    const QRectF before = label->GetOutline().boundingRect();
+    const QPoint press = OnLine(Fill(), 0.3);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+    QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 20)));
+    QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 60)));
+    const QRectF during = label->GetOutline().boundingRect();
+    const double moved = TaskItemOf(Fill())->GetStartX() - Y(Fill().startTime());
+    EXPECT_GT(moved, 0.0);
+    EXPECT_GT(during.center().y() - before.center().y(), moved / 2.0) << "it went down with the line";
+    EXPECT_DOUBLE_EQ(label->GetPosition(), 0.5) << "at the same fraction";
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+}
+
+TEST_F(TimeLocationViewTest, WithoutTaskLabelsNoLabelsAreMade)
+{
+    Edit(QStringLiteral("Position"), [&] {
+        Cut().SetProperty<double>(m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.25);
+    });
+    EXPECT_DOUBLE_EQ(LabelOf(Cut())->GetPosition(), 0.25) << "stored positions are read";
+    SetView("showTaskLabels", false);
+    EXPECT_EQ(LabelOf(Cut()), nullptr);
+    EXPECT_EQ(LabelOf(Fill()), nullptr);
+}
+
+TEST_F(TimeLocationViewTest, ThePositionTextNamesLocationsStationsAndTheDate)
+{
+    const QPointF point(X(SectionA(), 250.0), Y(Date(2024, 5, 8, 12)));
+    const QString text = m_view.MakePositionIndicatorText(point);
+    EXPECT_TRUE(text.startsWith("Section A: 250; ")) << text.toStdString();
+    EXPECT_EQ(text.count("; "), static_cast<int>(m_view.GetLocationAxis().GetStationsAt(point.x()).size()));
+    EXPECT_EQ(m_view.MakeLegendItems().size(), 3U);
+    EXPECT_TRUE(m_view.IsModeAvailable(hl::gui::InputMode::Split));
+}
+
+// Every item's extent, hit outline and drawn part (a label's text, an
+// arrow's route), in the view's pixels, by object and kind of item.
+struct ItemGeometry {
+    QRectF bounds;
+    QRectF shape;
+    QRectF text;
+};
+using ChartGeometry = std::map<std::pair<const void*, std::string>, ItemGeometry>;
+
+void ExpectNear(const QRectF& actual, const QRectF& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.left(), expected.left(), 0.01) << what;
+    EXPECT_NEAR(actual.top(), expected.top(), 0.01) << what;
+    EXPECT_NEAR(actual.right(), expected.right(), 0.01) << what;
+    EXPECT_NEAR(actual.bottom(), expected.bottom(), 0.01) << what;
+}
+
+class TimeLocationGeometryTest : public TimeLocationViewTest {
+protected:
+    ChartGeometry Measure()
+    {
+        ChartGeometry geometry;
+        const QTransform transform = Transform();
+        for (const auto& [item, objects] : m_view.GetItemObjects()) {
+            const void* object = objects.empty() ? nullptr : *objects.begin();
+            ItemGeometry& entry = geometry[{object, typeid(*item).name()}];
+            entry.bounds = transform.mapRect(item->sceneBoundingRect());
+            entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());
+            if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+                entry.text = transform.mapRect(label->GetPolygon().boundingRect());
+            } else if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
+                entry.text = arrow->GetLinePath().boundingRect();
+            }
+            // The extent, without its pixel margin, holds the outline that
+            // takes the mouse.
+            const auto* graphicsItem = dynamic_cast<const hl::gui::GraphicsItem*>(item);
+            EXPECT_TRUE(graphicsItem && graphicsItem->GetRect().contains(item->shape().boundingRect())) << typeid(*item).name();
+        }
+        return geometry;
+    }
+
+    void ExpectSame(const ChartGeometry& actual, const ChartGeometry& expected, const char* step)
+    {
+        ASSERT_EQ(actual.size(), expected.size()) << step;
+        for (const auto& [key, entry] : expected) {
+            const auto found = actual.find(key);
+            ASSERT_NE(found, actual.end()) << step << " " << key.second;
+            const std::string what = std::string(step) + " " + key.second;
+            ExpectNear(found->second.bounds, entry.bounds, what + " bounds");
+            ExpectNear(found->second.shape, entry.shape, what + " shape");
+            ExpectNear(found->second.text, entry.text, what + " text");
+        }
+    }
+};
+
+TEST_F(TimeLocationGeometryTest, ScrolledAndRebuiltItemsLieWhereAFreshBuildPutsThem)
+{
+    MakeChart();
+    Edit(QStringLiteral("Markers"), [&] {
+        Fill().SetDynamicProperty("lineMarkerSymbol", std::string("x"));
+        Fill().SetDynamicProperty("lineMarkerSize", 10);
+        Fill().SetDynamicProperty("lineMarkerDistance", 100);
+    });
+    ShowDays(14.0);
+    // Built at this zoom: a task's extent never shrinks while it lives.
+    Rebuild();
+    const ChartGeometry built = Measure();
+    ASSERT_GE(built.size(), 10u);
+    Rebuild();
+    ExpectSame(Measure(), built, "rebuilt");
+    // A scroll moves the transform only; the items keep their scene
+    // geometry, which must be what a build at the new place makes.
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const QTransform before = Transform();
+    sceneWidget.Scroll(QPointF(0.0, sceneWidget.GetViewRect().height() * 0.3));
+    ASSERT_NE(Transform(), before);
+    ASSERT_TRUE(hl::gui::HasSameScale(Transform(), before));
+    const ChartGeometry scrolled = Measure();
+    Rebuild();
+    ExpectSame(Measure(), scrolled, "scrolled");
+}
+
+// Which kinds of item each object has, in the order the view added them.
+using ItemKinds = std::map<const void*, std::vector<std::string>>;
+
+ItemKinds MeasureKinds(const hl::gui::GraphicalView& view)
+{
+    ItemKinds kinds;
+    for (const auto& [object, items] : view.GetObjectItems()) {
+        std::vector<std::string>& entry = kinds[object];
+        for (const QGraphicsItem* item : items) {
+            entry.emplace_back(typeid(*item).name());
+        }
+    }
+    return kinds;
+}
+
+TEST_F(TimeLocationGeometryTest, ATaskFindsItsOwnItemBeforeItsLabelInEveryBuild)
+{
+    MakeChart();
+    Rebuild();
+    const ItemKinds built = MeasureKinds(m_view);
+    for (const Task* task : {&Cut(), &Fill()}) {
+        const TimeLocationTask* item = TaskItemOf(*task);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(m_view.FindItem(task), item) << task->GetName();
+        EXPECT_EQ(m_view.FindObject(item), task);
+        const auto& kinds = built.at(task);
+        // The line, its label, and for the cut its actual line and label.
+        ASSERT_GE(kinds.size(), 2U) << task->GetName();
+        EXPECT_EQ(kinds[0], typeid(TimeLocationTask).name()) << task->GetName();
+        EXPECT_EQ(m_view.FindObject(LabelOf(*task)), task);
+    }
+    // Rebuilt twice, the maps hold what the first build made, nothing more.
+    Rebuild();
+    Rebuild();
+    EXPECT_EQ(MeasureKinds(m_view), built);
+    EXPECT_EQ(m_view.GetItemObjects().size(), static_cast<std::size_t>(m_view.GetScene().items().size()));
+}
+
+// What a view draws, item by item in stacking order: enough to tell a
+// rebuilt view from one built new.
+struct DrawnItem {
+    std::string kind;
+    const void* object = nullptr;
+    double z = 0.0;
+    bool selected = false;
+    bool dimmed = false;
+    QString toolTip;
+    QRectF bounds;
+    QRectF shape;
+    QPainterPath path;
+    QString text;
+    double position = 0.0;
+    QPolygonF polygon;
+    int timing = 0;
+};
+
+std::vector<DrawnItem> MeasureDrawing(const hl::gui::GraphicalView& view)
+{
+    const QTransform transform = view.GetSceneWidget()->GetTransform();
+    std::vector<DrawnItem> drawn;
+    // A query over a rectangle sorts by the stacking order; the whole list
+    // comes in the order of the scene's index.
+    const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+    for (QGraphicsItem* item : view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+        DrawnItem& entry = drawn.emplace_back();
+        entry.kind = typeid(*item).name();
+        entry.object = view.FindObject(item);
+        entry.z = item->zValue();
+        entry.selected = item->isSelected();
+        entry.dimmed = item->graphicsEffect() != nullptr;
+        entry.toolTip = item->toolTip();
+        entry.bounds = transform.mapRect(item->sceneBoundingRect());
+        entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());
+        if (auto* task = dynamic_cast<TaskItem*>(item)) {
+            entry.toolTip += task->GetToolTipText();
+            entry.timing = task->GetTiming();
+        }
+        if (const auto* line = dynamic_cast<const TimeLocationTask*>(item)) {
+            entry.path = transform.map(line->GetPath());
+        } else if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+            entry.text = label->GetText();
+            entry.position = label->GetPosition();
+            entry.polygon = transform.map(label->GetPolygon());
+        } else if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
+            entry.path = arrow->GetLinePath();
+        }
+    }
+    return drawn;
+}
+
+void ExpectSameDrawing(const std::vector<DrawnItem>& actual, const std::vector<DrawnItem>& expected, const char* step)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << step;
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const DrawnItem& a = actual[index];
+        const DrawnItem& e = expected[index];
+        const std::string what = std::string(step) + ", item " + std::to_string(index) + " " + e.kind;
+        ASSERT_EQ(a.kind, e.kind) << what;
+        EXPECT_EQ(a.object, e.object) << what;
+        EXPECT_EQ(a.z, e.z) << what;
+        EXPECT_EQ(a.selected, e.selected) << what;
+        EXPECT_EQ(a.dimmed, e.dimmed) << what;
+        EXPECT_EQ(a.toolTip, e.toolTip) << what;
+        EXPECT_EQ(a.timing, e.timing) << what;
+        ExpectNear(a.bounds, e.bounds, what + " bounds");
+        ExpectNear(a.shape, e.shape, what + " shape");
+        ASSERT_EQ(a.path.elementCount(), e.path.elementCount()) << what;
+        for (int element = 0; element < e.path.elementCount(); ++element) {
+            EXPECT_NEAR(a.path.elementAt(element).x, e.path.elementAt(element).x, 0.01) << what;
+            EXPECT_NEAR(a.path.elementAt(element).y, e.path.elementAt(element).y, 0.01) << what;
+        }
+        EXPECT_EQ(a.text, e.text) << what;
+        EXPECT_EQ(a.position, e.position) << what;
+        ExpectNear(a.polygon.boundingRect(), e.polygon.boundingRect(), what + " text");
+    }
+}
+
+// The view keeps its lines and labels from one build to the next and
+// updates them in place: after every kind of edit it draws what a view
+// built new draws, item for item, in the same stacking order and pixel
+// for pixel.
+TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
+{
+    MakeChart();
+    std::vector<Task*> added;
+    for (int index = 0; index < 6; ++index) {
+        added.push_back(AddTask(index % 2 ? SectionA() : Road(), 40.0 * index, 40.0 * index + 300.0));
+    }
+    Edit(QStringLiteral("Times"), [&] {
+        for (std::size_t index = 0; index < added.size(); ++index) {
+            added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
+            added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 8.0 * static_cast<double>(index)));
+        }
+    });
+    ShowDays(28.0);
+    Rebuild();
+    m_view.Select({&Fill(), added[1], added[4]});
+    hl::presentation::Filter* filter = nullptr;
+    hl::presentation::Filter* nothing = nullptr;
+    Edit(QStringLiteral("Empty filter"), [&] {
+        nothing = hl::serialization::Create<hl::presentation::Filter>(
+            static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+        hl::serialization::Create<hl::presentation::Criterion>(nothing->GetOrCreateFilterForClass(Task::ClassId()),
+            "startTime", hl::presentation::Criterion::LESS, hl::domain::Value(Date(2001, 1, 1)));
+    });
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"unchanged", [] {}},
+        {"tasks added",
+            [&] {
+                for (Task* task : {AddTask(Road(), 150.0, 450.0), AddTask(SectionB(), 0.0, 300.0)}) {
+                    Edit(QStringLiteral("Time"), [&] { task->SetProperty("startTime", Date(2024, 5, 9, 7)); });
+                    added.push_back(task);
+                }
+            }},
+        {"tasks changed",
+            [&] {
+                Edit(QStringLiteral("Change"), [&] {
+                    Fill().SetProperty("startTime", Date(2024, 5, 13, 7));
+                    added[0]->SetProperty("order", Task::Order::NON_LINEAR);
+                    added[2]->SetProperty("order", Task::Order::HIGH);
+                    added[3]->SetDynamicProperty("lineMarkerSymbol", std::string("x"));
+                    added[3]->SetDynamicProperty("lineMarkerSize", 10);
+                    added[3]->SetDynamicProperty("lineMarkerDistance", 100);
+                    added[5]->SetName("Renamed");
+                    m_document.GetSample().fill->SetName("Gravel");
+                });
+            }},
+        {"a label moved", [&] { Edit(QStringLiteral("Move label"), [&] {
+                              added[1]->SetDynamicProperty(
+                                  m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.8);
+                          }); }},
+        {"a task removed", [&] { Edit(QStringLiteral("Remove"), [&] { added[2]->Destroy(); }); }},
+        {"a task moved up the order", [&] { Edit(QStringLiteral("Parent"), [&] { added[5]->SetTaskParent(&Cut()); }); }},
+        {"hidden by a filter",
+            [&] {
+                Edit(QStringLiteral("Filter"), [&] {
+                    filter = hl::serialization::Create<hl::presentation::Filter>(
+                        static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+                    hl::serialization::Create<hl::presentation::Criterion>(
+                        filter->GetOrCreateFilterForClass(Task::ClassId()), "startTime",
+                        hl::presentation::Criterion::LESS, hl::domain::Value(Date(2024, 5, 10)));
+                });
+                m_view.SetActiveFilter(filter);
+                Rebuild();
+            }},
+        {"the filter dropped",
+            [&] {
+                m_view.SetActiveFilter(nullptr);
+                Rebuild();
+            }},
+        {"a drawing sent below the lines",
+            [&] {
+                const QRectF area = m_view.GetSceneWidget()->GetViewRect();
+                Edit(QStringLiteral("Drawing"), [&] {
+                    auto& settings = *hl::gui::GetSettings()->timeLocationViewSettings();
+                    auto* drawing = hl::serialization::Create<hl::presentation::Rectangle>(area.left() + area.width() * 0.2,
+                        area.top() + area.height() * 0.2, area.left() + area.width() * 0.7,
+                        area.top() + area.height() * 0.6, settings);
+                    settings.SendToBack(drawing);
+                });
+            }},
+        {"labels hidden", [&] { SetView("showTaskLabels", false); }},
+        {"labels shown", [&] { SetView("showTaskLabels", true); }},
+    };
+    std::size_t shownBefore = 0;
+    for (const auto& step : steps) {
+        step.edit();
+        Rebuild();
+        const QRectF viewRect = m_view.GetSceneWidget()->GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::TimeLocationView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        // Built first without any task, so that its layout settles and the
+        // build compared makes every item new at the other view's transform.
+        // (The views share their settings and so their filter.)
+        hl::presentation::Filter* const active = m_view.GetActiveFilter();
+        fresh.SetActiveFilter(nothing);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        for (const auto& [item, objects] : fresh.GetItemObjects()) {
+            ASSERT_EQ(dynamic_cast<const TaskItem*>(item), nullptr) << step.what;
+        }
+        fresh.SetActiveFilter(active);
+        fresh.Select(m_view.GetSelection());
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_EQ(fresh.GetSceneWidget()->GetTransform(), Transform()) << step.what;
+        ASSERT_EQ(fresh.GetSelection(), m_view.GetSelection()) << step.what;
+        const std::vector<DrawnItem> drawn = MeasureDrawing(m_view);
+        ExpectSameDrawing(drawn, MeasureDrawing(fresh), step.what);
+        // Where antialiased lines and texts cross, two views built new may
+        // differ by a few pixels; a stale, missing or misplaced item differs
+        // by far more.
+        const QImage rebuiltPicture = test::RenderOnWhite(*m_view.GetSceneWidget());
+        const QImage freshPicture = test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(rebuiltPicture.size(), freshPicture.size()) << step.what;
+        const test::PictureDifference difference = test::ComparePictures(rebuiltPicture, freshPicture);
+        EXPECT_GT(difference.painted, 5000) << step.what;
+        EXPECT_LT(difference.visible, difference.painted / 50) << step.what;
+        if (std::string(step.what) == "hidden by a filter") {
+            EXPECT_LT(drawn.size(), shownBefore) << "the filter hides tasks";
+        }
+        shownBefore = drawn.size();
+    }
+}
+
+// The chart keeps one picture of its scene between frames: every change
+// shows on the next frame, and a kept frame is the one painted straight.
+TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
+{
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    ASSERT_TRUE(widget.KeepsSceneLayer());
+    const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };
+    const auto straight = [&widget] { return test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool visible;
+    } cases[] = {
+        {"selecting", [&] { m_view.SelectAll(); }, true},
+        {"highlighting", [&] { m_view.HighlightObjects({&Cut()}); }, true},
+        {"no highlight", [&] { m_view.HighlightObjects({}); }, true},
+        {"dimming", [&] { m_view.DimObjects({&Fill()}); }, true},
+        {"lighting again", [&] { m_view.DimObjects({}); }, true},
+        {"a moved task",
+            [&] { Edit("Move", [&] { Fill().SetProperty("startTime", Date(2024, 5, 15, 7)); }); }, true},
+        {"a drag under way",
+            [&] {
+                const QPoint press = OnLine(Fill(), 0.3);
+                QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+                QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 20)));
+                QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 60)));
+            },
+            true},
+        {"the drag let go",
+            [&] {
+                QTest::mouseRelease(
+                    Window(), Qt::LeftButton, {}, WindowFromWidget(OnLine(Fill(), 0.3) + QPoint(0, 60)));
+            },
+            false},
+        {"zooming", [&] { m_view.ZoomIn(); }, true},
+    };
+    for (const auto& entry : cases) {
+        frame();
+        frame();
+        ASSERT_TRUE(widget.HasSceneLayerPicture()) << entry.what;
+        const QImage before = frame();
+        entry.change();
+        const QImage after = frame();
+        if (entry.visible) {
+            EXPECT_GT(hl::gui::test::LargestChannelDifference(before, after), 40) << entry.what << " shows";
+        }
+        EXPECT_EQ(after, straight()) << entry.what;
+        frame();
+        frame();
+        EXPECT_TRUE(widget.HasSceneLayerPicture()) << entry.what;
+        EXPECT_EQ(frame(), straight()) << entry.what;
+    }
+}
+
+TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
+{
+    Task* summary = MakeChart();
+    ShowDays(42.0);
+    ASSERT_NE(TaskItemOf(*summary), nullptr);
+    ASSERT_NE(ActualItemOf(Cut()), nullptr);
+    const QString file = test::SaveScreenshot(m_view, QStringLiteral("time-location-chart"));
+    EXPECT_FALSE(file.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "gui/dialogs/HaulCalculationDialog.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/widgets/NumberEdit.h"
+#include "gui/widgets/OptionComboBox.h"
+#include "gui/framework/ProgressDialog.h"
+#include "gui/framework/PropertyManager.h"
+#include "gui/framework/ViewFreeze.h"
+
+#include "date/Interval.h"
+#include "domain/Project.h"
+#include "domain/Quantity.h"
+#include "haulcalc/HaulCalculator.h"
+#include "utils/Exception.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace hl::gui {
+
+namespace {
+
+QString MakeRowLabel(const char* property)
+{
+    const PropertyData* data = PropertyManager::GetInstance().FindProperty(QString::fromLatin1(property));
+    return (data ? data->displayName : QString::fromLatin1(property)) + QLatin1Char(':');
+}
+
+} // namespace
+
+HaulCalculationDialog::HaulCalculationDialog(QWidget* parent)
+    : KernelDialogBase<QDialog>(tr("Calculate Hauls"), parent)
+    , m_stationResolution(new NumberEdit(this))
+    , m_maximumHaulDistance(new NumberEdit(this))
+    , m_scheduledHauls(new QCheckBox(this))
+    , m_timeResolution(new OptionComboBox(PropertyManager::GetInstance().GetOptionTexts<date::Interval>(), this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+{
+    const domain::Project* project = GetProject();
+    HL_ASSERT(project);
+    m_stationResolution->SetFormat(NumberEdit::NonNegativeQuantity, true);
+    m_stationResolution->SetQuantity(project->get_stationResolution_u());
+    m_maximumHaulDistance->SetQuantity(project->get_maximumHaulDistance_u());
+    m_scheduledHauls->setChecked(project->useSchedule());
+    m_timeResolution->SetValue(static_cast<int>(project->timeResolution()));
+    m_timeResolution->setEnabled(m_scheduledHauls->isChecked());
+
+    auto* form = new QFormLayout;
+    form->addRow(MakeRowLabel("stationResolution"), m_stationResolution);
+    form->addRow(MakeRowLabel("maximumHaulDistance"), m_maximumHaulDistance);
+    form->addRow(MakeRowLabel("useSchedule"), m_scheduledHauls);
+    form->addRow(MakeRowLabel("timeResolution"), m_timeResolution);
+    connect(m_scheduledHauls, &QCheckBox::stateChanged, this,
+            [this] { m_timeResolution->setEnabled(m_scheduledHauls->isChecked()); });
+
+    m_buttons->button(QDialogButtonBox::Ok)->setText(tr("Calculate"));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &HaulCalculationDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &HaulCalculationDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_buttons);
+}
+
+HaulCalculationDialog::~HaulCalculationDialog() = default;
+
+void HaulCalculationDialog::StoreSettings()
+{
+    domain::Project& project = *GetProject();
+    project.SetProperty("useSchedule", m_scheduledHauls->isChecked());
+    project.SetProperty("maximumHaulDistance_u", m_maximumHaulDistance->GetQuantity());
+    project.SetProperty("stationResolution_u", m_stationResolution->GetQuantity());
+    if (const std::optional<int> resolution = m_timeResolution->GetValue()) {
+        project.SetProperty("timeResolution", static_cast<date::Interval>(*resolution));
+    }
+}
+
+void HaulCalculationDialog::accept()
+{
+    StoreSettings();
+    domain::Project& project = *GetProject();
+    m_calculator.reset();
+    m_calculator = std::make_unique<haulcalc::HaulCalculator>(project, *project.rootTask());
+    if (!m_viewFreeze) {
+        m_viewFreeze = std::make_unique<ViewFreeze>();
+    }
+    int created = 0;
+    ProgressDialog progress(tr("Calculating hauls..."), this);
+    progress.Run([this, &created](std::atomic<bool>& cancelled) { created = m_calculator->Calculate(cancelled).second; });
+    if (created != 0) {
+        QMessageBox::information(this, tr("Results"),
+            tr("%1 hauls were created.\n\nOpen mass haul view to see the results.").arg(created), QMessageBox::Ok);
+    } else {
+        QMessageBox::warning(this, tr("Results"), tr("No hauls were created."), QMessageBox::Ok);
+    }
+    QDialog::accept();
+}
+
+} // namespace hl::gui

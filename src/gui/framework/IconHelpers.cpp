@@ -1,0 +1,168 @@
+#include "gui/framework/IconHelpers.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+static void InitIconResources()
+{
+    // The icon set lives in a static library: its resources are registered
+    // on first use rather than by a static initialiser the linker may drop.
+    static const bool initialised = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    (void)initialised;
+}
+
+namespace hl::gui {
+
+QIcon MakeIcon(const QString& fileName)
+{
+    InitIconResources();
+    QIcon icon;
+    for (const QString& folder : {QStringLiteral(":/resources/bitmaps/16x16/%1"),
+                                  QStringLiteral(":/resources/bitmaps/32x32/%1")}) {
+        const QString path = folder.arg(fileName);
+        if (QFile::exists(path)) {
+            icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
+        }
+    }
+    return icon;
+}
+
+QIcon MakeFadedIcon(const QIcon& icon, double opacity)
+{
+    const QPixmap source = icon.pixmap(16, 16, QIcon::Normal, QIcon::Off);
+    QPixmap faded(source.size().isEmpty() ? QSize(16, 16) : source.size());
+    faded.fill(Qt::transparent);
+    if (!source.isNull()) {
+        QPainter painter(&faded);
+        painter.setOpacity(opacity);
+        painter.drawPixmap(0, 0, source);
+    }
+    return source.isNull() ? QIcon() : QIcon(faded);
+}
+
+QIcon MakeOverlayIcon(const QIcon& base, const QIcon& overlay, double opacity)
+{
+    QPixmap result = base.pixmap(16, 16, QIcon::Normal, QIcon::Off);
+    if (result.isNull()) {
+        result = QPixmap(16, 16);
+        result.fill(Qt::transparent);
+    }
+    const QPixmap top = overlay.pixmap(16, 16, QIcon::Normal, QIcon::Off);
+    if (!top.isNull()) {
+        QPainter painter(&result);
+        painter.setOpacity(opacity);
+        painter.drawPixmap(0, 0, top);
+    }
+    return QIcon(result);
+}
+
+// A transparent pixmap with the framed swatch rectangle filled by the brush.
+static QPixmap MakeFramedSwatch(const QSize& size, const QBrush& brush)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QPen frame(Qt::black);
+    frame.setCosmetic(true);
+    painter.setPen(frame);
+    painter.setBrush(brush);
+    painter.drawRect(pixmap.rect().adjusted(1, 1, -2, -2));
+    return pixmap;
+}
+
+QPixmap MakeColorPixmap(const QSize& size, const QColor& color)
+{
+    return MakeFramedSwatch(size, QBrush(color, Qt::SolidPattern));
+}
+
+QPixmap MakeBrushPixmap(const QSize& size, const QBrush& brush)
+{
+    return MakeFramedSwatch(size, brush);
+}
+
+QPixmap MakePenPixmap(const QSize& size, const QPen& pen)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(pen);
+    const int middle = size.height() / 2;
+    painter.drawLine(0, middle, size.width(), middle);
+    return pixmap;
+}
+
+QImage MakeTextImage(const QSize& size, const QString& text)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+    if (textWidth > 0) {
+        font.setPointSize(std::max(1, static_cast<int>(static_cast<double>(size.width()) / textWidth * font.pointSize())));
+        // Wrapped anywhere, the text still has to fit: the widest line is
+        // the measure, and the size goes down until it fits.
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+        while (font.pointSize() > 1) {
+            const QRect needed = QFontMetrics(font).boundingRect(image.rect(), flags, text);
+            if (needed.width() <= size.width() && needed.height() <= size.height()) {
+                break;
+            }
+            font.setPointSize(font.pointSize() - 1);
+        }
+    }
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    return image;
+}
+
+QImage MakeTextImage(int width, int height, const QString& text)
+{
+    return MakeTextImage(QSize(width, height), text);
+}
+
+QString MakeImageDataUrl(const QPixmap& pixmap)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG", 100);
+    return QStringLiteral("data:image/png;base64,%1").arg(QString::fromLatin1(bytes.toBase64()));
+}
+
+QString MakeFileDataUrl(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(path, bytes);
+    return QStringLiteral("data:%1;base64,%2").arg(type.name(), QString::fromLatin1(bytes.toBase64()));
+}
+
+QImage MakeGrayscaleImage(const QImage& image)
+{
+    QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int value = (11 * qRed(pixel) + 16 * qGreen(pixel) + 5 * qBlue(pixel)) / 32;
+            line[x] = qRgba(value, value, value, qAlpha(pixel));
+        }
+    }
+    return grey;
+}
+
+} // namespace hl::gui

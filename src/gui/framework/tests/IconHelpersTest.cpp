@@ -1,0 +1,117 @@
+#include "ShellTestApplication.h"
+
+#include "gui/framework/IconHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class IconHelpersFixture : public ::testing::Test {
+protected:
+    IconHelpersFixture() { hl::gui::test::EnsureShellTestApplication(); }
+
+    static QPixmap MakeSolidPixmap(const QColor& color)
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(color);
+        return pixmap;
+    }
+};
+
+TEST_F(IconHelpersFixture, LargeRibbonIconsComeInBothSizesAndTheOthersInSixteenOnly)
+{
+    const struct {
+        const char* name;
+        QList<QSize> sizes;
+    } cases[] = {
+        {"page_white_paste.png", {QSize(16, 16), QSize(32, 32)}},
+        {"calculate_timings.png", {QSize(16, 16), QSize(32, 32)}},
+        {"reset_windows_position.png", {QSize(16, 16), QSize(32, 32)}},
+        {"zoom_fit.png", {QSize(16, 16), QSize(32, 32)}},
+        {"page_white_copy.png", {QSize(16, 16)}},
+        {"arrow_undo.png", {QSize(16, 16)}},
+        {"eye-close.png", {QSize(16, 16)}},
+        {"qat.png", {QSize(16, 16)}},
+        {"not_an_icon.png", {}},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(hl::gui::MakeIcon(entry.name).availableSizes(), entry.sizes) << entry.name;
+    }
+}
+
+TEST_F(IconHelpersFixture, OverlayIsPaintedOverTheBaseAtItsOpacity)
+{
+    const QIcon base(MakeSolidPixmap(QColor(0, 0, 255)));
+    const QIcon overlay(MakeSolidPixmap(QColor(255, 0, 0)));
+    const QImage full = hl::gui::MakeOverlayIcon(base, overlay, 1.0).pixmap(16, 16).toImage();
+    EXPECT_EQ(full.pixelColor(8, 8), QColor(255, 0, 0));
+    const QImage half = hl::gui::MakeOverlayIcon(base, overlay, 0.5).pixmap(16, 16).toImage();
+    EXPECT_NEAR(half.pixelColor(8, 8).red(), 128, 2);
+    EXPECT_NEAR(half.pixelColor(8, 8).blue(), 127, 2);
+    const QImage faded = hl::gui::MakeFadedIcon(overlay, 0.5).pixmap(16, 16).toImage();
+    EXPECT_NEAR(faded.pixelColor(8, 8).alpha(), 128, 2);
+}
+
+TEST_F(IconHelpersFixture, SwatchesAreFramedOnTransparentGround)
+{
+    const QSize size(20, 12);
+    const struct {
+        const char* name;
+        QPixmap pixmap;
+    } swatches[] = {
+        {"colour", hl::gui::MakeColorPixmap(size, QColor(0, 200, 0))},
+        {"brush", hl::gui::MakeBrushPixmap(size, QBrush(QColor(0, 200, 0)))},
+    };
+    for (const auto& swatch : swatches) {
+        const QImage image = swatch.pixmap.toImage();
+        EXPECT_EQ(image.size(), size) << swatch.name;
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << swatch.name;
+        EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::black)) << swatch.name;
+        EXPECT_EQ(image.pixelColor(10, 6), QColor(0, 200, 0)) << swatch.name;
+        EXPECT_EQ(image.pixelColor(size.width() - 1, size.height() - 1).alpha(), 0) << swatch.name;
+    }
+    const QImage line = hl::gui::MakePenPixmap(size, QPen(Qt::blue, 1)).toImage();
+    EXPECT_EQ(line.pixelColor(10, 6), QColor(Qt::blue));
+    EXPECT_EQ(line.pixelColor(10, 2).alpha(), 0);
+}
+
+TEST_F(IconHelpersFixture, TextImageIsRedWithTheWholeMessageInWhite)
+{
+    const QString message =
+        QStringLiteral("Unable to load tile 14/8529/5974: the server answered 503 Service Unavailable after 3 tries");
+    const QImage image = hl::gui::MakeTextImage(256, 256, message);
+    EXPECT_EQ(image.size(), QSize(256, 256));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            white += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_TRUE(image.save(hl::gui::test::GetTestArtifactsFolder() + "/text_image_tile.png"));
+}
+
+TEST_F(IconHelpersFixture, DataUrlsCarryPngAndFileBytes)
+{
+    const QPixmap pixmap = MakeSolidPixmap(Qt::green);
+    const QString url = hl::gui::MakeImageDataUrl(pixmap);
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    ASSERT_TRUE(url.startsWith(prefix));
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(url.mid(prefix.size()).toLatin1()), "PNG"));
+    EXPECT_EQ(decoded.size(), QSize(16, 16));
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("swatch.png");
+    ASSERT_TRUE(pixmap.save(path, "PNG"));
+    EXPECT_TRUE(hl::gui::MakeFileDataUrl(path).startsWith(prefix));
+    EXPECT_EQ(hl::gui::MakeFileDataUrl(QDir(folder.path()).filePath("missing.png")), QString());
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "gui/graphics/GraphicsItem.h"
+
+#include "gui/graphics/SceneWidget.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : QGraphicsObject(parent)
+    , m_sceneWidget(&sceneWidget)
+{
+    sceneWidget.RegisterItem(*this);
+}
+
+GraphicsItem::~GraphicsItem()
+{
+    if (m_registryIndex >= 0) {
+        m_sceneWidget->UnregisterItem(*this);
+    }
+}
+
+namespace {
+
+// Equal but for rounding: a view rectangle moved by a difference of dates
+// keeps its size only to the last bits.
+bool IsNearly(double a, double b)
+{
+    return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
+}
+
+// Dims an item without children by painting it straight at the lower
+// opacity. The stock effect renders the item into an offscreen pixmap on
+// every frame, which made a view with thousands of dimmed items crawl; an
+// item with children still goes through it, so that overlapping children
+// blend as one layer.
+class DimmingEffect : public QGraphicsOpacityEffect {
+public:
+    explicit DimmingEffect(QGraphicsItem& item)
+        : m_item(item)
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (!m_item.childItems().isEmpty() || opacityMask().style() != Qt::NoBrush) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        QStyleOptionGraphicsItem option;
+        option.rect = m_item.boundingRect().toAlignedRect();
+        option.exposedRect = m_item.boundingRect();
+        if (m_item.isSelected()) {
+            option.state |= QStyle::State_Selected;
+        }
+        if (m_item.isEnabled()) {
+            option.state |= QStyle::State_Enabled;
+        }
+        m_item.paint(painter, &option, nullptr);
+        painter->restore();
+    }
+
+private:
+    QGraphicsItem& m_item;
+};
+
+} // namespace
+
+bool HasSameScale(const QTransform& a, const QTransform& b)
+{
+    return a.isAffine() && b.isAffine() && IsNearly(a.m11(), b.m11()) && IsNearly(a.m12(), b.m12())
+        && IsNearly(a.m21(), b.m21()) && IsNearly(a.m22(), b.m22());
+}
+
+QSizeF GraphicsItem::MakeMargin() const
+{
+    if (m_pixelMargin == 0) {
+        m_marginMade = false;
+        // Not a default size: that is -1 by -1 and would shrink the bounds.
+        return {0.0, 0.0};
+    }
+    const QTransform view = GetViewTransform();
+    const QTransform item = sceneTransform();
+    // A scroll leaves the margin as it was.
+    if (m_marginMade && m_marginPixels == m_pixelMargin && item == m_marginItemTransform
+        && HasSameScale(view, m_marginViewTransform)) {
+        return m_margin;
+    }
+    m_marginMade = true;
+    m_marginPixels = m_pixelMargin;
+    m_marginViewTransform = view;
+    m_marginItemTransform = item;
+    const QRectF scene = view.inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
+    return item.inverted().mapRect(scene).size();
+}
+
+void GraphicsItem::UpdateMargin()
+{
+    m_margin = MakeMargin();
+}
+
+void GraphicsItem::Update()
+{
+    Recompute(!HasFixedGeometry(), true);
+}
+
+void GraphicsItem::OnTransformationChanged()
+{
+    // The scene widget repaints all of itself after a new transform.
+    Recompute(!HasFixedGeometry(), false);
+}
+
+void GraphicsItem::Recompute(bool announce, bool repaint)
+{
+    InvalidatePaint();
+    const QSizeF margin = MakeMargin();
+    if (!IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height())) {
+        if (announce) {
+            prepareGeometryChange();
+        }
+        m_margin = margin;
+        // The rectangle is stored below; a second notice is not needed.
+        announce = false;
+    }
+    UpdateGeometry(GetViewTransform());
+    const QRectF rect = GetRect();
+    if (rect != m_itemRect) {
+        // Told while the bounding rectangle is still the old one, which is
+        // where the scene's index keeps the item. An unchanged rectangle,
+        // as after a scroll, needs no notice: with thousands of items the
+        // notices alone made scrolling stall.
+        if (announce) {
+            prepareGeometryChange();
+        }
+        m_itemRect = rect;
+    }
+    if (repaint) {
+        update();
+    }
+}
+
+void GraphicsItem::SetPixelMargin(int pixels)
+{
+    if (pixels != m_pixelMargin) {
+        m_pixelMargin = pixels;
+        UpdateMargin();
+    }
+}
+
+void GraphicsItem::SetOpacity(double opacity)
+{
+    if (m_registryIndex >= 0) {
+        m_sceneWidget->DropSelectionChange(*this);
+    }
+    if (opacity >= 1.0) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new DimmingEffect(*this);
+    effect->setOpacity(opacity);
+    setGraphicsEffect(effect);
+}
+
+QTransform GraphicsItem::GetViewTransform() const
+{
+    return m_sceneWidget->GetTransform();
+}
+
+QRectF GraphicsItem::boundingRect() const
+{
+    return m_itemRect.adjusted(-m_margin.width(), -m_margin.height(), m_margin.width(), m_margin.height());
+}
+
+QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (m_registryIndex >= 0) {
+        switch (change) {
+        case ItemSelectedHasChanged:
+            if (!PaintsSelection()) {
+                m_sceneWidget->NoteSelectionChange(*this);
+            }
+            break;
+        case ItemVisibleHasChanged:
+        case ItemEnabledHasChanged:
+        case ItemPositionHasChanged:
+        case ItemTransformHasChanged:
+        case ItemRotationHasChanged:
+        case ItemScaleHasChanged:
+        case ItemTransformOriginPointHasChanged:
+        case ItemZValueHasChanged:
+        case ItemOpacityHasChanged:
+        case ItemParentHasChanged:
+            // What the scene tells next is more than the selection.
+            m_sceneWidget->DropSelectionChange(*this);
+            break;
+        default:
+            break;
+        }
+    }
+    if (change == ItemSceneHasChanged) {
+        // An item that just entered its scene has no place in the scene's
+        // index yet; announcing a change there would only make the scene
+        // search its list of new items, once per item added.
+        Recompute(false, true);
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+} // namespace hl::gui

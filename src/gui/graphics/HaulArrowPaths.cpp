@@ -1,0 +1,96 @@
+#include "gui/graphics/HaulArrowPaths.h"
+
+#include "gui/framework/PaintHelpers.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRectF>
+
+#include <cmath>
+
+namespace hl::gui {
+
+HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform)
+{
+    QPainterPath dot;
+    if (!route.empty()) {
+        dot.addEllipse(route.front(), 4.0, 4.0);
+    }
+    const QTransform inverse = viewTransform.inverted();
+    HaulArrowPaths paths;
+    paths.line = inverse.map(MakeRoundedPath(route, 40.0));
+    paths.head = inverse.map(MakeArrowPath(route, 5.0));
+    paths.dot = inverse.map(dot);
+    return paths;
+}
+
+namespace {
+
+const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
+    const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
+{
+    if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen) {
+        HaulArrowPaths::DeviceStroke pieces;
+        pieces.transform = transform;
+        pieces.pen = pen;
+        pieces.line = MakeSplitStroke(transform.map(paths.line), pen);
+        pieces.head = transform.map(paths.head);
+        pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
+        pieces.dot = transform.map(paths.dot).boundingRect();
+        const double reach = pen.widthF() / 2.0 + 1.0;
+        pieces.headBounds = pieces.headOutline.controlPointRect().united(pieces.head.controlPointRect())
+                                .adjusted(-1.0, -1.0, 1.0, 1.0);
+        pieces.dotBounds = pieces.dot.adjusted(-reach, -reach, reach, reach);
+        paths.deviceStroke = std::move(pieces);
+    }
+    return *paths.deviceStroke;
+}
+
+} // namespace
+
+void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline)
+{
+    painter.save();
+    const QTransform transform = painter.transform();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const HaulArrowPaths::DeviceStroke* pieces =
+        CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen) : nullptr;
+    const QRectF visible = GetPaintableBounds(painter);
+    if (pieces && pieces->line) {
+        PaintSplitStroke(painter, *pieces->line, pen, visible);
+    } else {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(transform.map(paths.line));
+    }
+    painter.setPen(outline ? pen : QPen(Qt::NoPen));
+    painter.setBrush(brush);
+    if (pieces) {
+        // What drawing the head with the pen does: fill, then the stroke.
+        if (pieces->headBounds.intersects(visible)) {
+            painter.fillPath(pieces->head, brush);
+            if (outline) {
+                painter.fillPath(pieces->headOutline, pen.brush());
+            }
+        }
+    } else {
+        painter.drawPath(transform.map(paths.head));
+    }
+    // The round dot outlined in its own colour is one disc the pen's half
+    // width wider.
+    const QRectF dot = pieces ? pieces->dot : QRectF();
+    if (pieces && outline && brush.style() == Qt::SolidPattern && brush.color() == pen.color() && !dot.isEmpty()
+        && std::abs(dot.width() - dot.height()) < 1e-6) {
+        if (pieces->dotBounds.intersects(visible)) {
+            const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(dot.center(), radius, radius);
+        }
+    } else {
+        painter.drawPath(transform.map(paths.dot));
+    }
+    painter.restore();
+}
+
+} // namespace hl::gui

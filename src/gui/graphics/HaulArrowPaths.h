@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include "gui/graphics/SplitStroke.h"
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace hl::gui {
+
+// The parts of a haul arrow in scene units: the line through the route
+// with rounded corners, the head at its end and the dot at its start.
+struct HaulArrowPaths {
+    QPainterPath line;
+    QPainterPath head;
+    QPainterPath dot;
+
+    // The line cut into pieces in device pixels, the head and the outline
+    // the pen strokes around it there and the dot's bounds, kept for the
+    // painter transform and pen they were made for.
+    struct DeviceStroke {
+        QTransform transform;
+        QPen pen;
+        std::optional<SplitStroke> line;
+        QPainterPath head;
+        QPainterPath headOutline;
+        QRectF dot;
+        // What the head and the dot paint, with the pen and the
+        // antialiased fringe.
+        QRectF headBounds;
+        QRectF dotBounds;
+    };
+    mutable std::optional<DeviceStroke> deviceStroke;
+};
+
+// From a route of horizontal and vertical legs in device pixels.
+HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform);
+// In device pixels, antialiased: the line with the pen, the head and the dot
+// filled with the brush and, when asked, outlined with the pen. Parts
+// outside the painter's clip are left out.
+void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline);
+
+} // namespace hl::gui

@@ -1,0 +1,405 @@
+#include "gui/graphics/LineGraphicsItem.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/framework/SharedPaintTools.h"
+#include "gui/framework/Transaction.h"
+
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+// A dash shorter than this (pixels) would take the loop forever.
+constexpr double MinimumDashStep = 0.01;
+constexpr double MinimumHitWidth = 5.0;
+
+QPointF UnitVector(const QPointF& from, const QPointF& to)
+{
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    // A line of no length still gets heads, in some direction.
+    return length > 0.0 ? d / length : QPointF(1.0, 0.0);
+}
+
+// Quarter turn counter-clockwise on the screen (y down).
+QPointF TurnLeft(const QPointF& d)
+{
+    return {d.y(), -d.x()};
+}
+
+void AddPoint(QPainterPath& path, const QPointF& point, bool move)
+{
+    if (move) {
+        path.moveTo(point);
+    } else {
+        path.lineTo(point);
+    }
+}
+
+void AddLineCap(QPainterPath& path, const QPointF& end, const QPointF& d, LineGraphicsItem::HeadType type, double width,
+    double length, double thickness, bool move)
+{
+    using HeadType = LineGraphicsItem::HeadType;
+    const QPointF n = TurnLeft(d);
+    const QPointF halfWidth = n * (width / 2.0);
+    switch (type) {
+    case HeadType::FLAT:
+        AddPoint(path, end + halfWidth, move);
+        path.lineTo(end - halfWidth);
+        break;
+    case HeadType::SQUARE:
+        AddPoint(path, end + halfWidth + d * (width / 2.0), move);
+        path.lineTo(end - halfWidth + d * (width / 2.0));
+        break;
+    case HeadType::ROUND: {
+        AddPoint(path, end + halfWidth, move);
+        const double radius = width / 2.0;
+        const double start = utils::Wrap(QLineF(QPointF(), n).angle(), 0.0, 360.0);
+        // Half a turn clockwise on the screen from n through d to -n; a
+        // sweep taken from the two angles would pass the wrong side when n
+        // points exactly right.
+        path.arcTo(QRectF(end.x() - radius, end.y() - radius, width, width), start, -180.0);
+        break;
+    }
+    case HeadType::ARROW: {
+        const QPointF base = end - d * length;
+        AddPoint(path, base + halfWidth, move);
+        path.lineTo(base + n * thickness);
+        path.lineTo(end);
+        path.lineTo(base - n * thickness);
+        path.lineTo(base - halfWidth);
+        break;
+    }
+    default:
+        if (move) {
+            path.moveTo(end);
+        }
+        break;
+    }
+}
+
+std::vector<double> DashPatternOf(Qt::PenStyle style)
+{
+    switch (style) {
+    case Qt::DashLine:
+        return {3.0, 1.0};
+    case Qt::DotLine:
+        return {1.0, 1.0};
+    case Qt::DashDotLine:
+        return {3.0, 1.0, 1.0, 1.0};
+    case Qt::DashDotDotLine:
+        return {3.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+LineGraphicsItem::LineGraphicsItem(presentation::Line& line, SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : GraphicsObjectItem(&line, sceneWidget, parent)
+    , m_line(line.x1(), line.y1(), line.x2(), line.y2())
+    , m_pen(GetSharedPen(line.strokeColor().GetValue(), line.strokeWidth(), false))
+    , m_fillBrush(GetSharedBrush(line.color().GetValue()))
+    , m_startWidth(line.startWidth())
+    , m_endWidth(line.endWidth())
+    , m_headLength(line.headLength())
+    , m_headThickness(line.headThickness())
+    , m_startType(line.startType())
+    , m_endType(line.endType())
+    , m_lineObject(&line)
+{
+}
+
+LineGraphicsItem::LineGraphicsItem(
+    const QLineF& line, const QPen& pen, const QBrush& brush, SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : GraphicsObjectItem(nullptr, sceneWidget, parent)
+    , m_line(line)
+    , m_pen(pen)
+    , m_fillBrush(brush)
+{
+}
+
+LineGraphicsItem::LineGraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
+    : LineGraphicsItem(QLineF(), QPen(), QBrush(), sceneWidget, parent)
+{
+}
+
+void LineGraphicsItem::SetLine(const QLineF& line)
+{
+    m_line = line;
+    Update();
+}
+
+void LineGraphicsItem::SetStartWidth(double width)
+{
+    m_startWidth = width;
+    Update();
+}
+
+void LineGraphicsItem::SetEndWidth(double width)
+{
+    m_endWidth = width;
+    Update();
+}
+
+void LineGraphicsItem::SetHeadLength(double length)
+{
+    m_headLength = length;
+    Update();
+}
+
+void LineGraphicsItem::SetHeadThickness(double thickness)
+{
+    m_headThickness = thickness;
+    Update();
+}
+
+void LineGraphicsItem::SetStartType(HeadType type)
+{
+    m_startType = type;
+    Update();
+}
+
+void LineGraphicsItem::SetEndType(HeadType type)
+{
+    m_endType = type;
+    Update();
+}
+
+void LineGraphicsItem::SetLineStyle(Qt::PenStyle style)
+{
+    m_lineStyle = style;
+    std::vector<double> pattern = DashPatternOf(style);
+    if (!pattern.empty()) {
+        m_dashPattern = std::move(pattern);
+    }
+    Update();
+}
+
+void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    GraphicsObjectItem::UpdateGeometry(viewTransform);
+    const QPointF a = viewTransform.map(m_line.p1());
+    const QPointF b = viewTransform.map(m_line.p2());
+    const double half = QLineF(a, b).length() / 2.0;
+    // Widths and heads shrink to half the length on the screen; negative
+    // sizes count as none.
+    const double startWidth = std::clamp(m_startWidth, 0.0, half);
+    const double endWidth = std::clamp(m_endWidth, 0.0, half);
+    const double headLength = std::clamp(m_headLength, 0.0, half);
+    const double headThickness = m_headLength > 0.0 ? m_headThickness * headLength / m_headLength : 0.0;
+    const QPointF startOut = UnitVector(b, a);
+    const QPointF endOut = UnitVector(a, b);
+
+    QPainterPath path;
+    AddLineCap(path, a, startOut, m_startType, startWidth, headLength, headThickness, true);
+    bool closedLast = false;
+    if (m_lineStyle != Qt::SolidLine) {
+        AddDashes(path, viewTransform, a, b, startWidth, endWidth, headLength, closedLast);
+    }
+    AddLineCap(path, b, endOut, m_endType, endWidth, headLength, headThickness, closedLast);
+    path.closeSubpath();
+
+    m_inverse = viewTransform.inverted();
+    m_pixelPath = path;
+    const double halfPen = m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0;
+    m_extent = m_inverse.mapRect(path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen));
+    m_pixelStart = a;
+    m_pixelEnd = b;
+    m_startOut = startOut;
+    m_endOut = endOut;
+    m_path.reset();
+    m_shape.reset();
+    update();
+}
+
+QPainterPath LineGraphicsItem::GetPath() const
+{
+    if (!m_path) {
+        m_path = m_inverse.map(m_pixelPath);
+    }
+    return *m_path;
+}
+
+const QPainterPath& LineGraphicsItem::GetShape() const
+{
+    // The sizes and heads are those of the last geometry: each change of
+    // them makes it again.
+    if (!m_shape) {
+        QPainterPath hit;
+        AddLineCap(hit, m_pixelStart, m_startOut, m_startType, std::max(m_startWidth, MinimumHitWidth), m_headLength,
+            m_headThickness, true);
+        AddLineCap(hit, m_pixelEnd, m_endOut, m_endType, std::max(m_endWidth, MinimumHitWidth), m_headLength,
+            m_headThickness, false);
+        hit.closeSubpath();
+        m_shape = m_inverse.map(hit);
+    }
+    return *m_shape;
+}
+
+void LineGraphicsItem::AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a,
+    const QPointF& b, double startWidth, double endWidth, double headLength, bool& closedLast) const
+{
+    const QRectF viewRect = GetSceneWidget().GetViewRect();
+    const bool startVisible = viewRect.contains(m_line.p1());
+    const bool endVisible = viewRect.contains(m_line.p2());
+    if (!startVisible) {
+        path.closeSubpath();
+        // Nothing is open for the end head to join.
+        closedLast = true;
+    }
+    // Only the visible span gets dashes.
+    QPointF s0 = a;
+    QPointF s1 = b;
+    if (!startVisible || !endVisible) {
+        const QLineF edges[] = {
+            {viewRect.topLeft(), viewRect.topRight()},
+            {viewRect.topRight(), viewRect.bottomRight()},
+            {viewRect.bottomRight(), viewRect.bottomLeft()},
+            {viewRect.bottomLeft(), viewRect.topLeft()},
+        };
+        std::vector<std::pair<double, QPointF>> crossings;
+        for (const QLineF& edge : edges) {
+            QPointF crossing;
+            if (m_line.intersects(edge, &crossing) == QLineF::BoundedIntersection) {
+                const double distance = QLineF(m_line.p1(), crossing).length();
+                const bool known = std::any_of(crossings.begin(), crossings.end(),
+                    [distance](const auto& other) { return utils::AreEqual(other.first, distance); });
+                if (!known) {
+                    crossings.emplace_back(distance, crossing);
+                }
+            }
+        }
+        std::sort(crossings.begin(), crossings.end(),
+            [](const auto& left, const auto& right) { return left.first < right.first; });
+        if (crossings.empty()) {
+            s0 = s1 = a;
+        } else {
+            if (!startVisible) {
+                s0 = viewTransform.map(crossings.front().second);
+            }
+            if (!endVisible) {
+                s1 = viewTransform.map(startVisible ? crossings.front().second : crossings.back().second);
+            }
+        }
+    }
+    const double span = QLineF(s0, s1).length();
+    if (span <= 0.0 || m_dashPattern.empty()) {
+        return;
+    }
+    const double length = QLineF(a, b).length();
+    const auto widthAt = [&](const QPointF& point) {
+        return length > 0.0 ? utils::Interpolate(startWidth, endWidth, QLineF(a, point).length() / length) : startWidth;
+    };
+    const double w0 = widthAt(s0);
+    const double w1 = widthAt(s1);
+    const QPointF direction = (s1 - s0) / span;
+    // The side of the start head's normal.
+    const QPointF normal(-direction.y(), direction.x());
+    double c = startVisible && m_startType == HeadType::ARROW ? headLength : 0.0;
+    const double end = span - (endVisible && m_endType == HeadType::ARROW ? headLength : 0.0);
+    std::size_t i = 0;
+    bool first = true;
+    while (c < end) {
+        const double width = utils::Interpolate(w0, w1, c / span);
+        const QPointF d = s0 + (s1 - s0) * (c / span);
+        const QPointF half = normal * (width / 2.0);
+        if (first && !startVisible) {
+            // The start head is out of sight and closed: the first dash
+            // begins at the edge of the view.
+            path.moveTo(d + half);
+            path.lineTo(d - half);
+            closedLast = false;
+        } else if (!first) {
+            if (i % 2 == 1) {
+                path.lineTo(d - half);
+                path.lineTo(d + half);
+                path.closeSubpath();
+                closedLast = true;
+            } else {
+                path.moveTo(d + half);
+                path.lineTo(d - half);
+                closedLast = false;
+            }
+        }
+        first = false;
+        const double step = width * m_dashPattern[i];
+        if (!(step >= MinimumDashStep)) {
+            break;
+        }
+        c += step;
+        i = (i + 1) % m_dashPattern.size();
+    }
+}
+
+QRectF LineGraphicsItem::GetRect() const
+{
+    return GraphicsObjectItem::GetRect().united(m_extent);
+}
+
+QPointF LineGraphicsItem::GetPoint(int index) const
+{
+    switch (index) {
+    case 0:
+        return m_line.p1();
+    case 1:
+        return m_line.p2();
+    default:
+        HL_ASSERT(false);
+    }
+    return {};
+}
+
+void LineGraphicsItem::MovePoint(int index, const QPointF& sceneOffset, const QPoint& /*pixelOffset*/)
+{
+    switch (index) {
+    case 0:
+        m_line.setP1(m_line.p1() + sceneOffset);
+        break;
+    case 1:
+        m_line.setP2(m_line.p2() + sceneOffset);
+        break;
+    default:
+        HL_ASSERT(false);
+    }
+}
+
+void LineGraphicsItem::CommitMove()
+{
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    HL_ASSERT(m_lineObject);
+    m_lineObject->SetProperty("x1", m_line.x1());
+    m_lineObject->SetProperty("y1", m_line.y1());
+    m_lineObject->SetProperty("x2", m_line.x2());
+    m_lineObject->SetProperty("y2", m_line.y2());
+    transaction->Commit(QCoreApplication::translate("hl::gui::LineGraphicsItem", "Move line"));
+}
+
+void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    const QRectF bounds = ItemPaintCache::PadForPen(m_pixelPath.boundingRect(), m_pen);
+    if (!PaintKept(*painter, bounds)) {
+        painter->save();
+        PreparePainter(*painter);
+        painter->resetTransform();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(m_pen);
+        painter->setBrush(m_fillBrush);
+        PaintCached(*painter, bounds, IsPlainBrush(m_pen.brush()) && IsPlainBrush(m_fillBrush),
+            [this](QPainter& target) { target.drawPath(m_pixelPath); });
+        painter->restore();
+    }
+    GraphicsObjectItem::paint(painter, option, widget);
+}
+
+} // namespace hl::gui

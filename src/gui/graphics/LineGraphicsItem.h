@@ -1,0 +1,88 @@
+#pragma once
+
+#include "gui/graphics/GraphicsObjectItem.h"
+
+#include "presentation/Line.h"
+
+#include <QBrush>
+#include <QLineF>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
+
+#include <optional>
+#include <vector>
+
+namespace hl::gui {
+
+// A line drawn as a filled band from a start width to an end width with a
+// head at each end and optionally dashed; widths and heads are pixels, so
+// the line looks the same at every zoom. Without an object it serves as a
+// rubber band.
+class LineGraphicsItem : public GraphicsObjectItem {
+public:
+    using HeadType = presentation::Line::HeadType;
+
+    LineGraphicsItem(presentation::Line& line, SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
+    LineGraphicsItem(const QLineF& line, const QPen& pen, const QBrush& brush, SceneWidget& sceneWidget,
+        QGraphicsItem* parent = nullptr);
+    explicit LineGraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
+
+    void SetLine(const QLineF& line);
+    void SetStartWidth(double width);
+    void SetEndWidth(double width);
+    void SetHeadLength(double length);
+    void SetHeadThickness(double thickness);
+    void SetStartType(HeadType type);
+    void SetEndType(HeadType type);
+    // Dash, dot and their mixes set their pattern; solid and other styles
+    // keep the pattern.
+    void SetLineStyle(Qt::PenStyle style);
+
+    const QLineF& GetLine() const { return m_line; }
+    // In scene units.
+    QPainterPath GetPath() const override;
+    const QPainterPath& GetShape() const;
+
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override;
+    int GetPointCount() const override { return 2; }
+    QPointF GetPoint(int index) const override;
+    void MovePoint(int index, const QPointF& sceneOffset, const QPoint& pixelOffset) override;
+    void CommitMove() override;
+
+    QPainterPath shape() const override { return GetShape(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a, const QPointF& b,
+        double startWidth, double endWidth, double headLength, bool& closedLast) const;
+
+    QLineF m_line;
+    QPen m_pen;
+    QBrush m_fillBrush;
+    double m_startWidth = 1.0;
+    double m_endWidth = 1.0;
+    double m_headLength = 1.0;
+    double m_headThickness = 1.0;
+    HeadType m_startType = HeadType::FLAT;
+    HeadType m_endType = HeadType::FLAT;
+    // The outline in pixels at the last transform, for painting.
+    QPainterPath m_pixelPath;
+    // The outline and the hit area in scene units, made from what the last
+    // geometry was made from when first asked for: a rebuild of thousands
+    // of lines asks for neither. Empty before the first geometry.
+    mutable std::optional<QPainterPath> m_path {QPainterPath()};
+    mutable std::optional<QPainterPath> m_shape {QPainterPath()};
+    QTransform m_inverse;
+    QPointF m_pixelStart;
+    QPointF m_pixelEnd;
+    QPointF m_startOut;
+    QPointF m_endOut;
+    QRectF m_extent;
+    presentation::Line* m_lineObject = nullptr;
+    Qt::PenStyle m_lineStyle = Qt::SolidLine;
+    std::vector<double> m_dashPattern;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/graphics/DualPointInputHandler.h"
+
+namespace hl::gui {
+
+// Draws a new line from the press to the release.
+class LineInputHandler : public DualPointInputHandler {
+    Q_OBJECT
+
+public:
+    explicit LineInputHandler(GraphicalView& view);
+
+    std::unique_ptr<GraphicsObjectItem> MakeItem(SceneWidget& sceneWidget, const QPointF& firstPoint) override;
+    void MoveItem(GraphicsObjectItem& item, const QPointF& firstPoint, const QPointF& currentPoint) override;
+    domain::Object* MakeObject(GraphicsObjectItem& item, const QPointF& firstPoint, const QPointF& secondPoint) override;
+};
+
+} // namespace hl::gui

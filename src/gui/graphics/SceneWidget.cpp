@@ -1,0 +1,775 @@
+#include "gui/graphics/SceneWidget.h"
+
+#include "gui/framework/Conversions.h"
+#include "gui/framework/DeveloperSwitches.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/widgets/ItemPaintCache.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/SceneLayerCache.h"
+
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHelpEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace hl::gui {
+
+namespace {
+
+// Pixels around a change that the kept picture of the items paints again,
+// for antialiased edges reaching past the bounds of an item.
+constexpr int SceneLayerMargin = 2;
+// And around an area painted again, the pixels in which items are looked
+// up: some paint a few pixels past their bounds, such as amounts drawn off
+// the centre line.
+constexpr int SceneLookupMargin = 4;
+// Changes told at once up to which the scene widget looks for items whose
+// selection alone changed.
+constexpr int MaximumSelectionChanges = 16;
+
+// Gives access to the private data of an event, which a scene reads as the
+// viewport that the mouse leaves.
+class SceneLeaveEventAccess : public QEvent {
+public:
+    QEventPrivate*& GetPrivate() { return d; }
+};
+
+// Whether the scene point lies in the item's shape and in the shapes of the
+// ancestors that clip it, as the scene's shape query decides.
+bool ShapeContains(const QGraphicsItem& item, const QPointF& scenePoint)
+{
+    if (!item.contains(item.mapFromScene(scenePoint))) {
+        return false;
+    }
+    for (const QGraphicsItem* parent = item.parentItem(); parent; parent = parent->parentItem()) {
+        if ((parent->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            && !parent->contains(parent->mapFromScene(scenePoint))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsRectEmpty(const QRectF& rect)
+{
+    return !(rect.width() > 0.0) || !(rect.height() > 0.0);
+}
+
+} // namespace
+
+QRectF FitAspectRatio(const QRectF& rect, double width, double height)
+{
+    if (!(width > 0.0) || !(height > 0.0)) {
+        return rect;
+    }
+    const double diagonal = std::hypot(rect.width(), rect.height());
+    const double scale = diagonal / std::hypot(width, height);
+    QRectF result(0.0, 0.0, width * scale, height * scale);
+    result.moveCenter(rect.center());
+    return result;
+}
+
+SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
+    : QWidget(parent)
+    , m_scene(scene)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    connect(&m_scene, &QGraphicsScene::changed, this, &SceneWidget::OnSceneChanged);
+}
+
+SceneWidget::~SceneWidget()
+{
+    // Items that outlive the widget must not reach back into it.
+    for (GraphicsItem* item : m_items) {
+        if (item) {
+            item->m_registryIndex = -1;
+        }
+    }
+}
+
+void SceneWidget::RegisterItem(GraphicsItem& item)
+{
+    item.m_registryIndex = static_cast<int>(m_items.size());
+    m_items.push_back(&item);
+}
+
+void SceneWidget::UnregisterItem(GraphicsItem& item)
+{
+    DropSelectionChange(item);
+    const int index = item.m_registryIndex;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
+        return;
+    }
+    item.m_registryIndex = -1;
+    if (m_updatingItems) {
+        m_items[index] = nullptr;
+        return;
+    }
+    // Swapped with the last: the order of the updates does not matter.
+    GraphicsItem* last = m_items.back();
+    m_items[index] = last;
+    last->m_registryIndex = index;
+    m_items.pop_back();
+}
+
+void SceneWidget::NoteSelectionChange(GraphicsItem& item)
+{
+    if (!m_sceneLayer || !m_sceneLayer->HasPicture() || !item.isVisible()) {
+        return;
+    }
+    DropSelectionChange(item);
+    m_selectionChanges.push_back({&item, item.sceneBoundingRect(), item.GetPaintVersion()});
+}
+
+void SceneWidget::DropSelectionChange(const GraphicsItem& item)
+{
+    if (!m_selectionChanges.empty()) {
+        std::erase_if(m_selectionChanges, [&](const SelectionChange& change) { return change.item == &item; });
+    }
+}
+
+bool SceneWidget::TakeSelectionChange(const QRectF& rect)
+{
+    for (SelectionChange& change : m_selectionChanges) {
+        // The bounds the scene tells are the item's own only while it
+        // paints as it did when its selection changed.
+        if (change.item && change.bounds == rect && change.item->GetPaintVersion() == change.paintVersion
+            && change.item->isVisible() && change.item->sceneBoundingRect() == rect) {
+            change.item = nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneWidget::UpdateItems(bool sameScale)
+{
+    m_updatingItems = true;
+    try {
+        // By index: an update may add items to the end.
+        for (std::size_t index = 0; index < m_items.size(); ++index) {
+            GraphicsItem* item = m_items[index];
+            // A scroll step passes over the many items whose geometry it
+            // leaves as it is; telling each of them made scrolling stall.
+            if (item && !(sameScale && item->IsScrollInvariant())) {
+                item->OnTransformationChanged();
+            }
+        }
+    } catch (...) {
+        DropRemovedItems();
+        throw;
+    }
+    DropRemovedItems();
+}
+
+void SceneWidget::DropRemovedItems()
+{
+    m_updatingItems = false;
+    if (std::find(m_items.begin(), m_items.end(), nullptr) == m_items.end()) {
+        return;
+    }
+    std::vector<GraphicsItem*> items;
+    items.reserve(m_items.size());
+    for (GraphicsItem* item : m_items) {
+        if (item) {
+            item->m_registryIndex = static_cast<int>(items.size());
+            items.push_back(item);
+        }
+    }
+    m_items = std::move(items);
+}
+
+void SceneWidget::SetKeepsSceneLayer(bool keeps)
+{
+    if (keeps == KeepsSceneLayer()) {
+        return;
+    }
+    m_sceneLayer = keeps ? std::make_unique<SceneLayerCache>() : nullptr;
+}
+
+bool SceneWidget::HasSceneLayerPicture() const
+{
+    return m_sceneLayer && m_sceneLayer->HasPicture();
+}
+
+void SceneWidget::ClearSceneLayer()
+{
+    if (m_sceneLayer) {
+        m_sceneLayer->Clear();
+    }
+}
+
+void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
+{
+    // An empty list tells no change: the scene sends one after each change
+    // it already told, when its second notice arrives.
+    if (rects.isEmpty()) {
+        return;
+    }
+    // Many changes at once are no single selection.
+    const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
+    for (const QRectF& rect : rects) {
+        const QRect shown = m_transform.mapRect(rect).toAlignedRect();
+        // The kept picture is painted again a little wider than the change:
+        // an antialiased edge may reach past an item's bounds. A change
+        // outside the view may reach into it too. Over an item whose
+        // selection alone changed it holds what the item paints already.
+        if (m_sceneLayer && !(selection && TakeSelectionChange(rect))) {
+            m_sceneLayer->Invalidate(
+                shown.adjusted(-SceneLayerMargin, -SceneLayerMargin, SceneLayerMargin, SceneLayerMargin));
+        }
+        const QRect area = shown.intersected(this->rect());
+        if (!area.isEmpty()) {
+            update(area);
+        }
+    }
+    // The scene tells the selected items in its next changes.
+    m_selectionChanges.clear();
+}
+
+void SceneWidget::SetViewRect(const QRectF& rect)
+{
+    if (IsRectEmpty(rect)) {
+        return;
+    }
+    QRectF newViewRect = rect;
+    if (rect.width() < m_minimumSize.width()) {
+        HL_ASSERT(m_horizontallyZoomable);
+        const double height = m_verticallyZoomable
+            ? std::max(m_minimumSize.height(), rect.height() / rect.width() * m_minimumSize.width())
+            : rect.height();
+        newViewRect = QRectF(0.0, 0.0, m_minimumSize.width(), height);
+        newViewRect.moveCenter(rect.center());
+    }
+    if (rect.height() < m_minimumSize.height()) {
+        HL_ASSERT(m_verticallyZoomable);
+        const double width = m_horizontallyZoomable
+            ? std::max(m_minimumSize.width(), rect.width() / rect.height() * m_minimumSize.height())
+            : rect.width();
+        newViewRect = QRectF(0.0, 0.0, width, m_minimumSize.height());
+        newViewRect.moveCenter(rect.center());
+    }
+    HL_ASSERT(newViewRect.width() >= m_minimumSize.width() && newViewRect.height() >= m_minimumSize.height());
+    if (m_keepAspectRatio) {
+        newViewRect = FitAspectRatio(newViewRect, width(), height());
+    }
+    if (!IsRectEmpty(m_sceneBounds)) {
+        newViewRect = FitRectInto(newViewRect, m_sceneBounds, m_keepAspectRatio);
+    }
+    if (!m_viewRect.isNull() && qFuzzyCompare(newViewRect.left(), m_viewRect.left())
+        && qFuzzyCompare(newViewRect.top(), m_viewRect.top()) && qFuzzyCompare(newViewRect.right(), m_viewRect.right())
+        && qFuzzyCompare(newViewRect.bottom(), m_viewRect.bottom())) {
+        return;
+    }
+    m_viewRect = newViewRect;
+    UpdateTransform();
+}
+
+void SceneWidget::SetDefaultViewRect(const QRectF& rect)
+{
+    if (rect.isNull() || rect == m_defaultViewRect) {
+        return;
+    }
+    m_defaultViewRect = rect;
+    if (m_viewRect.isNull()) {
+        SetViewRect(rect);
+    }
+}
+
+void SceneWidget::SetHorizontallyReversed(bool reversed)
+{
+    if (reversed != m_horizontallyReversed) {
+        m_horizontallyReversed = reversed;
+        UpdateTransform();
+    }
+}
+
+void SceneWidget::SetVerticallyReversed(bool reversed)
+{
+    if (reversed != m_verticallyReversed) {
+        m_verticallyReversed = reversed;
+        UpdateTransform();
+    }
+}
+
+void SceneWidget::SetKeepAspectRatio(bool keep)
+{
+    if (keep != m_keepAspectRatio) {
+        m_keepAspectRatio = keep;
+        SetViewRect(m_viewRect);
+    }
+}
+
+void SceneWidget::SetPrinting(bool printing, double scale)
+{
+    ClearSceneLayer();
+    m_printing = printing;
+    m_printScale = scale;
+}
+
+void SceneWidget::UpdateTransform()
+{
+    if (!m_viewRect.isValid()) {
+        return;
+    }
+    const QTransform previous = m_transform;
+    m_transform.reset();
+    m_transform.scale(width() / m_viewRect.width(), height() / m_viewRect.height());
+    m_transform.translate(m_horizontallyReversed ? m_viewRect.right() : -m_viewRect.left(),
+        m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
+    m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    ClearSceneLayer();
+    update();
+    UpdateItems(HasSameScale(previous, m_transform));
+    Q_EMIT TransformationChanged();
+}
+
+double SceneWidget::GetZoom() const
+{
+    if (!m_defaultViewRect.isValid() || !m_viewRect.isValid()) {
+        return 1.0;
+    }
+    if (m_horizontallyZoomable && m_verticallyZoomable) {
+        return std::hypot(m_defaultViewRect.width(), m_defaultViewRect.height())
+            / std::hypot(m_viewRect.width(), m_viewRect.height());
+    }
+    if (m_horizontallyZoomable) {
+        return m_defaultViewRect.width() / m_viewRect.width();
+    }
+    if (m_verticallyZoomable) {
+        return m_defaultViewRect.height() / m_viewRect.height();
+    }
+    return 1.0;
+}
+
+void SceneWidget::Zoom(const QPointF& scenePoint, bool in, double factor, bool horizontally, bool vertically)
+{
+    const double scale = in ? 1.0 / factor : factor;
+    const double sx = m_horizontallyZoomable && horizontally ? scale : 1.0;
+    const double sy = m_verticallyZoomable && vertically ? scale : 1.0;
+    const double left = (m_viewRect.left() - scenePoint.x()) * sx + scenePoint.x();
+    const double right = (m_viewRect.right() - scenePoint.x()) * sx + scenePoint.x();
+    const double top = (m_viewRect.top() - scenePoint.y()) * sy + scenePoint.y();
+    const double bottom = (m_viewRect.bottom() - scenePoint.y()) * sy + scenePoint.y();
+    SetViewRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+}
+
+void SceneWidget::ZoomAtCenter(bool in, double factor)
+{
+    Zoom(MapToScene(rect().center()), in, factor, true, true);
+}
+
+void SceneWidget::SetZoom(const QPointF& scenePoint, double zoom)
+{
+    const double current = m_defaultViewRect.isValid() && m_viewRect.isValid() ? GetZoom() : 1.0;
+    Zoom(scenePoint, false, current / zoom, true, true);
+}
+
+void SceneWidget::FitViewRect(const QRectF& rect)
+{
+    if (!rect.isValid()) {
+        return;
+    }
+    QRectF result = m_viewRect;
+    if (m_horizontallyZoomable) {
+        result.setLeft(rect.left());
+        result.setRight(rect.right());
+    }
+    if (m_verticallyZoomable) {
+        result.setTop(rect.top());
+        result.setBottom(rect.bottom());
+    }
+    SetViewRect(result);
+}
+
+void SceneWidget::Scroll(const QPointF& offset)
+{
+    SetViewRect(m_viewRect.translated(
+        m_horizontallyScrollable ? offset.x() : 0.0, m_verticallyScrollable ? offset.y() : 0.0));
+}
+
+QPointF SceneWidget::MapToScene(const QPoint& point) const
+{
+    return m_transform.inverted().map(QPointF(point));
+}
+
+QPoint SceneWidget::MapFromScene(const QPointF& point) const
+{
+    return m_transform.map(point).toPoint();
+}
+
+QPolygon SceneWidget::MapFromScene(const QRectF& rect) const
+{
+    return m_transform.map(QPolygonF(rect)).toPolygon().mid(0, 4);
+}
+
+QGraphicsItem* SceneWidget::ItemAt(const QPoint& point) const
+{
+    return m_scene.itemAt(MapToScene(point), QTransform());
+}
+
+QList<QGraphicsItem*> SceneWidget::ItemsIn(const QRect& rect) const
+{
+    return m_scene.items(m_transform.inverted().mapRect(QRectF(rect)), Qt::IntersectsItemShape, Qt::DescendingOrder);
+}
+
+QList<QGraphicsItem*> SceneWidget::GetSelectedItems() const
+{
+    return m_scene.selectedItems();
+}
+
+void SceneWidget::SelectItem(QGraphicsItem* item, bool select)
+{
+    if (!m_scene.focusItem()) {
+        m_scene.setFocusItem(item, Qt::OtherFocusReason);
+    }
+    item->setSelected(select);
+}
+
+void SceneWidget::SetCursor(const std::optional<QCursor>& cursor)
+{
+    // Without a mode cursor before and after, the cursor is still the one
+    // the last mouse move found over the items. Every rebuild sets the
+    // select mode again, and searching the items it is about to replace
+    // for the one under the pointer cost as much as building many items.
+    if (!cursor && !m_modeCursor) {
+        return;
+    }
+    m_modeCursor = cursor;
+    UpdateHoverCursor(MapToScene(mapFromGlobal(QCursor::pos())));
+}
+
+void SceneWidget::UpdateHoverCursor(const QPointF& scenePoint)
+{
+    if (m_modeCursor) {
+        setCursor(*m_modeCursor);
+        return;
+    }
+    // Bounding rectangles first: few items carry a cursor, and only theirs
+    // need the costly test against the shape.
+    for (QGraphicsItem* item : m_scene.items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)) {
+        if (item->hasCursor() && ShapeContains(*item, scenePoint)) {
+            setCursor(item->cursor());
+            return;
+        }
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+bool SceneWidget::SendEvent(QEvent* event)
+{
+    if (!event) {
+        return false;
+    }
+    QApplication::sendEvent(&m_scene, event);
+    return event->isAccepted();
+}
+
+bool SceneWidget::SendMouseEvent(QEvent::Type type, QMouseEvent* event)
+{
+    QGraphicsSceneMouseEvent sceneEvent(type);
+    sceneEvent.setWidget(this);
+    const QPointF scenePosition = m_transform.inverted().map(event->localPos());
+    sceneEvent.setScenePos(scenePosition);
+    sceneEvent.setScreenPos(event->globalPos());
+    sceneEvent.setButtonDownScenePos(event->button(), scenePosition);
+    sceneEvent.setButtonDownScreenPos(event->button(), event->globalPos());
+    sceneEvent.setLastPos(m_lastPosition);
+    sceneEvent.setLastScenePos(m_lastScenePosition);
+    sceneEvent.setLastScreenPos(m_lastScreenPosition);
+    sceneEvent.setButtons(event->buttons());
+    sceneEvent.setButton(event->button());
+    sceneEvent.setModifiers(event->modifiers());
+    sceneEvent.setSource(event->source());
+    sceneEvent.setFlags(event->flags());
+    sceneEvent.setAccepted(false);
+    m_lastButton = event->button();
+    m_lastPosition = event->localPos();
+    m_lastScenePosition = scenePosition;
+    m_lastScreenPosition = event->globalPos();
+    m_lastModifiers = event->modifiers();
+    QApplication::sendEvent(&m_scene, &sceneEvent);
+    event->setAccepted(sceneEvent.isAccepted());
+    if (type == QEvent::GraphicsSceneMouseMove) {
+        // An item that holds the mouse with a button down owns the drag and
+        // its cursor: the look-up under the mouse, which walks every item,
+        // waits for the release, as in the stock graphics view.
+        if (sceneEvent.isAccepted() && event->buttons() != Qt::NoButton && m_scene.mouseGrabberItem()) {
+            m_hoverCursorPending = true;
+        } else {
+            m_hoverCursorPending = false;
+            UpdateHoverCursor(scenePosition);
+        }
+    } else if (type == QEvent::GraphicsSceneMouseRelease && m_hoverCursorPending && !m_scene.mouseGrabberItem()) {
+        m_hoverCursorPending = false;
+        UpdateHoverCursor(scenePosition);
+    }
+    return sceneEvent.isAccepted();
+}
+
+bool SceneWidget::SendMouseDoubleClick(QMouseEvent* event)
+{
+    return event && SendMouseEvent(QEvent::GraphicsSceneMouseDoubleClick, event);
+}
+
+bool SceneWidget::SendMouseMove(QMouseEvent* event)
+{
+    return event && SendMouseEvent(QEvent::GraphicsSceneMouseMove, event);
+}
+
+bool SceneWidget::SendMousePress(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::LeftButton) {
+        return false;
+    }
+    return SendMouseEvent(QEvent::GraphicsSceneMousePress, event);
+}
+
+bool SceneWidget::SendMouseRelease(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::LeftButton) {
+        return false;
+    }
+    return SendMouseEvent(QEvent::GraphicsSceneMouseRelease, event);
+}
+
+bool SceneWidget::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        QApplication::sendEvent(&m_scene, event);
+        break;
+    case QEvent::ToolTip: {
+        auto* helpEvent = static_cast<QHelpEvent*>(event);
+        QGraphicsSceneHelpEvent sceneEvent(QEvent::GraphicsSceneHelp);
+        sceneEvent.setWidget(this);
+        sceneEvent.setScreenPos(helpEvent->globalPos());
+        sceneEvent.setScenePos(MapToScene(helpEvent->pos()));
+        sceneEvent.setAccepted(false);
+        QApplication::sendEvent(&m_scene, &sceneEvent);
+        helpEvent->setAccepted(sceneEvent.isAccepted());
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void SceneWidget::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    SendMousePress(event);
+}
+
+void SceneWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    SendMouseRelease(event);
+}
+
+void SceneWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Not the base handler: it would send the scene a press first.
+    SendMouseDoubleClick(event);
+}
+
+void SceneWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    SendMouseMove(event);
+}
+
+void SceneWidget::wheelEvent(QWheelEvent* event)
+{
+    const int steps = m_wheelSteps.Add(event->angleDelta().y());
+    event->accept();
+    if (steps == 0) {
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        Zoom(MapToScene(event->position().toPoint()), steps > 0, 1.3, true, true);
+        return;
+    }
+    QPointF offset;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        offset.setX(-(m_horizontallyReversed ? -steps : steps) * m_viewRect.width() * 0.1);
+    } else {
+        offset.setY(-(m_verticallyReversed ? -steps : steps) * m_viewRect.height() * 0.1);
+    }
+    Scroll(offset);
+}
+
+void SceneWidget::keyPressEvent(QKeyEvent* event)
+{
+    QApplication::sendEvent(&m_scene, event);
+}
+
+void SceneWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    QApplication::sendEvent(&m_scene, event);
+}
+
+void SceneWidget::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    auto* hack = static_cast<SceneLeaveEventAccess*>(event);
+    HL_ASSERT(!hack->GetPrivate());
+    hack->GetPrivate() = reinterpret_cast<QEventPrivate*>(this);
+    try {
+        QApplication::sendEvent(&m_scene, event);
+    } catch (...) {
+        hack->GetPrivate() = nullptr;
+        throw;
+    }
+    hack->GetPrivate() = nullptr;
+}
+
+void SceneWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    RenderTo(this);
+}
+
+void SceneWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_viewRect.isNull()) {
+        const QRectF previous = m_viewRect;
+        SetViewRect(previous);
+    }
+    UpdateTransform();
+}
+
+void SceneWidget::DrawBackground(QPainter& painter, const QRect& rect)
+{
+    painter.fillRect(rect, m_backgroundBrush);
+    if (isSignalConnected(QMetaMethod::fromSignal(&SceneWidget::BackgroundRequested))) {
+        HL_ASSERT(m_scene.backgroundBrush().style() == Qt::NoBrush);
+        Q_EMIT BackgroundRequested(painter, rect);
+    }
+}
+
+void SceneWidget::DrawForeground(QPainter& painter, const QRect& rect)
+{
+    painter.fillRect(rect, m_foregroundBrush);
+    Q_EMIT ForegroundRequested(painter, rect);
+}
+
+void SceneWidget::Render(QPainter& painter)
+{
+    const QRect widgetRect = rect();
+    if (m_viewRect.isValid() && m_sceneLayer && !m_printing) {
+        // Changes the scene has not told yet would not clear the picture:
+        // the scene tells them now.
+        QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
+        const auto scene = [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); };
+        if (m_backgroundBrush.isOpaque()) {
+            m_sceneLayer->PaintOver(
+                painter, size(), m_transform,
+                [this, &widgetRect](QPainter& backgroundPainter) { DrawBackground(backgroundPainter, widgetRect); },
+                scene);
+        } else {
+            DrawBackground(painter, widgetRect);
+            m_sceneLayer->Paint(painter, size(), m_transform, scene);
+        }
+    } else {
+        DrawBackground(painter, widgetRect);
+        if (m_viewRect.isValid()) {
+            RenderScene(painter);
+        }
+    }
+    DrawForeground(painter, widgetRect);
+    if (!m_printing) {
+        DrawSelection(painter);
+    }
+}
+
+void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
+{
+    painter.save();
+    painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
+    painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    const QRectF target(rect());
+    if (!area) {
+        // The scene clips to the target in whole widget pixels, which lets
+        // items that paint on worker threads take the painter's clip.
+        m_scene.render(&painter, target, m_viewRect, Qt::IgnoreAspectRatio);
+        painter.restore();
+        return;
+    }
+    // The view rectangle onto the widget, as the scene maps a source onto a
+    // target; the scene then renders only the items over the area in its
+    // own units. A part thus paints each of its pixels as the whole does.
+    painter.setWorldTransform(QTransform()
+                                  .translate(target.left(), target.top())
+                                  .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
+                                  .translate(-m_viewRect.left(), -m_viewRect.top()),
+        true);
+    // The painter is clipped to the area; the items are those whose bounds
+    // reach a little beyond it.
+    const QRectF source = m_transform.inverted()
+                              .mapRect(QRectF(area->adjusted(
+                                  -SceneLookupMargin, -SceneLookupMargin, SceneLookupMargin, SceneLookupMargin)))
+                              .intersected(m_viewRect);
+    if (!source.isEmpty()) {
+        const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
+        m_scene.render(&painter, source, source, Qt::IgnoreAspectRatio);
+        if (ItemPaintCache::CountFirstPaints() != firstPaints) {
+            // Items there painted new content straight and make their
+            // images on their next paint, as a frame without the picture
+            // would then show them: the area is painted again once more.
+            m_sceneLayer->Invalidate(*area);
+        }
+    }
+    painter.restore();
+}
+
+void SceneWidget::DrawSelection(QPainter& painter)
+{
+    const QList<QGraphicsItem*> selected = m_scene.selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    painter.save();
+    const bool showBoxes = IsShowBoundingBoxes();
+    for (QGraphicsItem* item : selected) {
+        if (showBoxes) {
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            const std::size_t hash = std::hash<double>()(box.left()) ^ (std::hash<double>()(box.top()) << 1)
+                ^ (std::hash<double>()(box.right()) << 2) ^ (std::hash<double>()(box.bottom()) << 3);
+            static const Qt::GlobalColor colors[] = {Qt::red, Qt::green, Qt::blue};
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(colors[hash % 3]);
+            painter.drawPolygon(m_transform.map(QPolygonF(box)));
+        }
+        QPainterPath path = m_transform.map(item->mapToScene(item->shape()));
+        path.closeSubpath();
+        painter.setOpacity(1.0);
+        painter.setPen(QPen());
+        painter.setBrush(MakeHighlightColor(palette(), 0.2));
+        painter.drawPath(path);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawPath(path);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+} // namespace hl::gui

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "gui/framework/Renderable.h"
+#include "gui/framework/WheelSteps.h"
+
+#include <QBrush>
+#include <QCursor>
+#include <QEvent>
+#include <QGraphicsItem>
+#include <QPolygon>
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QGraphicsScene;
+class QMouseEvent;
+
+namespace hl::gui {
+
+class GraphicsItem;
+class SceneLayerCache;
+
+// The viewport of a graphical view: shows a scene through a view rectangle
+// (the scene area that fills the widget), zooms about points, scrolls, keeps
+// the rectangle inside its bounds and above its minimum size, and forwards
+// the widget's mouse and key events to the scene's items.
+class SceneWidget : public QWidget, public Renderable {
+    Q_OBJECT
+
+public:
+    SceneWidget(QGraphicsScene& scene, QWidget* parent);
+    ~SceneWidget() override;
+
+    const QRectF& GetViewRect() const { return m_viewRect; }
+    const QRectF& GetDefaultViewRect() const { return m_defaultViewRect; }
+    const QRectF& GetSceneBounds() const { return m_sceneBounds; }
+    const QTransform& GetTransform() const { return m_transform; }
+    QGraphicsScene& GetScene() const { return m_scene; }
+    const QSizeF& GetMinimumSize() const { return m_minimumSize; }
+
+    void SetViewRect(const QRectF& rect);
+    void SetDefaultViewRect(const QRectF& rect);
+    void SetSceneBounds(const QRectF& bounds) { m_sceneBounds = bounds; }
+    void SetMinimumSize(const QSizeF& size) { m_minimumSize = size; }
+    void SetHorizontallyZoomable(bool zoomable) { m_horizontallyZoomable = zoomable; }
+    void SetVerticallyZoomable(bool zoomable) { m_verticallyZoomable = zoomable; }
+    bool IsHorizontallyZoomable() const { return m_horizontallyZoomable; }
+    bool IsVerticallyZoomable() const { return m_verticallyZoomable; }
+    void SetHorizontallyScrollable(bool scrollable) { m_horizontallyScrollable = scrollable; }
+    void SetVerticallyScrollable(bool scrollable) { m_verticallyScrollable = scrollable; }
+    void SetHorizontallyReversed(bool reversed);
+    void SetVerticallyReversed(bool reversed);
+    bool IsHorizontallyReversed() const { return m_horizontallyReversed; }
+    bool IsVerticallyReversed() const { return m_verticallyReversed; }
+    void SetKeepAspectRatio(bool keep);
+    bool IsKeepingAspectRatio() const { return m_keepAspectRatio; }
+    void SetBackgroundBrush(const QBrush& brush) { m_backgroundBrush = brush; }
+    void SetForegroundBrush(const QBrush& brush) { m_foregroundBrush = brush; }
+    bool IsPrinting() const { return m_printing; }
+    // Whether the widget keeps the picture of its scene's items between
+    // frames (see SceneLayerCache); for scenes of many items that change
+    // less often than the widget repaints.
+    void SetKeepsSceneLayer(bool keeps);
+    bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
+    // Whether the next unchanged frame blits the kept picture.
+    bool HasSceneLayerPicture() const;
+    double GetPrintScale() const { return m_printScale; }
+    // Set by the page rendering of the frame only.
+    void SetPrinting(bool printing, double scale);
+
+    double GetZoom() const;
+    void Zoom(const QPointF& scenePoint, bool in, double factor, bool horizontally, bool vertically);
+    void ZoomAtCenter(bool in, double factor);
+    void SetZoom(const QPointF& scenePoint, double zoom);
+    void FitViewRect(const QRectF& rect);
+    void Scroll(const QPointF& offset);
+
+    QPointF MapToScene(const QPoint& point) const;
+    QPoint MapFromScene(const QPointF& point) const;
+    QPolygon MapFromScene(const QRectF& rect) const;
+    QGraphicsItem* ItemAt(const QPoint& point) const;
+    QList<QGraphicsItem*> ItemsIn(const QRect& rect) const;
+    QList<QGraphicsItem*> GetSelectedItems() const;
+    void SelectItem(QGraphicsItem* item, bool select);
+    void SetCursor(const std::optional<QCursor>& cursor);
+
+    // Forwarding for the input handlers; each returns whether the scene
+    // accepted the event.
+    bool SendEvent(QEvent* event);
+    bool SendMouseDoubleClick(QMouseEvent* event);
+    bool SendMouseMove(QMouseEvent* event);
+    bool SendMousePress(QMouseEvent* event);
+    bool SendMouseRelease(QMouseEvent* event);
+
+    void Render(QPainter& painter) override;
+
+Q_SIGNALS:
+    void TransformationChanged();
+    void BackgroundRequested(QPainter& painter, const QRect& rect);
+    void ForegroundRequested(QPainter& painter, const QRect& rect);
+
+protected:
+    virtual void DrawBackground(QPainter& painter, const QRect& rect);
+    virtual void DrawForeground(QPainter& painter, const QRect& rect);
+
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The items sized by this widget's transform follow it directly, before
+    // TransformationChanged: a signal to each of many thousand items cost
+    // as much as their updates.
+    friend class GraphicsItem;
+    void RegisterItem(GraphicsItem& item);
+    void UnregisterItem(GraphicsItem& item);
+    // An item that paints the same whether selected or not, whose
+    // selection changed: the scene then tells the item's bounds as changed,
+    // but the kept picture holds what the item paints already.
+    void NoteSelectionChange(GraphicsItem& item);
+    // Something else of the item changed.
+    void DropSelectionChange(const GraphicsItem& item);
+    // Whether rect is the bounds of such an item as it was noted, once.
+    bool TakeSelectionChange(const QRectF& rect);
+    // Only the items that a scroll changes when the scale stayed.
+    void UpdateItems(bool sameScale);
+    void DropRemovedItems();
+
+    void UpdateTransform();
+    void OnSceneChanged(const QList<QRectF>& rects);
+    bool SendMouseEvent(QEvent::Type type, QMouseEvent* event);
+    void UpdateHoverCursor(const QPointF& scenePoint);
+    void DrawSelection(QPainter& painter);
+    // All items, or those over area (widget pixels) only.
+    void RenderScene(QPainter& painter, const QRect* area = nullptr);
+    void ClearSceneLayer();
+
+    QRectF m_viewRect;
+    QRectF m_defaultViewRect;
+    QRectF m_sceneBounds {-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0};
+    bool m_keepAspectRatio = false;
+    QTransform m_transform;
+    QGraphicsScene& m_scene;
+    bool m_horizontallyZoomable = true;
+    bool m_verticallyZoomable = true;
+    bool m_horizontallyScrollable = true;
+    bool m_verticallyScrollable = true;
+    bool m_horizontallyReversed = false;
+    bool m_verticallyReversed = false;
+    std::optional<QCursor> m_modeCursor;
+    bool m_printing = false;
+    double m_printScale = 1.0;
+    QBrush m_backgroundBrush {Qt::NoBrush};
+    QBrush m_foregroundBrush {Qt::NoBrush};
+    QPointF m_lastPosition;
+    QPointF m_lastScenePosition;
+    QPoint m_lastScreenPosition;
+    Qt::MouseButton m_lastButton = Qt::NoButton;
+    Qt::KeyboardModifiers m_lastModifiers;
+    // Moves of a drag left the hover cursor for the release.
+    bool m_hoverCursorPending = false;
+    QSizeF m_minimumSize {1.0 / 2147483647.0, 1.0 / 2147483647.0};
+    WheelSteps m_wheelSteps;
+    // Null where an item left during an update of the items.
+    std::vector<GraphicsItem*> m_items;
+    bool m_updatingItems = false;
+    std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    struct SelectionChange {
+        GraphicsItem* item = nullptr;
+        QRectF bounds;
+        std::uint64_t paintVersion = 0;
+    };
+    // Since the scene last told its changes.
+    std::vector<SelectionChange> m_selectionChanges;
+};
+
+// The rectangle with the same centre and diagonal whose sides have the
+// ratio width : height; unchanged for a size that is not positive.
+QRectF FitAspectRatio(const QRectF& rect, double width, double height);
+
+} // namespace hl::gui

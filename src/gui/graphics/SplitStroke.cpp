@@ -1,0 +1,260 @@
+#include "gui/graphics/SplitStroke.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPaintDevice>
+#include <QPen>
+#include <QRect>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace hl::gui {
+
+namespace {
+
+// Straight runs shorter than this stay in the bends around them, so that a
+// bend's reach into its neighbours never passes their far end.
+constexpr double MIN_RUN_PIXELS = 4.0;
+// How far a bend reaches into the runs beside it, to close the seam.
+constexpr double BEND_REACH_PIXELS = 1.0;
+
+// Finer than the raster engine flattens curves when it strokes them.
+constexpr double BEND_CURVE_THRESHOLD = 0.1;
+
+// Pixels [first, last) along one axis, each covered by that share.
+struct Band {
+    int first = 0;
+    int last = 0;
+    double coverage = 0.0;
+};
+
+// Splits [low, high) into the partly covered pixel at each end and the
+// wholly covered ones between.
+int MakeBands(double low, double high, Band* bands)
+{
+    const int first = static_cast<int>(std::floor(low));
+    const int last = static_cast<int>(std::ceil(high));
+    if (last - first <= 1) {
+        bands[0] = {first, first + 1, high - low};
+        return 1;
+    }
+    int count = 0;
+    bands[count++] = {first, first + 1, first + 1 - low};
+    if (last - first > 2) {
+        bands[count++] = {first + 1, last - 1, 1.0};
+    }
+    bands[count++] = {last - 1, last, high - (last - 1)};
+    return count;
+}
+
+struct Segment {
+    bool curve = false;
+    QPointF start;
+    QPointF control1;
+    QPointF control2;
+    QPointF end;
+};
+
+QPointF UnitDirection(const QLineF& line)
+{
+    const double length = line.length();
+    return length > 0.0 ? (line.p2() - line.p1()) / length : QPointF();
+}
+
+// Splits a single open subpath into its segments; none for anything else.
+std::optional<std::vector<Segment>> ReadSegments(const QPainterPath& path)
+{
+    std::vector<Segment> segments;
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF point(element.x, element.y);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            if (!segments.empty()) {
+                return std::nullopt;
+            }
+            current = point;
+            break;
+        case QPainterPath::LineToElement:
+            segments.push_back({false, current, current, point, point});
+            current = point;
+            break;
+        case QPainterPath::CurveToElement: {
+            if (i + 2 >= path.elementCount()) {
+                return std::nullopt;
+            }
+            const QPainterPath::Element second = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            const QPointF endPoint(end.x, end.y);
+            segments.push_back({true, current, point, QPointF(second.x, second.y), endPoint});
+            current = endPoint;
+            i += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            return std::nullopt;
+        }
+    }
+    if (segments.empty()) {
+        return std::nullopt;
+    }
+    return segments;
+}
+
+// Painting through it moves pixels by whole pixels only.
+bool IsWholePixelOffset(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
+} // namespace
+
+std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen& pen)
+{
+    const std::optional<std::vector<Segment>> segments = ReadSegments(path);
+    if (!segments) {
+        return std::nullopt;
+    }
+    const double halfWidth = pen.widthF() / 2.0;
+    SplitStroke pieces;
+    pieces.discs.push_back(segments->front().start);
+    QPainterPathStroker stroker(pen);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setCurveThreshold(BEND_CURVE_THRESHOLD);
+    QPainterPath bend;
+    bool inBend = false;
+    // The run just before, while no bend came after it.
+    std::optional<QLineF> lastRun;
+    for (const Segment& segment : *segments) {
+        const QLineF chord(segment.start, segment.end);
+        if (!segment.curve && chord.length() >= MIN_RUN_PIXELS) {
+            const QPointF direction = UnitDirection(chord);
+            if (inBend) {
+                bend.lineTo(segment.start + BEND_REACH_PIXELS * direction);
+                pieces.bends.push_back(stroker.createStroke(bend));
+                pieces.bendBounds.push_back(pieces.bends.back().controlPointRect().adjusted(-1.0, -1.0, 1.0, 1.0));
+                inBend = false;
+            } else if (lastRun && QPointF::dotProduct(UnitDirection(*lastRun), direction) < 1.0 - 1e-9) {
+                pieces.discs.push_back(segment.start);
+            }
+            if (chord.dy() == 0.0) {
+                pieces.boxes.emplace_back(QPointF(std::min(chord.x1(), chord.x2()), chord.y1() - halfWidth),
+                    QPointF(std::max(chord.x1(), chord.x2()), chord.y1() + halfWidth));
+            } else if (chord.dx() == 0.0) {
+                pieces.boxes.emplace_back(QPointF(chord.x1() - halfWidth, std::min(chord.y1(), chord.y2())),
+                    QPointF(chord.x1() + halfWidth, std::max(chord.y1(), chord.y2())));
+            } else {
+                pieces.lines.push_back(chord);
+            }
+            lastRun = chord;
+            continue;
+        }
+        if (!inBend) {
+            inBend = true;
+            bend = QPainterPath();
+            if (lastRun) {
+                bend.moveTo(segment.start - BEND_REACH_PIXELS * UnitDirection(*lastRun));
+                bend.lineTo(segment.start);
+            } else {
+                bend.moveTo(segment.start);
+            }
+            lastRun.reset();
+        }
+        if (segment.curve) {
+            bend.cubicTo(segment.control1, segment.control2, segment.end);
+        } else {
+            bend.lineTo(segment.end);
+        }
+    }
+    if (inBend) {
+        pieces.bends.push_back(stroker.createStroke(bend));
+        pieces.bendBounds.push_back(pieces.bends.back().controlPointRect().adjusted(-1.0, -1.0, 1.0, 1.0));
+    }
+    pieces.discs.push_back(segments->back().end);
+    return pieces;
+}
+
+bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && painter.opacity() >= 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && IsWholePixelOffset(painter.deviceTransform()) && painter.testRenderHint(QPainter::Antialiasing)
+        && pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0 && pen.capStyle() == Qt::RoundCap
+        && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
+}
+
+void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen, const QRectF& visible)
+{
+    const QColor color = pen.color();
+    for (const QRectF& box : pieces.boxes) {
+        if (box.intersects(visible)) {
+            FillCoveredRect(painter, box, color);
+        }
+    }
+    if (!pieces.lines.empty()) {
+        QPen flat(pen);
+        flat.setCapStyle(Qt::FlatCap);
+        painter.setPen(flat);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLines(pieces.lines.data(), static_cast<int>(pieces.lines.size()));
+    }
+    for (std::size_t index = 0; index < pieces.bends.size(); ++index) {
+        if (index >= pieces.bendBounds.size() || pieces.bendBounds[index].intersects(visible)) {
+            painter.fillPath(pieces.bends[index], color);
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const double radius = pen.widthF() / 2.0;
+    const QPointF reach(radius + 1.0, radius + 1.0);
+    for (const QPointF& disc : pieces.discs) {
+        if (QRectF(disc - reach, disc + reach).intersects(visible)) {
+            painter.drawEllipse(disc, radius, radius);
+        }
+    }
+}
+
+void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color)
+{
+    // Pixels well off the device take no paint; the cut also keeps the
+    // pixel numbers in range.
+    // Offset by the device transform the device's pixels are elsewhere; the
+    // cut then only keeps the numbers in range.
+    const QPaintDevice* device = painter.device();
+    constexpr double Reach = 1 << 24;
+    const QRectF area = device && painter.deviceTransform().type() == QTransform::TxNone
+        ? rectangle.intersected(QRectF(-2.0, -2.0, device->width() + 4.0, device->height() + 4.0))
+        : rectangle.intersected(QRectF(QPointF(-Reach, -Reach), QPointF(Reach, Reach)));
+    if (area.isEmpty()) {
+        return;
+    }
+    Band columns[3];
+    Band rows[3];
+    const int columnCount = MakeBands(area.left(), area.right(), columns);
+    const int rowCount = MakeBands(area.top(), area.bottom(), rows);
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int column = 0; column < columnCount; ++column) {
+        for (int row = 0; row < rowCount; ++row) {
+            const double alpha = color.alphaF() * columns[column].coverage * rows[row].coverage;
+            if (alpha * 255.0 < 0.5) {
+                continue;
+            }
+            QColor share(color);
+            share.setAlphaF(alpha);
+            painter.fillRect(QRect(columns[column].first, rows[row].first, columns[column].last - columns[column].first,
+                                 rows[row].last - rows[row].first),
+                share);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
+} // namespace hl::gui

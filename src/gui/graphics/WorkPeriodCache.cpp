@@ -1,0 +1,56 @@
+#include "gui/graphics/WorkPeriodCache.h"
+
+#include "date/Generator.h"
+#include "utils/Exception.h"
+
+#include <utility>
+
+namespace hl::gui {
+
+WorkPeriodCache::WorkPeriodCache(std::shared_ptr<date::Calendar> calendar)
+    : m_calendar(std::move(calendar))
+{
+    HL_ASSERT(m_calendar);
+}
+
+std::shared_ptr<const WorkPeriodCache::Periods> WorkPeriodCache::GetWorkPeriods(
+    const date::Date& begin, const date::Date& end, date::Interval interval, date::WeekDay firstDayOfWeek)
+{
+    const Key key(begin, end, interval, firstDayOfWeek);
+    if (const auto found = m_current.find(key); found != m_current.end()) {
+        return found->second;
+    }
+    if (const auto found = m_previous.find(key); found != m_previous.end()) {
+        auto node = m_previous.extract(found);
+        std::shared_ptr<const Periods> periods = node.mapped();
+        m_current.insert(std::move(node));
+        return periods;
+    }
+    auto periods =
+        std::make_shared<const Periods>(date::GetWorkPeriods(*m_calendar, begin, end, interval, firstDayOfWeek));
+    m_current.emplace(key, periods);
+    return periods;
+}
+
+void WorkPeriodCache::BeginGeneration()
+{
+    m_previous = std::move(m_current);
+    m_current.clear();
+}
+
+bool WorkPeriodCache::HasSameWorkTime(const date::Calendar& calendar) const
+{
+    const date::Calendar::Generators& mine = m_calendar->GetGenerators();
+    const date::Calendar::Generators& theirs = calendar.GetGenerators();
+    if (mine.size() != theirs.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (!(*mine[i] == *theirs[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace hl::gui

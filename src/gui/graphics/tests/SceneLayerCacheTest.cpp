@@ -1,0 +1,252 @@
+// A scene picture kept over an opaque background: every frame, made,
+// blitted or painted straight, must be the frame painted straight, pixel
+// for pixel, whatever the device held before, and a changed background
+// must show on the very next frame.
+
+#include "gui/graphics/SceneLayerCache.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QRect>
+#include <QSize>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using hl::gui::SceneLayerCache;
+
+const QSize FrameSize(120, 90);
+
+// What a device holds before the frame, as a grabbed widget holds the
+// window colour.
+const QColor Underneath(0xef, 0xef, 0xef);
+
+struct Scene {
+    const char* what;
+    std::function<void(QPainter&)> paint;
+};
+
+const Scene Scenes[] = {
+    {"an antialiased translucent ellipse",
+        [](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(QPen(QColor(0, 0, 160), 1.7));
+            painter.setBrush(QColor(200, 30, 30, 110));
+            painter.drawEllipse(QRectF(10.3, 7.9, 81.4, 53.3));
+        }},
+    {"exclusive-or handles, which clear the opaque pixels they cross",
+        [](QPainter& painter) {
+            painter.setCompositionMode(QPainter::CompositionMode_Xor);
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawRect(QRect(20, 20, 10, 10));
+            painter.drawRect(QRect(60, 40, 10, 10));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }},
+    {"a dimmed outline over a fill",
+        [](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setOpacity(0.5);
+            QPainterPath path;
+            path.moveTo(5.5, 80.2);
+            path.lineTo(110.7, 12.1);
+            path.lineTo(70.3, 85.9);
+            path.closeSubpath();
+            painter.fillPath(path, QColor(30, 140, 60));
+            painter.strokePath(path, QPen(QColor(10, 10, 10), 3.3));
+        }},
+};
+
+class SceneLayerCacheTest : public ::testing::Test {
+protected:
+    void SetBackground(const QColor& color) { m_background = color; }
+
+    void PaintBackground(QPainter& painter) const
+    {
+        painter.fillRect(QRect(QPoint(0, 0), FrameSize), m_background);
+    }
+
+    static QImage Blank()
+    {
+        QImage frame(FrameSize, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Underneath);
+        return frame;
+    }
+
+    QImage Straight(const Scene& scene) const
+    {
+        QImage frame = Blank();
+        QPainter painter(&frame);
+        PaintBackground(painter);
+        scene.paint(painter);
+        return frame;
+    }
+
+    // A frame through the cache; counts the paints of the scene.
+    QImage Kept(const Scene& scene)
+    {
+        QImage frame = Blank();
+        QPainter painter(&frame);
+        m_cache.PaintOver(
+            painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
+            [&](QPainter& scenePainter, const QRect* area) {
+                ++m_scenePaints;
+                if (area) {
+                    m_repairedAreas.push_back(*area);
+                }
+                scene.paint(scenePainter);
+            });
+        return frame;
+    }
+
+    SceneLayerCache m_cache;
+    QTransform m_transform = QTransform::fromScale(3.0, 2.0);
+    QColor m_background = Qt::white;
+    int m_scenePaints = 0;
+    std::vector<QRect> m_repairedAreas;
+};
+
+TEST_F(SceneLayerCacheTest, EveryFrameIsTheStraightOne)
+{
+    for (const Scene& scene : Scenes) {
+        m_cache.Clear();
+        m_scenePaints = 0;
+        const QImage straight = Straight(scene);
+        EXPECT_EQ(Kept(scene), straight) << scene.what << ": the first frame after a change";
+        EXPECT_FALSE(m_cache.HasPicture()) << scene.what;
+        EXPECT_EQ(Kept(scene), straight) << scene.what << ": the frame that makes the picture";
+        EXPECT_TRUE(m_cache.HasPicture()) << scene.what;
+        EXPECT_EQ(Kept(scene), straight) << scene.what << ": a blitted frame";
+        EXPECT_EQ(m_scenePaints, 2) << scene.what << ": the blitted frame paints no item";
+    }
+}
+
+TEST_F(SceneLayerCacheTest, AChangedBackgroundShowsAtOnce)
+{
+    const Scene& scene = Scenes[0];
+    Kept(scene);
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+    SetBackground(QColor(250, 250, 200));
+    const QImage straight = Straight(scene);
+    EXPECT_EQ(Kept(scene), straight) << "painted straight over the new background";
+    EXPECT_FALSE(m_cache.HasPicture());
+    EXPECT_EQ(Kept(scene), straight);
+    EXPECT_TRUE(m_cache.HasPicture()) << "made again over the new background";
+    m_scenePaints = 0;
+    EXPECT_EQ(Kept(scene), straight);
+    EXPECT_EQ(m_scenePaints, 0);
+}
+
+TEST_F(SceneLayerCacheTest, ATransformOrPainterThePictureCannotMatchPaintsStraight)
+{
+    const Scene& scene = Scenes[0];
+    Kept(scene);
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+
+    // A shifted painter: straight, and the picture stays.
+    QImage shifted = Blank();
+    {
+        QPainter painter(&shifted);
+        painter.translate(0.5, 0.0);
+        m_scenePaints = 0;
+        m_cache.PaintOver(
+            painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
+            [&](QPainter& scenePainter, const QRect* area) {
+                ++m_scenePaints;
+                if (area) {
+                    m_repairedAreas.push_back(*area);
+                }
+                scene.paint(scenePainter);
+            });
+    }
+    EXPECT_EQ(m_scenePaints, 1);
+    EXPECT_TRUE(m_cache.HasPicture());
+
+    // Another scene transform: straight, then a new picture.
+    m_transform.scale(1.5, 1.5);
+    const QImage straight = Straight(scene);
+    EXPECT_EQ(Kept(scene), straight);
+    EXPECT_FALSE(m_cache.HasPicture());
+}
+
+// A change over a few areas keeps the picture: those are painted again,
+// background and items, and the frame is the straight one of the changed
+// scene, whatever the picture held there before and whatever the items
+// paint outside the areas.
+TEST_F(SceneLayerCacheTest, AChangeOverFewAreasIsPaintedAgainThereAlone)
+{
+    const auto disc = [](double left) {
+        return [left](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(QPen(QColor(0, 0, 160), 1.7));
+            painter.setBrush(QColor(200, 30, 30, 110));
+            painter.drawEllipse(QRectF(left, 7.9, 21.4, 23.3));
+            painter.setCompositionMode(QPainter::CompositionMode_Xor);
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawRect(QRect(60, 40, 10, 10));
+        };
+    };
+    const struct {
+        const char* what;
+        Scene before;
+        Scene after;
+        std::vector<QRect> areas;
+    } cases[] = {
+        {"a disc moved, both places told", {"", disc(10.3)}, {"", disc(40.6)},
+            {QRect(8, 5, 26, 29), QRect(38, 5, 26, 29)}},
+        {"a disc moved, one rectangle over both places", {"", disc(10.3)}, {"", disc(40.6)}, {QRect(8, 5, 56, 29)}},
+        {"overlapping areas over an exclusive-or handle", {"", disc(10.3)}, {"", disc(10.3)},
+            {QRect(55, 35, 12, 12), QRect(58, 38, 14, 14)}},
+    };
+    for (const auto& entry : cases) {
+        m_cache.Clear();
+        Kept(entry.before);
+        Kept(entry.before);
+        ASSERT_TRUE(m_cache.HasPicture()) << entry.what;
+        for (const QRect& area : entry.areas) {
+            // In widget pixels: the transform is the scene's, not the
+            // painter's.
+            m_cache.Invalidate(area);
+        }
+        m_scenePaints = 0;
+        m_repairedAreas.clear();
+        EXPECT_EQ(Kept(entry.after), Straight(entry.after)) << entry.what;
+        EXPECT_TRUE(m_cache.HasPicture()) << entry.what << ": the picture was kept";
+        EXPECT_EQ(m_repairedAreas, entry.areas) << entry.what;
+        m_scenePaints = 0;
+        EXPECT_EQ(Kept(entry.after), Straight(entry.after)) << entry.what << ": blitted after the repair";
+        EXPECT_EQ(m_scenePaints, 0) << entry.what;
+    }
+}
+
+// Areas over most of the picture make it anew, and many small ones are
+// painted again as the rectangle around them.
+TEST_F(SceneLayerCacheTest, ManyOrLargeAreasAreNotRepairedOneByOne)
+{
+    const Scene& scene = Scenes[0];
+    Kept(scene);
+    Kept(scene);
+    m_cache.Invalidate(QRect(QPoint(0, 0), QSize(FrameSize.width(), FrameSize.height() * 3 / 4)));
+    EXPECT_FALSE(m_cache.HasPicture());
+    EXPECT_EQ(Kept(scene), Straight(scene));
+
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+    for (int index = 0; index < 33; ++index) {
+        m_cache.Invalidate(QRect(index, index, 2, 2));
+    }
+    m_repairedAreas.clear();
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_EQ(m_repairedAreas, std::vector<QRect> {QRect(0, 0, 34, 34)});
+}
+
+} // namespace

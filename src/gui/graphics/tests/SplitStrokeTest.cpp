@@ -1,0 +1,236 @@
+#include "PictureDifference.h"
+#include "ValueTextTestSupport.h"
+
+#include "gui/graphics/HaulArrowPaths.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/SplitStroke.h"
+#include "gui/framework/TextAtLayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace hl::gui {
+namespace {
+
+using test::ComparePictures;
+using test::PictureDifference;
+
+QImage Paint(const std::function<void(QPainter&)>& draw)
+{
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
+class SplitStrokeTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureGuiApplication(); }
+};
+
+// The arrows' routes: up, across and down with rounded corners, the turn
+// out to the side when both ends are almost above each other, legs shorter
+// than the corners, a turn back along the same line, all at fractional
+// places and widths. Where the line runs back over itself both drawings
+// darken its antialiased edge, each by its own rule, so more pixels differ
+// there.
+TEST_F(SplitStrokeTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
+{
+    const struct {
+        std::vector<QPointF> route;
+        double width;
+        int differingShare;
+    } cases[] = {
+        {{{30.3, 280.6}, {30.3, 40.2}, {350.7, 40.2}, {350.7, 250.1}}, 3.0, 50},
+        {{{30.3, 280.6}, {30.3, 40.2}, {350.7, 40.2}, {350.7, 250.1}}, 1.7, 50},
+        {{{200.5, 260.25}, {190.5, 260.25}, {190.5, 30.75}, {202.5, 30.75}, {202.5, 200.4}}, 2.6, 50},
+        {{{50.4, 120.6}, {50.4, 117.1}, {53.9, 117.1}, {53.9, 290.3}}, 3.0, 50},
+        {{{360.2, 20.8}, {360.2, 200.3}, {40.6, 200.3}, {40.6, 60.9}}, 2.9, 50},
+        {{{20.0, 150.5}, {300.0, 150.5}, {120.0, 150.5}}, 2.2, 2},
+    };
+    for (const auto& entry : cases) {
+        const QPainterPath path = MakeRoundedPath(entry.route, 40.0);
+        const QPen pen(QBrush(QColor(60, 40, 150)), entry.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QImage expected = Paint([&](QPainter& painter) {
+            painter.setPen(pen);
+            painter.drawPath(path);
+        });
+        const QImage drawn = Paint([&](QPainter& painter) {
+            ASSERT_TRUE(CanPaintSplitStroke(painter, pen));
+            const std::optional<SplitStroke> pieces = MakeSplitStroke(path, pen);
+            ASSERT_TRUE(pieces);
+            PaintSplitStroke(painter, *pieces, pen);
+        });
+        const PictureDifference difference = ComparePictures(drawn, expected);
+        EXPECT_GT(difference.painted, 300) << entry.width;
+        EXPECT_LE(difference.worst, 96) << "an edge pixel blended twice at most, width " << entry.width;
+        EXPECT_LT(difference.visible, difference.painted / entry.differingShare)
+            << "no gap, seam or shifted edge, width " << entry.width;
+    }
+}
+
+TEST_F(SplitStrokeTest, CoveredRectMatchesTheAntialiasedFill)
+{
+    const QColor color(200, 30, 90);
+    const QRectF rectangles[] = {QRectF(10.3, 20.7, 2.6, 230.1), QRectF(40.0, 10.0, 300.0, 3.0),
+        QRectF(60.45, 100.55, 2.6, 4.3), QRectF(100.9, 150.2, 250.6, 1.3), QRectF(-50.5, 280.5, 600.0, 40.0)};
+    for (const QRectF& rectangle : rectangles) {
+        const QImage expected = Paint([&](QPainter& painter) { painter.fillRect(rectangle, color); });
+        const QImage drawn = Paint([&](QPainter& painter) {
+            FillCoveredRect(painter, rectangle, color);
+            EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing)) << "antialiasing is back on";
+        });
+        EXPECT_LE(ComparePictures(drawn, expected).worst, 3) << "only rounding of the coverage may differ";
+    }
+}
+
+TEST_F(SplitStrokeTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotRound)
+{
+    const QPen round(QBrush(Qt::blue), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen translucent(round);
+    translucent.setColor(QColor(0, 0, 255, 128));
+    QPen thin(round);
+    thin.setWidthF(1.0);
+    QPen flat(round);
+    flat.setCapStyle(Qt::FlatCap);
+    QPen dashed(round);
+    dashed.setStyle(Qt::DashLine);
+    Paint([&](QPainter& painter) {
+        EXPECT_TRUE(CanPaintSplitStroke(painter, round));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, translucent));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, thin));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, flat));
+        EXPECT_FALSE(CanPaintSplitStroke(painter, dashed));
+        painter.setOpacity(0.5);
+        EXPECT_FALSE(CanPaintSplitStroke(painter, round)) << "dimmed";
+        painter.setOpacity(1.0);
+        painter.translate(0.5, 0.0);
+        EXPECT_FALSE(CanPaintSplitStroke(painter, round)) << "the pieces are in device pixels";
+        painter.resetTransform();
+        painter.translate(3.0, -2.0);
+        EXPECT_TRUE(CanPaintSplitStroke(painter, round)) << "whole pixels away they are still device pixels";
+        painter.resetTransform();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        EXPECT_FALSE(CanPaintSplitStroke(painter, round));
+    });
+    QImage highResolution(40, 40, QImage::Format_ARGB32_Premultiplied);
+    highResolution.setDevicePixelRatio(2.0);
+    QPainter scaled(&highResolution);
+    scaled.setRenderHint(QPainter::Antialiasing, true);
+    EXPECT_FALSE(CanPaintSplitStroke(scaled, round)) << "a pixel of the painter is no pixel of the device";
+    scaled.end();
+    EXPECT_FALSE(MakeSplitStroke(QPainterPath(), round));
+    QPainterPath twoLines;
+    twoLines.moveTo(0, 0);
+    twoLines.lineTo(10, 0);
+    twoLines.moveTo(0, 10);
+    twoLines.lineTo(10, 10);
+    EXPECT_FALSE(MakeSplitStroke(twoLines, round)) << "one subpath only";
+}
+
+// A whole haul arrow, with its head and dot, against the way it was painted
+// before: the line stroked whole, head and dot filled and outlined.
+TEST_F(SplitStrokeTest, HaulArrowLooksAsStrokedWhole)
+{
+    const std::vector<QPointF> routes[] = {
+        {{40.5, 270.25}, {40.5, 60.75}, {330.25, 60.75}, {330.25, 240.5}},
+        {{210.3, 250.6}, {200.3, 250.6}, {200.3, 20.2}, {212.7, 20.2}, {212.7, 180.9}},
+    };
+    const QColor color(110, 50, 160);
+    for (const bool outline : {true, false}) {
+        for (const std::vector<QPointF>& route : routes) {
+            const HaulArrowPaths paths = MakeHaulArrowPaths(route, QTransform());
+            const QPen pen(QBrush(color), 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            const QBrush brush(color);
+            const QImage expected = Paint([&](QPainter& painter) {
+                painter.setPen(pen);
+                painter.drawPath(paths.line);
+                painter.setPen(outline ? pen : QPen(Qt::NoPen));
+                painter.setBrush(brush);
+                painter.drawPath(paths.head);
+                painter.drawPath(paths.dot);
+            });
+            const QImage drawn = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, outline); });
+            const PictureDifference difference = ComparePictures(drawn, expected);
+            EXPECT_LE(difference.worst, 96) << outline;
+            EXPECT_LT(difference.visible, difference.painted / 50) << outline;
+            // Painted again with the pieces kept from the first time.
+            EXPECT_EQ(Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, outline); }), drawn);
+        }
+    }
+}
+
+// Painted under a clip, as a kept picture is painted again over a small
+// area, an arrow leaves out the pieces the clip hides and paints every
+// pixel inside as it does without the clip.
+TEST_F(SplitStrokeTest, ClippedHaulArrowPaintsTheSamePixelsInsideTheClip)
+{
+    const std::vector<QPointF> route {{40.5, 270.25}, {40.5, 60.75}, {330.25, 60.75}, {330.25, 240.5}};
+    const HaulArrowPaths paths = MakeHaulArrowPaths(route, QTransform());
+    const QColor color(110, 50, 160);
+    const QPen pen(QBrush(color), 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QImage whole = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, QBrush(color), true); });
+    const QRect clips[] = {
+        {36, 100, 8, 40},     // across the left leg
+        {30, 50, 60, 40},     // the left bend
+        {300, 55, 40, 12},    // the right bend's start
+        {322, 230, 16, 20},   // the head
+        {34, 262, 14, 14},    // the dot
+        {150, 57, 1, 1},      // one pixel of the top leg
+        {44, 64, 6, 6},       // inside the bend, where nothing is painted
+        {100, 120, 100, 100}, // far from all
+    };
+    for (const QRect& clip : clips) {
+        const QImage clipped = Paint([&](QPainter& painter) {
+            painter.setClipRect(clip);
+            PaintHaulArrow(painter, paths, pen, QBrush(color), true);
+        });
+        QImage expected = Paint([](QPainter&) {});
+        QPainter copy(&expected);
+        copy.drawImage(clip, whole, clip);
+        copy.end();
+        EXPECT_EQ(clipped, expected) << clip.x() << ", " << clip.y();
+    }
+}
+
+// A label laid out once draws as DrawTextAt draws it, wherever it goes,
+// and follows a change of text.
+TEST_F(SplitStrokeTest, KeptTextLayoutDrawsAsTextAt)
+{
+    const QString texts[] = {QStringLiteral("10 m3, 2400 m"), QStringLiteral("7 m3"),
+        QStringLiteral("1,250 m3, 800 m\n30 t, 920 m"), QStringLiteral("3 m3, 1 m\n12,500 t, 1,100 m\n7 m3"),
+        QStringLiteral("125,000 m3, 12,800 m")};
+    const QPointF points[] = {{180.0, 120.0}, {180.4, 120.7}, {33.13, 250.55}, {301.5, 80.25}, {99.99, 10.01}};
+    TextAtLayout layout;
+    for (const QString& text : texts) {
+        for (const QPointF& point : points) {
+            const auto draw = [&](bool kept) {
+                return Paint([&](QPainter& painter) {
+                    painter.setPen(Qt::black);
+                    painter.setOpacity(0.9);
+                    if (kept) {
+                        layout.Draw(painter, point, text, QColor(Qt::blue), Qt::white);
+                    } else {
+                        DrawTextAt(painter, point, text, QColor(Qt::blue), Qt::white);
+                    }
+                });
+            };
+            const QImage expected = draw(false);
+            EXPECT_NE(expected, Paint([](QPainter&) {})) << "something is drawn";
+            EXPECT_EQ(draw(true), expected) << text.toStdString() << " at " << point.x() << ", " << point.y();
+        }
+    }
+}
+
+} // namespace
+} // namespace hl::gui

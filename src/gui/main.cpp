@@ -1,6 +1,0 @@
-#include "gui/ProgramMain.h"
-
-int main(int argc, char** argv)
-{
-    return hl::gui::RunProgram(argc, argv);
-}

@@ -1,0 +1,183 @@
+#include "gui/views/DependencyGraphicsItem.h"
+
+#include "gui/framework/DurationText.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/views/TaskItem.h"
+
+#include "domain/Material.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double CORNER_RADIUS = 40.0;
+constexpr double HEAD_SIZE = 5.0;
+constexpr double HIT_WIDTH = 5.0;
+
+TaskItem* FindTaskItem(const GraphicalView& view, const domain::Task* task)
+{
+    TaskItem* found = nullptr;
+    if (task) {
+        const auto items = view.GetObjectItems().find(const_cast<domain::Task*>(task));
+        if (items != view.GetObjectItems().end()) {
+            for (QGraphicsItem* item : items->second) {
+                if (auto* taskItem = dynamic_cast<TaskItem*>(item)) {
+                    found = taskItem;
+                    break;
+                }
+            }
+        }
+    }
+    HL_ASSERT(found);
+    return found;
+}
+
+} // namespace
+
+DependencyGraphicsItem::DependencyGraphicsItem(
+    GraphicalView& view, domain::Dependency& dependency, QGraphicsItem* parent)
+    : DependencyGraphicsItem(view, FindTaskItem(view, dependency.GetPredecessor()),
+          FindTaskItem(view, dependency.successor()), dependency.type(),
+          dependency.hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, &dependency,
+          parent)
+{
+}
+
+DependencyGraphicsItem::DependencyGraphicsItem(
+    GraphicalView& view, const domain::MaterialDependency& link, QGraphicsItem* parent)
+    : DependencyGraphicsItem(view, FindTaskItem(view, link.predecessor), FindTaskItem(view, link.successor),
+          domain::DependencyType::FinishStart, domain::DependencyHardness::Material, nullptr, parent)
+{
+}
+
+DependencyGraphicsItem::DependencyGraphicsItem(GraphicalView& view, TaskItem* predecessor, TaskItem* successor,
+    domain::DependencyType type, domain::DependencyHardness hardness, domain::Dependency* dependency,
+    QGraphicsItem* parent)
+    : GraphicsItem(*view.GetSceneWidget(), parent)
+    , m_view(&view)
+    , m_dependency(dependency)
+    , m_predecessor(predecessor)
+    , m_successor(successor)
+    , m_type(type)
+    , m_hardness(hardness)
+{
+    HL_ASSERT(m_predecessor);
+    setFlag(ItemIsSelectable, true);
+    setAcceptHoverEvents(true);
+    SetPixelMargin(5);
+    connect(m_predecessor, &TaskItem::Moved, this, &DependencyGraphicsItem::Update);
+    if (m_successor) {
+        connect(m_successor, &TaskItem::Moved, this, &DependencyGraphicsItem::Update);
+    }
+}
+
+void DependencyGraphicsItem::SetSuccessor(TaskItem* successor)
+{
+    m_successor = successor;
+    Update();
+}
+
+Qt::PenStyle DependencyGraphicsItem::GetPenStyle() const
+{
+    switch (m_hardness) {
+    case domain::DependencyHardness::Soft:
+        return Qt::DotLine;
+    case domain::DependencyHardness::Material:
+        return Qt::DashLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    const std::vector<QPointF> points =
+        m_predecessor->MakeDependencyLine(viewTransform, m_successor, m_type, m_hardness);
+    m_path = MakeRoundedPath(points, CORNER_RADIUS);
+    m_arrowHead = MakeArrowPath(points, HEAD_SIZE);
+    QPainterPathStroker stroker;
+    stroker.setWidth(HIT_WIDTH);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath hit = stroker.createStroke(m_path);
+    hit.addPath(m_arrowHead);
+    m_shape = viewTransform.inverted().map(hit);
+}
+
+void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen = MakeDependencyPen(GetPenStyle());
+    pen.setColor(m_color);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(m_path);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_color);
+    painter->drawPath(m_arrowHead);
+    painter->restore();
+}
+
+QString DependencyGraphicsItem::MakeToolTipText() const
+{
+    const domain::Task& predecessor = m_predecessor->GetTask();
+    if (m_hardness == domain::DependencyHardness::Material && m_successor) {
+        const domain::Task& successor = m_successor->GetTask();
+        const domain::Material* predecessorMaterial = predecessor.material();
+        const domain::Material* successorMaterial = successor.material();
+        date::TimeDuration delay;
+        if (successorMaterial && predecessorMaterial) {
+            const auto& predecessors = successorMaterial->predecessors();
+            const auto found = predecessors.find(const_cast<domain::Material*>(predecessorMaterial));
+            if (found != predecessors.end()) {
+                delay = found->second;
+            }
+        }
+        const auto name = [](const domain::Object* object) { return object ? MakeObjectName(*object).toHtmlEscaped() : QString(); };
+        return QStringLiteral("<p style='white-space: pre'><b>%1 &rarr; %2</b></p><p style='white-space: "
+                              "pre'>Material: %3 &rarr; %4<br/>Delay: %5</p>")
+            .arg(name(&predecessor), name(&successor), name(predecessorMaterial), name(successorMaterial),
+                ToString(delay));
+    }
+    if (m_dependency && m_successor) {
+        return MakeToolTip(*m_dependency, {"type", "delay", "min", "hard"},
+            // The tool tip escapes its title, so the arrow is the character itself.
+            QStringLiteral("%1 \u2192 %2").arg(MakeObjectName(predecessor), MakeObjectName(m_successor->GetTask())));
+    }
+    return {};
+}
+
+void DependencyGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    setToolTip(MakeToolTipText());
+    GraphicsItem::hoverMoveEvent(event);
+}
+
+void DependencyGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Taken, so that the press selects the arrow and starts nothing below it.
+    event->accept();
+}
+
+void DependencyGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* /*event*/)
+{
+    if (m_dependency) {
+        RunObjectDialog(*m_dependency, m_view);
+    }
+}
+
+} // namespace hl::gui

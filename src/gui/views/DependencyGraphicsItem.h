@@ -1,0 +1,72 @@
+#pragma once
+
+#include "gui/graphics/GraphicsItem.h"
+
+#include "domain/Dependency.h"
+#include "domain/MaterialDependency.h"
+
+#include <QColor>
+#include <QPainterPath>
+
+namespace hl::gui {
+
+class GraphicalView;
+class TaskItem;
+
+// A dependency drawn as an arrow from the predecessor's task item to the
+// successor's: hard ones solid, soft ones dotted, material links dashed. The
+// predecessor's item gives the route; the arrow rounds its corners, adds the
+// head and follows both items while they are dragged.
+class DependencyGraphicsItem : public GraphicsItem {
+    Q_OBJECT
+
+public:
+    // The view must hold task items for both tasks.
+    DependencyGraphicsItem(GraphicalView& view, domain::Dependency& dependency, QGraphicsItem* parent = nullptr);
+    DependencyGraphicsItem(
+        GraphicalView& view, const domain::MaterialDependency& link, QGraphicsItem* parent = nullptr);
+    // A null successor draws the arrow to the predecessor's last drag point.
+    DependencyGraphicsItem(GraphicalView& view, TaskItem* predecessor, TaskItem* successor,
+        domain::DependencyType type, domain::DependencyHardness hardness, domain::Dependency* dependency,
+        QGraphicsItem* parent = nullptr);
+
+    domain::DependencyType GetType() const { return m_type; }
+    // Without a redraw.
+    void SetType(domain::DependencyType type) { m_type = type; }
+    void SetSuccessor(TaskItem* successor);
+    domain::DependencyHardness GetHardness() const { return m_hardness; }
+    domain::Dependency* GetDependency() const { return m_dependency; }
+    TaskItem* GetPredecessor() const { return m_predecessor; }
+    TaskItem* GetSuccessor() const { return m_successor; }
+    // Device pixels.
+    const QPainterPath& GetLinePath() const { return m_path; }
+    const QPainterPath& GetArrowHead() const { return m_arrowHead; }
+    Qt::PenStyle GetPenStyle() const;
+    QString MakeToolTipText() const;
+
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_shape.boundingRect(); }
+    QPainterPath shape() const override { return m_shape; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* /*event*/) override {}
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/) override {}
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    GraphicalView* m_view;
+    domain::Dependency* m_dependency = nullptr;
+    TaskItem* m_predecessor;
+    TaskItem* m_successor = nullptr;
+    QColor m_color = Qt::red;
+    domain::DependencyType m_type;
+    QPainterPath m_path;
+    QPainterPath m_arrowHead;
+    QPainterPath m_shape;
+    domain::DependencyHardness m_hardness;
+};
+
+} // namespace hl::gui

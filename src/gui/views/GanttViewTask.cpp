@@ -1,0 +1,391 @@
+#include "gui/views/GanttViewTask.h"
+
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTaskActual.h"
+#include "gui/framework/ObjectNaming.h"
+
+#include "date/Calendar.h"
+#include "domain/Calendar.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr int kTextGap = 10;
+constexpr double kCriticalWidth = 15.0;
+
+const date::Calendar& GetWorkCalendar(const domain::Task& task)
+{
+    static const date::Calendar allDay;
+    const domain::Calendar* calendar = task.calendar();
+    return calendar ? static_cast<const date::Calendar&>(*calendar) : allDay;
+}
+
+// A pixel rectangle at least half as wide as it is high.
+QRect MakeVisible(const QRect& rect)
+{
+    QRect result = rect;
+    if (result.width() < result.height() / 2.0) {
+        result.setWidth(static_cast<int>(std::lround(result.height() / 2.0)));
+    }
+    return result;
+}
+
+} // namespace
+
+double GetGanttCompletion(const domain::Task& task)
+{
+    const double completion = std::clamp(task.completion(), 0.0, 1.0);
+    const date::TimeDuration duration = task.duration();
+    if (!duration.IsValid() || !task.startTime().IsValid() || !task.finishTime().IsValid()) {
+        return completion;
+    }
+    const std::int64_t span = (task.finishTime() - task.startTime()).GetTotalSeconds();
+    // A bar without length has nothing to divide: its completion is drawn
+    // as the plain share.
+    if (span <= 0) {
+        return completion;
+    }
+    const date::Date done = GetWorkCalendar(task).AddWorkTime(
+        task.startTime(), duration * completion, date::WorkTimeType::EndOfWork);
+    if (!done.IsValid()) {
+        return completion;
+    }
+    const double fraction = static_cast<double>((done - task.startTime()).GetTotalSeconds()) / static_cast<double>(span);
+    return std::clamp(fraction, 0.0, 1.0);
+}
+
+GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
+    QString leftText, QString rightText, QGraphicsItem* parent, int flags)
+    : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
+    , m_flags(flags)
+    , m_view(&view)
+    , m_color(GetObjectColor(task, 1.0, false))
+    , m_leftText(std::move(leftText))
+    , m_rightText(std::move(rightText))
+    , m_font(MakeObjectFont(task))
+    , m_fontColor(GetObjectFontColor(task))
+{
+    setFlag(ItemIsSelectable, true);
+    m_barShape = task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar;
+    double left = 0.0;
+    double width = 0.0;
+    switch (GetTiming()) {
+    case ALL:
+        left = view.GetCoordinateAtDate(task.startTime());
+        width = view.GetCoordinateAtDate(task.finishTime()) - left;
+        break;
+    case START:
+        left = view.GetCoordinateAtDate(task.startTime());
+        break;
+    case FINISH:
+        left = view.GetCoordinateAtDate(task.finishTime());
+        break;
+    case DURATION: {
+        const date::Date start = task.GetProject().startTime();
+        left = view.GetCoordinateAtDate(start);
+        const date::Date finish = start.IsValid()
+            ? GetWorkCalendar(task).AddWorkTime(start, task.duration(), date::WorkTimeType::EndOfWork)
+            : date::Date();
+        width = finish.IsValid() ? view.GetCoordinateAtDate(finish) - left : 0.0;
+        break;
+    }
+    default:
+        break;
+    }
+    const double top = rowTop + std::floor(rowHeight * 0.5 - 4);
+    m_barRect = QRectF(left, top, width, BarHeight);
+    m_completion = GetGanttCompletion(task);
+    if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
+        m_actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
+    }
+    if ((flags & ShowBaseline)) {
+        const date::Date baselineStart = task.GetBaselineStart();
+        const date::Date baselineFinish = task.GetBaselineFinish();
+        if (baselineStart.IsValid() && baselineFinish.IsValid()) {
+            m_baselineStartX = view.GetCoordinateAtDate(baselineStart);
+            m_baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
+        }
+    }
+    const double minX = view.GetCoordinateAtDate(date::Date::Min());
+    const double maxX = view.GetCoordinateAtDate(date::Date::Max());
+    m_rect = QRectF(minX, rowTop, maxX - minX, rowHeight);
+}
+
+GanttViewTask::~GanttViewTask() = default;
+
+QRectF GanttViewTask::GetSceneRect() const
+{
+    QRectF rect = m_barRect;
+    const double extra = rect.width() * 0.05;
+    rect.adjust(-extra, 0, extra, 0);
+    return rect;
+}
+
+QPainterPath GanttViewTask::MakeBarPath(const QRectF& r, int shape)
+{
+    const double h = r.height() / 2.0;
+    QPainterPath path;
+    switch (shape) {
+    case Summary:
+        path.moveTo(r.left(), r.top());
+        path.lineTo(r.right(), r.top());
+        path.lineTo(r.right(), r.bottom());
+        path.lineTo(r.right() - h, r.top() + h);
+        path.lineTo(r.left() + h, r.top() + h);
+        path.lineTo(r.left(), r.bottom());
+        path.closeSubpath();
+        break;
+    case Milestone:
+        path.moveTo(r.left() - h, r.top() + h);
+        path.lineTo(r.left(), r.top());
+        path.lineTo(r.right(), r.top());
+        path.lineTo(r.right() + h, r.top() + h);
+        path.lineTo(r.right(), r.bottom());
+        path.lineTo(r.left(), r.bottom());
+        path.closeSubpath();
+        break;
+    default:
+        path.addRect(r);
+        break;
+    }
+    return path;
+}
+
+void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
+{
+    prepareGeometryChange();
+    m_transform = viewTransform;
+    const QTransform inverse = viewTransform.inverted();
+    m_path = QPainterPath();
+    m_baselinePath = QPainterPath();
+    if (GetTiming() != NONE) {
+        m_barPixelRect = MakeVisible(viewTransform.mapRect(m_barRect).toRect());
+        m_path = inverse.map(MakeBarPath(m_barPixelRect, m_barShape));
+        if (m_baselineStartX <= m_baselineFinishX) {
+            QRectF baseline = m_barRect;
+            baseline.setLeft(m_baselineStartX);
+            baseline.setRight(m_baselineFinishX);
+            m_baselinePath = MakeBarPath(MakeVisible(viewTransform.mapRect(baseline).toRect()), m_barShape);
+        }
+    }
+    m_completionWidth = static_cast<int>(m_completion * (m_barPixelRect.width() - 1));
+    if (m_actual) {
+        m_actual->UpdateGeometry(viewTransform);
+    }
+    if (GetTiming() == NONE) {
+        if (!m_actual) {
+            throw std::runtime_error("m_actual");
+        }
+        m_barPixelRect = m_actual->GetPixelRect().toRect();
+    }
+    m_shape = m_path;
+    if (GetTiming() == NONE && m_actual) {
+        m_shape = QPainterPath();
+        m_shape.addRect(m_actual->GetRect());
+    }
+    m_criticalPath = QPainterPath();
+    if (IsCritical() && GetTiming() != NONE) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(kCriticalWidth);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        m_criticalPath = stroker.createStroke(MakeBarPath(m_barPixelRect, m_barShape));
+        m_rect = m_rect.united(inverse.mapRect(m_criticalPath.boundingRect()));
+    }
+}
+
+bool GanttViewTask::IsOnResizeHandle(const QPoint& p) const
+{
+    const QRect& r = m_barPixelRect;
+    const int k = std::min(r.width() / 2, 10);
+    if (p.y() < r.top() || p.y() > r.top() + r.height()) {
+        return false;
+    }
+    const int right = r.left() + r.width();
+    if (IsResizeAtFinish()) {
+        return p.x() >= right - k && p.x() <= right + 5;
+    }
+    return p.x() >= r.left() - 5 && p.x() <= r.left() + k;
+}
+
+void GanttViewTask::MoveStart(double coordinate)
+{
+    m_barRect.moveLeft(coordinate);
+}
+
+void GanttViewTask::MoveFinish(double coordinate)
+{
+    if (IsResizeAtFinish()) {
+        m_barRect.setRight(coordinate);
+    } else {
+        m_barRect.setLeft(coordinate);
+    }
+}
+
+std::vector<QPointF> GanttViewTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
+    domain::DependencyType type, domain::DependencyHardness hardness) const
+{
+    const QRect a = transform.mapRect(m_barRect).toRect();
+    QRect b(GetLastPos(), QSize(1, 1));
+    if (const auto* bar = dynamic_cast<const GanttViewTask*>(other)) {
+        b = transform.mapRect(bar->GetBarRect()).toRect();
+    } else if (other) {
+        const QPointF start = transform.map(QPointF(other->GetStartX(), 0));
+        b = QRect(start.toPoint(), QSize(1, 1));
+    }
+    const auto re = [](const QRect& r) { return r.left() + r.width(); };
+    const auto cy = [](const QRect& r) { return r.top() + r.height() / 2; };
+    const auto cx = [](const QRect& r) { return r.center().x(); };
+    const bool below = a.top() < b.top();
+    if (hardness == domain::DependencyHardness::Material) {
+        if (below) {
+            return {QPointF(cx(a), a.top() + a.height()), QPointF(cx(a), a.top() + a.height() + 3),
+                QPointF(cx(b), a.top() + a.height() + 3), QPointF(cx(b), b.top() - 1)};
+        }
+        return {QPointF(cx(a), a.top() - 1), QPointF(cx(a), a.top() - 3), QPointF(cx(b), a.top() - 3),
+            QPointF(cx(b), b.top() + b.height())};
+    }
+    switch (type) {
+    case domain::DependencyType::FinishFinish: {
+        const int m = std::max(re(b) + 8, re(a) + 4);
+        return {QPointF(re(a), cy(a)), QPointF(m, cy(a)), QPointF(m, cy(b)), QPointF(re(b), cy(b))};
+    }
+    case domain::DependencyType::StartFinish: {
+        const int s = a.left() - 1;
+        const int d = a.top() + a.height() + 4;
+        return {QPointF(s, cy(a)), QPointF(s - 4, cy(a)), QPointF(s - 4, d), QPointF(re(b) + 8, d),
+            QPointF(re(b) + 8, cy(b)), QPointF(re(b), cy(b))};
+    }
+    case domain::DependencyType::FinishStart: {
+        if (b.left() < re(a)) {
+            const int o = below ? a.top() + a.height() + 3 : a.top() - 3;
+            const int e = b.left() - 1;
+            return {QPointF(re(a), cy(a)), QPointF(re(a) + 4, cy(a)), QPointF(re(a) + 4, o), QPointF(e - 8, o),
+                QPointF(e - 8, cy(b)), QPointF(e, cy(b))};
+        }
+        const int m = std::max(re(a) + 4, b.left());
+        const int y = below ? b.top() - 1 : b.top() + b.height();
+        return {QPointF(re(a), cy(a)), QPointF(m, cy(a)), QPointF(m, y)};
+    }
+    case domain::DependencyType::StartStart: {
+        const int s = a.left() - 1;
+        const int e = b.left() - 1;
+        const int m = std::min(e - 8, s - 4);
+        return {QPointF(s, cy(a)), QPointF(m, cy(a)), QPointF(m, cy(b)), QPointF(e, cy(b))};
+    }
+    default:
+        throw std::runtime_error("false");
+    }
+}
+
+int GanttViewTask::GetLeftTextX() const
+{
+    int left = m_barPixelRect.left();
+    if (m_actual) {
+        left = std::min(left, static_cast<int>(std::floor(m_actual->GetPixelRect().left())));
+    }
+    return left - QFontMetrics(m_font).boundingRect(m_leftText).width() - kTextGap;
+}
+
+int GanttViewTask::GetRightTextX() const
+{
+    int right = m_barPixelRect.right();
+    if (m_actual) {
+        right = std::max(right, static_cast<int>(std::ceil(m_actual->GetPixelRect().right())));
+    }
+    return right + kTextGap;
+}
+
+void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    TaskItem::paint(painter, option, widget);
+    painter->save();
+    painter->resetTransform();
+    if (!m_baselinePath.isEmpty()) {
+        QColor baseline = m_color;
+        baseline.setAlpha(std::min(baseline.alpha(), 100));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(baseline);
+        painter->drawPath(m_baselinePath);
+    }
+    const QColor outlineColor(static_cast<int>(std::lround(0.5 * m_color.red())),
+        static_cast<int>(std::lround(0.5 * m_color.green())), static_cast<int>(std::lround(0.5 * m_color.blue())));
+    const QPen outline(QBrush(outlineColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const QRect& r = m_barPixelRect;
+    QLinearGradient fading(r.left(), 0, r.left() + r.width(), 0);
+    QColor clear = m_color;
+    clear.setAlpha(0);
+    fading.setColorAt(0, clear);
+    fading.setColorAt(0.5, m_color);
+    fading.setColorAt(1, clear);
+    const int timing = GetTiming();
+    if (timing != NONE && m_barShape != Bar) {
+        if (timing == DURATION) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fading);
+        } else {
+            painter->setPen(outline);
+            painter->setBrush(m_color);
+        }
+        painter->drawPath(m_transform.map(m_path));
+    } else if (timing == ALL) {
+        painter->setPen(outline);
+        painter->setBrush(m_color);
+        const QRect shrunk = r.adjusted(0, 0, -1, -1);
+        if ((m_flags & ShowPlanned) && (m_flags & ShowActual)) {
+            painter->drawRect(QRect(shrunk.left(), shrunk.top(), m_completionWidth, shrunk.height()));
+            painter->setBrush(QBrush(m_color, Qt::DiagCrossPattern));
+            painter->drawRect(QRect(shrunk.left() + m_completionWidth, shrunk.top(),
+                shrunk.width() - m_completionWidth, shrunk.height()));
+        } else {
+            painter->drawRect(shrunk);
+        }
+    } else if (timing == START) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_color);
+        painter->drawRect(QRect(r.left(), r.top(), 2, r.height()));
+        painter->setPen(m_color);
+        painter->drawLine(r.left(), r.top(), r.left() + 3, r.top());
+        painter->drawLine(r.left(), r.top() + r.height(), r.left() + 3, r.top() + r.height());
+    } else if (timing == FINISH) {
+        const int right = r.left() + r.width();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_color);
+        painter->drawRect(QRect(right - 1, r.top(), 2, r.height()));
+        painter->setPen(m_color);
+        painter->drawLine(right - 3, r.top(), right, r.top());
+        painter->drawLine(right - 3, r.top() + r.height(), right, r.top() + r.height());
+    } else if (timing == DURATION) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fading);
+        painter->drawRect(r);
+    }
+    if (m_actual) {
+        m_actual->Paint(painter);
+    }
+    painter->setPen(m_fontColor);
+    painter->setFont(m_font);
+    const int baseline = r.top() + r.height();
+    if (!m_leftText.isEmpty()) {
+        painter->drawText(GetLeftTextX(), baseline, m_leftText);
+    }
+    if (!m_rightText.isEmpty()) {
+        painter->drawText(GetRightTextX(), baseline, m_rightText);
+    }
+    painter->restore();
+}
+
+} // namespace hl::gui

@@ -1,0 +1,248 @@
+#include "gui/views/IntervalPolygons.h"
+
+#include "gui/graphics/LocationAxis.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
+
+#include "domain/Location.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+using Interval = AmountMap::interval_type;
+
+double GetMapStart(const AmountMap& map)
+{
+    if (map.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
+    }
+    return map.begin()->first.lower();
+}
+
+double GetMapEnd(const AmountMap& map)
+{
+    if (map.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerEnd: Empty intervals");
+    }
+    return std::prev(map.end())->first.upper();
+}
+
+double GetPiecesStart(const AmountPieces& pieces)
+{
+    if (pieces.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
+    }
+    return pieces.front().lower;
+}
+
+double GetPiecesEnd(const AmountPieces& pieces)
+{
+    if (pieces.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerEnd: Empty intervals");
+    }
+    return pieces.back().upper;
+}
+
+// Rectangles that touch along x join when they also meet vertically.
+bool CanCombine(const QRectF& left, const QRectF& right)
+{
+    if (utils::AreEqual(right.left(), left.right())) {
+        return right.bottom() >= left.top() && right.top() <= left.bottom();
+    }
+    HL_ASSERT(right.left() > left.right());
+    return false;
+}
+
+// Along the base side left to right, back along the far side, closed.
+QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
+{
+    if (run.empty()) {
+        return {};
+    }
+    // Written in place: appending point by point cost more than the rest.
+    QPolygonF polygon(static_cast<int>(4 * run.size() + 1));
+    QPointF* point = polygon.data();
+    for (const QRectF& rectangle : run) {
+        *point++ = QPointF(rectangle.left(), rectangle.top());
+        *point++ = QPointF(rectangle.right(), rectangle.top());
+    }
+    for (auto it = run.rbegin(); it != run.rend(); ++it) {
+        *point++ = QPointF(it->right(), it->bottom());
+        *point++ = QPointF(it->left(), it->bottom());
+    }
+    *point = polygon.front();
+    return polygon;
+}
+
+} // namespace
+
+std::vector<StationAmount> GetTaskAmounts(const domain::Task& task, bool actual)
+{
+    std::vector<StationAmount> amounts;
+    if (actual) {
+        for (const auto& [s0, s1, amount, start, finish] : task.actuals()) {
+            amounts.push_back({std::min(s0, s1), std::max(s0, s1), amount});
+        }
+        return amounts;
+    }
+    for (const auto& [interval, density] : task.intervals()) {
+        amounts.push_back({interval.lower(), interval.upper(), density * (interval.upper() - interval.lower())});
+    }
+    return amounts;
+}
+
+AmountMap MakeAmountMap(const std::vector<StationAmount>& segments)
+{
+    AmountMap map;
+    for (const StationAmount& segment : segments) {
+        if (segment.endStation > segment.startStation) {
+            map.add({Interval::right_open(segment.startStation, segment.endStation),
+                segment.amount / (segment.endStation - segment.startStation)});
+        }
+    }
+    return map;
+}
+
+AmountMap ToAxisMap(const LocationAxis& axis, const domain::Location& location, const AmountMap& stations,
+    double scale)
+{
+    AmountMap result;
+    for (const auto& [interval, density] : stations) {
+        const auto pieces = axis.MapStationRangeToScene(location, interval.lower(), interval.upper());
+        double length = 0.0;
+        for (const auto& [x0, x1] : pieces) {
+            length += std::abs(x1 - x0);
+        }
+        if (length <= 0.0) {
+            continue;
+        }
+        const double height = (interval.upper() - interval.lower()) * density / length * scale;
+        for (const auto& [x0, x1] : pieces) {
+            if (x0 < x1) {
+                result.add({Interval::right_open(x0, x1), height});
+            }
+        }
+    }
+    return result;
+}
+
+double GetMaximumValue(const AmountMap& map)
+{
+    double maximum = 0.0;
+    for (const auto& piece : map) {
+        maximum = std::max(maximum, piece.second);
+    }
+    return maximum;
+}
+
+AmountPieces CopyPieces(const AmountMap& map, double from, double to)
+{
+    AmountPieces pieces;
+    const auto range = map.equal_range(Interval::right_open(from, to));
+    pieces.reserve(static_cast<std::size_t>(std::distance(range.first, range.second)));
+    for (auto it = range.first; it != range.second; ++it) {
+        HL_ASSERT(it->first.bounds() == boost::icl::interval_bounds::right_open());
+        const double lower = std::max(from, it->first.lower());
+        const double upper = std::min(to, it->first.upper());
+        if (lower < upper) {
+            pieces.push_back({lower, upper, it->second});
+        }
+    }
+    return pieces;
+}
+
+AmountPieces::const_iterator FindPieceEndingAfter(const AmountPieces& pieces, double x)
+{
+    return std::partition_point(
+        pieces.begin(), pieces.end(), [x](const AmountPiece& piece) { return piece.upper <= x; });
+}
+
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
+    const double baseStart = GetPiecesStart(base);
+    if (!(baseStart <= GetMapStart(amounts))) {
+        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
+    }
+    if (!(GetPiecesEnd(base) >= GetMapEnd(amounts))) {
+        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
+    }
+    auto iBase = FindPieceEndingAfter(base, GetMapStart(amounts));
+    HL_ASSERT(iBase != base.end() && iBase->lower <= GetMapStart(amounts));
+    std::vector<QRectF> rectangles;
+    rectangles.reserve(amounts.iterative_size());
+    for (const auto& [amountInterval, height] : amounts) {
+        HL_ASSERT(iBase->lower <= amountInterval.lower());
+        const double l = amountInterval.lower();
+        while (iBase != base.end() && !(iBase->lower <= l && l < iBase->upper)) {
+            ++iBase;
+        }
+        HL_ASSERT(iBase != base.end());
+        const double t = amountInterval.upper();
+        while (true) {
+            const double b = iBase->value;
+            const double x0 = std::max(l, iBase->lower);
+            const double x1 = std::min(t, iBase->upper);
+            rectangles.emplace_back(QPointF(x0, b), QPointF(x1, b + height));
+            if (iBase->upper >= t) {
+                break;
+            }
+            ++iBase;
+            HL_ASSERT(iBase != base.end());
+        }
+    }
+    return GroupRectangles(rectangles);
+}
+
+std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
+    if (base.empty()) {
+        HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
+    }
+    return MakePolygons(amounts, CopyPieces(base, GetMapStart(base), GetMapEnd(base)));
+}
+
+std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
+{
+    std::vector<QPolygonF> polygons;
+    std::vector<QRectF> run;
+    run.reserve(rectangles.size());
+    for (const QRectF& rectangle : rectangles) {
+        if (!run.empty() && !CanCombine(run.back(), rectangle)) {
+            polygons.push_back(MakeRunPolygon(run));
+            run.clear();
+        }
+        run.push_back(rectangle);
+    }
+    if (!run.empty()) {
+        polygons.push_back(MakeRunPolygon(run));
+    }
+    return polygons;
+}
+
+domain::Location* SelectLocation(
+    QWidget* parent, const std::unordered_set<const domain::Location*>& candidates, int flags)
+{
+    ObjectSet objects;
+    for (const domain::Location* candidate : candidates) {
+        objects.insert(const_cast<domain::Location*>(candidate));
+    }
+    ObjectSelectionDialog dialog(domain::Location::ClassId(), objects, flags, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.GetSelectedObjects().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<domain::Location*>(*dialog.GetSelectedObjects().begin());
+}
+
+} // namespace hl::gui

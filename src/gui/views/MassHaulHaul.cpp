@@ -1,0 +1,364 @@
+#include "gui/views/MassHaulHaul.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/framework/DateText.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/views/MassHaulItem.h"
+#include "gui/views/MassHaulView.h"
+#include "gui/framework/NumberText.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TextBoundsMemo.h"
+#include "gui/framework/TextAtLayout.h"
+#include "gui/framework/Transaction.h"
+
+#include "domain/Haul.h"
+#include "domain/Material.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+
+#include <QCoreApplication>
+#include <QGraphicsSceneMouseEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace hl::gui {
+
+namespace {
+
+QString TranslateArrowText(const char* text)
+{
+    return QCoreApplication::translate("hl::gui::MassHaulHaul", text);
+}
+
+QString LengthUnit()
+{
+    const domain::Project* project = GetProject();
+    return project ? QString::fromStdString(project->lengthUnit()) : QString();
+}
+
+// Pixels the label's box and its antialiased frame may reach past the
+// label's rectangle.
+constexpr double LABEL_REACH = 4.0;
+
+QColor MakeArrowColor(const QColor& color)
+{
+    const double luminance = 0.299 * color.redF() + 0.587 * color.greenF() + 0.114 * color.blueF();
+    return luminance > 0.5 ? color.darker(200) : color.lighter(150);
+}
+
+} // namespace
+
+double GetHaulArrowWidth(double quantity, double largestQuantity)
+{
+    return largestQuantity > 0.0 && quantity > 0.0 ? 2.0 * quantity / largestQuantity + 1.0 : 1.0;
+}
+
+MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
+    const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds)
+    : GraphicsItem(*view.GetSceneWidget())
+    , m_view(&view)
+    , m_source(&source)
+    , m_destination(&destination)
+    , m_calculated(calculated)
+{
+    HL_ASSERT(!hauls.empty());
+    setFlag(ItemIsSelectable);
+    setAcceptHoverEvents(true);
+    SetPixelMargin(2);
+    m_positionHaul = hauls.front();
+    m_firstHaul = hauls.front();
+
+    double q = 0.0;
+    double d = 0.0;
+    double s = 0.0;
+    double t = 0.0;
+    double plainSource = 0.0;
+    double plainDestination = 0.0;
+    for (const domain::Haul* haul : hauls) {
+        const domain::Material* material = haul->sourceMaterial();
+        m_amounts[material] += haul->quantity();
+        m_distances[material] += haul->distance() * haul->quantity();
+        if (haul->startTime().IsValid() && (!m_startTime.IsValid() || haul->startTime() < m_startTime)) {
+            m_startTime = haul->startTime();
+        }
+        if (haul->finishTime().IsValid() && (!m_finishTime.IsValid() || haul->finishTime() > m_finishTime)) {
+            m_finishTime = haul->finishTime();
+        }
+        q += haul->quantity();
+        d += haul->destinationQuantity();
+        s += haul->sourceCenterStation() * haul->quantity();
+        t += haul->destinationCenterStation() * haul->destinationQuantity();
+        plainSource += haul->sourceCenterStation();
+        plainDestination += haul->destinationCenterStation();
+    }
+    // A material hauled in no quantity has no mean distance.
+    for (auto it = m_distances.begin(); it != m_distances.end();) {
+        const double amount = m_amounts[it->first];
+        if (amount > 0.0) {
+            it->second /= amount;
+            ++it;
+        } else {
+            it = m_distances.erase(it);
+        }
+    }
+    const double count = static_cast<double>(hauls.size());
+    LoadPosition(view, hauls);
+    m_sourceX = GetEndX(source, s, q, plainSource / count);
+    m_destinationX = GetEndX(destination, t, d, plainDestination / count);
+    m_sourcePoint = source.GetHaulPoint(m_sourceX, true);
+    m_destinationPoint = destination.GetHaulPoint(m_destinationX, false);
+
+    // One label line per unit: the summed amount and the amount-weighted
+    // mean distance.
+    struct UnitSum {
+        double amount = 0.0;
+        double distance = 0.0;
+        double weight = 0.0;
+    };
+    std::map<std::string, UnitSum> units;
+    for (const auto& [material, amount] : m_amounts) {
+        UnitSum& sum = units[material ? material->unit() : std::string()];
+        sum.amount += amount;
+        if (const auto found = m_distances.find(material); found != m_distances.end()) {
+            sum.distance += found->second * amount;
+            sum.weight += amount;
+        }
+    }
+    const QLocale locale;
+    const QString lengthUnit = LengthUnit();
+    QStringList lines;
+    for (const auto& [unit, sum] : units) {
+        QString line = ToString(sum.amount, locale, 0) + QLatin1Char(' ') + QString::fromStdString(unit);
+        if (sum.weight > 0.0) {
+            line += QStringLiteral(", ") + ToString(sum.distance / sum.weight, locale, 0) + QLatin1Char(' ')
+                + lengthUnit;
+        }
+        lines.append(line);
+    }
+    m_label = lines.join(QLatin1Char('\n'));
+
+    const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)
+                                         : GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767);
+    m_labelRect = QRectF(textBounds).adjusted(-2, -2, 2, 2);
+
+    const domain::Task* sourceTask = hauls.front()->source();
+    const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
+    m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    m_brush = QBrush(color, Qt::SolidPattern);
+}
+
+const QString& MassHaulHaul::GetToolTip() const
+{
+    // Made at the first hover: the haul's name alone cost more than the
+    // rest of the arrow.
+    if (m_toolTipMade) {
+        return m_toolTip;
+    }
+    const QLocale locale;
+    const QString lengthUnit = LengthUnit();
+    QString toolTip = QStringLiteral("<p style='white-space: pre'><b>%1</b></p>")
+                          .arg(QString::fromStdString(m_firstHaul->GetName()).toHtmlEscaped());
+    if (m_startTime.IsValid() || m_finishTime.IsValid()) {
+        toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(m_startTime), ToString(m_finishTime));
+    }
+    QStringList amountLines;
+    for (const auto& [material, amount] : m_amounts) {
+        const auto found = m_distances.find(material);
+        amountLines.append(QStringLiteral("%1: %2 %3, %4 %5")
+                               .arg(material ? QString::fromStdString(material->GetName()).toHtmlEscaped() : QString(),
+                                   ToString(amount, locale),
+                                   material ? QString::fromStdString(material->unit()).toHtmlEscaped() : QString(),
+                                   found != m_distances.end() ? ToString(found->second, locale) : QString(),
+                                   lengthUnit.toHtmlEscaped()));
+    }
+    toolTip += TranslateArrowText("<p><u>Amounts</u><br/>%1</p>").arg(amountLines.join(QStringLiteral("<br/>")));
+    m_toolTip = toolTip;
+    m_toolTipMade = true;
+    return m_toolTip;
+}
+
+double MassHaulHaul::GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const
+{
+    if (item.IsRect()) {
+        return 0.0;
+    }
+    const domain::Location* location = item.GetLocation();
+    HL_ASSERT(location);
+    const double station = quantity > 0.0 ? weighted / quantity : plain;
+    const std::optional<double> x =
+        m_view->GetLocationAxis().MapStationToScene(*location, station, false, nullptr, true);
+    if (!x) {
+        HL_THROW_MESSAGE("position");
+    }
+    return *x;
+}
+
+void MassHaulHaul::LoadPosition(const MassHaulView& view, const Hauls& hauls)
+{
+    const std::string xKey = view.MakeSettingsKey(QStringLiteral("x")).toStdString();
+    const std::string yKey = view.MakeSettingsKey(QStringLiteral("y")).toStdString();
+    for (const domain::Haul* haul : hauls) {
+        const std::any x = haul->GetPropertyValue(xKey);
+        if (x.type() != typeid(double)) {
+            continue;
+        }
+        const std::any y = haul->GetPropertyValue(yKey);
+        if (y.type() != typeid(double)) {
+            HL_THROW_MESSAGE("py");
+        }
+        m_labelFraction = std::any_cast<double>(x);
+        m_level = std::any_cast<double>(y);
+        m_positionHaul = haul;
+        m_hasStoredPosition = true;
+        return;
+    }
+}
+
+void MassHaulHaul::SetLevel(double level)
+{
+    if (m_hasStoredPosition) {
+        return;
+    }
+    m_level = level;
+    // Out of the scene the route waits for the entry.
+    if (scene()) {
+        Update();
+    }
+}
+
+QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const
+{
+    return GetViewTransform().map(scenePoint);
+}
+
+QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x) const
+{
+    const bool upper = item.GetCenter().y() > m_level;
+    QPointF point = item.GetHaulPoint(x, upper);
+    point.ry() += item.GetBaseOffset();
+    return point;
+}
+
+void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
+{
+    prepareGeometryChange();
+    m_sourcePoint = GetEndPoint(*m_source, m_sourceX);
+    m_destinationPoint = GetEndPoint(*m_destination, m_destinationX);
+    const QPointF a = viewTransform.map(m_sourcePoint);
+    const QPointF b = viewTransform.map(m_destinationPoint);
+    const double level = viewTransform.map(QPointF(0.0, m_level)).y();
+    std::vector<QPointF> route;
+    if (std::abs(a.x() - b.x()) > 4.0 || (level >= std::min(a.y(), b.y()) && level <= std::max(a.y(), b.y()))) {
+        route = {a, QPointF(a.x(), level), QPointF(b.x(), level), b};
+    } else {
+        route = {a, QPointF(a.x() - 10.0, a.y()), QPointF(a.x() - 10.0, level), QPointF(b.x(), level), b};
+    }
+    m_paths = MakeHaulArrowPaths(route, viewTransform);
+    const QPointF labelPoint(a.x() + (b.x() - a.x()) * m_labelFraction, level);
+    m_labelRect.moveCenter(labelPoint);
+    QPainterPathStroker stroker;
+    stroker.setWidth(5.0);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QTransform inverse = viewTransform.inverted();
+    QPainterPath shape = stroker.createStroke(viewTransform.map(m_paths.line));
+    shape.addRect(m_labelRect);
+    m_shape = inverse.map(shape);
+    m_shape.addPath(m_paths.dot);
+    m_shape.addPath(m_paths.head);
+}
+
+void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true);
+    const QTransform transform = painter->transform();
+    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
+    // The label's box and text lie within its rectangle; a label wholly
+    // outside the clip is not laid out or painted.
+    QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
+    labelBounds.moveCenter(labelPoint);
+    if (!labelBounds.intersects(GetPaintableBounds(*painter))) {
+        return;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->setFont(m_font);
+    painter->setPen(Qt::black);
+    painter->setOpacity(painter->opacity() * 0.9);
+    m_labelLayout.Draw(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
+    painter->restore();
+}
+
+void MassHaulHaul::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (toolTip().isEmpty()) {
+        setToolTip(GetToolTip());
+    }
+    const bool overLabel = m_labelRect.contains(ToDevice(event->scenePos()));
+    if (overLabel) {
+        setCursor(m_moveCursor);
+    } else {
+        unsetCursor();
+    }
+    GraphicsItem::hoverMoveEvent(event);
+}
+
+void MassHaulHaul::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    unsetCursor();
+    GraphicsItem::hoverLeaveEvent(event);
+}
+
+void MassHaulHaul::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    const QPointF mouse = ToDevice(event->scenePos());
+    if (event->button() == Qt::LeftButton && m_labelRect.contains(mouse)) {
+        m_dragging = true;
+        m_moved = false;
+        m_dragOffset = m_labelRect.center() - mouse;
+        event->accept();
+        return;
+    }
+    GraphicsItem::mousePressEvent(event);
+}
+
+void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_dragging) {
+        GraphicsItem::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + m_dragOffset);
+    const double fraction = (p.x() - m_sourcePoint.x()) / (m_destinationPoint.x() - m_sourcePoint.x());
+    m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
+    m_level = p.y();
+    m_moved = true;
+    Update();
+}
+
+void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_dragging) {
+        GraphicsItem::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    if (!m_moved) {
+        return;
+    }
+    auto* haul = const_cast<domain::Haul*>(m_positionHaul);
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("x")).toStdString(), m_labelFraction);
+    haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("y")).toStdString(), m_level);
+    Update();
+    transaction->Commit(TranslateArrowText("Move haul"));
+}
+
+} // namespace hl::gui

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/HaulArrowPaths.h"
+#include "gui/framework/TextAtLayout.h"
+
+#include "date/Date.h"
+
+#include <QBrush>
+#include <QCursor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+
+#include <unordered_map>
+#include <vector>
+
+namespace hl::domain {
+class Haul;
+class Material;
+}
+
+namespace hl::gui {
+
+class MassHaulItem;
+class MassHaulView;
+class TextBoundsMemo;
+
+// One group of planned hauls in the mass-haul diagram: an arrow up or down
+// from the source item, across at its level and into the destination, as
+// wide as the group's share of the largest group of its unit, with a label
+// of the amounts and mean distances that the user drags along the arrow and
+// up and down; the dragged place is kept on the hauls ("Move haul").
+class MassHaulHaul : public GraphicsItem {
+public:
+    using Hauls = std::vector<const domain::Haul*>;
+
+    // labelBounds, where given, lays out the label for arrows made with it.
+    MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
+        const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds = nullptr);
+
+    // Reads the label place kept on the first haul that has one.
+    void LoadPosition(const MassHaulView& view, const Hauls& hauls);
+    // The automatic level; a kept place wins.
+    void SetLevel(double level);
+
+    const MassHaulItem& GetSource() const { return *m_source; }
+    const MassHaulItem& GetDestination() const { return *m_destination; }
+    QPointF GetSourcePoint() const { return m_sourcePoint; }
+    QPointF GetDestinationPoint() const { return m_destinationPoint; }
+    double GetLevel() const { return m_level; }
+    double GetLabelFraction() const { return m_labelFraction; }
+    bool HasStoredPosition() const { return m_hasStoredPosition; }
+    const QPen& GetPen() const { return m_pen; }
+    const QString& GetLabel() const { return m_label; }
+    // The name, the dates and the amounts of the hauls.
+    const QString& GetToolTip() const;
+    // In device pixels.
+    const QRectF& GetLabelRect() const { return m_labelRect; }
+    QPainterPath GetLine() const { return m_paths.line; }
+
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_shape.boundingRect(); }
+    bool PaintsSelection() const override { return false; }
+    QPainterPath shape() const override { return m_shape; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QPointF ToDevice(const QPointF& scenePoint) const;
+    double GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
+    QPointF GetEndPoint(const MassHaulItem& item, double x) const;
+
+    MassHaulView* m_view;
+    QPen m_pen;
+    QBrush m_brush;
+    // The line, the head and the dot at the source.
+    HaulArrowPaths m_paths;
+    QPainterPath m_shape;
+    const MassHaulItem* m_source;
+    const MassHaulItem* m_destination;
+    std::unordered_map<const domain::Material*, double> m_amounts;
+    std::unordered_map<const domain::Material*, double> m_distances;
+    date::Date m_startTime;
+    date::Date m_finishTime;
+    // Where the ends attach along the axis, before the items move them.
+    double m_sourceX = 0.0;
+    double m_destinationX = 0.0;
+    QPointF m_sourcePoint;
+    QPointF m_destinationPoint;
+    QString m_label;
+    QRectF m_labelRect;
+    double m_labelFraction = 0.5;
+    double m_level = 0.0;
+    const domain::Haul* m_positionHaul = nullptr;
+    const domain::Haul* m_firstHaul = nullptr;
+    bool m_hasStoredPosition = false;
+    QFont m_font;
+    TextAtLayout m_labelLayout;
+    QCursor m_moveCursor {Qt::SizeAllCursor};
+    bool m_dragging = false;
+    bool m_moved = false;
+    QPointF m_dragOffset;
+    bool m_calculated = false;
+    mutable QString m_toolTip;
+    mutable bool m_toolTipMade = false;
+};
+
+// The pen width of a group's arrow in pixels: 3 for the largest group of
+// its unit, 1 for a group without quantity.
+double GetHaulArrowWidth(double quantity, double largestQuantity);
+
+} // namespace hl::gui

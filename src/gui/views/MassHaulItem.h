@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/HaulTarget.h"
+
+namespace hl::domain {
+class Location;
+class Object;
+}
+
+namespace hl::gui {
+
+// An item of the mass-haul diagram where haul arrows start and end: the
+// amounts of a task or a small rectangle in one of the two edge bands.
+class MassHaulItem : public GraphicsItem, public HaulTarget {
+public:
+    using GraphicsItem::GraphicsItem;
+
+    bool PaintsSelection() const override { return false; }
+
+    // Where an arrow attaches near the x, on the side facing up (upper) or
+    // down; without the gap to the centre line.
+    virtual QPointF GetHaulPoint(double x, bool upper) const = 0;
+    virtual bool IsRect() const { return false; }
+    // The location whose stations the item stands on; null for rectangles.
+    virtual const domain::Location* GetLocation() const { return nullptr; }
+    virtual const domain::Object* GetObject() const = 0;
+    virtual bool IsIntersection() const { return false; }
+    virtual bool IsTaskRect() const { return false; }
+    // The vertical offset the item is drawn with, in scene units.
+    virtual double GetBaseOffset() const { return 0.0; }
+};
+
+} // namespace hl::gui

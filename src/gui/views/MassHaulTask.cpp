@@ -1,0 +1,328 @@
+#include "gui/views/MassHaulTask.h"
+
+#include "gui/views/MassHaulView.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/SceneWidget.h"
+
+#include "domain/Material.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double AMOUNT_TOLERANCE = 1e-9;
+constexpr double MIN_LABEL_PIXELS = 4.0;
+
+bool IsSourceTask(const domain::Task& task)
+{
+    const domain::Material* material = task.material();
+    return material && material->IsSource();
+}
+
+// The height in scene units of that many device pixels.
+double ScenePixelHeight(const QTransform& viewTransform, double pixels)
+{
+    return viewTransform.inverted().mapRect(QRectF(0.0, 0.0, pixels, pixels)).height();
+}
+
+} // namespace
+
+const QStringList& GetMassHaulTaskToolTipProperties()
+{
+    static const QStringList properties = {"material", "quantity_u", "hauledQuantity_u", "unhauledQuantity_u",
+        "location", "startStation_u", "endStation_u", "startTime", "finishTime"};
+    return properties;
+}
+
+std::optional<double> ReadAmountAt(const AmountMap& map, double x)
+{
+    auto found = map.find(x);
+    if (found != map.end()) {
+        return found->second;
+    }
+    auto after = map.lower_bound(AmountMap::interval_type::right_open(x, x + 1.0));
+    if (after != map.begin()) {
+        const auto before = std::prev(after);
+        if (std::abs(before->first.upper() - x) <= AMOUNT_TOLERANCE * std::max(1.0, std::abs(x))) {
+            return before->second;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
+{
+    // As in a map: the piece holding x, else the one before the first piece
+    // ending after x.
+    const auto after = FindPieceEndingAfter(pieces, x);
+    if (after != pieces.end() && after->lower <= x) {
+        return after->value;
+    }
+    if (after != pieces.begin()) {
+        const auto before = std::prev(after);
+        if (std::abs(before->upper - x) <= AMOUNT_TOLERANCE * std::max(1.0, std::abs(x))) {
+            return before->value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> NearestAmountX(const AmountMap& map, double x)
+{
+    std::optional<double> gapStart;
+    std::optional<double> first;
+    std::optional<double> last;
+    for (const auto& [interval, value] : map) {
+        if (!(value > AMOUNT_TOLERANCE)) {
+            continue;
+        }
+        if (!first) {
+            first = interval.lower();
+        }
+        last = interval.upper();
+        if (interval.lower() <= x && x < interval.upper()) {
+            return x;
+        }
+        if (interval.lower() > x) {
+            if (!gapStart) {
+                return interval.lower();
+            }
+            const double next = interval.lower();
+            return x - *gapStart >= next - x ? next : *gapStart;
+        }
+        gapStart = interval.upper();
+    }
+    if (!first) {
+        return std::nullopt;
+    }
+    return *last;
+}
+
+namespace {
+
+// The polygons moved into place as closed subpaths of one path, made in
+// one allocation.
+QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTransform& placement)
+{
+    int points = 0;
+    for (const QPolygonF& polygon : polygons) {
+        points += polygon.size() + 1;
+    }
+    QPainterPath path;
+    path.reserve(points);
+    QPolygonF placed;
+    for (const QPolygonF& polygon : polygons) {
+        placed.resize(polygon.size());
+        const QPointF* from = polygon.constData();
+        QPointF* to = placed.data();
+        // Mapped as the transform maps a point, without a call for each.
+        const QTransform::TransformationType type = placement.type();
+        if (type == QTransform::TxTranslate) {
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = QPointF(from[index].x() + dx, from[index].y() + dy);
+            }
+        } else if (type == QTransform::TxScale) {
+            const double m11 = placement.m11();
+            const double m22 = placement.m22();
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = QPointF(m11 * from[index].x() + dx, m22 * from[index].y() + dy);
+            }
+        } else {
+            for (int index = 0; index < polygon.size(); ++index) {
+                to[index] = placement.map(from[index]);
+            }
+        }
+        path.addPolygon(placed);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+} // namespace
+
+MassHaulTask::MassHaulTask(
+    MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
+    bool showsLabel)
+    : MassHaulItem(*view.GetSceneWidget())
+    , m_view(&view)
+    , m_task(&task)
+    , m_base(std::move(base))
+    , m_hauled(std::move(hauled))
+    , m_amounts(std::move(amounts))
+{
+    setFlag(ItemIsSelectable);
+    setAcceptHoverEvents(true);
+    m_polygons = MakePolygons(m_amounts, m_base);
+    // A task hauled whole shows all its amounts solid: the same polygons,
+    // shared.
+    m_hauledWhole = m_hauled == m_amounts;
+    m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
+    m_upper = IsSourceTask(task);
+    m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const domain::Material* material = task.material();
+    const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
+    m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
+    m_solidBrush = QBrush(color, Qt::SolidPattern);
+    m_showsLabel = showsLabel;
+    m_fontColor = GetObjectFontColor(task);
+    m_font = MakeObjectFont(task);
+    QRectF bounds;
+    for (const QPolygonF& polygon : m_polygons) {
+        bounds = bounds.united(polygon.boundingRect());
+    }
+    if (m_upper) {
+        m_rect = QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), 0.0));
+    } else {
+        m_rect = QRectF(QPointF(bounds.left(), 0.0), QPointF(bounds.right(), bounds.bottom()));
+    }
+}
+
+const QString& MassHaulTask::GetToolTip() const
+{
+    if (!m_toolTipMade) {
+        m_toolTip = MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString());
+        m_toolTipMade = true;
+    }
+    return m_toolTip;
+}
+
+const QString& MassHaulTask::GetLabel() const
+{
+    if (!m_labelMade) {
+        if (m_showsLabel) {
+            m_label = MakeObjectLabel(*m_task, *m_view);
+        }
+        m_labelMade = true;
+    }
+    return m_label;
+}
+
+const domain::Location* MassHaulTask::GetLocation() const
+{
+    return m_task->location();
+}
+
+const domain::Object* MassHaulTask::GetObject() const
+{
+    return m_task;
+}
+
+QTransform MassHaulTask::MakePlacement() const
+{
+    return m_upper ? QTransform(1.0, 0.0, 0.0, -1.0, 0.0, m_baseOffset)
+                   : QTransform(1.0, 0.0, 0.0, 1.0, 0.0, m_baseOffset);
+}
+
+void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
+{
+    const double h = ScenePixelHeight(viewTransform, 2.0);
+    m_baseOffset = m_upper ? -h : h;
+    const QTransform placement = MakePlacement();
+    m_path = MakePlacedPath(m_polygons, placement);
+    m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
+    m_hatchBrush.setTransform(viewTransform.inverted());
+}
+
+QRectF MassHaulTask::GetSceneRect() const
+{
+    QRectF bounds;
+    for (const QPolygonF& polygon : m_polygons) {
+        bounds = bounds.united(polygon.boundingRect());
+    }
+    if (bounds.isNull()) {
+        return {};
+    }
+    return m_upper ? QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), -bounds.top()))
+                   : bounds;
+}
+
+QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
+{
+    // The base is kept under the amounts only: the amounts decide where the
+    // point is, then the base is read there.
+    std::optional<double> amount = ReadAmountAt(m_amounts, x);
+    if (!amount) {
+        const std::optional<double> nearest = NearestAmountX(m_amounts, x);
+        if (!nearest) {
+            return {x, 0.0};
+        }
+        x = *nearest;
+        amount = ReadAmountAt(m_amounts, x);
+        HL_ASSERT(amount);
+    }
+    const std::optional<double> base = ReadAmountAt(m_base, x);
+    HL_ASSERT(base);
+    if (m_upper) {
+        const double f = upper ? 0.8 : 0.2;
+        return {x, -*base - f * *amount};
+    }
+    const double f = upper ? 0.2 : 0.8;
+    return {x, *base + f * *amount};
+}
+
+void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    if (GetSceneWidget().IsPrinting()) {
+        painter->setBrush(m_hatchBrush);
+        FillPathWithPattern(*painter, m_path, 1.0);
+    } else {
+        // In device pixels the pattern needs no transform of its own, which
+        // fills much faster.
+        const QTransform transform = painter->transform();
+        painter->resetTransform();
+        painter->fillPath(transform.map(m_path), QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->setTransform(transform);
+    }
+    painter->fillPath(m_hauledPath, m_solidBrush);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(m_pen);
+    painter->drawPath(m_path);
+    if (m_showsLabel) {
+        const QTransform transform = painter->transform();
+        painter->resetTransform();
+        painter->setFont(m_font);
+        painter->setPen(m_fontColor);
+        const QTransform placement = MakePlacement() * transform;
+        for (const QPolygonF& polygon : m_polygons) {
+            // A box of a few pixels holds no readable text.
+            const QRectF box = placement.map(polygon).boundingRect();
+            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && !GetLabel().isEmpty()) {
+                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white);
+            }
+        }
+    }
+    painter->restore();
+}
+
+void MassHaulTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!GetToolTip().isEmpty()) {
+        setToolTip(GetToolTip());
+    }
+    MassHaulItem::hoverMoveEvent(event);
+}
+
+void MassHaulTask::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* /*event*/)
+{
+    RunObjectDialog(const_cast<domain::Task&>(*m_task), m_view);
+}
+
+} // namespace hl::gui

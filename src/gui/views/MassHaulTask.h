@@ -1,0 +1,101 @@
+#pragma once
+
+#include "gui/views/IntervalPolygons.h"
+#include "gui/views/MassHaulItem.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace hl::domain {
+class Task;
+}
+
+namespace hl::gui {
+
+class MassHaulView;
+
+// The amounts of one task in the mass-haul diagram, stacked on the amounts
+// below it: hatched where unhauled, solid where hauled. Source materials are
+// drawn above the centre line, the others below, 2 pixels off the line.
+class MassHaulTask : public MassHaulItem {
+public:
+    // The maps are in normalised scene heights along the axis; showsLabel:
+    // the view's settings show the labels of tasks.
+    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
+        bool showsLabel);
+
+    const domain::Task& GetTask() const { return *m_task; }
+    bool IsUpper() const { return m_upper; }
+    const std::vector<QPolygonF>& GetPolygons() const { return m_polygons; }
+    const std::vector<QPolygonF>& GetHauledPolygons() const { return m_hauledPolygons; }
+    const QPainterPath& GetHauledPath() const { return m_hauledPath; }
+    // Made at the first call: most items are too small to show it.
+    const QString& GetLabel() const;
+    // Made at the first call: most items are never hovered.
+    const QString& GetToolTip() const;
+
+    QPointF GetHaulPoint(double x, bool upper) const override;
+    const domain::Location* GetLocation() const override;
+    const domain::Object* GetObject() const override;
+    double GetBaseOffset() const override { return m_baseOffset; }
+    QPointF GetAnchorPoint() const override { return GetCenter(); }
+
+    QRectF GetSceneRect() const override;
+    QPainterPath GetPath() const override { return m_path; }
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    bool HasFixedGeometry() const override { return true; }
+    QRectF GetRect() const override { return m_rect; }
+    QPainterPath shape() const override { return m_path; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QTransform MakePlacement() const;
+
+    MassHaulView* m_view;
+    const domain::Task* m_task;
+    AmountPieces m_base;
+    AmountMap m_hauled;
+    AmountMap m_amounts;
+    std::vector<QPolygonF> m_polygons;
+    std::vector<QPolygonF> m_hauledPolygons;
+    // The hauled amounts are all the amounts.
+    bool m_hauledWhole = false;
+    QPen m_pen;
+    QBrush m_hatchBrush;
+    QBrush m_solidBrush;
+    double m_baseOffset = 0.0;
+    QPainterPath m_path;
+    QPainterPath m_hauledPath;
+    QRectF m_rect;
+    mutable QString m_toolTip;
+    mutable bool m_toolTipMade = false;
+    bool m_showsLabel = false;
+    mutable QString m_label;
+    mutable bool m_labelMade = false;
+    QColor m_fontColor;
+    QFont m_font;
+    bool m_upper = false;
+};
+
+// The properties of a task's tool tip in the mass-haul diagram.
+const QStringList& GetMassHaulTaskToolTipProperties();
+// The value of the piece holding x, or of the piece ending exactly at x.
+std::optional<double> ReadAmountAt(const AmountMap& map, double x);
+std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x);
+// The position nearest x where the map is positive: x itself inside such a
+// piece, else the nearer end of the positive pieces around it (a tie goes
+// right); none when nothing is positive.
+std::optional<double> NearestAmountX(const AmountMap& map, double x);
+
+} // namespace hl::gui

@@ -1,0 +1,922 @@
+#include "gui/views/MassHaulView.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/framework/Collator.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/views/MassHaulCenterLine.h"
+#include "gui/views/MassHaulHaul.h"
+#include "gui/views/MassHaulRect.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulTaskInputHandler.h"
+#include "gui/framework/NumberText.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PropertyManager.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/framework/TextBoundsMemo.h"
+
+#include "domain/Haul.h"
+#include "domain/Intersection.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/Filter.h"
+#include "presentation/MassHaulViewSettings.h"
+#include "presentation/Settings.h"
+#include "utils/Numeric.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QLocale>
+#include <QMenu>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace hl::gui {
+
+namespace {
+
+using AxisInterval = AmountMap::interval_type;
+constexpr double VIEW_TOLERANCE = 1e-9;
+
+QString TranslateViewText(const char* text)
+{
+    return QCoreApplication::translate("hl::gui::MassHaulView", text);
+}
+
+bool IsNearZero(double value)
+{
+    return std::abs(value) <= VIEW_TOLERANCE;
+}
+
+// Every value times the factor, in place: the pieces keep their bounds.
+void Scale(AmountMap& map, double factor)
+{
+    for (auto& piece : map) {
+        piece.second *= factor;
+    }
+}
+
+void Scale(AmountPieces& pieces, double factor)
+{
+    for (AmountPiece& piece : pieces) {
+        piece.value *= factor;
+    }
+}
+
+// The pieces of the map over the extent of the other.
+AmountMap RestrictTo(const AmountMap& map, const AmountMap& extent)
+{
+    if (extent.empty()) {
+        return {};
+    }
+    // Into an empty map: the map and its operator copy all of the map first.
+    AmountMap pieces;
+    boost::icl::add_intersection(
+        pieces, map, AxisInterval::right_open(extent.begin()->first.lower(), std::prev(extent.end())->first.upper()));
+    return pieces;
+}
+
+// The amount of the map inside [from, to).
+double SumInside(const AmountMap& map, double from, double to)
+{
+    double sum = 0.0;
+    if (!(from < to)) {
+        return sum;
+    }
+    const auto range = map.equal_range(AxisInterval::right_open(from, to));
+    for (auto it = range.first; it != range.second; ++it) {
+        const double lower = std::max(from, it->first.lower());
+        const double upper = std::min(to, it->first.upper());
+        if (lower < upper) {
+            sum += (upper - lower) * it->second;
+        }
+    }
+    return sum;
+}
+
+// The floor as a 32-bit integer; the smallest one for a quotient outside
+// that range or not a number.
+double FloorToInt32(double value)
+{
+    const double floored = std::floor(value);
+    if (!(floored >= static_cast<double>(std::numeric_limits<std::int32_t>::min())
+            && floored <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
+        return static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    }
+    return floored;
+}
+
+bool IsAmountItem(const MassHaulItem& item)
+{
+    return !item.IsIntersection() && !item.IsTaskRect();
+}
+
+} // namespace
+
+bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
+{
+    return std::tie(source, destination, calculated, direction, distanceClass, sourceStation, destinationStation,
+               unit)
+        < std::tie(other.source, other.destination, other.calculated, other.direction, other.distanceClass,
+            other.sourceStation, other.destinationStation, other.unit);
+}
+
+MassHaulView::MassHaulView(DocumentViewManager& manager)
+    : GraphicalView(manager, presentation::MassHaulViewSettings::ClassId(), SceneFeature | LegendFeature)
+{
+    m_locationAxis = new LocationAxis(this);
+    SetHorizontalAxis(m_locationAxis);
+    // Thousands of arrows and their labels change far less often than the
+    // frame: the highlight, the crosshair and every expose repaint it.
+    GetSceneWidget()->SetKeepsSceneLayer(true);
+    // Amounts stack over most of the chart: a spatial index narrows a
+    // look-up little and is kept up item by item while a haul is drawn.
+    GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
+}
+
+MassHaulView::~MassHaulView()
+{
+    RemoveFromManager();
+}
+
+const presentation::MassHaulViewSettings* MassHaulView::GetMassHaulSettings() const
+{
+    return dynamic_cast<const presentation::MassHaulViewSettings*>(GetViewSettings());
+}
+
+const serialization::StateObject* MassHaulView::GetViewSettings() const
+{
+    const presentation::Settings* settings = GetSettings();
+    return settings ? settings->massHaulViewSettings() : nullptr;
+}
+
+serialization::StateObject* MassHaulView::GetViewSettings()
+{
+    presentation::Settings* settings = GetSettings();
+    return settings ? settings->massHaulViewSettings() : nullptr;
+}
+
+bool MassHaulView::Insert(const boost::uuids::uuid& classId)
+{
+    if (classId == domain::Task::ClassId() && GetSceneWidget()) {
+        SetInputHandler(std::make_unique<MassHaulTaskInputHandler>(*this));
+        return true;
+    }
+    return GraphicalView::Insert(classId);
+}
+
+bool MassHaulView::IsObjectVisible(const domain::Object& object) const
+{
+    if (const auto* task = dynamic_cast<const domain::Task*>(&object)) {
+        const domain::Location* location = task->location();
+        if (!location || !m_locationAxis->HasLocation(*location)) {
+            return false;
+        }
+    }
+    return GraphicalView::IsObjectVisible(object);
+}
+
+bool MassHaulView::IsModeAvailable(InputMode mode) const
+{
+    if (mode == InputMode::Split) {
+        return GetSceneWidget() != nullptr;
+    }
+    return GraphicalView::IsModeAvailable(mode);
+}
+
+std::vector<domain::Task*> MassHaulView::GetFilteredTasks() const
+{
+    std::vector<domain::Task*> tasks;
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return tasks;
+    }
+    const presentation::Filter* filter = GetActiveFilter();
+    if (filter) {
+        filter->Update(false);
+    }
+    for (domain::Task* task : project->GetTasks(true)) {
+        if ((!filter || filter->IsPresent(*task)) && IsObjectVisible(*task)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+MassHaulView::Hauls MassHaulView::GetTaskHauls(const domain::Task& task, bool sourceSide)
+{
+    const domain::Task::Hauls hauls = sourceSide ? task.GetOutgoingHauls() : task.incomingHauls();
+    return Hauls(hauls.begin(), hauls.end());
+}
+
+void MassHaulView::UpdateScene(QGraphicsScene& scene)
+{
+    const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
+    m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
+    m_items.clear();
+    m_lanes[0].clear();
+    m_lanes[1].clear();
+    RectEntries entries;
+    AddIntersections(entries);
+    AddTasks(scene, entries);
+    AddRects(scene, entries);
+    if (m_displayMode == DisplayMode::PLAN) {
+        AddHauls(scene);
+    }
+    auto* line = new MassHaulCenterLine(*this);
+    line->setZValue(-10.0);
+    scene.addItem(line);
+}
+
+void MassHaulView::AddIntersections(RectEntries& entries)
+{
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    const presentation::Filter* filter = GetActiveFilter();
+    for (const domain::Intersection* intersection : project->GetIntersections()) {
+        const domain::Location* from = intersection->locationFrom();
+        const domain::Location* to = intersection->locationTo();
+        if (!from || !to || (filter && (!filter->IsPresent(*from) || !filter->IsPresent(*to)))
+            || !IsObjectVisible(*intersection)) {
+            continue;
+        }
+        if (m_locationAxis->HasLocation(*from)) {
+            AddRectEntry(*intersection, *from, intersection->stationFrom(), intersection->stationFrom(), false, entries);
+            if (intersection->twoWay()) {
+                AddRectEntry(
+                    *intersection, *from, intersection->stationFrom(), intersection->stationFrom(), true, entries);
+            }
+        }
+        if (m_locationAxis->HasLocation(*to)) {
+            AddRectEntry(*intersection, *to, intersection->stationTo(), intersection->stationTo(), true, entries);
+            if (intersection->twoWay()) {
+                AddRectEntry(*intersection, *to, intersection->stationTo(), intersection->stationTo(), false, entries);
+            }
+        }
+    }
+}
+
+void MassHaulView::AddRectEntry(const domain::Object& object, const domain::Location& location, double s0,
+    double s1, bool lower, RectEntries& entries)
+{
+    double a = 0.0;
+    double b = 0.0;
+    if (utils::AreEqual(s0, s1)) {
+        std::pair<double, double> span;
+        std::optional<double> p = m_locationAxis->MapStationToScene(location, s0, false, &span);
+        if (!p) {
+            p = m_locationAxis->MapStationToScene(location, s0, true, &span);
+        }
+        if (!p) {
+            return;
+        }
+        const double lo = std::min(span.first, span.second);
+        const double hi = std::max(span.first, span.second);
+        double w = 0.02;
+        const double scale = m_locationAxis->GetStationsPerUnit(location);
+        if (scale != 0.0) {
+            w = std::min(100.0 / std::abs(scale), 0.02);
+        }
+        if (hi - lo > w) {
+            a = *p - w / 2.0;
+            b = *p + w / 2.0;
+            if (b > hi) {
+                a = hi - w;
+                b = hi;
+            }
+            if (a < lo) {
+                a = lo;
+                b = lo + w;
+            }
+        } else {
+            a = lo;
+            b = hi;
+        }
+    } else {
+        const std::optional<double> start = m_locationAxis->MapStationToScene(location, s0, false);
+        const std::optional<double> end = m_locationAxis->MapStationToScene(location, s1, true);
+        if (!start || !end) {
+            return;
+        }
+        a = std::min(*start, *end);
+        b = std::max(*start, *end);
+    }
+    Lanes& lanes = m_lanes[lower ? 1 : 0];
+    std::set<int> taken;
+    if (a < b) {
+        const auto range = lanes.equal_range(Lanes::interval_type::right_open(a, b));
+        for (auto it = range.first; it != range.second; ++it) {
+            taken.insert(it->second.begin(), it->second.end());
+        }
+    }
+    int lane = 0;
+    while (taken.count(lane)) {
+        ++lane;
+    }
+    if (a < b) {
+        lanes.add({Lanes::interval_type::right_open(a, b), std::set<int> {lane}});
+    }
+    entries.emplace_back(&object, &location, a, b, lane, lower);
+}
+
+AmountMap MassHaulView::MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const
+{
+    AmountMap fractions;
+    for (const domain::Haul* haul : hauls) {
+        const double start = sourceSide ? haul->sourceStartStation() : haul->destinationStartStation();
+        const double end = sourceSide ? haul->sourceEndStation() : haul->destinationEndStation();
+        const double quantity = sourceSide ? haul->quantity() : haul->destinationQuantity();
+        const double amount = SumInside(stationAmounts, start, end);
+        if (!IsNearZero(amount) && start < end) {
+            fractions.add({AxisInterval::right_open(start, end), quantity / amount});
+        }
+    }
+    return fractions;
+}
+
+AmountMap MassHaulView::MakeHauledAmounts(const AmountMap& stationAmounts, const AmountMap& fractions) const
+{
+    AmountMap hauled;
+    for (const auto& [piece, fraction] : fractions) {
+        if (IsNearZero(fraction)) {
+            continue;
+        }
+        const auto range = stationAmounts.equal_range(piece);
+        for (auto it = range.first; it != range.second; ++it) {
+            const double lower = std::max(piece.lower(), it->first.lower());
+            const double upper = std::min(piece.upper(), it->first.upper());
+            if (lower < upper) {
+                hauled.add({AxisInterval::right_open(lower, upper), it->second * std::min(fraction, 1.0)});
+            }
+        }
+    }
+    return hauled;
+}
+
+void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
+{
+    struct Record {
+        AmountMap amounts;
+        AmountMap hauled;
+        AmountPieces base;
+        const domain::Task* task = nullptr;
+        bool upper = false;
+    };
+    std::vector<Record> records;
+    AmountMap running[2];
+    for (AmountMap& map : running) {
+        map.add({AxisInterval::right_open(0.0, 1.0), 0.0});
+    }
+
+    std::vector<const domain::Material*> materials;
+    std::unordered_map<const domain::Material*, std::vector<const domain::Task*>> tasksByMaterial;
+    for (const domain::Task* task : GetFilteredTasks()) {
+        const domain::Material* material = task->material();
+        auto& tasks = tasksByMaterial[material];
+        if (tasks.empty()) {
+            materials.push_back(material);
+        }
+        tasks.push_back(task);
+    }
+    const PropertyManager& properties = PropertyManager::GetInstance();
+    const QString drawOrderKey = MakeSettingsKey(QStringLiteral("drawOrder"));
+    const QString scaleKey = MakeSettingsKey(QStringLiteral("scale"));
+    std::unordered_map<const domain::Material*, int> drawOrders;
+    for (const domain::Material* material : materials) {
+        drawOrders[material] = material ? properties.GetValue<int>(*material, drawOrderKey).value_or(0) : 0;
+    }
+    const domain::Object::Less less;
+    std::stable_sort(materials.begin(), materials.end(), [&](const domain::Material* a, const domain::Material* b) {
+        if (drawOrders[a] != drawOrders[b]) {
+            return drawOrders[a] < drawOrders[b];
+        }
+        return a && b ? less(a, b) : a == nullptr && b != nullptr;
+    });
+
+    const bool plan = m_displayMode != DisplayMode::ACTUALS;
+    const bool actual = m_displayMode != DisplayMode::PLAN;
+    const bool both = plan && actual;
+    for (const domain::Material* material : materials) {
+        const bool upper = material && material->IsSource();
+        AmountMap& running_ = running[upper ? 0 : 1];
+        AmountMap grown = running_;
+        double scale = material ? properties.GetValue<double>(*material, scaleKey).value_or(1.0) : 1.0;
+        if (!(scale > VIEW_TOLERANCE)) {
+            scale = 1.0;
+        }
+        const domain::MassUsage usage = material ? material->GetMassUsage() : domain::MassUsage::None;
+        for (const bool actualPass : {false, true}) {
+            if ((actualPass && !actual) || (!actualPass && !plan)) {
+                continue;
+            }
+            AmountMap& base = actualPass && both ? grown : running_;
+            for (const domain::Task* task : tasksByMaterial[material]) {
+                const domain::Location* location = task->location();
+                if (usage != domain::MassUsage::None && (!task->mustHaul() || usage == domain::MassUsage::Facility)) {
+                    if (!actualPass && m_displayMode == DisplayMode::PLAN && !task->intervals().empty()) {
+                        if (const std::optional<double> center = task->GetCenterOfMass()) {
+                            AddRectEntry(*task, *location, *center, *center, true, entries);
+                            AddRectEntry(*task, *location, *center, *center, false, entries);
+                        }
+                    }
+                    continue;
+                }
+                const std::vector<StationAmount> amounts = GetTaskAmounts(*task, actualPass);
+                if (amounts.empty()) {
+                    continue;
+                }
+                double total = 0.0;
+                for (const StationAmount& amount : amounts) {
+                    total += amount.amount;
+                }
+                if (IsNearZero(total)) {
+                    if (!actualPass && m_displayMode == DisplayMode::PLAN) {
+                        for (const auto& [interval, density] : task->intervals()) {
+                            AddRectEntry(*task, *location, interval.lower(), interval.upper(), true, entries);
+                            AddRectEntry(*task, *location, interval.lower(), interval.upper(), false, entries);
+                        }
+                    }
+                    continue;
+                }
+                const AmountMap stationAmounts = MakeAmountMap(amounts);
+                AmountMap shown = ToAxisMap(*m_locationAxis, *location, stationAmounts, scale);
+                if (actualPass && both) {
+                    // Actual amounts end at the top of the material's planned stack.
+                    AmountMap room = RestrictTo(running_, shown);
+                    for (const auto& piece : RestrictTo(base, shown)) {
+                        room.subtract(piece);
+                    }
+                    AmountMap clipped;
+                    for (const auto& [interval, height] : shown) {
+                        const auto range = room.equal_range(interval);
+                        for (auto it = range.first; it != range.second; ++it) {
+                            const double lower = std::max(interval.lower(), it->first.lower());
+                            const double upper = std::min(interval.upper(), it->first.upper());
+                            const double value = std::min(height, it->second);
+                            if (lower < upper && !IsNearZero(value)) {
+                                clipped.add({AxisInterval::right_open(lower, upper), value});
+                            }
+                        }
+                    }
+                    shown = std::move(clipped);
+                }
+                if (shown.empty()) {
+                    continue;
+                }
+                AmountMap hauled;
+                if (actualPass) {
+                    hauled = shown;
+                } else if (!both) {
+                    const Hauls hauls = GetTaskHauls(*task, upper);
+                    double hauledTotal = 0.0;
+                    for (const domain::Haul* haul : hauls) {
+                        hauledTotal += upper ? haul->quantity() : haul->destinationQuantity();
+                    }
+                    if (hauledTotal >= task->GetQuantity().value_or(0.0) - VIEW_TOLERANCE) {
+                        hauled = shown;
+                    } else {
+                        const AmountMap fractions = MakeHauledFractions(hauls, stationAmounts, upper);
+                        hauled = ToAxisMap(
+                            *m_locationAxis, *location, MakeHauledAmounts(stationAmounts, fractions), scale);
+                    }
+                }
+                // The item reads the base only under its own amounts.
+                records.push_back({shown, std::move(hauled),
+                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper()), task,
+                    upper});
+                base += shown;
+            }
+        }
+    }
+
+    const double maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
+    m_amountScale = 2.0 * maximum;
+    const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
+    const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
+    const bool showsLabels = !settings || settings->showTaskLabels();
+    for (Record& record : records) {
+        Scale(record.base, factor);
+        Scale(record.hauled, factor);
+        Scale(record.amounts, factor);
+        auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
+            std::move(record.amounts), showsLabels);
+        scene.addItem(item);
+        AddItem(item, const_cast<domain::Task*>(record.task));
+        m_items[{record.task, record.upper}] = item;
+    }
+}
+
+void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
+{
+    // Entries that overlap share the band: each takes 0.1 over the number of
+    // lanes of its cluster.
+    using Clusters = boost::icl::split_interval_map<double, int>;
+    Clusters clusters;
+    for (const auto& [object, location, start, end, lane, lower] : entries) {
+        if (!(start < end)) {
+            continue;
+        }
+        double a = start;
+        double b = end;
+        if (const auto found = clusters.find(a); found != clusters.end()) {
+            a = found->first.lower();
+        }
+        if (const auto found = clusters.find(b); found != clusters.end()) {
+            b = found->first.upper();
+        }
+        const auto interval = Clusters::interval_type::right_open(a, b);
+        int count = lane + 1;
+        const auto range = clusters.equal_range(interval);
+        for (auto it = range.first; it != range.second; ++it) {
+            count = std::max(count, it->second);
+        }
+        clusters.erase(interval);
+        clusters.add({interval, count});
+    }
+    for (const auto& [object, location, start, end, lane, lower] : entries) {
+        const auto found = clusters.find(start);
+        const int count = found != clusters.end() ? found->second : lane + 1;
+        const double g = 0.1 / count;
+        const double top = lower ? 1.0 - (lane + 1) * g : -1.0 + lane * g;
+        auto* item = new MassHaulRect(*this, *object, location, QRectF(start, top, end - start, g), lower);
+        scene.addItem(item);
+        AddItem(item, const_cast<domain::Object*>(object));
+        m_items[{object, lower}] = item;
+    }
+}
+
+std::optional<double> GetDistanceClass(const std::vector<double>& boundaries, double distance, bool repeat)
+{
+    if (boundaries.empty()) {
+        return std::nullopt;
+    }
+    if (boundaries.size() == 1) {
+        const double a = boundaries.front();
+        if (utils::AreEqual(a, 0.0)) {
+            return std::nullopt;
+        }
+        return FloorToInt32(distance / a) * a;
+    }
+    for (std::size_t i = 1; i < boundaries.size(); ++i) {
+        if (!(boundaries[i - 1] < boundaries[i])) {
+            return std::nullopt;
+        }
+    }
+    if (distance < boundaries.front()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        if (distance < boundaries[i + 1]) {
+            return boundaries[i];
+        }
+    }
+    const double last = boundaries.back();
+    if (!repeat) {
+        return last;
+    }
+    const double step = last - boundaries[boundaries.size() - 2];
+    if (!(step > 0.0)) {
+        return std::nullopt;
+    }
+    return last + FloorToInt32((distance - last) / step) * step;
+}
+
+MassHaulView::HaulGroups MassHaulView::MakeHaulGroups() const
+{
+    HaulGroups groups;
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return groups;
+    }
+    const PropertyManager& properties = PropertyManager::GetInstance();
+    std::vector<double> boundaries;
+    bool repeat = false;
+    const auto values = properties.GetValue<std::vector<std::any>>(*project,
+        QStringLiteral("haulDistanceCombinationIntervals"));
+    for (const std::any& value : values.value_or(std::vector<std::any>())) {
+        double number = 0.0;
+        if (value.type() == typeid(double)) {
+            number = std::any_cast<double>(value);
+        } else if (value.type() == typeid(int)) {
+            number = std::any_cast<int>(value);
+        } else {
+            continue;
+        }
+        if (std::isinf(number) && number > 0.0) {
+            repeat = true;
+            continue;
+        }
+        boundaries.push_back(number);
+    }
+    const double s =
+        properties.GetValue<double>(*project, QStringLiteral("haulStationCombinationInterval")).value_or(300.0);
+
+    const auto findItem = [this](const domain::Object* object, bool flag) -> const MassHaulItem* {
+        const auto found = m_items.find({object, flag});
+        return found != m_items.end() ? found->second : nullptr;
+    };
+    const presentation::Filter* filter = GetActiveFilter();
+    for (const domain::Task* task : project->GetTasks(true)) {
+        for (const domain::Haul* haul : task->GetOutgoingHauls()) {
+            if ((filter && !filter->IsPresent(*haul)) || !IsObjectVisible(*haul)) {
+                continue;
+            }
+            const MassHaulItem* source = findItem(haul->source(), true);
+            const MassHaulItem* destination = findItem(haul->destination(), false);
+            if (!source || !destination) {
+                // Through the intersections of the route: the lower-band
+                // rectangle of one where the haul enters the axis, the
+                // upper-band one of a later one where it leaves.
+                const domain::Intersection* previous = nullptr;
+                for (const auto& [intersection, side] : haul->route()) {
+                    if (intersection == previous) {
+                        continue;
+                    }
+                    previous = intersection;
+                    if (!source) {
+                        if ((source = findItem(intersection, true))) {
+                            if (destination) {
+                                break;
+                            }
+                            continue;
+                        }
+                    } else if (!destination) {
+                        if ((destination = findItem(intersection, false))) {
+                            break;
+                        }
+                    }
+                }
+            }
+            if (!source || !destination) {
+                continue;
+            }
+            HaulKey key;
+            key.source = source;
+            key.destination = destination;
+            key.calculated = haul->calculated();
+            key.distanceClass = GetDistanceClass(boundaries, haul->distance(), repeat).value_or(0.0);
+            if (key.distanceClass != 0.0) {
+                const auto position = [this](const MassHaulItem& item, double station) -> std::optional<double> {
+                    const domain::Location* location = item.GetLocation();
+                    if (item.IsRect() || !location) {
+                        return std::nullopt;
+                    }
+                    return m_locationAxis->MapStationToScene(*location, station, false, nullptr, true);
+                };
+                const std::optional<double> from = position(*source, haul->sourceCenterStation());
+                const std::optional<double> to = position(*destination, haul->destinationCenterStation());
+                if (to && (!from || *from < *to)) {
+                    key.direction = 1;
+                } else if (from && (!to || *to < *from)) {
+                    key.direction = -1;
+                }
+            }
+            key.sourceStation = FloorToInt32(haul->sourceCenterStation() / s) * s;
+            key.destinationStation = FloorToInt32(haul->destinationCenterStation() / s) * s;
+            key.unit = haul->get_quantity_u().GetUnit();
+            groups[key].push_back(haul);
+        }
+    }
+    return groups;
+}
+
+std::map<std::string, double> MassHaulView::MakeMaximumQuantities(const HaulGroups& groups) const
+{
+    std::map<std::string, double> maxima;
+    for (const auto& [key, hauls] : groups) {
+        double sum = 0.0;
+        for (const domain::Haul* haul : hauls) {
+            sum += haul->quantity();
+        }
+        auto [found, inserted] = maxima.emplace(key.unit, sum);
+        if (!inserted) {
+            found->second = std::max(found->second, sum);
+        }
+    }
+    return maxima;
+}
+
+int GetHaulKind(const MassHaulHaul& arrow)
+{
+    return (arrow.GetSource().IsRect() ? 2 : 0) + (arrow.GetDestination().IsRect() ? 1 : 0);
+}
+
+bool CompareHaulArrows(const MassHaulHaul* a, const MassHaulHaul* b)
+{
+    const int kindA = GetHaulKind(*a);
+    const int kindB = GetHaulKind(*b);
+    if (kindA != kindB) {
+        return kindA < kindB;
+    }
+    const double lengthA = std::abs(a->GetSourcePoint().x() - a->GetDestinationPoint().x());
+    const double lengthB = std::abs(b->GetSourcePoint().x() - b->GetDestinationPoint().x());
+    return kindA == 3 ? lengthA > lengthB : lengthA < lengthB;
+}
+
+void MakeTopBottomHauls(
+    const std::vector<MassHaulHaul*>& arrows, std::vector<MassHaulHaul*>& upper, std::vector<MassHaulHaul*>& lower)
+{
+    for (MassHaulHaul* arrow : arrows) {
+        const bool sourceAmount = IsAmountItem(arrow->GetSource());
+        const bool destinationAmount = IsAmountItem(arrow->GetDestination());
+        bool isLower = false;
+        if (sourceAmount == destinationAmount) {
+            isLower = arrow->GetSourcePoint().x() > arrow->GetDestinationPoint().x();
+        } else {
+            isLower = !sourceAmount;
+        }
+        (isLower ? lower : upper).push_back(arrow);
+    }
+}
+
+std::vector<MassHaulView::Cluster> MakeOverlapClusters(const std::vector<MassHaulHaul*>& arrows)
+{
+    struct Extent {
+        double start;
+        double end;
+        bool point;
+        MassHaulHaul* arrow;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(arrows.size());
+    for (MassHaulHaul* arrow : arrows) {
+        const double x1 = arrow->GetSourcePoint().x();
+        const double x2 = arrow->GetDestinationPoint().x();
+        extents.push_back({std::min(x1, x2), std::max(x1, x2), utils::AreEqual(x1, x2), arrow});
+    }
+    std::stable_sort(extents.begin(), extents.end(),
+        [](const Extent& a, const Extent& b) { return a.start < b.start; });
+    std::vector<MassHaulView::Cluster> clusters;
+    bool endClosed = false;
+    for (const Extent& extent : extents) {
+        if (!clusters.empty()) {
+            MassHaulView::Cluster& last = clusters.back();
+            if (extent.start < last.end || (extent.start == last.end && (endClosed || extent.point))) {
+                // A closed point at the cluster's right-open end does not reach it.
+                if (extent.start < last.end || endClosed) {
+                    last.arrows.push_back(extent.arrow);
+                    if (extent.end > last.end) {
+                        last.end = extent.end;
+                        endClosed = extent.point;
+                    } else if (extent.end == last.end) {
+                        endClosed = endClosed || extent.point;
+                    }
+                    continue;
+                }
+            }
+        }
+        clusters.push_back({extent.start, extent.end, {extent.arrow}});
+        endClosed = extent.point;
+    }
+    return clusters;
+}
+
+void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
+{
+    for (MassHaulView::Cluster& cluster : clusters) {
+        const double step = 0.4 / (static_cast<double>(cluster.arrows.size()) + 1.0);
+        std::stable_sort(cluster.arrows.begin(), cluster.arrows.end(), CompareHaulArrows);
+        int k = 1;
+        for (MassHaulHaul* arrow : cluster.arrows) {
+            const double level = 0.5 + k * step;
+            arrow->SetLevel(upper ? -level : level);
+            ++k;
+        }
+    }
+}
+
+void MassHaulView::AddHauls(QGraphicsScene& scene)
+{
+    const HaulGroups groups = MakeHaulGroups();
+    const std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
+    // The arrows take their levels before they enter the scene, where each
+    // works out its route once.
+    std::vector<std::unique_ptr<MassHaulHaul>> made;
+    std::vector<MassHaulHaul*> arrows;
+    made.reserve(groups.size());
+    arrows.reserve(groups.size());
+    // Arrows of the same amounts and distances show the same label.
+    TextBoundsMemo labelBounds;
+    for (const auto& [key, hauls] : groups) {
+        // The largest group of the same quantity unit sets the full width.
+        const double largest = maxima.at(key.unit);
+        made.push_back(std::make_unique<MassHaulHaul>(
+            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds));
+        arrows.push_back(made.back().get());
+    }
+    std::vector<MassHaulHaul*> upper;
+    std::vector<MassHaulHaul*> lower;
+    MakeTopBottomHauls(arrows, upper, lower);
+    std::vector<Cluster> upperClusters = MakeOverlapClusters(upper);
+    std::vector<Cluster> lowerClusters = MakeOverlapClusters(lower);
+    AssignHaulLevels(upperClusters, true);
+    AssignHaulLevels(lowerClusters, false);
+
+    std::unordered_set<GraphicsItem*> taking;
+    auto group = groups.begin();
+    for (std::unique_ptr<MassHaulHaul>& owned : made) {
+        // The scene owns the arrow once it is in: an arrow that fails to
+        // enter is still freed.
+        scene.addItem(owned.get());
+        MassHaulHaul* arrow = owned.release();
+        for (const domain::Haul* haul : group->second) {
+            AddItem(arrow, const_cast<domain::Haul*>(haul));
+        }
+        taking.insert(arrow);
+        taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
+        taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
+        ++group;
+    }
+    if (!taking.empty()) {
+        UpdateHighlight(taking);
+    }
+}
+
+QString MassHaulView::MakePositionIndicatorText(const QPointF& scenePoint) const
+{
+    QStringList parts;
+    for (const auto& [location, station] : m_locationAxis->GetStationsAt(scenePoint.x())) {
+        parts.append(QStringLiteral("%1: %2").arg(QString::fromStdString(location->GetName()), ToString(station, QLocale(), 0)));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+Legend::Items MassHaulView::MakeLegendItems() const
+{
+    Legend::Items items;
+    if (m_displayMode == DisplayMode::PLAN) {
+        items.push_back({QBrush(Qt::black, Qt::DiagCrossPattern), TranslateViewText("Unhauled amount")});
+        items.push_back({QBrush(Qt::black, Qt::SolidPattern), TranslateViewText("Hauled amount")});
+    } else if (m_displayMode == DisplayMode::PLAN_AND_ACTUALS) {
+        items.push_back({QBrush(Qt::black, Qt::DiagCrossPattern), TranslateViewText("Planned amount")});
+        items.push_back({QBrush(Qt::black, Qt::SolidPattern), TranslateViewText("Actual amount")});
+    }
+    std::vector<const domain::Material*> materials;
+    for (const domain::Object* object : GetDisplayedObjects()) {
+        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+            const domain::Material* material = task->material();
+            if (material && !material->IsInvisible()
+                && std::find(materials.begin(), materials.end(), material) == materials.end()) {
+                materials.push_back(material);
+            }
+        }
+    }
+    const Collator collator;
+    std::sort(materials.begin(), materials.end(), [&collator](const domain::Material* a, const domain::Material* b) {
+        return collator.Compare(a->GetName(), b->GetName()) < 0;
+    });
+    for (const domain::Material* material : materials) {
+        items.push_back({QBrush(GetObjectColor(*material, 1.0, false)), QString::fromStdString(material->GetName())});
+    }
+    return items;
+}
+
+QRectF MassHaulView::GetDefaultViewRect() const
+{
+    const double margin = m_locationAxis->GetMarginRatio();
+    return QRectF(QPointF(-margin, -1.0), QPointF(1.0 + margin, 1.0));
+}
+
+domain::Object* MassHaulView::GetSelectedIntersection() const
+{
+    for (domain::Object* object : GetSelection()) {
+        if (object && object->GetClassId() == domain::Intersection::ClassId()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void MassHaulView::GoToOppositeLocation(const domain::Object& object, const domain::Object* current)
+{
+    const auto* intersection = dynamic_cast<const domain::Intersection*>(&object);
+    if (!intersection) {
+        return;
+    }
+    domain::Location* other =
+        current == intersection->locationFrom() ? intersection->locationTo() : intersection->locationFrom();
+    SetActiveLocation(other);
+}
+
+void MassHaulView::AddContextMenuItems(QMenu& menu, QWidget* source)
+{
+    domain::Object* intersection = GetSelectedIntersection();
+    domain::Object* active = GetActiveLocation();
+    if (intersection && dynamic_cast<domain::Location*>(active)) {
+        QAction* action = menu.addAction(TranslateViewText("Go to opposite location"));
+        menu.setDefaultAction(action);
+        connect(action, &QAction::triggered, this, [this, intersection, active] {
+            GoToOppositeLocation(*intersection, active);
+        });
+        menu.addSeparator();
+    }
+    GraphicalView::AddContextMenuItems(menu, source);
+}
+
+} // namespace hl::gui

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "gui/graphics/GraphicalView.h"
+#include "gui/views/IntervalPolygons.h"
+
+#include "presentation/ViewSettings.h"
+
+#include <boost/icl/interval_map.hpp>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace hl::domain {
+class Haul;
+class Location;
+class Object;
+class Task;
+}
+namespace hl::presentation {
+class MassHaulViewSettings;
+}
+
+namespace hl::gui {
+
+class LocationAxis;
+class MassHaulHaul;
+class MassHaulItem;
+
+// The mass-haul diagram: along the stations of the active locations, the
+// amounts of source tasks stacked above a black centre line and those of
+// the other tasks below it, hatched where unhauled and solid where hauled;
+// intersections and tasks without drawn amounts as small rectangles along
+// the upper and lower edges; planned hauls as arrows between them, combined
+// by distance and station classes.
+class MassHaulView : public GraphicalView {
+    Q_OBJECT
+
+public:
+    using DisplayMode = presentation::ViewSettings::DisplayMode;
+    using ItemKey = std::pair<const domain::Object*, bool>;
+    using Items = std::map<ItemKey, MassHaulItem*>;
+    // Object, location, axis start, axis end, lane, lower side.
+    using RectEntry = std::tuple<const domain::Object*, const domain::Location*, double, double, int, bool>;
+    using RectEntries = std::vector<RectEntry>;
+    using Hauls = std::vector<const domain::Haul*>;
+
+    // Source item, destination item, calculated, direction, distance class,
+    // rounded source station, rounded destination station, unit text.
+    struct HaulKey {
+        const MassHaulItem* source = nullptr;
+        const MassHaulItem* destination = nullptr;
+        bool calculated = false;
+        int direction = 0;
+        double distanceClass = 0.0;
+        double sourceStation = 0.0;
+        double destinationStation = 0.0;
+        std::string unit;
+        bool operator<(const HaulKey& other) const;
+    };
+    using HaulGroups = std::map<HaulKey, Hauls>;
+    // An axis extent and the arrows whose extents overlap inside it.
+    struct Cluster {
+        double start = 0.0;
+        double end = 0.0;
+        std::vector<MassHaulHaul*> arrows;
+    };
+
+    explicit MassHaulView(DocumentViewManager& manager);
+    ~MassHaulView() override;
+
+    LocationAxis& GetLocationAxis() const { return *m_locationAxis; }
+    const presentation::MassHaulViewSettings* GetMassHaulSettings() const;
+    DisplayMode GetDisplayMode() const { return m_displayMode; }
+    const Items& GetItems() const { return m_items; }
+    double GetAmountScale() const { return m_amountScale; }
+    // The amount a dragged rectangle of that scene height and width stands for.
+    double ToAmount(double height, double width) const { return height * width * m_amountScale; }
+
+    bool Insert(const boost::uuids::uuid& classId) override;
+    const serialization::StateObject* GetViewSettings() const override;
+    serialization::StateObject* GetViewSettings() override;
+    ObjectSet GetObjects() const override { return GetDisplayedObjects(); }
+    bool SupportsActiveLocation() const override { return true; }
+    bool SupportsActiveFilter() const override { return true; }
+    bool IsObjectVisible(const domain::Object& object) const override;
+    bool IsModeAvailable(InputMode mode) const override;
+    void UpdateScene(QGraphicsScene& scene) override;
+    QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
+    Legend::Items MakeLegendItems() const override;
+    QRectF GetDefaultViewRect() const override;
+
+    // The first selected intersection, for "Go to opposite location"; null
+    // when none is selected.
+    domain::Object* GetSelectedIntersection() const;
+    // Makes the intersection's other location the active one.
+    void GoToOppositeLocation(const domain::Object& intersection, const domain::Object* current);
+
+protected:
+    void AddContextMenuItems(QMenu& menu, QWidget* source) override;
+
+private:
+    using Lanes = boost::icl::interval_map<double, std::set<int>>;
+
+    void AddIntersections(RectEntries& entries);
+    void AddRectEntry(const domain::Object& object, const domain::Location& location, double s0, double s1,
+        bool lower, RectEntries& entries);
+    void AddTasks(QGraphicsScene& scene, RectEntries& entries);
+    void AddRects(QGraphicsScene& scene, const RectEntries& entries);
+    void AddHauls(QGraphicsScene& scene);
+    // The task's hauls that take from it (source side) or bring to it.
+    static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
+    AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
+    AmountMap MakeHauledAmounts(const AmountMap& stationAmounts, const AmountMap& fractions) const;
+    std::vector<domain::Task*> GetFilteredTasks() const;
+
+    // The haul layer of the plan.
+    HaulGroups MakeHaulGroups() const;
+    std::map<std::string, double> MakeMaximumQuantities(const HaulGroups& groups) const;
+
+    LocationAxis* m_locationAxis = nullptr;
+    Items m_items;
+    DisplayMode m_displayMode = DisplayMode::PLAN;
+    double m_amountScale = 0.0;
+    Lanes m_lanes[2];
+};
+
+// The lower end of the class of the distance (none for no class): fixed
+// steps for one boundary, the boundaries themselves for several, repeated
+// by the last step beyond the last one when asked.
+std::optional<double> GetDistanceClass(const std::vector<double>& boundaries, double distance, bool repeat);
+// 0 amount to amount, 1 amount to rectangle, 2 rectangle to amount, 3
+// rectangle to rectangle.
+int GetHaulKind(const MassHaulHaul& arrow);
+// Smaller kinds first, then shorter arrows (longer first between
+// rectangles).
+bool CompareHaulArrows(const MassHaulHaul* a, const MassHaulHaul* b);
+// Arrows drawn above the centre line and below it.
+void MakeTopBottomHauls(
+    const std::vector<MassHaulHaul*>& arrows, std::vector<MassHaulHaul*>& upper, std::vector<MassHaulHaul*>& lower);
+// Arrows whose horizontal extents overlap, merged.
+std::vector<MassHaulView::Cluster> MakeOverlapClusters(const std::vector<MassHaulHaul*>& arrows);
+// Levels between 0.5 and 0.9 from the centre line, nearest first.
+void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper);
+
+} // namespace hl::gui

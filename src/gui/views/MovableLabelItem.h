@@ -1,0 +1,112 @@
+#pragma once
+
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/framework/TextLineLayout.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+
+#include <string>
+
+namespace hl::domain {
+class Object;
+}
+
+namespace hl::gui {
+
+class GraphicalView;
+
+// A text that runs along another item's path and slides along it with the
+// mouse. Its place is a fraction of the path's length, kept on the object as
+// a per-view property ("Move label" is one undo step); the text turns with
+// the path but never stands upside down.
+class MovableLabelItem : public GraphicsItem {
+    Q_OBJECT
+
+public:
+    MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text, bool defaultHinting,
+        domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
+
+    // The label of a new build for the object, made in place as the
+    // constructor makes it (the same base item, hinting and tool tip
+    // properties): false, and nothing changed, while the mouse holds it.
+    // The caller updates the geometry.
+    bool Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition);
+
+    double GetPosition() const { return m_position; }
+    const QString& GetText() const { return m_text; }
+    const QPainterPath& GetOutline() const { return m_outline; }
+    // The text rectangle in scene units, corner by corner from the upper left.
+    const QPolygonF& GetPolygon() const { return m_polygon; }
+    GraphicsItem* GetBaseItem() const { return m_baseItem; }
+    domain::Object& GetObject() const { return *m_object; }
+
+    QRectF GetSceneRect() const override { return {}; }
+    QPainterPath GetPath() const override { return {}; }
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_rect; }
+    QPainterPath shape() const override { return m_outline; }
+    // The text stays where it is in the scene while its path does.
+    bool IsScrollInvariant() const override { return m_baseItem->IsScrollInvariant(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    // Lays the text out at the position on the path (and draws it with a
+    // painter); the text rectangle in scene units.
+    static QPolygonF LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font, const QColor& color,
+        const QTransform& viewTransform, const QString& text, double position, const QSizeF& size);
+    // The pixel transform of the text's own frame: its origin on the path,
+    // turned with it.
+    static QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position);
+    QRectF GetTextRectangle() const;
+
+    GraphicalView* m_view;
+    GraphicsItem* m_baseItem;
+    domain::Object* m_object;
+    QString m_key;
+    // The key as the object reads it, made once.
+    std::string m_propertyKey;
+    QPainterPath m_outline;
+    QPolygonF m_polygon;
+    QRectF m_rect;
+    QString m_text;
+    QFont m_font;
+    QSizeF m_textSize;
+    QColor m_color;
+    bool m_defaultHinting = false;
+    bool m_pressed = false;
+    bool m_moved = false;
+    double m_position = 0.5;
+    QCursor m_cursor;
+    QStringList m_toolTipProperties;
+    // Made at the first hover.
+    QString m_toolTip;
+    // What the text was last laid out from.
+    bool m_laidOut = false;
+    double m_layoutPosition = 0.0;
+    QTransform m_layoutTransform;
+    QPainterPath m_layoutPath;
+    // The placement at the last painted transform.
+    bool m_placed = false;
+    QTransform m_paintTransform;
+    QPainterPath m_paintPath;
+    QTransform m_paintPlacement;
+    // The text shaped once, not at every frame.
+    TextLineLayout m_textLine;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,930 @@
+// The object grid: construction, the rebuild of rows and headers, the row
+// order, the outline and writing edited cells back.
+
+#include "gui/views/ObjectGridView.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/framework/ActionManager.h"
+#include "gui/framework/ApplicationSettings.h"
+#include "gui/widgets/CellPrefetch.h"
+#include "gui/framework/ClassIdTranslator.h"
+#include "gui/framework/ContextManager.h"
+#include "gui/framework/Conversions.h"
+#include "gui/graphics/GraphicalViewTable.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PropertyManager.h"
+#include "gui/framework/PropertyValue.h"
+#include "gui/framework/PropertyVariant.h"
+#include "gui/widgets/StandardItem.h"
+#include "gui/widgets/StandardItemModel.h"
+#include "gui/framework/Transaction.h"
+#include "gui/widgets/UniformRowHeights.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/framework/WrappedLineCounts.h"
+
+#include "domain/Calendar.h"
+#include "domain/Project.h"
+#include "presentation/Filter.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/ObjectGridViewSettings.h"
+#include "presentation/Settings.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/Property.h"
+#include "serialization/PropertyInfo.h"
+#include "serialization/StateManager.h"
+#include "serialization/StatePrefetch.h"
+#include "utils/Exception.h"
+#include "utils/Prefetch.h"
+#include "utils/WorkerPool.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <any>
+#include <array>
+#include <climits>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace hl::gui {
+
+namespace {
+
+boost::uuids::uuid GetRowClassOf(const boost::uuids::uuid& viewId)
+{
+    return viewId == presentation::GanttViewSettings::ClassId() ? domain::Task::ClassId() : viewId;
+}
+
+int ReadInt(const domain::Object& object, const std::string& key, int defaultValue)
+{
+    return object.GetProperty<int>(key, defaultValue);
+}
+
+// work(from, to) over the rows, a large grid's runs of them on several
+// threads: for passes over every row that only read.
+void ForEachRunOfRows(std::size_t rows, const std::function<void(std::size_t from, std::size_t to)>& work)
+{
+    constexpr std::size_t rowsPerRun = 4096;
+    constexpr std::size_t maximumThreads = 16;
+    const std::size_t threads = rows <= rowsPerRun ? 1 : utils::GetUsefulThreads(maximumThreads);
+    utils::RunInRuns(
+        rows, rowsPerRun, threads, [&work](std::size_t, std::size_t from, std::size_t to) { work(from, to); });
+}
+
+} // namespace
+
+// One row of the walk before the sort: its object (null for a blank row),
+// the hierarchy parent row and what the row order compares.
+struct ObjectGridView::RowInfo {
+    domain::Object* object = nullptr;
+    int parentRow = -1;
+    int key = INT_MAX;
+    int childIndex = -1;
+};
+
+// What the walk over the objects asks of the view, found once.
+struct ObjectGridView::RowWalk {
+    const presentation::Filter* filter = nullptr;
+    const domain::Object* location = nullptr;
+    std::string rowKey;
+    std::string emptyRowsKey;
+};
+
+// The formats a cell may carry as per-view properties of its object.
+enum class CellFormat { Bold, Italic, Underline, FontFamily, FontSize, ForegroundColor, BackgroundColor, Count };
+
+// One column's property, its description and its cells' format keys, found
+// once a rebuild rather than by name for every cell.
+struct ObjectGridView::ColumnReader {
+    ColumnReader(const ObjectGridView& view, const boost::uuids::uuid& classId, const QString& name)
+        : isName(name == QLatin1String("name"))
+        , reader(name)
+        , info(isName ? std::nullopt : GetPropertyInfo(classId, name, true))
+        , infoName(info ? QString::fromStdString(info->name) : QString())
+        , data(info ? PropertyManager::GetInstance().FindProperty(infoName) : nullptr)
+    {
+        static constexpr std::array<const char*, static_cast<std::size_t>(CellFormat::Count)> words {
+            "bold", "italic", "underline", "fontFamily", "fontSize", "foregroundColor", "backgroundColor"};
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            keys[i] = view.MakeSettingsKey(QStringLiteral("%1/%2").arg(name, QLatin1String(words[i]))).toStdString();
+        }
+    }
+
+    const std::string& GetKey(CellFormat format) const { return keys[static_cast<std::size_t>(format)]; }
+
+    bool isName = false;
+    PropertyReader reader;
+    std::optional<serialization::PropertyInfo> info;
+    // The name of the property the cells show and its description.
+    QString infoName;
+    const PropertyData* data = nullptr;
+    std::array<std::string, static_cast<std::size_t>(CellFormat::Count)> keys;
+};
+
+QFont ObjectGridView::CellFont::Apply(QFont font) const
+{
+    if (bold) {
+        font.setWeight(QFont::Bold);
+    }
+    if (italic) {
+        font.setStyle(QFont::StyleItalic);
+    }
+    if (underline) {
+        font.setUnderline(true);
+    }
+    font.setFamily(family);
+    font.setPointSize(size);
+    return font;
+}
+
+int GetOutlineDepth(const domain::Object& object)
+{
+    int depth = 0;
+    for (const domain::Object* parent = object.parent(); parent && parent->parent() && parent->parent()->parent();
+         parent = parent->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+ObjectGridView::ObjectGridView(DocumentViewManager& manager, const boost::uuids::uuid& viewId, int features)
+    : GraphicalView(manager, viewId, features | GridFeature)
+    , m_rowClassId(GetRowClassOf(viewId))
+    , m_viewName(GetShortClassName(viewId))
+    , m_lineCounts(std::make_unique<WrappedLineCounts>())
+{
+    if (m_viewName.endsWith(QLatin1String("Settings"))) {
+        m_viewName.chop(8);
+    }
+    Table& grid = *GetGrid();
+    QHeaderView* columns = grid.horizontalHeader();
+    QHeaderView* rows = grid.verticalHeader();
+    columns->setVisible(true);
+    rows->setVisible(true);
+    columns->setSectionsMovable(true);
+    rows->setSectionsMovable(true);
+    columns->setSectionsClickable(true);
+    rows->setSectionsClickable(true);
+    grid.setWordWrap(false);
+    grid.setSortingEnabled(false);
+    connect(grid.GetModel(), &QAbstractItemModel::layoutChanged, this, [this] { SaveRowOrder(); });
+    connect(&grid, &TableWidget::ItemDoubleClicked, this, [this](int row, int /*column*/) { OpenRowDialog(row); });
+    connect(columns, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column == m_columns.size()) {
+            ShowSettings();
+        }
+    });
+    connect(&ContextManager::GetInstance(), &ContextManager::ActiveContextsChanged, this,
+        [this] { UpdateFontActions(); });
+}
+
+ObjectGridView::~ObjectGridView()
+{
+    disconnect(&ContextManager::GetInstance(), nullptr, this, nullptr);
+    RemoveFromManager();
+}
+
+QString ObjectGridView::MakeSettingsKey(const QString& name) const
+{
+    return m_viewName + QLatin1Char('/') + name;
+}
+
+const serialization::StateObject* ObjectGridView::GetViewSettings() const
+{
+    const presentation::Settings* settings = GetSettings();
+    return settings ? settings->GetObjectGridViewSettings(m_rowClassId) : nullptr;
+}
+
+serialization::StateObject* ObjectGridView::GetViewSettings()
+{
+    presentation::Settings* settings = GetSettings();
+    return settings ? settings->GetObjectGridViewSettings(m_rowClassId) : nullptr;
+}
+
+ObjectSet ObjectGridView::GetDisplayedObjects() const
+{
+    ObjectSet objects;
+    objects.reserve(m_displayedObjects.size());
+    for (const auto& [object, row] : m_displayedObjects) {
+        objects.insert(object);
+    }
+    return objects;
+}
+
+domain::Object* ObjectGridView::GetRowObject(int row) const
+{
+    const Table* grid = GetGrid();
+    if (!grid || row < 0 || row >= grid->GetRowCount()) {
+        return nullptr;
+    }
+    const QVariant value = grid->GetData(row, 0, ObjectRole);
+    return value.isValid() ? ToObject(value, GetProject()) : nullptr;
+}
+
+std::vector<domain::Object*> ObjectGridView::GetRowObjects() const
+{
+    std::vector<domain::Object*> objects;
+    for (serialization::StateObject* found : FindObjectOfEveryRow()) {
+        if (auto* object = dynamic_cast<domain::Object*>(found)) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() const
+{
+    const Table* grid = GetGrid();
+    const domain::Project* project = GetProject();
+    const std::size_t rows = grid && project ? static_cast<std::size_t>(grid->GetRowCount()) : 0;
+    std::vector<serialization::StateObject*> objects(rows, nullptr);
+    if (rows == 0) {
+        return objects;
+    }
+    // Two passes, the rows' ids first and then their objects, neither of
+    // which reads an object itself: in a loop of look-ups alone, the
+    // look-ups of one row after the other overlap. The cells lie apart on
+    // the heap and are asked for ahead. Both only read, and a large grid
+    // shares its rows out over several threads.
+    const StandardItemModel& model = *grid->GetModel();
+    const auto cells = [&model, rows](std::size_t row, std::size_t) -> const StandardItem* {
+        return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
+    };
+    constexpr std::size_t ahead = 16;
+    const int objectItemType = qMetaTypeId<ObjectItem>();
+    const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
+    std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
+    ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
+        for (std::size_t row = from; row < to; ++row) {
+            PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
+            const StandardItem* item = cells(row, 0);
+            const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
+            if (value && value->userType() == objectItemType) {
+                ids[row] = &static_cast<const ObjectItem*>(value->constData())->objectId;
+            }
+        }
+        for (std::size_t row = from; row < to; ++row) {
+            if (ids[row]) {
+                objects[row] = manager.GetObject(*ids[row]);
+            }
+        }
+    });
+    return objects;
+}
+
+void ObjectGridView::UpdateContents()
+{
+    m_rowKey = MakeSettingsKey(QStringLiteral("row"));
+    m_rowHeightKey = MakeSettingsKey(QStringLiteral("rowHeight"));
+    m_emptyRowsKey = MakeSettingsKey(QStringLiteral("emptyRows"));
+    m_expandedKey = MakeSettingsKey(QStringLiteral("expanded"));
+    GraphicalView::UpdateContents();
+}
+
+bool ObjectGridView::HasNoRow(const domain::Object& object, const RowWalk& walk) const
+{
+    if (object.GetClassId() != m_rowClassId || object.IsInvisible() || !IsObjectVisible(object)) {
+        return true;
+    }
+    if (walk.filter && !walk.filter->IsPresent(object)) {
+        return true;
+    }
+    if (walk.location && !walk.location->IsPresent(object)) {
+        return true;
+    }
+    return false;
+}
+
+void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows)
+{
+    int row = -1;
+    if (!HasNoRow(object, walk)) {
+        const int blanks = std::max(0, ReadInt(object, walk.emptyRowsKey, 0));
+        for (int i = 0; i < blanks; ++i) {
+            rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1});
+        }
+        row = static_cast<int>(rows.size());
+        rows.push_back(RowInfo {&object, parentRow, ReadInt(object, walk.rowKey, INT_MAX), object.childIndex()});
+    }
+    for (domain::Object* child : object.children()) {
+        if (child) {
+            AddRow(*child, row == -1 ? parentRow : row, walk, rows);
+        }
+    }
+}
+
+void ObjectGridView::UpdateGridContents()
+{
+    const QScopedValueRollback<bool> updating(m_updating, true);
+    Table& grid = *GetGrid();
+    grid.BeginReset();
+    const ApplicationSettings& application = GetApplicationSettings();
+    m_defaultFontFamily = application.fontFamily;
+    m_defaultFontSize = application.fontSize;
+    m_columns.clear();
+    if (const auto* settings = dynamic_cast<const presentation::ObjectGridViewSettings*>(GetViewSettings())) {
+        for (const std::string& column : settings->columns()) {
+            m_columns.push_back(QString::fromStdString(column));
+        }
+    }
+    m_displayedObjects.clear();
+    const int n = static_cast<int>(m_columns.size());
+    grid.SetColumnCount(0);
+    grid.SetColumnCount(n + 1);
+    for (int column = 0; column < n; ++column) {
+        const QString& name = m_columns[column];
+        grid.SetData(-1, column, GetPropertyDisplayName(name));
+        grid.SetData(-1, column, name, ObjectRole);
+        grid.SetColumnType(column,
+            name == QLatin1String("name") ? qMetaTypeId<HierarchyItem>() : GetPropertyVariantType(m_rowClassId, name));
+    }
+    m_columnReaders.clear();
+    // The plain font depends on the application's, which may have changed.
+    m_lastCellFont.reset();
+    m_lastForeground.reset();
+    m_columnReaders.reserve(m_columns.size());
+    for (const QString& name : m_columns) {
+        m_columnReaders.emplace_back(*this, m_rowClassId, name);
+    }
+    grid.SetData(-1, n, tr("Add column..."));
+    grid.SetItalic(-1, n, true);
+
+    // The filter, the location and the keys are found once for the walk
+    // rather than for each of thousands of objects; the settings do not
+    // change during it.
+    const ActiveFilterPin filterPin(*this);
+    RowWalk walk;
+    walk.filter = SupportsActiveFilter() ? GetActiveFilter() : nullptr;
+    walk.location = SupportsActiveLocation() ? GetActiveLocation() : nullptr;
+    walk.rowKey = m_rowKey.toStdString();
+    walk.emptyRowsKey = m_emptyRowsKey.toStdString();
+    std::vector<RowInfo> rows;
+    if (domain::Project* project = GetProject()) {
+        if (domain::Object* root = project->GetRootObject(m_rowClassId)) {
+            AddRow(*root, -1, walk, rows);
+        }
+    }
+    const int rowCount = static_cast<int>(rows.size());
+    grid.SetRowCount(rowCount + 1);
+    for (int row = 0; row < rowCount; ++row) {
+        const RowInfo& info = rows[row];
+        grid.SetData(row, 0, row + 1, NumberRole);
+        if (info.parentRow != -1) {
+            grid.SetRowParent(row, info.parentRow);
+        }
+        if (info.object) {
+            grid.SetData(row, 0, info.object, ObjectRole);
+            FillCells(*info.object, row);
+        }
+    }
+    grid.Sort([&rows](int a, int b) {
+        if (a >= static_cast<int>(rows.size()) || b >= static_cast<int>(rows.size())) {
+            return a < b;
+        }
+        const RowInfo& ra = rows[a];
+        const RowInfo& rb = rows[b];
+        if (ra.key != rb.key) {
+            return ra.key < rb.key;
+        }
+        if (!ra.object || !rb.object) {
+            return !ra.object && rb.object;
+        }
+        if (ra.object->parent() == rb.object->parent() && ra.childIndex != -1 && rb.childIndex != -1) {
+            return ra.childIndex < rb.childIndex;
+        }
+        return domain::Object::Less()(ra.object, rb.object);
+    });
+    // The sort moved the rows: find each one's walk entry by its number.
+    const std::string expandedKey = m_expandedKey.toStdString();
+    for (int row = 0; row < rowCount; ++row) {
+        const int number = grid.GetData(row, 0, NumberRole).toInt();
+        grid.SetData(row, -1, number);
+        const RowInfo& info = rows[number - 1];
+        if (info.object) {
+            m_displayedObjects[info.object] = row;
+            if (!info.object->GetProperty<bool>(expandedKey, true)) {
+                grid.CollapseRow(row);
+            }
+        }
+    }
+    const int last = rowCount;
+    grid.SetData(last, -1, QString());
+    grid.SetRowEditable(last, true);
+    for (int column = 0; column < n; ++column) {
+        const std::optional<serialization::PropertyInfo> info = GetPropertyInfo(m_rowClassId, m_columns[column], true);
+        if (info && info->isReadOnly) {
+            grid.SetEditable(last, column, false);
+        }
+    }
+    grid.SetColumnEditable(n, false);
+    grid.EndReset();
+}
+
+void ObjectGridView::FillCells(domain::Object& object, int row)
+{
+    Table& grid = *GetGrid();
+    // The cell formats are per-view properties, which most objects have few
+    // of: each is looked for among those rather than among all properties.
+    std::vector<std::string_view> perView;
+    for (const serialization::Property* property : object.GetProperties().GetList()) {
+        if (property->IsDynamic()) {
+            perView.emplace_back(property->GetName());
+        }
+    }
+    const auto hasPerView = [&perView](const std::string& key) {
+        return std::find(perView.begin(), perView.end(), key) != perView.end();
+    };
+    const std::any calendarValue = object.GetPropertyValue("calendar");
+    const domain::Calendar* calendar = nullptr;
+    if (const auto* found = std::any_cast<domain::Calendar*>(&calendarValue)) {
+        calendar = *found;
+    }
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
+        if (columnReader.isName) {
+            HierarchyItem item;
+            item.text = QString::fromStdString(object.name());
+            grid.SetData(row, column, QVariant::fromValue(item));
+            grid.GetItem(row, column)->SetEditable(true);
+        } else {
+            bool editable = false;
+            const std::any value = columnReader.reader.Read(object, &editable);
+            grid.SetData(row, column,
+                columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
+                                        columnReader.data, value, calendar, &object)
+                                  : QVariant());
+            // Editable as the property allows, and enabled: the flags as
+            // SetEditable and SetEnabled leave them, stored at once.
+            StandardItem& cell = *grid.GetItem(row, column);
+            const int flags = cell.GetFlags();
+            cell.SetData((editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled,
+                StandardItem::FlagsRole);
+        }
+        const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
+            const std::string& key = columnReader.GetKey(format);
+            return hasPerView(key) ? object.GetProperty<T>(key, defaultValue) : defaultValue;
+        };
+        // The font as the bold, italic, underline, family and size setters
+        // leave it, set once; a fresh cell's is shared by the cells alike.
+        StandardItem& item = *grid.GetItem(row, column);
+        CellFont cellFont;
+        cellFont.bold = read(CellFormat::Bold, false);
+        cellFont.italic = read(CellFormat::Italic, false);
+        cellFont.underline = read(CellFormat::Underline, false);
+        const std::string family = read(CellFormat::FontFamily, std::string());
+        cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
+        cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
+        if (item.GetData(Qt::FontRole).isValid()) {
+            item.SetFont(cellFont.Apply(item.GetFont()));
+        } else {
+            if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
+                m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
+            }
+            // One value shared by the cells: as SetFont with the same font.
+            item.SetData(m_lastCellFont->second, Qt::FontRole);
+        }
+        const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
+        if (!m_lastForeground || m_lastForeground->first != foreground) {
+            m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
+        }
+        item.SetData(m_lastForeground->second, Qt::ForegroundRole);
+        const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
+        if (hasPerView(backgroundKey)) {
+            const serialization::Color background =
+                object.GetProperty<serialization::Color>(backgroundKey, serialization::Color());
+            grid.SetBackground(row, column,
+                QBrush(background == serialization::Color() ? QColor(Qt::white) : ToQColor(background, false)));
+        }
+    }
+}
+
+void ObjectGridView::UpdateGridHeaders()
+{
+    const QScopedValueRollback<bool> updating(m_updating, true);
+    Table& grid = *GetGrid();
+    const serialization::StateObject* settings = GetViewSettings();
+    const int n = static_cast<int>(m_columns.size());
+    for (int column = 0; column < n; ++column) {
+        const QString& name = m_columns[column];
+        const int width = settings
+            ? settings->GetProperty<int>(QStringLiteral("column/%1/width").arg(name).toStdString(), 100)
+            : 100;
+        const bool wrap = settings ? settings->GetProperty<bool>(
+                              QStringLiteral("column/%1/wrapText").arg(name).toStdString(), name == QLatin1String("name"))
+                                   : name == QLatin1String("name");
+        grid.setColumnWidth(column, width);
+        grid.SetColumnWrapText(column, wrap);
+    }
+    grid.SetColumnType(n, 0);
+    const std::string heightKey = m_rowHeightKey.toStdString();
+    // A header that paints after every section resize finds the section's
+    // position anew each time: quadratic in the rows.
+    QHeaderView& rows = *grid.verticalHeader();
+    rows.setUpdatesEnabled(false);
+    const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
+    UniformRowHeights fitted(grid, m_lineCounts.get());
+    const int rowCount = grid.GetRowCount();
+    std::vector<bool> objectRows(static_cast<std::size_t>(std::max(rowCount, 0)), false);
+    // In the order of the rows, whose items were made one after the other:
+    // the order of the map would visit them all over the heap.
+    std::vector<std::pair<int, const domain::Object*>> rowObjects;
+    rowObjects.reserve(m_displayedObjects.size());
+    for (const auto& [object, row] : m_displayedObjects) {
+        rowObjects.emplace_back(row, object);
+    }
+    std::sort(rowObjects.begin(), rowObjects.end());
+    // Fitting a row reads all its cells, and the height read before reads
+    // the object's properties: both are asked for a few rows ahead.
+    const StandardItemModel& model = *grid.GetModel();
+    const std::size_t columns = static_cast<std::size_t>(std::max(model.GetColumnCount(), 0));
+    const auto cells = [&](std::size_t step, std::size_t column) -> const StandardItem* {
+        return step < rowObjects.size() ? model.GetItem(rowObjects[step].first, static_cast<int>(column)) : nullptr;
+    };
+    constexpr std::size_t ahead = 16;
+    for (std::size_t step = 0; step < rowObjects.size(); ++step) {
+        PrefetchCellValues(cells, step, columns, ahead, Qt::DisplayRole);
+        if (step + ahead / 2 < rowObjects.size()) {
+            serialization::PrefetchObjectHeads(rowObjects[step + ahead / 2].second, nullptr);
+        }
+        if (step + ahead / 4 < rowObjects.size()) {
+            serialization::PrefetchObjectLists(rowObjects[step + ahead / 4].second, nullptr);
+        }
+        const auto& [row, object] = rowObjects[step];
+        if (row >= 0 && row < rowCount) {
+            objectRows[static_cast<std::size_t>(row)] = true;
+        }
+        const int height = ReadInt(*object, heightKey, -1);
+        if (height <= 0) {
+            fitted.FitRow(row);
+        } else {
+            grid.setRowHeight(row, height);
+        }
+    }
+    // Blank rows keep the table's first default whatever the default
+    // becomes below.
+    for (int row = 0; row < rowCount; ++row) {
+        if (!objectRows[static_cast<std::size_t>(row)]) {
+            grid.setRowHeight(row, grid.GetBaseRowHeight());
+        }
+    }
+    AdoptCommonRowHeight(grid);
+}
+
+QString ObjectGridView::MakePositionIndicatorText(const QPointF& /*scenePoint*/) const
+{
+    return {};
+}
+
+void ObjectGridView::SaveRowOrder()
+{
+    if (m_updating) {
+        return;
+    }
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    const std::string key = m_rowKey.toStdString();
+    // A sort stores the position of every object, and the objects lie far
+    // apart: what setting one reads is asked for a few objects ahead.
+    const std::vector<serialization::StateObject*> objects = FindObjectOfEveryRow();
+    // Blank rows have no object.
+    const auto first = std::find_if(objects.begin(), objects.end(), [](const auto* object) { return object; });
+    if (first != objects.end()) {
+        (*first)->GetStateManager().GetHistoryManager().ReservePendingChanges(objects.size());
+    }
+    // Where each object lists the property of the key, found beforehand on
+    // several threads (finding only reads). The loop that sets the values
+    // takes the property at that place while it still has the key's name,
+    // and otherwise sets the value by name, which looks it up again. A value
+    // set to what it was changes nothing.
+    constexpr std::size_t stageDistance = 4;
+    const auto prefetch = [&objects](std::size_t at, auto stage) {
+        if (at < objects.size() && objects[at]) {
+            stage(objects[at], nullptr);
+        }
+    };
+    constexpr std::size_t noPlace = ~std::size_t {0};
+    std::vector<std::size_t> places(objects.size(), noPlace);
+    ForEachRunOfRows(objects.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t row = from; row < to; ++row) {
+            prefetch(row + 2 * stageDistance, serialization::PrefetchObjectHeads);
+            prefetch(row + stageDistance, serialization::PrefetchObjectLists);
+            if (objects[row]) {
+                const serialization::PropertyTable& table = objects[row]->GetProperties();
+                const std::size_t place = table.FindPlace(key);
+                places[row] = place < table.size() ? place : noPlace;
+            }
+        }
+    });
+    const auto propertyAt = [&](std::size_t row) -> serialization::Property* {
+        const std::vector<serialization::Property*>& list = objects[row]->GetProperties().GetList();
+        const std::size_t place = places[row];
+        return place < list.size() && key == list[place]->GetName() ? list[place] : nullptr;
+    };
+    for (std::size_t row = 0; row < objects.size(); ++row) {
+        prefetch(row + 2 * stageDistance, serialization::PrefetchObjectHeads);
+        prefetch(row + stageDistance, [&](const serialization::StateObject* object, std::nullptr_t) {
+            const std::size_t place = places[row + stageDistance];
+            const std::vector<serialization::Property*>& list = object->GetProperties().GetList();
+            if (place < list.size()) {
+                utils::PrefetchForRead(list[place]);
+            }
+        });
+        auto* object = dynamic_cast<domain::Object*>(objects[row]);
+        if (!object) {
+            continue;
+        }
+        const int position = static_cast<int>(row);
+        serialization::Property* stored = propertyAt(row);
+        if (!stored) {
+            // Looked up again, and made when the object has none.
+            object->SetProperty<int>(key, position);
+            continue;
+        }
+        const std::any value = stored->GetValue();
+        const int* was = std::any_cast<int>(&value);
+        if (!was || *was != position) {
+            stored->SetValue(std::any(position));
+        }
+    }
+    transaction->Commit(tr("Change row order"));
+}
+
+bool ObjectGridView::IsObjectVisible(const domain::Object& object) const
+{
+    if (!m_updating) {
+        const int position = ReadInt(object, m_rowKey.toStdString(), -1);
+        const Table* grid = GetGrid();
+        if (position >= 0 && grid && position < grid->GetRowCount() && grid->isRowHidden(position)) {
+            return false;
+        }
+    }
+    return GraphicalView::IsObjectVisible(object);
+}
+
+domain::Object* ObjectGridView::CreateRowObject(int row)
+{
+    Table& grid = *GetGrid();
+    SaveRowOrder();
+    domain::Object* parent = GetRowObject(grid.GetRowParent(row));
+    ObjectSet context;
+    if (parent) {
+        context.insert(parent);
+    }
+    domain::Object* object = CreateObjectFromClassId(m_rowClassId, context);
+    HL_ASSERT(object);
+    object->SetProperty<int>(m_rowKey.toStdString(), row);
+    grid.SetData(row, 0, object, ObjectRole);
+    // The blank rows above the next object are shared between the two.
+    const std::string blanksKey = m_emptyRowsKey.toStdString();
+    for (int below = row + 1; below < grid.GetRowCount(); ++below) {
+        domain::Object* next = GetRowObject(below);
+        if (!next) {
+            continue;
+        }
+        const int blanks = ReadInt(*next, blanksKey, 0);
+        if (blanks > 0) {
+            next->SetProperty<int>(blanksKey, below - row - 1);
+            object->SetProperty<int>(blanksKey, std::max(0, blanks - (below - row)));
+        }
+        break;
+    }
+    return object;
+}
+
+void ObjectGridView::OnGridItemRangeChanged(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    if (m_writingBack || m_updating) {
+        return;
+    }
+    const QScopedValueRollback<bool> writingBack(m_writingBack, true);
+    Table& grid = *GetGrid();
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    const int n = static_cast<int>(m_columns.size());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn && column < n; ++column) {
+            if (!grid.IsEditable(row, column) || !grid.IsEnabled(row, column)) {
+                continue;
+            }
+            domain::Object* object = GetRowObject(row);
+            if (!object) {
+                object = CreateRowObject(row);
+            }
+            QVariant value = grid.GetData(row, column, Qt::EditRole);
+            if (value.userType() == qMetaTypeId<HierarchyItem>()
+                || (column == grid.GetHierarchyColumn() && value.type() == QVariant::String)) {
+                const QString text = value.userType() == qMetaTypeId<HierarchyItem>()
+                    ? value.value<HierarchyItem>().text
+                    : value.toString();
+                int blanks = 0;
+                while (blanks < text.size() && text[blanks] == QLatin1Char(' ')) {
+                    ++blanks;
+                }
+                ShiftLevels({row}, blanks / 4);
+                value = text.mid(blanks);
+            }
+            SetPropertyValue(*object, m_columns[column], value);
+        }
+    }
+    transaction->Commit(tr("Modify object"));
+}
+
+void ObjectGridView::ShiftLevels(const std::set<int>& rows, int levels)
+{
+    if (levels == 0) {
+        return;
+    }
+    const Table& grid = *GetGrid();
+    domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    for (int row : rows) {
+        domain::Object* object = GetRowObject(row);
+        if (!object) {
+            continue;
+        }
+        const int level = grid.GetRowLevel(row);
+        const int target = level + levels;
+        domain::Object* parent = nullptr;
+        if (target == 0) {
+            parent = project->GetRootObject(m_rowClassId);
+        } else {
+            for (int above = row - 1; above >= 0; --above) {
+                const domain::Object* candidate = GetRowObject(above);
+                if (!candidate) {
+                    continue;
+                }
+                const int depth = GetOutlineDepth(*candidate);
+                if (depth == target - 1) {
+                    parent = const_cast<domain::Object*>(candidate);
+                    break;
+                }
+                if (depth < target - 1) {
+                    break;
+                }
+            }
+        }
+        if (!parent) {
+            continue;
+        }
+        object->SetParent(parent);
+        if (levels < 0) {
+            // The following siblings become children of the outdented object.
+            for (int below = row + 1; below < grid.GetRowCount(); ++below) {
+                const int belowLevel = grid.GetRowLevel(below);
+                if (belowLevel < level) {
+                    break;
+                }
+                domain::Object* sibling = GetRowObject(below);
+                if (belowLevel == level && sibling) {
+                    sibling->SetParent(object);
+                }
+            }
+        }
+    }
+}
+
+void ObjectGridView::OpenRowDialog(int row)
+{
+    domain::Object* object = GetRowObject(row);
+    if (!object) {
+        return;
+    }
+    try {
+        RunObjectDialog(*object, this);
+    } catch (const utils::UserCancelledException&) {
+    }
+}
+
+void ObjectGridView::ShowObjects(const ObjectSet& objects)
+{
+    ClearSelection();
+    Table& grid = *GetGrid();
+    const int lastColumn = grid.GetColumnCount() - 1;
+    int first = -1;
+    grid.clearSelection();
+    for (domain::Object* object : objects) {
+        const auto found = m_displayedObjects.find(object);
+        if (found == m_displayedObjects.end()) {
+            continue;
+        }
+        grid.Select(found->second, 0, found->second, lastColumn);
+        first = first == -1 ? found->second : std::min(first, found->second);
+    }
+    if (first != -1) {
+        grid.scrollTo(grid.GetModel()->index(first, 0));
+    }
+    GraphicalView::ShowObjects(objects);
+}
+
+void ObjectGridView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
+{
+    GraphicalView::OnSelectionChanged(selection, previous);
+    if (selection == previous || IsGridActive()) {
+        return;
+    }
+    Table& grid = *GetGrid();
+    grid.clearSelection();
+    const int lastColumn = grid.GetColumnCount() - 1;
+    for (domain::Object* object : selection) {
+        const auto found = m_displayedObjects.find(object);
+        if (found != m_displayedObjects.end()) {
+            grid.Select(found->second, 0, found->second, lastColumn);
+        }
+    }
+}
+
+std::set<int> ObjectGridView::GetSelectedRows() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : GetGrid()->GetSelectedIndexes()) {
+        rows.insert(index.row());
+    }
+    return rows;
+}
+
+std::set<int> ObjectGridView::GetSelectedColumns() const
+{
+    std::set<int> columns;
+    for (const QModelIndex& index : GetGrid()->GetSelectedIndexes()) {
+        columns.insert(index.column());
+    }
+    return columns;
+}
+
+void ObjectGridView::OnGridSelectionChanged()
+{
+    if (!IsGridActive()) {
+        return;
+    }
+    ObjectSet objects;
+    for (int row : GetSelectedRows()) {
+        if (domain::Object* object = GetRowObject(row)) {
+            objects.insert(object);
+        }
+    }
+    Select(objects);
+    UpdateSortActions();
+}
+
+void ObjectGridView::UpdateSortActions()
+{
+    if (!IsActive()) {
+        return;
+    }
+    const ActionManager& actions = ActionManager::GetInstance();
+    const std::string rowKey = m_rowKey.toStdString();
+    if (QAction* clearSort = actions.GetAction(QStringLiteral("ClearSort"))) {
+        bool positioned = false;
+        for (domain::Object* object : GetSelection()) {
+            positioned = positioned || ReadInt(*object, rowKey, INT_MIN) != INT_MIN;
+        }
+        clearSort->setEnabled(positioned);
+    }
+    if (QAction* wrap = actions.GetAction(QStringLiteral("WrapText"))) {
+        bool wraps = false;
+        for (int column : GetSelectedColumns()) {
+            wraps = wraps || (column < m_columns.size() && GetGrid()->GetColumnWrapText(column));
+        }
+        wrap->setChecked(wraps);
+    }
+}
+
+void ObjectGridView::UpdateFontActions()
+{
+    if (!IsGridActive()) {
+        GraphicalView::UpdateFontActions();
+        return;
+    }
+    if (!IsActive()) {
+        return;
+    }
+    const Table& grid = *GetGrid();
+    const int row = grid.GetCurrentRow();
+    const int column = grid.GetCurrentColumn();
+    const bool enabled = GetRowObject(row) && column >= 0 && column < m_columns.size();
+    const ActionManager& actions = ActionManager::GetInstance();
+    const auto update = [&actions, enabled](const char* id, const std::function<void(QAction&)>& show) {
+        if (QAction* action = actions.GetAction(QLatin1String(id))) {
+            action->setEnabled(enabled);
+            if (enabled) {
+                show(*action);
+            }
+        }
+    };
+    update("Bold", [&](QAction& action) { action.setChecked(grid.IsBold(row, column)); });
+    update("Italic", [&](QAction& action) { action.setChecked(grid.IsItalic(row, column)); });
+    update("Underline", [&](QAction& action) { action.setChecked(grid.IsUnderline(row, column)); });
+    update("FontFamily", [&](QAction& action) { action.setData(grid.GetFontFamily(row, column)); });
+    update("FontSize", [&](QAction& action) { action.setData(grid.GetFontSize(row, column)); });
+    update("FontColor", [&](QAction& action) { action.setData(grid.GetForeground(row, column)); });
+    update("ObjectColor", [&](QAction& action) { action.setData(grid.GetBackground(row, column)); });
+}
+
+} // namespace hl::gui

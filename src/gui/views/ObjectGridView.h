@@ -1,0 +1,184 @@
+#pragma once
+
+#include "gui/graphics/GraphicalView.h"
+#include "serialization/Color.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QMenu;
+
+namespace hl::serialization {
+class StateObject;
+}
+
+namespace hl::gui {
+
+class WrappedLineCounts;
+
+// The objects of one class as the rows of a spreadsheet-like grid, one
+// column per chosen property, edited in place. Tasks and locations form an
+// outline that is indented by typing leading blanks or by command. Every
+// per-row choice (position, height, blank rows above, expanded state, cell
+// fonts and colours) is a per-view property of the row's object; column
+// choices live in the view's settings. Nothing survives a rebuild but what
+// is stored, and every change is one undo step.
+class ObjectGridView : public GraphicalView {
+    Q_OBJECT
+
+public:
+    // Roles of the column-0 cell of every row.
+    static constexpr int ObjectRole = Qt::UserRole + 2;
+    static constexpr int NumberRole = Qt::UserRole + 3;
+
+    // The view id is a row class id, or the Gantt view settings class for
+    // the task grid beside the Gantt chart; the grid is always there.
+    ObjectGridView(DocumentViewManager& manager, const boost::uuids::uuid& viewId, int features = GridFeature);
+    ~ObjectGridView() override;
+
+    const boost::uuids::uuid& GetRowClassId() const { return m_rowClassId; }
+    const QStringList& GetColumns() const { return m_columns; }
+    // The object of the row; null for blank rows and the new-object row.
+    domain::Object* GetRowObject(int row) const;
+    // The objects of the rows from first to last.
+    std::vector<domain::Object*> GetRowObjects() const;
+    // Stores the current row order as row positions, as "Change row order".
+    void SaveRowOrder();
+    // Moves the objects of the rows that many outline levels deeper
+    // (positive) or shallower (negative).
+    void ShiftLevels(const std::set<int>& rows, int levels);
+
+    // Per-cell and per-row properties of the selection, and the columns.
+    void SetCellProperty(const QString& name, const QVariant& value);
+    void RemoveCellProperty(const QString& name);
+    void SetRowProperty(const QString& name, int value);
+    void SetColumns(const QStringList& columns);
+
+    // "<view name>/<name>": the short class name of the view's id without
+    // "Settings", so the task grid's keys begin with "Task/".
+    QString MakeSettingsKey(const QString& name) const override;
+    const serialization::StateObject* GetViewSettings() const override;
+    serialization::StateObject* GetViewSettings() override;
+    ObjectSet GetObjects() const override { return GetDisplayedObjects(); }
+    ObjectSet GetDisplayedObjects() const override;
+    bool IsObjectVisible(const domain::Object& object) const override;
+    void ShowObjects(const ObjectSet& objects) override;
+    bool SupportsActiveFilter() const override { return true; }
+    void UpdateContents() override;
+    void UpdateGridContents() override;
+    void UpdateGridHeaders() override;
+    QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
+    int GetExportFlags() const override { return 5; }
+    void UpdateFontActions() override;
+
+    // The grid commands.
+    void InsertRow() override;
+    void DeleteRow() override;
+    void InsertColumn() override;
+    void DeleteColumn() override;
+    void ClearSort() override;
+    void Indent() override;
+    void Outdent() override;
+    void WrapText() override;
+    void Expand() override;
+    void Collapse() override;
+    void ExpandAll() override;
+    void CollapseAll() override;
+
+    void OnGridItemRangeChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) override;
+    void OnGridInsertPressed(int row) override;
+    void OnGridDeletePressed() override;
+    void OnGridSelectionChanged() override;
+    void OnGridRowExpanded(int row) override;
+    void OnGridRowCollapsed(int row) override;
+    void ShowColumnHeaderMenu(const QPoint& point) override;
+    void ShowRowHeaderMenu(const QPoint& point) override;
+    void OnGridColumnResized(int column) override;
+    void OnGridRowResized(int row) override;
+    void MoveGridColumn(int oldIndex, int newIndex) override;
+    void MoveGridRow(int oldIndex, int newIndex) override;
+    void SetGridBold(bool bold) override;
+    void SetGridItalic(bool italic) override;
+    void SetGridUnderline(bool underline) override;
+    void SetGridFontFamily(const QString& family) override;
+    void SetGridFontSize(int size) override;
+    void SetGridForegroundColor(const QColor& color) override;
+    void SetGridBackgroundColor(const QColor& color) override;
+
+    // The per-view keys of this view.
+    const QString& GetRowKey() const { return m_rowKey; }
+    const QString& GetRowHeightKey() const { return m_rowHeightKey; }
+    const QString& GetEmptyRowsKey() const { return m_emptyRowsKey; }
+    const QString& GetExpandedKey() const { return m_expandedKey; }
+
+protected:
+    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
+    void AddContextMenuItems(QMenu& menu, QWidget* source) override;
+    // The menus of the headers, at the widget point of the header.
+    QMenu* MakeColumnHeaderMenu();
+    QMenu* MakeRowHeaderMenu();
+
+private:
+    // The object of each row, null for a row without one.
+    std::vector<serialization::StateObject*> FindObjectOfEveryRow() const;
+    struct RowInfo;
+    struct RowWalk;
+
+    void AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows);
+    bool HasNoRow(const domain::Object& object, const RowWalk& walk) const;
+    void FillCells(domain::Object& object, int row);
+    std::set<int> GetSelectedRows() const;
+    std::set<int> GetSelectedColumns() const;
+    void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
+    void StoreRowExpanded(int row, bool expanded, const QString& description);
+    void OpenRowDialog(int row);
+    // Makes the object of a blank or new-object row during the write-back.
+    domain::Object* CreateRowObject(int row);
+    void UpdateSortActions();
+
+    boost::uuids::uuid m_rowClassId;
+    QString m_viewName;
+    QStringList m_columns;
+    QString m_defaultFontFamily;
+    int m_defaultFontSize = 11;
+    bool m_updating = false;
+    bool m_writingBack = false;
+    QString m_rowKey;
+    QString m_rowHeightKey;
+    QString m_emptyRowsKey;
+    QString m_expandedKey;
+    std::unordered_map<domain::Object*, int> m_displayedObjects;
+    // What each column reads, looked up once a rebuild.
+    struct ColumnReader;
+    std::vector<ColumnReader> m_columnReaders;
+    // The font and text brush of the cell filled last, shared by the next
+    // cell of the same formats.
+    struct CellFont {
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QString family;
+        int size = 0;
+
+        QFont Apply(QFont font) const;
+        friend bool operator==(const CellFont&, const CellFont&) = default;
+    };
+    std::optional<std::pair<CellFont, QVariant>> m_lastCellFont;
+    std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
+    // Line counts of wrapped cell texts, kept from one rebuild to the next.
+    std::unique_ptr<WrappedLineCounts> m_lineCounts;
+};
+
+// The depth of a task or location in its outline: 0 at the outermost level.
+int GetOutlineDepth(const domain::Object& object);
+
+} // namespace hl::gui

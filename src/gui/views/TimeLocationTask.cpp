@@ -1,0 +1,420 @@
+#include "gui/views/TimeLocationTask.h"
+
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/framework/Conversions.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/TimeLocationTaskLine.h"
+#include "gui/views/TimeLocationView.h"
+#include "gui/graphics/WorkPeriodCache.h"
+
+#include "date/Calendar.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <boost/icl/interval_set.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double BOX_PIXELS = 50.0;
+constexpr double CRITICAL_WIDTH = 15.0;
+constexpr double ROUTE_DROP = 20.0;
+
+QPainterPath StrokePixels(const QPainterPath& pixels, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(pixels);
+}
+
+double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
+{
+    double total = 0.0;
+    for (const auto& [x0, x1] : ranges) {
+        total += std::abs(x1 - x0);
+    }
+    double sum = 0.0;
+    for (const auto& [x0, x1] : ranges) {
+        sum += std::abs(x1 - x0);
+        if (sum >= total / 2.0) {
+            return x0 + (x1 - x0) / 2.0;
+        }
+    }
+    return 0.0;
+}
+
+} // namespace
+
+TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods)
+    : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
+    , m_view(&view)
+{
+    setFlag(ItemIsSelectable, true);
+    SetUp(task, segments, std::move(workPeriods));
+}
+
+bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+    std::shared_ptr<WorkPeriodCache> workPeriods)
+{
+    if (m_summary || !ResetTask(task)) {
+        return false;
+    }
+    m_line.reset();
+    m_xRanges.clear();
+    m_boxPath = QPainterPath();
+    m_hitShape = QPainterPath();
+    m_criticalShape = QPainterPath();
+    m_labelPath = QPainterPath();
+    m_rect = QRectF();
+    m_span = date::TimeDuration();
+    m_xStart = m_xEnd = m_yStart = m_yFinish = m_xMid = 0.0;
+    SetUp(task, segments, std::move(workPeriods));
+    return true;
+}
+
+void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+    std::shared_ptr<WorkPeriodCache> workPeriods)
+{
+    TimeLocationView& view = *m_view;
+    if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
+        m_span = task.finishTime() - task.startTime();
+    }
+    const CalendarAxis& axis = view.GetCalendarAxis();
+    switch (GetTiming()) {
+    case ALL:
+        m_yStart = axis.MapToScene(task.startTime());
+        m_yFinish = axis.MapToScene(task.finishTime());
+        break;
+    case START:
+        m_yStart = m_yFinish = axis.MapToScene(task.startTime());
+        break;
+    case FINISH:
+        m_yStart = m_yFinish = axis.MapToScene(task.finishTime());
+        break;
+    case DURATION: {
+        const date::Date projectStart = task.GetProject().startTime();
+        const date::Date begin = projectStart.IsValid() ? projectStart : date::Date::Min();
+        static const date::Calendar allDay;
+        const date::Calendar* workCalendar = workPeriods ? workPeriods->GetCalendar().get() : task.calendar();
+        if (!workCalendar) {
+            workCalendar = &allDay;
+        }
+        const date::Date end = workCalendar->AddWorkTime(begin, task.duration(), date::WorkTimeType::EndOfWork);
+        m_yStart = axis.MapToScene(begin);
+        m_yFinish = axis.MapToScene(end.IsValid() ? end : date::Date::Max());
+        break;
+    }
+    default:
+        break;
+    }
+    if (GetTiming() == ALL) {
+        m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, workPeriods, false);
+        // The line draws with the task's own pen and brush.
+        m_pen = m_line->GetPen();
+        m_brush = m_line->GetBrush();
+    } else {
+        m_pen = MakeObjectPen(task, 1.0);
+        m_brush = MakeObjectBrush(task, 0.25);
+    }
+    const domain::Location* location = task.location();
+    const std::optional<double> startStation = task.GetStartStation();
+    const std::optional<double> endStation = task.GetEndStation();
+    if (location && startStation && endStation) {
+        const LocationAxis& locations = view.GetLocationAxis();
+        m_xRanges = locations.MapStationRangeToScene(*location, *startStation, *endStation);
+        m_xStart = locations.MapStationToScene(*location, *startStation, false).value_or(0.0);
+        m_xEnd = locations.MapStationToScene(*location, *endStation, true).value_or(0.0);
+    }
+    m_xMid = FindMiddle(m_xRanges);
+}
+
+TimeLocationTask::TimeLocationTask(
+    TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children)
+    : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
+    , m_view(&view)
+    , m_pen(MakeObjectPen(task, 1.0))
+    , m_brush(MakeObjectBrush(task, 0.25))
+    , m_summary(true)
+{
+    setFlag(ItemIsSelectable, true);
+    HL_ASSERT(task.IsSumTask());
+    HL_ASSERT(GetTiming() == ALL);
+    m_span = task.finishTime() - task.startTime();
+    m_yStart = view.GetCalendarAxis().MapToScene(task.startTime());
+    m_yFinish = view.GetCalendarAxis().MapToScene(task.finishTime());
+    std::map<const domain::Location*, std::pair<double, double>> stations;
+    for (const domain::Task* child : children) {
+        const domain::Location* location = child->location();
+        const std::optional<double> start = child->GetStartStation();
+        const std::optional<double> end = child->GetEndStation();
+        if (!location || !start || !end) {
+            continue;
+        }
+        const auto [entry, inserted] = stations.try_emplace(location, *start, *end);
+        if (!inserted) {
+            entry->second.first = std::min(entry->second.first, *start);
+            entry->second.second = std::max(entry->second.second, *end);
+        }
+    }
+    boost::icl::interval_set<double> joined;
+    for (const auto& [location, range] : stations) {
+        for (const auto& [x0, x1] : view.GetLocationAxis().MapStationRangeToScene(*location, range.first, range.second)) {
+            if (x0 < x1) {
+                joined.add(boost::icl::interval<double>::right_open(x0, x1));
+            }
+        }
+    }
+    for (const auto& range : joined) {
+        m_xRanges.emplace_back(range.lower(), range.upper());
+    }
+    if (!m_xRanges.empty()) {
+        m_xStart = m_xRanges.front().first;
+        m_xEnd = m_xRanges.back().second;
+    }
+    m_xMid = FindMiddle(m_xRanges);
+}
+
+TimeLocationTask::~TimeLocationTask() = default;
+
+bool TimeLocationTask::IsBoxForm() const
+{
+    return !m_line || m_line->IsNonLinear();
+}
+
+QRectF TimeLocationTask::GetSceneRect() const
+{
+    return QRectF(QPointF(m_xStart, m_yStart), QPointF(m_xEnd, m_yFinish));
+}
+
+QPainterPath TimeLocationTask::GetPath() const
+{
+    return m_line ? m_line->GetLabelPath() : m_labelPath;
+}
+
+QPainterPath TimeLocationTask::shape() const
+{
+    return m_line ? m_line->GetShape() : m_hitShape;
+}
+
+QPointF TimeLocationTask::GetAnchorPoint() const
+{
+    const QPainterPath path = GetPath();
+    return path.isEmpty() ? boundingRect().center() : path.pointAtPercent(0.5);
+}
+
+void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
+{
+    m_boxPath = QPainterPath();
+    m_hitShape = QPainterPath();
+    m_criticalShape = QPainterPath();
+    if (GetTiming() == START || GetTiming() == FINISH) {
+        const double height = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, BOX_PIXELS, BOX_PIXELS)).height();
+        if (GetTiming() == FINISH) {
+            m_yStart = m_yFinish - height;
+        } else {
+            m_yFinish = m_yStart + height;
+        }
+    }
+    QRectF boundsRect;
+    QPainterPath critical;
+    if (m_line) {
+        const int state = GetDragState();
+        if (state == Moving || state == Resizing) {
+            double scale = 1.0;
+            if (state == Resizing && m_span.IsValid() && m_span.GetTotalSeconds() > 0) {
+                const double seconds = static_cast<double>((GetFinishDate() - GetStartDate()).GetTotalSeconds());
+                scale = std::max(0.0, seconds / static_cast<double>(m_span.GetTotalSeconds()));
+            }
+            m_line->UpdateGeometry(viewTransform, GetStartDate(), scale);
+        } else {
+            m_line->UpdateGeometry(viewTransform, std::nullopt, 1.0);
+        }
+        boundsRect = m_line->GetBoundsRect();
+        if (IsCritical()) {
+            critical = m_line->GetPath();
+        }
+    } else {
+        m_labelPath = QPainterPath();
+        for (const auto& [x0, x1] : m_xRanges) {
+            m_boxPath.addRect(QRectF(x0, m_yStart, x1 - x0, m_yFinish - m_yStart));
+            m_labelPath.moveTo(x0, m_yStart);
+            m_labelPath.lineTo(x1, m_yStart);
+        }
+        m_hitShape.addPath(
+            viewTransform.inverted().map(StrokePixels(viewTransform.map(m_boxPath), m_pen.widthF() + 2.0)));
+        boundsRect = m_hitShape.boundingRect();
+        if (IsCritical()) {
+            critical = m_boxPath;
+        }
+    }
+    if (IsCritical()) {
+        m_criticalShape = StrokePixels(viewTransform.map(critical), CRITICAL_WIDTH);
+        boundsRect = boundsRect.united(viewTransform.inverted().map(m_criticalShape).boundingRect());
+    }
+    if (m_rect.isEmpty()) {
+        m_rect = boundsRect;
+    } else if (!m_rect.contains(boundsRect)) {
+        m_rect = m_rect.united(boundsRect);
+    }
+}
+
+std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
+{
+    switch (GetTiming()) {
+    case ALL:
+        return {1.0, 1.0, 1.0};
+    case START:
+        return {1.0, 0.5, 0.0};
+    case FINISH:
+        return {0.0, 0.5, 1.0};
+    case DURATION:
+        return {0.0, 1.0, 0.0};
+    default:
+        return {0.0, 0.5, 0.0};
+    }
+}
+
+void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    TaskItem::paint(painter, option, widget);
+    if (m_line) {
+        m_line->Paint(painter);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QTransform transform = painter->transform();
+    painter->resetTransform();
+    const std::array<double, 3> alphas = GetBoxAlphas();
+    const double yStartPixels = transform.map(QPointF(0.0, m_yStart)).y();
+    const double yFinishPixels = transform.map(QPointF(0.0, m_yFinish)).y();
+    QLinearGradient fill(0.0, yStartPixels, 0.0, yFinishPixels);
+    QLinearGradient line(0.0, yStartPixels, 0.0, yFinishPixels);
+    const std::array<double, 3> stops = {0.0, 0.5, 1.0};
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        QColor brushColor = m_brush.color();
+        brushColor.setAlphaF(brushColor.alphaF() * alphas[i]);
+        fill.setColorAt(stops[i], brushColor);
+        line.setColorAt(stops[i], MakeColor(m_pen.color(), alphas[i]));
+    }
+    QPen pen = m_pen;
+    pen.setBrush(line);
+    painter->setPen(pen);
+    painter->setBrush(fill);
+    painter->drawPath(transform.map(m_boxPath));
+    painter->restore();
+}
+
+void TimeLocationTask::MoveStart(double coordinate)
+{
+    m_yFinish += coordinate - m_yStart;
+    m_yStart = coordinate;
+}
+
+void TimeLocationTask::MoveFinish(double coordinate)
+{
+    if (IsResizeAtFinish()) {
+        m_yFinish = coordinate;
+    } else {
+        m_yStart = coordinate;
+    }
+}
+
+bool TimeLocationTask::IsNearStart(const QPointF& scenePoint) const
+{
+    if (IsBoxForm()) {
+        return TaskItem::IsNearStart(scenePoint);
+    }
+    return ClosestPathPercentage(m_line->GetLabelPath(), scenePoint) < 0.5;
+}
+
+bool TimeLocationTask::IsOnResizeHandle(const QPoint& widgetPoint) const
+{
+    if (!IsResizeAtFinish()) {
+        return false;
+    }
+    const QTransform transform = GetViewTransform();
+    double length = 0.0;
+    double distance = 0.0;
+    if (IsBoxForm()) {
+        const double yStartPixels = transform.map(QPointF(0.0, m_yStart)).y();
+        const double yFinishPixels = transform.map(QPointF(0.0, m_yFinish)).y();
+        length = yFinishPixels - yStartPixels;
+        distance = std::abs(widgetPoint.y() - yFinishPixels);
+    } else {
+        length = transform.map(m_line->GetPath()).length();
+        distance = QLineF(QPointF(widgetPoint), transform.map(QPointF(m_xEnd, m_yFinish))).length();
+    }
+    return length > 10.0 ? distance <= 5.0 : distance <= length / 2.0;
+}
+
+QPointF TimeLocationTask::GetEndPoint(const QTransform& transform, int which) const
+{
+    if (IsBoxForm()) {
+        double y = 0.0;
+        switch (which) {
+        case 0:
+            y = m_yStart;
+            break;
+        case 1:
+            y = (m_yStart + m_yFinish) / 2.0;
+            break;
+        case 2:
+            y = m_yFinish;
+            break;
+        default:
+            break;
+        }
+        return transform.map(QPointF(m_xMid, y));
+    }
+    const double fraction = which == 1 ? 0.5 : which == 2 ? 1.0 : 0.0;
+    return transform.map(m_line->GetPath().pointAtPercent(fraction));
+}
+
+std::vector<QPointF> TimeLocationTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
+    domain::DependencyType type, domain::DependencyHardness hardness) const
+{
+    using domain::DependencyType;
+    const auto* otherTask = dynamic_cast<const TimeLocationTask*>(other);
+    if (hardness == domain::DependencyHardness::Material) {
+        HL_ASSERT(otherTask);
+        const QPointF a = GetEndPoint(transform, 1);
+        const QPointF b = otherTask->GetEndPoint(transform, 1);
+        const double middle = (a.y() + b.y()) / 2.0;
+        return {a, QPointF(a.x(), middle), QPointF(b.x(), middle), b};
+    }
+    const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+    const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
+    const QPointF a = GetEndPoint(transform, fromStart ? 0 : 2);
+    QPointF b;
+    if (otherTask) {
+        b = otherTask->GetEndPoint(transform, toStart ? 0 : 2);
+    } else if (other) {
+        b = transform.map(QPointF(other->boundingRect().center().x(), toStart ? other->GetStartX() : other->GetFinishX()));
+    } else {
+        b = QPointF(GetLastPos());
+    }
+    const double k = a.y() + ROUTE_DROP;
+    if (b.y() > k) {
+        return {a, QPointF(a.x(), k), QPointF(b.x(), k), b};
+    }
+    return {a, QPointF(a.x(), b.y()), b};
+}
+
+} // namespace hl::gui

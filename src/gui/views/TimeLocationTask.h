@@ -1,0 +1,101 @@
+#pragma once
+
+#include "gui/graphics/HaulTarget.h"
+#include "gui/views/TaskItem.h"
+
+#include "date/TimeDuration.h"
+#include "domain/TaskSegment.h"
+
+#include <QBrush>
+#include <QPen>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace hl::date {
+class Calendar;
+}
+
+namespace hl::gui {
+
+class TimeLocationTaskLine;
+class TimeLocationView;
+class WorkPeriodCache;
+
+// One task in the time-location chart: a line through its work periods when
+// it has a start and a finish, else a box over its stations faded towards
+// the end that is not set; a summary task is a box over the joined station
+// ranges of its drawn children. It moves, resizes and links like every task
+// item, with time running down.
+class TimeLocationTask : public TaskItem, public HaulTarget {
+    Q_OBJECT
+
+public:
+    TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+        std::shared_ptr<WorkPeriodCache> workPeriods);
+    // The summary box; the task must be a summary task with a start and a finish.
+    TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children);
+    ~TimeLocationTask() override;
+
+    // The line or box of a new build for the task, made in place as the
+    // constructor makes it: false, and nothing changed, for a summary box or
+    // while the mouse drags the item. The caller updates the geometry.
+    bool Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+        std::shared_ptr<WorkPeriodCache> workPeriods);
+
+    double GetStartX() const override { return m_yStart; }
+    double GetFinishX() const override { return m_yFinish; }
+    std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
+        domain::DependencyType type, domain::DependencyHardness hardness) const override;
+    QPainterPath GetShape() const override { return m_criticalShape; }
+    bool IsNearStart(const QPointF& scenePoint) const override;
+    bool IsOnResizeHandle(const QPoint& widgetPoint) const override;
+    void MoveStart(double coordinate) override;
+    void MoveFinish(double coordinate) override;
+
+    QRectF GetSceneRect() const override;
+    QPainterPath GetPath() const override;
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    QRectF GetRect() const override { return m_rect; }
+    QPainterPath shape() const override;
+    // The critical-path highlight lies in pixels; all else in scene units.
+    bool IsScrollInvariant() const override { return !IsCritical(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    QPointF GetAnchorPoint() const override;
+
+    // Device pixels: 0 the start, 1 the middle, 2 the finish.
+    QPointF GetEndPoint(const QTransform& transform, int which) const;
+    bool IsBoxForm() const;
+    const TimeLocationTaskLine* GetLine() const { return m_line.get(); }
+    const std::vector<std::pair<double, double>>& GetXRanges() const { return m_xRanges; }
+    const QPainterPath& GetBoxPath() const { return m_boxPath; }
+    // The alphas of the box at its start, middle and finish.
+    std::array<double, 3> GetBoxAlphas() const;
+
+private:
+    void SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
+        std::shared_ptr<WorkPeriodCache> workPeriods);
+
+    std::unique_ptr<TimeLocationTaskLine> m_line;
+    std::vector<std::pair<double, double>> m_xRanges;
+    TimeLocationView* m_view;
+    QPainterPath m_boxPath;
+    QPainterPath m_hitShape;
+    QPainterPath m_criticalShape;
+    QRectF m_rect;
+    QPen m_pen;
+    QBrush m_brush;
+    date::TimeDuration m_span;
+    double m_xStart = 0.0;
+    double m_xEnd = 0.0;
+    double m_yStart = 0.0;
+    double m_yFinish = 0.0;
+    double m_xMid = 0.0;
+    QPainterPath m_labelPath;
+    bool m_summary = false;
+};
+
+} // namespace hl::gui

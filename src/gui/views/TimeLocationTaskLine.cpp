@@ -1,0 +1,435 @@
+#include "gui/views/TimeLocationTaskLine.h"
+
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/framework/PropertyManager.h"
+#include "gui/views/TimeLocationView.h"
+#include "gui/graphics/WorkPeriodCache.h"
+
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "utils/Exception.h"
+#include "utils/Numeric.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <boost/icl/interval_set.hpp>
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr double HIT_EXTRA = 5.0;
+
+// A presentation property's name in both forms, made once: every line of a
+// build reads the same few.
+struct PresentationName {
+    explicit PresentationName(const char* text)
+        : name(QString::fromLatin1(text))
+        , key(text)
+    {
+    }
+    QString name;
+    std::string key;
+};
+
+template <class T>
+T ReadPresentationValue(const domain::Task& task, const PresentationName& name, T fallback)
+{
+    try {
+        return PropertyManager::GetInstance().GetValue<T>(task, name.name, name.key).value_or(fallback);
+    } catch (const std::bad_any_cast&) {
+        return fallback;
+    }
+}
+
+std::int64_t WholeSeconds(const date::Date& from, const date::Date& to)
+{
+    return (to - from).GetTotalSeconds();
+}
+
+double GetSlope(const TimeLocationTaskLine::Segment& segment, const date::Calendar& calendar)
+{
+    if (!(segment.date1 < segment.date2)) {
+        return 0.0;
+    }
+    const auto work = calendar.GetWorkTimeBetween(segment.date1, segment.date2).GetTotalSeconds();
+    return work == 0 ? 0.0 : (segment.x2 - segment.x1) / static_cast<double>(work);
+}
+
+QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& transform, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return transform.inverted().map(stroker.createStroke(transform.map(scenePath)));
+}
+
+} // namespace
+
+std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
+    const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
+{
+    HL_ASSERT(date1.IsValid() && date2.IsValid());
+    std::vector<TimeLocationTaskLine::Segment> segments;
+    const auto pieces = view.GetLocationAxis().MapStationRangeToScene(location, s1, s2);
+    if (pieces.empty()) {
+        return segments;
+    }
+    double width = 0.0;
+    for (const auto& [x1, x2] : pieces) {
+        width += std::abs(x2 - x1);
+    }
+    const std::int64_t seconds = WholeSeconds(date1, date2);
+    date::Date current = date1;
+    for (const auto& [x1, x2] : pieces) {
+        if (seconds == 0 || width <= 0.0) {
+            segments.push_back({x1, date1, x2, date2});
+            continue;
+        }
+        const auto share = static_cast<std::int64_t>(std::round(static_cast<double>(seconds) / width * std::abs(x2 - x1)));
+        const date::Date next = current + date::TimeDuration::FromSeconds(share);
+        segments.push_back({x1, current, x2, next});
+        current = next;
+    }
+    return segments;
+}
+
+TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
+    : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
+    , m_view(&view)
+    , m_workPeriods(std::move(workPeriods))
+    , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
+{
+    if (!m_workPeriods) {
+        m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
+    }
+    m_calendar = m_workPeriods->GetCalendar().get();
+    std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    static const PresentationName symbolName("lineMarkerSymbol");
+    static const PresentationName sizeName("lineMarkerSize");
+    static const PresentationName distanceName("lineMarkerDistance");
+    static const PresentationName offsetName("lineMarkerOffset");
+    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
+    m_markerSize = ReadPresentationValue<int>(task, sizeName, 0);
+    m_markerDistance = ReadPresentationValue<int>(task, distanceName, 0);
+    m_markerOffset = ReadPresentationValue<int>(task, offsetName, 0);
+    m_showMarkers = !m_nonLinear && m_markerSize > 0 && !m_markerSymbol.isEmpty();
+    const auto* settings = view.GetTimeLocationSettings();
+    // Only the rectangles of a non-linear task carry the label.
+    if (m_nonLinear && (!settings || settings->showTaskLabels())) {
+        m_label = MakeObjectLabel(task, view);
+        if (!m_label.isEmpty()) {
+            m_fontColor = GetObjectFontColor(task);
+            m_font = MakeObjectFont(task);
+        }
+    }
+    const domain::Location* location = task.location();
+    if (m_nonLinear) {
+        boost::icl::interval_set<double> ranges;
+        for (const domain::TaskSegment& segment : segments) {
+            const double a = std::min(segment.start.station, segment.finish.station);
+            const double b = std::max(segment.start.station, segment.finish.station);
+            if (a < b) {
+                ranges.add(boost::icl::interval<double>::right_open(a, b));
+            }
+        }
+        if (!segments.empty() && location) {
+            // The whole time span of the task, also when the segments come
+            // cut into work periods.
+            date::Date start = segments.front().start.time;
+            date::Date finish = segments.front().finish.time;
+            for (const domain::TaskSegment& segment : segments) {
+                start = std::min(start, segment.start.time);
+                finish = std::max(finish, segment.finish.time);
+            }
+            for (const auto& range : ranges) {
+                for (const auto& [x1, x2] : view.GetLocationAxis().MapStationRangeToScene(
+                         *location, range.lower(), range.upper())) {
+                    m_segments.push_back({x1, start, x2, finish});
+                }
+            }
+        }
+    } else if (location) {
+        const bool reverse = task.order() == domain::Task::Order::HIGH && !actual;
+        for (const domain::TaskSegment& segment : segments) {
+            if (!segment.start.time.IsValid() || !segment.finish.time.IsValid()) {
+                continue;
+            }
+            // Stations in ascending order, whichever way the segment was
+            // recorded, then turned for a task that works downwards.
+            double s1 = std::min(segment.start.station, segment.finish.station);
+            double s2 = std::max(segment.start.station, segment.finish.station);
+            if (actual) {
+                s1 = segment.start.station;
+                s2 = segment.finish.station;
+            } else if (reverse) {
+                std::swap(s1, s2);
+            }
+            for (const Segment& piece : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
+                m_segments.push_back(piece);
+            }
+        }
+    }
+    // Continuing pieces at one rate without work between them are one. A
+    // piece's rate is worked out once, not again as the previous piece.
+    std::optional<double> previousSlope;
+    for (std::size_t i = 1; i < m_segments.size();) {
+        Segment& previous = m_segments[i - 1];
+        const Segment& current = m_segments[i];
+        bool continues = utils::AreEqual(previous.x2, current.x1)
+            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
+        std::optional<double> currentSlope;
+        if (continues) {
+            if (!previousSlope) {
+                previousSlope = GetSlope(previous, *m_calendar);
+            }
+            currentSlope = GetSlope(current, *m_calendar);
+            continues = utils::AreEqual(*previousSlope, *currentSlope);
+        }
+        if (continues) {
+            previous.x2 = current.x2;
+            previous.date2 = current.date2;
+            m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i));
+            previousSlope.reset();
+        } else {
+            ++i;
+            previousSlope = currentSlope;
+        }
+    }
+    m_periods.resize(m_segments.size());
+}
+
+double TimeLocationTaskLine::Y(const date::Date& date) const
+{
+    return m_view->GetCalendarAxis().MapToScene(date);
+}
+
+const std::vector<date::Period>& TimeLocationTaskLine::GetPeriods(std::size_t index, date::Interval interval) const
+{
+    if (interval != m_periodInterval) {
+        m_periods.assign(m_segments.size(), nullptr);
+        m_periodInterval = interval;
+    }
+    auto& periods = m_periods[index];
+    if (!periods) {
+        const Segment& segment = m_segments[index];
+        periods = m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek);
+    }
+    return *periods;
+}
+
+void TimeLocationTaskLine::BuildPath(
+    const QTransform& /*viewTransform*/, const std::optional<date::Date>& start, double scale)
+{
+    m_path = QPainterPath();
+    if (m_nonLinear) {
+        for (const Segment& segment : m_segments) {
+            double y1 = Y(segment.date1);
+            double y2 = Y(segment.date2);
+            if (start) {
+                y1 = Y(*start);
+                const date::Date end = *start + (segment.date2 - segment.date1) * scale;
+                y2 = end.IsValid() ? Y(end) : Y(date::Date::Max());
+            }
+            const double left = std::min(segment.x1, segment.x2);
+            const double right = std::max(segment.x1, segment.x2);
+            m_path.addRect(QRectF(QPointF(left, y1), QPointF(right, y2)));
+        }
+        return;
+    }
+    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        const Segment& segment = m_segments[i];
+        const QPointF first(segment.x1, Y(segment.date1));
+        if (m_path.elementCount() > 0 && utils::AreEqual(m_path.currentPosition().x(), first.x())) {
+            m_path.lineTo(first);
+        } else {
+            m_path.moveTo(first);
+        }
+        const std::vector<date::Period>& periods = GetPeriods(i, interval);
+        double total = 0.0;
+        for (const date::Period& period : periods) {
+            total += static_cast<double>(WholeSeconds(period.first, period.second));
+        }
+        if (periods.empty() || total <= 0.0) {
+            m_path.lineTo(segment.x2, Y(segment.date2));
+            continue;
+        }
+        double x = segment.x1;
+        for (const date::Period& period : periods) {
+            const double advance =
+                (segment.x2 - segment.x1) * static_cast<double>(WholeSeconds(period.first, period.second)) / total;
+            m_path.lineTo(x, Y(period.first));
+            x += advance;
+            m_path.lineTo(x, Y(period.second));
+        }
+        m_path.lineTo(segment.x2, Y(segment.date2));
+    }
+    if (start && !m_segments.empty()) {
+        const double origin = Y(m_segments.front().date1);
+        const double target = Y(*start);
+        m_path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(m_path);
+    }
+}
+
+void TimeLocationTaskLine::UpdateGeometry(
+    const QTransform& viewTransform, std::optional<date::Date> start, double scale)
+{
+    // The path lies in scene units and the outlines are pixel widths mapped
+    // back: a scroll, which only moves the transform, changes neither.
+    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    const bool samePath = m_built && m_builtStart == start && m_builtScale == scale && m_builtInterval == interval;
+    if (samePath && HasSameScale(viewTransform, m_strokeTransform)) {
+        return;
+    }
+    m_strokeTransform = viewTransform;
+    if (samePath) {
+        StrokeOutlines(viewTransform);
+        return;
+    }
+    BuildPath(viewTransform, start, scale);
+    HL_ASSERT(!m_path.isEmpty());
+    m_built = true;
+    m_builtStart = start;
+    m_builtScale = scale;
+    m_builtInterval = interval;
+    m_paintPathMade = false;
+    if (m_nonLinear) {
+        m_labelPath = QPainterPath();
+        for (int i = 0; i + 1 < m_path.elementCount(); i += 5) {
+            // addRect gives a move to the first corner and lines round it.
+            m_labelPath.moveTo(m_path.elementAt(i));
+            m_labelPath.lineTo(m_path.elementAt(i + 1));
+        }
+    } else {
+        m_labelPath = m_path;
+    }
+    StrokeOutlines(viewTransform);
+}
+
+double TimeLocationTaskLine::GetHitWidth() const
+{
+    return m_pen.widthF() + HIT_EXTRA;
+}
+
+void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+{
+    m_shapeMade = false;
+    // A round-capped, round-joined stroke reaches half its width beyond the
+    // path's corners and no further; the rectangles allow a little more for
+    // the curves the stroker draws the round parts with.
+    const QRectF pixels = viewTransform.mapRect(m_path.boundingRect());
+    const QTransform back = viewTransform.inverted();
+    const auto reach = [&pixels, &back](double width) {
+        const double half = width / 2.0 * (1.0 + 1e-3);
+        return back.mapRect(pixels.adjusted(-half, -half, half, half));
+    };
+    m_shapeRect = reach(GetHitWidth());
+    m_boundsRect = m_showMarkers
+        ? reach(GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
+        : m_shapeRect;
+}
+
+const QPainterPath& TimeLocationTaskLine::GetShape() const
+{
+    if (!m_shapeMade) {
+        m_shape = StrokeLinePath(m_path, m_strokeTransform, GetHitWidth());
+        m_shapeMade = true;
+    }
+    return m_shape;
+}
+
+std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
+{
+    std::vector<double> fractions;
+    const double distance = std::abs(m_markerDistance);
+    if (pixelLength <= 0.0 || distance <= 0.0) {
+        // No step along the line: one marker where it starts.
+        fractions.push_back(0.0);
+        return fractions;
+    }
+    for (double along = 0.0; along <= pixelLength * (1.0 + 1e-12); along += distance) {
+        fractions.push_back(std::min(1.0, along / pixelLength));
+    }
+    return fractions;
+}
+
+void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& transform) const
+{
+    const QPainterPath path = transform.map(m_labelPath);
+    QFont font = QApplication::font();
+    font.setPointSizeF(m_markerSize);
+    painter.setFont(font);
+    painter.setPen(m_pen.color());
+    for (double fraction : GetMarkerFractions(path.length())) {
+        const double percent = path.percentAtLength(fraction * path.length());
+        const QPointF point = path.pointAtPercent(percent);
+        double angle = -path.angleAtPercent(percent);
+        while (angle <= -90.0) {
+            angle += 180.0;
+        }
+        while (angle > 90.0) {
+            angle -= 180.0;
+        }
+        painter.save();
+        painter.translate(point);
+        painter.rotate(angle);
+        DrawText(painter, QPointF(0.0, -m_markerOffset), Qt::AlignCenter, m_markerSymbol);
+        painter.restore();
+    }
+}
+
+const QPainterPath& TimeLocationTaskLine::GetPixelPath(const QTransform& transform) const
+{
+    // Repaints at one transform (hover, selection, other items moving) are
+    // far more frequent than new transforms.
+    if (!m_paintPathMade || transform != m_paintTransform) {
+        m_paintPath = transform.map(m_path);
+        m_paintTransform = transform;
+        m_paintPathMade = true;
+    }
+    return m_paintPath;
+}
+
+void TimeLocationTaskLine::Paint(QPainter* painter) const
+{
+    const QTransform transform = painter->transform();
+    const QPainterPath& pixels = GetPixelPath(transform);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
+    painter->setPen(m_pen);
+    painter->setBrush(m_nonLinear ? m_brush : QBrush(Qt::NoBrush));
+    painter->resetTransform();
+    painter->drawPath(pixels);
+    if (m_showMarkers) {
+        PaintMarkers(*painter, transform);
+    }
+    painter->restore();
+    if (m_nonLinear && !m_label.isEmpty()) {
+        painter->save();
+        painter->resetTransform();
+        painter->setFont(m_font);
+        painter->setPen(m_fontColor);
+        for (const QPolygonF& rectangle : pixels.toSubpathPolygons()) {
+            DrawFittedText(*painter, rectangle.boundingRect(), m_label, Qt::transparent, QColor(255, 255, 255, 230));
+        }
+        painter->restore();
+    }
+}
+
+} // namespace hl::gui

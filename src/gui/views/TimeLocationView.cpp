@@ -1,0 +1,534 @@
+#include "gui/views/TimeLocationView.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/framework/Conversions.h"
+#include "gui/framework/DateText.h"
+#include "gui/views/DependencyGraphicsItem.h"
+#include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/graphics/HaulTarget.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/views/MovableLabelItem.h"
+#include "gui/framework/NumberText.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/TimeLocationActualTask.h"
+#include "gui/views/TimeLocationTask.h"
+#include "gui/views/TimeLocationTaskInputHandler.h"
+#include "gui/views/TimeLocationTaskLine.h"
+#include "gui/graphics/WorkPeriodCache.h"
+
+#include "date/Calendar.h"
+#include "domain/Dependency.h"
+#include "domain/Location.h"
+#include "domain/MaterialDependency.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "presentation/Filter.h"
+#include "presentation/Settings.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "utils/Numeric.h"
+
+#include <QGraphicsScene>
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+namespace hl::gui {
+
+namespace {
+
+// A task's label on the time-location chart; hauls drawn to it attach to
+// the task line it labels.
+class TaskLabelItem : public MovableLabelItem, public HaulTarget {
+public:
+    TaskLabelItem(GraphicalView& view, TimeLocationTask& taskItem, const QString& text, bool defaultHinting,
+        domain::Object& object, const QString& key, const QStringList& toolTipProperties)
+        : MovableLabelItem(view, &taskItem, text, defaultHinting, object, key, toolTipProperties, 0.5)
+        , m_taskItem(&taskItem)
+    {
+    }
+
+    QPointF GetAnchorPoint() const override { return m_taskItem->GetAnchorPoint(); }
+
+private:
+    TimeLocationTask* m_taskItem;
+};
+
+const QStringList PLANNED_TOOL_TIP = {"startTime", "finishTime", "duration", "material", "quantity_u"};
+const QStringList SUM_TOOL_TIP = {"startTime", "finishTime", "duration"};
+const QStringList ACTUAL_TOOL_TIP = {"actualStartTime", "actualFinishTime", "material", "actualQuantity_u"};
+
+bool IsProjectRootLocation(const domain::Location& location)
+{
+    const domain::Object* parent = location.parent();
+    return !parent || !parent->parent();
+}
+
+} // namespace
+
+std::vector<domain::TaskSegment> GetActualSegments(const domain::Task& task)
+{
+    std::vector<domain::TaskSegment> segments;
+    for (const auto& [startStation, endStation, amount, start, finish] : task.actuals()) {
+        if (amount == 0.0) {
+            continue;
+        }
+        domain::TaskSegment segment;
+        segment.start.station = startStation;
+        segment.finish.station = endStation;
+        if (start.IsValid() && finish.IsValid()) {
+            segment.start.time = start;
+            segment.finish.time = finish;
+        }
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+TimeLocationView::TimeLocationView(DocumentViewManager& manager)
+    : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
+{
+    m_locationAxis = new LocationAxis(this);
+    SetHorizontalAxis(m_locationAxis);
+    m_calendarAxis = new CalendarAxis(this);
+    SetVerticalAxis(m_calendarAxis);
+    // Every zoom step changes the extent of every line and label; a spatial
+    // index would be rebuilt item by item each time.
+    GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Ten thousand lines and labels change far less often than the frame:
+    // the crosshair, the position text and every expose repaint it.
+    GetSceneWidget()->SetKeepsSceneLayer(true);
+}
+
+TimeLocationView::~TimeLocationView()
+{
+    RemoveFromManager();
+}
+
+const presentation::TimeLocationViewSettings* TimeLocationView::GetTimeLocationSettings() const
+{
+    if (m_building) {
+        return m_buildTimeLocationSettings;
+    }
+    return dynamic_cast<const presentation::TimeLocationViewSettings*>(GetViewSettings());
+}
+
+const serialization::StateObject* TimeLocationView::GetViewSettings() const
+{
+    if (m_building) {
+        return m_buildSettings;
+    }
+    const presentation::Settings* settings = GetSettings();
+    return settings ? settings->timeLocationViewSettings() : nullptr;
+}
+
+serialization::StateObject* TimeLocationView::GetViewSettings()
+{
+    if (m_building) {
+        return m_buildSettings;
+    }
+    presentation::Settings* settings = GetSettings();
+    return settings ? settings->timeLocationViewSettings() : nullptr;
+}
+
+bool TimeLocationView::Insert(const boost::uuids::uuid& classId)
+{
+    if (classId == domain::Task::ClassId() && GetSceneWidget()) {
+        SetInputHandler(std::make_unique<TimeLocationTaskInputHandler>(*this));
+        return true;
+    }
+    return GraphicalView::Insert(classId);
+}
+
+bool TimeLocationView::IsModeAvailable(InputMode mode) const
+{
+    if (mode == InputMode::Split) {
+        return GetSceneWidget() != nullptr;
+    }
+    return GraphicalView::IsModeAvailable(mode);
+}
+
+date::Date TimeLocationView::GetDateAtCoordinate(double coordinate) const
+{
+    return ToDate(m_calendarAxis->MapFromScene(coordinate).toDateTime());
+}
+
+bool TimeLocationView::IsInFilter(const domain::Task& task) const
+{
+    const presentation::Filter* filter = GetActiveFilter();
+    return !filter || filter->IsPresent(task);
+}
+
+std::vector<domain::Task*> TimeLocationView::GetFilteredTasks() const
+{
+    std::vector<domain::Task*> tasks;
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return tasks;
+    }
+    if (const presentation::Filter* filter = GetActiveFilter()) {
+        filter->Update(false);
+    }
+    for (domain::Task* task : project->GetTasks(true)) {
+        if (IsInFilter(*task)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+bool TimeLocationView::HasDrawableLocation(const domain::Task& task, bool actual) const
+{
+    const domain::Location* location = task.location();
+    if (!location || IsProjectRootLocation(*location)) {
+        return false;
+    }
+    if (!actual) {
+        const std::optional<double> start = task.GetStartStation();
+        const std::optional<double> end = task.GetEndStation();
+        if (!start || !end || !(*start < *end) || utils::AreEqual(*start, *end)) {
+            return false;
+        }
+    }
+    return m_locationAxis->HasLocation(*location);
+}
+
+bool TimeLocationView::IsPlannedTaskShown(const domain::Task& task, bool ignoreVisibility) const
+{
+    const domain::Location* location = task.location();
+    return IsInFilter(task) && location && m_locationAxis->HasLocation(*location)
+        && (ignoreVisibility || IsObjectVisible(task)) && !task.IsSumTask()
+        && (task.startTime().IsValid() || task.finishTime().IsValid() || task.duration().IsValid())
+        && HasDrawableLocation(task, false);
+}
+
+bool TimeLocationView::IsActualTaskShown(const domain::Task& task) const
+{
+    if (!IsInFilter(task)) {
+        return false;
+    }
+    bool drawable = false;
+    for (const domain::TaskSegment& segment : GetActualSegments(task)) {
+        if (segment.start.time.IsValid() && segment.finish.time.IsValid()
+            && !utils::AreEqual(segment.start.station, segment.finish.station)) {
+            drawable = true;
+            break;
+        }
+    }
+    const domain::Location* location = task.location();
+    return drawable && task.mustHaul() && location && m_locationAxis->HasLocation(*location)
+        && IsObjectVisible(task) && !task.IsSumTask() && task.actualStartTime().IsValid()
+        && task.actualFinishTime().IsValid() && HasDrawableLocation(task, true) && !task.actuals().empty();
+}
+
+TimeLocationView::Tasks TimeLocationView::GetPlannedTasks() const
+{
+    Tasks tasks;
+    for (const domain::Task* task : GetFilteredTasks()) {
+        if (IsPlannedTaskShown(*task, false)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+TimeLocationView::Tasks TimeLocationView::GetActualTasks() const
+{
+    Tasks tasks;
+    for (const domain::Task* task : GetFilteredTasks()) {
+        if (IsActualTaskShown(*task)) {
+            tasks.push_back(task);
+        }
+    }
+    return tasks;
+}
+
+std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date::Calendar* calendar)
+{
+    const auto makeCache = [calendar] {
+        return std::make_shared<WorkPeriodCache>(
+            calendar ? std::make_shared<date::Calendar>(*calendar) : std::make_shared<date::Calendar>());
+    };
+    if (!m_building) {
+        return makeCache();
+    }
+    std::shared_ptr<WorkPeriodCache>& cache = m_workPeriodCaches[calendar];
+    if (!m_buildCalendars.insert(calendar).second) {
+        return cache;
+    }
+    // First asked in this build: the copy of the previous build serves while
+    // the calendar has not changed its working times since.
+    if (!cache || (calendar && !cache->HasSameWorkTime(*calendar))) {
+        cache = makeCache();
+    }
+    cache->BeginGeneration();
+    return cache;
+}
+
+void TimeLocationView::UpdateScene(QGraphicsScene& scene)
+{
+    // Nothing a build does changes the settings; they are looked up once.
+    m_buildSettings = GetViewSettings();
+    m_buildTimeLocationSettings = GetTimeLocationSettings();
+    m_building = true;
+    const struct BuildScope {
+        TimeLocationView& view;
+        ~BuildScope()
+        {
+            view.m_building = false;
+            view.m_buildSettings = nullptr;
+            view.m_buildTimeLocationSettings = nullptr;
+            // Calendars this build did not use may be gone before the next.
+            const auto& used = view.m_buildCalendars;
+            std::erase_if(view.m_workPeriodCaches, [&used](const auto& entry) { return used.count(entry.first) == 0; });
+            view.m_buildCalendars.clear();
+        }
+    } scope {*this};
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    using Mode = presentation::ViewSettings::DisplayMode;
+    const Mode mode = settings ? settings->displayMode() : Mode::PLAN;
+    const Tasks planned = GetPlannedTasks();
+    if (mode != Mode::ACTUALS) {
+        AddTaskItems(scene, planned);
+        if (settings && settings->showSumTaskRectangles()) {
+            AddSumTaskItems(scene);
+        }
+    }
+    AddDependencyItems(scene);
+    if (mode != Mode::PLAN) {
+        AddActualItems(scene, GetActualTasks());
+    }
+}
+
+void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
+{
+    m_keptItems = std::move(m_plannedItems);
+    m_plannedItems.clear();
+    m_keptIndex.clear();
+    m_keptIndex.reserve(m_keptItems.size());
+    for (std::size_t index = 0; index < m_keptItems.size(); ++index) {
+        const PlannedItems& kept = m_keptItems[index];
+        m_keptIndex.emplace_back(kept.task, index);
+        items.push_back(kept.item);
+        if (kept.label) {
+            items.push_back(kept.label);
+        }
+    }
+    std::sort(m_keptIndex.begin(), m_keptIndex.end());
+}
+
+void TimeLocationView::ForgetKeptItems()
+{
+    m_keptItems.clear();
+    m_keptIndex.clear();
+}
+
+void TimeLocationView::EndItemReuse()
+{
+    // What no build took back: tasks gone, hidden or no longer lines, and
+    // items the mouse held.
+    for (const PlannedItems& kept : m_keptItems) {
+        delete kept.item;
+        delete kept.label;
+    }
+    m_keptItems.clear();
+    m_keptIndex.clear();
+    m_lastPlacedSlot.reset();
+    m_appending = false;
+}
+
+void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot)
+{
+    if (slot && !m_appending && (!m_lastPlacedSlot || *slot > *m_lastPlacedSlot)) {
+        m_lastPlacedSlot = slot;
+        item.Update();
+        return;
+    }
+    // Above everything added so far, as a new item: from here on every item
+    // goes on top, so that the order stays that of a new build.
+    if (slot) {
+        scene.removeItem(&item);
+    }
+    scene.addItem(&item);
+    m_appending = true;
+}
+
+void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    const std::string labelKey = MakeObjectLabelKey(*this);
+    // Drawings made before the view's items stand below them: kept items go
+    // on top of those again.
+    m_appending = HasItemsBeforeViewItems();
+    m_lastPlacedSlot.reset();
+    m_plannedItems.reserve(tasks.size());
+    for (const domain::Task* task : tasks) {
+        auto& object = const_cast<domain::Task&>(*task);
+        const domain::Calendar* calendar = task->calendar();
+        std::vector<domain::TaskSegment> segments = domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span);
+        std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
+        PlannedItems* kept = nullptr;
+        std::size_t keptIndex = 0;
+        if (const auto found = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(task, std::size_t {0}));
+            found != m_keptIndex.end() && found->first == task) {
+            keptIndex = found->second;
+            kept = &m_keptItems[keptIndex];
+        }
+        TimeLocationTask* item = nullptr;
+        if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods)) {
+            item = std::exchange(kept->item, nullptr);
+            PlaceItem(scene, *item, 2 * keptIndex);
+        } else {
+            item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods));
+            PlaceItem(scene, *item, std::nullopt);
+        }
+        AddItem(item, &object);
+        PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
+        // A kept label shows the line it was made for.
+        MovableLabelItem* keptLabel = kept && !kept->item ? kept->label : nullptr;
+        if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
+            continue;
+        }
+        const QString text = labels ? MakeObjectLabel(*task, *this, labelKey) : QString();
+        if (text.isEmpty()) {
+            continue;
+        }
+        MovableLabelItem* label = nullptr;
+        if (keptLabel && keptLabel->Reuse(text, object, key, 0.5)) {
+            label = std::exchange(kept->label, nullptr);
+            PlaceItem(scene, *label, 2 * keptIndex + 1);
+        } else {
+            label = new TaskLabelItem(*this, *item, text, false, object, key, PLANNED_TOOL_TIP);
+            PlaceItem(scene, *label, std::nullopt);
+        }
+        AddItem(label, &object);
+        planned.label = label;
+    }
+}
+
+void TimeLocationView::AddSumTaskItems(QGraphicsScene& scene)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    for (domain::Task* task : GetFilteredTasks()) {
+        if (!IsObjectVisible(*task) || !task->IsSumTask() || !task->startTime().IsValid()
+            || !task->finishTime().IsValid()) {
+            continue;
+        }
+        std::vector<const domain::Task*> children;
+        for (const domain::Task* child : task->GetTasks(true)) {
+            if (IsPlannedTaskShown(*child, true)) {
+                children.push_back(child);
+            }
+        }
+        if (children.empty()) {
+            continue;
+        }
+        auto* item = new TimeLocationTask(*this, *task, children);
+        item->setZValue(-10.0);
+        scene.addItem(item);
+        AddItem(item, task);
+        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        if (!text.isEmpty() && !item->GetPath().isEmpty()) {
+            auto* label = new TaskLabelItem(*this, *item, text, true, *task, key, SUM_TOOL_TIP);
+            scene.addItem(label);
+            AddItem(label, task);
+        }
+    }
+}
+
+void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
+{
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    // A task shown has one task item, its line or box; only the ends of
+    // links are looked up, not every item of the scene.
+    const auto itemOf = [this](const domain::Task* task) -> TaskItem* {
+        const auto found = task ? GetObjectItems().find(const_cast<domain::Task*>(task)) : GetObjectItems().end();
+        if (found == GetObjectItems().end()) {
+            return nullptr;
+        }
+        for (QGraphicsItem* item : found->second) {
+            if (auto* taskItem = dynamic_cast<TaskItem*>(item)) {
+                return taskItem;
+            }
+        }
+        return nullptr;
+    };
+    for (domain::Dependency* dependency : project->GetDependencies()) {
+        TaskItem* predecessor = itemOf(dependency->GetPredecessor());
+        TaskItem* successor = predecessor ? itemOf(dependency->successor()) : nullptr;
+        if (successor && IsObjectVisible(*dependency)) {
+            auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
+                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft,
+                dependency);
+            scene.addItem(arrow);
+            AddItem(arrow, dependency);
+        }
+    }
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    if (settings && settings->showMaterialDependencies()) {
+        for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
+            TaskItem* predecessor = itemOf(link.predecessor);
+            TaskItem* successor = predecessor ? itemOf(link.successor) : nullptr;
+            if (successor) {
+                auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor,
+                    domain::DependencyType::FinishStart, domain::DependencyHardness::Material, nullptr);
+                scene.addItem(arrow);
+            }
+        }
+    }
+}
+
+void TimeLocationView::AddActualItems(QGraphicsScene& scene, const Tasks& tasks)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const QString key = MakeSettingsKey(QStringLiteral("actualLabelPosition"));
+    for (const domain::Task* task : tasks) {
+        auto& object = const_cast<domain::Task&>(*task);
+        const domain::Calendar* calendar = task->calendar();
+        auto* item = new TimeLocationActualTask(*this, *task, GetActualSegments(*task), GetWorkPeriodCache(calendar));
+        scene.addItem(item);
+        AddItem(item, &object);
+        const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
+        if (!text.isEmpty()) {
+            auto* label = new MovableLabelItem(*this, item, text, false, object, key, ACTUAL_TOOL_TIP, 0.5);
+            scene.addItem(label);
+            AddItem(label, &object);
+        }
+    }
+}
+
+QString TimeLocationView::MakePositionIndicatorText(const QPointF& scenePoint) const
+{
+    QStringList parts;
+    for (const auto& [location, station] : m_locationAxis->GetStationsAt(scenePoint.x())) {
+        parts.append(QStringLiteral("%1: %2").arg(
+            QString::fromStdString(location->GetName()), ToString(station, QLocale(), -1, false)));
+    }
+    parts.append(ToString(m_calendarAxis->MapFromScene(scenePoint.y()).toDateTime(), QString()));
+    return parts.join(QStringLiteral("; "));
+}
+
+Legend::Items TimeLocationView::MakeLegendItems() const
+{
+    return MakeDependencyLegendItems();
+}
+
+QRectF TimeLocationView::GetDefaultViewRect() const
+{
+    const double margin = m_locationAxis->GetMarginRatio();
+    return MakeDefaultTimeRect(*m_calendarAxis, -margin, 1.0 + margin);
+}
+
+} // namespace hl::gui

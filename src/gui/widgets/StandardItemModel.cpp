@@ -1,0 +1,919 @@
+#include "gui/widgets/StandardItemModel.h"
+
+#include "gui/widgets/ColumnSortKeys.h"
+#include "gui/widgets/EmptyRows.h"
+#include "gui/framework/NumberText.h"
+#include "gui/widgets/StandardItem.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/framework/VariantText.h"
+#include "domain/Quantity.h"
+#include "utils/Exception.h"
+#include "utils/Prefetch.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace hl::gui {
+
+namespace {
+
+// The text a cell shows, as search and replace compare it.
+QString SearchText(const QVariant& value, const QLocale& locale)
+{
+    return ToString(value, locale, OptionMap(), nullptr, QString());
+}
+
+// How many items ahead the walk over the hierarchy asks for their members
+// and children: it visits the rows far from the order they lie in memory.
+constexpr std::size_t WalkPrefetchAhead = 32;
+
+// Compares rows by the keys taken for them; descending swaps the rows, so
+// equal keys keep their order either way.
+template <class KeyLess>
+struct RowOrder {
+    KeyLess less;
+    bool descending = false;
+
+    bool operator()(int a, int b) const { return descending ? less(b, a) : less(a, b); }
+};
+
+template <class KeyLess>
+RowOrder<KeyLess> MakeRowOrder(KeyLess less, Qt::SortOrder order)
+{
+    return {std::move(less), order == Qt::DescendingOrder};
+}
+
+void RequireNonNegative(int position, const char* what)
+{
+    if (position < 0) {
+        HL_THROW(std::out_of_range(what));
+    }
+}
+
+bool TextMatches(const QString& cell, const QString& text, int kind, Qt::CaseSensitivity sensitivity)
+{
+    switch (kind) {
+    case Qt::MatchContains:
+        return cell.contains(text, sensitivity);
+    case Qt::MatchStartsWith:
+        return cell.startsWith(text, sensitivity);
+    case Qt::MatchEndsWith:
+        return cell.endsWith(text, sensitivity);
+    case Qt::MatchFixedString:
+        return cell.compare(text, sensitivity) == 0;
+    default:
+        return false;
+    }
+}
+
+// Whether the replaced text came back as a value of the cell's type and not
+// as the default a reader gives for text it cannot read.
+bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& result, const QLocale& locale)
+{
+    if (!result.isValid() || (cell.isValid() && result.userType() != cell.userType())) {
+        return false;
+    }
+    switch (cell.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        bool ok = false;
+        ToDouble(text, locale, &ok);
+        return ok;
+    }
+    default:
+        break;
+    }
+    if (cell.userType() == qMetaTypeId<NumberItem>()) {
+        // A number with an optional unit, or nothing for a cell that may
+        // hold no value.
+        return text.trimmed().isEmpty() || ToQuantity(text).IsValid();
+    }
+    return true;
+}
+
+} // namespace
+
+StandardItemModel::StandardItemModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_rootItem(new StandardItem)
+{
+    m_rootItem->m_model = this;
+}
+
+StandardItemModel::~StandardItemModel()
+{
+    for (StandardItem* item : m_horizontalHeaderItems) {
+        delete item;
+    }
+    for (StandardItem* item : m_verticalHeaderItems) {
+        delete item;
+    }
+    // Unlinking the hierarchy first lets every item go on its own.
+    for (StandardItem* item : m_cells) {
+        if (item) {
+            item->m_parent = nullptr;
+            item->m_children.clear();
+        }
+    }
+    m_rootItem->m_children.clear();
+    for (StandardItem* item : m_cells) {
+        delete item;
+    }
+    delete m_rootItem;
+}
+
+StandardItem* StandardItemModel::GetItem(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return nullptr;
+    }
+    return m_cells[static_cast<std::size_t>(row) * m_columns + column];
+}
+
+StandardItem* StandardItemModel::GetItem(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this) {
+        return nullptr;
+    }
+    return GetItem(index.row(), index.column());
+}
+
+void StandardItemModel::SetItem(int row, int column, StandardItem* item)
+{
+    RequireNonNegative(row, "negative row");
+    RequireNonNegative(column, "negative column");
+    if (row >= m_rows) {
+        SetRowCount(row + 1);
+    }
+    if (column >= m_columns) {
+        SetColumnCount(column + 1);
+    }
+    const std::size_t position = static_cast<std::size_t>(row) * m_columns + column;
+    StandardItem* old = m_cells[position];
+    if (old != item) {
+        m_cells[position] = item;
+        if (old) {
+            old->m_rowSlot = -1;
+            delete old;
+        }
+    }
+    if (item) {
+        PlaceItem(*item, row, column);
+    } else {
+        const QModelIndex cell = index(row, column);
+        Q_EMIT dataChanged(cell, cell, {});
+    }
+}
+
+void StandardItemModel::PlaceItem(StandardItem& item, int row, int column)
+{
+    item.m_model = this;
+    item.m_rowSlot = m_rowSlots[static_cast<std::size_t>(row)];
+    item.m_column = column;
+    ItemChanged(item);
+    if (item.GetColumn() == 0 && !item.GetParent()) {
+        m_rootItem->SetChild(item);
+    }
+}
+
+StandardItem* StandardItemModel::GetHorizontalHeaderItem(int column) const
+{
+    HL_ASSERT(column >= 0);
+    return column < static_cast<int>(m_horizontalHeaderItems.size()) ? m_horizontalHeaderItems[column] : nullptr;
+}
+
+StandardItem* StandardItemModel::GetVerticalHeaderItem(int row) const
+{
+    HL_ASSERT(row >= 0);
+    return row < static_cast<int>(m_verticalHeaderItems.size()) ? m_verticalHeaderItems[row] : nullptr;
+}
+
+void StandardItemModel::SetHorizontalHeaderItem(int column, StandardItem* item)
+{
+    RequireNonNegative(column, "negative column");
+    if (column >= m_columns) {
+        SetColumnCount(column + 1);
+    }
+    PlaceHeaderItem(m_horizontalHeaderItems, column, item, Qt::Horizontal);
+}
+
+void StandardItemModel::SetVerticalHeaderItem(int row, StandardItem* item)
+{
+    RequireNonNegative(row, "negative row");
+    if (row >= m_rows) {
+        SetRowCount(row + 1);
+    }
+    PlaceHeaderItem(m_verticalHeaderItems, row, item, Qt::Vertical);
+}
+
+void StandardItemModel::PlaceHeaderItem(
+    std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation)
+{
+    StandardItem*& entry = items[static_cast<std::size_t>(section)];
+    if (entry != item) {
+        delete entry;
+        entry = item;
+    }
+    if (item) {
+        item->m_model = this;
+        item->m_rowSlot = -1;
+        item->m_headerSection = section;
+        ItemChanged(*item);
+    } else {
+        Q_EMIT headerDataChanged(orientation, section, section);
+    }
+}
+
+void StandardItemModel::SetHorizontalHeaderLabels(const QStringList& labels)
+{
+    if (labels.size() > m_columns) {
+        SetColumnCount(labels.size());
+    }
+    for (int i = 0; i < labels.size(); ++i) {
+        setHeaderData(i, Qt::Horizontal, labels[i], Qt::DisplayRole);
+    }
+}
+
+void StandardItemModel::SetRowCount(int rows)
+{
+    if (rows > m_rows) {
+        insertRows(m_rows, rows - m_rows);
+    } else if (rows < m_rows) {
+        removeRows(rows, m_rows - rows);
+    }
+}
+
+void StandardItemModel::SetColumnCount(int columns)
+{
+    if (columns > m_columns) {
+        insertColumns(m_columns, columns - m_columns);
+    } else if (columns < m_columns) {
+        removeColumns(columns, m_columns - columns);
+    }
+}
+
+void StandardItemModel::ItemChanged(const StandardItem& item)
+{
+    if (m_quiet) {
+        return;
+    }
+    if (&item == m_rootItem) {
+        // The root changes with every row placed under it: searching the
+        // headers for it each time would be quadratic in the rows.
+        HL_ASSERT(!item.GetIndex().isValid());
+        HL_ASSERT(item.m_headerSection < 0);
+        return;
+    }
+    const QModelIndex index = item.GetIndex();
+    if (index.isValid()) {
+        Q_EMIT dataChanged(index, index, {});
+        return;
+    }
+    HL_ASSERT(!item.IsChildOf(*m_rootItem));
+    // A header filled section by section would otherwise be searched once
+    // per section: quadratic in the rows.
+    const auto placedAt = [&item](const std::vector<StandardItem*>& items) {
+        const int section = item.m_headerSection;
+        return section >= 0 && section < static_cast<int>(items.size()) && items[static_cast<std::size_t>(section)] == &item;
+    };
+    if (placedAt(m_horizontalHeaderItems)) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, item.m_headerSection, item.m_headerSection);
+        return;
+    }
+    if (placedAt(m_verticalHeaderItems)) {
+        Q_EMIT headerDataChanged(Qt::Vertical, item.m_headerSection, item.m_headerSection);
+        return;
+    }
+    auto found = std::find(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item);
+    if (found != m_horizontalHeaderItems.end()) {
+        const int section = static_cast<int>(found - m_horizontalHeaderItems.begin());
+        Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+        return;
+    }
+    found = std::find(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), &item);
+    if (found != m_verticalHeaderItems.end()) {
+        const int section = static_cast<int>(found - m_verticalHeaderItems.begin());
+        Q_EMIT headerDataChanged(Qt::Vertical, section, section);
+    }
+}
+
+void StandardItemModel::InsertRowSlots(int row, int count)
+{
+    std::vector<int> slots;
+    slots.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (m_freeSlots.empty()) {
+            slots.push_back(static_cast<int>(m_slotRows.size()));
+            m_slotRows.push_back(-1);
+        } else {
+            slots.push_back(m_freeSlots.back());
+            m_freeSlots.pop_back();
+        }
+    }
+    m_rowSlots.insert(m_rowSlots.begin() + row, slots.begin(), slots.end());
+    RenumberRows(row);
+}
+
+void StandardItemModel::RemoveRowSlots(int row, int count)
+{
+    const auto first = m_rowSlots.begin() + row;
+    for (auto slot = first; slot != first + count; ++slot) {
+        m_slotRows[static_cast<std::size_t>(*slot)] = -1;
+        m_freeSlots.push_back(*slot);
+    }
+    m_rowSlots.erase(first, first + count);
+    RenumberRows(row);
+}
+
+void StandardItemModel::MoveRowsTo(const std::vector<int>& newRowOf)
+{
+    // The row that comes to each place.
+    std::vector<int> rowAt(newRowOf.size());
+    for (std::size_t row = 0; row < newRowOf.size(); ++row) {
+        rowAt[static_cast<std::size_t>(newRowOf[row])] = static_cast<int>(row);
+    }
+    // Each cycle of the permutation moves through the room of one row, the
+    // rows it reads asked for a few steps ahead: no second table of cells
+    // is made.
+    constexpr int ahead = 8;
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const auto cellsOf = [this, columns](int row) { return m_cells.data() + static_cast<std::size_t>(row) * columns; };
+    std::vector<StandardItem*> held(columns);
+    std::vector<char> moved(newRowOf.size(), 0);
+    for (int start = 0; start < static_cast<int>(rowAt.size()); ++start) {
+        if (moved[start] || rowAt[start] == start) {
+            continue;
+        }
+        int probe = start;
+        for (int i = 0; i < ahead && rowAt[probe] != start; ++i) {
+            probe = rowAt[probe];
+            utils::PrefetchRangeForRead(cellsOf(probe), columns * sizeof(StandardItem*));
+        }
+        std::copy_n(cellsOf(start), columns, held.begin());
+        const int heldSlot = m_rowSlots[start];
+        int place = start;
+        while (rowAt[place] != start) {
+            const int source = rowAt[place];
+            if (rowAt[probe] != start) {
+                probe = rowAt[probe];
+                utils::PrefetchRangeForRead(cellsOf(probe), columns * sizeof(StandardItem*));
+            }
+            std::copy_n(cellsOf(source), columns, cellsOf(place));
+            m_rowSlots[place] = m_rowSlots[source];
+            moved[place] = 1;
+            place = source;
+        }
+        std::copy_n(held.begin(), columns, cellsOf(place));
+        m_rowSlots[place] = heldSlot;
+        moved[place] = 1;
+    }
+    RenumberRows(0);
+}
+
+void StandardItemModel::RenumberRows(int from)
+{
+    for (std::size_t row = static_cast<std::size_t>(from); row < m_rowSlots.size(); ++row) {
+        m_slotRows[static_cast<std::size_t>(m_rowSlots[row])] = static_cast<int>(row);
+    }
+}
+
+void StandardItemModel::RenumberColumns(int from)
+{
+    if (m_columns == 0) {
+        return;
+    }
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    for (std::size_t first = 0; first < m_cells.size(); first += columns) {
+        for (std::size_t column = static_cast<std::size_t>(from); column < columns; ++column) {
+            if (StandardItem* item = m_cells[first + column]) {
+                item->m_column = static_cast<int>(column);
+            }
+        }
+    }
+}
+
+QModelIndexList StandardItemModel::Match(
+    const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags, int direction) const
+{
+    QModelIndexList found;
+    const long long cells = static_cast<long long>(m_rows) * m_columns;
+    if (cells == 0 || hits == 0) {
+        return found;
+    }
+    const bool forward = direction == 1;
+    const bool wrap = flags.testFlag(Qt::MatchWrap);
+    const long long s = start.isValid() ? static_cast<long long>(start.row()) * m_columns + start.column() : 0;
+    const long long visits = wrap ? cells : (forward ? cells - s : s + 1);
+    const int kind = static_cast<int>(flags) & 0x0F;
+    const Qt::CaseSensitivity sensitivity =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QLocale locale;
+    const QString text = kind == Qt::MatchExactly ? QString() : SearchText(value, locale);
+    if (kind != Qt::MatchExactly && text.isEmpty()) {
+        return found;
+    }
+    for (long long i = 0; i < visits; ++i) {
+        long long position = forward ? s + i : s - i;
+        if (position < 0 || position >= cells) {
+            if (cells < 2) {
+                continue;
+            }
+            position %= cells;
+            if (position < 0) {
+                position += cells;
+            }
+        }
+        const StandardItem* item = m_cells[static_cast<std::size_t>(position)];
+        if (!item) {
+            if (kind == Qt::MatchExactly && !value.isValid()) {
+                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+            }
+        } else {
+            const QVariant cell = item->GetData(role);
+            const bool match = kind == Qt::MatchExactly
+                ? cell == value
+                : TextMatches(SearchText(cell, locale), text, kind, sensitivity);
+            if (match) {
+                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+            }
+        }
+        if (hits != -1 && found.size() >= hits) {
+            break;
+        }
+    }
+    return found;
+}
+
+void StandardItemModel::ReplaceOne(
+    const QModelIndex& index, int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags)
+{
+    if (!index.isValid() || !(this->flags(index) & Qt::ItemIsEditable)) {
+        return;
+    }
+    const QVariant value = data(index, role);
+    const int kind = static_cast<int>(flags) & 0x0F;
+    if (kind == Qt::MatchExactly) {
+        const QVariant& d = before;
+        HL_ASSERT(value.type() == d.type());
+        HL_ASSERT(value.type() == after.type());
+        setData(index, after, role);
+        return;
+    }
+    const QLocale locale;
+    const QString text = SearchText(value, locale);
+    const QString pattern = QRegularExpression::escape(SearchText(before, locale));
+    QString expression;
+    switch (kind) {
+    case Qt::MatchFixedString:
+        expression = "^" + pattern + "$";
+        break;
+    case Qt::MatchContains:
+        expression = pattern;
+        break;
+    case Qt::MatchStartsWith:
+        expression = "^" + pattern;
+        break;
+    case Qt::MatchEndsWith:
+        expression = pattern + "$";
+        break;
+    default:
+        return;
+    }
+    if (pattern.isEmpty()) {
+        return;
+    }
+    const QRegularExpression regularExpression(expression,
+        flags.testFlag(Qt::MatchCaseSensitive) ? QRegularExpression::NoPatternOption
+                                               : QRegularExpression::CaseInsensitiveOption);
+    // A cell whose text does not match keeps its value exactly, so numbers
+    // are not rounded to the decimals they show.
+    if (!regularExpression.match(text).hasMatch()) {
+        return;
+    }
+    QString replaced = text;
+    replaced.replace(regularExpression, SearchText(after, locale));
+    const QVariant result = FromString(replaced, value);
+    // A text that does not read back as the cell's type leaves the cell as
+    // it was instead of wiping it.
+    if (!ReadsBackAs(replaced, value, result, locale)) {
+        return;
+    }
+    setData(index, result, role);
+}
+
+QModelIndexList StandardItemModel::ReplaceAll(
+    int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags)
+{
+    const QModelIndexList hits = Match(index(0, 0), role, before, -1, flags, 1);
+    for (const QModelIndex& hit : hits) {
+        ReplaceOne(hit, role, before, after, flags);
+    }
+    return hits;
+}
+
+bool StandardItemModel::IsRowEmpty(const QModelIndex& index) const
+{
+    HL_ASSERT(index.isValid());
+    const QLocale locale;
+    for (int column = 0; column < m_columns; ++column) {
+        if (!ShowsNoText(GetItem(index.row(), column), locale)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::function<bool(int, int)> StandardItemModel::DefaultRowComparator(int column, Qt::SortOrder order, int role) const
+{
+    return [this, column, order, role](int a, int b) {
+        if (order == Qt::DescendingOrder) {
+            std::swap(a, b);
+        }
+        const QVariant first = data(index(a, column), role);
+        const QVariant second = data(index(b, column), role);
+        return first < second;
+    };
+}
+
+std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
+    int column, Qt::SortOrder order, int role) const
+{
+    const auto keys = std::make_shared<const ColumnSortKeys>(
+        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, role);
+    return MakeRowOrder([keys](int a, int b) { return keys->IsLess(a, b); }, order);
+}
+
+void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<int>& rows)
+{
+    const ColumnSortKeys keys(
+        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, m_sortRole);
+    keys.Visit([this, order, &rows, &keys](const auto& less) {
+        SortBy(MakeRowOrder(less, order), rows, keys.GetShownTexts());
+    });
+}
+
+void StandardItemModel::Sort(const std::function<bool(int, int)>& less, const std::vector<int>& rows)
+{
+    SortBy(less, rows, {});
+}
+
+template <class Less>
+void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, const std::vector<char>& shownTexts)
+{
+    for (int row : rows) {
+        RequireNonNegative(row, "negative row");
+    }
+    // With a row list, only the children in it change places.
+    std::vector<char> chosen;
+    if (!rows.empty()) {
+        chosen.assign(static_cast<std::size_t>(m_rows), 0);
+        for (int row : rows) {
+            if (row < m_rows) {
+                chosen[static_cast<std::size_t>(row)] = 1;
+            }
+        }
+    }
+    const auto isChosen = [&chosen](int row) {
+        return row >= 0 && row < static_cast<int>(chosen.size()) && chosen[static_cast<std::size_t>(row)];
+    };
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<char> empty = FindEmptyRows(
+        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), shownTexts);
+    std::vector<int> newRowOf(static_cast<std::size_t>(m_rows), -1);
+    int destination = 0;
+
+    // An item of the hierarchy with its row before the sort, read once:
+    // the comparisons then touch no item.
+    struct Placed {
+        StandardItem* item;
+        int row;
+    };
+    const auto byRow = [&less](const Placed& a, const Placed& b) { return less(a.row, b.row); };
+    std::vector<Placed> stack {{m_rootItem, -1}};
+    std::vector<Placed> children;
+    std::vector<Placed> picked;
+    std::vector<std::size_t> positions;
+    // The items popped next, their lists of children and the first
+    // children are asked for ahead: a parent was last read long ago.
+    const auto ahead = [&stack](std::size_t depth) {
+        return stack.size() > depth ? stack[stack.size() - 1 - depth].item : nullptr;
+    };
+    while (!stack.empty()) {
+        const Placed placed = stack.back();
+        stack.pop_back();
+        if (const StandardItem* far = ahead(2 * WalkPrefetchAhead)) {
+            far->PrefetchMembers();
+        }
+        if (const StandardItem* middle = ahead(WalkPrefetchAhead)) {
+            middle->PrefetchChildren();
+        }
+        if (const StandardItem* near = ahead(WalkPrefetchAhead / 2)) {
+            const std::size_t first = std::min(near->m_children.size(), WalkPrefetchAhead);
+            for (std::size_t i = 0; i < first; ++i) {
+                near->m_children[i]->PrefetchMembers();
+            }
+        }
+        if (placed.item != m_rootItem) {
+            const int row = placed.row;
+            if (row >= 0 && !empty[row] && newRowOf[row] < 0) {
+                // A run of empty rows travels with the first non-empty row
+                // below it.
+                int first = row;
+                while (first > 0 && empty[first - 1] && newRowOf[first - 1] < 0) {
+                    --first;
+                }
+                for (int r = first; r <= row; ++r) {
+                    newRowOf[r] = destination++;
+                }
+            }
+        }
+        std::vector<StandardItem*>& itemChildren = placed.item->m_children;
+        children.clear();
+        const std::size_t count = itemChildren.size();
+        // The children after the first ones are asked for here.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + WalkPrefetchAhead < count) {
+                itemChildren[i + WalkPrefetchAhead]->PrefetchMembers();
+            }
+            children.push_back({itemChildren[i], itemChildren[i]->GetRow()});
+        }
+        if (chosen.empty()) {
+            if (children.size() > 1) {
+                std::stable_sort(children.begin(), children.end(), byRow);
+            }
+        } else {
+            picked.clear();
+            positions.clear();
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (isChosen(children[i].row)) {
+                    positions.push_back(i);
+                    picked.push_back(children[i]);
+                }
+            }
+            std::stable_sort(picked.begin(), picked.end(), byRow);
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                children[positions[i]] = picked[i];
+            }
+        }
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            itemChildren[i] = children[i].item;
+        }
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    // Rows the walk did not reach (the empty rows at the end, a row without
+    // an item in column 0) follow in their order, so no cell is lost.
+    for (int row = 0; row < m_rows; ++row) {
+        if (newRowOf[row] < 0) {
+            newRowOf[row] = destination++;
+        }
+    }
+
+    MoveRowsTo(newRowOf);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from) {
+        to.append(old.isValid() && old.row() < m_rows ? index(newRowOf[old.row()], old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QModelIndex StandardItemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid()) {
+        const StandardItem* item = GetItem(parent);
+        if (!item || row < 0) {
+            return {};
+        }
+        const StandardItem* child = item->GetChild(row);
+        if (!child || child->m_rowSlot < 0) {
+            return {};
+        }
+        return createIndex(child->GetRow(), child->GetColumn());
+    }
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
+int StandardItemModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid()) {
+        return m_rows;
+    }
+    const StandardItem* item = GetItem(parent);
+    return item ? item->GetChildCount() : 0;
+}
+
+int StandardItemModel::columnCount(const QModelIndex& /*parent*/) const
+{
+    return m_columns;
+}
+
+QVariant StandardItemModel::data(const QModelIndex& index, int role) const
+{
+    const StandardItem* item = GetItem(index);
+    return item ? item->GetData(role) : QVariant();
+}
+
+bool StandardItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    StandardItem* item = GetItem(index);
+    if (!item) {
+        RequireNonNegative(index.row(), "invalid row");
+        RequireNonNegative(index.column(), "invalid column");
+        item = new StandardItem;
+        SetItem(index.row(), index.column(), item);
+    }
+    item->SetData(value, role);
+    return true;
+}
+
+QVariant StandardItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section < 0) {
+        return {};
+    }
+    const StandardItem* item =
+        orientation == Qt::Horizontal ? GetHorizontalHeaderItem(section) : GetVerticalHeaderItem(section);
+    if (item) {
+        return item->GetData(role);
+    }
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+}
+
+bool StandardItemModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    StandardItem* item =
+        orientation == Qt::Horizontal ? GetHorizontalHeaderItem(section) : GetVerticalHeaderItem(section);
+    if (!item) {
+        item = new StandardItem;
+        if (orientation == Qt::Horizontal) {
+            SetHorizontalHeaderItem(section, item);
+        } else {
+            SetVerticalHeaderItem(section, item);
+        }
+    }
+    item->SetData(value, role);
+    return true;
+}
+
+bool StandardItemModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || row < 0 || row > m_rows) {
+        return false;
+    }
+    beginInsertRows(parent, row, row + count - 1);
+    m_verticalHeaderItems.insert(m_verticalHeaderItems.begin() + row, static_cast<std::size_t>(count), nullptr);
+    m_rows += count;
+    InsertRowSlots(row, count);
+    if (m_columns > 0) {
+        const std::size_t at = static_cast<std::size_t>(row) * m_columns;
+        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count) * m_columns,
+            nullptr);
+    }
+    endInsertRows();
+    return true;
+}
+
+bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || column < 0 || column > m_columns) {
+        return false;
+    }
+    beginInsertColumns(parent, column, column + count - 1);
+    m_horizontalHeaderItems.insert(m_horizontalHeaderItems.begin() + column, static_cast<std::size_t>(count), nullptr);
+    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
+    m_columns += count;
+    // One new cell list, so a wide table is copied once, not row by row.
+    std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * m_columns, nullptr);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(m_rows); ++row) {
+        const auto source = m_cells.begin() + static_cast<std::ptrdiff_t>(row * oldColumns);
+        const auto target = cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns);
+        std::copy(source, source + column, target);
+        std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
+    }
+    m_cells.swap(cells);
+    RenumberColumns(column);
+    endInsertColumns();
+    return true;
+}
+
+bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || row < 0 || row + count > m_rows) {
+        return false;
+    }
+    beginRemoveRows(parent, row, row + count - 1);
+    const auto headers = m_verticalHeaderItems.begin() + row;
+    for (auto it = headers; it != headers + count; ++it) {
+        delete *it;
+    }
+    m_verticalHeaderItems.erase(headers, headers + count);
+    if (m_columns > 0) {
+        m_rootItem->RemoveChildrenByRow(row, count);
+        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * m_columns);
+        const auto last = first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * m_columns);
+        for (auto it = first; it != last; ++it) {
+            delete *it;
+        }
+        m_cells.erase(first, last);
+    }
+    RemoveRowSlots(row, count);
+    m_rows -= count;
+    endRemoveRows();
+    return true;
+}
+
+bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& parent)
+{
+    if (count <= 0 || column < 0 || column + count > m_columns) {
+        return false;
+    }
+    beginRemoveColumns(parent, column, column + count - 1);
+    const auto headers = m_horizontalHeaderItems.begin() + column;
+    for (auto it = headers; it != headers + count; ++it) {
+        delete *it;
+    }
+    m_horizontalHeaderItems.erase(headers, headers + count);
+    m_rootItem->RemoveChildrenByCol(column, count);
+    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
+    const std::size_t newColumns = oldColumns - static_cast<std::size_t>(count);
+    std::vector<StandardItem*> cells;
+    cells.reserve(static_cast<std::size_t>(m_rows) * newColumns);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const std::size_t c = i % oldColumns;
+        if (c >= static_cast<std::size_t>(column) && c < static_cast<std::size_t>(column + count)) {
+            delete m_cells[i];
+        } else {
+            cells.push_back(m_cells[i]);
+        }
+    }
+    m_cells.swap(cells);
+    m_columns -= count;
+    RenumberColumns(column);
+    endRemoveColumns();
+    return true;
+}
+
+bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+    const QModelIndex& destinationParent, int destinationChild)
+{
+    HL_ASSERT(!sourceParent.isValid() && !destinationParent.isValid());
+    HL_ASSERT(sourceRow >= 0 && sourceRow < m_rows && destinationChild >= 0 && destinationChild <= m_rows);
+    // The block must lie inside the table.
+    if (count <= 0 || count > m_rows - sourceRow) {
+        return false;
+    }
+    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild)) {
+        return false;
+    }
+    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const auto at = [this, columns](int row) {
+        return m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * columns);
+    };
+    const auto slot = [this](int row) { return m_rowSlots.begin() + row; };
+    int firstChanged = sourceRow;
+    if (destinationChild < sourceRow) {
+        std::rotate(at(destinationChild), at(sourceRow), at(sourceRow + count));
+        std::rotate(slot(destinationChild), slot(sourceRow), slot(sourceRow + count));
+        firstChanged = destinationChild;
+    } else {
+        std::rotate(at(sourceRow), at(sourceRow + count), at(destinationChild));
+        std::rotate(slot(sourceRow), slot(sourceRow + count), slot(destinationChild));
+    }
+    RenumberRows(firstChanged);
+    endMoveRows();
+    return true;
+}
+
+Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
+{
+    const StandardItem* item = GetItem(index);
+    const QVariant flags = item ? item->GetData(StandardItem::FlagsRole) : QVariant();
+    return Qt::ItemFlags(flags.isValid() ? flags.toInt() : m_defaultFlags);
+}
+
+void StandardItemModel::sort(int column, Qt::SortOrder order)
+{
+    Sort(column, order, {});
+}
+
+QModelIndexList StandardItemModel::match(
+    const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags) const
+{
+    return Match(start, role, value, hits, flags, 1);
+}
+
+} // namespace hl::gui

@@ -1,0 +1,226 @@
+#include "ShellTestApplication.h"
+
+#include "gui/widgets/TableWidget.h"
+#include "gui/widgets/UniformRowHeights.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/framework/WrappedLineCounts.h"
+
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+using hl::gui::HierarchyItem;
+using hl::gui::TableWidget;
+
+// The application comes before the fixture's table.
+struct ShellApplicationFirst {
+    ShellApplicationFirst()
+    {
+        hl::gui::test::EnsureShellTestApplication();
+        hl::gui::RegisterCustomTypes();
+    }
+};
+
+// Rows of many looks: the rows fitted by look must be as high as each row
+// fitted to its contents by itself.
+class UniformRowHeightsFixture : private ShellApplicationFirst, public ::testing::Test {
+protected:
+    UniformRowHeightsFixture()
+    {
+        m_table.resize(700, 500);
+        m_table.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_table));
+    }
+
+    struct Row {
+        QString name;
+        QString comment;
+        int parent = -1;
+        bool bold = false;
+        int fontSize = 0;
+    };
+
+    void Fill(const std::vector<Row>& rows)
+    {
+        m_table.BeginReset();
+        m_table.SetColumnCount(3);
+        m_table.SetColumnType(0, qMetaTypeId<HierarchyItem>());
+        m_table.SetColumnType(2, QMetaType::QColor);
+        m_table.SetRowCount(static_cast<int>(rows.size()));
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            const Row& info = rows[static_cast<std::size_t>(row)];
+            HierarchyItem item;
+            item.text = info.name;
+            m_table.SetData(row, 0, QVariant::fromValue(item));
+            m_table.SetData(row, 1, info.comment);
+            m_table.SetData(row, 2, QColor(Qt::red));
+            m_table.SetData(row, -1, row + 1);
+            if (info.parent != -1) {
+                m_table.SetRowParent(row, info.parent);
+            }
+            if (info.bold) {
+                m_table.SetBold(row, 1, true);
+            }
+            if (info.fontSize > 0) {
+                m_table.SetFontSize(row, 0, info.fontSize);
+            }
+        }
+        m_table.EndReset();
+        m_table.SetInteractiveColumns(true);
+        m_table.setColumnWidth(0, 100);
+        m_table.setColumnWidth(1, 80);
+        m_table.SetColumnWrapText(0, true);
+    }
+
+    std::vector<int> FitByLook(hl::gui::WrappedLineCounts* keptLineCounts = nullptr)
+    {
+        hl::gui::UniformRowHeights fitted(m_table, keptLineCounts);
+        std::vector<int> heights;
+        for (int row = 0; row < m_table.GetRowCount(); ++row) {
+            m_table.setRowHeight(row, 3);
+            fitted.FitRow(row);
+            heights.push_back(m_table.rowHeight(row));
+        }
+        return heights;
+    }
+
+    std::vector<int> FitEach()
+    {
+        std::vector<int> heights;
+        for (int row = 0; row < m_table.GetRowCount(); ++row) {
+            m_table.setRowHeight(row, 3);
+            m_table.resizeRowToContents(row);
+            heights.push_back(m_table.rowHeight(row));
+        }
+        return heights;
+    }
+
+    TableWidget m_table;
+};
+
+TEST_F(UniformRowHeightsFixture, RowsOfEveryLookAreAsHighAsMeasuredOneByOne)
+{
+    const QString longName = QStringLiteral("A rather long task name that cannot fit");
+    Fill({
+        {QStringLiteral("Summary"), QStringLiteral("short")},
+        {QStringLiteral("Task 1"), QStringLiteral("short"), 0},
+        {longName, QStringLiteral("short"), 0},
+        {QStringLiteral("Task 2"), QStringLiteral("two\nlines"), 0},
+        {QStringLiteral("Task 3"), QStringLiteral("bold"), 0, true},
+        {QStringLiteral("Task 4"), QStringLiteral("big"), 0, false, 30},
+        {QStringLiteral("Task 5"), QString::fromUtf8("\xe5\xb7\xa5\xe7\xa8\x8b"), 0},
+        {QStringLiteral("Task 6"), QString(), 0},
+        {QStringLiteral("Task 7"), QStringLiteral("short"), 0},
+        {QStringLiteral("Task 8"), QStringLiteral("bold"), 0, true},
+        {longName, QStringLiteral("short")},
+        {QStringLiteral("Task 9"), QStringLiteral("two\nlines")},
+        {QStringLiteral("Task 10"), QStringLiteral("big"), -1, false, 30},
+        {QString(), QStringLiteral("short")},
+    });
+    const std::vector<int> byLook = FitByLook();
+    const std::vector<int> each = FitEach();
+    EXPECT_EQ(byLook, each);
+    // The looks differ: a wrapped name and a large font are taller.
+    EXPECT_GT(each[2], each[1]);
+    EXPECT_GT(each[5], each[1]);
+}
+
+TEST_F(UniformRowHeightsFixture, NamesJustShorterAndLongerThanTheColumnAtEveryLevel)
+{
+    // Names with a place to break after every word, at three levels, in a
+    // column one pixel wider each time: some lie within a pixel of wrapping.
+    std::vector<Row> rows;
+    for (const QString& name : {QStringLiteral("Wa il mi"), QStringLiteral("Task 1 of 20"), QStringLiteral("Task 9279"),
+             QStringLiteral("Task 4609"), QStringLiteral("Wa il mi Wo ad ll Ti")}) {
+        rows.push_back({name, QStringLiteral("short")});
+        rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
+        rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
+    }
+    Fill(rows);
+    bool wrapped = false;
+    for (int width = 40; width <= 200; ++width) {
+        m_table.setColumnWidth(0, width);
+        const std::vector<int> each = FitEach();
+        ASSERT_EQ(FitByLook(), each) << "column width " << width;
+        wrapped = wrapped || each.front() != each.back();
+    }
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(UniformRowHeightsFixture, LineCountsKeptFromEarlierPassesFollowWidthsFontsAndTexts)
+{
+    // One store for every pass, as a grid keeps it from rebuild to rebuild:
+    // what it remembers of one width, font or text must not leak into another.
+    std::vector<Row> rows;
+    for (const QString& name : {QStringLiteral("Task 9279"), QStringLiteral("Wa il mi Wo ad ll Ti")}) {
+        rows.push_back({name, QStringLiteral("short")});
+        rows.push_back({name, QStringLiteral("short"), static_cast<int>(rows.size()) - 1});
+    }
+    hl::gui::WrappedLineCounts kept;
+    for (const int fontSize : {0, 20, 0}) {
+        for (auto& row : rows) {
+            row.fontSize = fontSize;
+        }
+        for (const bool renamed : {false, true, false}) {
+            rows[1].name = renamed ? QStringLiteral("Wa il mi Wo ad ll Ti") : QStringLiteral("Task 9279");
+            Fill(rows);
+            for (int width = 40; width <= 200; width += 7) {
+                m_table.setColumnWidth(0, width);
+                const std::vector<int> each = FitEach();
+                ASSERT_EQ(FitByLook(&kept), each) << "column width " << width << ", font size " << fontSize;
+            }
+        }
+    }
+}
+
+TEST_F(UniformRowHeightsFixture, DatesAndDurationsMetAgainInAWrappedColumn)
+{
+    // The same dates in the short and in a long format, and durations,
+    // each met on many rows, some of them empty: every text wraps as its
+    // own, whatever row showed the same value before.
+    std::vector<Row> rows(36, Row {QStringLiteral("Task"), QString()});
+    Fill(rows);
+    m_table.SetColumnType(1, qMetaTypeId<hl::gui::WorkDateItem>());
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const int step = row / 6;
+        if (row % 3 == 2) {
+            hl::gui::WorkTimeDurationItem item;
+            item.duration = step == 5 ? hl::date::TimeDuration() : hl::date::TimeDuration::FromHours(8.0 * step + 0.5);
+            m_table.SetData(row, 1, QVariant::fromValue(item));
+        } else {
+            hl::gui::WorkDateItem item;
+            item.date = step == 5 ? hl::date::Date() : hl::date::Date(2024, 5, 6 + step, 7);
+            item.format = row % 3 == 1 ? QStringLiteral("dddd, d MMMM yyyy hh:mm") : QString();
+            m_table.SetData(row, 1, QVariant::fromValue(item));
+        }
+    }
+    m_table.SetColumnWrapText(1, true);
+    bool wrapped = false;
+    for (int width = 30; width <= 240; width += 7) {
+        m_table.setColumnWidth(1, width);
+        const std::vector<int> each = FitEach();
+        ASSERT_EQ(FitByLook(), each) << "column width " << width;
+        wrapped = wrapped || each[1] != each[0];
+    }
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(UniformRowHeightsFixture, ManyRowsOfOneLookShareTheHeightOfTheFirst)
+{
+    std::vector<Row> rows;
+    for (int row = 0; row < 200; ++row) {
+        rows.push_back({QStringLiteral("Task %1").arg(row), QStringLiteral("note %1").arg(row), row == 0 ? -1 : 0});
+    }
+    Fill(rows);
+    EXPECT_EQ(FitByLook(), FitEach());
+}
+
+} // namespace
