@@ -8,11 +8,11 @@
 #include "GuiBenchApplication.h"
 #include "ProjectFiller.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/app/MainWindow.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
-#include "gui/app/DocumentCommands.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/app/MainWindow.h"
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/Registrations.h"
 #include "gui/framework/Transaction.h"

@@ -5,9 +5,9 @@
 
 #include "GuiBenchApplication.h"
 
+#include "gui/cloud/VeyraSitesDialog.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
-#include "gui/cloud/VeyraSitesDialog.h"
 
 #include "importexport/VeyraConnection.h"
 

@@ -6,10 +6,10 @@
 
 #include "GuiBenchApplication.h"
 
-#include "gui/framework/Accessors.h"
 #include "gui/dialogs/CalendarGeneratorsWidget.h"
-#include "gui/framework/Document.h"
 #include "gui/dialogs/ObjectDialog.h"
+#include "gui/framework/Accessors.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
 

@@ -6,14 +6,14 @@
 
 #include "GuiBenchApplication.h"
 
+#include "gui/dialogs/OptionsDialog.h"
+#include "gui/dialogs/PrintDialog.h"
+#include "gui/dialogs/PrintPageTab.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicalViewTable.h"
-#include "gui/dialogs/OptionsDialog.h"
-#include "gui/dialogs/PrintDialog.h"
-#include "gui/dialogs/PrintPageTab.h"
 
 #include "presentation/GanttViewSettings.h"
 #include "presentation/PrintSettings.h"

@@ -7,9 +7,9 @@
 #include "SampleBenchDocument.h"
 
 #include "gui/dialogs/DependencyCreatorDialog.h"
-#include "gui/widgets/ObjectComboBox.h"
 #include "gui/dialogs/SplitInIntervalsDialog.h"
 #include "gui/dialogs/UpdateBaselineDialog.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Baseline.h"
 #include "domain/Dependency.h"

@@ -11,10 +11,10 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/LineGraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/framework/Transaction.h"
 
 #include "presentation/Ellipse.h"
 #include "presentation/Line.h"

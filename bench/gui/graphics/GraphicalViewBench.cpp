@@ -9,13 +9,13 @@
 #include "GuiBenchApplication.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/Transaction.h"
+#include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/framework/Transaction.h"
 
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"

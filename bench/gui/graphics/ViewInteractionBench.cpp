@@ -12,8 +12,8 @@
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicalViewTable.h"
-#include "gui/panels/KernelTableWidget.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/panels/KernelTableWidget.h"
 
 #include "domain/Project.h"
 #include "presentation/GanttViewSettings.h"

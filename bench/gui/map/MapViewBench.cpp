@@ -13,9 +13,9 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/map/MapView.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/map/MapView.h"
 
 #include "domain/Intersection.h"
 #include "domain/Location.h"

@@ -7,10 +7,10 @@
 #include "GuiBenchApplication.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/AdvancedFilterDialog.h"
 #include "gui/framework/Document.h"
-#include "gui/panels/ObjectFilterWidget.h"
 #include "gui/framework/Transaction.h"
+#include "gui/panels/AdvancedFilterDialog.h"
+#include "gui/panels/ObjectFilterWidget.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

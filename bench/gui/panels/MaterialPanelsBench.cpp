@@ -10,11 +10,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Transaction.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/MaterialDependencyWidget.h"
 #include "gui/panels/MaterialWidget.h"
 #include "gui/panels/ResourceSelectionWidget.h"
-#include "gui/framework/Transaction.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "date/TimeDuration.h"
 #include "domain/Material.h"

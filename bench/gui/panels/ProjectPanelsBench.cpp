@@ -7,10 +7,10 @@
 #include "GuiBenchApplication.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/BaselineTasksWidget.h"
-#include "gui/panels/CoordinateSystemWidget.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/Transaction.h"
+#include "gui/panels/BaselineTasksWidget.h"
+#include "gui/panels/CoordinateSystemWidget.h"
 
 #include "domain/Baseline.h"
 #include "domain/Project.h"

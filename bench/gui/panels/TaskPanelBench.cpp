@@ -8,12 +8,12 @@
 #include "GuiBenchApplication.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Document.h"
+#include "gui/framework/Transaction.h"
 #include "gui/panels/AllowedHaulsWidget.h"
 #include "gui/panels/CherryTable.h"
-#include "gui/framework/Document.h"
 #include "gui/panels/HaulWidget.h"
 #include "gui/panels/QuantityWidget.h"
-#include "gui/framework/Transaction.h"
 
 #include "SampleProject.h"
 #include "domain/Haul.h"

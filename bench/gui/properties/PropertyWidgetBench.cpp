@@ -9,9 +9,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Transaction.h"
 #include "gui/properties/PropertyWidget.h"
 #include "gui/widgets/TextEdit.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

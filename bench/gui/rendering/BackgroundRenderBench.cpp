@@ -8,11 +8,11 @@
 #include "geometry/CoordinateSystemManager.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/rendering/AsyncRenderer.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Transaction.h"
+#include "gui/rendering/AsyncRenderer.h"
 #include "gui/rendering/PdfDocument.h"
 #include "gui/rendering/TileMapProvider.h"
-#include "gui/framework/Transaction.h"
 #include "gui/rendering/WmsProvider.h"
 
 #include <QBuffer>

@@ -10,11 +10,11 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/views/MessageWidget.h"
 #include "gui/views/ProjectView.h"
 #include "gui/views/ReportView.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Material.h"
 #include "presentation/Report.h"

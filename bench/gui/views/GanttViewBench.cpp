@@ -13,9 +13,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/graphics/CalendarAxis.h"
-#include "gui/views/GanttView.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/GanttView.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

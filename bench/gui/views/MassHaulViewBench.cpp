@@ -14,11 +14,11 @@
 #include "gui/framework/Accessors.h"
 #include "gui/graphics/AddHaulDialog.h"
 #include "gui/graphics/HaulInputHandler.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 #include "gui/widgets/NumberEdit.h"
-#include "gui/graphics/SceneWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Project.h"

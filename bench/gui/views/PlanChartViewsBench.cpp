@@ -17,10 +17,10 @@
 #include "SampleBenchDocument.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/ChartView.h"
 #include "gui/views/MassCurveView.h"
 #include "gui/views/ResourceGraphView.h"
-#include "gui/graphics/SceneWidget.h"
 
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"

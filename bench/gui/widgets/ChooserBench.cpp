@@ -9,10 +9,10 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Transaction.h"
 #include "gui/widgets/HistoryListWidget.h"
 #include "gui/widgets/ListBuilderWidget.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
-#include "gui/framework/Transaction.h"
 
 #include "SampleProject.h"
 #include "domain/Project.h"

@@ -10,10 +10,10 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/widgets/ObjectComboBox.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 #include "date/TimeDuration.h"
 #include "domain/Material.h"
 

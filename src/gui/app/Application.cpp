@@ -1,9 +1,9 @@
 #include "gui/app/Application.h"
 
-#include "gui/framework/ApplicationSettings.h"
-#include "gui/framework/EventDispatchGuard.h"
 #include "gui/app/InstanceGuard.h"
 #include "gui/app/LogFile.h"
+#include "gui/framework/ApplicationSettings.h"
+#include "gui/framework/EventDispatchGuard.h"
 #include "gui/framework/Timestamp.h"
 
 #include "crash/CrashHandler.h"

@@ -1,5 +1,6 @@
 #include "gui/app/DocumentCommands.h"
 
+#include "gui/dialogs/StartupDialog.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ApplicationSettings.h"
@@ -11,7 +12,6 @@
 #include "gui/framework/ExceptionCodeTranslator.h"
 #include "gui/framework/FormatManager.h"
 #include "gui/importing/ImportWizard.h"
-#include "gui/dialogs/StartupDialog.h"
 
 #include "date/Exception.h"
 #include "domain/Exception.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gui/app/StartupOptions.h"
 #include "gui/framework/BackgroundProgress.h"
 #include "gui/framework/DocumentWindow.h"
 #include "gui/framework/ObjectSet.h"
 #include "gui/framework/Shell.h"
-#include "gui/app/StartupOptions.h"
 
 #include "signals/Observer.h"
 

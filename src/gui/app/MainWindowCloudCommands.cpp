@@ -3,12 +3,12 @@
 
 #include "gui/app/MainWindow.h"
 
-#include "gui/framework/Accessors.h"
-#include "gui/framework/ActionManager.h"
 #include "gui/app/CommandBinding.h"
 #include "gui/cloud/VeyraConnectDialog.h"
 #include "gui/cloud/VeyraItemsDialog.h"
 #include "gui/cloud/VeyraSitesDialog.h"
+#include "gui/framework/Accessors.h"
+#include "gui/framework/ActionManager.h"
 
 #include "importexport/VeyraConnection.h"
 

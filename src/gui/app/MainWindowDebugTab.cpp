@@ -4,6 +4,7 @@
 
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/RibbonAction.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/DeveloperCommands.h"
@@ -12,7 +13,6 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/properties/PropertyFile.h"
-#include "gui/app/RibbonAction.h"
 
 #include "ribbon/Ribbon.h"
 #include "ribbon/RibbonGroup.h"

@@ -4,16 +4,16 @@
 
 #include "gui/app/MainWindow.h"
 
-#include "gui/dialogs/AboutDialog.h"
-#include "gui/framework/ApplicationSettings.h"
-#include "gui/importing/CartivoWizard.h"
 #include "gui/app/CommandBinding.h"
 #include "gui/app/DocumentCommands.h"
-#include "gui/framework/DocumentView.h"
+#include "gui/dialogs/AboutDialog.h"
 #include "gui/dialogs/OptionsDialog.h"
 #include "gui/dialogs/PrintDialog.h"
-#include "gui/framework/WebAddresses.h"
 #include "gui/dialogs/WindowLayoutDialog.h"
+#include "gui/framework/ApplicationSettings.h"
+#include "gui/framework/DocumentView.h"
+#include "gui/framework/WebAddresses.h"
+#include "gui/importing/CartivoWizard.h"
 
 #include <QDesktopServices>
 

@@ -5,14 +5,14 @@
 
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/app/QuickAccessToolbar.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
-#include "gui/app/DocumentCommands.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ObjectNaming.h"
-#include "gui/app/QuickAccessToolbar.h"
 #include "gui/framework/WindowLayouts.h"
 
 #include "dock/DockManager.h"

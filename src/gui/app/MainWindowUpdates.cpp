@@ -3,11 +3,11 @@
 
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/app/UpdateCheck.h"
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/Document.h"
-#include "gui/app/DocumentCommands.h"
 #include "gui/framework/ScopedCursor.h"
-#include "gui/app/UpdateCheck.h"
 #include "gui/framework/WebAddresses.h"
 
 #include "utils/Logging.h"

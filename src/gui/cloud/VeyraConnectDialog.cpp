@@ -1,10 +1,10 @@
 #include "gui/cloud/VeyraConnectDialog.h"
 
-#include "gui/framework/Accessors.h"
-#include "gui/widgets/LinkLabel.h"
-#include "gui/framework/ProgressDialog.h"
 #include "gui/cloud/VeyraCredentials.h"
 #include "gui/cloud/VeyraSitesDialog.h"
+#include "gui/framework/Accessors.h"
+#include "gui/framework/ProgressDialog.h"
+#include "gui/widgets/LinkLabel.h"
 
 #include "domain/Project.h"
 #include "importexport/CartivoImportSettings.h"

@@ -1,7 +1,7 @@
 #include "gui/cloud/VeyraItemsDialog.h"
 
-#include "gui/framework/Accessors.h"
 #include "gui/cloud/VeyraItemsWidget.h"
+#include "gui/framework/Accessors.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -3,10 +3,10 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/ItemViewStateManager.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/PanelCells.h"
 #include "gui/panels/PanelToolBar.h"
-#include "gui/framework/ValueTypes.h"
+#include "gui/widgets/ItemViewStateManager.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -1,13 +1,13 @@
 #include "gui/dialogs/CalendarGeneratorsWidget.h"
 
-#include "gui/framework/Accessors.h"
-#include "gui/widgets/CalendarWidget.h"
-#include "gui/framework/EventDispatchGuard.h"
 #include "gui/dialogs/ExceptionGeneratorDialog.h"
 #include "gui/dialogs/GeneratorsTableWidget.h"
-#include "gui/widgets/NumberEdit.h"
-#include "gui/framework/Transaction.h"
 #include "gui/dialogs/WorkWeekGeneratorDialog.h"
+#include "gui/framework/Accessors.h"
+#include "gui/framework/EventDispatchGuard.h"
+#include "gui/framework/Transaction.h"
+#include "gui/widgets/CalendarWidget.h"
+#include "gui/widgets/NumberEdit.h"
 
 #include "date/ExceptionGenerator.h"
 #include "date/Interval.h"

@@ -3,9 +3,9 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Transaction.h"
 #include "gui/views/GanttView.h"
 #include "gui/widgets/OrderWidgetBase.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Dependency.h"
 #include "domain/Task.h"

@@ -4,9 +4,9 @@
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/PropertyManager.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ObjectComboBox.h"
-#include "gui/framework/PropertyManager.h"
 
 #include "domain/Dependency.h"
 #include "domain/Exception.h"

@@ -1,7 +1,7 @@
 #include "gui/dialogs/ExceptionGeneratorDialog.h"
 
-#include "gui/framework/Accessors.h"
 #include "gui/dialogs/WorkTimesWidget.h"
+#include "gui/framework/Accessors.h"
 
 #include "date/ExceptionGenerator.h"
 

@@ -2,8 +2,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/DateTimeEdit.h"
 #include "gui/framework/EventDispatchGuard.h"
+#include "gui/widgets/DateTimeEdit.h"
 
 #include "date/Generator.h"
 #include "domain/Project.h"

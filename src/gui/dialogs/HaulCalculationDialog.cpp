@@ -1,11 +1,11 @@
 #include "gui/dialogs/HaulCalculationDialog.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/NumberEdit.h"
-#include "gui/widgets/OptionComboBox.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/ViewFreeze.h"
+#include "gui/widgets/NumberEdit.h"
+#include "gui/widgets/OptionComboBox.h"
 
 #include "date/Interval.h"
 #include "domain/Project.h"

@@ -1,13 +1,13 @@
 #include "gui/dialogs/OptionsDialog.h"
 
-#include "gui/widgets/ActionSelectionWidget.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Collator.h"
-#include "gui/widgets/ColorToolButton.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/DateTimeFormatWidget.h"
 #include "gui/framework/FormatManager.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/widgets/ActionSelectionWidget.h"
+#include "gui/widgets/ColorToolButton.h"
+#include "gui/widgets/DateTimeFormatWidget.h"
 #include "gui/widgets/PropertySelectionWidget.h"
 
 #include "utils/Exception.h"

@@ -1,5 +1,8 @@
 #include "gui/dialogs/PrintDialog.h"
 
+#include "gui/dialogs/PrintHeaderTab.h"
+#include "gui/dialogs/PrintPageTab.h"
+#include "gui/dialogs/PrintViewTab.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/DocumentView.h"
@@ -7,9 +10,6 @@
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/NumberText.h"
 #include "gui/graphics/PageLayout.h"
-#include "gui/dialogs/PrintHeaderTab.h"
-#include "gui/dialogs/PrintPageTab.h"
-#include "gui/dialogs/PrintViewTab.h"
 
 #include "presentation/PrintSettings.h"
 

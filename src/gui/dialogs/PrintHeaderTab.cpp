@@ -1,7 +1,7 @@
 #include "gui/dialogs/PrintHeaderTab.h"
 
-#include "gui/widgets/TextEdit.h"
 #include "gui/dialogs/PrintSettingsEdit.h"
+#include "gui/widgets/TextEdit.h"
 
 #include <QHBoxLayout>
 #include <QTabWidget>

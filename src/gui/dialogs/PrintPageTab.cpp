@@ -1,9 +1,9 @@
 #include "gui/dialogs/PrintPageTab.h"
 
+#include "gui/dialogs/PrintSettingsEdit.h"
 #include "gui/framework/DocumentView.h"
 #include "gui/framework/NumberText.h"
 #include "gui/graphics/PageLayout.h"
-#include "gui/dialogs/PrintSettingsEdit.h"
 
 #include "presentation/PrintSettings.h"
 #include "utils/Exception.h"

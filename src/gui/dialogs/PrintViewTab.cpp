@@ -1,8 +1,8 @@
 #include "gui/dialogs/PrintViewTab.h"
 
-#include "gui/widgets/CoordinateEdit.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/dialogs/PrintSettingsEdit.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/widgets/CoordinateEdit.h"
 
 #include "presentation/PrintSettings.h"
 

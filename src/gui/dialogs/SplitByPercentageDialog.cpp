@@ -1,12 +1,12 @@
 #include "gui/dialogs/SplitByPercentageDialog.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/CellValues.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/TableWidget.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/CellValues.h"
+#include "gui/widgets/TableWidget.h"
 
 #include "domain/Task.h"
 #include "domain/Value.h"

@@ -1,9 +1,9 @@
 #include "gui/dialogs/WorkTimesWidget.h"
 
 #include "gui/dialogs/ExceptionSpansAdapter.h"
-#include "gui/panels/KernelTableWidget.h"
-#include "gui/framework/ValueTypes.h"
 #include "gui/dialogs/WorkWeekSpansAdapter.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/panels/KernelTableWidget.h"
 
 #include "date/ExceptionGenerator.h"
 #include "date/WorkWeekGenerator.h"

@@ -1,7 +1,7 @@
 #include "gui/dialogs/WorkWeekGeneratorDialog.h"
 
-#include "gui/framework/Accessors.h"
 #include "gui/dialogs/WorkTimesWidget.h"
+#include "gui/framework/Accessors.h"
 
 #include "date/Generator.h"
 

@@ -7,8 +7,8 @@
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/ObjectLookup.h"
 #include "gui/framework/PaintHelpers.h"
-#include "gui/framework/ScopedCursor.h"
 #include "gui/framework/Placeholders.h"
+#include "gui/framework/ScopedCursor.h"
 #include "gui/framework/Transaction.h"
 
 #include "domain/Project.h"

@@ -4,8 +4,8 @@
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
-#include "gui/framework/PropertyManager.h"
 #include "gui/framework/Placeholders.h"
+#include "gui/framework/PropertyManager.h"
 #include "gui/framework/VariantText.h"
 #include "gui/framework/View.h"
 

@@ -1,10 +1,10 @@
 #include "gui/framework/ProjectFile.h"
 
-#include "gui/framework/Device.h"
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Device.h"
 #include "gui/framework/Exception.h"
-#include "gui/framework/Shell.h"
 #include "gui/framework/ProgressDialog.h"
+#include "gui/framework/Shell.h"
 
 #include "domain/Exception.h"
 #include "domain/Project.h"

@@ -6,9 +6,9 @@
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
-#include "gui/framework/Shell.h"
 #include "gui/framework/ObjectLookup.h"
 #include "gui/framework/ScopedCursor.h"
+#include "gui/framework/Shell.h"
 #include "gui/framework/UsageStatistics.h"
 #include "gui/framework/ViewFreeze.h"
 

@@ -4,11 +4,11 @@
 
 #include "gui/framework/View.h"
 
+#include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/Conversions.h"
-#include "gui/framework/Shell.h"
-#include "gui/framework/Accessors.h"
 #include "gui/framework/NumberText.h"
+#include "gui/framework/Shell.h"
 
 #include "domain/Haul.h"
 #include "domain/Location.h"

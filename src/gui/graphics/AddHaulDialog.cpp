@@ -2,12 +2,12 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
-#include "gui/widgets/DateTimeEdit.h"
-#include "gui/panels/HaulStatusTranslator.h"
-#include "gui/widgets/NumberEdit.h"
 #include "gui/framework/NumberText.h"
-#include "gui/widgets/ObjectComboBox.h"
 #include "gui/framework/Transaction.h"
+#include "gui/panels/HaulStatusTranslator.h"
+#include "gui/widgets/DateTimeEdit.h"
+#include "gui/widgets/NumberEdit.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Haul.h"
 #include "domain/HaulChecker.h"

@@ -1,9 +1,9 @@
 #include "gui/graphics/Axis.h"
 
+#include "gui/framework/VariantText.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/framework/VariantText.h"
 
 #include "utils/Exception.h"
 

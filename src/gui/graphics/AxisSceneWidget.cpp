@@ -1,7 +1,7 @@
 #include "gui/graphics/AxisSceneWidget.h"
 
-#include "gui/graphics/Axis.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/Axis.h"
 #include "gui/graphics/SceneWidget.h"
 
 #include <QGridLayout>

@@ -2,11 +2,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/PixelLine.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/TimeInterval.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include "date/Calendar.h"
 #include "domain/Calendar.h"

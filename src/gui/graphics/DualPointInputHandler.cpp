@@ -1,10 +1,10 @@
 #include "gui/graphics/DualPointInputHandler.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Transaction.h"
 #include "gui/graphics/DrawingSettings.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicsObjectItem.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Object.h"
 

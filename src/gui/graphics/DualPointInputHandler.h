@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/graphics/InputHandler.h"
 #include "gui/framework/StatusMessage.h"
+#include "gui/graphics/InputHandler.h"
 
 #include <QPointF>
 #include <QString>

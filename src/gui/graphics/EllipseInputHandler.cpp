@@ -1,8 +1,8 @@
 #include "gui/graphics/EllipseInputHandler.h"
 
 #include "gui/graphics/DrawingSettings.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/EllipseGraphicsItem.h"
+#include "gui/graphics/GraphicalView.h"
 
 #include "presentation/Ellipse.h"
 #include "serialization/ObjectFactory.h"

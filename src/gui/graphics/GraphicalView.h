@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gui/framework/DocumentView.h"
-#include "gui/graphics/Legend.h"
 #include "gui/framework/ObjectSet.h"
 #include "gui/framework/SelectFlag.h"
+#include "gui/graphics/Legend.h"
 
 #include "date/Date.h"
 

@@ -5,16 +5,16 @@
 #include "gui/graphics/GraphicalView.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/AxisSceneWidget.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/FormatManager.h"
-#include "gui/graphics/GraphicalViewTable.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ProgressDialog.h"
+#include "gui/framework/Transaction.h"
+#include "gui/graphics/AxisSceneWidget.h"
+#include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableExcelExport.h"
-#include "gui/framework/Transaction.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -5,13 +5,13 @@
 #include "gui/graphics/GraphicalView.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/Shell.h"
+#include "gui/framework/Transaction.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/GraphicsItem.h"
-#include "gui/framework/Shell.h"
-#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

@@ -3,10 +3,10 @@
 
 #include "gui/graphics/GraphicalView.h"
 
+#include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/Axis.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/GraphicalViewTable.h"
-#include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/SceneWidget.h"
 
 #include "presentation/PrintSettings.h"

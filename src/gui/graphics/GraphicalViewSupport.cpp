@@ -1,9 +1,9 @@
 #include "gui/graphics/GraphicalViewSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DateText.h"
+#include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicsItem.h"
 

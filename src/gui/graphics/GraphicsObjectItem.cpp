@@ -2,9 +2,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ObjectDialogRunner.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/SharedPaintTools.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include "presentation/GraphicsObject.h"
 #include "utils/Exception.h"

@@ -4,10 +4,10 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/Transaction.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/rendering/PdfDocument.h"
 #include "gui/rendering/RenderManagers.h"
-#include "gui/graphics/SceneWidget.h"
-#include "gui/framework/Transaction.h"
 #include "presentation/Image.h"
 #include "utils/Exception.h"
 

@@ -1,10 +1,10 @@
 #include "gui/graphics/InputHandler.h"
 
 #include "gui/framework/ActionManager.h"
+#include "gui/framework/WidgetHelpers.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/framework/WidgetHelpers.h"
 
 #include <QAction>
 #include <QGraphicsRectItem>

@@ -1,8 +1,8 @@
 #include "gui/graphics/Legend.h"
 
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/GraphicalView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

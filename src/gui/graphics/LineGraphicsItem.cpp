@@ -1,9 +1,9 @@
 #include "gui/graphics/LineGraphicsItem.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/SharedPaintTools.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include "utils/Exception.h"
 #include "utils/Numeric.h"

@@ -2,11 +2,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PixelLine.h"
+#include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
 
 #include "domain/Project.h"

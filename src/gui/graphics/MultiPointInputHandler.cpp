@@ -1,10 +1,10 @@
 #include "gui/graphics/MultiPointInputHandler.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Transaction.h"
 #include "gui/graphics/DrawingSettings.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Object.h"
 

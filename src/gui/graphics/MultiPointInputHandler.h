@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/framework/StatusMessage.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/InputHandler.h"
-#include "gui/framework/StatusMessage.h"
 
 #include "geometry/Point.h"
 

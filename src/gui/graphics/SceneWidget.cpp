@@ -2,10 +2,10 @@
 
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DeveloperSwitches.h"
-#include "gui/graphics/GraphicsItem.h"
-#include "gui/widgets/ItemPaintCache.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/SceneLayerCache.h"
+#include "gui/widgets/ItemPaintCache.h"
 
 #include "utils/Exception.h"
 #include "utils/Numeric.h"

@@ -1,9 +1,9 @@
 #include "gui/graphics/SelectInputHandler.h"
 
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/ObjectDialogRunner.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/SelectFlag.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include <QGraphicsRectItem>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/graphics/InputHandler.h"
 #include "gui/framework/ObjectSet.h"
+#include "gui/graphics/InputHandler.h"
 
 #include <QGraphicsRectItem>
 

@@ -6,12 +6,12 @@
 #include "gui/framework/NumberText.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/PaintHelpers.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/TextDocumentRecycler.h"
-#include "gui/widgets/TextEdit.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/widgets/TextEdit.h"
 
 #include "presentation/TextBox.h"
 #include "utils/Exception.h"

@@ -1,8 +1,8 @@
 #include "gui/graphics/TileMapGraphicsItem.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/rendering/AsyncRenderer.h"
 #include "gui/framework/Document.h"
+#include "gui/rendering/AsyncRenderer.h"
 #include "gui/rendering/RenderManagers.h"
 #include "domain/Project.h"
 #include "geometry/CoordinateSystemManager.h"

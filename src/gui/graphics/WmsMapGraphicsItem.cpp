@@ -1,8 +1,8 @@
 #include "gui/graphics/WmsMapGraphicsItem.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/rendering/AsyncRenderer.h"
 #include "gui/framework/Document.h"
+#include "gui/rendering/AsyncRenderer.h"
 #include "gui/rendering/RenderManagers.h"
 #include "geometry/Rectangle.h"
 #include "presentation/WmsMap.h"

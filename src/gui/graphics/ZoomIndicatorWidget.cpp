@@ -1,10 +1,10 @@
 #include "gui/graphics/ZoomIndicatorWidget.h"
 
-#include "gui/framework/ActionManager.h"
-#include "gui/graphics/GraphicalView.h"
-#include "gui/framework/Shell.h"
-#include "gui/framework/NumberText.h"
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ActionManager.h"
+#include "gui/framework/NumberText.h"
+#include "gui/framework/Shell.h"
+#include "gui/graphics/GraphicalView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "gui/importing/CartivoHaulsPage.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/importing/CartivoMapWidget.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DateText.h"
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ScopedCursor.h"
 #include "gui/framework/Transaction.h"
+#include "gui/importing/CartivoMapWidget.h"
+#include "gui/widgets/ItemDelegate.h"
 
 #include "domain/Material.h"
 #include "domain/Quantity.h"

@@ -1,13 +1,13 @@
 #include "gui/importing/CartivoMapWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/importing/CartivoLocationItem.h"
 #include "gui/framework/Conversions.h"
 #include "gui/graphics/ImageGraphicsItem.h"
 #include "gui/graphics/LineGraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/TileMapGraphicsItem.h"
 #include "gui/graphics/WmsMapGraphicsItem.h"
+#include "gui/importing/CartivoLocationItem.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

@@ -1,8 +1,8 @@
 #include "gui/importing/CartivoTypesPage.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/importing/CartivoTypesWidget.h"
 #include "gui/framework/ProgressDialog.h"
+#include "gui/importing/CartivoTypesWidget.h"
 #include "gui/views/StatusForm.h"
 
 #include "domain/Material.h"

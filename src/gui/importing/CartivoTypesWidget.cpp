@@ -1,9 +1,9 @@
 #include "gui/importing/CartivoTypesWidget.h"
 
-#include "gui/importing/CartivoTypesPage.h"
 #include "gui/framework/NumberText.h"
-#include "gui/panels/PanelCells.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/importing/CartivoTypesPage.h"
+#include "gui/panels/PanelCells.h"
 
 #include "domain/Material.h"
 #include "importexport/CartivoImportSettings.h"

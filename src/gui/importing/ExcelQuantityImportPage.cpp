@@ -1,11 +1,11 @@
 #include "gui/importing/ExcelQuantityImportPage.h"
 
-#include "gui/importing/ExcelImportColors.h"
 #include "gui/framework/IconHelpers.h"
-#include "gui/widgets/ObjectComboBox.h"
 #include "gui/framework/ScopedCursor.h"
-#include "gui/widgets/StandardItemModel.h"
+#include "gui/importing/ExcelImportColors.h"
 #include "gui/views/StatusForm.h"
+#include "gui/widgets/ObjectComboBox.h"
+#include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableWidget.h"
 
 #include "domain/Location.h"

@@ -2,14 +2,14 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
-#include "gui/importing/ExcelQuantityImportPage.h"
 #include "gui/framework/FormatManager.h"
-#include "gui/importing/ImportMappingPage.h"
-#include "gui/framework/Shell.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/PropertyValue.h"
 #include "gui/framework/ScopedCursor.h"
+#include "gui/framework/Shell.h"
 #include "gui/framework/StateManagerLookup.h"
+#include "gui/importing/ExcelQuantityImportPage.h"
+#include "gui/importing/ImportMappingPage.h"
 #include "gui/importing/WizardPages.h"
 
 #include "domain/Project.h"

@@ -1,17 +1,17 @@
 #include "gui/map/ImageMarkersWidget.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/DocumentView.h"
 #include "gui/framework/Exception.h"
 #include "gui/framework/FormatManager.h"
-#include "gui/graphics/AxisSceneWidget.h"
-#include "gui/widgets/CoordinateEdit.h"
-#include "gui/framework/DocumentView.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/Shell.h"
+#include "gui/framework/Transaction.h"
+#include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/ImageFile.h"
 #include "gui/graphics/ImageGraphicsItem.h"
-#include "gui/framework/Shell.h"
 #include "gui/graphics/MarkerSceneWidget.h"
-#include "gui/framework/Transaction.h"
+#include "gui/widgets/CoordinateEdit.h"
 #include "presentation/Image.h"
 
 #include <QBuffer>

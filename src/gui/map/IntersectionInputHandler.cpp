@@ -1,9 +1,9 @@
 #include "gui/map/IntersectionInputHandler.h"
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/map/MapViewIntersection.h"
 #include "gui/map/MapViewLocation.h"
-#include "gui/graphics/SceneWidget.h"
 #include "domain/Intersection.h"
 #include "domain/Location.h"
 #include "geometry/Polygon.h"

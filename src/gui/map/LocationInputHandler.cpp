@@ -1,10 +1,10 @@
 #include "gui/map/LocationInputHandler.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/CoordinateSpanDialog.h"
-#include "gui/graphics/GraphicalView.h"
-#include "gui/widgets/ObjectSelectionDialog.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/widgets/CoordinateSpanDialog.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "serialization/ObjectFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/graphics/PolygonGraphicsItem.h"
 #include "gui/graphics/LocationShape.h"
+#include "gui/graphics/PolygonGraphicsItem.h"
 
 #include "domain/Location.h"
 

@@ -1,10 +1,10 @@
 #include "gui/map/MapViewTask.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
 #include "domain/Location.h"
 #include "domain/Task.h"
 #include "utils/Exception.h"

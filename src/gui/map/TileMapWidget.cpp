@@ -2,12 +2,12 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/panels/CoordinateSystemWidget.h"
 #include "gui/framework/Exception.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/NetworkManager.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/Transaction.h"
+#include "gui/panels/CoordinateSystemWidget.h"
 #include "domain/Project.h"
 #include "presentation/TileMap.h"
 

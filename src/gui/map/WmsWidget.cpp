@@ -2,11 +2,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/framework/IconHelpers.h"
 #include "gui/framework/Exception.h"
-#include "gui/widgets/ListBuilderWidget.h"
+#include "gui/framework/IconHelpers.h"
 #include "gui/framework/NetworkManager.h"
 #include "gui/framework/ProgressDialog.h"
+#include "gui/widgets/ListBuilderWidget.h"
 #include "domain/Project.h"
 #include "presentation/WmsMap.h"
 

@@ -1,9 +1,9 @@
 #include "gui/panels/AllowedHaulsWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/CherryTable.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/Transaction.h"
+#include "gui/panels/CherryTable.h"
 
 #include "domain/HaulProblem.h"
 #include "domain/Task.h"

@@ -1,10 +1,10 @@
 #include "gui/panels/ChartLocationsWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/ObjectSelectionDialog.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/PanelCells.h"
 #include "gui/panels/PanelToolBar.h"
-#include "gui/framework/ValueTypes.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

@@ -1,9 +1,9 @@
 #include "gui/panels/ChartMaterialsWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/ObjectSelectionDialog.h"
 #include "gui/panels/PanelToolBar.h"
 #include "gui/panels/SelectMaterials.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/Project.h"
 

@@ -1,12 +1,12 @@
 #include "gui/panels/CherryTable.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/AllowedHaulsWidget.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/panels/AllowedHaulsWidget.h"
 #include "gui/panels/HaulStatusTranslator.h"
 #include "gui/widgets/ItemViewStateManager.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/HaulChecker.h"
 #include "domain/HaulProblem.h"

@@ -4,9 +4,9 @@
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DurationText.h"
 #include "gui/framework/PropertyManager.h"
-#include "gui/widgets/RemoveDialog.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/RemoveDialog.h"
 
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"

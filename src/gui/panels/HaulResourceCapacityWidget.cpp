@@ -2,9 +2,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
-#include "gui/panels/PanelCells.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/PanelCells.h"
 
 #include "domain/HaulResource.h"
 #include "domain/Material.h"

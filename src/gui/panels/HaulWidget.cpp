@@ -4,11 +4,11 @@
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/IconHelpers.h"
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/NumberText.h"
-#include "gui/widgets/RemoveDialog.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/ItemDelegate.h"
+#include "gui/widgets/RemoveDialog.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"

@@ -4,8 +4,8 @@
 // side's task, the task at the other end, then the hauls, with totals on
 // the two upper levels; hauls of selected items can be deleted.
 
-#include "gui/panels/KernelWidgetBase.h"
 #include "gui/framework/ObjectSet.h"
+#include "gui/panels/KernelWidgetBase.h"
 
 class QAction;
 class QTreeWidget;

@@ -6,8 +6,8 @@
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/RunGuarded.h"
-#include "gui/widgets/TableExcelExport.h"
 #include "gui/framework/Transaction.h"
+#include "gui/widgets/TableExcelExport.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>

@@ -1,13 +1,13 @@
 #include "gui/panels/LocationCenterlineWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/CellValues.h"
-#include "gui/widgets/CoordinateSpanDialog.h"
 #include "gui/framework/IconHelpers.h"
-#include "gui/panels/KernelTableWidget.h"
-#include "gui/properties/PropertyWidget.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/KernelTableWidget.h"
+#include "gui/properties/PropertyWidget.h"
+#include "gui/widgets/CellValues.h"
+#include "gui/widgets/CoordinateSpanDialog.h"
 
 #include "domain/Location.h"
 #include "utils/Exception.h"

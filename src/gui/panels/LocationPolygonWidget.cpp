@@ -1,10 +1,10 @@
 #include "gui/panels/LocationPolygonWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/CellValues.h"
 #include "gui/framework/IconHelpers.h"
-#include "gui/properties/PropertyWidget.h"
 #include "gui/framework/Transaction.h"
+#include "gui/properties/PropertyWidget.h"
+#include "gui/widgets/CellValues.h"
 
 #include "domain/Location.h"
 

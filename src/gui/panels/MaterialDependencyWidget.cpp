@@ -2,8 +2,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
-#include "gui/panels/PanelCells.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/PanelCells.h"
 
 #include "domain/Material.h"
 #include "domain/Project.h"

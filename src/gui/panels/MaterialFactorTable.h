@@ -5,9 +5,9 @@
 // filter accepts), the coefficient editable, the unit conversion shown.
 // Edits change the owner directly, inside the hosting dialog's transaction.
 
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/KernelTableWidget.h"
 #include "gui/panels/PanelCells.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Material.h"
 

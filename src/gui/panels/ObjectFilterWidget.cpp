@@ -1,12 +1,12 @@
 #include "gui/panels/ObjectFilterWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/AdvancedFilterDialog.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/AdvancedFilterDialog.h"
+#include "gui/widgets/ItemDelegate.h"
 
 #include "domain/Project.h"
 #include "presentation/Filter.h"

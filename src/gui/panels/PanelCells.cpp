@@ -1,8 +1,8 @@
 #include "gui/panels/PanelCells.h"
 
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/TableWidget.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/TableWidget.h"
 
 #include <QCoreApplication>
 

@@ -4,8 +4,8 @@
 // row by row, or for anything else a read-only table of the planned and
 // actual amounts summed by location and material.
 
-#include "gui/panels/KernelTableWidget.h"
 #include "gui/framework/ObjectSet.h"
+#include "gui/panels/KernelTableWidget.h"
 
 #include <vector>
 

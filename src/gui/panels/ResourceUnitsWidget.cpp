@@ -1,9 +1,9 @@
 #include "gui/panels/ResourceUnitsWidget.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/PanelCells.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/PanelCells.h"
 
 #include "domain/HasResourceUnits.h"
 #include "domain/HaulResource.h"

@@ -1,11 +1,11 @@
 #include "gui/panels/ResourcesTable.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/CellValues.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Exception.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/CellValues.h"
 
 #include "domain/Project.h"
 #include "domain/Resource.h"

@@ -1,8 +1,8 @@
 #include "gui/panels/RouteCriterionDialog.h"
 
+#include "gui/panels/RouteCriterionRoadClassWidget.h"
 #include "gui/widgets/NumberEdit.h"
 #include "gui/widgets/ObjectComboBox.h"
-#include "gui/panels/RouteCriterionRoadClassWidget.h"
 
 #include "domain/Intersection.h"
 #include "domain/Location.h"

@@ -1,10 +1,10 @@
 #include "gui/panels/UnitsWidget.h"
 
 #include "gui/framework/Collator.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/PanelCells.h"
 #include "gui/widgets/UnitItemDelegate.h"
 #include "gui/widgets/UnitTranslator.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Material.h"
 #include "utils/Units.h"

@@ -4,8 +4,8 @@
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Exception.h"
 #include "gui/framework/FormatManager.h"
-#include "gui/framework/Shell.h"
 #include "gui/framework/PropertyManager.h"
+#include "gui/framework/Shell.h"
 #include "gui/widgets/XlsxWriter.h"
 
 #include "date/Date.h"

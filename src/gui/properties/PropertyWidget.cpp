@@ -6,7 +6,6 @@
 #include "gui/framework/EventDispatchGuard.h"
 #include "gui/framework/Exception.h"
 #include "gui/framework/IconHelpers.h"
-#include "gui/widgets/ItemViewStateManager.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PropertyManager.h"
@@ -16,6 +15,7 @@
 #include "gui/framework/Transaction.h"
 #include "gui/framework/VariantText.h"
 #include "gui/framework/View.h"
+#include "gui/widgets/ItemViewStateManager.h"
 
 #include "domain/Calendar.h"
 #include "domain/Object.h"

@@ -7,8 +7,8 @@
 // into every object in one undo step. Users add and delete their own
 // ("custom") properties of type flag, number, text, date or duration.
 
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/ObjectSet.h"
+#include "gui/widgets/ItemDelegate.h"
 
 #include "signals/Observer.h"
 

@@ -5,8 +5,8 @@
 #include "gui/framework/Exception.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/ProcessLocks.h"
-#include "gui/rendering/RenderProgressWatcher.h"
 #include "gui/framework/ScopedCursor.h"
+#include "gui/rendering/RenderProgressWatcher.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 

@@ -1,8 +1,8 @@
 #include "gui/rendering/RenderManagerBase.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/rendering/AsyncRenderer.h"
 #include "gui/framework/Document.h"
+#include "gui/rendering/AsyncRenderer.h"
 
 #include "serialization/DiffStats.h"
 #include "serialization/HistoryManager.h"

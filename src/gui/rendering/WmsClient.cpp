@@ -4,8 +4,8 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ErrorImage.h"
 #include "gui/framework/Exception.h"
-#include "gui/rendering/MapImageReader.h"
 #include "gui/framework/NetworkManager.h"
+#include "gui/rendering/MapImageReader.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -2,8 +2,8 @@
 
 #include "gui/framework/ErrorImage.h"
 #include "gui/framework/Exception.h"
-#include "gui/rendering/MapImageReader.h"
 #include "gui/framework/NetworkManager.h"
+#include "gui/rendering/MapImageReader.h"
 #include "gui/rendering/SlippyMap.h"
 #include "utils/Logging.h"
 

@@ -2,12 +2,12 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/DateText.h"
-#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/ValueAxis.h"
 
 #include "charts/TimeSeries.h"

@@ -1,11 +1,11 @@
 #include "gui/views/DependencyGraphicsItem.h"
 
 #include "gui/framework/DurationText.h"
-#include "gui/graphics/GraphicalView.h"
-#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/views/TaskItem.h"
 
 #include "domain/Material.h"

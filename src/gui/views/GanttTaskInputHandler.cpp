@@ -1,10 +1,10 @@
 #include "gui/views/GanttTaskInputHandler.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/views/GanttView.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/RectangleGraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/GanttView.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

@@ -1,9 +1,9 @@
 #include "gui/views/GanttViewTask.h"
 
+#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTaskActual.h"
-#include "gui/framework/ObjectNaming.h"
 
 #include "date/Calendar.h"
 #include "domain/Calendar.h"

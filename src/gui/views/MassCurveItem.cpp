@@ -1,11 +1,11 @@
 #include "gui/views/MassCurveItem.h"
 
-#include "gui/views/CrossItem.h"
-#include "gui/views/LabelItem.h"
-#include "gui/graphics/LocationAxis.h"
-#include "gui/views/MassCurveView.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/views/CrossItem.h"
+#include "gui/views/LabelItem.h"
+#include "gui/views/MassCurveView.h"
 
 #include "domain/Location.h"
 #include "presentation/MassCurve.h"

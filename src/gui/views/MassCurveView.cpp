@@ -1,13 +1,13 @@
 #include "gui/views/MassCurveView.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/NumberText.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/ValueAxis.h"
 #include "gui/views/MassCurveItem.h"
 #include "gui/views/MassHaulCenterLine.h"
 #include "gui/views/MovableLabelItem.h"
-#include "gui/framework/NumberText.h"
-#include "gui/graphics/SceneWidget.h"
-#include "gui/graphics/ValueAxis.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

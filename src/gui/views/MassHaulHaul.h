@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/framework/TextAtLayout.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/HaulArrowPaths.h"
-#include "gui/framework/TextAtLayout.h"
 
 #include "date/Date.h"
 

@@ -1,11 +1,11 @@
 #include "gui/views/MassHaulRect.h"
 
-#include "gui/views/MassHaulTask.h"
-#include "gui/views/MassHaulView.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulView.h"
 
 #include "domain/Intersection.h"
 #include "domain/Task.h"

@@ -1,10 +1,10 @@
 #include "gui/views/MassHaulTask.h"
 
-#include "gui/views/MassHaulView.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulView.h"
 
 #include "domain/Material.h"
 #include "domain/Task.h"

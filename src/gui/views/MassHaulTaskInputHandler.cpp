@@ -2,10 +2,10 @@
 
 #include "gui/framework/Exception.h"
 #include "gui/graphics/GraphicalView.h"
-#include "gui/views/IntervalPolygons.h"
 #include "gui/graphics/LocationAxis.h"
-#include "gui/views/MassHaulView.h"
 #include "gui/graphics/RectangleGraphicsItem.h"
+#include "gui/views/IntervalPolygons.h"
+#include "gui/views/MassHaulView.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -1,13 +1,13 @@
 #include "gui/views/MovableLabelItem.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/GraphicalView.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
-#include "gui/views/TaskItem.h"
 #include "gui/framework/TextSize.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/views/TaskItem.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"

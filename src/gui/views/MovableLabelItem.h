@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/graphics/GraphicsItem.h"
 #include "gui/framework/TextLineLayout.h"
+#include "gui/graphics/GraphicsItem.h"
 
 #include <QColor>
 #include <QCursor>

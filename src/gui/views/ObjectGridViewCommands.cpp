@@ -8,10 +8,10 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/widgets/RemoveDialog.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Project.h"
 #include "utils/Exception.h"

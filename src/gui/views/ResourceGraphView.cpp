@@ -1,12 +1,12 @@
 #include "gui/views/ResourceGraphView.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/DateText.h"
-#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/ValueAxis.h"
 
 #include "charts/TimeSeries.h"

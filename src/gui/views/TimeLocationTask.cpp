@@ -1,14 +1,14 @@
 #include "gui/views/TimeLocationTask.h"
 
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Conversions.h"
-#include "gui/graphics/LocationAxis.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/TimeLocationTaskLine.h"
 #include "gui/views/TimeLocationView.h"
-#include "gui/graphics/WorkPeriodCache.h"
 
 #include "date/Calendar.h"
 #include "domain/Project.h"

@@ -1,12 +1,12 @@
 #include "gui/views/TimeLocationTaskInputHandler.h"
 
-#include "gui/graphics/Axis.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Exception.h"
+#include "gui/graphics/Axis.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicsObjectItem.h"
-#include "gui/views/IntervalPolygons.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/views/IntervalPolygons.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

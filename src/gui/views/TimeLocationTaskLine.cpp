@@ -1,13 +1,13 @@
 #include "gui/views/TimeLocationTaskLine.h"
 
-#include "gui/graphics/CalendarAxis.h"
-#include "gui/graphics/GraphicsItem.h"
-#include "gui/graphics/LocationAxis.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/PropertyManager.h"
-#include "gui/views/TimeLocationView.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/WorkPeriodCache.h"
+#include "gui/views/TimeLocationView.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

@@ -1,8 +1,8 @@
 #include "gui/widgets/ColorEdit.h"
 
-#include "gui/widgets/ColorPickerWidget.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/WidgetHelpers.h"
+#include "gui/widgets/ColorPickerWidget.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
 #include "gui/widgets/ColumnSortKeys.h"
 
-#include "gui/widgets/CellPrefetch.h"
 #include "gui/framework/Collator.h"
-#include "gui/widgets/StandardItem.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/CellPrefetch.h"
+#include "gui/widgets/StandardItem.h"
 
 #include "utils/WorkerPool.h"
 

@@ -1,7 +1,7 @@
 #include "gui/widgets/CoordinateEdit.h"
 
-#include "gui/widgets/DateTimeEdit.h"
 #include "gui/framework/DocumentView.h"
+#include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ItemEditorFactory.h"
 #include "gui/widgets/NumberEdit.h"
 

@@ -1,10 +1,10 @@
 #include "gui/widgets/DateTimeEdit.h"
 
-#include "gui/widgets/CalendarWidget.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DateText.h"
 #include "gui/framework/DurationText.h"
 #include "gui/framework/WidgetHelpers.h"
+#include "gui/widgets/CalendarWidget.h"
 #include "date/Exception.h"
 #include "domain/Calendar.h"
 

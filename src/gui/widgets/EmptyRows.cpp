@@ -1,9 +1,9 @@
 #include "gui/widgets/EmptyRows.h"
 
-#include "gui/widgets/CellPrefetch.h"
-#include "gui/widgets/StandardItem.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/framework/VariantText.h"
+#include "gui/widgets/CellPrefetch.h"
+#include "gui/widgets/StandardItem.h"
 
 #include <QMetaType>
 

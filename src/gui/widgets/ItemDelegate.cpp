@@ -3,9 +3,9 @@
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/VariantText.h"
 #include "gui/widgets/ItemDelegateEditors.h"
 #include "gui/widgets/ItemEditorFactory.h"
-#include "gui/framework/VariantText.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"

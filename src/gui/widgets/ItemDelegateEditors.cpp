@@ -1,7 +1,7 @@
 #include "gui/widgets/ItemDelegateEditors.h"
 
-#include "gui/widgets/ColorEdit.h"
 #include "gui/framework/Conversions.h"
+#include "gui/widgets/ColorEdit.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ItemDelegate.h"
 #include "gui/widgets/MultiOptionComboBox.h"

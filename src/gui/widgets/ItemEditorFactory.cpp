@@ -1,10 +1,10 @@
 #include "gui/widgets/ItemEditorFactory.h"
 
+#include "gui/framework/ValueTypes.h"
 #include "gui/widgets/ColorEdit.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/NumberEdit.h"
 #include "gui/widgets/SymbolEdit.h"
-#include "gui/framework/ValueTypes.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>

@@ -1,8 +1,8 @@
 #include "gui/widgets/ListBuilderWidget.h"
 
 #include "gui/framework/IconHelpers.h"
-#include "gui/widgets/OrderWidgetBase.h"
 #include "gui/framework/WidgetHelpers.h"
+#include "gui/widgets/OrderWidgetBase.h"
 #include "utils/Exception.h"
 
 #include <QBoxLayout>

@@ -5,10 +5,10 @@
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/IconHelpers.h"
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/WidgetHelpers.h"
+#include "gui/widgets/ItemDelegate.h"
 
 #include "domain/Project.h"
 

@@ -2,8 +2,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ObjectNaming.h"
-#include "gui/widgets/TextEdit.h"
 #include "gui/framework/Transaction.h"
+#include "gui/widgets/TextEdit.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"

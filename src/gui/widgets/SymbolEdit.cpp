@@ -1,7 +1,7 @@
 #include "gui/widgets/SymbolEdit.h"
 
-#include "gui/widgets/SymbolPickerWidget.h"
 #include "gui/framework/WidgetHelpers.h"
+#include "gui/widgets/SymbolPickerWidget.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "gui/widgets/TablePages.h"
 
-#include "gui/widgets/HeaderView.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/widgets/HeaderView.h"
 
 #include <QAbstractItemDelegate>
 #include <QPainter>

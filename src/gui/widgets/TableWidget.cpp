@@ -1,11 +1,11 @@
 #include "gui/widgets/TableWidget.h"
 
 #include "gui/framework/Conversions.h"
+#include "gui/framework/VariantText.h"
 #include "gui/widgets/HeaderView.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableExcelExport.h"
-#include "gui/framework/VariantText.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"

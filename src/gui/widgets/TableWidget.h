@@ -8,8 +8,8 @@
 // selection and the scroll positions, find and replace, a row hierarchy,
 // clipboard copy and paste, printing by pages and export to Excel.
 
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/Renderable.h"
+#include "gui/widgets/ItemDelegate.h"
 #include "gui/widgets/TablePages.h"
 
 #include <QPersistentModelIndex>

@@ -2,9 +2,9 @@
 
 #include "gui/widgets/TableWidget.h"
 
+#include "gui/framework/VariantText.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/VariantText.h"
 
 #include "utils/Exception.h"
 

@@ -1,9 +1,9 @@
 #include "gui/widgets/UniformRowHeights.h"
 
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/ItemDelegate.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/framework/WrappedLineCounts.h"
+#include "gui/widgets/ItemDelegate.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"

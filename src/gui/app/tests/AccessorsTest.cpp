@@ -1,8 +1,8 @@
 #include "ShellTestApplication.h"
 
+#include "gui/app/MainWindow.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/app/MainWindow.h"
 #include "gui/framework/Transaction.h"
 
 #include "domain/Haul.h"

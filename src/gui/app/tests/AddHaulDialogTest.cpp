@@ -4,9 +4,9 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/framework/Document.h"
 #include "gui/graphics/AddHaulDialog.h"
 #include "gui/widgets/DateTimeEdit.h"
-#include "gui/framework/Document.h"
 #include "gui/widgets/NumberEdit.h"
 #include "gui/widgets/ObjectComboBox.h"
 

@@ -2,9 +2,9 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/framework/DocumentViewManager.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/CoordinateAxis.h"
-#include "gui/framework/DocumentViewManager.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/ValueAxis.h"
 

@@ -4,10 +4,10 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
-#include "gui/panels/BaselineTasksWidget.h"
 #include "gui/framework/Document.h"
-#include "gui/widgets/ObjectSelectionDialog.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/BaselineTasksWidget.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/Baseline.h"
 #include "domain/Project.h"

@@ -2,8 +2,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/SceneWidget.h"
 
 #include "date/Interval.h"

@@ -5,11 +5,11 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/ChartLocationsWidget.h"
 #include "gui/panels/ChartMaterialsWidget.h"
-#include "gui/framework/Conversions.h"
 #include "gui/panels/MassCurveWidget.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Material.h"
 #include "presentation/Chart.h"

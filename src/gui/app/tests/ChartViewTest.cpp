@@ -3,11 +3,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/graphics/CalendarAxis.h"
-#include "gui/views/ChartView.h"
 #include "gui/framework/DateText.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/ValueAxis.h"
+#include "gui/views/ChartView.h"
 
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"

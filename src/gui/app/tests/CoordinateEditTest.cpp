@@ -1,11 +1,11 @@
 #include "MainWindowTestSupport.h"
 #include "ViewTestSupport.h"
 
+#include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/widgets/CoordinateEdit.h"
 #include "gui/widgets/DateTimeEdit.h"
-#include "gui/framework/DocumentViewManager.h"
 #include "gui/widgets/NumberEdit.h"
-#include "gui/framework/PlaceholderDocumentView.h"
 
 #include "presentation/TimeLocationViewSettings.h"
 

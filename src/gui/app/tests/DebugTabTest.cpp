@@ -2,15 +2,15 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/app/MainWindow.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/DeveloperCommands.h"
 #include "gui/framework/DeveloperSwitches.h"
 #include "gui/framework/Document.h"
-#include "gui/app/DocumentCommands.h"
-#include "gui/app/MainWindow.h"
-#include "gui/properties/PropertyFile.h"
 #include "gui/framework/Registrations.h"
+#include "gui/properties/PropertyFile.h"
 
 #include "domain/Material.h"
 #include "domain/Project.h"

@@ -3,10 +3,10 @@
 #include "TaskDialogTestSupport.h"
 
 #include "gui/dialogs/ChainTasksDialog.h"
-#include "gui/framework/Conversions.h"
-#include "gui/widgets/DateTimeEdit.h"
 #include "gui/dialogs/DependencyCreatorDialog.h"
+#include "gui/framework/Conversions.h"
 #include "gui/views/GanttView.h"
+#include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ObjectComboBox.h"
 #include "gui/widgets/OrderWidgetBase.h"
 

@@ -5,9 +5,9 @@
 #include "DrawingTestSupport.h"
 #include "PictureDifference.h"
 
-#include "gui/widgets/ItemPaintCache.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/TextBoxGraphicsItem.h"
+#include "gui/widgets/ItemPaintCache.h"
 
 #include "presentation/Ellipse.h"
 #include "presentation/Line.h"

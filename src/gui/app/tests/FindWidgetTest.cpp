@@ -2,10 +2,10 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
-#include "gui/framework/DocumentViewManager.h"
-#include "gui/widgets/FindWidget.h"
 #include "gui/app/MainWindow.h"
+#include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/PlaceholderDocumentView.h"
+#include "gui/widgets/FindWidget.h"
 
 #include "presentation/GanttViewSettings.h"
 

@@ -1,11 +1,11 @@
 #include "ObjectGridTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/views/GanttView.h"
-#include "gui/views/GanttViewTask.h"
 #include "gui/graphics/HaulInputHandler.h"
 #include "gui/graphics/HaulItem.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
 
 #include "date/Date.h"
 #include "domain/Haul.h"

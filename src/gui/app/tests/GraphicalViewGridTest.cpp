@@ -3,11 +3,11 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/ApplicationSettings.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/graphics/GraphicalViewTable.h"
 #include "gui/framework/NumberText.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableExcelExport.h"

@@ -3,8 +3,8 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/graphics/InputHandler.h"
 #include "gui/framework/ObjectDialogRunner.h"
+#include "gui/graphics/InputHandler.h"
 #include "gui/graphics/PanInputHandler.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SelectInputHandler.h"

@@ -2,14 +2,14 @@
 #include "MainWindowTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/graphics/InputHandler.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/InputHandler.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/widgets/ObjectComboBox.h"
 #include "gui/graphics/ValueAxis.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

@@ -1,9 +1,9 @@
 #include "DrawingTestSupport.h"
 #include "GraphicalViewTestSupport.h"
 
+#include "gui/framework/ObjectNaming.h"
 #include "gui/views/GraphicsListWidget.h"
 #include "gui/widgets/ItemDelegate.h"
-#include "gui/framework/ObjectNaming.h"
 
 #include "domain/Location.h"
 #include "presentation/Line.h"

@@ -2,11 +2,11 @@
 #include "SampleWindowTest.h"
 #include "TaskDialogTestSupport.h"
 
-#include "gui/framework/DocumentViewManager.h"
 #include "gui/dialogs/HaulCalculationDialog.h"
-#include "gui/widgets/OptionComboBox.h"
+#include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/ProgressDialog.h"
+#include "gui/widgets/OptionComboBox.h"
 
 #include "domain/Haul.h"
 #include "domain/Location.h"

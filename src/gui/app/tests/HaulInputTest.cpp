@@ -1,14 +1,14 @@
 #include "MassHaulTestSupport.h"
 #include "TimeLocationTestSupport.h"
 
+#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/AddHaulDialog.h"
 #include "gui/graphics/HaulInputHandler.h"
 #include "gui/graphics/HaulItem.h"
-#include "gui/views/MassHaulTask.h"
-#include "gui/widgets/ObjectComboBox.h"
-#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulTask.h"
 #include "gui/views/TimeLocationTask.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"

@@ -1,7 +1,7 @@
 #include "ShellTestApplication.h"
 
-#include "gui/widgets/HistoryListWidget.h"
 #include "gui/app/HistoryToolButton.h"
+#include "gui/widgets/HistoryListWidget.h"
 
 #include "SampleProject.h"
 

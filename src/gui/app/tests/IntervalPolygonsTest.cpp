@@ -2,8 +2,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/views/IntervalPolygons.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/views/IntervalPolygons.h"
 #include "gui/views/MassHaulTask.h"
 
 #include "presentation/LocationLayout.h"

@@ -6,8 +6,8 @@
 #include "TimeLocationTestSupport.h"
 
 #include "gui/graphics/GraphicsItem.h"
-#include "gui/views/MovableLabelItem.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MovableLabelItem.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskLine.h"
 

@@ -3,9 +3,9 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/GraphicsObjectItem.h"
 #include "gui/graphics/Legend.h"

@@ -3,8 +3,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/graphics/LocationAxis.h"
 #include "gui/framework/ObjectDialogRunner.h"
+#include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 
 #include "domain/Location.h"

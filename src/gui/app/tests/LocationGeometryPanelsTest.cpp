@@ -5,15 +5,15 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/CoordinateSpanDialog.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Transaction.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/KernelTableWidget.h"
 #include "gui/panels/LocationCenterlineWidget.h"
 #include "gui/panels/LocationPolygonWidget.h"
+#include "gui/widgets/CoordinateSpanDialog.h"
 #include "gui/widgets/NumberEdit.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/Transaction.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

@@ -7,9 +7,9 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/LocationLayoutWidget.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Intersection.h"
 #include "domain/Location.h"

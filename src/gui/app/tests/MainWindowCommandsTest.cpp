@@ -2,14 +2,14 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/MainWindow.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/app/MainWindow.h"
-#include "gui/widgets/ObjectSelectionDialog.h"
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/Transaction.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/ActualHaul.h"
 #include "domain/Baseline.h"

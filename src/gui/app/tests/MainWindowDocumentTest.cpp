@@ -3,13 +3,13 @@
 #include "ProjectFiller.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/app/MainWindow.h"
+#include "gui/dialogs/StartupDialog.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/Document.h"
-#include "gui/app/DocumentCommands.h"
-#include "gui/app/MainWindow.h"
-#include "gui/dialogs/StartupDialog.h"
 
 #include "domain/Project.h"
 

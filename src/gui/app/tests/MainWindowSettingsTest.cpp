@@ -2,13 +2,13 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/QuickAccessToolbar.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/Conversions.h"
-#include "gui/app/DocumentCommands.h"
 #include "gui/framework/Exception.h"
-#include "gui/app/MainWindow.h"
-#include "gui/app/QuickAccessToolbar.h"
 #include "gui/framework/WindowLayouts.h"
 
 #include "dock/CentralDropArea.h"

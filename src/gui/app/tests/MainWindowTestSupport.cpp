@@ -5,9 +5,9 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ContextManager.h"
-#include "gui/framework/Transaction.h"
-#include "gui/framework/Registrations.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Registrations.h"
+#include "gui/framework/Transaction.h"
 
 #include "serialization/HistoryManager.h"
 #include "serialization/Snapshot.h"

@@ -8,8 +8,8 @@
 
 #include "ShellTestApplication.h"
 
-#include "gui/framework/DocumentHandle.h"
 #include "gui/app/MainWindow.h"
+#include "gui/framework/DocumentHandle.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,14 +2,14 @@
 #include "ShownViewFixture.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/graphics/LocationAxis.h"
+#include "gui/graphics/ValueAxis.h"
 #include "gui/views/CrossItem.h"
 #include "gui/views/LabelItem.h"
-#include "gui/graphics/LocationAxis.h"
 #include "gui/views/MassCurveItem.h"
 #include "gui/views/MassCurveView.h"
 #include "gui/views/MassHaulCenterLine.h"
 #include "gui/views/MovableLabelItem.h"
-#include "gui/graphics/ValueAxis.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -2,11 +2,11 @@
 #include "PictureDifference.h"
 
 #include "gui/framework/Document.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
-#include "gui/framework/ObjectNaming.h"
-#include "gui/graphics/SceneWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"

@@ -6,9 +6,9 @@
 #include "PictureDifference.h"
 
 #include "gui/framework/Conversions.h"
-#include "gui/views/MassHaulHaul.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulHaul.h"
 
 #include "domain/Material.h"
 #include "domain/Task.h"

@@ -3,8 +3,8 @@
 #include "gui/framework/Exception.h"
 #include "gui/graphics/GraphicsObjectItem.h"
 #include "gui/graphics/LocationAxis.h"
-#include "gui/views/MassHaulTaskInputHandler.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulTaskInputHandler.h"
 
 #include "domain/Material.h"
 #include "domain/Project.h"

@@ -3,12 +3,12 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
-#include "gui/framework/ObjectNaming.h"
-#include "gui/graphics/SceneWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Project.h"

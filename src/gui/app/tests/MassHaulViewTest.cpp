@@ -2,14 +2,14 @@
 #include "PictureDifference.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulCenterLine.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
-#include "gui/framework/ObjectNaming.h"
-#include "gui/graphics/SceneWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"

@@ -6,11 +6,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/MaterialDependencyWidget.h"
 #include "gui/panels/MaterialWidget.h"
-#include "gui/widgets/UnitItemDelegate.h"
 #include "gui/panels/UnitsWidget.h"
-#include "gui/framework/ValueTypes.h"
+#include "gui/widgets/UnitItemDelegate.h"
 
 #include "domain/Material.h"
 #include "domain/Project.h"

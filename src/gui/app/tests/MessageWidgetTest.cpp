@@ -7,8 +7,8 @@
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentView.h"
-#include "gui/views/MessageWidget.h"
 #include "gui/framework/VariantText.h"
+#include "gui/views/MessageWidget.h"
 
 #include "domain/Calendar.h"
 #include "domain/tests/SampleProject.h"

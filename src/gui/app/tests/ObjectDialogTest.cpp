@@ -6,14 +6,14 @@
 #include "ViewTestSupport.h"
 
 #include "gui/dialogs/DialogInstallation.h"
+#include "gui/dialogs/ObjectDialog.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
-#include "gui/panels/KernelTableWidget.h"
-#include "gui/dialogs/ObjectDialog.h"
 #include "gui/framework/ObjectDialogRunner.h"
-#include "gui/widgets/ObjectTextEdit.h"
-#include "gui/properties/PropertyWidget.h"
 #include "gui/framework/Transaction.h"
+#include "gui/panels/KernelTableWidget.h"
+#include "gui/properties/PropertyWidget.h"
+#include "gui/widgets/ObjectTextEdit.h"
 
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"

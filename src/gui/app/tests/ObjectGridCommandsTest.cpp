@@ -2,10 +2,10 @@
 #include "ObjectGridTestSupport.h"
 
 #include "gui/framework/ApplicationSettings.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableWidget.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

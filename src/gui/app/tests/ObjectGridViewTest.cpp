@@ -3,8 +3,8 @@
 
 #include "gui/framework/Document.h"
 #include "gui/framework/ObjectDialogRunner.h"
-#include "gui/widgets/StandardItemModel.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/StandardItemModel.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

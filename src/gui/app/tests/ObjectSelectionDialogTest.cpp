@@ -2,10 +2,10 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/MainWindow.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Document.h"
-#include "gui/app/MainWindow.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/Location.h"

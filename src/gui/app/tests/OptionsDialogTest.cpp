@@ -2,13 +2,13 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/DocumentCommands.h"
 #include "gui/dialogs/AboutDialog.h"
-#include "gui/widgets/ActionSelectionWidget.h"
+#include "gui/dialogs/OptionsDialog.h"
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
-#include "gui/app/DocumentCommands.h"
-#include "gui/dialogs/OptionsDialog.h"
+#include "gui/widgets/ActionSelectionWidget.h"
 #include "gui/widgets/PropertySelectionWidget.h"
 
 #include "domain/Project.h"

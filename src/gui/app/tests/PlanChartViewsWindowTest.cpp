@@ -1,10 +1,10 @@
 #include "SampleWindowTest.h"
 
+#include "gui/framework/PlaceholderDocumentView.h"
+#include "gui/graphics/ValueAxis.h"
 #include "gui/views/ChartView.h"
 #include "gui/views/MassCurveView.h"
-#include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/views/ResourceGraphView.h"
-#include "gui/graphics/ValueAxis.h"
 
 #include "dock/DockWidget.h"
 #include "domain/Project.h"

@@ -2,10 +2,10 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
-#include "gui/framework/Accessors.h"
 #include "gui/app/MainWindow.h"
-#include "gui/properties/PropertyWidget.h"
+#include "gui/framework/Accessors.h"
 #include "gui/framework/View.h"
+#include "gui/properties/PropertyWidget.h"
 
 #include "dock/DockWidget.h"
 #include "domain/Project.h"

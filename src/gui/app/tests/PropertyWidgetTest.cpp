@@ -7,8 +7,8 @@
 #include "gui/framework/Exception.h"
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/PropertyManager.h"
-#include "gui/properties/PropertyWidget.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/properties/PropertyWidget.h"
 
 #include "domain/Calendar.h"
 #include "domain/Project.h"

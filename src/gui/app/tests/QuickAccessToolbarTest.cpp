@@ -1,11 +1,11 @@
 #include "ShellTestApplication.h"
 
+#include "gui/app/QuickAccessToolbar.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/widgets/ListBuilderDialog.h"
 #include "gui/widgets/OrderWidgetBase.h"
-#include "gui/app/QuickAccessToolbar.h"
 
 #include <gtest/gtest.h>
 

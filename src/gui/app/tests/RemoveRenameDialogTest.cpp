@@ -4,10 +4,10 @@
 
 #include "gui/framework/Conversions.h"
 #include "gui/framework/ObjectLookup.h"
+#include "gui/framework/Transaction.h"
 #include "gui/widgets/RemoveDialog.h"
 #include "gui/widgets/RenameDialog.h"
 #include "gui/widgets/TextEdit.h"
-#include "gui/framework/Transaction.h"
 
 #include "domain/Material.h"
 #include "domain/Project.h"

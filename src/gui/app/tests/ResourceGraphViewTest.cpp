@@ -2,12 +2,12 @@
 #include "ShownViewFixture.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/CalendarAxis.h"
 #include "gui/framework/DateText.h"
 #include "gui/framework/ObjectNaming.h"
-#include "gui/views/ResourceGraphView.h"
+#include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/ValueAxis.h"
+#include "gui/views/ResourceGraphView.h"
 
 #include "charts/SeriesPicture.h"
 #include "charts/TimeSeries.h"

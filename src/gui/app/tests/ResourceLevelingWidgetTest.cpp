@@ -5,10 +5,10 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/ResourceLevelingWidget.h"
 #include "gui/panels/ResourcesTable.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Project.h"
 #include "domain/Resource.h"

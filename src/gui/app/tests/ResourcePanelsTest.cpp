@@ -6,11 +6,11 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/HaulResourceCapacityWidget.h"
 #include "gui/panels/MaterialResourceWidget.h"
 #include "gui/panels/ResourceSelectionWidget.h"
 #include "gui/panels/ResourceUnitsWidget.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/HaulResource.h"
 #include "domain/Resource.h"

@@ -2,10 +2,10 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/Exception.h"
-#include "gui/widgets/FunctionWidgetAction.h"
 #include "gui/framework/ParentLookup.h"
-#include "gui/views/ProjectView.h"
 #include "gui/framework/RunGuarded.h"
+#include "gui/views/ProjectView.h"
+#include "gui/widgets/FunctionWidgetAction.h"
 
 #include "dock/DockWidget.h"
 #include "domain/Exception.h"

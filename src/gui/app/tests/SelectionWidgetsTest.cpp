@@ -3,12 +3,12 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/ActionManager.h"
-#include "gui/widgets/ActionSelectionWidget.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/ObjectNaming.h"
-#include "gui/widgets/OrderWidgetBase.h"
 #include "gui/framework/PropertyManager.h"
+#include "gui/widgets/ActionSelectionWidget.h"
+#include "gui/widgets/OrderWidgetBase.h"
 #include "gui/widgets/PropertySelectionWidget.h"
 
 #include "domain/Baseline.h"

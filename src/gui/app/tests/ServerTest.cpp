@@ -1,8 +1,8 @@
 #include "DocumentTestSupport.h"
 #include "ShellTestApplication.h"
 
-#include "gui/framework/ImportTarget.h"
 #include "gui/app/Server.h"
+#include "gui/framework/ImportTarget.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>

@@ -1,7 +1,7 @@
 #include "TaskDialogTestSupport.h"
 
-#include "gui/framework/Conversions.h"
 #include "gui/dialogs/SplitByPercentageDialog.h"
+#include "gui/framework/Conversions.h"
 #include "gui/widgets/TableWidget.h"
 
 #include "domain/Location.h"

@@ -1,11 +1,11 @@
 #include "TaskDialogTestSupport.h"
 
 #include "gui/dialogs/DialogInstallation.h"
+#include "gui/dialogs/SplitByStationDialog.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/graphics/LocationAxis.h"
-#include "gui/widgets/ObjectComboBox.h"
-#include "gui/dialogs/SplitByStationDialog.h"
 #include "gui/graphics/SplitInputHandler.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -1,8 +1,8 @@
 #include "ModalTestSupport.h"
 #include "TaskDialogTestSupport.h"
 
-#include "gui/framework/ProgressDialog.h"
 #include "gui/dialogs/SplitInIntervalsDialog.h"
+#include "gui/framework/ProgressDialog.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -1,12 +1,12 @@
 #include "DocumentTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/DocumentCommands.h"
+#include "gui/dialogs/StartupDialog.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/Document.h"
-#include "gui/app/DocumentCommands.h"
 #include "gui/framework/DocumentWindow.h"
-#include "gui/dialogs/StartupDialog.h"
 
 #include "domain/Project.h"
 

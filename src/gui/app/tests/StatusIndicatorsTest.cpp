@@ -3,9 +3,9 @@
 #include "gui/framework/Accessors.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/PositionIndicatorWidget.h"
-#include "gui/views/ReportView.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/ZoomIndicatorWidget.h"
+#include "gui/views/ReportView.h"
 
 #include "domain/tests/SampleProject.h"
 #include "presentation/Report.h"

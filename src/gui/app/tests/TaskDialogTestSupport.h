@@ -10,9 +10,9 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
-#include "gui/widgets/NumberEdit.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/NumberEdit.h"
 
 #include "domain/Task.h"
 #include "serialization/HistoryManager.h"

@@ -2,9 +2,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/graphics/CalendarAxis.h"
-#include "gui/views/DependencyGraphicsItem.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTask.h"
 

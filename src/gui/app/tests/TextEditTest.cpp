@@ -4,8 +4,8 @@
 
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/DocumentViewManager.h"
-#include "gui/widgets/ObjectTextEdit.h"
 #include "gui/framework/PlaceholderDocumentView.h"
+#include "gui/widgets/ObjectTextEdit.h"
 #include "gui/widgets/TextEdit.h"
 
 #include "domain/Project.h"

@@ -2,9 +2,9 @@
 
 #include "gui/framework/Exception.h"
 #include "gui/graphics/LocationAxis.h"
-#include "gui/widgets/ObjectSelectionDialog.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/TimeLocationTaskInputHandler.h"
+#include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/Location.h"
 #include "domain/Project.h"

@@ -1,8 +1,8 @@
 #include "ModalTestSupport.h"
 #include "TaskDialogTestSupport.h"
 
-#include "gui/widgets/ObjectComboBox.h"
 #include "gui/dialogs/UpdateBaselineDialog.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Baseline.h"
 #include "domain/Location.h"

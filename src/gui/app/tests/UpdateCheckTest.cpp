@@ -3,15 +3,15 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/MainWindow.h"
+#include "gui/app/UpdateCheck.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/AutoSaveName.h"
 #include "gui/framework/Document.h"
-#include "gui/app/MainWindow.h"
 #include "gui/framework/Registrations.h"
 #include "gui/framework/Transaction.h"
-#include "gui/app/UpdateCheck.h"
 
 #include "domain/Project.h"
 

@@ -1,8 +1,8 @@
 #include "GraphicalViewTestSupport.h"
 #include "MainWindowTestSupport.h"
 
-#include "gui/graphics/CoordinateAxis.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/graphics/CoordinateAxis.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/ValueAxis.h"

@@ -1,10 +1,10 @@
 #include "GraphicalViewTestSupport.h"
 #include "VeyraDialogTestSupport.h"
 
-#include "gui/framework/EventDispatchGuard.h"
-#include "gui/framework/ProgressDialog.h"
 #include "gui/cloud/VeyraConnectDialog.h"
 #include "gui/cloud/VeyraCredentials.h"
+#include "gui/framework/EventDispatchGuard.h"
+#include "gui/framework/ProgressDialog.h"
 
 #include "utils/Exception.h"
 

@@ -1,7 +1,7 @@
 #include "VeyraDialogTestSupport.h"
 
-#include "gui/framework/ActionManager.h"
 #include "gui/app/MainWindow.h"
+#include "gui/framework/ActionManager.h"
 
 #include "importexport/VeyraSettings.h"
 

@@ -10,11 +10,11 @@
 #include "ShellTestApplication.h"
 #include "VeyraLoopbackServices.h"
 
+#include "gui/cloud/VeyraCredentials.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/DeveloperSwitches.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/Registrations.h"
-#include "gui/cloud/VeyraCredentials.h"
 
 #include "domain/Project.h"
 #include "importexport/CartivoImportSettings.h"

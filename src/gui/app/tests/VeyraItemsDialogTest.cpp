@@ -3,8 +3,8 @@
 #include "VeyraDialogTestSupport.h"
 
 #include "gui/cloud/VeyraItemsDialog.h"
-#include "gui/framework/ValueTypes.h"
 #include "gui/cloud/VeyraItemsWidget.h"
+#include "gui/framework/ValueTypes.h"
 
 #include "domain/Material.h"
 #include "serialization/ObjectFactory.h"

@@ -2,11 +2,11 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
-#include "gui/framework/DocumentViewManager.h"
-#include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/app/MainWindow.h"
-#include "gui/graphics/SceneWidget.h"
+#include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ViewPrinter.h"
+#include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include "presentation/GanttViewSettings.h"
 #include "presentation/PrintSettings.h"

@@ -1,7 +1,7 @@
 #include "ShellTestApplication.h"
 
-#include "gui/framework/UserDataProtection.h"
 #include "gui/cloud/VeyraCredentials.h"
+#include "gui/framework/UserDataProtection.h"
 
 #include <gtest/gtest.h>
 

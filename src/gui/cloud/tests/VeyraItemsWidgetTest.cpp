@@ -4,9 +4,9 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/cloud/VeyraItemsWidget.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/ValueTypes.h"
-#include "gui/cloud/VeyraItemsWidget.h"
 
 #include "domain/Location.h"
 #include "domain/Material.h"

@@ -3,8 +3,8 @@
 #include "SampleProject.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
-#include "gui/framework/ValueTypes.h"
 #include "gui/framework/SortedTexts.h"
+#include "gui/framework/ValueTypes.h"
 #include "serialization/ObjectFactory.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/AdvancedFilterDialog.h"
 #include "gui/widgets/NumberEdit.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "date/Date.h"
 #include "domain/Haul.h"

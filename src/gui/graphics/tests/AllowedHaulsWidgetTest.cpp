@@ -4,12 +4,12 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/AllowedHaulsWidget.h"
 #include "gui/panels/CherryTable.h"
-#include "gui/framework/Conversions.h"
 #include "gui/panels/HaulStatusTranslator.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Task.h"
 #include "serialization/ObjectFactory.h"

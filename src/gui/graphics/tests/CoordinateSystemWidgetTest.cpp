@@ -3,8 +3,8 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
-#include "gui/panels/CoordinateSystemWidget.h"
 #include "gui/framework/Document.h"
+#include "gui/panels/CoordinateSystemWidget.h"
 
 #include "domain/Project.h"
 #include "geometry/CoordinateSystemManager.h"

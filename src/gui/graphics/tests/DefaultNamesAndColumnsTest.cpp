@@ -2,11 +2,11 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/PropertyValue.h"
 #include "gui/panels/DefaultNamesWidget.h"
 #include "gui/panels/ObjectGridViewColumnsWidget.h"
 #include "gui/widgets/ObjectTextEdit.h"
 #include "gui/widgets/OrderWidgetBase.h"
-#include "gui/framework/PropertyValue.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"

@@ -2,8 +2,8 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include "presentation/Image.h"
 #include "presentation/Settings.h"

@@ -5,8 +5,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
-#include "gui/panels/HaulWidget.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/HaulWidget.h"
 
 #include "domain/Haul.h"
 #include "domain/Task.h"

@@ -4,11 +4,11 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Transaction.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/KernelTableWidget.h"
 #include "gui/panels/KernelWidgetBase.h"
-#include "gui/framework/Transaction.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Exception.h"
 #include "domain/Material.h"

@@ -1,9 +1,9 @@
 #include "MapTestSupport.h"
 #include "ShellTestApplication.h"
 
-#include "gui/rendering/RenderManagers.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/TileMapGraphicsItem.h"
+#include "gui/rendering/RenderManagers.h"
 #include "gui/rendering/TileMapProvider.h"
 #include "domain/Project.h"
 #include "gui/graphics/WmsMapGraphicsItem.h"

@@ -3,8 +3,8 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/ObjectFilterWidget.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/panels/ObjectFilterWidget.h"
 
 #include "domain/Material.h"
 #include "domain/Project.h"

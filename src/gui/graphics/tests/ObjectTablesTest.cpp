@@ -4,13 +4,13 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/panels/ActualsWidget.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/panels/ActualsWidget.h"
 #include "gui/panels/DependencyWidget.h"
 #include "gui/panels/PolygonPointsWidget.h"
 #include "gui/panels/ResourceWidget.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"

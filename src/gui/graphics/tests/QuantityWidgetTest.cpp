@@ -5,9 +5,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/panels/QuantityWidget.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Task.h"
 #include "presentation/Filter.h"

@@ -2,10 +2,10 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/panels/ReportWidget.h"
 #include "gui/widgets/OrderWidgetBase.h"
 #include "gui/widgets/PropertySelectionWidget.h"
-#include "gui/panels/ReportWidget.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/Haul.h"
 #include "domain/Task.h"

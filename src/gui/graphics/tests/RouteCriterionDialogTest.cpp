@@ -4,10 +4,10 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
-#include "gui/widgets/NumberEdit.h"
-#include "gui/widgets/ObjectComboBox.h"
 #include "gui/panels/RouteCriterionDialog.h"
 #include "gui/panels/RouteCriterionRoadClassWidget.h"
+#include "gui/widgets/NumberEdit.h"
+#include "gui/widgets/ObjectComboBox.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"

@@ -1,10 +1,10 @@
 #include "PictureDifference.h"
 #include "ValueTextTestSupport.h"
 
-#include "gui/graphics/HaulArrowPaths.h"
 #include "gui/framework/PaintHelpers.h"
-#include "gui/graphics/SplitStroke.h"
 #include "gui/framework/TextAtLayout.h"
+#include "gui/graphics/HaulArrowPaths.h"
+#include "gui/graphics/SplitStroke.h"
 
 #include <QImage>
 #include <QPainter>

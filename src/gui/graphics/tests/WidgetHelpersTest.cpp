@@ -1,7 +1,7 @@
 #include "ShellTestApplication.h"
 
-#include "gui/graphics/PageLayout.h"
 #include "gui/framework/WidgetHelpers.h"
+#include "gui/graphics/PageLayout.h"
 #include "presentation/PrintSettings.h"
 #include "serialization/ObjectFactory.h"
 

@@ -8,11 +8,11 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/importing/CartivoCoordinateSystemPage.h"
 #include "gui/importing/CartivoHaulsPage.h"
 #include "gui/importing/CartivoTypesPage.h"
 #include "gui/importing/CartivoWizard.h"
-#include "gui/framework/ValueTypes.h"
 
 #include "domain/ActualHaul.h"
 #include "geometry/CoordinateSystemManager.h"

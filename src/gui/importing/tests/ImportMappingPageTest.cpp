@@ -5,12 +5,12 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/DateTimeEdit.h"
 #include "gui/framework/ExceptionCodeTranslator.h"
-#include "gui/importing/ImportMappingPage.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/importing/ImportMappingPage.h"
+#include "gui/widgets/DateTimeEdit.h"
 
 #include "date/Exception.h"
 #include "domain/Task.h"

@@ -12,10 +12,10 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
-#include "gui/importing/ImportWizard.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/PropertyValue.h"
 #include "gui/framework/Transaction.h"
+#include "gui/importing/ImportWizard.h"
 #include "gui/widgets/XlsxWriter.h"
 
 #include "domain/Material.h"

@@ -1,9 +1,9 @@
 #include "ShellTestApplication.h"
 
-#include "gui/importing/ExcelImportColors.h"
 #include "gui/framework/Registrations.h"
-#include "gui/views/ReportNodes.h"
 #include "gui/framework/TimeInterval.h"
+#include "gui/importing/ExcelImportColors.h"
+#include "gui/views/ReportNodes.h"
 
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateObject.h"

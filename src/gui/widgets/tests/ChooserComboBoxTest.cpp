@@ -2,9 +2,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
+#include "gui/framework/ObjectDialogRunner.h"
 #include "gui/widgets/MultiOptionComboBox.h"
 #include "gui/widgets/ObjectComboBox.h"
-#include "gui/framework/ObjectDialogRunner.h"
 #include "gui/widgets/OptionComboBox.h"
 #include "domain/Calendar.h"
 #include "domain/Location.h"

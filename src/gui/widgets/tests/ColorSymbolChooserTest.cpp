@@ -1,10 +1,10 @@
 #include "DocumentTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/framework/IconHelpers.h"
 #include "gui/widgets/ColorEdit.h"
 #include "gui/widgets/ColorPickerWidget.h"
 #include "gui/widgets/ColorToolButton.h"
-#include "gui/framework/IconHelpers.h"
 #include "gui/widgets/SymbolEdit.h"
 #include "gui/widgets/SymbolPickerWidget.h"
 #include "gui/widgets/SymbolTableWidget.h"

@@ -1,10 +1,10 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
-#include "gui/widgets/CalendarWidget.h"
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/DateSpanWidget.h"
 #include "gui/framework/DateText.h"
+#include "gui/widgets/CalendarWidget.h"
+#include "gui/widgets/DateSpanWidget.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "date/WorkWeekGenerator.h"
 #include "date/Calendar.h"

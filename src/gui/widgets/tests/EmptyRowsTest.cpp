@@ -1,9 +1,9 @@
 #include "ShellTestApplication.h"
 
+#include "gui/framework/ValueTypes.h"
 #include "gui/widgets/EmptyRows.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 #include "date/TimeDuration.h"
 
 #include <QStringList>

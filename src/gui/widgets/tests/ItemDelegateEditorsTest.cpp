@@ -1,8 +1,8 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
-#include "gui/widgets/ColorEdit.h"
 #include "gui/framework/Conversions.h"
+#include "gui/widgets/ColorEdit.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ItemDelegate.h"
 #include "gui/widgets/ItemEditorFactory.h"
@@ -10,8 +10,8 @@
 #include "gui/widgets/NumberEdit.h"
 #include "gui/widgets/ObjectComboBox.h"
 #include "gui/widgets/OptionComboBox.h"
-#include "gui/widgets/SymbolEdit.h"
 #include "gui/widgets/StandardItemModel.h"
+#include "gui/widgets/SymbolEdit.h"
 #include "gui/widgets/TableWidget.h"
 
 #include "domain/Calendar.h"

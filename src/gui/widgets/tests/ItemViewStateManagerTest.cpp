@@ -1,8 +1,8 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/Conversions.h"
-#include "gui/widgets/ItemViewStateManager.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/ItemViewStateManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ShellTestApplication.h"
 
+#include "gui/framework/ValueTypes.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
-#include "gui/framework/ValueTypes.h"
 
 #include <QLocale>
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
 #include "ShellTestApplication.h"
 #include "XlsxReadBack.h"
 
-#include "gui/widgets/TableExcelExport.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/TableExcelExport.h"
 
 #include "gui/framework/Exception.h"
 

@@ -1,9 +1,9 @@
 #include "ShellTestApplication.h"
 
-#include "gui/widgets/TableWidget.h"
-#include "gui/widgets/UniformRowHeights.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/framework/WrappedLineCounts.h"
+#include "gui/widgets/TableWidget.h"
+#include "gui/widgets/UniformRowHeights.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"
