@@ -9,9 +9,9 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/Placeholders.h"
 #include "gui/framework/Transaction.h"
 #include "gui/properties/PropertyWidget.h"
-#include "gui/widgets/TextEdit.h"
 
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -104,7 +104,7 @@ void BM_ReplacePlaceholders(benchmark::State& state)
     const QString label = QStringLiteral(
         "[name] [className] [uuid] [duration] [startTime] [finishTime] [completion] [milestone] [material] [calendar]");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hl::gui::TextEdit::ReplacePlaceholders(label, nullptr, -1, -1, task));
+        benchmark::DoNotOptimize(hl::gui::ReplacePlaceholders(label, nullptr, -1, -1, task));
     }
 }
 BENCHMARK(BM_ReplacePlaceholders)->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,16 @@
 #include "gui/graphics/TextBoxGraphicsItem.h"
 
-#include "gui/graphics/LocationShape.h"
-
-#include "domain/Location.h"
-#include "gui/framework/NumberText.h"
-
 #include "gui/framework/Accessors.h"
+#include "gui/framework/NumberText.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/Placeholders.h"
 #include "gui/framework/TextDocumentRecycler.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/LocationShape.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/widgets/TextEdit.h"
 
+#include "domain/Location.h"
 #include "presentation/TextBox.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
@@ -140,7 +138,7 @@ TextBoxGraphicsItem::TextBoxGraphicsItem(presentation::TextBox& textBox, Graphic
         m_anchors = {*anchor};
         Update();
     }
-    m_html = TextEdit::ReplacePlaceholders(QString::fromStdString(textBox.text()), &view, -1, -1, textBox.link());
+    m_html = ReplacePlaceholders(QString::fromStdString(textBox.text()), &view, -1, -1, textBox.link());
     m_recycler = &view.GetTextDocumentRecycler();
     m_document = m_recycler->Take(m_html);
     if (!m_document) {

@@ -10,7 +10,6 @@
 #include "gui/framework/IconHelpers.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
-#include "gui/framework/Placeholders.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/PropertyVariant.h"
 #include "gui/framework/VariantText.h"
@@ -348,12 +347,6 @@ void TextEdit::InsertImage()
     QTextCursor cursor = m_textEdit->textCursor();
     cursor.removeSelectedText();
     cursor.insertHtml(QStringLiteral("<img src=\"%1\"/>").arg(MakeFileDataUrl(fileName)));
-}
-
-QString TextEdit::ReplacePlaceholders(const QString& text, const QWidget* view, int page, int pageCount,
-                                      const domain::Object* object)
-{
-    return gui::ReplacePlaceholders(text, view, page, pageCount, object);
 }
 
 } // namespace hl::gui

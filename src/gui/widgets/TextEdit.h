@@ -3,8 +3,8 @@
 // The editor of texts that may hold placeholders: a single line, plain
 // multi-line or rich text with a formatting tool bar, and below it the
 // "Fields:" row that inserts the placeholders the text's class offers.
-// ReplacePlaceholders expands such texts for labels, printed headers and
-// footers, text boxes and names.
+// ReplacePlaceholders (gui/framework/Placeholders.h) expands such texts for
+// labels, printed headers and footers, text boxes and names.
 
 #include <QString>
 #include <QWidget>
@@ -54,9 +54,6 @@ public:
     // Inserts the placeholder of the current "Fields:" entry at the cursor.
     void InsertField();
 
-    // The placeholders of the text expanded (see gui/framework/Placeholders.h).
-    static QString ReplacePlaceholders(const QString& text, const QWidget* view, int page, int pageCount,
-                                       const domain::Object* object);
 
 Q_SIGNALS:
     // The text changed, by the user or by SetText.

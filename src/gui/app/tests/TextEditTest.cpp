@@ -5,6 +5,7 @@
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/PlaceholderDocumentView.h"
+#include "gui/framework/Placeholders.h"
 #include "gui/widgets/ObjectTextEdit.h"
 #include "gui/widgets/TextEdit.h"
 
@@ -74,11 +75,11 @@ TEST_F(PlaceholderTextTest, PlaceholdersExpandOnceFromLeftToRight)
         {"[name]", false, "Cut"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextEdit::ReplacePlaceholders(c.text, c.withView ? &m_view : nullptr, 3, 12, cut), c.expected)
+        EXPECT_EQ(hl::gui::ReplacePlaceholders(c.text, c.withView ? &m_view : nullptr, 3, 12, cut), c.expected)
             << c.text;
     }
     m_document.Edit("Bracketed", [&] { cut->SetName("[x] [page]"); });
-    EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", &m_view, 3, 12, cut), "[x] [page]")
+    EXPECT_EQ(hl::gui::ReplacePlaceholders("[name]", &m_view, 3, 12, cut), "[x] [page]")
         << "an inserted text is not expanded again";
 }
 
@@ -93,12 +94,12 @@ TEST_F(PlaceholderTextTest, ATemplateParsedOnceAnswersForEachObjectAndPage)
     for (int round = 0; round < 3; ++round) {
         for (int index = 0; index < 100; ++index) {
             const QString text = QStringLiteral("[name] %1 [page]").arg(index);
-            EXPECT_EQ(TextEdit::ReplacePlaceholders(text, &m_view, index, 12, cut), QStringLiteral("Cut %1 %1").arg(index));
-            EXPECT_EQ(TextEdit::ReplacePlaceholders(text, nullptr, index, 12, fill), QStringLiteral("Fill %1 ").arg(index));
+            EXPECT_EQ(hl::gui::ReplacePlaceholders(text, &m_view, index, 12, cut), QStringLiteral("Cut %1 %1").arg(index));
+            EXPECT_EQ(hl::gui::ReplacePlaceholders(text, nullptr, index, 12, fill), QStringLiteral("Fill %1 ").arg(index));
         }
-        EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", nullptr, -1, -1, cut), "Cut");
-        EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", nullptr, -1, -1, fill), "Fill");
-        EXPECT_EQ(TextEdit::ReplacePlaceholders(longText, &m_view, 7, 12, fill), QString(300, QLatin1Char('x')) + " Fill 7");
+        EXPECT_EQ(hl::gui::ReplacePlaceholders("[name]", nullptr, -1, -1, cut), "Cut");
+        EXPECT_EQ(hl::gui::ReplacePlaceholders("[name]", nullptr, -1, -1, fill), "Fill");
+        EXPECT_EQ(hl::gui::ReplacePlaceholders(longText, &m_view, 7, 12, fill), QString(300, QLatin1Char('x')) + " Fill 7");
     }
 }
 
@@ -110,9 +111,9 @@ TEST_F(PlaceholderTextTest, AnUnnamedObjectTakesTheProjectsNameUnlessItHasAComme
     // Without automatic names an unnamed object's name is empty.
     const hl::domain::Project::AutonameFunction autonames = project.GetAutonameFunction();
     project.SetAutonameFunction({});
-    EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", nullptr, -1, -1, task), "Road 7");
+    EXPECT_EQ(hl::gui::ReplacePlaceholders("[name]", nullptr, -1, -1, task), "Road 7");
     m_document.Edit("Comment", [&] { task->SetProperty("comment", std::string("wet")); });
-    EXPECT_EQ(TextEdit::ReplacePlaceholders("[name]", nullptr, -1, -1, task), QStringLiteral(" \U0001F4DD"));
+    EXPECT_EQ(hl::gui::ReplacePlaceholders("[name]", nullptr, -1, -1, task), QStringLiteral(" \U0001F4DD"));
     project.SetAutonameFunction(autonames);
 }
 

@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/ObjectNaming.h"
-#include "gui/widgets/TextEdit.h"
+#include "gui/framework/Placeholders.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -56,7 +56,7 @@ TEST_F(ObjectNamingTest, PlaceholdersExpandForTheObjectAndUnknownOnesDisappear)
         {"[className]", "Material"},
     };
     for (const auto& entry : cases) {
-        EXPECT_EQ(hl::gui::TextEdit::ReplacePlaceholders(entry.text, nullptr, -1, -1, sample.rock), entry.expected)
+        EXPECT_EQ(hl::gui::ReplacePlaceholders(entry.text, nullptr, -1, -1, sample.rock), entry.expected)
             << entry.text.toStdString();
     }
     EXPECT_EQ(hl::gui::GetObjectLabel(*sample.rock, "[className] [id]"),
