@@ -15,6 +15,7 @@
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -150,6 +151,23 @@ Object* Project::Clone() const
 bool Project::IsPresent(const Object&) const
 {
     return true;
+}
+
+std::vector<Object*> Project::GetObjectsOfClass(const std::vector<const Object*>& roots,
+                                                const boost::uuids::uuid& classId) const
+{
+    std::vector<Object*> objects;
+    if (roots.empty()) {
+        return objects;
+    }
+    for (const auto& entry : GetStateManager().GetObjectManager().GetObjects()) {
+        auto* object = dynamic_cast<Object*>(entry.second);
+        if (object && object->GetClassId() == classId
+            && std::any_of(roots.begin(), roots.end(), [object](const Object* root) { return root->IsPresent(*object); })) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
 }
 
 bool Project::IsCloneable() const

@@ -77,6 +77,11 @@ public:
     Object* Clone() const override;
     bool IsPresent(const Object& other) const override;
     bool IsCloneable() const override;
+    // The objects of the project whose class id is exactly the given one and
+    // that belong to at least one of the roots (their IsPresent); none for no
+    // roots.
+    std::vector<Object*> GetObjectsOfClass(const std::vector<const Object*>& roots,
+                                           const boost::uuids::uuid& classId) const;
 
     Task* rootTask() const { return m_rootTask.GetValueRef(); }
     Location* rootLocation() const { return m_rootLocation.GetValueRef(); }

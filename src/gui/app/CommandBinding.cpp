@@ -15,6 +15,18 @@ void RebindCommand(const QString& id, QObject* oldReceiver, QObject* context,
     }
     QObject::disconnect(action, &QAction::triggered, oldReceiver ? oldReceiver : action, nullptr);
     QObject::connect(action, &QAction::triggered, context, handler);
+    action->setProperty(kUnboundCommandProperty, QVariant());
+}
+
+QStringList FindUnboundCommands()
+{
+    QStringList ids;
+    for (const auto& [id, action] : ActionManager::GetInstance().GetActions()) {
+        if (action->property(kUnboundCommandProperty).toBool()) {
+            ids << id;
+        }
+    }
+    return ids;
 }
 
 } // namespace hl::gui

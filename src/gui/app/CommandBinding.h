@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -14,5 +15,12 @@ namespace hl::gui {
 // registry's own connections stay.
 void RebindCommand(const QString& id, QObject* oldReceiver, QObject* context,
                    const std::function<void(bool)>& handler);
+
+// The property of a command made with a placeholder handler until its
+// binding replaces it (RebindCommand clears it).
+inline constexpr const char* kUnboundCommandProperty = "hlUnboundCommand";
+
+// The ids of the registered commands that still have their placeholder.
+QStringList FindUnboundCommands();
 
 } // namespace hl::gui

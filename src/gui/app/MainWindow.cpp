@@ -1,5 +1,7 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/CommandBinding.h"
+
 #include "gui/dialogs/DialogInstallation.h"
 #include "gui/panels/HaulWidget.h"
 #include "gui/panels/QuantityWidget.h"
@@ -142,6 +144,9 @@ void MainWindow::Build()
     ConnectFileCommands();
     if (m_options.debug) {
         CreateDebugTab();
+    }
+    for (const QString& id : FindUnboundCommands()) {
+        HL_LOG(error) << "MainWindow: the command " << id.toStdString() << " has no handler";
     }
     setAcceptDrops(true);
 

@@ -185,10 +185,9 @@ private:
     void AddInsertCommands(const boost::uuids::uuid& classId, ribbon::RibbonGroup* group, const QString& context);
     void AddVisibilityCommands(const boost::uuids::uuid& classId, ribbon::RibbonGroup* group,
                                const QString& context);
-    // A plain command of a ribbon group whose work comes with a later part of
-    // the program: registered and enabled by its contexts, it logs that it is
-    // not available yet.
-    QAction* AddPendingCommand(ribbon::RibbonGroup* group, const QString& id, const QString& icon,
+    // A plain command of a ribbon group, registered and enabled by its
+    // contexts, whose work another file of the window binds (RebindCommand).
+    QAction* AddUnboundCommand(ribbon::RibbonGroup* group, const QString& id, const QString& icon,
                                const QString& text, const QStringList& contexts, const QKeySequence& shortcut);
     void CreatePanes();
     template <class T>

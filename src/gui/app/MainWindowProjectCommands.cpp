@@ -12,6 +12,7 @@
 #include "gui/dialogs/SplitInIntervalsDialog.h"
 #include "gui/dialogs/UpdateBaselineDialog.h"
 #include "gui/framework/Accessors.h"
+#include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/View.h"
@@ -189,6 +190,15 @@ void MainWindow::ConnectProjectCommands()
     const auto bind = [this](const char* id, std::function<void()> handler) {
         RebindCommand(QString::fromLatin1(id), nullptr, this, [handler](bool) { handler(); });
     };
+    bind("ProjectProperties", [this] {
+        domain::Project* project = GetProject();
+        if (!project) {
+            return;
+        }
+        const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+        RunObjectDialog(*project, this);
+        transaction->Commit(tr("Edit project properties"));
+    });
     bind("Analyze", [this] {
         m_analysisDock->show();
         m_analysisPane->Analyze();

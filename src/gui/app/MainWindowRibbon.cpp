@@ -1,5 +1,7 @@
 #include "gui/app/MainWindow.h"
 
+#include "gui/app/CommandBinding.h"
+
 #include "gui/app/CommandKeys.h"
 #include "gui/app/DocumentCommands.h"
 #include "gui/app/RibbonAction.h"
@@ -77,9 +79,17 @@ const QString kInGraphicalView = QStringLiteral("GraphicalView");
 const QString kInGrid = QStringLiteral("Grid");
 const QString kInProjectView = QStringLiteral("ProjectView");
 
-void LogPendingCommand(const QString& id)
+// The handler a command is made with when another file of the window binds
+// its work (RebindCommand); every command is bound once the window is built.
+void LogUnboundCommand(const QString& id)
 {
-    HL_LOG(info) << "MainWindow: " << id.toStdString() << " is not available yet";
+    HL_LOG(error) << "MainWindow: " << id.toStdString() << " has no handler";
+}
+
+QAction* MarkUnbound(QAction* action)
+{
+    action->setProperty(kUnboundCommandProperty, true);
+    return action;
 }
 
 void RegisterCommand(const QString& id, QAction* action, const QStringList& contexts)
@@ -99,13 +109,13 @@ std::optional<QKeySequence> OptionalKey(const QKeySequence& key)
 
 } // namespace
 
-QAction* MainWindow::AddPendingCommand(ribbon::RibbonGroup* group, const QString& id, const QString& icon,
+QAction* MainWindow::AddUnboundCommand(ribbon::RibbonGroup* group, const QString& id, const QString& icon,
                                        const QString& text, const QStringList& contexts, const QKeySequence& shortcut)
 {
-    QAction* action = AddRibbonAction(group, MakeCommandIcon(icon), text, [id] { LogPendingCommand(id); }, -1,
+    QAction* action = AddRibbonAction(group, MakeCommandIcon(icon), text, [id] { LogUnboundCommand(id); }, -1,
                                       OptionalKey(shortcut));
     RegisterCommand(id, action, contexts);
-    return action;
+    return MarkUnbound(action);
 }
 
 void MainWindow::CreateRibbon()
@@ -138,7 +148,7 @@ void MainWindow::CreateFileMenu(QMenu* menu)
         RegisterCommand(id, action, {context});
         return action;
     };
-    const auto pending = [](const QString& id) { return [id] { LogPendingCommand(id); }; };
+    const auto pending = [](const QString& id) { return [id] { LogUnboundCommand(id); }; };
 
     add(menu, "New", "page_white.png", tr("New"), GetStandardCommandKey(QKeySequence::New), kInGlobal,
         [this] { m_commands->NewDocument(); });
@@ -154,22 +164,22 @@ void MainWindow::CreateFileMenu(QMenu* menu)
     add(menu, "SaveAs", "save_as.png", tr("Save as"), GetStandardCommandKey(QKeySequence::SaveAs), kInDocument,
         [this] { m_commands->SaveAs(true); });
     menu->addSeparator();
-    add(menu, "Print", "printer.png", tr("Print..."), GetStandardCommandKey(QKeySequence::Print), kInDocumentView,
-        pending("Print"));
+    MarkUnbound(add(menu, "Print", "printer.png", tr("Print..."), GetStandardCommandKey(QKeySequence::Print), kInDocumentView,
+        pending("Print")));
     menu->addSeparator();
     add(menu, "Import", "document_import.png", tr("Import..."), {}, kInDocument, [this] { m_commands->Import(); });
     menu->addSeparator();
     QMenu* help = menu->addMenu(tr("Help"));
-    add(help, "Help", "help.png", tr("Help"), GetStandardCommandKey(QKeySequence::HelpContents), kInGlobal,
-        pending("Help"));
-    add(help, "Support", {}, tr("Support"), {}, kInGlobal, pending("Support"));
+    MarkUnbound(add(help, "Help", "help.png", tr("Help"), GetStandardCommandKey(QKeySequence::HelpContents), kInGlobal,
+        pending("Help")));
+    MarkUnbound(add(help, "Support", {}, tr("Support"), {}, kInGlobal, pending("Support")));
     help->addSeparator();
-    add(help, "UpdateCheck", {}, tr("Check for updates"), {}, kInGlobal, pending("UpdateCheck"));
+    MarkUnbound(add(help, "UpdateCheck", {}, tr("Check for updates"), {}, kInGlobal, pending("UpdateCheck")));
     help->addSeparator();
-    add(help, "About", {}, tr("About"), {}, kInGlobal, pending("About"));
+    MarkUnbound(add(help, "About", {}, tr("About"), {}, kInGlobal, pending("About")));
     menu->addSeparator();
-    add(menu, "Options", "cog.png", tr("Options"), GetStandardCommandKey(QKeySequence::Preferences), kInGlobal,
-        pending("Options"));
+    MarkUnbound(add(menu, "Options", "cog.png", tr("Options"), GetStandardCommandKey(QKeySequence::Preferences), kInGlobal,
+        pending("Options")));
     add(menu, "Quit", {}, tr("Quit"), GetStandardCommandKey(QKeySequence::Quit), kInGlobal, [this] { close(); });
 }
 
@@ -179,11 +189,11 @@ void MainWindow::CreateHomeTab()
     ActionManager& actions = ActionManager::GetInstance();
 
     ribbon::RibbonGroup* clipboard = tab->AddGroup(QStringLiteral("clipboard"), tr("Clipboard"), false);
-    QAction* paste = AddPendingCommand(clipboard, "Paste", "page_white_paste.png", tr("Paste"), {kInDocument},
+    QAction* paste = AddUnboundCommand(clipboard, "Paste", "page_white_paste.png", tr("Paste"), {kInDocument},
                                        GetStandardCommandKey(QKeySequence::Paste));
     actions.SetActionEnabled(paste, false);
-    AddPendingCommand(clipboard, "Cut", "cut.png", tr("Cut"), {kInObject}, GetStandardCommandKey(QKeySequence::Cut));
-    AddPendingCommand(clipboard, "Copy", "page_white_copy.png", tr("Copy"), {kInObject},
+    AddUnboundCommand(clipboard, "Cut", "cut.png", tr("Cut"), {kInObject}, GetStandardCommandKey(QKeySequence::Cut));
+    AddUnboundCommand(clipboard, "Copy", "page_white_copy.png", tr("Copy"), {kInObject},
                       GetStandardCommandKey(QKeySequence::Copy));
 
     ribbon::RibbonGroup* font = tab->AddGroup(QStringLiteral("font"), tr("Font"), true);
@@ -244,10 +254,11 @@ void MainWindow::CreateHomeTab()
     });
     const auto addStyle = [this, font, &fontContexts](const QString& id, const QString& icon, const QString& text,
                                                        QKeySequence::StandardKey key) {
-        QAction* action = AddRibbonAction(font, MakeIcon(icon), text, [id] { LogPendingCommand(id); }, 1,
+        QAction* action = AddRibbonAction(font, MakeIcon(icon), text, [id] { LogUnboundCommand(id); }, 1,
                                           OptionalKey(GetStandardCommandKey(key)));
         action->setCheckable(true);
         RegisterCommand(id, action, fontContexts);
+        MarkUnbound(action);
     };
     addStyle("Bold", "text_bold.png", tr("Bold"), QKeySequence::Bold);
     addStyle("Italic", "text_italic.png", tr("Italic"), QKeySequence::Italic);
@@ -287,16 +298,16 @@ void MainWindow::CreateHomeTab()
                         m_findDock->show();
                         m_findPane->ShowPage(1);
                     }, -1, OptionalKey(GetStandardCommandKey(QKeySequence::Replace))), {kInDocumentView});
-    AddPendingCommand(editing, "GoTo", "brick_go.png", tr("Go to"), {kInView}, GetFixedCommandKey("Ctrl+G"));
-    AddPendingCommand(editing, "SelectAll", "select_restangular.png", tr("Select all"), {kInDocumentView},
+    AddUnboundCommand(editing, "GoTo", "brick_go.png", tr("Go to"), {kInView}, GetFixedCommandKey("Ctrl+G"));
+    AddUnboundCommand(editing, "SelectAll", "select_restangular.png", tr("Select all"), {kInDocumentView},
                       GetStandardCommandKey(QKeySequence::SelectAll));
-    AddPendingCommand(editing, "Deselect", "deselect.png", tr("Deselect"), {kInDocumentView},
+    AddUnboundCommand(editing, "Deselect", "deselect.png", tr("Deselect"), {kInDocumentView},
                       GetFixedCommandKey("Ctrl+D"));
-    AddPendingCommand(editing, "Delete", "delete.png", tr("Delete"), {kInObject},
+    AddUnboundCommand(editing, "Delete", "delete.png", tr("Delete"), {kInObject},
                       GetStandardCommandKey(QKeySequence::Delete));
-    AddPendingCommand(editing, "Duplicate", "bricks.png", tr("Duplicate"), {kInObject}, {});
-    AddPendingCommand(editing, "Properties", "table_edit.png", tr("Properties"), {kInObject}, {});
-    AddPendingCommand(editing, "Rename", "textfield_rename.png", tr("Rename"), {kInObject}, {});
+    AddUnboundCommand(editing, "Duplicate", "bricks.png", tr("Duplicate"), {kInObject}, {});
+    AddUnboundCommand(editing, "Properties", "table_edit.png", tr("Properties"), {kInObject}, {});
+    AddUnboundCommand(editing, "Rename", "textfield_rename.png", tr("Rename"), {kInObject}, {});
     for (const auto& [key, next] : {std::pair{QKeySequence::FindNext, true}, std::pair{QKeySequence::FindPrevious, false}}) {
         const QKeySequence sequence = GetStandardCommandKey(key);
         if (sequence.isEmpty()) {
@@ -316,7 +327,7 @@ void MainWindow::CreateHomeTab()
     m_modeGroup->setExclusive(true);
     const auto addMode = [this, mode](const QString& id, const QString& icon, const QString& text,
                                       const QKeySequence& key) {
-        QAction* action = AddPendingCommand(mode, id, icon, text, {kInGraphicalView}, key);
+        QAction* action = AddUnboundCommand(mode, id, icon, text, {kInGraphicalView}, key);
         action->setCheckable(true);
         m_modeGroup->addAction(action);
         return action;
@@ -340,11 +351,12 @@ void MainWindow::CreateHomeTab()
         const QString id = shortName.left(shortName.size() - 8);
         const QString key = QStringLiteral("Ctrl+%1").arg(viewNumber++);
         QAction* action = AddRibbonAction(views, classes.GetIcon(classId, true), classes.GetName(classId, false),
-                                          [id] { LogPendingCommand(id); }, -1,
+                                          [id] { LogUnboundCommand(id); }, -1,
                                           OptionalKey(GetFixedCommandKey(key.toLatin1().constData())));
         RegisterCommand(id, action, {kInDocument});
+        MarkUnbound(action);
     }
-    AddPendingCommand(views, "ViewSettings", "application_edit.png", tr("View settings"), {kInGraphicalView}, {});
+    AddUnboundCommand(views, "ViewSettings", "application_edit.png", tr("View settings"), {kInGraphicalView}, {});
 
     ribbon::RibbonGroup* dates = tab->AddGroup(QStringLiteral("dates"), tr("Dates"), false);
     m_dateSpanWidget = new DateSpanWidget(this);
@@ -401,14 +413,16 @@ void MainWindow::AddInsertCommands(const boost::uuids::uuid& classId, ribbon::Ri
 
     const QString insertId = QStringLiteral("Insert%1").arg(shortName);
     QAction* insert = AddRibbonAction(group, icon, tr("Insert %1").arg(name),
-                                      [insertId] { LogPendingCommand(insertId); });
+                                      [insertId] { LogUnboundCommand(insertId); });
     insert->setIconText(name);
     RegisterCommand(insertId, insert, {context});
+    MarkUnbound(insert);
 
     const QString newId = QStringLiteral("New%1").arg(shortName);
     auto* create = new QAction(icon, tr("New %1").arg(name), this);
-    connect(create, &QAction::triggered, this, [newId] { LogPendingCommand(newId); });
+    connect(create, &QAction::triggered, this, [newId] { LogUnboundCommand(newId); });
     RegisterCommand(newId, create, {context});
+    MarkUnbound(create);
 }
 
 void MainWindow::AddVisibilityCommands(const boost::uuids::uuid& classId, ribbon::RibbonGroup* group,
@@ -429,8 +443,9 @@ void MainWindow::AddVisibilityCommands(const boost::uuids::uuid& classId, ribbon
     for (const auto& command : commands) {
         const QString id = command.id;
         QAction* action = AddRibbonAction(group, MakeOverlayIcon(icon, MakeIcon(command.overlay), 0.5), command.text,
-                                          [id] { LogPendingCommand(id); });
+                                          [id] { LogUnboundCommand(id); });
         RegisterCommand(id, action, {context});
+        MarkUnbound(action);
     }
 }
 
@@ -441,43 +456,43 @@ void MainWindow::CreateProjectTab()
 
     ribbon::RibbonGroup* project =
         tab->AddGroup(QStringLiteral("project"), classes.GetName(domain::Project::ClassId(), false), false);
-    AddPendingCommand(project, "ProjectProperties", "application_form_edit.png", tr("Project properties"),
+    AddUnboundCommand(project, "ProjectProperties", "application_form_edit.png", tr("Project properties"),
                       {kInDocument}, {});
-    AddPendingCommand(project, "Analyze", "error_checking.png", tr("Analyze"), {kInGlobal}, {});
-    AddPendingCommand(project, "SetDefaultCalendar", "calendar_valid.png", tr("Set default calendar"), {kInDocument},
+    AddUnboundCommand(project, "Analyze", "error_checking.png", tr("Analyze"), {kInGlobal}, {});
+    AddUnboundCommand(project, "SetDefaultCalendar", "calendar_valid.png", tr("Set default calendar"), {kInDocument},
                       {});
 
     ribbon::RibbonGroup* task =
         tab->AddGroup(QStringLiteral("task"), classes.GetName(domain::Task::ClassId(), true), false);
-    m_calculateTimingsAction = AddPendingCommand(task, "CalculateTimings", "calculate_timings.png",
+    m_calculateTimingsAction = AddUnboundCommand(task, "CalculateTimings", "calculate_timings.png",
                                                  tr("Calculate timings"), {kInDocument}, {});
-    AddPendingCommand(task, "SplitTasksByStation", "layouts_split.png", tr("Split tasks by station"), {kInObject}, {});
-    AddPendingCommand(task, "SplitTasksInIntervals", "multisplit.png", tr("Split tasks into intervals"), {kInObject},
+    AddUnboundCommand(task, "SplitTasksByStation", "layouts_split.png", tr("Split tasks by station"), {kInObject}, {});
+    AddUnboundCommand(task, "SplitTasksInIntervals", "multisplit.png", tr("Split tasks into intervals"), {kInObject},
                       {});
-    AddPendingCommand(task, "SplitTasksByPercentage", "layouts_split_vertical.png", tr("Split tasks by percentage"),
+    AddUnboundCommand(task, "SplitTasksByPercentage", "layouts_split_vertical.png", tr("Split tasks by percentage"),
                       {kInObject}, {});
-    AddPendingCommand(task, "MergeTasks", "sql-join-outer.png", tr("Merge tasks"), {kInObject}, {});
-    AddPendingCommand(task, "ChainTasks", "link.png", tr("Chain tasks"), {kInObject}, {});
-    AddPendingCommand(task, "DependencyCreator", "dependency_creator.png", tr("Dependency creator"), {kInDocument}, {});
-    AddPendingCommand(task, "AddToSumTask", "add_to_sumtask.png", tr("Add to summary task"), {kInObject}, {});
+    AddUnboundCommand(task, "MergeTasks", "sql-join-outer.png", tr("Merge tasks"), {kInObject}, {});
+    AddUnboundCommand(task, "ChainTasks", "link.png", tr("Chain tasks"), {kInObject}, {});
+    AddUnboundCommand(task, "DependencyCreator", "dependency_creator.png", tr("Dependency creator"), {kInDocument}, {});
+    AddUnboundCommand(task, "AddToSumTask", "add_to_sumtask.png", tr("Add to summary task"), {kInObject}, {});
 
     ribbon::RibbonGroup* haul =
         tab->AddGroup(QStringLiteral("haul"), classes.GetName(domain::Haul::ClassId(), true), false);
-    AddPendingCommand(haul, "CalculateHauls", "calculator.png", tr("Calculate hauls"), {kInDocument},
+    AddUnboundCommand(haul, "CalculateHauls", "calculator.png", tr("Calculate hauls"), {kInDocument},
                       GetFixedCommandKey("Ctrl+Shift+H"));
-    AddPendingCommand(haul, "DeleteHauls", "remove_hauls.png", tr("Delete hauls"), {kInObject}, {});
+    AddUnboundCommand(haul, "DeleteHauls", "remove_hauls.png", tr("Delete hauls"), {kInObject}, {});
 
     ribbon::RibbonGroup* actuals = tab->AddGroup(QStringLiteral("actuals"), tr("Actuals"), false);
-    AddPendingCommand(actuals, "RemoveActuals", "delete.png", tr("Delete all actuals"), {kInDocument}, {});
-    AddPendingCommand(actuals, "RemoveActualHauls", "delete.png", tr("Delete all actual hauls"), {kInDocument}, {});
+    AddUnboundCommand(actuals, "RemoveActuals", "delete.png", tr("Delete all actuals"), {kInDocument}, {});
+    AddUnboundCommand(actuals, "RemoveActualHauls", "delete.png", tr("Delete all actual hauls"), {kInDocument}, {});
 
     ribbon::RibbonGroup* baselines = tab->AddGroup(QStringLiteral("baselines"), tr("Baselines"), false);
-    AddPendingCommand(baselines, "UpdateBaseline", "update_baseline.png", tr("Update baseline"), {kInDocument}, {});
-    AddPendingCommand(baselines, "SetProjectBaseline", "baseline_valid.png", tr("Set project baseline"), {kInDocument},
+    AddUnboundCommand(baselines, "UpdateBaseline", "update_baseline.png", tr("Update baseline"), {kInDocument}, {});
+    AddUnboundCommand(baselines, "SetProjectBaseline", "baseline_valid.png", tr("Set project baseline"), {kInDocument},
                       {});
 
     ribbon::RibbonGroup* filters = tab->AddGroup(QStringLiteral("filters"), tr("Filters"), false);
-    AddPendingCommand(filters, "AddToFilter", "add_to_filter.png", tr("Add to filter"), {kInObject}, {});
+    AddUnboundCommand(filters, "AddToFilter", "add_to_filter.png", tr("Add to filter"), {kInObject}, {});
 }
 
 void MainWindow::CreateDataTab()
@@ -489,38 +504,39 @@ void MainWindow::CreateDataTab()
     for (const boost::uuids::uuid& classId : presentation::Settings::GetObjectGridClassIds()) {
         const QString id = QStringLiteral("%1View").arg(GetShortClassName(classId));
         QAction* action = AddRibbonAction(sheets, classes.GetIcon(classId, true), classes.GetName(classId, true),
-                                          [id] { LogPendingCommand(id); });
+                                          [id] { LogUnboundCommand(id); });
         RegisterCommand(id, action, {kInDocument});
+        MarkUnbound(action);
     }
 
     ribbon::RibbonGroup* cells = tab->AddGroup(QStringLiteral("cells"), tr("Cells"), false);
     const QStringList gridOrTree{kInGrid, kInProjectView};
-    AddPendingCommand(cells, "ExportToExcel", "excel_exports.png", tr("Export to Excel"), {kInGrid}, {});
-    AddPendingCommand(cells, "ExpandAll", "expand_all.png", tr("Expand all"), gridOrTree, {});
-    AddPendingCommand(cells, "CollapseAll", "collapse_all.png", tr("Collapse all"), gridOrTree, {});
-    AddPendingCommand(cells, "Expand", "plus.png", tr("Expand"), gridOrTree, GetFixedCommandKey("Alt+Shift++"));
-    AddPendingCommand(cells, "Collapse", "minus.png", tr("Collapse"), gridOrTree, GetFixedCommandKey("Alt+Shift+-"));
-    AddPendingCommand(cells, "InsertRow", "table-insert-row.png", tr("Insert row"), {kInGrid}, GetFixedCommandKey("Ins"));
+    AddUnboundCommand(cells, "ExportToExcel", "excel_exports.png", tr("Export to Excel"), {kInGrid}, {});
+    AddUnboundCommand(cells, "ExpandAll", "expand_all.png", tr("Expand all"), gridOrTree, {});
+    AddUnboundCommand(cells, "CollapseAll", "collapse_all.png", tr("Collapse all"), gridOrTree, {});
+    AddUnboundCommand(cells, "Expand", "plus.png", tr("Expand"), gridOrTree, GetFixedCommandKey("Alt+Shift++"));
+    AddUnboundCommand(cells, "Collapse", "minus.png", tr("Collapse"), gridOrTree, GetFixedCommandKey("Alt+Shift+-"));
+    AddUnboundCommand(cells, "InsertRow", "table-insert-row.png", tr("Insert row"), {kInGrid}, GetFixedCommandKey("Ins"));
     // Delete keeps the standard Delete key: in a grid with selected objects
     // both commands are enabled, and a shared key would fire neither.
-    AddPendingCommand(cells, "DeleteRow", "table-delete-row.png", tr("Delete row"), {kInGrid},
+    AddUnboundCommand(cells, "DeleteRow", "table-delete-row.png", tr("Delete row"), {kInGrid},
                       GetFixedCommandKey("Ctrl+Shift+Del"));
-    AddPendingCommand(cells, "InsertColumn", "table-insert-column.png", tr("Insert column"), {kInGrid}, {});
-    AddPendingCommand(cells, "DeleteColumn", "table-delete-column.png", tr("Delete column"), {kInGrid}, {});
-    AddPendingCommand(cells, "SortAscending", "sort_asc_az.png", tr("Sort ascending"), {kInGrid}, {});
-    AddPendingCommand(cells, "SortDescending", "sort_desc_az.png", tr("Sort descending"), {kInGrid}, {});
-    AddPendingCommand(cells, "ClearSort", "sort_delete.png", tr("Clear sort"), {kInGrid}, {});
-    AddPendingCommand(cells, "Indent", "text_indent.png", tr("Indent"), {kInGrid}, GetFixedCommandKey("Alt+Shift+Right"));
-    AddPendingCommand(cells, "Outdent", "text_indent_remove.png", tr("Outdent"), {kInGrid},
+    AddUnboundCommand(cells, "InsertColumn", "table-insert-column.png", tr("Insert column"), {kInGrid}, {});
+    AddUnboundCommand(cells, "DeleteColumn", "table-delete-column.png", tr("Delete column"), {kInGrid}, {});
+    AddUnboundCommand(cells, "SortAscending", "sort_asc_az.png", tr("Sort ascending"), {kInGrid}, {});
+    AddUnboundCommand(cells, "SortDescending", "sort_desc_az.png", tr("Sort descending"), {kInGrid}, {});
+    AddUnboundCommand(cells, "ClearSort", "sort_delete.png", tr("Clear sort"), {kInGrid}, {});
+    AddUnboundCommand(cells, "Indent", "text_indent.png", tr("Indent"), {kInGrid}, GetFixedCommandKey("Alt+Shift+Right"));
+    AddUnboundCommand(cells, "Outdent", "text_indent_remove.png", tr("Outdent"), {kInGrid},
                       GetFixedCommandKey("Alt+Shift+Left"));
-    AddPendingCommand(cells, "WrapText", "word_wrap.png", tr("Wrap text"), {kInGrid}, {})->setCheckable(true);
+    AddUnboundCommand(cells, "WrapText", "word_wrap.png", tr("Wrap text"), {kInGrid}, {})->setCheckable(true);
 
     ribbon::RibbonGroup* veyra = tab->AddGroup(QStringLiteral("importexport"), tr("Veyra3D"), false);
-    AddPendingCommand(veyra, "VeyraConnect", "connect.png", tr("Connect"), {kInDocument}, {});
-    AddPendingCommand(veyra, "VeyraDisconnect", "disconnect.png", tr("Disconnect"), {kInDocument}, {});
-    AddPendingCommand(veyra, "VeyraSites", "veyra_sites.png", tr("Sites"), {kInDocument}, {});
-    AddPendingCommand(veyra, "VeyraItems", "items.png", tr("Metadata"), {kInDocument}, {});
-    AddPendingCommand(veyra, "VeyraHauls", "cartivo_import.png", tr("Import Hauls"), {kInDocument}, {});
+    AddUnboundCommand(veyra, "VeyraConnect", "connect.png", tr("Connect"), {kInDocument}, {});
+    AddUnboundCommand(veyra, "VeyraDisconnect", "disconnect.png", tr("Disconnect"), {kInDocument}, {});
+    AddUnboundCommand(veyra, "VeyraSites", "veyra_sites.png", tr("Sites"), {kInDocument}, {});
+    AddUnboundCommand(veyra, "VeyraItems", "items.png", tr("Metadata"), {kInDocument}, {});
+    AddUnboundCommand(veyra, "VeyraHauls", "cartivo_import.png", tr("Import Hauls"), {kInDocument}, {});
 }
 
 void MainWindow::CreateViewTab()
@@ -529,35 +545,35 @@ void MainWindow::CreateViewTab()
     m_panesGroup = tab->AddGroup(QStringLiteral("show"), tr("Panes"), false);
 
     ribbon::RibbonGroup* zoom = tab->AddGroup(QStringLiteral("zoom"), tr("Zoom"), false);
-    AddPendingCommand(zoom, "DefaultZoom", "zoom_actual_equal.png", tr("Default zoom"), {kInGraphicalView},
+    AddUnboundCommand(zoom, "DefaultZoom", "zoom_actual_equal.png", tr("Default zoom"), {kInGraphicalView},
                       GetFixedCommandKey("Ctrl+0"));
-    AddPendingCommand(zoom, "ZoomIn", "zoom_in.png", tr("Zoom in"), {kInGraphicalView},
+    AddUnboundCommand(zoom, "ZoomIn", "zoom_in.png", tr("Zoom in"), {kInGraphicalView},
                       GetStandardCommandKey(QKeySequence::ZoomIn));
-    AddPendingCommand(zoom, "ZoomOut", "zoom_out.png", tr("Zoom out"), {kInGraphicalView},
+    AddUnboundCommand(zoom, "ZoomOut", "zoom_out.png", tr("Zoom out"), {kInGraphicalView},
                       GetStandardCommandKey(QKeySequence::ZoomOut));
-    AddPendingCommand(zoom, "ZoomToSelection", "zoom_fit.png", tr("Zoom to selection"), {kInGraphicalView}, {});
+    AddUnboundCommand(zoom, "ZoomToSelection", "zoom_fit.png", tr("Zoom to selection"), {kInGraphicalView}, {});
 
     ribbon::RibbonGroup* layout = tab->AddGroup(QStringLiteral("layout"), tr("Layout"), false);
-    AddPendingCommand(layout, "SaveWindowLayout", "layout_add.png", tr("Save window layout"), {kInGlobal}, {});
+    AddUnboundCommand(layout, "SaveWindowLayout", "layout_add.png", tr("Save window layout"), {kInGlobal}, {});
     QAction* apply = layout->AddMenuAction(MakeIcon("layout.png"), tr("Apply window layout"), -1);
     apply->setMenu(new QMenu(this));
     RegisterCommand("ApplyWindowLayout", apply, {kInGlobal});
-    AddPendingCommand(layout, "ManageWindowLayouts", "layout_edit.png", tr("Manage window layouts"), {kInGlobal}, {});
+    AddUnboundCommand(layout, "ManageWindowLayouts", "layout_edit.png", tr("Manage window layouts"), {kInGlobal}, {});
     RegisterCommand("ResetWindowLayout",
                     AddRibbonAction(layout, MakeIcon("reset_windows_position.png"), tr("Reset window layout"),
                                     [this] { ResetWindowLayout(); }),
                     {kInGlobal});
 
     ribbon::RibbonGroup* graphics = tab->AddGroup(QStringLiteral("graphics"), tr("Graphics"), false);
-    AddPendingCommand(graphics, "BringToFront", "shape_move_front.png", tr("Bring to front"), {kInGraphicalView}, {});
-    AddPendingCommand(graphics, "SendToBack", "shape_move_back.png", tr("Send to back"), {kInGraphicalView}, {});
-    AddPendingCommand(graphics, "BringForward", "shape_move_forwards.png", tr("Bring forward"), {kInGraphicalView}, {});
-    AddPendingCommand(graphics, "SendBackward", "shape_move_backwards.png", tr("Send backward"), {kInGraphicalView},
+    AddUnboundCommand(graphics, "BringToFront", "shape_move_front.png", tr("Bring to front"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "SendToBack", "shape_move_back.png", tr("Send to back"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "BringForward", "shape_move_forwards.png", tr("Bring forward"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "SendBackward", "shape_move_backwards.png", tr("Send backward"), {kInGraphicalView},
                       {});
-    AddPendingCommand(graphics, "Show", "eye.png", tr("Show"), {kInGraphicalView}, {});
-    AddPendingCommand(graphics, "Hide", "eye-close.png", tr("Hide"), {kInGraphicalView}, {});
-    AddPendingCommand(graphics, "Lock", "lock.png", tr("Lock"), {kInGraphicalView}, {});
-    AddPendingCommand(graphics, "Unlock", "lock-unlock.png", tr("Unlock"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "Show", "eye.png", tr("Show"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "Hide", "eye-close.png", tr("Hide"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "Lock", "lock.png", tr("Lock"), {kInGraphicalView}, {});
+    AddUnboundCommand(graphics, "Unlock", "lock-unlock.png", tr("Unlock"), {kInGraphicalView}, {});
     for (const boost::uuids::uuid& classId : {domain::Location::ClassId(), domain::Intersection::ClassId(),
                                               domain::Task::ClassId(), domain::Dependency::ClassId(),
                                               domain::Haul::ClassId()}) {

@@ -189,6 +189,7 @@ void MainWindow::ConnectViewCommands()
             ForwardToActiveView([command, checked](View& view) { (view.*command)(checked); });
         });
     };
+    forwardGraphical("ViewSettings", [](GraphicalView& view) { view.ShowSettings(); });
     forwardCheck("Bold", &View::SetFontBold);
     forwardCheck("Italic", &View::SetFontItalic);
     forwardCheck("Underline", &View::SetFontUnderline);
@@ -205,9 +206,18 @@ void MainWindow::ConnectViewCommands()
         if (shortName.endsWith(QLatin1String("ViewSettings"))) {
             RebindCommand(shortName.left(shortName.size() - 8), nullptr, this, [this, id](bool) { OpenView(id); });
         }
+        forwardGraphical(QStringLiteral("Show%1").arg(shortName).toLatin1().constData(),
+            [id](GraphicalView& view) { view.ShowObjectsOfClass(id); });
+        forwardGraphical(QStringLiteral("Hide%1").arg(shortName).toLatin1().constData(),
+            [id](GraphicalView& view) { view.HideObjectsOfClass(id); });
         RebindCommand(QStringLiteral("New%1").arg(shortName), this, this, [this, id](bool) { NewObject(id, true); });
         const QString insertId = QStringLiteral("Insert%1").arg(shortName);
         RebindCommand(insertId, nullptr, this, [this, id, insertId](bool checked) { Insert(insertId, id, checked); });
+    }
+    // The sheets open the grid of their class's objects.
+    for (const boost::uuids::uuid& classId : presentation::Settings::GetObjectGridClassIds()) {
+        RebindCommand(QStringLiteral("%1View").arg(GetShortClassName(classId)), nullptr, this,
+            [this, classId](bool) { OpenView(classId); });
     }
 }
 

@@ -155,6 +155,10 @@ public:
     void SetObjectsVisible(const ObjectSet& objects, bool visible);
     virtual void ShowSelectedObjects();
     virtual void HideSelectedObjects();
+    // Shows or hides the objects of exactly the class that belong to the
+    // selection, or with nothing selected to the active location and filter.
+    void ShowObjectsOfClass(const boost::uuids::uuid& classId);
+    void HideObjectsOfClass(const boost::uuids::uuid& classId);
     virtual void LockObjects();
     virtual void UnlockObjects();
     void FindNext(const QString& text, int flags) override;
@@ -286,6 +290,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void SetObjectsOfClassVisible(const boost::uuids::uuid& classId, bool visible);
     void Build(int features);
     void RebuildItems();
     // Whether the drawing got an item.

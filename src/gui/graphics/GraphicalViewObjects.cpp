@@ -353,6 +353,35 @@ void GraphicalView::HideSelectedObjects()
     SetObjectsVisible(GetSelection(), false);
 }
 
+void GraphicalView::SetObjectsOfClassVisible(const boost::uuids::uuid& classId, bool visible)
+{
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return;
+    }
+    std::vector<const domain::Object*> roots(GetSelection().begin(), GetSelection().end());
+    if (roots.empty()) {
+        if (SupportsActiveLocation() && GetActiveLocation()) {
+            roots.push_back(GetActiveLocation());
+        }
+        if (SupportsActiveFilter() && GetActiveFilter()) {
+            roots.push_back(GetActiveFilter());
+        }
+    }
+    const std::vector<domain::Object*> objects = project->GetObjectsOfClass(roots, classId);
+    SetObjectsVisible(ObjectSet(objects.begin(), objects.end()), visible);
+}
+
+void GraphicalView::ShowObjectsOfClass(const boost::uuids::uuid& classId)
+{
+    SetObjectsOfClassVisible(classId, true);
+}
+
+void GraphicalView::HideObjectsOfClass(const boost::uuids::uuid& classId)
+{
+    SetObjectsOfClassVisible(classId, false);
+}
+
 void GraphicalView::SetObjectsLocked(bool locked, const QString& description)
 {
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);

@@ -2,13 +2,17 @@
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
 
+#include "gui/app/CommandBinding.h"
 #include "gui/app/MainWindow.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/ActualHaul.h"
@@ -19,9 +23,14 @@
 #include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/UsageBreak.h"
+#include "domain/HaulResource.h"
+#include "domain/Resource.h"
+#include "utils/Exception.h"
 #include "domain/tests/SampleProject.h"
 #include "presentation/Filter.h"
 #include "presentation/GanttViewSettings.h"
+#include "presentation/MassHaulViewSettings.h"
 #include "presentation/ObjectFilter.h"
 #include "presentation/Settings.h"
 #include "serialization/HistoryManager.h"
@@ -139,6 +148,80 @@ protected:
     hl::domain::Intersection* m_crossing = nullptr;
     CommandRecordingView* m_view = nullptr;
 };
+
+TEST_F(MainWindowCommandsTest, EveryRegisteredCommandIsBoundToItsWork)
+{
+    EXPECT_EQ(hl::gui::FindUnboundCommands().join(", ").toStdString(), "");
+}
+
+TEST_F(MainWindowCommandsTest, TheSheetCommandsOpenTheGridOfTheirClass)
+{
+    const std::pair<const char*, boost::uuids::uuid> sheets[] = {
+        {"TaskView", hl::domain::Task::ClassId()},
+        {"MaterialView", hl::domain::Material::ClassId()},
+        {"ResourceView", hl::domain::Resource::ClassId()},
+        {"HaulResourceView", hl::domain::HaulResource::ClassId()},
+        {"LocationView", hl::domain::Location::ClassId()},
+        {"IntersectionView", hl::domain::Intersection::ClassId()},
+        {"UsageBreakView", hl::domain::UsageBreak::ClassId()},
+    };
+    for (const auto& [id, classId] : sheets) {
+        Command(id)->trigger();
+        const hl::gui::DocumentView* view = m_window->GetActiveDocumentView();
+        ASSERT_NE(view, nullptr) << id;
+        EXPECT_EQ(view->GetId(), classId) << id;
+    }
+}
+
+TEST_F(MainWindowCommandsTest, ProjectPropertiesEditsTheProjectInOneStepAndCancelAddsNone)
+{
+    const hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
+        [](hl::domain::Object& object, QWidget*) {
+            ASSERT_NE(dynamic_cast<hl::domain::Project*>(&object), nullptr);
+            object.SetProperty<std::string>("name", "Road 7");
+        });
+    Command("ProjectProperties")->trigger();
+    EXPECT_EQ(hl::gui::GetProject()->GetName(), "Road 7");
+    EXPECT_EQ(LastStep(), "Edit project properties");
+
+    const int steps = StepCount();
+    hl::gui::SetObjectDialogRunner([](hl::domain::Object& object, QWidget*) {
+        object.SetProperty<std::string>("name", "Road 8");
+        throw hl::utils::UserCancelledException();
+    });
+    // The event dispatch keeps a user's cancel silent.
+    EXPECT_THROW(Command("ProjectProperties")->trigger(), hl::utils::UserCancelledException);
+    hl::gui::SetObjectDialogRunner(previous);
+    EXPECT_EQ(hl::gui::GetProject()->GetName(), "Road 7");
+    EXPECT_EQ(StepCount(), steps);
+}
+
+TEST_F(MainWindowCommandsTest, ShowAndHideOfAClassActOnTheObjectsOfTheSelectionOnly)
+{
+    Command("MassHaulView")->trigger();
+    auto* view = dynamic_cast<hl::gui::GraphicalView*>(m_window->GetActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    view->Select({m_sample.sectionA});
+    Command("HideTask")->trigger();
+    EXPECT_EQ(LastStep(), "Hide objects");
+    EXPECT_FALSE(hl::gui::GetObjectVisible(*view, *m_sample.cutTask)) << "on Section A";
+    EXPECT_TRUE(hl::gui::GetObjectVisible(*view, *m_sample.fillTask)) << "on Section B";
+    Command("ShowTask")->trigger();
+    EXPECT_EQ(LastStep(), "Show objects");
+    EXPECT_TRUE(hl::gui::GetObjectVisible(*view, *m_sample.cutTask));
+}
+
+TEST_F(MainWindowCommandsTest, ViewSettingsOpensTheObjectDialogOfTheViewsSettings)
+{
+    Command("MassHaulView")->trigger();
+    hl::domain::Object* shown = nullptr;
+    const hl::gui::ObjectDialogRunner previous =
+        hl::gui::SetObjectDialogRunner([&shown](hl::domain::Object& object, QWidget*) { shown = &object; });
+    Command("ViewSettings")->trigger();
+    hl::gui::SetObjectDialogRunner(previous);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetClassId(), hl::presentation::MassHaulViewSettings::ClassId());
+}
 
 TEST_F(MainWindowCommandsTest, WithoutAFocusedViewTheViewCommandsDoNothing)
 {
