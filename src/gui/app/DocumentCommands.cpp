@@ -11,12 +11,17 @@
 #include "gui/framework/Exception.h"
 #include "gui/framework/ExceptionCodeTranslator.h"
 #include "gui/framework/FormatManager.h"
+#include "gui/framework/ProjectFile.h"
+#include "gui/framework/PropertyManager.h"
 #include "gui/importing/ImportWizard.h"
 
 #include "date/Exception.h"
 #include "domain/Exception.h"
 #include "domain/Project.h"
 #include "importexport/Exception.h"
+#include "importexport/HaulPointExporter.h"
+#include "importexport/MsProjectXmlExporter.h"
+#include "importexport/OstrelXmlExporter.h"
 #include "serialization/Exception.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -25,13 +30,32 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
+#include <string>
+
 namespace hl::gui {
 
 namespace {
+
+// The name a project is proposed to be saved under: its own file's, except
+// for a file of another program that it was converted from, which is never
+// offered for overwriting: a project file of the same name beside it.
+QString ProposeProjectFileName(const QString& fileName)
+{
+    QFile file(fileName);
+    const bool foreign = (file.open(QIODevice::ReadOnly) && DetectProjectFileKind(file.peek(32)) == ProjectFileKind::Haulora)
+        || IsMsProjectXml(fileName);
+    if (!foreign) {
+        return fileName;
+    }
+    const QFileInfo info(fileName);
+    return info.absolutePath() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral(".qvp");
+}
 
 const QString DocumentContext = QStringLiteral("Document");
 
@@ -175,7 +199,7 @@ bool DocumentCommands::SaveAs(bool force)
     if (fileName.isEmpty() || force) {
         using Format = FormatManager::Format;
         const QString proposed = !fileName.isEmpty() ? fileName
-            : !m_document->GetFileName().isEmpty()   ? m_document->GetFileName()
+            : !m_document->GetFileName().isEmpty()   ? ProposeProjectFileName(m_document->GetFileName())
                                                      : m_workingDirectory + QStringLiteral("/")
                 + QString::fromStdString(m_document->GetProject()->GetName()) + QStringLiteral(".qvp");
         fileName = m_window.AskSaveFileName(CommandText("Save As"), proposed,
@@ -192,14 +216,23 @@ bool DocumentCommands::Save(const QString& fileName, const QString& selectedFilt
     }
     m_workingDirectory = QFileInfo(fileName).absolutePath();
     using Format = FormatManager::Format;
-    const bool export_ = !selectedFilter.isEmpty()
-        && (selectedFilter == FormatManager::GetFilter(Format::MsProjectXml)
-            || selectedFilter == FormatManager::GetFilter(Format::OstrelXml));
+    const bool msProject = !selectedFilter.isEmpty() && selectedFilter == FormatManager::GetFilter(Format::MsProjectXml);
+    const bool exchange = !selectedFilter.isEmpty() && selectedFilter == FormatManager::GetFilter(Format::OstrelXml);
     const bool saved = RunGuarded(CommandText("Unable to save file"), [&] {
-        if (export_) {
-            throw Exception(CommandText("Saving in this format is not available yet"));
+        const domain::Project& project = *m_document->GetProject();
+        const std::string path = fileName.toUtf8().toStdString();
+        if (msProject) {
+            const std::map<std::string, std::string> names = MakePropertyDisplayNames();
+            importexport::MsProjectXmlExporter(
+                project, importexport::MsProjectXmlExporter::DisplayNames(names.begin(), names.end()))
+                .Export(path);
+        } else if (exchange) {
+            const QString producer = QStringLiteral("%1 %2").arg(
+                QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion());
+            importexport::OstrelXmlExporter(project, producer.toUtf8().toStdString()).Export(path);
+        } else {
+            m_document->Save(fileName);
         }
-        m_document->Save(fileName);
     });
     if (!saved) {
         return false;
@@ -208,8 +241,12 @@ bool DocumentCommands::Save(const QString& fileName, const QString& selectedFilt
         widget->setWindowModified(m_document->IsModified());
     }
     UpdateTitle();
-    AddRecentFile(fileName);
-    SetActionEnabled(QStringLiteral("Save"), false);
+    // An export leaves the document's own file, its recent entry and its
+    // unsaved changes as they were.
+    if (!msProject && !exchange) {
+        AddRecentFile(fileName);
+        SetActionEnabled(QStringLiteral("Save"), false);
+    }
     return true;
 }
 
@@ -278,8 +315,16 @@ void DocumentCommands::ExportHauls3D()
     if (!m_document) {
         return;
     }
-    RunGuarded(CommandText("Unable to export file"),
-        [] { throw Exception(CommandText("Exporting hauls in 3D is not available yet")); });
+    const QString proposed = m_workingDirectory + QStringLiteral("/")
+        + QString::fromStdString(m_document->GetProject()->GetName()) + QStringLiteral(".xyz");
+    const QString fileName = m_window.AskSaveFileName(
+        CommandText("Save As"), proposed, FormatManager::GetFilter(FormatManager::Format::Xyz), nullptr);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    RunGuarded(CommandText("Unable to export file"), [&] {
+        importexport::HaulPointExporter(*m_document->GetProject()).ExportHaulPoints(fileName.toUtf8().toStdString());
+    });
 }
 
 void DocumentCommands::ImportFiles(const QStringList& fileNames)

@@ -63,7 +63,8 @@ public:
     // The welcome dialog of a start without a project, when the settings
     // ask for it; its choice runs as the matching command.
     void ShowStartupDialog();
-    // Writes the hauls as 3D points; not available yet, which it says.
+    // Writes the plan's hauls as coloured 3D points into an ".xyz" file the
+    // user names.
     void ExportHauls3D();
     bool HasDocument() const override { return m_document != nullptr; }
     void ImportFiles(const QStringList& fileNames) override;

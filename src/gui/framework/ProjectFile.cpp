@@ -4,14 +4,19 @@
 #include "gui/framework/Device.h"
 #include "gui/framework/Exception.h"
 #include "gui/framework/ProgressDialog.h"
-#include "gui/framework/Shell.h"
 
 #include "domain/Exception.h"
 #include "domain/Project.h"
+#include "importexport/Exception.h"
+#include "importexport/HauloraInputArchive.h"
+#include "importexport/MsProjectXmlImporter.h"
 #include "serialization/Exception.h"
+#include "serialization/ObjectFactory.h"
+#include "serialization/ObjectManager.h"
 #include "serialization/OutputArchive.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
+#include "serialization/Transaction.h"
 #include "serialization/XmlInputArchive.h"
 #include "serialization/XmlOutputArchive.h"
 #include "utils/Exception.h"
@@ -33,6 +38,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -102,6 +108,81 @@ void RunOpenJob(const QString& label, const ProgressDialog::CancellableWork& wor
     }
     std::atomic<bool> cancelled {false};
     work(cancelled);
+}
+
+// Runs an open and keeps the program's own failures; any other failure
+// (decompression, parsing, another program's reader) becomes a gui
+// exception with its own text.
+std::unique_ptr<serialization::StateManager> ConvertOpenedProject(
+    const std::function<std::unique_ptr<serialization::StateManager>()>& open)
+{
+    try {
+        return open();
+    } catch (const utils::UserCancelledException&) {
+        throw;
+    } catch (const serialization::Exception&) {
+        throw;
+    } catch (const domain::Exception&) {
+        throw;
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Exception(QString::fromUtf8(e.what()));
+    }
+}
+
+// A project converted from another program's file on the worker of a
+// progress dialog: a new state manager whose one step "Open document" holds
+// what the conversion made, checked like a read project. A failure leaves
+// nothing behind.
+std::unique_ptr<serialization::StateManager> ConvertProjectFile(const QString& label, bool cancellable,
+    const std::function<void(serialization::StateManager&, std::atomic<bool>&)>& convert)
+{
+    std::unique_ptr<serialization::StateManager> manager;
+    RunOpenJob(label, [&](std::atomic<bool>& cancelled) {
+        utils::ProgressScope progress(1);
+        auto converted = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), true);
+        {
+            serialization::Transaction transaction(converted->GetTransactionManager());
+            std::atomic<bool> never {false};
+            convert(*converted, cancellable ? cancelled : never);
+            ThrowIfOpenCancelled(cancelled);
+            transaction.Commit(ProjectFileText("Open document").toStdString());
+        }
+        converted->GetObjectManager().CheckObjects();
+        progress.Advance(1);
+        manager = std::move(converted);
+    });
+    return manager;
+}
+
+std::unique_ptr<serialization::StateManager> ConvertHauloraFile(const QString& fileName)
+{
+    return ConvertProjectFile(ProjectFileText("Converting Haulora project..."), true,
+        [&fileName](serialization::StateManager& manager, std::atomic<bool>& cancelled) {
+            const std::string path = fileName.toUtf8().toStdString();
+            importexport::HauloraInputArchive archive(path);
+            try {
+                archive.Import(manager, &cancelled);
+            } catch (const importexport::Exception& e) {
+                if (e.GetCode() == importexport::ExceptionCode::INVALID_FILE_VERSION) {
+                    throw Exception(ProjectFileText(
+                        "The file version is too old.\n\nPlease open and save it with the latest version of Haulora."));
+                }
+                throw;
+            }
+        });
+}
+
+std::unique_ptr<serialization::StateManager> ImportMsProjectFile(const QString& fileName)
+{
+    return ConvertProjectFile(ProjectFileText("Opening Microsoft Project project..."), false,
+        [&fileName](serialization::StateManager& manager, std::atomic<bool>&) {
+            domain::Project* project = serialization::Create<domain::Project>(manager);
+            importexport::MsProjectXmlImporter({fileName.toUtf8().toStdString()}, *project).Import();
+        });
 }
 
 // The uncompressed size that a gzip file's trailer gives (modulo 2^32).
@@ -202,7 +283,11 @@ std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& file
     std::uint64_t expectedSize = 0;
     switch (DetectProjectFileKind(head)) {
     case ProjectFileKind::Haulora:
-        throw Exception(ProjectFileText("Haulora projects cannot be opened in this version."));
+        // Converted on every open: the file itself is never written back.
+        if (readOnly) {
+            *readOnly = true;
+        }
+        return ConvertOpenedProject([&] { return ConvertHauloraFile(fileName); });
     case ProjectFileKind::Gzip:
         expectedSize = ReadGzipSize(file);
         stream.push(io::gzip_decompressor(15, ProjectStreamBuffer), ProjectStreamBuffer);
@@ -212,34 +297,24 @@ std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& file
         break;
     case ProjectFileKind::PlainXml:
         if (IsMsProjectXml(fileName)) {
-            throw Exception(ProjectFileText("Microsoft Project files cannot be opened in this version."));
+            if (readOnly) {
+                *readOnly = true;
+            }
+            return ConvertOpenedProject([&] { return ImportMsProjectFile(fileName); });
         }
         expectedSize = static_cast<std::uint64_t>(file.size());
         break;
     case ProjectFileKind::Unknown:
         throw Exception(ProjectFileText("Unknown file format"));
     }
-    try {
+    return ConvertOpenedProject([&] {
         std::unique_ptr<serialization::StateManager> manager;
         RunOpenJob(ProjectFileText("Opening project..."), [&](std::atomic<bool>& cancelled) {
             stream.push(Device(&file, &cancelled), ProjectStreamBuffer);
             manager = ReadProjectArchive(stream, expectedSize, cancelled);
         });
         return manager;
-    } catch (const utils::UserCancelledException&) {
-        throw;
-    } catch (const serialization::Exception&) {
-        throw;
-    } catch (const domain::Exception&) {
-        throw;
-    } catch (const Exception&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        // Decompression and parse failures carry their own text.
-        throw Exception(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void WriteProjectFile(std::shared_ptr<const serialization::Snapshot> snapshot, const QString& fileName,

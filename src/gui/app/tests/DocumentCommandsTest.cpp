@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "ProjectFiller.h"
+#include "HauloraImportFixture.h"
 #include "ShellTestApplication.h"
 
 #include "gui/app/DocumentCommands.h"
@@ -11,10 +12,16 @@
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentWindow.h"
+#include "gui/framework/FormatManager.h"
+#include "gui/framework/Transaction.h"
 #include "gui/framework/ImportTarget.h"
 #include "gui/importing/ImportWizard.h"
 
+#include "domain/Haul.h"
 #include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "serialization/ObjectFactory.h"
 #include "importexport/OstrelXmlExporter.h"
 
 #include <QAbstractButton>
@@ -32,7 +39,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,9 +65,12 @@ public:
         return useRealBoxes ? DocumentWindow::AskSaveChanges() : saveAnswer;
     }
     QString AskOpenFileName(const QString&, const QString&, const QString&) override { return openName; }
-    QString AskSaveFileName(const QString&, const QString& proposed, const QString&, QString*) override
+    QString AskSaveFileName(const QString&, const QString& proposed, const QString&, QString* selectedFilter) override
     {
         proposedNames << proposed;
+        if (selectedFilter) {
+            *selectedFilter = saveFilter;
+        }
         return saveName;
     }
     bool AskRecover(const QString& text) override
@@ -74,6 +87,8 @@ public:
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
     QString openName;
     QString saveName;
+    // The file type the user picks with the name; none: the first.
+    QString saveFilter;
     bool recover = true;
     // When set, only the copy whose description holds this is recovered.
     QString recoverOnly;
@@ -422,6 +437,163 @@ TEST_F(DocumentCommandsTest, ImportReportsAFailedReadAndIgnoresNoFiles)
     EXPECT_EQ(m_window.failures,
         (QStringList {"Unable to import file: Unknown file format", "Unable to import file: otherProject"}));
     EXPECT_FALSE(m_commands.GetDocument()->CanUndo());
+}
+
+// A schedule interchange file as desktop schedulers write it: a summary
+// task over two linked tasks.
+const char* const kScheduleXml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Project xmlns="http://schemas.microsoft.com/project">
+  <Name>Road 7 schedule</Name>
+  <StartDate>2024-05-06T08:00:00</StartDate>
+  <Tasks>
+    <Task><UID>1</UID><ID>1</ID><Name>Earthworks</Name><OutlineLevel>1</OutlineLevel><Summary>1</Summary>
+      <Start>2024-05-06T08:00:00</Start><Finish>2024-05-08T17:00:00</Finish><Duration>PT24H0M0S</Duration></Task>
+    <Task><UID>2</UID><ID>2</ID><Name>Cut</Name><OutlineLevel>2</OutlineLevel>
+      <Start>2024-05-06T08:00:00</Start><Finish>2024-05-06T17:00:00</Finish><Duration>PT8H0M0S</Duration></Task>
+    <Task><UID>3</UID><ID>3</ID><Name>Fill</Name><OutlineLevel>2</OutlineLevel>
+      <Start>2024-05-07T08:00:00</Start><Finish>2024-05-08T17:00:00</Finish><Duration>PT16H0M0S</Duration>
+      <PredecessorLink><PredecessorUID>2</PredecessorUID><Type>1</Type></PredecessorLink></Task>
+  </Tasks>
+</Project>
+)";
+
+// The names of the plan's tasks at every level of the outline, sorted; the
+// project's own root task, which holds them, aside.
+std::vector<std::string> TaskNames(const hl::domain::Object& parent)
+{
+    const hl::domain::Project* project = hl::domain::Object::FindProject(&parent);
+    std::vector<std::string> names;
+    for (const hl::domain::Object* task : parent.GetChildrenOfClass(hl::domain::Task::ClassId())) {
+        if (!project || task != project->rootTask()) {
+            names.push_back(task->GetName());
+        }
+        const std::vector<std::string> below = TaskNames(*task);
+        names.insert(names.end(), below.begin(), below.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(DocumentCommandsTest, AScheduleFileOpensAsANewReadOnlyProjectThatIsNeverOverwritten)
+{
+    const QString path = m_account.GetPath("Road 7 schedule.xml");
+    WriteFileBytes(path, kScheduleXml);
+    m_commands.Open(path);
+    ASSERT_NE(m_commands.GetDocument(), nullptr) << m_window.failures.join("; ").toStdString();
+    EXPECT_TRUE(m_commands.GetDocument()->IsReadOnly());
+    EXPECT_EQ(TaskNames(*m_commands.GetDocument()->GetProject()),
+        (std::vector<std::string> {"Cut", "Earthworks", "Fill"}));
+
+    // Saving asks for a project file beside it; the schedule stays as it was.
+    m_window.saveName.clear();
+    EXPECT_FALSE(m_commands.SaveAs(false));
+    ASSERT_EQ(m_window.proposedNames.size(), 1);
+    EXPECT_EQ(m_window.proposedNames.front(), m_account.GetPath("Road 7 schedule.qvp"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray(kScheduleXml));
+}
+
+TEST_F(DocumentCommandsTest, AFormerProductArchiveOpensConvertedAndADamagedOneIsRefused)
+{
+    hl::importexport::test::HauloraArchiveWriter writer;
+    hl::importexport::test::HauloraProjectRecord record;
+    record.name = "Highway 7";
+    hl::importexport::test::AddHauloraProject(writer, record);
+    const hl::importexport::test::HauloraTestFile file(writer);
+    const QString path = QString::fromStdString(file.Path());
+    m_commands.Open(path);
+    ASSERT_NE(m_commands.GetDocument(), nullptr) << m_window.failures.join("; ").toStdString();
+    EXPECT_TRUE(m_commands.GetDocument()->IsReadOnly());
+    EXPECT_EQ(m_commands.GetDocument()->GetProject()->GetName(), "Highway 7");
+    m_window.saveName.clear();
+    m_commands.SaveAs(false);
+    ASSERT_EQ(m_window.proposedNames.size(), 1);
+    EXPECT_TRUE(m_window.proposedNames.front().endsWith("/project.qvp")) << m_window.proposedNames.front().toStdString();
+    m_commands.SetDocument(nullptr);
+
+    // Cut short: refused with the reader's reason, nothing opened.
+    const QString damaged = m_account.GetPath("damaged.hl5");
+    WriteFileBytes(damaged, ReadFileBytes(path).left(60));
+    m_commands.Open(damaged);
+    EXPECT_EQ(m_commands.GetDocument(), nullptr);
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_TRUE(m_window.failures.front().startsWith("Unable to open file: ")) << m_window.failures.front().toStdString();
+}
+
+TEST_F(DocumentCommandsTest, SaveAsInTheExchangeFormatsExportsAndKeepsTheDocumentsOwnFile)
+{
+    m_commands.NewDocument();
+    hl::gui::Document& document = *m_commands.GetDocument();
+    {
+        const auto transaction = hl::gui::StartTransaction();
+        hl::domain::test::BuildSampleProject(*document.GetProject());
+        transaction->Commit(QStringLiteral("Sample plan"));
+    }
+    using Format = hl::gui::FormatManager::Format;
+    const struct {
+        Format format;
+        const char* name;
+        const char* start;
+    } exports[] = {
+        {Format::MsProjectXml, "schedule.xml", "<?xml"},
+        {Format::OstrelXml, "exchange.oxl", "<?xml"},
+    };
+    for (const auto& entry : exports) {
+        m_window.saveName = m_account.GetPath(entry.name);
+        m_window.saveFilter = hl::gui::FormatManager::GetFilter(entry.format);
+        EXPECT_TRUE(m_commands.SaveAs(true)) << entry.name << m_window.failures.join("; ").toStdString();
+        EXPECT_TRUE(ReadFileBytes(m_window.saveName).left(16).contains(entry.start)) << entry.name;
+        EXPECT_TRUE(document.GetFileName().isEmpty()) << entry.name;
+        EXPECT_TRUE(document.IsModified()) << entry.name;
+        EXPECT_TRUE(IsEnabled("Save")) << entry.name;
+        EXPECT_TRUE(m_commands.GetRecentFiles().isEmpty()) << entry.name;
+    }
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("; ").toStdString();
+
+    // The schedule written opens again with the plan's tasks.
+    const std::vector<std::string> written = TaskNames(*document.GetProject());
+    m_window.saveAnswer = ScriptedDocumentWindow::SaveAnswer::Discard;
+    m_commands.Open(m_account.GetPath("schedule.xml"));
+    ASSERT_NE(m_commands.GetDocument(), nullptr) << m_window.failures.join("; ").toStdString();
+    EXPECT_EQ(TaskNames(*m_commands.GetDocument()->GetProject()), written);
+
+    // A folder that cannot be written: the failure is told, nothing changes.
+    m_window.saveName = QStringLiteral("/proc/no-such-folder/exchange.oxl");
+    m_window.saveFilter = hl::gui::FormatManager::GetFilter(Format::OstrelXml);
+    EXPECT_FALSE(m_commands.SaveAs(true));
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_TRUE(m_window.failures.front().startsWith("Unable to save file: ")) << m_window.failures.front().toStdString();
+}
+
+TEST_F(DocumentCommandsTest, ExportHauls3DWritesTheHaulsArcsIntoTheChosenFile)
+{
+    m_commands.NewDocument();
+    hl::gui::Document& document = *m_commands.GetDocument();
+    {
+        const auto transaction = hl::gui::StartTransaction();
+        const hl::domain::test::SampleProject sample = hl::domain::test::BuildSampleProject(*document.GetProject());
+        const hl::domain::test::SampleNetwork network = hl::domain::test::AddSampleNetwork(sample);
+        hl::serialization::Create<hl::domain::Haul>(*sample.cutTask, 490.0, 495.0, 500.0, *sample.fillTask, 0.0, 5.0,
+            10.0, 100.0, *sample.rock, nullptr, 500.0,
+            hl::domain::Haul::Route {{network.sectionAToB, true}, {network.sectionAToB, false}}, hl::date::Date(),
+            hl::date::Date(), false);
+        transaction->Commit(QStringLiteral("Haul"));
+    }
+    m_window.saveName.clear();
+    m_commands.ExportHauls3D();
+    ASSERT_EQ(m_window.proposedNames.size(), 1);
+    EXPECT_TRUE(m_window.proposedNames.front().endsWith(".xyz"));
+
+    m_window.saveName = m_account.GetPath("hauls.xyz");
+    m_commands.ExportHauls3D();
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("; ").toStdString();
+    const QList<QByteArray> lines = ReadFileBytes(m_window.saveName).trimmed().split('\n');
+    EXPECT_GT(lines.size(), 10) << "the haul's arc";
+    EXPECT_EQ(lines.front().split(' ').size(), 6) << "x y z and a colour: " << lines.front().toStdString();
+
+    m_window.saveName = QStringLiteral("/proc/no-such-folder/hauls.xyz");
+    m_commands.ExportHauls3D();
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_TRUE(m_window.failures.front().startsWith("Unable to export file: ")) << m_window.failures.front().toStdString();
 }
 
 } // namespace

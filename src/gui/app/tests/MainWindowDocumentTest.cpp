@@ -106,12 +106,6 @@ TEST_F(MainWindowDocumentTest, NewOpensAnUntitledProjectAndCloseReturnsToNoDocum
         EXPECT_FALSE(Command(id)->isEnabled()) << id;
     }
 
-    // Commands whose work comes later say so instead of doing nothing.
-    QString exportText;
-    PressInNextMessageBox("OK", &exportText);
-    Command("ExportHauls3D")->trigger();
-    EXPECT_EQ(exportText, "Unable to export file\n\nExporting hauls in 3D is not available yet");
-
     Command("Close")->trigger();
     EXPECT_EQ(m_window->GetDocument(), nullptr);
     EXPECT_EQ(hl::gui::GetDocument(), nullptr);

@@ -115,10 +115,6 @@ TEST_F(ProjectFileTest, RefusesWhatItCannotRead)
         {"empty.qvp", QByteArray(), "Unknown file format"},
         {"zlib5e.qvp", QByteArray("\x78\x5e\x01\x02\x03", 5), "Unknown file format"},
         {"text.qvp", QByteArray("just text"), "Unknown file format"},
-        {"former.hl5", QByteArray("KORVEX's ArchiveDriver File\x1a\x00\x10\x00", 31),
-            "Haulora projects cannot be opened in this version."},
-        {"plan.xml", QByteArray("<?xml version=\"1.0\"?>\n<Project xmlns=\"x\"><Name>P</Name></Project>\n"),
-            "Microsoft Project files cannot be opened in this version."},
     };
     for (const RefusedCase& entry : cases) {
         const QString path = m_account.GetPath(entry.name);
@@ -127,6 +123,22 @@ TEST_F(ProjectFileTest, RefusesWhatItCannotRead)
         EXPECT_FALSE(QFile::exists(hl::gui::MakeLockFileName(path))) << entry.name;
     }
     EXPECT_FALSE(GuiErrorOf([&] { Document document(m_account.GetPath("missing.qvp"), true); }).isEmpty());
+}
+
+TEST_F(ProjectFileTest, OtherProgramsFilesAreConvertedIntoReadOnlyProjects)
+{
+    const QString schedule = m_account.GetPath("plan.xml");
+    WriteFileBytes(schedule, QByteArray("<?xml version=\"1.0\"?>\n<Project xmlns=\"x\"><Title>P</Title></Project>\n"));
+    {
+        Document document(schedule, false);
+        EXPECT_TRUE(document.IsReadOnly());
+        EXPECT_EQ(document.GetProject()->GetName(), "P");
+    }
+    // An archive of the former product cut short after its header.
+    const QString former = m_account.GetPath("former.hl5");
+    WriteFileBytes(former, QByteArray("KORVEX's ArchiveDriver File\x1a\x00\x10\x00", 31));
+    EXPECT_FALSE(GuiErrorOf([&] { Document document(former, false); }).isEmpty());
+    EXPECT_FALSE(QFile::exists(hl::gui::MakeLockFileName(former)));
 }
 
 TEST_F(ProjectFileTest, CompressedProjectXmlGoesToTheArchiveReader)
