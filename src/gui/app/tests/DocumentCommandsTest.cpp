@@ -519,15 +519,28 @@ TEST_F(DocumentCommandsTest, AFormerProductArchiveOpensConvertedAndADamagedOneIs
     EXPECT_TRUE(m_window.failures.front().startsWith("Unable to open file: ")) << m_window.failures.front().toStdString();
 }
 
+// A new document with the sample plan, and with a haul of rock from the cut
+// to the fill task when asked, committed as one step.
+hl::gui::Document& NewSampleDocument(DocumentCommands& commands, bool withHaul)
+{
+    commands.NewDocument();
+    hl::gui::Document& document = *commands.GetDocument();
+    const auto transaction = hl::gui::StartTransaction();
+    const hl::domain::test::SampleProject sample = hl::domain::test::BuildSampleProject(*document.GetProject());
+    if (withHaul) {
+        const hl::domain::test::SampleNetwork network = hl::domain::test::AddSampleNetwork(sample);
+        hl::serialization::Create<hl::domain::Haul>(*sample.cutTask, 490.0, 495.0, 500.0, *sample.fillTask, 0.0, 5.0,
+            10.0, 100.0, *sample.rock, nullptr, 500.0,
+            hl::domain::Haul::Route {{network.sectionAToB, true}, {network.sectionAToB, false}}, hl::date::Date(),
+            hl::date::Date(), false);
+    }
+    transaction->Commit(QStringLiteral("Sample plan"));
+    return document;
+}
+
 TEST_F(DocumentCommandsTest, SaveAsInTheExchangeFormatsExportsAndKeepsTheDocumentsOwnFile)
 {
-    m_commands.NewDocument();
-    hl::gui::Document& document = *m_commands.GetDocument();
-    {
-        const auto transaction = hl::gui::StartTransaction();
-        hl::domain::test::BuildSampleProject(*document.GetProject());
-        transaction->Commit(QStringLiteral("Sample plan"));
-    }
+    hl::gui::Document& document = NewSampleDocument(m_commands, false);
     using Format = hl::gui::FormatManager::Format;
     const struct {
         Format format;
@@ -566,18 +579,7 @@ TEST_F(DocumentCommandsTest, SaveAsInTheExchangeFormatsExportsAndKeepsTheDocumen
 
 TEST_F(DocumentCommandsTest, ExportHauls3DWritesTheHaulsArcsIntoTheChosenFile)
 {
-    m_commands.NewDocument();
-    hl::gui::Document& document = *m_commands.GetDocument();
-    {
-        const auto transaction = hl::gui::StartTransaction();
-        const hl::domain::test::SampleProject sample = hl::domain::test::BuildSampleProject(*document.GetProject());
-        const hl::domain::test::SampleNetwork network = hl::domain::test::AddSampleNetwork(sample);
-        hl::serialization::Create<hl::domain::Haul>(*sample.cutTask, 490.0, 495.0, 500.0, *sample.fillTask, 0.0, 5.0,
-            10.0, 100.0, *sample.rock, nullptr, 500.0,
-            hl::domain::Haul::Route {{network.sectionAToB, true}, {network.sectionAToB, false}}, hl::date::Date(),
-            hl::date::Date(), false);
-        transaction->Commit(QStringLiteral("Haul"));
-    }
+    NewSampleDocument(m_commands, true);
     m_window.saveName.clear();
     m_commands.ExportHauls3D();
     ASSERT_EQ(m_window.proposedNames.size(), 1);
