@@ -51,6 +51,11 @@ bool HandleDispatchException(std::exception_ptr thrown)
     } catch (const serialization::Exception& exception) {
         ReportCaughtException(
             "hl::serialization::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
+    } catch (const std::exception& exception) {
+        // A failure that no layer turned into the program's own: the work is
+        // abandoned, the program goes on.
+        HL_LOG(error) << "std::exception: " << exception.what();
+        ShowMessageBox(QMessageBox::Critical, QString::fromUtf8(exception.what()));
     }
     return false;
 }

@@ -7,8 +7,9 @@ namespace hl::gui {
 // Takes an exception that left an event dispatch. The program's own
 // exceptions are logged as warnings ("hl::domain::Exception: " and the text)
 // and, on the gui thread, shown in a warning box over the main window that
-// does not block; a user cancel is silent. Returns false for those and
-// throws any other exception on.
+// does not block; a user cancel is silent. Any other standard exception is
+// logged as an error and shown in a critical box the same way. Returns false
+// for those and throws only what is no standard exception on.
 bool HandleDispatchException(std::exception_ptr exception);
 
 // Runs one event dispatch under that handling: its result, or false when an

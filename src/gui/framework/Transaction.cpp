@@ -1,25 +1,22 @@
 #include "gui/framework/Transaction.h"
 
+#include "gui/framework/ScopedCursor.h"
+
 #include <QApplication>
-#include <QCursor>
+#include <QThread>
 
 namespace hl::gui {
 
 Transaction::Transaction(serialization::TransactionManager& manager, TransactionFlags flags)
     : serialization::Transaction(manager)
-    , m_waitCursor(flags.IsSet(TransactionFlag::WaitCursor) && qobject_cast<QApplication*>(QCoreApplication::instance()))
 {
-    if (m_waitCursor) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QCoreApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (flags.IsSet(TransactionFlag::WaitCursor) && application && application->thread() == QThread::currentThread()) {
+        m_waitCursor = std::make_unique<WaitCursor>();
     }
 }
 
-Transaction::~Transaction()
-{
-    if (m_waitCursor) {
-        QApplication::restoreOverrideCursor();
-    }
-}
+Transaction::~Transaction() = default;
 
 void Transaction::Commit(const QString& description)
 {

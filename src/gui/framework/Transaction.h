@@ -5,10 +5,16 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace hl::gui {
 
+class WaitCursor;
+
 // The gui's form of a transaction: committed with a user-visible
-// description, optionally under a wait cursor while it is open.
+// description, optionally under a wait cursor while it is open. The wait
+// cursor is an entry of the program's cursor stack, so transactions, views
+// and dialogs that each hold one may nest.
 class Transaction : public serialization::Transaction {
 public:
     Transaction(serialization::TransactionManager& manager, TransactionFlags flags);
@@ -18,7 +24,7 @@ public:
     void Commit(const QString& description);
 
 private:
-    bool m_waitCursor = false;
+    std::unique_ptr<WaitCursor> m_waitCursor;
 };
 
 } // namespace hl::gui

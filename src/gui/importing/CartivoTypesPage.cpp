@@ -1,6 +1,7 @@
 #include "gui/importing/CartivoTypesPage.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Exception.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/importing/CartivoTypesWidget.h"
 #include "gui/views/StatusForm.h"
@@ -124,7 +125,7 @@ bool CartivoTypesPage::FetchHauls()
     });
     if (timedOut) {
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_fetchLimit).count();
-        HL_THROW_MESSAGE(tr("The server did not send the hauls within %1 s").arg(seconds).toStdString());
+        throw Exception(tr("The server did not send the hauls within %1 s").arg(seconds));
     }
     const std::lock_guard lock(fetch->mutex);
     if (fetch->error) {

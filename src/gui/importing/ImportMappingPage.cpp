@@ -1,5 +1,7 @@
 #include "gui/importing/ImportMappingPage.h"
 
+#include "gui/framework/Exception.h"
+
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
@@ -455,10 +457,10 @@ bool ImportMappingPage::validatePage()
         const date::Date finish = m_finishEdit->GetDate();
         // The period bounds the recorded progress: both ends must be dates.
         if (!start.IsValid()) {
-            HL_THROW_MESSAGE(tr("The start date of the actuals is not valid").toStdString());
+            throw Exception(tr("The start date of the actuals is not valid"));
         }
         if (!finish.IsValid()) {
-            HL_THROW_MESSAGE(tr("The finish date of the actuals is not valid").toStdString());
+            throw Exception(tr("The finish date of the actuals is not valid"));
         }
         if (finish < start) {
             HL_THROW(date::Exception(date::ExceptionCode::BEGIN_TIME_GREATER_THAN_END_TIME));

@@ -75,14 +75,23 @@ TEST_F(DispatchGuardTest, TheProgramsOwnExceptionsBecomeALogLineAndOneBoxThatDoe
     }
 }
 
-TEST_F(DispatchGuardTest, ACancelIsSilentAndOtherFailuresPassOn)
+TEST_F(DispatchGuardTest, ACancelIsSilentAndOtherStandardFailuresAreToldWithoutEndingTheProgram)
 {
     hl::serialization::test::LogCapture log;
     EXPECT_FALSE(hl::gui::DispatchGuarded([]() -> bool { throw hl::utils::UserCancelledException(); }));
     EXPECT_EQ(log.GetText().find("Exception"), std::string::npos);
     EXPECT_TRUE(OpenBoxes().empty());
-    EXPECT_THROW(hl::gui::DispatchGuarded([]() -> bool { throw std::runtime_error("GetProject()"); }),
-        std::runtime_error);
+
+    EXPECT_FALSE(hl::gui::DispatchGuarded([]() -> bool { throw std::runtime_error("Start is missing"); }));
+    EXPECT_NE(log.GetText().find("std::exception: Start is missing"), std::string::npos) << log.GetText();
+    const std::vector<QMessageBox*> boxes = OpenBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front()->text(), "Start is missing");
+    EXPECT_EQ(boxes.front()->icon(), QMessageBox::Critical);
+    CloseBoxes();
+
+    // What is no standard exception goes on to the crash handler.
+    EXPECT_THROW(hl::gui::DispatchGuarded([]() -> bool { throw 42; }), int);
     EXPECT_TRUE(OpenBoxes().empty());
     EXPECT_TRUE(hl::gui::DispatchGuarded([] { return true; }));
 }

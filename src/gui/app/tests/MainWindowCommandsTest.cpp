@@ -223,6 +223,18 @@ TEST_F(MainWindowCommandsTest, ViewSettingsOpensTheObjectDialogOfTheViewsSetting
     EXPECT_EQ(shown->GetClassId(), hl::presentation::MassHaulViewSettings::ClassId());
 }
 
+TEST_F(MainWindowCommandsTest, NewChartsMassCurvesAndReportsOpenTheirViewUnderTheCommandsWaitCursor)
+{
+    for (const char* id : {"InsertChart", "InsertMassCurve", "InsertReport", "NewReport"}) {
+        SCOPED_TRACE(id);
+        const int steps = StepCount();
+        EXPECT_NO_THROW(Command(id)->trigger());
+        EXPECT_GT(StepCount(), steps) << "the new object is made";
+        EXPECT_NE(m_window->GetActiveDocumentView(), m_view) << "the new object's view is active";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursors are all gone";
+    }
+}
+
 TEST_F(MainWindowCommandsTest, WithoutAFocusedViewTheViewCommandsDoNothing)
 {
     m_window->SetActiveView(nullptr);

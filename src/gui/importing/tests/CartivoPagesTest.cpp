@@ -3,6 +3,7 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/framework/Exception.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/Transaction.h"
@@ -287,8 +288,8 @@ TEST_F(CartivoPagesTest, CancelEndsAStalledFetchAtOnceAndTheLimitEndsItWithAnErr
         try {
             page.initializePage();
             ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "The server did not send the hauls within 1 s");
+        } catch (const hl::gui::Exception& error) {
+            EXPECT_EQ(error.GetMessage(), "The server did not send the hauls within 1 s");
         }
     }
     release->store(true);

@@ -5,6 +5,7 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Exception.h"
 #include "gui/framework/ExceptionCodeTranslator.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Transaction.h"
@@ -245,8 +246,8 @@ TEST_F(ImportMappingPageTest, ActualsNeedAValidPeriodInOrder)
             ADD_FAILURE() << "accepted";
         } catch (const date::Exception& error) {
             EXPECT_EQ(ExceptionCodeTranslator::GetString(error), c.message);
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), c.message);
+        } catch (const hl::gui::Exception& error) {
+            EXPECT_EQ(error.GetMessage(), c.message);
         }
         EXPECT_EQ(m_document.GetProject().GetTasks(true).size(), tasksBefore);
     }
