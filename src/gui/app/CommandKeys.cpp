@@ -22,6 +22,21 @@ constexpr QKeySequence::StandardKey kMainWindowStandardKeys[] = {
 
 QKeySequence GetStandardCommandKey(QKeySequence::StandardKey key)
 {
+    if (key == QKeySequence::SaveAs && QKeySequence(key).isEmpty()) {
+        // Desktops without a Save As key (plain X11) get the usual one.
+        return QKeySequence(QStringLiteral("Ctrl+Shift+S"), QKeySequence::PortableText);
+    }
+    if (key == QKeySequence::Close) {
+        // Ctrl+W closes the current tab of the dock frame that holds the
+        // focus; closing the document takes the platform's other keys.
+        const QKeySequence tabKey(QStringLiteral("Ctrl+W"), QKeySequence::PortableText);
+        for (const QKeySequence& binding : QKeySequence::keyBindings(key)) {
+            if (binding != tabKey) {
+                return binding;
+            }
+        }
+        return {};
+    }
     return QKeySequence(key);
 }
 

@@ -8,7 +8,9 @@ namespace hl::gui {
 // at the same time must not share a key: Qt then treats the key as
 // ambiguous and fires neither.
 
-// The platform's first binding of a standard key.
+// The platform's first binding of a standard key; Save As is Ctrl+Shift+S where
+// the platform has no key for it, and Close leaves Ctrl+W to the dock frames,
+// which close their current tab with it.
 QKeySequence GetStandardCommandKey(QKeySequence::StandardKey key);
 
 // A fixed key combination in portable text ("Ctrl+Shift+Z"), or no key when

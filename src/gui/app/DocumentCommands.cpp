@@ -405,10 +405,23 @@ void DocumentCommands::OnDocumentModified()
     SetActionEnabled(QStringLiteral("Save"), m_document != nullptr);
     SetActionEnabled(QStringLiteral("Undo"), m_document && m_document->CanUndo());
     SetActionEnabled(QStringLiteral("Redo"), m_document && m_document->CanRedo());
-    m_window.SetStatusMessage(m_document ? m_document->GetLastChangeDescription() : QString());
+    m_window.SetStatusMessage(MakeStatusMessage());
     if (QWidget* widget = m_window.GetWidget()) {
         widget->setWindowModified(m_document && m_document->IsModified());
     }
+}
+
+QString DocumentCommands::MakeStatusMessage() const
+{
+    if (!m_document) {
+        return {};
+    }
+    // Every document's history starts at the step "New project": shown for a
+    // new project, not for one opened from its file.
+    if (!m_document->CanUndo() && !m_document->GetFileName().isEmpty()) {
+        return {};
+    }
+    return m_document->GetLastChangeDescription();
 }
 
 bool DocumentCommands::RunGuarded(const QString& failureText, const std::function<void()>& work)

@@ -85,6 +85,8 @@ public:
     void UpdateTitle();
     // Coalesces the document's changes into one OnDocumentModified.
     void ScheduleDocumentUpdate();
+    // The status bar's text: the last change of the document.
+    QString MakeStatusMessage() const;
     void OnDocumentModified();
 
 Q_SIGNALS:

@@ -108,19 +108,21 @@ void NotifyWriteFinished()
 } // namespace
 
 Document::Document(const QString& fileName, bool readOnly)
-    : m_fileName(fileName)
+    // Opened by a relative name, a document is named by its full path: its
+    // autosave copy, lock and Save As then find its folder from anywhere.
+    : m_fileName(fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath())
     , m_readOnly(readOnly)
 {
     if (fileName.isEmpty()) {
         HL_LOG(info) << "Document: Create";
         CreateProject();
     } else {
-        HL_LOG(info) << "Document: Open " << fileName.toStdString();
+        HL_LOG(info) << "Document: Open " << m_fileName.toStdString();
         if (!readOnly) {
-            m_lock = TryLock(fileName);
+            m_lock = TryLock(m_fileName);
             m_readOnly = m_lock == nullptr;
         }
-        m_stateManager = Load(fileName, m_readOnly ? nullptr : &m_readOnly);
+        m_stateManager = Load(m_fileName, m_readOnly ? nullptr : &m_readOnly);
         m_project = FindFirstObject<domain::Project>(*m_stateManager);
         m_settings = FindFirstObject<presentation::Settings>(*m_stateManager);
     }

@@ -34,7 +34,7 @@ void ReportCaughtException(const char* typeName, const QString& userText, const 
 
 } // namespace
 
-bool HandleDispatchException(std::exception_ptr thrown)
+bool HandleProgramException(std::exception_ptr thrown)
 {
     try {
         std::rethrow_exception(thrown);
@@ -51,6 +51,14 @@ bool HandleDispatchException(std::exception_ptr thrown)
     } catch (const serialization::Exception& exception) {
         ReportCaughtException(
             "hl::serialization::Exception", ExceptionCodeTranslator::GetString(exception), exception.what());
+    }
+    return false;
+}
+
+bool HandleDispatchException(std::exception_ptr thrown)
+{
+    try {
+        return HandleProgramException(thrown);
     } catch (const std::exception& exception) {
         // A failure that no layer turned into the program's own: the work is
         // abandoned, the program goes on.

@@ -44,7 +44,7 @@ auto RunGuarded(const QString& failureText, Work&& work)
                 return Returned(work());
             }
         } catch (...) {
-            HandleDispatchException(std::current_exception());
+            HandleProgramException(std::current_exception());
         }
     } catch (...) {
         HandleGuardedFailure(failureText, std::current_exception());

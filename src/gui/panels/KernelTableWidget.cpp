@@ -62,7 +62,7 @@ void KernelTableWidget::RunOperation(Operation&& operation)
         // A user cancel and the program's own exceptions end here; anything
         // else goes on to the event dispatch, after the refill is scheduled.
         try {
-            HandleDispatchException(std::current_exception());
+            HandleProgramException(std::current_exception());
         } catch (...) {
             ScheduleUpdate();
             throw;

@@ -474,6 +474,26 @@ std::vector<std::string> TaskNames(const hl::domain::Object& parent)
     return names;
 }
 
+TEST_F(DocumentCommandsTest, AProjectOpenedByARelativeNameIsNamedByItsFullPathAndNotCalledNew)
+{
+    const QString path = m_account.GetPath("Road 7.qvp");
+    {
+        Document document(QString(), false);
+        document.Save(path);
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    m_commands.Open(QStringLiteral("Road 7.qvp"));
+    QDir::setCurrent(previous);
+    ASSERT_NE(m_commands.GetDocument(), nullptr) << m_window.failures.join("; ").toStdString();
+    EXPECT_EQ(m_commands.GetDocument()->GetFileName(), QFileInfo(path).absoluteFilePath());
+    Settle();
+    EXPECT_EQ(m_mainWindow.statusBar()->currentMessage(), QString()) << "an opened project is no new one";
+    RenameProject(*m_commands.GetDocument(), "Road 8");
+    Settle();
+    EXPECT_EQ(m_mainWindow.statusBar()->currentMessage(), "Rename project");
+}
+
 TEST_F(DocumentCommandsTest, AScheduleFileOpensAsANewReadOnlyProjectThatIsNeverOverwritten)
 {
     const QString path = m_account.GetPath("Road 7 schedule.xml");

@@ -323,6 +323,17 @@ TEST(CommandKeys, AFixedKeyYieldsToEveryStandardKeyOfThePlatform)
     EXPECT_EQ(hl::gui::GetFixedCommandKey("Ctrl+Shift+Y"), QKeySequence("Ctrl+Shift+Y"));
 }
 
+TEST(CommandKeys, SaveAsAlwaysHasAKeyAndCtrlWIsLeftToTheDockFrames)
+{
+    test::EnsureShellTestApplication();
+    EXPECT_FALSE(hl::gui::GetStandardCommandKey(QKeySequence::SaveAs).isEmpty());
+    EXPECT_NE(hl::gui::GetStandardCommandKey(QKeySequence::Close), QKeySequence(QStringLiteral("Ctrl+W")));
+    // The split mode's fixed key yields where Save As took it.
+    if (hl::gui::GetStandardCommandKey(QKeySequence::SaveAs) == QKeySequence(QStringLiteral("Ctrl+Shift+S"))) {
+        EXPECT_TRUE(hl::gui::GetFixedCommandKey("Ctrl+Shift+S").isEmpty());
+    }
+}
+
 TEST_F(MainWindowFixture, DeleteInAGridWithSelectedObjectsDeletesTheObjects)
 {
     Window().SetDocument(std::make_unique<test::FakeDocumentHandle>());
