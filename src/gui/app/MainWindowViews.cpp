@@ -51,6 +51,12 @@
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "presentation/Chart.h"
+#include "presentation/Ellipse.h"
+#include "presentation/Image.h"
+#include "presentation/Line.h"
+#include "presentation/Polygon.h"
+#include "presentation/Rectangle.h"
+#include "presentation/TextBox.h"
 #include "presentation/ChartViewSettings.h"
 #include "presentation/Filter.h"
 #include "presentation/GanttViewSettings.h"
@@ -477,6 +483,20 @@ void MainWindow::UpdateViews()
 
 void MainWindow::NewObject(const boost::uuids::uuid& classId, bool useSelection)
 {
+    // Drawings are drawn with the mouse: their command enters the active
+    // view's insert mode for the class.
+    for (const boost::uuids::uuid& drawing : {presentation::Rectangle::ClassId(), presentation::Polygon::ClassId(),
+             presentation::Image::ClassId(), presentation::Line::ClassId(), presentation::Ellipse::ClassId(),
+             presentation::TextBox::ClassId()}) {
+        if (classId == drawing) {
+            DocumentView* view = GetActiveDocumentView();
+            if (!view || !view->Insert(classId)) {
+                SetStatusText(tr("Open a graphical view to draw a %1 in")
+                                  .arg(ClassIdTranslator::GetTable().GetName(classId, false).toLower()));
+            }
+            return;
+        }
+    }
     ObjectSet context;
     if (useSelection && m_activeView) {
         context = m_activeView->GetSelection();

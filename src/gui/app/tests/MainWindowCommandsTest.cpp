@@ -13,6 +13,7 @@
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SelectInputHandler.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "domain/ActualHaul.h"
@@ -233,6 +234,29 @@ TEST_F(MainWindowCommandsTest, NewChartsMassCurvesAndReportsOpenTheirViewUnderTh
         EXPECT_NE(m_window->GetActiveDocumentView(), m_view) << "the new object's view is active";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursors are all gone";
     }
+}
+
+TEST_F(MainWindowCommandsTest, NewDrawingCommandsEnterTheInsertModeOfTheActiveView)
+{
+    const QStringList drawings = {"NewRectangle", "NewPolygon", "NewLine", "NewEllipse", "NewTextBox"};
+    for (const QString& id : drawings) {
+        SCOPED_TRACE(id.toStdString());
+        const int steps = StepCount();
+        EXPECT_NO_THROW(Command(id.toLatin1().constData())->trigger()) << "the Gantt stand-in draws nothing";
+        EXPECT_EQ(StepCount(), steps);
+    }
+    Command("MassHaulView")->trigger();
+    auto* view = dynamic_cast<hl::gui::GraphicalView*>(m_window->GetActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    for (const QString& id : drawings) {
+        SCOPED_TRACE(id.toStdString());
+        view->CancelInsert();
+        ASSERT_NE(dynamic_cast<hl::gui::SelectInputHandler*>(view->GetInputHandler()), nullptr);
+        Command(id.toLatin1().constData())->trigger();
+        EXPECT_NE(view->GetInputHandler(), nullptr);
+        EXPECT_EQ(dynamic_cast<hl::gui::SelectInputHandler*>(view->GetInputHandler()), nullptr) << "drawn with the mouse";
+    }
+    view->CancelInsert();
 }
 
 TEST_F(MainWindowCommandsTest, WithoutAFocusedViewTheViewCommandsDoNothing)
