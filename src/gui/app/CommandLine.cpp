@@ -68,6 +68,9 @@ StartupOptions CommandLine::GetStartupOptions() const
     options.noconfirm = m_parser.isSet(g_optionNoConfirm);
     options.noupdate = m_parser.isSet(g_optionNoUpdate);
     options.nolock = m_parser.isSet(g_optionNoLock);
+    // The developer tab is no user option: developers switch it on in the
+    // environment they start the program from.
+    options.debug = qEnvironmentVariableIntValue("QUORVANE_DEVELOPER_MODE") != 0;
     return options;
 }
 

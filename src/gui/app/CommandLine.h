@@ -12,7 +12,8 @@ namespace hl::gui {
 
 // The program's command line: the project file to open and the options
 // nosettings, maximized, nodialog, seed, noconfirm, noupdate, nolock,
-// noautosave and loglevel.
+// noautosave and loglevel. The developer tab is switched on by the environment
+// variable QUORVANE_DEVELOPER_MODE=1, never by an option.
 class CommandLine {
 public:
     CommandLine();

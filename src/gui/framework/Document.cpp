@@ -326,6 +326,12 @@ void Document::Save(const QString& fileName)
         m_readOnly = true;
     }
     RemoveAutoSave(MakeAutoSaveName());
+    // The copy this document was recovered from is saved now, under whatever
+    // name: it is not offered again.
+    if (!m_recoveredAutoSave.isEmpty()) {
+        RemoveAutoSaveFile(m_recoveredAutoSave);
+        m_recoveredAutoSave.clear();
+    }
     m_modified = false;
 }
 
@@ -488,6 +494,7 @@ std::unique_ptr<Document> Document::OpenAutoSave(const QString& autoSaveName)
     auto document = std::make_unique<Document>(autoSaveName, true);
     document->m_fileName = DecodeAutoSaveName(autoSaveName);
     document->m_modified = true;
+    document->m_recoveredAutoSave = QFileInfo(autoSaveName).absoluteFilePath();
     return document;
 }
 

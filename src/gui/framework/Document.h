@@ -168,6 +168,8 @@ private:
     // The copies this document has written, whatever its lock.
     QSet<QString> m_writtenAutoSaves;
     bool m_keepAutoSave = false;
+    // The autosave copy the document was recovered from, until it is saved.
+    QString m_recoveredAutoSave;
     // The objects made or changed since their invariants were last checked;
     // the objects of a loaded file were checked by the reader.
     serialization::DiffStats::IdSet m_uncheckedIds;

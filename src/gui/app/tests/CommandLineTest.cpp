@@ -42,6 +42,18 @@ TEST_F(StartupCommandLineTest, OptionsAndTheFirstFile)
     EXPECT_FALSE(bare.GetLogLevel().has_value());
 }
 
+TEST_F(StartupCommandLineTest, TheDeveloperTabIsSwitchedOnByTheEnvironmentOnly)
+{
+    hl::gui::CommandLine commandLine;
+    ASSERT_TRUE(commandLine.Parse({"QuorvaneProject"}));
+    qputenv("QUORVANE_DEVELOPER_MODE", "1");
+    EXPECT_TRUE(commandLine.GetStartupOptions().debug);
+    qputenv("QUORVANE_DEVELOPER_MODE", "0");
+    EXPECT_FALSE(commandLine.GetStartupOptions().debug);
+    qunsetenv("QUORVANE_DEVELOPER_MODE");
+    EXPECT_FALSE(commandLine.GetStartupOptions().debug);
+}
+
 TEST_F(StartupCommandLineTest, UndefinedOptionsAndMissingValuesAreErrors)
 {
     for (const char* argument : {"--debug", "--locale=fi", "--help", "-h", "--version", "--loglevel", "--seed"}) {

@@ -341,6 +341,33 @@ TEST_F(DocumentCommandsTest, RecoveryOffersTheCopyAndOpensItUnderTheProjectsName
     EXPECT_EQ(reopened.GetProject()->GetName(), "Recovered road");
 }
 
+TEST_F(DocumentCommandsTest, ARecoveredCopySavedUnderAnotherNameIsNotOfferedAgain)
+{
+    const QString path = m_account.GetPath("Road 7.qvp");
+    QString copy;
+    {
+        Document document(QString(), false);
+        document.Save(path);
+        RenameProject(document, "Recovered road");
+        document.AutoSave();
+        document.WaitForBackgroundWrites();
+        copy = document.MakeAutoSaveName();
+        QFile::copy(copy, m_account.GetPath("kept"));
+    }
+    QFile::copy(m_account.GetPath("kept"), copy);
+    ASSERT_EQ(hl::gui::ListAutoSaveFiles().size(), 1);
+
+    m_window.recover = true;
+    m_commands.RecoverAutoSave();
+    ASSERT_NE(m_commands.GetDocument(), nullptr);
+    m_window.saveName = m_account.GetPath("Road 7 recovered.qvp");
+    EXPECT_TRUE(m_commands.SaveAs(true));
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("\n").toStdString();
+    EXPECT_TRUE(hl::gui::ListAutoSaveFiles().isEmpty());
+    m_commands.SetDocument(nullptr);
+    EXPECT_EQ(Document(m_window.saveName, false).GetProject()->GetName(), "Recovered road");
+}
+
 TEST_F(DocumentCommandsTest, RecoveryDeclinedRemovesTheCopyAndAFailedOneKeepsIt)
 {
     QDir().mkpath(hl::gui::GetAutoSaveFolder());
