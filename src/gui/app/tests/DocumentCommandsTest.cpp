@@ -148,6 +148,23 @@ protected:
         });
     }
 
+    // The project saved under the path, renamed "Recovered road" after, and
+    // the autosave copy of that change left behind as by a crash.
+    void LeaveAutoSaveCopy(const QString& path)
+    {
+        QString copy;
+        {
+            Document document(QString(), false);
+            document.Save(path);
+            RenameProject(document, "Recovered road");
+            document.AutoSave();
+            document.WaitForBackgroundWrites();
+            copy = document.MakeAutoSaveName();
+            QFile::copy(copy, m_account.GetPath("kept"));
+        }
+        QFile::copy(m_account.GetPath("kept"), copy);
+    }
+
     DocumentTestAccount m_account;
     hl::gui::ApplicationSettings m_settings = hl::gui::GetApplicationSettings();
     QMainWindow m_mainWindow;
@@ -305,17 +322,7 @@ TEST_F(DocumentCommandsTest, RecentFilesAreUniqueNewestFirstAndBounded)
 TEST_F(DocumentCommandsTest, RecoveryOffersTheCopyAndOpensItUnderTheProjectsName)
 {
     const QString path = m_account.GetPath("Road 7.qvp");
-    QString copy;
-    {
-        Document document(QString(), false);
-        document.Save(path);
-        RenameProject(document, "Recovered road");
-        document.AutoSave();
-        document.WaitForBackgroundWrites();
-        copy = document.MakeAutoSaveName();
-        QFile::copy(copy, m_account.GetPath("kept"));
-    }
-    QFile::copy(m_account.GetPath("kept"), copy);
+    LeaveAutoSaveCopy(path);
 
     m_window.useRealBoxes = true;
     QString question;
@@ -344,17 +351,7 @@ TEST_F(DocumentCommandsTest, RecoveryOffersTheCopyAndOpensItUnderTheProjectsName
 TEST_F(DocumentCommandsTest, ARecoveredCopySavedUnderAnotherNameIsNotOfferedAgain)
 {
     const QString path = m_account.GetPath("Road 7.qvp");
-    QString copy;
-    {
-        Document document(QString(), false);
-        document.Save(path);
-        RenameProject(document, "Recovered road");
-        document.AutoSave();
-        document.WaitForBackgroundWrites();
-        copy = document.MakeAutoSaveName();
-        QFile::copy(copy, m_account.GetPath("kept"));
-    }
-    QFile::copy(m_account.GetPath("kept"), copy);
+    LeaveAutoSaveCopy(path);
     ASSERT_EQ(hl::gui::ListAutoSaveFiles().size(), 1);
 
     m_window.recover = true;
