@@ -74,12 +74,29 @@ domain::Object* ViewSettings::GetDefaultActiveLocation() const
         return nullptr;
     }
     domain::Location* root = project->rootLocation();
-    for (domain::Object* child : root->children()) {
-        if (child->IsKindOf(domain::Location::ClassId())) {
-            return child;
+    // The first location that holds tasks, so that a plan whose tasks lie on
+    // sections opens showing them; the first location when none does.
+    domain::Location* first = nullptr;
+    std::vector<domain::Location*> pending;
+    for (auto child = root->children().rbegin(); child != root->children().rend(); ++child) {
+        if ((*child)->IsKindOf(domain::Location::ClassId())) {
+            pending.push_back(static_cast<domain::Location*>(*child));
+            first = pending.back();
         }
     }
-    return root;
+    while (!pending.empty()) {
+        domain::Location* location = pending.back();
+        pending.pop_back();
+        if (!location->GetTasks().empty()) {
+            return location;
+        }
+        for (auto child = location->children().rbegin(); child != location->children().rend(); ++child) {
+            if ((*child)->IsKindOf(domain::Location::ClassId())) {
+                pending.push_back(static_cast<domain::Location*>(*child));
+            }
+        }
+    }
+    return first != nullptr ? static_cast<domain::Object*>(first) : root;
 }
 
 Filter* ViewSettings::GetDefaultFilter() const

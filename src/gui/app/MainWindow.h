@@ -196,6 +196,7 @@ private:
     bool CloseDocument();
     // The window's state between runs (MainWindowSettings.cpp).
     void RestoreSettings();
+    void FitFirstStartToScreen();
     void SaveSettings();
     void SaveProjectDockState(const Document& document);
     void RestoreProjectDockState(const Document& document);

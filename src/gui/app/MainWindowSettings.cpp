@@ -21,11 +21,15 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace hl::gui {
 
@@ -55,10 +59,32 @@ void RestoreDockStateWithViews(MainWindow& window, const QString& text)
 
 } // namespace
 
+void MainWindow::FitFirstStartToScreen()
+{
+    // Qt's default size leaves a large screen mostly empty and crowds the
+    // ribbon: the first start takes most of the screen instead.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    if (available.width() <= width() && available.height() <= height()) {
+        return;
+    }
+    const QSize size(std::max(width(), available.width() * 9 / 10), std::max(height(), available.height() * 9 / 10));
+    QRect frame(QPoint(), size.boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    setGeometry(frame);
+}
+
 void MainWindow::RestoreSettings()
 {
     const QSettings settings;
-    restoreGeometry(settings.value(kGeometryKey).toByteArray());
+    if (settings.contains(kGeometryKey)) {
+        restoreGeometry(settings.value(kGeometryKey).toByteArray());
+    } else {
+        FitFirstStartToScreen();
+    }
     restoreState(settings.value(kWindowStateKey).toByteArray(), 0);
     m_commands->SetWorkingDirectory(
         settings

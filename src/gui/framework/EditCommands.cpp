@@ -81,12 +81,14 @@ void View::Copy()
 {
     SetCopiedObjects(GetSelection());
     m_cut = false;
+    UpdateEditActions();
 }
 
 void View::Cut()
 {
     SetCopiedObjects(GetSelection());
     m_cut = true;
+    UpdateEditActions();
 }
 
 void View::OnPaste()

@@ -117,6 +117,8 @@ public:
     virtual void UpdateFontActions();
     virtual bool IsObjectVisible(const domain::Object& object) const;
     virtual void UpdateEditActions();
+    // Whether Select all has anything to select.
+    virtual bool HasSelectableObjects() const { return true; }
     virtual QString MakeTitle() const;
     virtual QIcon MakeIcon() const;
 

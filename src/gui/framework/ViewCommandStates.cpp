@@ -166,6 +166,9 @@ void View::UpdateEditActions()
     SetCommandEnabled("Duplicate", any && !projectFirst && cloneable);
     SetCommandEnabled("Delete", any && !projectFirst);
     SetCommandEnabled("Rename", any);
+    SetCommandEnabled("SelectAll", HasSelectableObjects());
+    SetCommandEnabled("Deselect", any);
+    SetCommandEnabled("ZoomToSelection", any);
 }
 
 void View::UpdateFontActions()

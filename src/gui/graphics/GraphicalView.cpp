@@ -674,6 +674,9 @@ void GraphicalView::UpdateContents()
     }
     const TextDocumentRecycler::Scope recycling(*m_textDocuments);
     ClearItems();
+    // The view rectangle a first build starts from, before the items that
+    // tell where the plan lies exist.
+    QRectF firstView;
     if (m_graphics) {
         m_graphics->UpdateAxes();
         // Items size their pixel parts at the transform they are built at;
@@ -682,6 +685,7 @@ void GraphicalView::UpdateContents()
         SceneWidget* sceneWidget = m_graphics->GetSceneWidget();
         if (sceneWidget->GetViewRect().isNull()) {
             sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
+            firstView = sceneWidget->GetViewRect();
         }
     }
     if (m_grid) {
@@ -702,6 +706,12 @@ void GraphicalView::UpdateContents()
             ~ReuseScope() { view.EndItemReuse(); }
         } reuse {*this};
         RebuildItems();
+    }
+    // A first build shows the whole plan, not the place the view started from.
+    if (SceneWidget* sceneWidget = GetSceneWidget(); sceneWidget && !firstView.isNull()
+        && sceneWidget->GetViewRect() == firstView) {
+        sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
+        sceneWidget->SetViewRect(GetDefaultViewRect());
     }
     RefillToolRow();
     OnSelectionChanged(GetSelection(), ObjectSet());

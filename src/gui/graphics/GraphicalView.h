@@ -145,6 +145,7 @@ public:
     // Object commands; each change of the project is one undo step.
     void SelectAll() override;
     void Deselect() override;
+    bool HasSelectableObjects() const override;
     void ShowObjects(const ObjectSet& objects) override;
     bool CanShow(const domain::Object& object) const override;
     virtual void ZoomToSelection();

@@ -200,6 +200,13 @@ void GraphicalView::SelectAll()
     Select(objects);
 }
 
+bool GraphicalView::HasSelectableObjects() const
+{
+    return !m_graphics || std::any_of(m_objectItems.begin(), m_objectItems.end(), [](const auto& entry) {
+        return entry.first && !entry.second.empty();
+    });
+}
+
 void GraphicalView::Deselect()
 {
     if (m_graphics) {

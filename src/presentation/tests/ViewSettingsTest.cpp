@@ -29,17 +29,34 @@ protected:
     }
 };
 
-TEST_F(ViewSettingsTest, NewObjectHoldsTheNullEntryTheFirstLocationAndTheDefaultFilter)
+TEST_F(ViewSettingsTest, NewObjectHoldsTheNullEntryTheFirstLocationWithTasksAndTheDefaultFilter)
 {
     EXPECT_EQ(view->graphicsObjects(), Objects {nullptr});
-    ASSERT_FALSE(project.rootLocation()->children().empty());
-    EXPECT_EQ(view->activeLocation(), project.rootLocation()->children().front());
+    // The road holds no task of its own, its first section does.
+    ASSERT_EQ(project.rootLocation()->children().front(), sample.road);
+    EXPECT_EQ(view->activeLocation(), sample.sectionA);
     EXPECT_EQ(view->activeFilter(), settings.defaultFilter());
     EXPECT_EQ(view->activeHighlight(), nullptr);
     EXPECT_EQ(view->id(), 0);
     EXPECT_TRUE(view->IsInvisible());
     EXPECT_EQ(view->GetClassVersion(), 2);
     document->CheckObjects();
+}
+
+TEST_F(ViewSettingsTest, NewObjectOpensOnTheFirstLocationWhenItHoldsTasksOrNoLocationDoes)
+{
+    ViewSettings* other = nullptr;
+    Edit([&] {
+        sample.cutTask->SetLocation(sample.road);
+        other = serialization::Create<ViewSettings>(&settings);
+    });
+    EXPECT_EQ(other->activeLocation(), sample.road);
+    Edit([&] {
+        sample.cutTask->SetLocation(nullptr);
+        sample.fillTask->SetLocation(nullptr);
+        other = serialization::Create<ViewSettings>(&settings);
+    });
+    EXPECT_EQ(other->activeLocation(), sample.road);
 }
 
 TEST(ViewSettingsEmptyProjectTest, ActiveLocationIsTheRootLocationWithoutLocations)
