@@ -147,7 +147,7 @@ void DocumentCommands::NewFromTemplate()
         return;
     }
     if (!RunGuarded(CommandText("Unable to open template file"),
-            [&] { SetDocument(Document::CreateFromTemplate(fileName)); })) {
+            [&] { SetDocument(Document::CreateFromTemplate(fileName)); }, fileName)) {
         SetDocument(nullptr);
     }
 }
@@ -171,7 +171,7 @@ void DocumentCommands::Open(const QString& name)
     if (!RunGuarded(CommandText("Unable to open file"), [&] {
             SetDocument(std::make_unique<Document>(fileName, m_options.noLock));
             AddRecentFile(fileName);
-        })) {
+        }, fileName)) {
         SetDocument(nullptr);
     }
 }
@@ -233,7 +233,7 @@ bool DocumentCommands::Save(const QString& fileName, const QString& selectedFilt
         } else {
             m_document->Save(fileName);
         }
-    });
+    }, fileName, FileAction::Save);
     if (!saved) {
         return false;
     }
@@ -424,7 +424,8 @@ QString DocumentCommands::MakeStatusMessage() const
     return m_document->GetLastChangeDescription();
 }
 
-bool DocumentCommands::RunGuarded(const QString& failureText, const std::function<void()>& work)
+bool DocumentCommands::RunGuarded(
+    const QString& failureText, const std::function<void()>& work, const QString& fileName, FileAction action)
 {
     QString reason;
     try {
@@ -445,8 +446,9 @@ bool DocumentCommands::RunGuarded(const QString& failureText, const std::functio
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     }
-    HL_LOG(error) << failureText.toStdString() << ": " << reason.toStdString();
-    m_window.ShowFailure(failureText, reason);
+    HL_LOG(error) << failureText.toStdString() << ": " << (fileName.isEmpty() ? std::string() : fileName.toStdString() + ": ")
+                  << reason.toStdString();
+    m_window.ShowFailure(failureText, fileName.isEmpty() ? reason : DescribeFileFailure(action, fileName, reason));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/app/FileFailureText.h"
 #include "gui/framework/ImportTarget.h"
 
 #include <QObject>
@@ -94,7 +95,10 @@ Q_SIGNALS:
 
 private:
     // Runs the work; a failure is shown under the text and false returned.
-    bool RunGuarded(const QString& failureText, const std::function<void()>& work);
+    // Runs the work; a failure is logged and shown, for a file in words that
+    // name the file and what is wrong with it.
+    bool RunGuarded(const QString& failureText, const std::function<void()>& work, const QString& fileName = {},
+        FileAction action = FileAction::Open);
     void SetActionEnabled(const QString& id, bool enabled);
 
     DocumentWindow& m_window;

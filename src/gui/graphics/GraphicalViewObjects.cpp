@@ -313,8 +313,11 @@ void GraphicalView::ChangeDrawOrder(DrawOrderOperation operation, const QString&
         return;
     }
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    const presentation::ViewSettings::GraphicsObjects& ordered = settings->graphicsObjects();
     for (domain::Object* object : GetSelection()) {
-        if (IsDrawOrdered(*object)) {
+        // Only what this view draws in its own order: a map layer selected in
+        // another view's settings is not among them.
+        if (IsDrawOrdered(*object) && std::find(ordered.begin(), ordered.end(), object) != ordered.end()) {
             (settings->*operation)(object);
         }
     }

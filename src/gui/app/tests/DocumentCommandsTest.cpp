@@ -300,8 +300,65 @@ TEST_F(DocumentCommandsTest, FailedOpenLeavesNoDocument)
     WriteFileBytes(path, QByteArray());
     m_commands.Open(path);
     EXPECT_EQ(m_commands.GetDocument(), nullptr);
-    EXPECT_EQ(m_window.failures, QStringList {"Unable to open file: Unknown file format"});
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_EQ(m_window.failures.front(), "Unable to open file: The file '" + path + "' is no project file: it is "
+        "neither a project nor a file of a format the program opens.");
     EXPECT_TRUE(m_commands.GetRecentFiles().isEmpty());
+}
+
+// A damaged or foreign file, and a folder nothing can be saved in: the
+// message names the file and says what is wrong in words, and nothing is lost.
+TEST_F(DocumentCommandsTest, FileRefusalsNameTheFileAndTheCause)
+{
+    m_commands.NewDocument();
+    AddBulkyMaterials(*m_commands.GetDocument(), 5, 2);
+    Settle();
+    const QString xml = m_account.GetPath("Road 7.xml");
+    const QString compressed = m_account.GetPath("Road 7.qvp");
+    ASSERT_TRUE(m_commands.Save(xml, {}));
+    ASSERT_TRUE(m_commands.Save(compressed, {}));
+    m_commands.SetDocument(nullptr);
+    const QByteArray text = ReadFileBytes(xml);
+    const int closing = text.indexOf("</hl__domain__Material>");
+    ASSERT_GT(closing, 0);
+    const int line = text.left(closing).count('\n') + 1;
+    QByteArray mismatched = text;
+    mismatched.replace(closing, 23, "</hl__domain__Matrial>");
+    QByteArray unreadable = text;
+    const int number = unreadable.indexOf("type=\"int32\">") + 14;
+    unreadable.replace(number, unreadable.indexOf('<', number) - number, "zzz");
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"cut.qvp", ReadFileBytes(compressed).left(ReadFileBytes(compressed).size() / 2),
+            "is damaged: it ends too early (the file was cut short, for example by a full disk)."},
+        {"tag.xml", mismatched, QString("is damaged at line %1: the element 'Material' is not closed.").arg(line)},
+        {"value.xml", unreadable, "is damaged: a value in it cannot be read (a number, date or choice holds other text)."},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        const QString path = m_account.GetPath(damaged.name);
+        WriteFileBytes(path, damaged.bytes);
+        m_window.failures.clear();
+        m_commands.Open(path);
+        EXPECT_EQ(m_commands.GetDocument(), nullptr);
+        ASSERT_EQ(m_window.failures.size(), 1);
+        EXPECT_EQ(m_window.failures.front(), "Unable to open file: The project file '" + path + "' " + damaged.message);
+        EXPECT_EQ(ReadFileBytes(path), damaged.bytes) << "the file stays as it was";
+    }
+
+    m_commands.Open(compressed);
+    ASSERT_NE(m_commands.GetDocument(), nullptr);
+    m_window.failures.clear();
+    m_window.saveName = "/proc/Road 7.qvp";
+    EXPECT_FALSE(m_commands.SaveAs(true));
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_EQ(m_window.failures.front(),
+        "Unable to save file: The project 'Road 7.qvp' cannot be saved in '/proc': the folder cannot be written.");
+    EXPECT_EQ(m_commands.GetDocument()->GetFileName(), compressed) << "the document stays as it was";
 }
 
 TEST_F(DocumentCommandsTest, RecentFilesAreUniqueNewestFirstAndBounded)
