@@ -1,3 +1,4 @@
+#include "ModalTestSupport.h"
 #include "PanelEditing.h"
 #include "PanelTestHost.h"
 #include "TaskDialogTestSupport.h"
@@ -12,6 +13,7 @@
 #include "gui/panels/KernelTableWidget.h"
 #include "gui/panels/ResourceWidget.h"
 #include "gui/widgets/DateTimeEdit.h"
+#include "gui/widgets/ObjectComboBox.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableWidget.h"
 
@@ -31,6 +33,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -258,7 +262,7 @@ TEST_F(RefusedDialogInputTest, TimesOfDayThatOverflowNeverEndTheProgram)
         EXPECT_NO_THROW(edit.GetTime());
         EXPECT_FALSE(edit.ReadTime());
     }
-    EXPECT_EQ(week.GetWorkTimeSpans(hl::date::MON)->size(), 1u);
+    EXPECT_EQ(std::distance(week.GetWorkTimeSpans(hl::date::MON)->begin(), week.GetWorkTimeSpans(hl::date::MON)->end()), 1);
     // A span that ends before it starts is refused with a message.
     test::EditCell(table, 0, 1, QVariant::fromValue(hl::gui::TimeItem {hl::date::TimeDuration::FromSeconds(6 * 3600)}));
     QCoreApplication::processEvents();
@@ -267,7 +271,7 @@ TEST_F(RefusedDialogInputTest, TimesOfDayThatOverflowNeverEndTheProgram)
     EXPECT_TRUE(messages[0].contains("ends before it starts")) << messages[0].toStdString();
     const auto spans = week.GetWorkTimeSpans(hl::date::MON);
     ASSERT_TRUE(spans);
-    ASSERT_EQ(spans->size(), 1u);
+    ASSERT_EQ(std::distance(spans->begin(), spans->end()), 1);
     EXPECT_EQ(spans->begin()->lower(), 8 * 3600);
     EXPECT_EQ(spans->begin()->upper(), 16 * 3600);
 }
