@@ -6,6 +6,8 @@
 #include "gui/dialogs/DependencyCreatorDialog.h"
 #include "gui/dialogs/HaulCalculationDialog.h"
 #include "gui/dialogs/SplitByPercentageDialog.h"
+#include "gui/dialogs/SplitByStationDialog.h"
+#include "gui/dialogs/SplitInIntervalsDialog.h"
 #include "gui/dialogs/WorkTimesWidget.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Exception.h"
@@ -30,6 +32,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +207,57 @@ TEST_F(RefusedDialogInputTest, SplitByPercentageRefusesUnreadableAndWholeShares)
     EXPECT_FALSE(TypeIntoDialogCell(table, share, QStringLiteral("25%")));
     EXPECT_TRUE(test::RunModal(dialog, [&dialog] { dialog.GetButtonBox()->button(QDialogButtonBox::Ok)->click(); }));
     EXPECT_EQ(LastStep(), "Split quantities by percentage");
+}
+
+TEST_F(RefusedDialogInputTest, SplitByStationCutsNothingAtAStationThatDoesNotRead)
+{
+    Task* cut = AddTask("Cut", *Sample().rock, *Sample().road, 100.0, 500.0, 10.0);
+    const std::string before = GetStoredText();
+    hl::gui::SplitByStationDialog dialog(hl::domain::TaskSet {cut}, nullptr);
+    dialog.resize(700, 300);
+    dialog.show();
+    QPushButton* ok = dialog.GetButtonBox()->button(QDialogButtonBox::Ok);
+    for (const char* text : {"abc", "nan", "5 kg"}) {
+        SCOPED_TRACE(text);
+        Type(*dialog.GetStationEdit(), QString::fromUtf8(text));
+        EXPECT_FALSE(ok->isEnabled()) << "nothing can run on it";
+        QSignalSpy refusals(&InputRefusals::GetInstance(), &InputRefusals::Refused);
+        Q_EMIT dialog.GetStationEdit()->findChild<QLineEdit*>()->editingFinished();
+        ASSERT_EQ(refusals.count(), 1);
+        EXPECT_TRUE(refusals[0][0].toString().startsWith("Station: '")) << refusals[0][0].toString().toStdString();
+    }
+    // A cut typed into its cell that does not read leaves the row's cells.
+    Type(*dialog.GetStationEdit(), QStringLiteral("200 m"));
+    QTreeWidgetItem* row = dialog.FindTaskRow(*cut);
+    ASSERT_NE(row, nullptr);
+    const QVariant station = row->data(hl::gui::SplitByStationDialog::StationColumn, Qt::EditRole);
+    const QVariant left = row->data(hl::gui::SplitByStationDialog::LeftColumn, Qt::EditRole);
+    dialog.GetTree()->setCurrentItem(row, hl::gui::SplitByStationDialog::StationColumn);
+    for (const char* text : {"abc", "1e999 m"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(TypeIntoDialogCell(*dialog.GetTree(), dialog.GetTree()->currentIndex(), QString::fromUtf8(text)));
+        EXPECT_EQ(row->data(hl::gui::SplitByStationDialog::StationColumn, Qt::EditRole), station);
+        EXPECT_EQ(row->data(hl::gui::SplitByStationDialog::LeftColumn, Qt::EditRole), left);
+        EXPECT_TRUE(InputRefusals::GetInstance().GetLastReason().contains("is not a number"));
+    }
+    dialog.reject();
+    EXPECT_EQ(GetStoredText(), before);
+}
+
+TEST_F(RefusedDialogInputTest, SplitInIntervalsTakesNoCountBeyondItsRange)
+{
+    Task* cut = AddTask("Cut", *Sample().rock, *Sample().road, 100.0, 500.0, 10.0);
+    hl::gui::SplitInIntervalsDialog dialog(hl::domain::TaskSet {cut}, nullptr);
+    for (QSpinBox* box : dialog.findChildren<QSpinBox*>()) {
+        const int before = box->value();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("99999999999"));
+        EXPECT_LE(box->value(), box->maximum());
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("-5"));
+        EXPECT_GE(box->value(), 1) << before;
+    }
 }
 
 TEST_F(RefusedDialogInputTest, AProductionRateThatDoesNotReadKeepsTheRate)
