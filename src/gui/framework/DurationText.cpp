@@ -195,27 +195,27 @@ date::TimeDuration ParseDuration(const QString& text, const domain::Calendar* ca
         // A number too large for a duration gives none, not an infinity.
         const date::TimeDuration read = [&] {
             switch (resolution) {
-        case date::Interval::Second:
-            return date::TimeDuration::FromSeconds(number);
-        case date::Interval::Minute:
-            return date::TimeDuration::FromMinutes(number);
-        case date::Interval::Hour:
-            return date::TimeDuration::FromHours(number);
-        case date::Interval::Day:
-            return date::TimeDuration::FromHours(number * lengths.dayHours);
-        case date::Interval::Week:
-            return date::TimeDuration::FromHours(number * lengths.weekHours);
-        case date::Interval::Month:
-            return date::TimeDuration::FromHours(number * lengths.monthHours);
-        case date::Interval::Quarter:
-            return date::TimeDuration::FromHours(number * lengths.yearHours / 4);
-        case date::Interval::HalfYear:
-            return date::TimeDuration::FromHours(number * lengths.yearHours / 2);
-        case date::Interval::Year:
-            return date::TimeDuration::FromHours(number * lengths.yearHours);
-        default:
-            return date::TimeDuration::FromHours(number * lengths.yearHours * 10);
-        }
+            case date::Interval::Second:
+                return date::TimeDuration::FromSeconds(number);
+            case date::Interval::Minute:
+                return date::TimeDuration::FromMinutes(number);
+            case date::Interval::Hour:
+                return date::TimeDuration::FromHours(number);
+            case date::Interval::Day:
+                return date::TimeDuration::FromHours(number * lengths.dayHours);
+            case date::Interval::Week:
+                return date::TimeDuration::FromHours(number * lengths.weekHours);
+            case date::Interval::Month:
+                return date::TimeDuration::FromHours(number * lengths.monthHours);
+            case date::Interval::Quarter:
+                return date::TimeDuration::FromHours(number * lengths.yearHours / 4);
+            case date::Interval::HalfYear:
+                return date::TimeDuration::FromHours(number * lengths.yearHours / 2);
+            case date::Interval::Year:
+                return date::TimeDuration::FromHours(number * lengths.yearHours);
+            default:
+                return date::TimeDuration::FromHours(number * lengths.yearHours * 10);
+            }
         }();
         return read.IsValid() ? read : date::TimeDuration();
     }

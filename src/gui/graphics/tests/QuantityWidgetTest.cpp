@@ -5,6 +5,7 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/panels/QuantityWidget.h"
 #include "gui/widgets/StandardItemModel.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -226,6 +228,39 @@ TEST_F(QuantityWidgetTest, AClearedStationIsRefusedNotTakenAsZero)
         EXPECT_EQ(m_document.GetUndoCount(), steps);
         QCoreApplication::processEvents();
         EXPECT_DOUBLE_EQ(*GetNumber(panel, 1, column).value, column == 0 ? 100 : 150);
+    }
+}
+
+TEST_F(QuantityWidgetTest, TypedTextThatIsNoNumberChangesNoInterval)
+{
+    Task* task = AddLeafTask();
+    const std::vector<Interval> before = GetIntervals(*task);
+    QuantityPanel panel(task, true, nullptr);
+    Show(panel);
+    const int steps = m_document.GetUndoCount();
+    for (const int column : {0, 1, 2}) {
+        for (const char* text : {"abc", "nan", "1e999", "Task 1"}) {
+            SCOPED_TRACE(text);
+            const QModelIndex cell = panel.GetModel()->index(1, column);
+            panel.setCurrentIndex(cell);
+            panel.edit(cell);
+            QLineEdit* line = nullptr;
+            for (QWidget* child : panel.viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible()) {
+                    line = child->findChild<QLineEdit*>();
+                }
+            }
+            ASSERT_NE(line, nullptr);
+            line->setText(QString::fromUtf8(text));
+            QTest::keyClick(line->parentWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(hl::gui::InputRefusals::GetInstance().GetLastReason().contains("is not a number"));
+            QTest::keyClick(line->parentWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(GetIntervals(*task), before);
+            EXPECT_EQ(m_document.GetUndoCount(), steps);
+            EXPECT_TRUE(test::TakeMessageBoxTexts().empty());
+        }
     }
 }
 
