@@ -5,6 +5,7 @@
 #include "gui/framework/ActionManager.h"
 #include "gui/framework/DocumentHandle.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/graphics/PositionIndicatorWidget.h"
 #include "gui/graphics/ZoomIndicatorWidget.h"
 #include "gui/panels/HaulWidget.h"
@@ -270,6 +271,9 @@ void MainWindow::CreateStatusBar()
 {
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Why a typed or pasted value was refused stays readable for a while.
+    connect(&InputRefusals::GetInstance(), &InputRefusals::Refused, m_statusBar,
+        [bar = m_statusBar](const QString& reason) { bar->showMessage(reason, 10000); });
 
     m_backgroundProgressBar = new QProgressBar(this);
     m_backgroundProgressBar->setFixedWidth(100);

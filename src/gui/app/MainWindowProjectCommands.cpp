@@ -14,10 +14,12 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/View.h"
 #include "gui/views/MessageWidget.h"
 #include "gui/widgets/DateSpanWidget.h"
+#include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
 
 #include "dock/DockWidget.h"
@@ -35,6 +37,7 @@
 #include "presentation/Settings.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 
 namespace hl::gui {
 
@@ -276,14 +279,41 @@ void MainWindow::ConnectProjectCommands()
     bind("RemoveActualHauls", [this] { DeleteActualHauls(this); });
     ConnectCloudCommands();
 
-    connect(m_dateSpanWidget, &DateSpanWidget::StartDateChanged, this, [this] {
+    // A status date that does not read, or a span that ends before it
+    // starts, changes nothing: the typed text stays marked and the status
+    // bar says why.
+    const auto refusesStatusSpan = [this](DateTimeEdit& edit, const QString& label) {
+        const Reading<date::Date> read = edit.ReadDate();
+        const date::Date start = m_dateSpanWidget->GetStart();
+        const date::Date finish = m_dateSpanWidget->GetFinish();
+        QString reason;
+        if (!read) {
+            reason = read.GetReason();
+        } else if (start.IsValid() && finish.IsValid() && !(start < finish)) {
+            reason = tr("the status span ends before it starts");
+        } else {
+            return false;
+        }
+        if (QLineEdit* line = edit.lineEdit()) {
+            line->selectAll();
+        }
+        ReportRefusedInput(QStringLiteral("%1: %2").arg(label, reason), &edit);
+        return true;
+    };
+    connect(m_dateSpanWidget, &DateSpanWidget::StartDateChanged, this, [this, refusesStatusSpan] {
+        if (refusesStatusSpan(*m_dateSpanWidget->GetStartEdit(), tr("Status start"))) {
+            return;
+        }
         if (domain::Project* project = GetProject()) {
             const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
             project->SetStatusStartTime(ToDate(m_dateSpanWidget->GetStartDate()));
             transaction->Commit(tr("Change status start date"));
         }
     });
-    connect(m_dateSpanWidget, &DateSpanWidget::FinishDateChanged, this, [this] {
+    connect(m_dateSpanWidget, &DateSpanWidget::FinishDateChanged, this, [this, refusesStatusSpan] {
+        if (refusesStatusSpan(*m_dateSpanWidget->GetFinishEdit(), tr("Status finish"))) {
+            return;
+        }
         if (domain::Project* project = GetProject()) {
             const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
             project->SetStatusFinishTime(ToDate(m_dateSpanWidget->GetFinishDate(), true));

@@ -5,6 +5,8 @@
 #include "gui/dialogs/WorkWeekGeneratorDialog.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/EventDispatchGuard.h"
+#include "gui/framework/InputReading.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/Transaction.h"
 #include "gui/widgets/CalendarWidget.h"
 #include "gui/widgets/NumberEdit.h"
@@ -217,7 +219,12 @@ void CalendarGeneratorsWidget::ApplyHours(int period)
     // A refused value is reported; the calendar keeps its own and the field
     // the typed text until the next refresh.
     DispatchGuarded([&] {
-        const double hours = m_hours[period]->GetValue().value_or(0.0);
+        // Hours that do not read are refused, not taken as 0.
+        const Reading<double> read = ReadNumber(m_hours[period]->GetText());
+        if (!read) {
+            RefuseField(m_hours[period], QString(), read.GetReason());
+        }
+        const double hours = *read;
         switch (period) {
         case DayHours: m_calendar->SetHoursPerWorkDay(hours); break;
         case WeekHours: m_calendar->SetHoursPerWorkWeek(hours); break;

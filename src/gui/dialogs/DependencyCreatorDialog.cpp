@@ -4,6 +4,7 @@
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ObjectComboBox.h"
@@ -227,7 +228,13 @@ void DependencyCreatorDialog::UpdateCount()
 void DependencyCreatorDialog::accept()
 {
     const domain::DependencyType type = GetChosenType(*m_typeBox);
-    const date::TimeDuration delay = m_delayEdit->GetDuration();
+    // A delay that does not read creates nothing, rather than dependencies
+    // without a delay; an empty one is no delay.
+    const Reading<date::TimeDuration> read = m_delayEdit->ReadDuration();
+    if (!read) {
+        RefuseField(m_delayEdit, tr("Delay:"), read.GetReason());
+    }
+    const date::TimeDuration delay = read->IsValid() ? *read : date::TimeDuration::FromSeconds(0);
     const bool minimum = m_minimumBox->isChecked();
     const bool hard = m_hardBox->isChecked();
     const std::vector<domain::Task*> successors = GetListTasks(*m_successorList);

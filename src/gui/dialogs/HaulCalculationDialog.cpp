@@ -1,6 +1,8 @@
 #include "gui/dialogs/HaulCalculationDialog.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/InputReading.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/ViewFreeze.h"
@@ -8,6 +10,7 @@
 #include "gui/widgets/OptionComboBox.h"
 
 #include "date/Interval.h"
+#include "domain/Exception.h"
 #include "domain/Project.h"
 #include "domain/Quantity.h"
 #include "haulcalc/HaulCalculator.h"
@@ -68,12 +71,46 @@ HaulCalculationDialog::HaulCalculationDialog(QWidget* parent)
 
 HaulCalculationDialog::~HaulCalculationDialog() = default;
 
+domain::Quantity HaulCalculationDialog::ReadLength(NumberEdit& edit, const char* property, bool optional) const
+{
+    const QString text = edit.GetText();
+    const QString label = MakeRowLabel(property);
+    if (optional && text.trimmed().isEmpty()) {
+        return {};
+    }
+    const Reading<domain::Quantity> read = ReadQuantity(text);
+    if (!read) {
+        RefuseField(&edit, label, read.GetReason());
+    }
+    if (read->GetAmount() <= 0) {
+        RefuseField(&edit, label,
+            optional ? tr("'%1' is not more than 0; leave the field empty for no limit").arg(text.trimmed())
+                     : tr("'%1' is not more than 0").arg(text.trimmed()));
+    }
+    const std::string lengthUnit = GetProject()->lengthUnit();
+    bool converts = false;
+    try {
+        converts = ConvertCompanionValue(*read, lengthUnit, nullptr).has_value();
+    } catch (const domain::Exception&) {
+        // A unit of another kind.
+    }
+    if (!converts) {
+        RefuseField(&edit, label,
+            tr("'%1' is not a length in %2").arg(text.trimmed(), QString::fromStdString(lengthUnit)));
+    }
+    return *read;
+}
+
 void HaulCalculationDialog::StoreSettings()
 {
     domain::Project& project = *GetProject();
+    // Both texts are read before anything is stored: a refused one leaves
+    // the project as it was and runs nothing.
+    const domain::Quantity maximum = ReadLength(*m_maximumHaulDistance, "maximumHaulDistance", true);
+    const domain::Quantity resolution = ReadLength(*m_stationResolution, "stationResolution", false);
     project.SetProperty("useSchedule", m_scheduledHauls->isChecked());
-    project.SetProperty("maximumHaulDistance_u", m_maximumHaulDistance->GetQuantity());
-    project.SetProperty("stationResolution_u", m_stationResolution->GetQuantity());
+    project.SetProperty("maximumHaulDistance_u", maximum);
+    project.SetProperty("stationResolution_u", resolution);
     if (const std::optional<int> resolution = m_timeResolution->GetValue()) {
         project.SetProperty("timeResolution", static_cast<date::Interval>(*resolution));
     }

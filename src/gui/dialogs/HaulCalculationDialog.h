@@ -9,6 +9,10 @@
 class QCheckBox;
 class QDialogButtonBox;
 
+namespace hl::domain {
+class Quantity;
+}
+
 namespace hl::haulcalc {
 class HaulCalculator;
 }
@@ -42,6 +46,9 @@ public:
     QDialogButtonBox* GetButtonBox() const { return m_buttons; }
 
 private:
+    // Refuses the field when its text is no positive length (an optional
+    // one may be empty: the invalid quantity).
+    domain::Quantity ReadLength(NumberEdit& edit, const char* property, bool optional) const;
     void StoreSettings();
 
     NumberEdit* m_stationResolution = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/dialogs/PrintViewTab.h"
 
 #include "gui/dialogs/PrintSettingsEdit.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/widgets/CoordinateEdit.h"
 
@@ -66,8 +67,13 @@ PrintViewTab::PrintViewTab(presentation::PrintSettings& settings, DocumentView& 
     for (int edge = 0; edge < 4; ++edge) {
         CoordinateEdit* editor = m_coordinates[edge];
         connect(editor, &CoordinateEdit::ValueChanged, this, [this, editor, property = edges[edge].property] {
-            Commit(QT_TR_NOOP("Change page custom region"),
-                [&] { m_settings.SetProperty<double>(property, editor->GetValue().value_or(0.0)); });
+            // An edge that does not read keeps the region's own, not 0.
+            const std::optional<double> value = editor->GetValue();
+            if (!value) {
+                ReportRefusedInput(tr("%1: a coordinate is needed").arg(GetFieldName(*editor)), editor);
+                return;
+            }
+            Commit(QT_TR_NOOP("Change page custom region"), [&] { m_settings.SetProperty<double>(property, *value); });
         });
     }
     connect(m_quality, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {

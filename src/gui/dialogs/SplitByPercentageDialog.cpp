@@ -3,9 +3,12 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/InputRefusal.h"
+#include "gui/framework/NumberText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/widgets/CellValues.h"
+#include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableWidget.h"
 
 #include "domain/Task.h"
@@ -122,6 +125,16 @@ void SplitByPercentageDialog::OnItemChanged(int row, int column)
 
 void SplitByPercentageDialog::accept()
 {
+    // A share beyond the whole quantity is refused before anything is split;
+    // 0% and 100% leave their task as it is.
+    for (int row = 0; row < m_table->GetRowCount(); ++row) {
+        const std::optional<double> ratio = ToOptionalNumber(m_table->GetData(row, PercentageColumn));
+        if (ratio && (*ratio < 0.0 || *ratio > 1.0)) {
+            m_table->setCurrentIndex(m_table->GetModel()->index(row, PercentageColumn));
+            RefuseField(m_table, m_table->GetData(row, TaskColumn).toString(),
+                tr("%1 is not from 0% to 100%").arg(ToPercentage(*ratio)));
+        }
+    }
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     for (int row = 0; row < m_table->GetRowCount(); ++row) {
         auto* task = dynamic_cast<domain::Task*>(ToObject(m_table->GetData(row, TaskColumn, Qt::UserRole)));

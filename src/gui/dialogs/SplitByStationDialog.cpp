@@ -5,6 +5,8 @@
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/InputReading.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
@@ -156,6 +158,21 @@ SplitByStationDialog::SplitByStationDialog(const domain::TaskSet& tasks, Locatio
     BuildTree();
     connect(m_locationBox, &ObjectComboBox::SelectionChanged, this, [this] { Update(); });
     connect(m_stationEdit->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] { Update(); });
+    // A station that is no length shows no rows; leaving the field says why.
+    connect(m_stationEdit->findChild<QLineEdit*>(), &QLineEdit::editingFinished, this, [this] {
+        const QString text = m_stationEdit->GetText();
+        if (text.trimmed().isEmpty()) {
+            return;
+        }
+        const Reading<domain::Quantity> read = ReadQuantity(text);
+        if (!read) {
+            ReportRefusedInput(tr("Station: %1").arg(read.GetReason()), m_stationEdit);
+        } else if (!ConvertAmount(*read, GetLengthUnit())) {
+            ReportRefusedInput(tr("Station: '%1' is not a length in %2")
+                                   .arg(text.trimmed(), QString::fromStdString(GetLengthUnit())),
+                m_stationEdit);
+        }
+    });
     connect(m_tree, &QTreeWidget::itemChanged, this, &SplitByStationDialog::OnItemChanged);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &SplitByStationDialog::OnItemDoubleClicked);
     Update();

@@ -2,7 +2,9 @@
 
 #include "gui/dialogs/ExceptionSpansAdapter.h"
 #include "gui/dialogs/WorkWeekSpansAdapter.h"
+#include "gui/framework/Exception.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/framework/VariantText.h"
 #include "gui/panels/KernelTableWidget.h"
 
 #include "date/ExceptionGenerator.h"
@@ -131,6 +133,15 @@ private:
     void ApplyRows(bool lastRowContent)
     {
         const int rowCount = lastRowContent ? GetRowCount() : GetRowCount() - 1;
+        // A span that ends before it starts is refused before any day changes.
+        for (int row = 0; row < rowCount; ++row) {
+            const std::optional<int> start = GetSeconds(row, 0);
+            const std::optional<int> finish = GetSeconds(row, 1);
+            if (start && finish && *finish != 0 && *finish <= *start) {
+                const auto text = [this, row](int column) { return ToString(GetData(row, column)); };
+                throw Exception(tr("The work time %1 to %2 ends before it starts").arg(text(0), text(1)));
+            }
+        }
         for (const date::WeekDay day : m_days) {
             m_adapter.RemoveWorkTime(day);
             for (int row = 0; row < rowCount; ++row) {

@@ -13,9 +13,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <boost/numeric/conversion/cast.hpp>
-
 #include <cmath>
+#include <limits>
 
 namespace hl::gui {
 
@@ -193,28 +192,32 @@ date::TimeDuration ParseDuration(const QString& text, const domain::Calendar* ca
     bool isNumber = false;
     const double number = ToDouble(text, QLocale(), &isNumber);
     if (isNumber && HasUnitAmount(resolution)) {
-        switch (resolution) {
-        case date::Interval::Second:
-            return date::TimeDuration::FromSeconds(number);
-        case date::Interval::Minute:
-            return date::TimeDuration::FromMinutes(number);
-        case date::Interval::Hour:
-            return date::TimeDuration::FromHours(number);
-        case date::Interval::Day:
-            return date::TimeDuration::FromHours(number * lengths.dayHours);
-        case date::Interval::Week:
-            return date::TimeDuration::FromHours(number * lengths.weekHours);
-        case date::Interval::Month:
-            return date::TimeDuration::FromHours(number * lengths.monthHours);
-        case date::Interval::Quarter:
-            return date::TimeDuration::FromHours(number * lengths.yearHours / 4);
-        case date::Interval::HalfYear:
-            return date::TimeDuration::FromHours(number * lengths.yearHours / 2);
-        case date::Interval::Year:
-            return date::TimeDuration::FromHours(number * lengths.yearHours);
-        default:
-            return date::TimeDuration::FromHours(number * lengths.yearHours * 10);
-        }
+        // A number too large for a duration gives none, not an infinity.
+        const date::TimeDuration read = [&] {
+            switch (resolution) {
+            case date::Interval::Second:
+                return date::TimeDuration::FromSeconds(number);
+            case date::Interval::Minute:
+                return date::TimeDuration::FromMinutes(number);
+            case date::Interval::Hour:
+                return date::TimeDuration::FromHours(number);
+            case date::Interval::Day:
+                return date::TimeDuration::FromHours(number * lengths.dayHours);
+            case date::Interval::Week:
+                return date::TimeDuration::FromHours(number * lengths.weekHours);
+            case date::Interval::Month:
+                return date::TimeDuration::FromHours(number * lengths.monthHours);
+            case date::Interval::Quarter:
+                return date::TimeDuration::FromHours(number * lengths.yearHours / 4);
+            case date::Interval::HalfYear:
+                return date::TimeDuration::FromHours(number * lengths.yearHours / 2);
+            case date::Interval::Year:
+                return date::TimeDuration::FromHours(number * lengths.yearHours);
+            default:
+                return date::TimeDuration::FromHours(number * lengths.yearHours * 10);
+            }
+        }();
+        return read.IsValid() ? read : date::TimeDuration();
     }
 
     struct Unit {
@@ -236,8 +239,11 @@ date::TimeDuration ParseDuration(const QString& text, const domain::Calendar* ca
     const QString compoundMinute
         = TranslateDurationText(QT_TRANSLATE_NOOP("hl::gui::ToString", "%1m")).arg(QString()).trimmed();
 
-    static const QRegularExpression pattern(QStringLiteral("([^A-Za-z ]+) *([^0-9 ]+)"));
-    date::TimeDuration sum = date::TimeDuration::FromSeconds(0);
+    // An exponent belongs to its number ("1e308h"), so that it is not read
+    // as the unit "e" and a smaller number.
+    static const QRegularExpression pattern(
+        QStringLiteral("((?:[^A-Za-z ]|(?<=\\d)[eE](?=[+-]?\\d))+) *([^0-9 ]+)"));
+    double total = 0;
     QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
@@ -262,13 +268,14 @@ date::TimeDuration ParseDuration(const QString& text, const domain::Calendar* ca
             continue;
         }
         const double seconds = std::trunc(amount * perUnit);
-        // Beyond 64 bits of seconds (or NaN) the whole text has no duration.
-        if (!(seconds > -9.2e18 && seconds < 9.2e18)) {
+        // Beyond 64 bits of microseconds (or NaN) the whole text has no
+        // duration.
+        total += seconds;
+        if (!(total > -9.2e12 && total < 9.2e12)) {
             return {};
         }
-        sum += date::TimeDuration::FromSeconds(static_cast<std::int64_t>(seconds));
     }
-    return sum;
+    return date::TimeDuration::FromSeconds(static_cast<std::int64_t>(total));
 }
 
 QTime ToQTime(const QString& text)
@@ -292,7 +299,12 @@ QTime ToQTime(const QString& text)
         if (!ok) {
             break;
         }
-        const int seconds = boost::numeric_cast<int>(std::trunc(static_cast<double>(piece) * std::pow(60.0, 2 - k)));
+        const double amount = std::trunc(static_cast<double>(piece) * std::pow(60.0, 2 - k));
+        // A piece beyond the range of a day's seconds makes no clock time.
+        if (!(amount <= std::numeric_limits<int>::max())) {
+            return {};
+        }
+        const int seconds = static_cast<int>(amount);
         if (seconds < 0) {
             continue;
         }

@@ -125,6 +125,8 @@ double ToDouble(const QString& text, const QLocale& locale, bool* ok)
         plain.replace(QLatin1Char(','), QLatin1Char('.'));
         value = plain.toDouble(&read);
     }
+    // NaN and the infinities are no numbers a user means.
+    read = read && std::isfinite(value);
     if (ok != nullptr) {
         *ok = read;
     }

@@ -43,7 +43,8 @@ QString ToPercentage(double ratio);
 double FromPercentage(const QString& text, const QLocale& locale, bool* ok = nullptr);
 
 // Reads a number, ignoring blanks and no-break spaces; a comma the locale
-// refuses is taken as the decimal point. 0 with ok false when unreadable.
+// refuses is taken as the decimal point. 0 with ok false when unreadable,
+// NaN and the infinities included.
 double ToDouble(const QString& text, const QLocale& locale, bool* ok = nullptr);
 
 // A number with an optional unit ("12,5 m3", "12 t / m³"); the invalid

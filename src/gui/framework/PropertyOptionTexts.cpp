@@ -2,6 +2,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
+#include "gui/framework/Exception.h"
+#include "gui/framework/InputReading.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/SortedTexts.h"
 
@@ -13,10 +15,12 @@
 #include "domain/Task.h"
 #include "utils/Units.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace hl::gui {
@@ -26,6 +30,28 @@ namespace {
 QString ObjectOptionText(const domain::Object& object)
 {
     return QString::fromStdString(object.name());
+}
+
+// The number typed after the name's colon ("Rock: 12 m3/h" gives 12, the
+// whole rest when it must be a number alone); none for a bare name. A rest
+// that does not read is refused, never taken as 0.
+std::optional<double> ReadAmountAfterName(const QString& text, const domain::Object& object, bool numberOnly)
+{
+    const QString name = ObjectOptionText(object);
+    const QString trimmed = text.trimmed();
+    const int colon = trimmed.lastIndexOf(QLatin1Char(':'));
+    if (trimmed.compare(name, Qt::CaseInsensitive) == 0 || colon < 0) {
+        return std::nullopt;
+    }
+    const QString rest = trimmed.mid(colon + 1).trimmed();
+    static const QRegularExpression leadingNumber(QStringLiteral("^[+-]?[0-9.,]+(?:[eE][+-]?[0-9]+)?"));
+    const QString number = numberOnly ? rest : leadingNumber.match(rest).captured(0);
+    const Reading<double> read = ReadNumber(number);
+    if (!read) {
+        throw Exception(QCoreApplication::translate("hl::gui::ReadValue", "%1: '%2' is not a number")
+                            .arg(name, rest));
+    }
+    return *read;
 }
 
 // The road class names of the project: the locations' own and those the
@@ -134,7 +160,6 @@ MultiOptionItem ProductionRatesToMultiOption(const serialization::StateObject*, 
 
 void ProductionRatesFromMultiOption(serialization::StateObject& owner, const MultiOptionItem& item)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.+?)(?::\\s*([+-]?[0-9]*(?:[.,][0-9]*)?).*?)?$"));
     const domain::Project* project = GetProject();
     if (project == nullptr) {
         return;
@@ -146,13 +171,10 @@ void ProductionRatesFromMultiOption(serialization::StateObject& owner, const Mul
         if (material == nullptr) {
             continue;
         }
-        const QRegularExpressionMatch match = pattern.match(text);
-        if (!match.hasMatch()) {
-            continue;
-        }
-        // A colon with or without a number gives that rate per hour (0 when
-        // unreadable); a bare name one per second.
-        rates[material] = match.capturedStart(2) >= 0 ? ToDouble(match.captured(2), QLocale()) / 3600 : 1.0;
+        // A colon and a number give that rate per hour; a bare name one per
+        // second.
+        const std::optional<double> perHour = ReadAmountAfterName(text, *material, false);
+        rates[material] = perHour ? *perHour / 3600 : 1.0;
     }
     owner.SetProperty("productionRates", rates);
 }
@@ -188,7 +210,6 @@ MultiOptionItem ResourceUnitsToMultiOption(const serialization::StateObject* own
 
 void ResourceUnitsFromMultiOption(serialization::StateObject& owner, const MultiOptionItem& item)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.+?)(?::\\s*([+-]?[0-9]*(?:[.,][0-9]*)?))?$"));
     const domain::Project* project = GetProject();
     if (project == nullptr) {
         return;
@@ -199,17 +220,12 @@ void ResourceUnitsFromMultiOption(serialization::StateObject& owner, const Multi
     const std::vector<domain::Resource*> resources = project->GetResources();
     domain::ResourceUnits units;
     for (const auto& [id, text] : item.selected) {
-        const QRegularExpressionMatch match = pattern.match(text);
-        if (!match.hasMatch()) {
-            continue;
-        }
         const domain::Resource* resource = FindOptionObject(resources, id);
         if (resource == nullptr) {
             continue;
         }
-        bool ok = false;
-        const double number = match.capturedStart(2) >= 0 ? ToDouble(match.captured(2), QLocale(), &ok) : 0.0;
-        units[resource] = ok ? number : 1.0;
+        // A bare name is one unit.
+        units[resource] = ReadAmountAfterName(text, *resource, true).value_or(1.0);
     }
     owner.SetProperty("resourceUnits", units);
 }

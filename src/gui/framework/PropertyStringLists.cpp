@@ -3,6 +3,8 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/DurationText.h"
+#include "gui/framework/Exception.h"
+#include "gui/framework/InputReading.h"
 #include "gui/framework/NumberText.h"
 
 #include "domain/Dependency.h"
@@ -18,6 +20,7 @@
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -201,7 +204,12 @@ void CapacitiesFromStringList(serialization::StateObject& owner, const QStringLi
         if (material == nullptr) {
             continue;
         }
-        capacities[material] = ToDouble(match.captured(2), QLocale());
+        const Reading<double> amount = ReadNumber(match.captured(2));
+        if (!amount) {
+            throw Exception(QCoreApplication::translate("hl::gui::ReadValue", "%1: '%2' is not a number")
+                                .arg(match.captured(1).trimmed(), match.captured(2)));
+        }
+        capacities[material] = *amount;
     }
     owner.SetProperty("capacities", capacities);
 }
@@ -369,12 +377,17 @@ QStringList DistanceIntervalsToStringList(const serialization::StateObject*, con
 void DistanceIntervalsFromStringList(serialization::StateObject& owner, const QStringList& texts)
 {
     std::vector<std::any> intervals;
-    for (const QString& text : texts) {
-        bool ok = false;
-        const double number = ToDouble(text, QLocale(), &ok);
-        if (ok) {
-            intervals.emplace_back(number);
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
+        // Empty entries are dropped and the open end closes the list.
+        if (text.trimmed().isEmpty() || (i + 1 == texts.size() && text == QStringLiteral("..."))) {
+            continue;
         }
+        const Reading<double> number = ReadNumber(text);
+        if (!number) {
+            throw Exception(number.GetReason());
+        }
+        intervals.emplace_back(*number);
     }
     if (!texts.isEmpty() && texts.back() == QStringLiteral("...")) {
         intervals.emplace_back(std::numeric_limits<double>::infinity());

@@ -91,58 +91,117 @@ QVariant ObjectItemOfName(const QString& text, const ObjectItem& like)
     return ToQVariant(other);
 }
 
-NumberItem NumberItemOfText(const QString& text, const QVariant& like)
+QString RefusalText(const char* pattern, const QString& text)
 {
-    const QLocale locale;
-    if (!like.isValid()) {
-        NumberItem guessed;
-        bool ok = false;
-        const double number = ToDouble(text, locale, &ok);
-        if (ok) {
-            guessed.type = NumberItem::Number;
-            guessed.value = number;
-            return guessed;
+    return QCoreApplication::translate("hl::gui::ReadValue", pattern).arg(text.trimmed());
+}
+
+Reading<QVariant> Refused(QString reason)
+{
+    return Reading<QVariant>::Refused(std::move(reason));
+}
+
+// The number of the item's kind; none for an empty text, which clears it.
+Reading<std::optional<double>> ReadItemNumber(const QString& text, NumberItem& item)
+{
+    using Result = Reading<std::optional<double>>;
+    if (text.trimmed().isEmpty()) {
+        // Only what may hold no value is cleared: a quantity, or a number
+        // that says so; a plain number would become 0.
+        const bool clears
+            = item.nullable || item.type == NumberItem::Quantity || item.type == NumberItem::UnsignedQuantity;
+        if (!clears) {
+            return Result::Refused(
+                QCoreApplication::translate("hl::gui::ReadValue", "A number is needed"));
         }
-        const double ratio = FromPercentage(text, locale, &ok);
-        if (ok) {
-            guessed.type = NumberItem::Percentage;
-            guessed.value = ratio;
-            return guessed;
-        }
-        guessed.type = NumberItem::Quantity;
-        const domain::Quantity quantity = ToQuantity(text);
-        if (quantity.IsValid()) {
-            guessed.value = quantity.GetAmount();
-            guessed.unit = QString::fromStdString(quantity.GetUnit());
-        }
-        return guessed;
+        item.unit.clear();
+        return std::optional<double>();
     }
-    NumberItem item = qvariant_cast<NumberItem>(like);
+    std::optional<double> value;
     switch (item.type) {
-    case NumberItem::Number:
-    case NumberItem::UnsignedNumber:
-        item.value = ToDouble(text, locale);
-        break;
     case NumberItem::Percentage:
-    case NumberItem::UnsignedPercentage:
-        item.value = FromPercentage(text, locale);
+    case NumberItem::UnsignedPercentage: {
+        const Reading<double> ratio = ReadPercentage(text);
+        if (!ratio) {
+            return Result::Refused(ratio.GetReason());
+        }
+        value = *ratio;
         break;
+    }
     case NumberItem::Integer:
     case NumberItem::UnsignedInteger: {
-        bool ok = false;
-        const int number = locale.toInt(text, &ok);
-        item.value = ok ? number : 0;
+        const Reading<int> number = ReadInteger(text);
+        if (!number) {
+            return Result::Refused(number.GetReason());
+        }
+        value = *number;
         break;
     }
     case NumberItem::Quantity:
     case NumberItem::UnsignedQuantity: {
-        const domain::Quantity quantity = ToQuantity(text);
-        item.value = quantity.IsValid() ? quantity.GetAmount() : 0.0;
-        item.unit = QString::fromStdString(quantity.GetUnit());
+        const Reading<domain::Quantity> quantity = ReadQuantity(text);
+        if (!quantity) {
+            return Result::Refused(quantity.GetReason());
+        }
+        value = quantity->GetAmount();
+        item.unit = QString::fromStdString(quantity->GetUnit());
+        break;
+    }
+    default: {
+        const Reading<double> number = ReadNumber(text);
+        if (!number) {
+            return Result::Refused(number.GetReason());
+        }
+        value = *number;
         break;
     }
     }
-    return item;
+    const bool unsignedType = item.type == NumberItem::UnsignedNumber || item.type == NumberItem::UnsignedPercentage
+        || item.type == NumberItem::UnsignedInteger || item.type == NumberItem::UnsignedQuantity;
+    if (unsignedType && *value < 0) {
+        return Result::Refused(NegativeText(text));
+    }
+    return value;
+}
+
+Reading<QVariant> NumberItemOfText(const QString& text, const QVariant& like)
+{
+    const QLocale locale;
+    if (!like.isValid()) {
+        NumberItem guessed;
+        if (text.trimmed().isEmpty()) {
+            guessed.type = NumberItem::Number;
+            return QVariant::fromValue(guessed);
+        }
+        if (const Reading<double> number = ReadNumber(text)) {
+            guessed.type = NumberItem::Number;
+            guessed.value = *number;
+            return QVariant::fromValue(guessed);
+        }
+        if (const Reading<double> ratio = ReadPercentage(text)) {
+            guessed.type = NumberItem::Percentage;
+            guessed.value = *ratio;
+            return QVariant::fromValue(guessed);
+        }
+        const Reading<domain::Quantity> quantity = ReadQuantity(text);
+        if (!quantity) {
+            return Refused(quantity.GetReason());
+        }
+        guessed.type = NumberItem::Quantity;
+        guessed.value = quantity->GetAmount();
+        guessed.unit = QString::fromStdString(quantity->GetUnit());
+        return QVariant::fromValue(guessed);
+    }
+    NumberItem item = qvariant_cast<NumberItem>(like);
+    if (item.type > NumberItem::UnsignedQuantity) {
+        return QVariant::fromValue(item);
+    }
+    const Reading<std::optional<double>> value = ReadItemNumber(text, item);
+    if (!value) {
+        return Refused(value.GetReason());
+    }
+    item.value = *value;
+    return QVariant::fromValue(item);
 }
 
 std::optional<bool> OptionalBoolOfText(const QString& text)
@@ -252,73 +311,119 @@ QString ToString(const QVariant& value, const QLocale& locale, const OptionMap& 
     HL_THROW_MESSAGE("false");
 }
 
-QVariant FromString(const QString& text, const QVariant& like, int metaTypeId)
+Reading<QVariant> ReadValue(const QString& text, const QVariant& like, int metaTypeId)
 {
     const int type = metaTypeId == -1 ? like.userType() : metaTypeId;
-    const QLocale locale;
+    const bool empty = text.trimmed().isEmpty();
     switch (type) {
-    case QMetaType::Bool:
-        return ToBool(text);
-    case QMetaType::Int: {
-        bool ok = false;
-        const int number = locale.toInt(text, &ok);
-        return ok ? number : 0;
+    case QMetaType::Bool: {
+        const std::optional<bool> flag = OptionalBoolOfText(text);
+        if (!flag && !empty) {
+            return Refused(RefusalText(QT_TRANSLATE_NOOP("hl::gui::ReadValue", "'%1' is not yes or no"), text));
+        }
+        return QVariant(flag.value_or(false));
     }
-    case QMetaType::Double:
-        return ToDouble(text, locale);
+    case QMetaType::Int: {
+        const Reading<int> number = ReadInteger(text);
+        return number ? Reading<QVariant>(QVariant(*number)) : Refused(number.GetReason());
+    }
+    case QMetaType::Double: {
+        const Reading<double> number = ReadNumber(text);
+        return number ? Reading<QVariant>(QVariant(*number)) : Refused(number.GetReason());
+    }
     case QMetaType::QString:
-        return text;
+        return QVariant(text);
     case QMetaType::QStringList:
-        return SplitList(text);
+        return QVariant(SplitList(text));
     case QMetaType::QDate:
-        return ToQDate(ToDate(text, WorkDateItem::None, nullptr, QString()), false);
-    case QMetaType::QDateTime:
-        return ToQDateTime(ToDate(text, WorkDateItem::None, nullptr, QString()), false);
-    case QMetaType::QTime:
-        return ToQTime(ToTimeOfDay(text));
+    case QMetaType::QDateTime: {
+        const Reading<date::Date> read = ReadDate(text, WorkDateItem::None, nullptr, QString());
+        if (!read) {
+            return Refused(read.GetReason());
+        }
+        return type == QMetaType::QDate ? QVariant(ToQDate(*read, false)) : QVariant(ToQDateTime(*read, false));
+    }
+    case QMetaType::QTime: {
+        const Reading<date::TimeDuration> read = ReadTimeOfDay(text);
+        return read ? Reading<QVariant>(QVariant(ToQTime(*read))) : Refused(read.GetReason());
+    }
     case QMetaType::QFont:
-        return QFont(text);
-    case QMetaType::QColor:
-        return ToQColor(text);
+        return QVariant(QFont(text));
+    case QMetaType::QColor: {
+        const QColor color = ToQColor(text);
+        if (!color.isValid() && !empty) {
+            return Refused(RefusalText(QT_TRANSLATE_NOOP("hl::gui::ReadValue", "'%1' is not a colour"), text));
+        }
+        return QVariant(color);
+    }
     default:
         break;
     }
     if (type == qMetaTypeId<OptionItem>()) {
         OptionItem item = qvariant_cast<OptionItem>(like);
-        item.value = -1;
+        if (item.mode == OptionItem::Text) {
+            item.text = text;
+        }
+        std::optional<int> chosen;
         for (const auto& [key, optionText] : item.options) {
             if (optionText == text) {
-                item.value = key;
+                chosen = key;
             }
         }
+        if (!chosen) {
+            if (item.mode == OptionItem::Text) {
+                item.value = -1;
+                return QVariant::fromValue(item);
+            }
+            return Refused(RefusalText(QT_TRANSLATE_NOOP("hl::gui::ReadValue", "'%1' is not one of the options"), text));
+        }
+        item.value = *chosen;
         return QVariant::fromValue(item);
     }
     if (type == qMetaTypeId<ObjectItem>()) {
-        return ObjectItemOfName(text, qvariant_cast<ObjectItem>(like));
+        const ObjectItem item = qvariant_cast<ObjectItem>(like);
+        const QVariant named = ObjectItemOfName(text, item);
+        const bool none = empty || text == item.noneText || text == TranslateValueText("(None)");
+        if (ToObject(named, nullptr) == nullptr && !none) {
+            return Refused(RefusalText(QT_TRANSLATE_NOOP("hl::gui::ReadValue", "'%1' names no object"), text));
+        }
+        return named;
     }
-    if (type == qMetaTypeId<date::Date>()) {
-        return QVariant::fromValue(ToDate(text, WorkDateItem::None, nullptr, QString()));
+    if (type == qMetaTypeId<date::Date>() || type == qMetaTypeId<boost::posix_time::ptime>()) {
+        const Reading<date::Date> read = ReadDate(text, WorkDateItem::None, nullptr, QString());
+        if (!read) {
+            return Refused(read.GetReason());
+        }
+        return type == qMetaTypeId<date::Date>() ? QVariant::fromValue(*read) : QVariant::fromValue(read->GetTime());
     }
-    if (type == qMetaTypeId<boost::posix_time::ptime>()) {
-        return QVariant::fromValue(ToDate(text, WorkDateItem::None, nullptr, QString()).GetTime());
-    }
-    if (type == qMetaTypeId<date::TimeDuration>()) {
-        return QVariant::fromValue(ToDuration(text, nullptr));
-    }
-    if (type == qMetaTypeId<boost::posix_time::time_duration>()) {
-        return QVariant::fromValue(ToDuration(text, nullptr).GetDuration());
+    if (type == qMetaTypeId<date::TimeDuration>() || type == qMetaTypeId<boost::posix_time::time_duration>()) {
+        const Reading<date::TimeDuration> read = ReadDuration(text, nullptr);
+        if (!read) {
+            return Refused(read.GetReason());
+        }
+        return type == qMetaTypeId<date::TimeDuration>() ? QVariant::fromValue(*read)
+                                                         : QVariant::fromValue(read->GetDuration());
     }
     if (type == qMetaTypeId<TimeItem>()) {
-        return QVariant::fromValue(TimeItem {ToTimeOfDay(text)});
+        const Reading<date::TimeDuration> read = ReadTimeOfDay(text);
+        return read ? Reading<QVariant>(QVariant::fromValue(TimeItem {*read})) : Refused(read.GetReason());
     }
     if (type == qMetaTypeId<WorkDateItem>()) {
         WorkDateItem item = qvariant_cast<WorkDateItem>(like);
-        item.date = ToDate(text, item.type, item.calendar, item.format);
+        const Reading<date::Date> read = ReadDate(text, item.type, item.calendar, item.format);
+        if (!read) {
+            return Refused(read.GetReason());
+        }
+        item.date = *read;
         return QVariant::fromValue(item);
     }
     if (type == qMetaTypeId<WorkTimeDurationItem>()) {
         WorkTimeDurationItem item = qvariant_cast<WorkTimeDurationItem>(like);
-        item.duration = ToDuration(text, item.calendar);
+        const Reading<date::TimeDuration> read = ReadDuration(text, item.calendar);
+        if (!read) {
+            return Refused(read.GetReason());
+        }
+        item.duration = *read;
         return QVariant::fromValue(item);
     }
     if (type == qMetaTypeId<HierarchyItem>()) {
@@ -327,17 +432,32 @@ QVariant FromString(const QString& text, const QVariant& like, int metaTypeId)
         return QVariant::fromValue(item);
     }
     if (type == qMetaTypeId<std::optional<bool>>()) {
-        return QVariant::fromValue(OptionalBoolOfText(text));
+        const std::optional<bool> flag = OptionalBoolOfText(text);
+        if (!flag && !empty) {
+            return Refused(RefusalText(QT_TRANSLATE_NOOP("hl::gui::ReadValue", "'%1' is not yes or no"), text));
+        }
+        return QVariant::fromValue(flag);
     }
     if (type == qMetaTypeId<NumberItem>()) {
-        return QVariant::fromValue(NumberItemOfText(text, like));
+        return NumberItemOfText(text, like);
     }
     if (type == qMetaTypeId<MultiOptionItem>()) {
         MultiOptionItem item = qvariant_cast<MultiOptionItem>(like);
+        for (const QString& part : text.split(QLatin1Char(';'))) {
+            if (!part.trimmed().isEmpty() && ParseSelectedOptions(part, item.options).empty()) {
+                return Refused(RefusalText(QT_TRANSLATE_NOOP("hl::gui::ReadValue", "'%1' is not one of the options"), part));
+            }
+        }
         item.selected = ParseSelectedOptions(text, item.options);
         return QVariant::fromValue(item);
     }
-    return {};
+    return Refused(QCoreApplication::translate("hl::gui::ReadValue", "This field takes no typed text"));
+}
+
+QVariant FromString(const QString& text, const QVariant& like, int metaTypeId)
+{
+    const Reading<QVariant> read = ReadValue(text, like, metaTypeId);
+    return read ? *read : QVariant();
 }
 
 bool ToBool(const QString& text)

@@ -2,6 +2,8 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ClassIdTranslator.h"
+#include "gui/framework/InputReading.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/panels/HaulStatusTranslator.h"
@@ -645,10 +647,29 @@ void AddHaulDialog::accept()
     if (!material) {
         HL_THROW_MESSAGE("sourceType");
     }
-    const auto value = [](const NumberEdit* edit) { return edit->GetValue().value_or(0.0); };
+    // Every field is read before anything is made: a station, amount or
+    // time that does not read makes no haul and names its field.
+    const auto value = [](NumberEdit* edit) {
+        const Reading<double> read = ReadNumber(edit->GetText());
+        if (!read) {
+            RefuseField(edit, QString(), read.GetReason());
+        }
+        return *read;
+    };
+    const auto time = [](DateTimeEdit* edit) {
+        const Reading<date::Date> read = edit->ReadDate();
+        if (!read) {
+            RefuseField(edit, QString(), read.GetReason());
+        }
+        return *read;
+    };
+    const double sourceStations[] = {value(m_sourceStations[0]), value(m_sourceStations[1]), value(m_sourceStations[2])};
+    const double destinationStations[]
+        = {value(m_destinationStations[0]), value(m_destinationStations[1]), value(m_destinationStations[2])};
+    const double amount = value(m_sourceAmount);
     auto* refined = dynamic_cast<domain::Material*>(m_refinedTypeBox->GetCurrentObject());
-    date::Date start = m_startTime->GetDate();
-    date::Date finish = m_finishTime->GetDate();
+    date::Date start = time(m_startTime);
+    date::Date finish = time(m_finishTime);
     domain::Haul::Route route;
     const std::optional<double> distance = FindRoute(&route);
     if (!distance) {
@@ -660,10 +681,9 @@ void AddHaulDialog::accept()
         finish = date::Date();
     }
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    auto* haul = serialization::Create<domain::Haul>(*source, value(m_sourceStations[0]), value(m_sourceStations[1]),
-        value(m_sourceStations[2]), *destination, value(m_destinationStations[0]), value(m_destinationStations[1]),
-        value(m_destinationStations[2]), value(m_sourceAmount), *material, refined, *distance, route, start, finish,
-        false);
+    auto* haul = serialization::Create<domain::Haul>(*source, sourceStations[0], sourceStations[1], sourceStations[2],
+        *destination, destinationStations[0], destinationStations[1], destinationStations[2], amount, *material,
+        refined, *distance, route, start, finish, false);
     haul->SetProperty<bool>("MassHaulView/visible", true);
     transaction->Commit(tr("New haul"));
     QDialog::accept();

@@ -4,6 +4,8 @@
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Exception.h"
+#include "gui/framework/NumberText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
 
@@ -277,11 +279,22 @@ void QuantityWidget::SetCellData(int row, int /*column*/)
     const std::optional<double> oldEnd = GetOptionalDouble(row, 1, ProgramValueRole);
     const domain::Task::Intervals intervals = task->GetIntervals();
     const double defaultStart = intervals.empty() ? 0.0 : std::prev(intervals.end())->first.upper();
-    const double start = GetOptionalDouble(row, 0).value_or(defaultStart);
-    double end = GetOptionalDouble(row, 1).value_or(start + 1);
-    if (end < start + 1) {
-        end = start + 1;
+    const std::optional<double> typedStart = GetOptionalDouble(row, 0);
+    const std::optional<double> typedEnd = GetOptionalDouble(row, 1);
+    // An interval's stations are cleared by deleting its row, never by
+    // emptying a cell: an empty start is not station 0.
+    if ((oldStart && !typedStart) || (oldEnd && !typedEnd)) {
+        throw Exception(tr("%1 is needed: delete the row to remove the quantity")
+                            .arg(!typedStart && oldStart ? tr("Start station") : tr("End station")));
     }
+    const double start = typedStart.value_or(defaultStart);
+    // An end typed before the start is refused, not moved after it.
+    if (typedEnd && *typedEnd <= start) {
+        throw Exception(tr("End station %1 is not after start station %2")
+                            .arg(ToString(*typedEnd, QLocale(), SHORTEST_DECIMALS),
+                                ToString(start, QLocale(), SHORTEST_DECIMALS)));
+    }
+    const double end = typedEnd.value_or(start + 1);
     const double amount = GetOptionalDouble(row, 2).value_or(0.0);
     task->Replace(oldStart.value_or(start), oldEnd.value_or(end), start, end, amount, false);
     transaction->Commit(tr("Edit quantity"));

@@ -3,6 +3,7 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Exception.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
 
@@ -62,6 +63,11 @@ void ResourceWidget::Update()
 
 void ResourceWidget::SetCellData(int row, int /*column*/)
 {
+    // A shown rate is removed with Delete or 0; an emptied cell is no rate
+    // of 1 per hour.
+    if (GetOptionalDouble(row, 1, ProgramValueRole) && !GetOptionalDouble(row, 1)) {
+        throw Exception(tr("Production rate is needed: enter 0 or delete the row to remove it"));
+    }
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     if (const domain::Material* old = ToMaterial(GetData(row, 0, ProgramValueRole))) {
         m_resource.SetProductionRate(*old, 0.0);

@@ -2,6 +2,8 @@
 
 #include "gui/framework/EventDispatchGuard.h"
 #include "gui/framework/Exception.h"
+#include "gui/framework/InputReading.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/widgets/ItemEditorFactory.h"
 #include "gui/widgets/NumberEdit.h"
 
@@ -78,8 +80,16 @@ CoordinateSpanDialog::CoordinateSpanDialog(domain::Location& location, QWidget* 
 
 void CoordinateSpanDialog::Remap()
 {
-    const double start = m_startEdit->GetValue().value_or(0.0);
-    const double end = m_endEdit->GetValue().value_or(0.0);
+    // An empty or unreadable station is refused, not taken as station 0.
+    const auto station = [](NumberEdit* edit) {
+        const Reading<double> read = ReadNumber(edit->GetText());
+        if (!read) {
+            RefuseField(edit, QString(), read.GetReason());
+        }
+        return *read;
+    };
+    const double start = station(m_startEdit);
+    const double end = station(m_endEdit);
     // Checked here as well as by the location: with equal ends the stations
     // would not spread, and a line of coincident points has no length.
     if (!HasLength(m_location.centerline()) && !utils::AreEqual(start, end)) {

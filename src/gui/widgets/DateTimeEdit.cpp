@@ -52,6 +52,11 @@ void DateTimeEdit::SetDefaultDate(const date::Date& date)
     m_defaultDate = date;
 }
 
+Reading<date::Date> DateTimeEdit::ReadDate() const
+{
+    return hl::gui::ReadDate(currentText(), m_dateType, m_calendar, m_format);
+}
+
 date::Date DateTimeEdit::GetDate() const
 {
     try {
@@ -139,6 +144,11 @@ date::TimeDuration TimeEdit::GetTime() const
     return ToTimeOfDay(text());
 }
 
+Reading<date::TimeDuration> TimeEdit::ReadTime() const
+{
+    return ReadTimeOfDay(text());
+}
+
 void TimeEdit::SetTime(const date::TimeDuration& time)
 {
     setText(ToString(ToQTime(time), QString()));
@@ -157,6 +167,11 @@ void DurationEdit::SetCalendar(const domain::Calendar* calendar)
 date::TimeDuration DurationEdit::GetDuration() const
 {
     return ToDuration(text(), m_calendar);
+}
+
+Reading<date::TimeDuration> DurationEdit::ReadDuration() const
+{
+    return hl::gui::ReadDuration(text(), m_calendar);
 }
 
 void DurationEdit::SetDuration(const date::TimeDuration& duration)

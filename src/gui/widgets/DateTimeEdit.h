@@ -4,6 +4,7 @@
 // with a calendar that drops down from the edit, a time of day, and a
 // duration read in a work calendar.
 
+#include "gui/framework/InputReading.h"
 #include "gui/framework/ValueTypes.h"
 #include "date/Date.h"
 #include "date/TimeDuration.h"
@@ -41,6 +42,9 @@ public:
 
     // Not-a-date-time for an empty or unreadable text.
     date::Date GetDate() const;
+    // The text as typed: not-a-date-time when empty, refused when it is no
+    // date of the plan's horizon.
+    Reading<date::Date> ReadDate() const;
     QDate GetQDate() const;
     QDateTime GetQDateTime() const;
     // Emits DateChanged only when the date read back changes.
@@ -78,6 +82,8 @@ public:
     explicit TimeEdit(QWidget* parent = nullptr);
     // Not-a-date-time when unreadable.
     date::TimeDuration GetTime() const;
+    // Not-a-date-time when empty; refused when it is no time of day.
+    Reading<date::TimeDuration> ReadTime() const;
     void SetTime(const date::TimeDuration& time);
 };
 
@@ -90,6 +96,8 @@ public:
     explicit DurationEdit(QWidget* parent = nullptr);
     void SetCalendar(const domain::Calendar* calendar);
     date::TimeDuration GetDuration() const;
+    // Not-a-date-time when empty; refused when it is no duration.
+    Reading<date::TimeDuration> ReadDuration() const;
     void SetDuration(const date::TimeDuration& duration);
 
 private:

@@ -3,6 +3,7 @@
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/VariantText.h"
 #include "gui/widgets/ItemDelegateEditors.h"
 #include "gui/widgets/ItemEditorFactory.h"
@@ -33,6 +34,15 @@ namespace {
 // The value an editor showed right after loading, to tell an edit from a
 // look.
 const char* const LoadedValueProperty = "hlLoadedValue";
+// The editor's text right after loading, to tell a typed text from a shown one.
+const char* const LoadedTextProperty = "hlLoadedText";
+// The cell an editor edits, for the checks of the keys that end an edit.
+const char* const EditedIndexProperty = "hlEditedIndex";
+
+QModelIndex CurrentEditorIndex(const QWidget* editor)
+{
+    return editor->property(EditedIndexProperty).value<QPersistentModelIndex>();
+}
 
 const ItemEditorFactory& GetDelegateEditorFactory()
 {
@@ -127,14 +137,30 @@ QRect ItemDelegate::GetDecorationRect(const QRect& cellRect, const QModelIndex& 
     return style->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, option.widget);
 }
 
-QVariant ItemDelegate::FromText(const QString& text, const QModelIndex& index) const
+Reading<QVariant> ItemDelegate::ReadText(const QString& text, const QModelIndex& index) const
 {
     const int type = GetType(index);
     // A cell without type or value takes the text as it stands.
     if (type == QMetaType::UnknownType) {
-        return text;
+        return QVariant(text);
     }
-    return FromString(text, index.data(Qt::EditRole), type == 0 ? -1 : type);
+    // An integer cell with option texts is typed and pasted by its texts.
+    if (type == QMetaType::Int && !m_options.empty()) {
+        for (const auto& [value, optionText] : m_options) {
+            if (optionText.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
+                return QVariant(value);
+            }
+        }
+        return Reading<QVariant>::Refused(QCoreApplication::translate("hl::gui::ReadValue",
+            "'%1' is not one of the options").arg(text.trimmed()));
+    }
+    return ReadValue(text, index.data(Qt::EditRole), type == 0 ? -1 : type);
+}
+
+QVariant ItemDelegate::FromText(const QString& text, const QModelIndex& index) const
+{
+    const Reading<QVariant> read = ReadText(text, index);
+    return read ? *read : QVariant();
 }
 
 QString ItemDelegate::displayText(const QVariant& value, const QLocale& locale) const
@@ -174,6 +200,7 @@ QWidget* ItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor->setFont(font.value<QFont>());
     }
     ConnectCommitOnPick(editor);
+    editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
 }
 
@@ -217,7 +244,8 @@ bool ItemDelegate::LoadTypedValue(QWidget* editor, const QModelIndex& index, int
     return true;
 }
 
-std::optional<QVariant> ItemDelegate::ReadTypedValue(QWidget* editor, const QModelIndex& index, int type) const
+std::optional<Reading<QVariant>> ItemDelegate::ReadTypedValue(
+    QWidget* editor, const QModelIndex& index, int type) const
 {
     const QVariant value = index.data(Qt::EditRole);
     if (auto* font = qobject_cast<HackFontComboBox*>(editor); font && type == QMetaType::QFont) {
@@ -225,13 +253,13 @@ std::optional<QVariant> ItemDelegate::ReadTypedValue(QWidget* editor, const QMod
         // the completer offers, else the text as typed.
         const QString text = font->currentText();
         if (text == font->currentFont().family()) {
-            return QVariant(text);
+            return Reading<QVariant>(QVariant(text));
         }
         const QString completion = font->completer() ? font->completer()->currentCompletion() : QString();
         const int entry = font->findText(completion);
-        return QVariant(entry >= 0 ? font->itemText(entry) : text);
+        return Reading<QVariant>(QVariant(entry >= 0 ? font->itemText(entry) : text));
     }
-    if (std::optional<QVariant> chosen = detail::ReadDelegateEditor(*this, editor, value, type)) {
+    if (std::optional<Reading<QVariant>> chosen = detail::ReadDelegateEditor(*this, editor, value, type)) {
         return chosen;
     }
     auto* lineEdit = qobject_cast<QLineEdit*>(editor);
@@ -241,10 +269,33 @@ std::optional<QVariant> ItemDelegate::ReadTypedValue(QWidget* editor, const QMod
     if (type == qMetaTypeId<HierarchyItem>()) {
         HierarchyItem item = value.value<HierarchyItem>();
         item.text = lineEdit->text();
-        return QVariant::fromValue(item);
+        return Reading<QVariant>(QVariant::fromValue(item));
     }
-    const QVariant read = FromString(lineEdit->text(), value, type);
-    return read.isValid() ? std::optional<QVariant>(read) : std::nullopt;
+    return ReadText(lineEdit->text(), index);
+}
+
+std::optional<Reading<QVariant>> ItemDelegate::ReadEditor(QWidget* editor, const QModelIndex& index) const
+{
+    // A text left as it was loaded is no edit, even one that would not read.
+    const QLineEdit* lineEdit = LineEditOf(editor);
+    const QVariant loadedText = editor->property(LoadedTextProperty);
+    if (lineEdit && loadedText.isValid() && lineEdit->text() == loadedText.toString()) {
+        return std::nullopt;
+    }
+    return ReadTypedValue(editor, index, GetType(index));
+}
+
+bool ItemDelegate::RefuseEditor(QWidget* editor, const QModelIndex& index) const
+{
+    const std::optional<Reading<QVariant>> read = ReadEditor(editor, index);
+    if (!read || !read->IsRefused()) {
+        return false;
+    }
+    if (QLineEdit* lineEdit = LineEditOf(editor)) {
+        lineEdit->selectAll();
+    }
+    ReportRefusedInput(read->GetReason(), editor);
+    return true;
 }
 
 void ItemDelegate::ConnectCommitOnPick(QWidget* editor) const
@@ -270,8 +321,12 @@ void ItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         QStyledItemDelegate::setEditorData(editor, index);
     }
     editor->setProperty(LoadedValueProperty, QVariant());
-    const std::optional<QVariant> loaded = ReadTypedValue(editor, index, type);
-    editor->setProperty(LoadedValueProperty, loaded ? *loaded : UserPropertyOf(*editor));
+    editor->setProperty(LoadedTextProperty, QVariant());
+    const std::optional<Reading<QVariant>> loaded = ReadTypedValue(editor, index, type);
+    editor->setProperty(LoadedValueProperty, loaded && *loaded ? **loaded : UserPropertyOf(*editor));
+    if (const QLineEdit* lineEdit = LineEditOf(editor)) {
+        editor->setProperty(LoadedTextProperty, lineEdit->text());
+    }
     SelectEditorText(editor);
 }
 
@@ -298,7 +353,19 @@ void ItemDelegate::SelectEditorText(QWidget* editor) const
 void ItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const int type = GetType(index);
-    const std::optional<QVariant> value = ReadTypedValue(editor, index, type);
+    const std::optional<Reading<QVariant>> read = ReadTypedValue(editor, index, type);
+    const QLineEdit* lineEdit = LineEditOf(editor);
+    const QVariant loadedText = editor->property(LoadedTextProperty);
+    const bool textKept = lineEdit && loadedText.isValid() && lineEdit->text() == loadedText.toString();
+    // A text that does not read as the cell's type leaves the cell as it is
+    // and says why; nothing is written, not even the text itself.
+    if (read && read->IsRefused()) {
+        if (!textKept) {
+            ReportRefusedInput(read->GetReason(), editor);
+        }
+        return;
+    }
+    const std::optional<QVariant> value = read ? std::optional<QVariant>(**read) : std::nullopt;
     const QVariant loaded = editor->property(LoadedValueProperty);
     // An editor left as it was loaded writes nothing: no rounding to the
     // shown decimals, no lost seconds, nothing copied to other cells.
@@ -347,6 +414,11 @@ bool ItemDelegate::eventFilter(QObject* object, QEvent* event)
             break;
         default:
             break;
+        }
+        // A refused text keeps its editor open with the text marked.
+        const QModelIndex edited = CurrentEditorIndex(editor);
+        if (hint != 0 && edited.isValid() && RefuseEditor(editor, edited)) {
+            return true;
         }
         if (hint != 0) {
             Q_EMIT commitData(editor);

@@ -6,6 +6,7 @@
 // colour swatches, class icons, tree markers and the placeholder of empty
 // cells, and ends edits by key with a hint where to move next.
 
+#include "gui/framework/InputReading.h"
 #include "gui/framework/ValueTypes.h"
 
 #include <QFontComboBox>
@@ -91,8 +92,14 @@ public:
     QRect GetDecorationRect(const QRect& cellRect, const QModelIndex& index) const;
 
     // The text read as a value of the cell's type, the cell's value serving
-    // as the model of it; invalid when it cannot be read.
+    // as the model of it (the delegate's option texts for integer cells);
+    // refused with the reason when it does not read as the type.
+    Reading<QVariant> ReadText(const QString& text, const QModelIndex& index) const;
+    // ReadText's value; invalid when refused.
     QVariant FromText(const QString& text, const QModelIndex& index) const;
+    // What the editor holds, read as the cell's type: the value, or the
+    // reason it is refused; empty when the editor's text was not changed.
+    std::optional<Reading<QVariant>> ReadEditor(QWidget* editor, const QModelIndex& index) const;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -120,8 +127,12 @@ private:
     void SelectEditorText(QWidget* editor) const;
     void ConnectCommitOnPick(QWidget* editor) const;
     // The value the editor holds for the pairs of editor class and type the
-    // delegate knows; empty leaves the writing to the base.
-    std::optional<QVariant> ReadTypedValue(QWidget* editor, const QModelIndex& index, int type) const;
+    // delegate knows, or the reason its text is refused; empty leaves the
+    // writing to the base.
+    std::optional<Reading<QVariant>> ReadTypedValue(QWidget* editor, const QModelIndex& index, int type) const;
+    // Whether the edit ends without writing: the text is refused, which the
+    // user is told, and the editor keeps it marked.
+    bool RefuseEditor(QWidget* editor, const QModelIndex& index) const;
     // False leaves the loading to the base.
     bool LoadTypedValue(QWidget* editor, const QModelIndex& index, int type) const;
 

@@ -1,6 +1,7 @@
 #include "gui/widgets/ItemDelegateEditors.h"
 
 #include "gui/framework/Conversions.h"
+#include "gui/framework/VariantText.h"
 #include "gui/widgets/ColorEdit.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/ItemDelegate.h"
@@ -12,6 +13,8 @@
 
 #include "domain/Object.h"
 #include "domain/Quantity.h"
+
+#include <QCoreApplication>
 
 #include <boost/uuid/nil_generator.hpp>
 
@@ -67,38 +70,6 @@ void LoadNumberItem(NumberEdit& edit, const NumberItem& item)
     }
 }
 
-NumberItem ReadNumberItem(const NumberEdit& edit, NumberItem item)
-{
-    switch (item.type) {
-    case NumberItem::Percentage:
-    case NumberItem::UnsignedPercentage:
-        item.value = edit.GetPercentage();
-        break;
-    case NumberItem::Integer:
-    case NumberItem::UnsignedInteger: {
-        const std::optional<int> value = edit.GetInt();
-        item.value = value ? std::optional<double>(*value) : std::nullopt;
-        break;
-    }
-    case NumberItem::Quantity:
-    case NumberItem::UnsignedQuantity: {
-        const domain::Quantity quantity = edit.GetQuantity();
-        if (quantity.IsValid()) {
-            item.value = quantity.GetAmount();
-            item.unit = QString::fromStdString(quantity.GetUnit());
-        } else {
-            item.value.reset();
-            item.unit.clear();
-        }
-        break;
-    }
-    default:
-        item.value = edit.GetValue();
-        break;
-    }
-    return item;
-}
-
 bool LoadNumberEdit(NumberEdit& edit, const QVariant& value, int type)
 {
     if (type == QMetaType::Int) {
@@ -117,16 +88,22 @@ bool LoadNumberEdit(NumberEdit& edit, const QVariant& value, int type)
     return true;
 }
 
-std::optional<QVariant> ReadNumberEdit(const NumberEdit& edit, const QVariant& value, int type)
+using EditorReading = std::optional<Reading<QVariant>>;
+
+Reading<QVariant> RefusedReading(const QString& reason)
 {
-    if (type == QMetaType::Int) {
-        return QVariant(edit.GetInt().value_or(0));
-    }
-    if (type == QMetaType::Double) {
-        return QVariant(edit.GetValue().value_or(0.0));
+    return Reading<QVariant>::Refused(reason);
+}
+
+// The edit's text read as the cell's type, never its lenient getters: what
+// they cannot read must not become 0 or an empty value.
+EditorReading ReadNumberEdit(const NumberEdit& edit, const QVariant& value, int type)
+{
+    if (type == QMetaType::Int || type == QMetaType::Double) {
+        return ReadValue(edit.GetText(), value, type);
     }
     if (type == qMetaTypeId<NumberItem>()) {
-        return QVariant::fromValue(ReadNumberItem(edit, ValueOr(value, NumberItem())));
+        return ReadValue(edit.GetText(), QVariant::fromValue(ValueOr(value, NumberItem())), type);
     }
     return std::nullopt;
 }
@@ -154,26 +131,32 @@ bool LoadDateEdit(DateTimeEdit& edit, const QVariant& value, int type)
     return true;
 }
 
-std::optional<QVariant> ReadDateEdit(const DateTimeEdit& edit, const QVariant& value, int type)
+EditorReading ReadDateEdit(const DateTimeEdit& edit, const QVariant& value, int type)
 {
+    const bool known = type == QMetaType::QDate || type == QMetaType::QDateTime || type == qMetaTypeId<date::Date>()
+        || type == qMetaTypeId<boost::posix_time::ptime>() || type == qMetaTypeId<WorkDateItem>();
+    if (!known) {
+        return std::nullopt;
+    }
+    const Reading<date::Date> read = edit.ReadDate();
+    if (!read) {
+        return RefusedReading(read.GetReason());
+    }
     if (type == QMetaType::QDate) {
-        return QVariant(edit.GetQDate());
+        return Reading<QVariant>(QVariant(ToQDate(*read, false)));
     }
     if (type == QMetaType::QDateTime) {
-        return QVariant(edit.GetQDateTime());
+        return Reading<QVariant>(QVariant(ToQDateTime(*read, false)));
     }
     if (type == qMetaTypeId<date::Date>()) {
-        return QVariant::fromValue(edit.GetDate());
+        return Reading<QVariant>(QVariant::fromValue(*read));
     }
     if (type == qMetaTypeId<boost::posix_time::ptime>()) {
-        return QVariant::fromValue(edit.GetDate().GetTime());
+        return Reading<QVariant>(QVariant::fromValue(read->GetTime()));
     }
-    if (type == qMetaTypeId<WorkDateItem>()) {
-        WorkDateItem item = ValueOr(value, WorkDateItem());
-        item.date = edit.GetDate();
-        return QVariant::fromValue(item);
-    }
-    return std::nullopt;
+    WorkDateItem item = ValueOr(value, WorkDateItem());
+    item.date = *read;
+    return Reading<QVariant>(QVariant::fromValue(item));
 }
 
 bool LoadDurationEdit(DurationEdit& edit, const QVariant& value, int type)
@@ -193,21 +176,27 @@ bool LoadDurationEdit(DurationEdit& edit, const QVariant& value, int type)
     return true;
 }
 
-std::optional<QVariant> ReadDurationEdit(const DurationEdit& edit, const QVariant& value, int type)
+EditorReading ReadDurationEdit(const DurationEdit& edit, const QVariant& value, int type)
 {
+    const bool known = type == qMetaTypeId<date::TimeDuration>()
+        || type == qMetaTypeId<boost::posix_time::time_duration>() || type == qMetaTypeId<WorkTimeDurationItem>();
+    if (!known) {
+        return std::nullopt;
+    }
+    const Reading<date::TimeDuration> read = edit.ReadDuration();
+    if (!read) {
+        return RefusedReading(read.GetReason());
+    }
     if (type == qMetaTypeId<date::TimeDuration>()) {
-        return QVariant::fromValue(edit.GetDuration());
+        return Reading<QVariant>(QVariant::fromValue(*read));
     }
     if (type == qMetaTypeId<boost::posix_time::time_duration>()) {
-        return QVariant::fromValue(edit.GetDuration().GetDuration());
+        return Reading<QVariant>(QVariant::fromValue(read->GetDuration()));
     }
-    if (type == qMetaTypeId<WorkTimeDurationItem>()) {
-        // The duration was read in the cell's calendar and stays in it.
-        WorkTimeDurationItem item = ValueOr(value, WorkTimeDurationItem());
-        item.duration = edit.GetDuration();
-        return QVariant::fromValue(item);
-    }
-    return std::nullopt;
+    // The duration was read in the cell's calendar and stays in it.
+    WorkTimeDurationItem item = ValueOr(value, WorkTimeDurationItem());
+    item.duration = *read;
+    return Reading<QVariant>(QVariant::fromValue(item));
 }
 
 bool LoadOptionCombo(const ItemDelegate& delegate, OptionComboBox& combo, const QVariant& value)
@@ -225,32 +214,60 @@ bool LoadOptionCombo(const ItemDelegate& delegate, OptionComboBox& combo, const 
     return true;
 }
 
-std::optional<QVariant> ReadOptionCombo(const ItemDelegate& delegate, const OptionComboBox& combo, const QVariant& value)
+QString NoOptionText(const QString& text)
 {
+    return QCoreApplication::translate("hl::gui::ReadValue", "'%1' is not one of the options").arg(text.trimmed());
+}
+
+EditorReading ReadOptionCombo(const ItemDelegate& delegate, const OptionComboBox& combo, const QVariant& value)
+{
+    std::optional<int> chosen = combo.GetValue();
+    // A whole option text typed, in any case, names that option.
+    if (const int entry = combo.findText(combo.currentText().trimmed(), Qt::MatchFixedString); !chosen && entry >= 0) {
+        chosen = combo.itemData(entry, OptionComboBox::ValueRole).toInt();
+    }
     if (!delegate.GetOptions().empty()) {
-        // A text that names no option leaves the cell as it is.
-        const std::optional<int> chosen = combo.GetValue();
-        return chosen ? QVariant(*chosen) : value;
+        // A text that names no option leaves the cell as it is, and says so.
+        if (!chosen) {
+            return combo.currentText().trimmed().isEmpty() ? Reading<QVariant>(value)
+                                                            : RefusedReading(NoOptionText(combo.currentText()));
+        }
+        return Reading<QVariant>(QVariant(*chosen));
     }
     OptionItem item = ValueOr(value, OptionItem());
     if (item.mode == OptionItem::Text) {
         item.text = combo.currentText();
-    } else if (const std::optional<int> chosen = combo.GetValue()) {
+    } else if (chosen) {
         item.value = *chosen;
+    } else if (!combo.currentText().trimmed().isEmpty()) {
+        return RefusedReading(NoOptionText(combo.currentText()));
     }
-    return QVariant::fromValue(item);
+    return Reading<QVariant>(QVariant::fromValue(item));
 }
 
-std::optional<QVariant> ReadObjectCombo(const ObjectComboBox& combo, const QVariant& value)
+EditorReading ReadObjectCombo(const ObjectComboBox& combo, const QVariant& value)
 {
     ObjectItem item = ValueOr(value, ObjectItem());
-    if (const domain::Object* object = combo.GetCurrentObject()) {
+    // A typed name counts as the entry of that name; a name of no entry is
+    // refused rather than taken as the entry shown before or as none.
+    int entry = combo.currentIndex();
+    const QString text = combo.currentText();
+    if (entry < 0 || combo.itemText(entry) != text) {
+        entry = combo.findText(text, Qt::MatchFixedString);
+        if (entry < 0 && !text.trimmed().isEmpty()) {
+            return RefusedReading(
+                QCoreApplication::translate("hl::gui::ReadValue", "'%1' names no object").arg(text.trimmed()));
+        }
+    }
+    const QVariant data = entry >= 0 ? combo.itemData(entry, Qt::UserRole) : QVariant();
+    const domain::Object* object = data.userType() == qMetaTypeId<ObjectItem>() ? ToObject(data) : nullptr;
+    if (object != nullptr) {
         item.classId = object->GetClassId();
         item.objectId = object->GetObjectId();
     } else {
         item.objectId = boost::uuids::nil_uuid();
     }
-    return QVariant::fromValue(item);
+    return Reading<QVariant>(QVariant::fromValue(item));
 }
 
 } // namespace
@@ -321,7 +338,7 @@ bool LoadDelegateEditor(const ItemDelegate& delegate, QWidget* editor, const QVa
     return false;
 }
 
-std::optional<QVariant> ReadDelegateEditor(
+std::optional<Reading<QVariant>> ReadDelegateEditor(
     const ItemDelegate& delegate, QWidget* editor, const QVariant& value, int type)
 {
     if (auto* number = qobject_cast<NumberEdit*>(editor)) {
@@ -334,13 +351,14 @@ std::optional<QVariant> ReadDelegateEditor(
         return ReadDurationEdit(*duration, value, type);
     }
     if (auto* time = qobject_cast<TimeEdit*>(editor); time && type == qMetaTypeId<TimeItem>()) {
-        return QVariant::fromValue(TimeItem {time->GetTime()});
+        const Reading<date::TimeDuration> read = time->ReadTime();
+        return read ? Reading<QVariant>(QVariant::fromValue(TimeItem {*read})) : RefusedReading(read.GetReason());
     }
     if (auto* color = qobject_cast<ColorEdit*>(editor); color && type == QMetaType::QColor) {
-        return QVariant(color->GetColor());
+        return ReadValue(color->currentText(), value, type);
     }
     if (auto* symbol = qobject_cast<SymbolEdit*>(editor); symbol && type == qMetaTypeId<SymbolItem>()) {
-        return QVariant(symbol->GetSymbol());
+        return Reading<QVariant>(QVariant(symbol->GetSymbol()));
     }
     if (auto* object = qobject_cast<ObjectComboBox*>(editor); object && type == qMetaTypeId<ObjectItem>()) {
         return ReadObjectCombo(*object, value);
@@ -352,7 +370,7 @@ std::optional<QVariant> ReadDelegateEditor(
     if (auto* multi = qobject_cast<MultiOptionComboBox*>(editor); multi && type == qMetaTypeId<MultiOptionItem>()) {
         MultiOptionItem item = ValueOr(value, MultiOptionItem());
         item.selected = multi->GetValue().selected;
-        return QVariant::fromValue(item);
+        return Reading<QVariant>(QVariant::fromValue(item));
     }
     return std::nullopt;
 }

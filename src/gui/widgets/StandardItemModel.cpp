@@ -503,7 +503,7 @@ void StandardItemModel::ReplaceOne(
     const QVariant result = FromString(replaced, value);
     // A text that does not read back as the cell's type leaves the cell as
     // it was instead of wiping it.
-    if (!ReadsBackAs(replaced, value, result, locale)) {
+    if (!result.isValid() || !ReadsBackAs(replaced, value, result, locale)) {
         return;
     }
     setData(index, result, role);

@@ -247,8 +247,13 @@ double TableWidget::GetDouble(int row, int column, double defaultValue, int role
 
 std::optional<double> TableWidget::GetOptionalDouble(int row, int column, int role) const
 {
+    const QVariant data = GetData(row, column, role);
+    // A cleared number holds no number, not 0.
+    if (data.userType() == qMetaTypeId<NumberItem>()) {
+        return data.value<NumberItem>().value;
+    }
     bool ok = false;
-    const double value = GetData(row, column, role).toDouble(&ok);
+    const double value = data.toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 

@@ -154,6 +154,8 @@ public:
     virtual void EndReset();
     virtual void Copy();
     virtual void Cut();
+    // Cells whose field does not read as their type keep their values and
+    // are named to the user afterwards.
     virtual void PasteFromClipboard();
     virtual bool IsLastRowContent() const { return true; }
     virtual void MoveAfterEdit(int hint);
@@ -195,6 +197,9 @@ protected:
     bool m_updating = false;
 
 private:
+    // "row 2, Duration: ..." for the refusal of a pasted field.
+    QString MakeCellName(int row, int column, const QString& reason) const;
+
     struct SavedRange {
         int firstRow;
         int firstColumn;

@@ -2,7 +2,9 @@
 
 #include "gui/widgets/TableWidget.h"
 
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/VariantText.h"
+#include "gui/widgets/ItemDelegate.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
 
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -269,6 +272,7 @@ void TableWidget::PasteFromClipboard()
     }
     int writtenRow = startRow;
     int writtenColumn = startColumn;
+    QStringList refused;
     {
         const QScopedValueRollback<bool> updating(m_updating, true);
         int row = startRow;
@@ -281,9 +285,14 @@ void TableWidget::PasteFromClipboard()
                 if (item->IsEditable()) {
                     const QModelIndex index = item->GetIndex();
                     const ItemDelegate* delegate = GetItemDelegate(index);
-                    const QVariant value = delegate ? delegate->FromText(field, index) : QVariant(field);
-                    if (value.isValid()) {
-                        item->SetData(value, Qt::EditRole);
+                    // A field that does not read as the cell's type leaves
+                    // the cell as it is; the cell is named afterwards.
+                    const Reading<QVariant> value
+                        = delegate ? delegate->ReadText(field, index) : Reading<QVariant>(QVariant(field));
+                    if (value && value->isValid()) {
+                        item->SetData(*value, Qt::EditRole);
+                    } else {
+                        refused << MakeCellName(row, column, value.GetReason());
                     }
                     writtenRow = std::max(writtenRow, row);
                     writtenColumn = std::max(writtenColumn, column);
@@ -309,6 +318,16 @@ void TableWidget::PasteFromClipboard()
     const QModelIndex last = m_model->index(writtenRow, writtenColumn);
     dataChanged(first, last, {});
     selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    if (!refused.isEmpty()) {
+        ReportRefusedInput(tr("Not pasted: %1").arg(refused.join(QStringLiteral("; "))), viewport());
+    }
+}
+
+QString TableWidget::MakeCellName(int row, int column, const QString& reason) const
+{
+    const QVariant header = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole);
+    const QString name = header.toString().isEmpty() ? QString::number(column + 1) : header.toString();
+    return tr("row %1, %2: %3").arg(row + 1).arg(name.simplified(), reason);
 }
 
 } // namespace hl::gui

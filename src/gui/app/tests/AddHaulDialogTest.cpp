@@ -5,6 +5,7 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Document.h"
+#include "gui/framework/Exception.h"
 #include "gui/graphics/AddHaulDialog.h"
 #include "gui/widgets/DateTimeEdit.h"
 #include "gui/widgets/NumberEdit.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -189,6 +192,39 @@ TEST_F(AddHaulDialogTest, OneTimeOnlyWarnsAndTheHaulGetsNeither)
 
     m_document.GetDocument().Undo();
     EXPECT_TRUE(m_cut->GetOutgoingHauls().empty());
+}
+
+TEST_F(AddHaulDialogTest, AFieldThatDoesNotReadMakesNoHaulAndIsNamed)
+{
+    const struct {
+        const char* field;
+        std::function<void(AddHaulDialog&)> type;
+        const char* message;
+    } cases[] = {
+        {"amount", [](AddHaulDialog& d) { Type(*d.GetSourceAmountEdit(), QString()); }, "Source: Amount: A number is needed"},
+        {"source start", [](AddHaulDialog& d) { Type(*d.GetSourceStationEdit(0), QString()); },
+            "Source: Start station: A number is needed"},
+        {"destination end", [](AddHaulDialog& d) { Type(*d.GetDestinationStationEdit(2), QStringLiteral(".")); },
+            "Destination: End station: '.' is not a number"},
+        {"start time", [](AddHaulDialog& d) { d.GetStartTimeEdit()->setEditText(QStringLiteral("someday")); },
+            "is not a date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        AddHaulDialog dialog(m_cut, m_fill, nullptr);
+        c.type(dialog);
+        const int steps = m_document.GetUndoCount();
+        QString message;
+        try {
+            dialog.accept();
+        } catch (const hl::gui::Exception& refused) {
+            message = refused.GetMessage();
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_EQ(m_document.GetUndoCount(), steps);
+        EXPECT_TRUE(m_cut->GetOutgoingHauls().empty()) << "no haul of 0 at station 0";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(AddHaulDialogTest, NoRouteIsAnError)

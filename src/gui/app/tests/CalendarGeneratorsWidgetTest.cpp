@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -315,12 +317,15 @@ TEST_F(CalendarGeneratorsTest, HoursMustBePositive)
     Show(true);
     hl::gui::NumberEdit& week = *m_panel->GetHoursEdit(1);
     const double before = m_calendar->hoursPerWorkWeek();
-    for (const QString& text : {QStringLiteral("0"), QString()}) {
+    // Zero is refused by the calendar; an empty field is no 0 hours.
+    for (const auto& [text, message] : {std::pair {QStringLiteral("0"), QStringLiteral("Value must be positive")},
+             std::pair {QString(), QStringLiteral("A number is needed")}}) {
         SCOPED_TRACE(text.toStdString());
         week.findChild<QLineEdit*>()->setText(text);
         Q_EMIT week.editingFinished();
         const std::vector<QString> texts = test::TakeMessageBoxTexts();
-        EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Value must be positive")), texts.end());
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const QString& shown) { return shown.endsWith(message); }),
+            texts.end());
         EXPECT_EQ(m_calendar->hoursPerWorkWeek(), before);
         EXPECT_EQ(week.findChild<QLineEdit*>()->text(), text);
     }

@@ -279,7 +279,9 @@ TEST_F(LocationGeometryPanels, TheSpanDialogRefusesEqualEndsAndALineWithoutLengt
         const char* message;
     };
     const Case cases[] = {
-        {"both empty", {{0, {0, 0}}, {5, {3, 4}}}, std::nullopt, std::nullopt, "Start station is equal to end station"},
+        // Empty stations are no station 0: the first empty field is named.
+        {"both empty", {{0, {0, 0}}, {5, {3, 4}}}, std::nullopt, std::nullopt, "Start station: A number is needed"},
+        {"end empty", {{0, {0, 0}}, {5, {3, 4}}}, 2.0, std::nullopt, "End station: A number is needed"},
         {"equal", {{0, {0, 0}}, {5, {3, 4}}}, 20.0, 20.0, "Start station is equal to end station"},
         {"coincident points", {{0, {2, 2}}, {5, {2, 2}}}, 0.0, 10.0,
             "The centerline has no length over which to spread the stations"},

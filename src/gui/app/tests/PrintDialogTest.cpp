@@ -9,6 +9,7 @@
 #include "gui/dialogs/PrintViewTab.h"
 #include "gui/framework/Accessors.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/widgets/CoordinateEdit.h"
@@ -502,9 +503,11 @@ TEST_F(PrintDialogTest, TheViewTabEditsRegionQualityAndLegendPage)
     QTest::keyClick(left, Qt::Key_Return);
     EXPECT_NEAR(Settings().GetProperty<double>("customViewRectLeft", 0.0), 5.0, 1e-9);
     left->Clear();
+    const int steps = StepCount();
     QTest::keyClick(left, Qt::Key_Return);
-    EXPECT_EQ(LastStep(), "Change page custom region");
-    EXPECT_DOUBLE_EQ(Settings().GetProperty<double>("customViewRectLeft", -1.0), 0.0) << "an empty editor stores 0";
+    EXPECT_EQ(StepCount(), steps);
+    EXPECT_DOUBLE_EQ(Settings().GetProperty<double>("customViewRectLeft", -1.0), 5.0) << "an empty editor is no 0";
+    EXPECT_TRUE(hl::gui::InputRefusals::GetInstance().GetLastReason().endsWith("a coordinate is needed"));
 
     Set("customViewRectRight", 7.0);
     region->setChecked(false);

@@ -5,6 +5,7 @@
 
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/Exception.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/PlaceholderDocumentView.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/ValueTypes.h"
@@ -410,6 +411,41 @@ TEST_F(PropertyWidgetTest, TheColumnSplitOfTheMainWindowsPanelIsKeptWithinLimits
     }
     QSettings().remove(key);
     EXPECT_TRUE(m_widget.GetTree()->GetSettingsKey().isEmpty()) << "a panel elsewhere sizes to its contents";
+}
+
+TEST_F(PropertyWidgetTest, TypedValuesThatDoNotReadLeaveThePropertyAndSayWhy)
+{
+    m_widget.SetObjects(&m_view, {Cut()});
+    m_widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
+    QTreeWidget* tree = m_widget.GetTree();
+    const hl::date::TimeDuration duration = Cut()->duration();
+    const int steps = m_document.GetUndoCount();
+    QTreeWidgetItem* row = FindRow("duration");
+    ASSERT_NE(row, nullptr);
+    tree->setCurrentItem(row, 1);
+    tree->edit(tree->currentIndex());
+    auto* line = qobject_cast<QLineEdit*>(tree->indexWidget(tree->currentIndex()));
+    if (line == nullptr && tree->indexWidget(tree->currentIndex())) {
+        line = tree->indexWidget(tree->currentIndex())->findChild<QLineEdit*>();
+    }
+    ASSERT_NE(line, nullptr);
+    for (const char* text : {"abc", "1e308h", "Task 1"}) {
+        SCOPED_TRACE(text);
+        line->setText(QString::fromUtf8(text));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_NE(tree->indexWidget(tree->currentIndex()), nullptr) << "the editor stays open";
+        EXPECT_EQ(hl::gui::InputRefusals::GetInstance().GetLastReason(),
+            QStringLiteral("'%1' is not a duration").arg(text));
+        EXPECT_EQ(Cut()->duration(), duration);
+        EXPECT_EQ(m_document.GetUndoCount(), steps);
+    }
+    line->setText(QStringLiteral("3"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_NE(Cut()->duration(), duration);
+    EXPECT_EQ(m_document.GetUndoCount(), steps + 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
+#include "gui/framework/Exception.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/PropertyOptionTexts.h"
 #include "gui/framework/PropertyStringLists.h"
@@ -128,18 +129,36 @@ TEST_F(PropertyTextFormsTest, TextFormsReadAndWriteAsShown)
                 EXPECT_DOUBLE_EQ(crew->productionRates().at(gravel), 1.0);
                 EXPECT_DOUBLE_EQ(rateOf("Gravel: 36 m3/h"), 0.01);
             }},
-        {"resource units take a number only when nothing follows it",
+        {"resource units take a number only when nothing follows it, and refuse anything else",
             [&] {
                 EXPECT_DOUBLE_EQ(unitsOf("Crew: 2"), 2.0);
-                EXPECT_DOUBLE_EQ(unitsOf("Crew: two"), 1.0);
-                EXPECT_DOUBLE_EQ(unitsOf("Crew: 2 men"), 1.0);
                 EXPECT_DOUBLE_EQ(unitsOf("Crew"), 1.0);
+                EXPECT_DOUBLE_EQ(unitsOf("Crew: 3"), 3.0);
+                for (const char* text : {"Crew: two", "Crew: 2 men", "Crew: nan"}) {
+                    EXPECT_THROW(unitsOf(text), Exception) << text;
+                    EXPECT_DOUBLE_EQ(m_document.GetSample().cutTask->resourceUnits().at(crew), 3.0) << text;
+                }
+            }},
+        {"a production rate that does not read is refused, not taken as 0",
+            [&] {
+                EXPECT_DOUBLE_EQ(rateOf("Gravel: 36 m3/h"), 0.01);
+                for (const char* text : {"Gravel: abc m3/h", "Gravel: nan", "Gravel: 1e999"}) {
+                    EXPECT_THROW(rateOf(text), Exception) << text;
+                    EXPECT_DOUBLE_EQ(crew->productionRates().at(gravel), 0.01) << text;
+                }
+            }},
+        {"a capacity that does not read is refused",
+            [&] {
+                Edit([&] { truck->SetCapacities({{gravel, 12.0}}); });
+                EXPECT_THROW(Edit([&] { CapacitiesFromStringList(*truck, {"Gravel: abc t"}); }), Exception);
+                EXPECT_DOUBLE_EQ(capacities().at(gravel), 12.0);
             }},
         {"distance intervals",
             [&] {
                 EXPECT_EQ(intervalsOf({"0", "500", "1000", "2000", "..."}),
                     std::vector<double>({0, 500, 1000, 2000, infinity}));
-                EXPECT_EQ(intervalsOf({"abc", "800"}), std::vector<double>({800}));
+                EXPECT_THROW(intervalsOf({"abc", "800"}), Exception);
+                EXPECT_EQ(intervalsOf({"", "800"}), std::vector<double>({800}));
                 EXPECT_EQ(intervalsOf({}), std::vector<double>());
                 EXPECT_EQ(DistanceIntervalsToStringList(nullptr,
                               PropertyManager::GetInstance()

@@ -108,9 +108,10 @@ TEST_F(VariantTextTest, ReadsTextsBackIntoTheirTypes)
 {
     EXPECT_EQ(FromString("TRUE", QVariant(false)), QVariant(true));
     EXPECT_EQ(FromString("Yes", QVariant(false)), QVariant(true));
-    EXPECT_EQ(FromString("maybe", QVariant(true)), QVariant(false));
+    // Texts that do not read as the type give no value: the cell keeps its own.
+    EXPECT_FALSE(FromString("maybe", QVariant(true)).isValid());
     EXPECT_EQ(FromString("12", QVariant(0)), QVariant(12));
-    EXPECT_EQ(FromString("x", QVariant(5)), QVariant(0));
+    EXPECT_FALSE(FromString("x", QVariant(5)).isValid());
     EXPECT_EQ(FromString("2.5", QVariant(0.0)), QVariant(2.5));
     EXPECT_EQ(FromString("a; b", QVariant(QStringList())), QVariant(QStringList({"a", "b"})));
     EXPECT_EQ(FromString("cyan", QVariant(QColor())).value<QColor>(), QColor(0, 255, 255));
@@ -123,11 +124,12 @@ TEST_F(VariantTextTest, ReadsTextsBackIntoTheirTypes)
     };
     EXPECT_EQ(optional("no"), std::optional<bool>(false));
     EXPECT_EQ(optional("1"), std::optional<bool>(true));
-    EXPECT_EQ(optional("perhaps"), std::nullopt);
+    EXPECT_EQ(optional(""), std::nullopt);
+    EXPECT_FALSE(FromString("perhaps", QVariant(), qMetaTypeId<std::optional<bool>>()).isValid());
 
     const OptionItem option {1, {{1, "one"}, {2, "two"}, {3, "two"}}};
     EXPECT_EQ(FromString("two", QVariant::fromValue(option)).value<OptionItem>().value, 3);
-    EXPECT_EQ(FromString("three", QVariant::fromValue(option)).value<OptionItem>().value, -1);
+    EXPECT_FALSE(FromString("three", QVariant::fromValue(option)).isValid());
 
     EXPECT_EQ(FromString("1h 30m", QVariant::fromValue(date::TimeDuration())).value<date::TimeDuration>(),
         date::TimeDuration::FromSeconds(5400));
@@ -142,8 +144,7 @@ TEST_F(VariantTextTest, NumberItemsReadByTheirType)
     const auto read = [](const char* text, const QVariant& like) {
         return FromString(text, like, qMetaTypeId<NumberItem>()).value<NumberItem>();
     };
-    const NumberItem integer = read("abc", QVariant::fromValue(MakeNumberItem(std::nullopt, NumberItem::Integer)));
-    EXPECT_EQ(integer.value, 0.0);
+    EXPECT_FALSE(FromString("abc", QVariant::fromValue(MakeNumberItem(std::nullopt, NumberItem::Integer))).isValid());
     EXPECT_EQ(read("42", QVariant::fromValue(MakeNumberItem(1, NumberItem::Integer))).value, 42.0);
     EXPECT_EQ(read("25%", QVariant::fromValue(MakeNumberItem(1, NumberItem::Percentage))).value, 0.25);
     const NumberItem quantity = read("3 t", QVariant::fromValue(MakeNumberItem(1, NumberItem::Quantity, 2, "m3")));
@@ -169,8 +170,10 @@ TEST_F(VariantTextTest, MultiOptionTextsReadBack)
     const QString text = ToString(value);
     EXPECT_EQ(text, "a; b2; b10");
     EXPECT_EQ(FromString(text, value).value<MultiOptionItem>().selected, item.options);
-    const OptionMap withAmount = FromString("b2: 4.5; x", value).value<MultiOptionItem>().selected;
+    const OptionMap withAmount = FromString("b2: 4.5", value).value<MultiOptionItem>().selected;
     EXPECT_EQ(withAmount, (OptionMap {{2, "b2: 4.5"}}));
+    // A part that names no option is refused, not dropped.
+    EXPECT_FALSE(FromString("b2: 4.5; x", value).isValid());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/InputRefusal.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/panels/QuantityWidget.h"
 #include "gui/widgets/StandardItemModel.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -159,8 +161,7 @@ TEST_F(QuantityWidgetTest, EachCellEditReplacesOneIntervalInOneStepThatUndoResto
         {"amount in the empty row", 2, 2, 40, {{0, 100, 500}, {100, 150, 100}, {150, 151, 40}}},
         {"start alone in the empty row", 2, 0, 200, {{0, 100, 500}, {100, 150, 100}, {200, 201, 0}}},
         {"shorter end keeps the amount", 1, 1, 120, {{0, 100, 500}, {100, 120, 100}}},
-        {"start past the end raises the end", 1, 0, 160, {{0, 100, 500}, {160, 161, 100}}},
-        {"end inside the first length unit", 1, 1, 100.5, {{0, 100, 500}, {100, 101, 100}}},
+        {"end inside the first length unit is kept as typed", 1, 1, 100.5, {{0, 100, 500}, {100, 100.5, 100}}},
     };
     Task* task = AddLeafTask();
     const std::vector<Interval> before = GetIntervals(*task);
@@ -186,6 +187,10 @@ TEST_F(QuantityWidgetTest, RefusedEditsWarnAndLeaveTheTaskUnchanged)
     const std::vector<std::tuple<int, int, double, QString, double>> cases {
         {0, 2, -5, QStringLiteral("Value can't be negative"), 500},
         {1, 0, 50, QStringLiteral("Quantities can't intersect"), 100},
+        // An end before its start is refused, not moved after it.
+        {1, 1, 50, QStringLiteral("End station 50 is not after start station 100"), 150},
+        {1, 0, 160, QStringLiteral("End station 150 is not after start station 160"), 100},
+        {1, 1, 100, QStringLiteral("End station 100 is not after start station 100"), 150},
     };
     Task* task = AddLeafTask();
     const std::vector<Interval> before = GetIntervals(*task);
@@ -200,6 +205,62 @@ TEST_F(QuantityWidgetTest, RefusedEditsWarnAndLeaveTheTaskUnchanged)
         EXPECT_EQ(m_document.GetUndoCount(), steps);
         QCoreApplication::processEvents();
         EXPECT_DOUBLE_EQ(*GetNumber(panel, row, column).value, shown);
+    }
+}
+
+TEST_F(QuantityWidgetTest, AClearedStationIsRefusedNotTakenAsZero)
+{
+    Task* task = AddLeafTask();
+    const std::vector<Interval> before = GetIntervals(*task);
+    QuantityPanel panel(task, true, nullptr);
+    Show(panel);
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        const int steps = m_document.GetUndoCount();
+        hl::gui::NumberItem cleared = GetNumber(panel, 1, column);
+        cleared.value.reset();
+        Type(panel, 1, column, QVariant::fromValue(cleared));
+        const std::vector<QString> messages = test::TakeMessageBoxTexts();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].startsWith(column == 0 ? "Start station is needed" : "End station is needed"))
+            << messages[0].toStdString();
+        EXPECT_EQ(GetIntervals(*task), before);
+        EXPECT_EQ(m_document.GetUndoCount(), steps);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(*GetNumber(panel, 1, column).value, column == 0 ? 100 : 150);
+    }
+}
+
+TEST_F(QuantityWidgetTest, TypedTextThatIsNoNumberChangesNoInterval)
+{
+    Task* task = AddLeafTask();
+    const std::vector<Interval> before = GetIntervals(*task);
+    QuantityPanel panel(task, true, nullptr);
+    Show(panel);
+    const int steps = m_document.GetUndoCount();
+    for (const int column : {0, 1, 2}) {
+        for (const char* text : {"abc", "nan", "1e999", "Task 1"}) {
+            SCOPED_TRACE(text);
+            const QModelIndex cell = panel.GetModel()->index(1, column);
+            panel.setCurrentIndex(cell);
+            panel.edit(cell);
+            QLineEdit* line = nullptr;
+            for (QWidget* child : panel.viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible()) {
+                    line = child->findChild<QLineEdit*>();
+                }
+            }
+            ASSERT_NE(line, nullptr);
+            line->setText(QString::fromUtf8(text));
+            QTest::keyClick(line->parentWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(hl::gui::InputRefusals::GetInstance().GetLastReason().contains("is not a number"));
+            QTest::keyClick(line->parentWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(GetIntervals(*task), before);
+            EXPECT_EQ(m_document.GetUndoCount(), steps);
+            EXPECT_TRUE(test::TakeMessageBoxTexts().empty());
+        }
     }
 }
 

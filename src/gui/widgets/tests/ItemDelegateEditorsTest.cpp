@@ -191,15 +191,17 @@ TEST_F(DelegateEditorsFixture, TypedTextIsReadBackAsTheCellsType)
         QVariant before;
         QString text;
         QVariant after;
+        // The text is refused: the cell keeps its value, the editor its text.
+        bool refused = false;
     };
     const std::vector<Case> cases = {
         {"int", QMetaType::Int, 7, "42", 42},
-        {"int without number", QMetaType::Int, 7, "", 0},
+        {"int without number", QMetaType::Int, 7, "", 7, true},
         {"double", QMetaType::Double, 1.5, "2.25", 2.25},
         {"number", qMetaTypeId<NumberItem>(), number(1.0, NumberItem::Number, 2), "3.75",
             number(3.75, NumberItem::Number, 2)},
         {"cleared number", qMetaTypeId<NumberItem>(), number(1.0, NumberItem::Number, 2), "",
-            number(std::nullopt, NumberItem::Number, 2)},
+            number(1.0, NumberItem::Number, 2), true},
         {"integer item", qMetaTypeId<NumberItem>(), number(2.0, NumberItem::Integer, 0), "5",
             number(5.0, NumberItem::Integer, 0)},
         {"colour", QMetaType::QColor, QColor(Qt::red), "#00ff00", QColor(0, 255, 0)},
@@ -220,6 +222,11 @@ TEST_F(DelegateEditorsFixture, TypedTextIsReadBackAsTheCellsType)
         QWidget* editor = Open(c.type, c.before);
         ASSERT_TRUE(editor);
         Type(editor, c.text);
+        if (c.refused) {
+            EXPECT_EQ(m_view.indexWidget(Cell()), editor);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
         EXPECT_EQ(m_view.indexWidget(Cell()), nullptr);
         const QVariant after = Cell().data(Qt::EditRole);
         EXPECT_EQ(after.userType(), c.after.userType());
