@@ -18,6 +18,8 @@ PACKAGES=(
   libicu-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # the icon sets the program's icons are taken from (cmake/Icons.cmake)
+  famfamfam-silk tango-icon-theme adwaita-icon-theme
   # the layer check that runs with the tests
   python3
   # locale sources: the cloud SDK tests compile a German locale from them

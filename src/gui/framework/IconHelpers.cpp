@@ -26,11 +26,12 @@ QIcon MakeIcon(const QString& fileName)
 {
     InitIconResources();
     QIcon icon;
-    for (const QString& folder : {QStringLiteral(":/resources/bitmaps/16x16/%1"),
-                                  QStringLiteral(":/resources/bitmaps/32x32/%1")}) {
-        const QString path = folder.arg(fileName);
+    // A folder's pictures are given its size: a large picture drawn bigger
+    // than 32 pixels is scaled to it.
+    for (const int size : {16, 32}) {
+        const QString path = QStringLiteral(":/resources/bitmaps/%1x%1/%2").arg(size).arg(fileName);
         if (QFile::exists(path)) {
-            icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
+            icon.addFile(path, QSize(size, size), QIcon::Normal, QIcon::Off);
         }
     }
     return icon;
