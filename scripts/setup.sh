@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5networkauth5-dev
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5networkauth5-dev libqt5x11extras5-dev
   libboost-log1.74-dev libboost-filesystem1.74-dev libboost-thread1.74-dev
   libboost-system1.74-dev libboost-iostreams1.74-dev libboost-date-time1.74-dev
   libboost-chrono1.74-dev
