@@ -25,7 +25,7 @@ namespace {
 
 QString ObjectOptionText(const domain::Object& object)
 {
-    return QString::fromStdString(object.name());
+    return QString::fromStdString(object.GetName());
 }
 
 // The road class names of the project: the locations' own and those the
