@@ -183,6 +183,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyboardSearch(const QString& search) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) override;
@@ -195,6 +196,8 @@ protected:
     bool m_updating = false;
 
 private:
+    void FitStretchedColumnsToHeaders();
+
     struct SavedRange {
         int firstRow;
         int firstColumn;
