@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QSet>
 #include <QDir>
 #include <QTemporaryDir>
@@ -145,6 +146,37 @@ TEST_F(IconHelpersFixture, TextImageIsRedWithTheWholeMessageInWhite)
     }
     EXPECT_GT(white, 0);
     EXPECT_TRUE(image.save(hl::gui::test::GetTestArtifactsFolder() + "/text_image_tile.png"));
+}
+
+// The height of the band of rows that hold white text.
+int WhiteTextHeight(const QImage& image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() > 200) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Over a whole map layer a long message is written at a readable size on
+// wrapped lines, and a short one is not blown up over the layer.
+TEST_F(IconHelpersFixture, TextImagesOfLayersWriteAtAReadableSize)
+{
+    const int line = QFontMetrics(QFont()).height();
+    const QString message = QStringLiteral(
+        "Server response:\nRequest failed: https://maps.example.org/wms (5): the map server did not answer in time");
+    const QImage layer = hl::gui::MakeTextImage(1600, 1000, message);
+    EXPECT_GE(WhiteTextHeight(layer), 2 * line * 3 / 4) << "at least two lines of the normal size";
+    const QImage shortMessage = hl::gui::MakeTextImage(1600, 1000, QStringLiteral("No map"));
+    EXPECT_LE(WhiteTextHeight(shortMessage), 3 * line) << "at most twice the normal size";
+    EXPECT_TRUE(layer.save(hl::gui::test::GetTestArtifactsFolder() + "/text_image_layer.png"));
 }
 
 TEST_F(IconHelpersFixture, DataUrlsCarryPngAndFileBytes)
