@@ -308,7 +308,10 @@ TEST_F(TileMapProviderTest, StalledTileEndsAtTheLimitWithTheOthersCached)
     server.SetStalled(QStringLiteral("/1/1/1.png"));
     TileMapProvider provider(std::make_unique<XyzClient>(server.GetTemplate(), 256, 256, 1, 1, QStringList()));
     const QImage image = RenderOnWorker(provider, World(), ViewOf(World(), 512));
-    EXPECT_TRUE(image.isNull());
+    ASSERT_FALSE(image.isNull()) << "the tiles that came show, with a notice";
+    EXPECT_EQ(image.pixelColor(500, 500).alpha(), 0) << "the tile that never came";
+    EXPECT_NE(image.pixelColor(5, 500).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(12, 12), QColor(255, 255, 225)) << "the notice at the upper left corner";
     EXPECT_EQ(server.GetPaths().size(), 4);
     // Only the tile that never came is asked for again.
     server.SetStalled({});
