@@ -23,8 +23,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &m_tree && event->type() == QEvent::Show) {
-            // After the show the rows have their final fonts and sizes.
-            QTimer::singleShot(0, this, [this] { FitColumns(m_tree); });
+            FitColumns(m_tree);
         }
         return false;
     }
