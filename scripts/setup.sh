@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5networkauth5-dev
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5networkauth5-dev libqt5x11extras5-dev
   libboost-log1.74-dev libboost-filesystem1.74-dev libboost-thread1.74-dev
   libboost-system1.74-dev libboost-iostreams1.74-dev libboost-date-time1.74-dev
   libboost-chrono1.74-dev
@@ -18,6 +18,8 @@ PACKAGES=(
   libicu-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # the icon sets the program's icons are taken from (cmake/Icons.cmake)
+  famfamfam-silk tango-icon-theme adwaita-icon-theme
   # the layer check that runs with the tests
   python3
   # locale sources: the cloud SDK tests compile a German locale from them

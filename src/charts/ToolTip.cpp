@@ -29,6 +29,12 @@ ToolTip::ToolTip(QGraphicsItem* parent)
     , m_borderBrush(QApplication::palette().brush(QPalette::Text))
     , m_backgroundBrush(QApplication::palette().brush(QPalette::Base))
 {
+    m_document.setDefaultStyleSheet(GetStyleSheet());
+}
+
+QString ToolTip::GetStyleSheet()
+{
+    return QStringLiteral("td { padding-left: 4px; padding-right: 4px; }");
 }
 
 ToolTip::~ToolTip() = default;

@@ -32,6 +32,9 @@ public:
 
     const QPointF& GetAnchor() const { return m_anchor; }
     const QString& GetHtml() const { return m_html; }
+    // The style the table is read with: cells keep space between them, so
+    // that "Truck 10" and its value 1 do not read as "Truck 101".
+    static QString GetStyleSheet();
     // Where the box was drawn last, in device coordinates.
     const QRectF& GetLastBox() const { return m_lastBox; }
 

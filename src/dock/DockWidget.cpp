@@ -1,4 +1,6 @@
 #include "dock/DockWidget.h"
+
+#include "dock/ScreenFit.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -234,7 +236,7 @@ FloatingWindow* DockWidget::Float()
             rect = QRect(QPoint(), target->sizeHint());
             rect.moveCenter(centreOn->availableGeometry().center());
         }
-        target->setGeometry(rect);
+        target->setGeometry(FitToScreens(rect));
     }
     FloatingWindow* window = target->MakeFloating();
     if (centreOn) {

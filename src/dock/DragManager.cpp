@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #ifdef Q_OS_WIN
@@ -15,6 +16,34 @@
 #endif
 
 namespace hl::dock {
+
+namespace {
+
+// Escape, pressed anywhere in the application while a drag runs, cancels it.
+class EscapeFilter : public QObject {
+public:
+    explicit EscapeFilter(DragManager& manager)
+        : m_manager(manager)
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && m_manager.GetState() != DragManager::STATE_NONE) {
+            m_manager.CancelDrag();
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    DragManager& m_manager;
+};
+
+} // namespace
 
 DragManager& DragManager::GetInstance()
 {
@@ -29,6 +58,12 @@ DragManager::DragManager()
     // Lives as long as the application, like the manager.
     static NativeEventFilter filter(*this);
     qApp->installNativeEventFilter(&filter);
+    qApp->installEventFilter(new EscapeFilter(*this));
+}
+
+void DragManager::CancelDrag()
+{
+    Reset();
 }
 
 void DragManager::SetFloatingWindow(QWidget* window)

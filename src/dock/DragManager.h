@@ -26,6 +26,8 @@ public:
     void OnApplicationStateChanged(Qt::ApplicationState state);
 
     State GetState() const { return m_state; }
+    // Ends a drag without a drop: the dragged window stays where it is.
+    void CancelDrag();
     QWidget* GetFloatingWindow() const { return m_floatingWindow; }
     DropArea* GetDropArea() const { return m_dropArea; }
 

@@ -4,6 +4,7 @@
 #include "dock/Frame.h"
 #include "utils/Exception.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,12 +12,24 @@
 
 #include <cmath>
 
+#ifdef HL_DOCK_X11EXTRAS
+#include <QX11Info>
+#endif
+
 namespace hl::dock {
 
 namespace {
 
 constexpr int overlayIndicatorSize = 40;
 constexpr double overlayBandRatio = 2.0 / 3.0;
+// The width of the rubber band's outline that a masked overlay keeps.
+constexpr int maskedBandBorder = 3;
+
+std::optional<bool>& TranslucencyOverride()
+{
+    static std::optional<bool> available;
+    return available;
+}
 
 bool IsLeftLocation(int location)
 {
@@ -99,8 +112,15 @@ QPixmap CreatePixmap(const QWidget& widget, DropIndicatorOverlay::DropLocation l
 DropIndicatorOverlay::DropIndicatorOverlay(QWidget* dropArea)
     : QWidget(dropArea, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowOpacity(overlayBandRatio);
+    // A translucent window without a compositor is drawn black over the
+    // whole drop area: there the overlay keeps only its indicators instead.
+    m_masked = !IsTranslucencyAvailable();
+    if (m_masked) {
+        setAutoFillBackground(true);
+    } else {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setWindowOpacity(overlayBandRatio);
+    }
     for (int location = LOCATION_AREA_LEFT; location <= LOCATION_CENTER; ++location) {
         auto* label = new QLabel(this);
         label->setPixmap(CreatePixmap(*this, static_cast<DropLocation>(location)));
@@ -109,6 +129,47 @@ DropIndicatorOverlay::DropIndicatorOverlay(QWidget* dropArea)
     }
     m_rubberBand = new QRubberBand(QRubberBand::Rectangle, this);
     m_rubberBand->hide();
+}
+
+bool DropIndicatorOverlay::IsTranslucencyAvailable()
+{
+    if (const std::optional<bool>& available = TranslucencyOverride()) {
+        return *available;
+    }
+#ifdef HL_DOCK_X11EXTRAS
+    if (QX11Info::isPlatformX11()) {
+        return QX11Info::isCompositingManagerRunning();
+    }
+#endif
+    return true;
+}
+
+void DropIndicatorOverlay::SetTranslucencyAvailable(std::optional<bool> available)
+{
+    TranslucencyOverride() = available;
+}
+
+void DropIndicatorOverlay::UpdateMask()
+{
+    if (!m_masked) {
+        return;
+    }
+    QRegion region;
+    for (const QLabel* indicator : m_indicators) {
+        if (!indicator->isHidden()) {
+            region += indicator->geometry();
+        }
+    }
+    if (!m_rubberBand->isHidden()) {
+        const QRect band = m_rubberBand->geometry();
+        region += QRegion(band).subtracted(
+            QRegion(band.adjusted(maskedBandBorder, maskedBandBorder, -maskedBandBorder, -maskedBandBorder)));
+    }
+    // An empty mask would show the whole window.
+    if (region.isEmpty()) {
+        region = QRect(0, 0, 1, 1);
+    }
+    setMask(region);
 }
 
 void DropIndicatorOverlay::resizeEvent(QResizeEvent* event)
@@ -175,6 +236,7 @@ void DropIndicatorOverlay::UpdateGeometry()
         band.setTop(band.bottom() - bandHeight);
     }
     m_rubberBand->setGeometry(band);
+    UpdateMask();
 }
 
 void DropIndicatorOverlay::UpdateDropLocation(QWidget* dragged, Frame* targetFrame, const QPoint& globalPosition)
@@ -209,7 +271,21 @@ void DropIndicatorOverlay::UpdateDropLocation(QWidget* dragged, Frame* targetFra
     for (int frameLocation = LOCATION_FRAME_LEFT; frameLocation <= LOCATION_CENTER; ++frameLocation) {
         GetIndicator(static_cast<DropLocation>(frameLocation))->setVisible(targetFrame != nullptr);
     }
+    // In a frame narrower than the cross the frame's indicators reach the
+    // area's: the frame's, which win the hit test, are the ones shown.
+    if (targetFrame) {
+        for (DropLocation areaLocation :
+             {LOCATION_AREA_LEFT, LOCATION_AREA_RIGHT, LOCATION_AREA_TOP, LOCATION_AREA_BOTTOM}) {
+            QLabel* indicator = GetIndicator(areaLocation);
+            for (int frameLocation = LOCATION_FRAME_LEFT; frameLocation <= LOCATION_CENTER; ++frameLocation) {
+                if (indicator->geometry().intersects(GetIndicator(static_cast<DropLocation>(frameLocation))->geometry())) {
+                    indicator->hide();
+                }
+            }
+        }
+    }
     m_rubberBand->setVisible(m_location != LOCATION_NONE);
+    UpdateMask();
 }
 
 } // namespace hl::dock

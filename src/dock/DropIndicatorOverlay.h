@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QRubberBand;
@@ -33,6 +34,14 @@ public:
 
     explicit DropIndicatorOverlay(QWidget* dropArea);
 
+    // Whether the platform draws translucent windows over others (on X11 only
+    // with a compositing manager). Without, the overlay is an opaque window
+    // cut to its indicators and the outline of its rubber band.
+    static bool IsTranslucencyAvailable();
+    // Replaces what the platform tells, for tests; nullopt asks it again.
+    static void SetTranslucencyAvailable(std::optional<bool> available);
+    bool IsMasked() const { return m_masked; }
+
     void UpdateDropLocation(QWidget* dragged, Frame* targetFrame, const QPoint& globalPosition);
     DropLocation GetDropLocation() const { return m_location; }
     Frame* GetTargetFrame() const { return m_targetFrame; }
@@ -46,12 +55,14 @@ protected:
 
 private:
     void UpdateGeometry();
+    void UpdateMask();
 
     DropLocation m_location = LOCATION_NONE;
     QPointer<Frame> m_targetFrame;
     std::array<QLabel*, 9> m_indicators{};
     QRubberBand* m_rubberBand = nullptr;
     QSize m_draggedSize;
+    bool m_masked = false;
 };
 
 // One indicator image for `location`, drawn with `widget`'s palette.

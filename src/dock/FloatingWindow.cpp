@@ -1,5 +1,7 @@
 #include "dock/FloatingWindow.h"
 
+#include "dock/ScreenFit.h"
+
 #include "dock/DragManager.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -158,8 +160,10 @@ void FloatingWindow::SaveState(QXmlStreamWriter& xml) const
 void FloatingWindow::RestoreState(QXmlStreamReader& xml)
 {
     const auto attributes = xml.attributes();
-    setGeometry(attributes.value(QLatin1String("x")).toInt(), attributes.value(QLatin1String("y")).toInt(),
-                attributes.value(QLatin1String("width")).toInt(), attributes.value(QLatin1String("height")).toInt());
+    // Saved on another or a larger screen, the window comes back on one of these.
+    setGeometry(FitToScreens(QRect(attributes.value(QLatin1String("x")).toInt(),
+        attributes.value(QLatin1String("y")).toInt(), attributes.value(QLatin1String("width")).toInt(),
+        attributes.value(QLatin1String("height")).toInt())));
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("DropArea")) {
             DropArea::RestoreState(xml);
@@ -169,6 +173,8 @@ void FloatingWindow::RestoreState(QXmlStreamReader& xml)
     }
     if (!GetFrames().empty()) {
         show();
+        // Shown, the window may have grown to what its frames need.
+        FitWindowToScreens(*this);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "dock/Frame.h"
+
+#include "dock/ScreenFit.h"
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -327,9 +329,11 @@ FloatingWindow* Frame::MakeFloating()
     }
     auto* window = new FloatingWindow;
     window->InsertFrame(this, Qt::LeftDockWidgetArea);
-    window->setGeometry(rect);
+    // A tab torn from a large frame gets at most the screen's size.
+    window->setGeometry(FitToScreens(rect));
     show();
     window->show();
+    FitWindowToScreens(*window);
     return window;
 }
 

@@ -27,6 +27,8 @@ public:
         : QToolButton(parent)
     {
         setText(title);
+        // Only the picture shows: the tool tip names the group.
+        setToolTip(title);
         setPopupMode(QToolButton::InstantPopup);
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setAutoRaise(true);
@@ -188,6 +190,11 @@ QAction* RibbonGroup::AddLabeledWidget(const QIcon& icon, const QString& text, Q
     auto* action = new QAction(colon < 0 ? text : text.left(colon), this);
     connect(action, &QAction::changed, labeled, [action, labeled] { labeled->setEnabled(action->isEnabled()); });
     return action;
+}
+
+void RibbonGroup::SetIcon(const QIcon& icon)
+{
+    m_groupButton->setIcon(icon);
 }
 
 void RibbonGroup::AddWidgetImpl(QWidget* widget, int row)

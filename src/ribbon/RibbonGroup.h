@@ -37,6 +37,10 @@ public:
     // action, named after the caption without its colon, enables all three.
     QAction* AddLabeledWidget(const QIcon& icon, const QString& text, QWidget* widget, int row);
 
+    // The picture of the collapsed group, for a group whose first widget has
+    // none (by default the first button's).
+    void SetIcon(const QIcon& icon);
+
     // Fits the group to `width` and returns the width it takes: shrunk,
     // expanded or collapsed.
     int FitToWidth(int width);

@@ -29,6 +29,7 @@ QImage MakeCanvas()
 QImage PaintAsTheDocumentDoes(const QString& html, const QPointF& anchor)
 {
     QTextDocument document;
+    document.setDefaultStyleSheet(ToolTip::GetStyleSheet());
     document.setHtml(html);
     QImage image = MakeCanvas();
     const QSizeF size = document.size();
@@ -93,6 +94,21 @@ TEST(ToolTipTest, ShowsWhatItsHtmlShows)
         EXPECT_EQ(tip.GetHtml(), html);
         EXPECT_EQ(PaintToolTip(tip), PaintAsTheDocumentDoes(html, anchor));
     }
+}
+
+// "Truck 10" and its value 1 must not read as "Truck 101": each cell keeps
+// space on either side.
+TEST(ToolTipTest, ColumnsKeepSpaceBetweenThem)
+{
+    const QString html = QStringLiteral("<table><tr><td colspan='3'>Monday</td></tr>"
+                                        "<tr><td></td><td>Truck 10</td><td align='right'>1</td></tr></table>");
+    QTextDocument plain;
+    plain.setHtml(html);
+    QGraphicsRectItem chart(QRectF(0.0, 0.0, 400.0, 300.0));
+    ToolTip tip(&chart);
+    tip.Show(QPointF(5.0, 5.0), html);
+    PaintToolTip(tip);
+    EXPECT_GE(tip.GetLastBox().width(), plain.size().width() + 8) << "4 pixels on either side of the gap";
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "dock/Splitter.h"
 #include "dock/ToolBar.h"
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -221,6 +224,36 @@ TEST_F(DockStateTest, SaveStateWritesTheWholeLayout)
         EXPECT_EQ(frame->attributes.count(QStringLiteral("currentIndex")), 1U);
     }
     EXPECT_EQ(documentFrames, 1);
+}
+
+// A layout saved with floating windows on a larger or a second screen: each
+// window comes back within the screen, at most the screen's size.
+TEST_F(DockStateTest, FloatingWindowsSavedOffTheScreenRestoreOnIt)
+{
+    BuildMixedLayout();
+    QString saved = DockManager::GetInstance().SaveState();
+    const QRegularExpression geometry(
+        QStringLiteral("<FloatingWindow x=\"-?\\d+\" y=\"-?\\d+\" width=\"\\d+\" height=\"\\d+\""));
+    ASSERT_EQ(saved.count(geometry), 2);
+    const QStringList placements = {QStringLiteral("x=\"5000\" y=\"3000\" width=\"300\" height=\"200\""),
+        QStringLiteral("x=\"-4000\" y=\"-50\" width=\"9000\" height=\"0\"")};
+    for (const QString& placement : placements) {
+        const QRegularExpressionMatch match = geometry.match(saved);
+        saved.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("<FloatingWindow ") + placement);
+    }
+
+    FreshSetUp(MixedNames());
+    DockManager::GetInstance().RestoreState(saved);
+    RunEventLoopTurn();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::vector<FloatingWindow*> windows = FloatingWindows();
+    ASSERT_EQ(windows.size(), 2U);
+    for (FloatingWindow* window : windows) {
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y()
+                                                         << " " << window->width() << "x" << window->height();
+        EXPECT_GE(window->height(), 50) << "a saved height of 0 gives a window that can be seen";
+    }
 }
 
 TEST_F(DockStateTest, RestoredIntoAFreshSetUpSavesTheSame)

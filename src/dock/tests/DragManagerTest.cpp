@@ -6,6 +6,8 @@
 #include "dock/TabWidget.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QPainter>
 #include <QRubberBand>
@@ -141,6 +143,42 @@ TEST_F(DragManagerTest, TabMovedInsideItsBarReordersAndOutsideFloatsTheCurrent)
     EXPECT_TRUE(widgets[1]->IsFloating());
     EXPECT_TRUE(widgets[0]->IsDocked());
     EXPECT_TRUE(widgets[2]->IsDocked());
+}
+
+TEST_F(DragManagerTest, EscapeCancelsTheDragWithoutADrop)
+{
+    auto widgets = MakeDockedTabs(Qt::BottomDockWidgetArea, {QStringLiteral("Tasks"), QStringLiteral("Hauls")});
+    Frame* frame = widgets.front()->GetFrame();
+    auto* tabBar = static_cast<TabBar*>(frame->GetTabWidget()->tabBar());
+    frame->SetCurrentDockWidget(*widgets[1]);
+    QCoreApplication::processEvents();
+    PressOn(*tabBar, tabBar->tabRect(frame->GetDockWidgetIndex(*widgets[1])).center());
+    // Over the centre of the central frame, where a release would add a tab.
+    DragTo(Centre(*m_central));
+    ASSERT_EQ(DragManager::GetInstance().GetState(), DragManager::STATE_DRAGGING);
+    ASSERT_EQ(ShownOverlays(), 1);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Escape);
+    EXPECT_EQ(DragManager::GetInstance().GetState(), DragManager::STATE_NONE);
+    EXPECT_EQ(ShownOverlays(), 0);
+    ReleaseAt(m_cursor);
+    EXPECT_TRUE(widgets[1]->IsFloating()) << "the release after Escape drops nothing";
+    EXPECT_TRUE(widgets[0]->IsDocked());
+}
+
+TEST_F(DragManagerTest, ATabDraggedOutOfALargeFrameFloatsWithinTheScreen)
+{
+    // A main window larger than the screen, as a frame of the central area
+    // may be on a second, larger screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_window->setGeometry(QRect(screen.topLeft(), screen.size() * 2));
+    QCoreApplication::processEvents();
+    auto widgets = MakeDockedTabs(Qt::BottomDockWidgetArea, {QStringLiteral("Tasks"), QStringLiteral("Hauls")});
+    Frame* frame = widgets.front()->GetFrame();
+    frame->SetCurrentDockWidget(*widgets[1]);
+    ASSERT_GT(GetScreenRect(*frame).width(), screen.width());
+    FloatingWindow* window = widgets[1]->MakeFloating();
+    EXPECT_TRUE(screen.contains(window->geometry()))
+        << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
 }
 
 // A floating frame's title bar drags its whole window, also when the window

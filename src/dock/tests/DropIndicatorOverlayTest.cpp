@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QRubberBand>
 
+#include <memory>
+#include <vector>
+
 namespace hl::dock::testing {
 namespace {
 
@@ -149,6 +152,79 @@ TEST_F(DropIndicatorOverlayTest, OverASingleFrameTheAreaIndicatorsHide)
     delete chart->GetFrame();
     EXPECT_TRUE(chart->IsClosed());
     EXPECT_EQ(overlay->GetTargetFrame(), nullptr);
+}
+
+// Without a compositor a translucent window turns the whole drop area black:
+// the overlay is then an opaque window cut to what it shows.
+TEST_F(DropIndicatorOverlayTest, WithoutTranslucencyTheOverlayIsCutToItsIndicatorsAndBandOutline)
+{
+    DockWidget* tasks = MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
+    m_central->GetRootSplitter()->setSizes({390, 390});
+    QCoreApplication::processEvents();
+    Frame* target = tasks->GetFrame();
+    DockWidget* chart = Make(QStringLiteral("Chart"));
+    chart->show();
+    FloatingWindow* window = chart->GetFrame()->GetFloatingWindow();
+
+    DropIndicatorOverlay::SetTranslucencyAvailable(false);
+    auto overlay = std::make_unique<DropIndicatorOverlay>(m_central);
+    DropIndicatorOverlay::SetTranslucencyAvailable(std::nullopt);
+    EXPECT_TRUE(overlay->IsMasked());
+    EXPECT_FALSE(overlay->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_DOUBLE_EQ(overlay->windowOpacity(), 1.0);
+    overlay->show();
+    const QPoint c = overlay->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+    // The first update lays the cross around the target frame.
+    overlay->UpdateDropLocation(window, target, overlay->mapToGlobal(c));
+    overlay->UpdateDropLocation(window, target, overlay->mapToGlobal(c));
+    ASSERT_EQ(overlay->GetDropLocation(), DropIndicatorOverlay::LOCATION_CENTER);
+    const QRegion mask = overlay->mask();
+    for (int location = 1; location <= 9; ++location) {
+        const QLabel* indicator = overlay->GetIndicator(static_cast<Location>(location));
+        if (indicator->isVisible()) {
+            EXPECT_TRUE(mask.contains(indicator->geometry())) << location;
+        }
+    }
+    const QRect band = overlay->GetRubberBand()->geometry();
+    EXPECT_TRUE(mask.contains(band.topLeft()));
+    EXPECT_TRUE(mask.contains(QPoint(band.center().x(), band.bottom())));
+    EXPECT_FALSE(mask.contains(band.center() + QPoint(60, 60))) << "the frame's contents stay seen";
+    // Off every indicator only the indicators are left.
+    overlay->UpdateDropLocation(window, target, overlay->mapToGlobal(QPoint(c.x(), 5)));
+    EXPECT_EQ(overlay->GetDropLocation(), DropIndicatorOverlay::LOCATION_NONE);
+    EXPECT_FALSE(overlay->mask().contains(QPoint(c.x(), 5)));
+
+    EXPECT_TRUE(m_central->GetOverlay()->testAttribute(Qt::WA_TranslucentBackground))
+        << "a platform that draws translucency keeps the translucent overlay";
+}
+
+TEST_F(DropIndicatorOverlayTest, InAFrameNarrowerThanTheCrossTheAreaIndicatorsGiveWay)
+{
+    DockWidget* tasks = MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
+    m_central->GetRootSplitter()->setSizes({90, 690});
+    QCoreApplication::processEvents();
+    Frame* target = tasks->GetFrame();
+    ASSERT_LT(target->width(), 150);
+    DockWidget* chart = Make(QStringLiteral("Chart"));
+    chart->show();
+    FloatingWindow* window = chart->GetFrame()->GetFloatingWindow();
+    m_central->ShowOverlay(true);
+    m_central->UpdateOverlay(window, target->mapToGlobal(target->rect().center()));
+    DropIndicatorOverlay* overlay = m_central->GetOverlay();
+    ASSERT_EQ(overlay->GetTargetFrame(), target);
+    std::vector<QRect> shown;
+    for (int location = 1; location <= 9; ++location) {
+        const QLabel* indicator = overlay->GetIndicator(static_cast<Location>(location));
+        if (indicator->isVisible()) {
+            for (const QRect& other : shown) {
+                EXPECT_FALSE(indicator->geometry().intersects(other)) << location;
+            }
+            shown.push_back(indicator->geometry());
+        }
+    }
+    EXPECT_TRUE(overlay->GetIndicator(DropIndicatorOverlay::LOCATION_FRAME_LEFT)->isVisible());
+    EXPECT_FALSE(overlay->GetIndicator(DropIndicatorOverlay::LOCATION_AREA_LEFT)->isVisible());
+    EXPECT_TRUE(overlay->GetIndicator(DropIndicatorOverlay::LOCATION_AREA_RIGHT)->isVisible());
 }
 
 TEST(CreatePixmapTest, DrawsNineImagesAndRefusesNone)

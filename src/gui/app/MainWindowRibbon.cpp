@@ -268,6 +268,7 @@ void MainWindow::CreateHomeTab()
         auto* button = new ColorToolButton(1, this);
         button->setAutoRaise(true);
         button->setIcon(MakeIcon(icon));
+        button->setToolTip(text);
         button->SetColor(color);
         QAction* action = font->AddWidget(button, 1);
         action->setText(text);
@@ -543,6 +544,8 @@ void MainWindow::CreateViewTab()
 {
     ribbon::RibbonTab* tab = m_ribbon->AddTab(QStringLiteral("view"), tr("View"));
     m_panesGroup = tab->AddGroup(QStringLiteral("show"), tr("Panes"), false);
+    // Its boxes have no pictures: collapsed, the group shows the panes'.
+    m_panesGroup->SetIcon(MakeIcon(QStringLiteral("application_side_tree.png")));
 
     ribbon::RibbonGroup* zoom = tab->AddGroup(QStringLiteral("zoom"), tr("Zoom"), false);
     AddUnboundCommand(zoom, "DefaultZoom", "zoom_actual_equal.png", tr("Default zoom"), {kInGraphicalView},

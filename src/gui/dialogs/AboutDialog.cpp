@@ -73,10 +73,18 @@ AboutDialog::AboutDialog(QWidget* parent)
            "distribution of this program, or any portion of it, may result in severe civil and criminal "
            "penalties.")
             .arg(QDate::currentDate().year());
-    text->setPlainText(QStringLiteral("%1\n%2\n%3\n\n%4\n")
+    // The icon sets' licences ask for their authors to be named.
+    const QString iconCredits =
+        tr("Icons: Silk icon set 1.3 by Mark James, http://www.famfamfam.com/lab/icons/silk/, "
+           "licensed under the Creative Commons Attribution 2.5 License "
+           "(https://creativecommons.org/licenses/by/2.5/).\n"
+           "Large icons: Tango Desktop Project, http://tango.freedesktop.org/, released into the public domain; "
+           "and the GNOME Project's Adwaita icon theme, licensed under the Creative Commons Attribution-Share "
+           "Alike 3.0 License (https://creativecommons.org/licenses/by-sa/3.0/).");
+    text->setPlainText(QStringLiteral("%1\n%2\n%3\n\n%4\n\n%5\n")
                            .arg(QGuiApplication::applicationDisplayName(),
                                tr("Version: %1").arg(QCoreApplication::applicationVersion()),
-                               tr("Qt: %1").arg(QString::fromLatin1(qVersion())), notice));
+                               tr("Qt: %1").arg(QString::fromLatin1(qVersion())), notice, iconCredits));
     layout->addWidget(text);
 
     layout->addWidget(MakeLinkLabel(tr("License"), DataFileAddress(QStringLiteral("license.rtf")), this));

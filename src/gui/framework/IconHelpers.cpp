@@ -26,11 +26,12 @@ QIcon MakeIcon(const QString& fileName)
 {
     InitIconResources();
     QIcon icon;
-    for (const QString& folder : {QStringLiteral(":/resources/bitmaps/16x16/%1"),
-                                  QStringLiteral(":/resources/bitmaps/32x32/%1")}) {
-        const QString path = folder.arg(fileName);
+    // A folder's pictures are given its size: a large picture drawn bigger
+    // than 32 pixels is scaled to it.
+    for (const int size : {16, 32}) {
+        const QString path = QStringLiteral(":/resources/bitmaps/%1x%1/%2").arg(size).arg(fileName);
         if (QFile::exists(path)) {
-            icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
+            icon.addFile(path, QSize(size, size), QIcon::Normal, QIcon::Off);
         }
     }
     return icon;
@@ -108,7 +109,13 @@ QImage MakeTextImage(const QSize& size, const QString& text)
     QFont font = painter.font();
     const int textWidth = QFontMetrics(font).horizontalAdvance(text);
     if (textWidth > 0) {
-        font.setPointSize(std::max(1, static_cast<int>(static_cast<double>(size.width()) / textWidth * font.pointSize())));
+        // Filling the width with the text on one line would write a long
+        // message tiny and a short one huge over a whole map layer: the size
+        // starts between the normal size and twice that, and wrapping does
+        // the rest.
+        const int normal = std::max(1, font.pointSize());
+        const int filling = static_cast<int>(static_cast<double>(size.width()) / textWidth * normal);
+        font.setPointSize(std::clamp(filling, normal, 2 * normal));
         // Wrapped anywhere, the text still has to fit: the widest line is
         // the measure, and the size goes down until it fits.
         const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;

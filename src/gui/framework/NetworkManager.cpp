@@ -135,6 +135,15 @@ void NetworkManager::Get(const QString& url, const QObject* receiver, ReplyHandl
     Watch(m_access->get(request), receiver, std::move(handler), false, std::move(onFailure));
 }
 
+void NetworkManager::GetTile(const QString& url, const QObject* receiver, ReplyHandler handler,
+                             FailureHandler onFailure) const
+{
+    HL_ASSERT(IsObjectInCurrentThread(receiver));
+    const QNetworkRequest request = MakeRequest(url);
+    CheckAddress(request.url());
+    Watch(m_access->get(request), receiver, std::move(handler), false, std::move(onFailure), true);
+}
+
 void NetworkManager::Post(const QNetworkRequest& request, const QByteArray& body, const QObject* receiver,
                           ReplyHandler handler, bool throwOnError) const
 {
@@ -144,7 +153,7 @@ void NetworkManager::Post(const QNetworkRequest& request, const QByteArray& body
 }
 
 void NetworkManager::Watch(QNetworkReply* reply, const QObject* receiver, ReplyHandler handler,
-                           bool throwOnError, FailureHandler onFailure) const
+                           bool throwOnError, FailureHandler onFailure, bool missingIsEmpty) const
 {
     // A body past the limit is refused as it arrives, before it fills memory.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
@@ -155,8 +164,17 @@ void NetworkManager::Watch(QNetworkReply* reply, const QObject* receiver, ReplyH
     });
     const auto answered = std::make_shared<QMetaObject::Connection>();
     *answered = connect(reply, &QNetworkReply::finished, receiver,
-        [reply, handler = std::move(handler), throwOnError, onFailure = std::move(onFailure)] {
+        [reply, handler = std::move(handler), throwOnError, onFailure = std::move(onFailure), missingIsEmpty] {
         reply->deleteLater();
+        if (missingIsEmpty && !reply->property("hlTooLarge").toBool()) {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 404 || status == 410) {
+                if (handler) {
+                    handler(QByteArray());
+                }
+                return;
+            }
+        }
         QString error;
         if (reply->property("hlTooLarge").toBool()) {
             error = QCoreApplication::translate("hl::gui::NetworkManager", "Reply larger than %1 bytes")

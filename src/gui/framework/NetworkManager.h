@@ -43,6 +43,10 @@ public:
     // A failure is logged and handed to onFailure in the receiver's thread,
     // so that map requests draw it where the picture would be.
     void Get(const QString& url, const QObject* receiver, ReplyHandler handler, FailureHandler onFailure) const;
+    // As above, for a tile of a tile set: a tile the set does not have
+    // (HTTP 404 or 410, which tile sets answer outside their coverage) gives
+    // the handler an empty body, and nothing is logged.
+    void GetTile(const QString& url, const QObject* receiver, ReplyHandler handler, FailureHandler onFailure) const;
     void ClearConnectionCache();
 
     // The folder of this manager's disk cache.
@@ -54,7 +58,7 @@ public:
 private:
     NetworkManager();
     void Watch(QNetworkReply* reply, const QObject* receiver, ReplyHandler handler, bool throwOnError,
-               FailureHandler onFailure = {}) const;
+               FailureHandler onFailure = {}, bool missingIsEmpty = false) const;
     static QNetworkRequest MakeRequest(const QString& url);
     // Throws Exception for an address that is neither http nor https.
     static void CheckAddress(const QUrl& url);

@@ -29,7 +29,7 @@ namespace {
 
 QString ObjectOptionText(const domain::Object& object)
 {
-    return QString::fromStdString(object.name());
+    return QString::fromStdString(object.GetName());
 }
 
 // The number typed after the name's colon ("Rock: 12 m3/h" gives 12, the

@@ -39,7 +39,7 @@ namespace {
 
 QString ListedObjectName(const domain::Object& object)
 {
-    return QString::fromStdString(object.name());
+    return QString::fromStdString(object.GetName());
 }
 
 QString ShortestListNumber(double value)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace hl::gui {
 
@@ -230,6 +231,9 @@ bool CalendarAxis::DrawRow(
     const date::TimeDuration second = date::TimeDuration::FromSeconds(1);
     const bool horizontal = IsHorizontal();
     date::Date boundary = interval.RoundDown(dates.start);
+    // Labels wider than their cells are thinned: a label is written only
+    // where it keeps clear of the one written before it in this row.
+    std::optional<std::pair<int, int>> lastLabel;
     while (boundary < dates.end) {
         date::Date next = interval.RoundUp(boundary + second);
         const int f = DateToPixel(boundary);
@@ -250,15 +254,23 @@ bool CalendarAxis::DrawRow(
         }
         if (l - f >= 1) {
             const QString label = interval.GetString(boundary);
-            painter->setPen(palette().color(QPalette::ButtonText));
-            if (horizontal) {
-                painter->drawText(QRect(f, rect.top(), l - f, rect.height()), Qt::AlignCenter, label);
-            } else {
-                painter->save();
-                painter->translate(rect.left(), l);
-                painter->rotate(-90.0);
-                painter->drawText(QRect(0, 0, l - f, rect.width()), Qt::AlignCenter, label);
-                painter->restore();
+            const int length = metrics.horizontalAdvance(label);
+            const int centre = (f + l) / 2;
+            const std::pair<int, int> span(centre - length / 2 - extra / 2, centre - length / 2 + length + extra / 2);
+            if (!lastLabel || span.first > lastLabel->second || span.second < lastLabel->first) {
+                lastLabel = span;
+                painter->setPen(palette().color(QPalette::ButtonText));
+                if (horizontal) {
+                    painter->drawText(QRect(f, rect.top(), l - f, rect.height()), Qt::AlignCenter, label);
+                    m_labelRects.emplace_back(centre - length / 2, rect.top(), length, rect.height());
+                } else {
+                    painter->save();
+                    painter->translate(rect.left(), l);
+                    painter->rotate(-90.0);
+                    painter->drawText(QRect(0, 0, l - f, rect.width()), Qt::AlignCenter, label);
+                    painter->restore();
+                    m_labelRects.emplace_back(rect.left(), centre - length / 2, rect.width(), length);
+                }
             }
         } else {
             // Intervals narrower than a pixel share their pixel: the walk
@@ -356,6 +368,7 @@ void CalendarAxis::UpdateLayout()
 void CalendarAxis::DrawRows(QPainter& painter, const QRect& rect, const VisibleDates& dates)
 {
     m_firstRowRect = m_secondRowRect = m_thirdRowRect = QRect();
+    m_labelRects.clear();
     std::vector<Interval> shown;
     for (Interval row : {m_upper, m_middle, m_lower}) {
         if (row != Interval::None) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace hl::date {
 class Calendar;
@@ -46,6 +47,8 @@ public:
     const date::Date& GetStatusFinish() const { return m_statusFinish; }
     // The pixel of a date along the axis.
     int DateToPixel(const date::Date& date) const;
+    // Where the last paint wrote its row labels, in the axis' coordinates.
+    const std::vector<QRect>& GetLabelRects() const { return m_labelRects; }
 
     void Update() override;
     void DrawSceneBackground(QPainter& painter, const QRect& rect) override;
@@ -103,6 +106,8 @@ private:
     date::Date m_redBegin;
     date::Date m_hoverStart;
     date::Date m_hoverFinish;
+    // Written by the painting of the rows.
+    mutable std::vector<QRect> m_labelRects;
 };
 
 } // namespace hl::gui

@@ -10,6 +10,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace hl::gui {
 
@@ -80,12 +82,25 @@ void CoordinateAxis::Paint(QPainter& painter, const QRect& rect)
     };
     drawTicks(m_step / 10.0, 0.75);
     drawTicks(m_step / 2.0, 0.5);
+    // A label that would run into the one before it is left out.
+    std::optional<std::pair<int, int>> lastLabel;
     for (double k = std::floor(a / m_step); k * m_step < b; k += 1.0) {
         const double tick = k * m_step;
         const int pixel = qRound(SceneToPixel(tick));
         painter.setPen(palette().color(QPalette::Mid));
         const QString label = ToString(tick, QLocale(), 0);
-        if (IsHorizontal()) {
+        const int length = painter.fontMetrics().horizontalAdvance(label);
+        // Along the axis: right of the tick, or above it on a vertical axis.
+        const std::pair<int, int> span = IsHorizontal() ? std::pair(pixel + 3, pixel + 3 + length)
+                                                        : std::pair(pixel - 3 - length, pixel - 3);
+        const bool clear = !lastLabel || span.first > lastLabel->second + 3 || span.second + 3 < lastLabel->first;
+        if (clear) {
+            lastLabel = span;
+        }
+        if (!clear) {
+            DrawPixelLine(painter, IsHorizontal() ? pixel : rect.left(), IsHorizontal() ? rect.top() : pixel,
+                IsHorizontal() ? pixel : rect.right(), IsHorizontal() ? rect.bottom() : pixel);
+        } else if (IsHorizontal()) {
             DrawPixelLine(painter, pixel, rect.top(), pixel, rect.bottom());
             painter.setPen(palette().color(QPalette::ButtonText));
             painter.drawText(QPointF(pixel + 3, rect.top() + ascent), label);

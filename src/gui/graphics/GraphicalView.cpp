@@ -988,7 +988,9 @@ bool GraphicalView::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::Leave:
         UpdatePositionIndicator(m_mousePosition, false);
-        return true;
+        // The scene widget hears of it too: its items' hover ends there (a
+        // chart's cross hair and tool tip go away).
+        return false;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (IsZoomModifierInverted()) {

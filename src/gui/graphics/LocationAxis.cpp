@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <set>
 #include <cmath>
+#include <limits>
 
 namespace hl::gui {
 
@@ -429,15 +430,18 @@ void LocationAxis::PaintBand(QPainter& painter, const QRectF& band, const domain
         painter.setPen(QPen(Qt::black));
         const double ascent = painter.fontMetrics().ascent();
         const auto toX = [&](double station) { return qRound(left + (station - s0) / (s1 - s0) * (right - left)); };
+        // A label that would run into the one before it is left out.
+        int labelEnd = std::numeric_limits<int>::min();
         const auto ticks = [&](double tickStep, double fromFraction, bool labelled) {
             for (double k = std::floor(s0 / tickStep); k * tickStep < s1; k += 1.0) {
                 const double station = k * tickStep;
                 const int x = toX(station);
                 DrawPixelLine(painter, x, static_cast<int>(std::floor(top + fromFraction * h)), x,
                     static_cast<int>(std::floor(top + h)));
-                if (labelled) {
-                    painter.drawText(QPointF(x + 3, std::floor(top + ascent)),
-                        QString::number(static_cast<long long>(std::llround(station))));
+                if (labelled && x + 3 > labelEnd) {
+                    const QString label = QString::number(static_cast<long long>(std::llround(station)));
+                    painter.drawText(QPointF(x + 3, std::floor(top + ascent)), label);
+                    labelEnd = x + 3 + painter.fontMetrics().horizontalAdvance(label) + 3;
                 }
             }
         };

@@ -7,6 +7,7 @@
 #include "gui/framework/NumberText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/ItemDelegate.h"
 #include "gui/widgets/RemoveDialog.h"
 
@@ -180,6 +181,7 @@ HaulWidget::HaulWidget(domain::Task* task, bool refresh, QWidget* parent)
     m_tree->header()->setSortIndicator(-1, Qt::AscendingOrder);
     m_tree->setSortingEnabled(true);
     SetHeaders();
+    FitColumnsWhenShown(*m_tree);
 
     m_deleteAction->setEnabled(false);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this] { ShowContextMenu(); });

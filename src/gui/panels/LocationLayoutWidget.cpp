@@ -10,6 +10,7 @@
 #include "gui/framework/Transaction.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/properties/PropertyWidget.h"
+#include "gui/widgets/ColumnFit.h"
 #include "gui/widgets/CellValues.h"
 #include "gui/widgets/ItemDelegate.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
@@ -88,8 +89,9 @@ LocationLayoutWidget::LocationLayoutWidget(LocationLayout& root, QWidget* parent
     layout->addWidget(m_tree);
 
     m_tree->setHeaderLabels({Tr("Location"), Tr("Color"), Tr("Scale"), Tr("Station"), Tr("Stack Station")});
-    m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns as wide as their names and values; the last takes the rest.
+    m_tree->header()->setStretchLastSection(true);
+    FitColumnsWhenShown(*m_tree);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);

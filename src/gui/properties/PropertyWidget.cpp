@@ -264,6 +264,13 @@ PropertyTree::PropertyTree(const QString& settingsKey, QWidget* parent)
     connect(header(), &QHeaderView::sectionResized, this, &PropertyTree::OnSectionResized);
 }
 
+namespace {
+
+// The most of the tree's width the names take before the user sets a split.
+constexpr double MaximumDefaultShare = 0.6;
+
+} // namespace
+
 double PropertyTree::ReadColumnCoefficient() const
 {
     bool ok = false;
@@ -288,7 +295,13 @@ void PropertyTree::ApplyColumnCoefficient()
         return;
     }
     m_applyingSplit = true;
-    header()->resizeSection(0, static_cast<int>(width() * ReadColumnCoefficient()));
+    int size = static_cast<int>(width() * ReadColumnCoefficient());
+    if (!QSettings().contains(m_settingsKey)) {
+        // Names are cut only when they would take more than the share.
+        const int names = std::max(sizeHintForColumn(0), header()->sectionSizeHint(0));
+        size = std::clamp(names, static_cast<int>(width() * 0.1), static_cast<int>(width() * MaximumDefaultShare));
+    }
+    header()->resizeSection(0, size);
     m_applyingSplit = false;
 }
 
@@ -613,6 +626,7 @@ void PropertyWidget::Rebuild()
     m_stateManager->Restore();
     m_tree->setUpdatesEnabled(true);
     m_updating = wasUpdating;
+    m_tree->ApplyColumnCoefficient();
     UpdateDeleteAction();
 }
 

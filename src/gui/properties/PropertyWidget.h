@@ -53,6 +53,10 @@ public:
     const QString& GetSettingsKey() const { return m_settingsKey; }
     // The stored share of the name column, limited to 0.1 ... 0.9.
     double ReadColumnCoefficient() const;
+    // Gives the name column the stored share; before the user has chosen
+    // one, the width of the longest name, at most the default share of
+    // the tree.
+    void ApplyColumnCoefficient();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,7 +65,6 @@ protected:
 
 private:
     void OnSectionResized(int section, int oldSize, int newSize);
-    void ApplyColumnCoefficient();
 
     QString m_settingsKey;
     bool m_applyingSplit = false;

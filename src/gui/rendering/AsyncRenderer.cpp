@@ -10,7 +10,9 @@
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTimer>
 #include <QThreadPool>
@@ -44,7 +46,11 @@ std::size_t AsyncRenderer::RenderOptionsHash::operator()(const RenderOptions& op
 
 AsyncRenderer::AsyncRenderer(unsigned capacity)
     : m_cache(std::max(1U, capacity))
+    , m_retryTimer(new QTimer(this))
 {
+    // When the delay is over the view repaints, which asks again.
+    m_retryTimer->setSingleShot(true);
+    connect(m_retryTimer, &QTimer::timeout, this, [this] { Q_EMIT RenderFinished(); });
 }
 
 AsyncRenderer::~AsyncRenderer()
@@ -87,6 +93,19 @@ void AsyncRenderer::Paint(QPainter& painter, bool grayscale, double scale, bool 
             painter.restore();
         }
     }
+    if (!wait) {
+        const std::lock_guard lock(GetRenderCacheMutex());
+        if (m_retryOptions && *m_retryOptions == key) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now < m_retryAt) {
+                const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(m_retryAt - now);
+                if (!m_retryTimer->isActive() || m_retryTimer->remainingTime() > remaining.count() + 1) {
+                    m_retryTimer->start(static_cast<int>(remaining.count()) + 1);
+                }
+                return;
+            }
+        }
+    }
     if (m_future.isRunning()) {
         if (!wait) {
             return;
@@ -96,6 +115,7 @@ void AsyncRenderer::Paint(QPainter& painter, bool grayscale, double scale, bool 
         WaitForFinished();
     }
     m_cancelled->store(false);
+    m_unanswered->store(false);
     m_jobEnd = std::make_shared<JobEnd>();
     m_jobEnd->done = false;
     m_future = QtConcurrent::run(QThreadPool::globalInstance(), [this, key, grayscale, end = m_jobEnd] {
@@ -109,6 +129,19 @@ void AsyncRenderer::Paint(QPainter& painter, bool grayscale, double scale, bool 
     m_watcher = std::make_unique<RenderProgressWatcher>(m_future);
     if (wait) {
         WaitForFinished();
+        {
+            // A server that did not answer gives its notice, once.
+            const std::lock_guard lock(GetRenderCacheMutex());
+            if (!m_cache.Contains(key)) {
+                if (!m_latestImage.isNull()) {
+                    painter.save();
+                    painter.setTransform(m_latestTransform.inverted() * world);
+                    painter.drawImage(QPointF(0, 0), m_latestImage);
+                    painter.restore();
+                }
+                return;
+            }
+        }
         Paint(painter, grayscale, scale, wait);
     }
 }
@@ -128,9 +161,18 @@ void AsyncRenderer::RunJob(const RenderOptions& options, bool grayscale)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     const std::lock_guard lock(GetRenderCacheMutex());
-    m_cache.Put(options, std::move(image));
-    m_latestImage = QImage();
-    m_latestTransform = QTransform();
+    if (m_unanswered->load()) {
+        // Shown until the view is asked again, never taken from the cache.
+        m_latestImage = std::move(image);
+        m_latestTransform = options.transform;
+        m_retryOptions = options;
+        m_retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_retryDelayMs);
+    } else {
+        m_cache.Put(options, std::move(image));
+        m_latestImage = QImage();
+        m_latestTransform = QTransform();
+        m_retryOptions.reset();
+    }
     Q_EMIT RenderFinished();
 }
 
@@ -181,6 +223,22 @@ bool AsyncRenderer::WaitForReplies(QEventLoop& loop, const std::function<bool()>
         }
     }
     return done();
+}
+
+void AsyncRenderer::DrawUnansweredNotice(QImage& image)
+{
+    if (image.isNull()) {
+        return;
+    }
+    const QString text = QCoreApplication::translate("hl::gui::AsyncRenderer", "The map server did not answer in time");
+    QPainter painter(&image);
+    const QFontMetrics metrics(painter.font());
+    const QRect box = QRect(QPoint(8, 8), QSize(metrics.horizontalAdvance(text) + 12, metrics.height() + 8))
+                          .intersected(image.rect());
+    painter.fillRect(box, QColor(255, 255, 225));
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 void AsyncRenderer::Cancel()

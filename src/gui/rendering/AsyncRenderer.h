@@ -9,14 +9,17 @@
 #include <QTransform>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QEventLoop;
 class QPainter;
+class QTimer;
 
 namespace hl::gui {
 
@@ -60,6 +63,9 @@ public:
     // calls it before waiting.
     void Cancel();
     bool IsRendering() const { return m_future.isRunning(); }
+    // How long a view whose server did not answer in time waits before it is
+    // asked again; another view is asked at once.
+    void SetRetryDelay(int milliseconds) { m_retryDelayMs = milliseconds; }
 
     // Pure: the picture of the area under the transform, sized to the mapped
     // area in whole pixels. Runs on a worker thread.
@@ -79,6 +85,12 @@ protected:
     // quits the loop. Failures thrown by reply handlers are logged. Returns
     // done. Never on the GUI thread.
     bool WaitForReplies(QEventLoop& loop, const std::function<bool()>& done) const;
+    // Called by Render when the server did not answer in time: the picture
+    // is shown but not kept, and the view is asked again later.
+    void MarkUnanswered() const { m_unanswered->store(true); }
+    // Writes the short notice of a server that did not answer in time at the
+    // picture's upper left corner.
+    static void DrawUnansweredNotice(QImage& image);
 
 private:
     void RunJob(const RenderOptions& options, bool grayscale);
@@ -99,6 +111,13 @@ private:
     QFuture<void> m_future;
     std::unique_ptr<RenderProgressWatcher> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_unanswered = std::make_shared<std::atomic<bool>>(false);
+    // The view whose server did not answer, and when it is asked again;
+    // guarded by the render cache mutex.
+    std::optional<RenderOptions> m_retryOptions;
+    std::chrono::steady_clock::time_point m_retryAt;
+    int m_retryDelayMs = 10000;
+    QTimer* m_retryTimer = nullptr;
 };
 
 } // namespace hl::gui

@@ -122,7 +122,14 @@ QImage TileMapProvider::Render(const QRectF& rect, const QTransform& transform) 
             }
         }
         if (outstanding != 0 && !WaitForReplies(loop, [&] { return outstanding == 0; })) {
-            return {};
+            if (IsCancelled()) {
+                return {};
+            }
+            // The tiles that came show, with a short notice; the view is
+            // asked again later, for the missing tiles only.
+            MarkUnanswered();
+            painter.end();
+            DrawUnansweredNotice(image);
         }
     } catch (const Exception& exception) {
         HL_LOG(error) << "Tile map: " << exception.GetMessage().toStdString();

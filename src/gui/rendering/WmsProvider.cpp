@@ -31,7 +31,13 @@ QImage WmsProvider::Render(const QRectF& rect, const QTransform& transform) cons
         answered = true;
         loop.quit();
     });
-    WaitForReplies(loop, [&] { return answered; });
+    if (!WaitForReplies(loop, [&] { return answered; }) && !IsCancelled()) {
+        // A short notice on the layer; the view is asked again later.
+        MarkUnanswered();
+        result = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        result.fill(Qt::transparent);
+        DrawUnansweredNotice(result);
+    }
     return result;
 }
 

@@ -65,9 +65,17 @@ void XyzClient::RequestTile(int x, int y, int z, const QObject& receiver, TileCa
         return;
     }
     try {
-        NetworkManager::GetInstance().Get(
+        NetworkManager::GetInstance().GetTile(
             MakeTileUrl(x, y, z), &receiver,
             [callback, width, height](const QByteArray& body) {
+                // A tile the set does not have (204, 404) is empty: the
+                // layers below show through.
+                if (body.isEmpty()) {
+                    QImage empty(width, height, QImage::Format_ARGB32_Premultiplied);
+                    empty.fill(Qt::transparent);
+                    callback(empty);
+                    return;
+                }
                 QImage image = ReadMapImage(body);
                 if (image.isNull()) {
                     image = MakeErrorImage(width, height, tr("Unable to fetch image"));

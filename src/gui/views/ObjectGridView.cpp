@@ -450,7 +450,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         if (columnReader.isName) {
             HierarchyItem item;
-            item.text = QString::fromStdString(object.name());
+            item.text = QString::fromStdString(object.GetName());
             grid.SetData(row, column, QVariant::fromValue(item));
             grid.GetItem(row, column)->SetEditable(true);
         } else {

@@ -388,11 +388,52 @@ void ItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 bool ItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
     const QModelIndex& index)
 {
-    if (event && event->type() == QEvent::ToolTip && GetType(index) == QMetaType::QStringList) {
-        QToolTip::showText(event->globalPos(), index.data(Qt::EditRole).toStringList().join(QLatin1Char('\n')), view);
-        return true;
+    if (event && event->type() == QEvent::ToolTip) {
+        const QString text = MakeCellToolTip(event->pos(), option, index);
+        if (!text.isEmpty()) {
+            QToolTip::showText(event->globalPos(), text, view);
+            return true;
+        }
     }
     return QAbstractItemDelegate::helpEvent(event, view, option, index);
+}
+
+QString ItemDelegate::MakeCellToolTip(const QPoint& position, const QStyleOptionViewItem& option,
+    const QModelIndex& index) const
+{
+    const int type = GetType(index);
+    if (type == QMetaType::QStringList) {
+        return index.data(Qt::EditRole).toStringList().join(QLatin1Char('\n'));
+    }
+    const QVariant value = index.data(Qt::EditRole);
+    if (type == qMetaTypeId<HierarchyItem>() && value.userType() == type) {
+        // The marker is the last 16 pixels of the decoration, as the table
+        // tests a press on it.
+        const HierarchyItem item = value.value<HierarchyItem>();
+        QRect marker = GetDecorationRect(option.rect, index);
+        marker.setLeft(marker.right() - 16);
+        if (item.hasChildren && marker.contains(position)) {
+            return item.expanded ? QCoreApplication::translate("hl::gui::ItemDelegate", "Collapse")
+                                 : QCoreApplication::translate("hl::gui::ItemDelegate", "Expand");
+        }
+    }
+    // A text cut to fit its cell is told whole.
+    if (index.data(Qt::ToolTipRole).isValid()) {
+        return {};
+    }
+    QStyleOptionViewItem full = option;
+    initStyleOption(&full, index);
+    if (!(full.features & QStyleOptionViewItem::HasDisplay) || full.text.isEmpty()) {
+        return {};
+    }
+    const QStyle* style = full.widget ? full.widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &full, full.widget);
+    // The style keeps a margin of a few pixels on either side of the text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, full.widget) + 1;
+    if (full.fontMetrics.horizontalAdvance(full.text) > textRect.width() - 2 * margin) {
+        return full.text;
+    }
+    return {};
 }
 
 bool ItemDelegate::eventFilter(QObject* object, QEvent* event)
@@ -549,7 +590,11 @@ void ItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
             && index.row() == index.model()->rowCount(index.parent()) - 1);
     if (m_editable != false && (index.flags() & Qt::ItemIsEditable) && allowed) {
         option->text = QCoreApplication::translate("hl::gui::ItemDelegate", "Enter data...");
+        // One line, cut at the end when the column is narrow: a wrapped
+        // placeholder loses its first line to the row's height.
         option->features |= QStyleOptionViewItem::HasDisplay;
+        option->features &= ~QStyleOptionViewItem::WrapText;
+        option->textElideMode = Qt::ElideRight;
         option->font.setItalic(true);
         option->state &= ~QStyle::State_Enabled;
     }

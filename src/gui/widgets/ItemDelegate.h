@@ -90,6 +90,11 @@ public:
     // rectangle lie.
     QRect GetCheckRect(const QRect& cellRect, const QModelIndex& index) const;
     QRect GetDecorationRect(const QRect& cellRect, const QModelIndex& index) const;
+    // The tool tip of the cell at the position (in the view's viewport): the
+    // meaning of a row-hierarchy marker, the whole text of a text cut to fit,
+    // or the lines of a list; empty when the cell needs none.
+    QString MakeCellToolTip(const QPoint& position, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const;
 
     // The text read as a value of the cell's type, the cell's value serving
     // as the model of it (the delegate's option texts for integer cells);

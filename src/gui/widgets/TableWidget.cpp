@@ -20,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <memory>
@@ -143,6 +144,32 @@ void TableWidget::Clear()
 void TableWidget::SetHorizontalHeaderLabels(const QStringList& labels)
 {
     m_model->SetHorizontalHeaderLabels(labels);
+    FitStretchedColumnsToHeaders();
+}
+
+void TableWidget::FitStretchedColumnsToHeaders()
+{
+    // Stretched columns share the width equally: each is kept as wide as
+    // the widest header, and a narrow table scrolls instead of cutting them.
+    QHeaderView* header = horizontalHeader();
+    if (header->count() == 0 || header->sectionResizeMode(0) != QHeaderView::Stretch) {
+        return;
+    }
+    int widest = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column)) {
+            widest = std::max(widest, header->sectionSizeHint(column));
+        }
+    }
+    if (widest > header->minimumSectionSize()) {
+        header->setMinimumSectionSize(widest);
+    }
+}
+
+void TableWidget::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    FitStretchedColumnsToHeaders();
 }
 
 void TableWidget::NumberRows(int first, int end)

@@ -185,6 +185,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyboardSearch(const QString& search) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) override;
@@ -199,6 +200,7 @@ protected:
 private:
     // "row 2, Duration: ..." for the refusal of a pasted field.
     QString MakeCellName(int row, int column, const QString& reason) const;
+    void FitStretchedColumnsToHeaders();
 
     struct SavedRange {
         int firstRow;

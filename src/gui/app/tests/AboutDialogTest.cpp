@@ -89,6 +89,17 @@ TEST_F(AboutDialogTest, ShowsTheVersionsAndLinksToTheLegalDocuments)
     test::SaveScreenshot(dialog, QStringLiteral("about-dialog"));
 }
 
+TEST_F(AboutDialogTest, CreditsTheIconSetsAsTheirLicencesAsk)
+{
+    AboutDialog dialog(nullptr);
+    const QString text = dialog.findChild<QPlainTextEdit*>()->toPlainText();
+    for (const char* credit : {"Silk icon set 1.3 by Mark James", "Creative Commons Attribution 2.5 License",
+             "Tango Desktop Project", "public domain", "Adwaita icon theme",
+             "Creative Commons Attribution-Share Alike 3.0 License"}) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(credit))) << credit;
+    }
+}
+
 TEST_F(AboutDialogTest, OnlyTenSecondsOnTheLogoRaiseTheError)
 {
     AboutDialog dialog(nullptr);

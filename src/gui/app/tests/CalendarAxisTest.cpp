@@ -124,6 +124,41 @@ TEST_F(CalendarAxisTest, ConfiguredRowsKeepTheirIntervalsAndSetTheThickness)
     EXPECT_EQ(m_axis->maximumHeight(), 40) << "its 20 pixels stay reserved";
 }
 
+// A configured row whose labels are wider than their cells writes only the
+// labels that keep clear of each other, along either orientation.
+TEST_F(CalendarAxisTest, LabelsWiderThanTheirCellsAreThinnedNeverOverlap)
+{
+    SetRows(Row::None, Row::Month, Row::Day);
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        m_axis->SetOrientation(orientation);
+        Show(300, Date(2024, 3, 1), Date(2024, 5, 1));
+        if (orientation == Qt::Vertical) {
+            m_axis->resize(40, 300);
+            hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+            const QSize previous = sceneWidget.size();
+            sceneWidget.resize(200, 300);
+            QResizeEvent resize(sceneWidget.size(), previous);
+            QApplication::sendEvent(&sceneWidget, &resize);
+            sceneWidget.SetViewRect(QRectF(QPointF(0.0, m_axis->MapToScene(Date(2024, 3, 1))),
+                QPointF(1.0, m_axis->MapToScene(Date(2024, 5, 1)))));
+            m_axis->UpdateLayout();
+        }
+        QImage image(m_axis->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        m_axis->Paint(painter, m_axis->rect());
+        const std::vector<QRect>& labels = m_axis->GetLabelRects();
+        ASSERT_GT(labels.size(), 10u) << "day numbers are still written, only fewer" << orientation;
+        EXPECT_LT(labels.size(), 61u + 3u) << "not every one of the 61 days gets its number" << orientation;
+        for (std::size_t a = 0; a < labels.size(); ++a) {
+            for (std::size_t b = a + 1; b < labels.size(); ++b) {
+                EXPECT_FALSE(labels[a].intersects(labels[b])) << orientation << ": " << a << " and " << b;
+            }
+        }
+    }
+    m_axis->SetOrientation(Qt::Horizontal);
+}
+
 TEST_F(CalendarAxisTest, WithoutAnUpperRowNothingIsDrawnBehindTheScene)
 {
     hl::domain::Project& project = m_document.GetProject();

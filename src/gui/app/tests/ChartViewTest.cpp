@@ -6,11 +6,13 @@
 #include "gui/framework/DateText.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/ValueAxis.h"
 #include "gui/views/ChartView.h"
 
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
+#include "charts/TimeSeriesCursor.h"
 #include "domain/ActualHaul.h"
 #include "domain/Haul.h"
 #include "domain/Task.h"
@@ -18,7 +20,9 @@
 #include "presentation/Chart.h"
 #include "presentation/Settings.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,22 @@ protected:
     Material* clay = nullptr;
     Chart* chart = nullptr;
 };
+
+// The view keeps the pointer's leaving for its position indicator but passes
+// it on: the cross hair and its tool tip go with the pointer.
+TEST_F(ChartViewTest, TheCrossHairGoesWhenThePointerLeavesTheChart)
+{
+    AddTask(*earth, 0.0, 100.0, 1.0);
+    hl::gui::SceneWidget* scene = m_view.GetSceneWidget();
+    ASSERT_NE(scene, nullptr);
+    const hl::charts::TimeSeriesCursor* cursor = m_view.GetChart()->GetCursor();
+    QTest::mouseMove(scene, scene->rect().center());
+    QTest::mouseMove(scene, scene->rect().center() + QPoint(5, 5));
+    ASSERT_TRUE(cursor->IsShown());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(scene, &leave);
+    EXPECT_FALSE(cursor->IsShown());
+}
 
 TEST_F(ChartViewTest, NoKindDrawsAnEmptyChartOnAThousandHighAxis)
 {

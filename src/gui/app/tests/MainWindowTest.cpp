@@ -611,6 +611,40 @@ TEST_F(MainWindowFixture, ADropOpensTheFirstLocalFileOnly)
     }
 }
 
+// At every width a planner may give the window, a ribbon button that shows
+// no text tells its meaning by its picture and its tool tip.
+TEST_F(MainWindowFixture, ButtonsWithoutTextHaveAPictureAndAToolTipAtEveryWidth)
+{
+    Window().SetDocument(std::make_unique<test::FakeDocumentHandle>());
+    hl::ribbon::Ribbon* ribbon = Window().GetRibbon();
+    for (const int width : {1600, 1000, 600}) {
+        Window().resize(width, 800);
+        for (int index = 0; index < ribbon->count(); ++index) {
+            ribbon->setCurrentIndex(index);
+            QApplication::processEvents();
+            const QString tab = ribbon->widget(index)->objectName();
+            int iconOnly = 0;
+            for (const QToolButton* button : ribbon->widget(index)->findChildren<QToolButton*>()) {
+                if (!button->isVisible()) {
+                    continue;
+                }
+                const bool showsText = button->toolButtonStyle() != Qt::ToolButtonIconOnly && !button->text().isEmpty();
+                if (showsText) {
+                    continue;
+                }
+                ++iconOnly;
+                const QString name = button->defaultAction() ? button->defaultAction()->text() : button->objectName();
+                EXPECT_FALSE(button->icon().isNull()) << tab.toStdString() << " " << width << ": " << name.toStdString();
+                EXPECT_FALSE(button->toolTip().isEmpty()) << tab.toStdString() << " " << width << ": " << name.toStdString();
+            }
+            if (width == 600) {
+                EXPECT_GT(iconOnly, 0) << tab.toStdString() << ": a narrow window drops texts";
+            }
+            Window().grab().save(QStringLiteral("%1/main-window-%2-%3.png").arg(test::GetTestArtifactsFolder(), tab).arg(width));
+        }
+    }
+}
+
 TEST_F(MainWindowFixture, ScreenshotsOfEveryTab)
 {
     Window().SetDocument(std::make_unique<test::FakeDocumentHandle>());

@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -446,6 +447,39 @@ TEST_F(PropertyWidgetTest, TypedValuesThatDoNotReadLeaveThePropertyAndSayWhy)
     QApplication::processEvents();
     EXPECT_NE(Cut()->duration(), duration);
     EXPECT_EQ(m_document.GetUndoCount(), steps + 1);
+}
+
+// Before the user sets a split, the main window's panel shows the names
+// whole as long as they take at most 0.6 of its width.
+TEST_F(PropertyWidgetTest, TheMainWindowsPanelFirstFitsItsNames)
+{
+    QSettings().remove(QStringLiteral("PropertyWidget/columnCoefficient"));
+    for (const int width : {700, 260}) {
+        QMainWindow window;
+        auto* panel = new PropertyWidget(&window);
+        window.setCentralWidget(panel);
+        window.resize(width, 500);
+        window.show();
+        panel->SetObjects(&m_view, {Cut()});
+        panel->Update();
+        QApplication::processEvents();
+        hl::gui::PropertyTree* tree = panel->GetTree();
+        int longest = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->parent()) {
+                longest = std::max(longest, tree->visualItemRect(*it).left() + tree->fontMetrics().horizontalAdvance((*it)->text(0)));
+            }
+        }
+        ASSERT_GT(longest, 0);
+        const int section = tree->header()->sectionSize(0);
+        if (longest < tree->width() * 0.6) {
+            EXPECT_GE(section, longest) << width;
+        } else {
+            EXPECT_EQ(section, static_cast<int>(tree->width() * 0.6)) << width;
+        }
+        EXPECT_FALSE(QSettings().contains(QStringLiteral("PropertyWidget/columnCoefficient")))
+            << "fitting the names is no choice of the user's";
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QBuffer>
+#include <QFontMetrics>
+#include <QSet>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -41,6 +45,53 @@ TEST_F(IconHelpersFixture, LargeRibbonIconsComeInBothSizesAndTheOthersInSixteenO
     for (const auto& entry : cases) {
         EXPECT_EQ(hl::gui::MakeIcon(entry.name).availableSizes(), entry.sizes) << entry.name;
     }
+}
+
+// Pictures of the installed icon sets: shapes on a transparent ground, the
+// large ones drawn for 32 pixels, not a small picture shown big.
+TEST_F(IconHelpersFixture, IconsArePicturesOnTransparentGround)
+{
+    for (const char* name : {"text_bold.png", "text_italic.png", "plus.png", "minus.png", "arrow_top.png",
+             "arrow_up.png", "zoom_in.png", "road.png", "hand.png"}) {
+        for (const int size : {16, 32}) {
+            const QIcon icon = hl::gui::MakeIcon(name);
+            const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            if (size == 32 && !icon.availableSizes().contains(QSize(32, 32))) {
+                continue;
+            }
+            ASSERT_EQ(image.size(), QSize(size, size)) << name;
+            int transparent = 0;
+            QSet<QRgb> colors;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    transparent += qAlpha(pixel) == 0;
+                    colors.insert(pixel);
+                }
+            }
+            EXPECT_GT(transparent, 0) << name << " " << size;
+            EXPECT_GT(colors.size(), 8) << name << " " << size;
+        }
+    }
+}
+
+TEST_F(IconHelpersFixture, ExpandAndCollapseMarkersDifferInShapeNotOnlyColour)
+{
+    const auto mask = [](const char* name) {
+        return hl::gui::MakeGrayscaleImage(hl::gui::MakeIcon(name).pixmap(16, 16).toImage())
+            .convertToFormat(QImage::Format_Grayscale8);
+    };
+    const QImage plus = mask("plus.png");
+    const QImage minus = mask("minus.png");
+    int differing = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            differing += std::abs(qGray(plus.pixel(x, y)) - qGray(minus.pixel(x, y))) > 40;
+        }
+    }
+    EXPECT_GE(differing, 2) << "the plus has a stroke the minus lacks";
+    const QIcon large = hl::gui::MakeIcon("zoom_in.png");
+    EXPECT_EQ(large.pixmap(32, 32).size(), QSize(32, 32)) << "a large picture is scaled to the large size";
 }
 
 TEST_F(IconHelpersFixture, OverlayIsPaintedOverTheBaseAtItsOpacity)
@@ -95,6 +146,37 @@ TEST_F(IconHelpersFixture, TextImageIsRedWithTheWholeMessageInWhite)
     }
     EXPECT_GT(white, 0);
     EXPECT_TRUE(image.save(hl::gui::test::GetTestArtifactsFolder() + "/text_image_tile.png"));
+}
+
+// The height of the band of rows that hold white text.
+int WhiteTextHeight(const QImage& image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() > 200) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Over a whole map layer a long message is written at a readable size on
+// wrapped lines, and a short one is not blown up over the layer.
+TEST_F(IconHelpersFixture, TextImagesOfLayersWriteAtAReadableSize)
+{
+    const int line = QFontMetrics(QFont()).height();
+    const QString message = QStringLiteral(
+        "Server response:\nRequest failed: https://maps.example.org/wms (5): the map server did not answer in time");
+    const QImage layer = hl::gui::MakeTextImage(1600, 1000, message);
+    EXPECT_GE(WhiteTextHeight(layer), 2 * line * 3 / 4) << "at least two lines of the normal size";
+    const QImage shortMessage = hl::gui::MakeTextImage(1600, 1000, QStringLiteral("No map"));
+    EXPECT_LE(WhiteTextHeight(shortMessage), 3 * line) << "at most twice the normal size";
+    EXPECT_TRUE(layer.save(hl::gui::test::GetTestArtifactsFolder() + "/text_image_layer.png"));
 }
 
 TEST_F(IconHelpersFixture, DataUrlsCarryPngAndFileBytes)

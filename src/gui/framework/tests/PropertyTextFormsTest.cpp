@@ -238,6 +238,27 @@ TEST_F(PropertyTextFormsTest, TextFormsReadAndWriteAsShown)
     }
 }
 
+// Objects that keep their automatic name are offered and shown under the
+// name the rest of the program shows, never blank.
+TEST_F(PropertyTextFormsTest, AutomaticallyNamedObjectsShowTheirDisplayedName)
+{
+    domain::Resource* unnamed = nullptr;
+    domain::Task* task = m_document.GetSample().cutTask;
+    Edit([&] {
+        auto* root = static_cast<domain::Object*>(&m_document.GetProject());
+        unnamed = serialization::Create<domain::Resource>(root);
+        task->SetProperty("resourceUnits", domain::ResourceUnits {{unnamed, 1.0}});
+    });
+    ASSERT_TRUE(unnamed->autoname());
+    const QString shown = QString::fromStdString(unnamed->GetName());
+    ASSERT_FALSE(shown.isEmpty());
+    const MultiOptionItem item = ResourceUnitsToMultiOption(task, task->GetPropertyValue("resourceUnits"));
+    ASSERT_TRUE(item.options.contains(unnamed->id()));
+    EXPECT_EQ(item.options.at(unnamed->id()), shown);
+    ASSERT_TRUE(item.selected.contains(unnamed->id()));
+    EXPECT_TRUE(item.selected.at(unnamed->id()).startsWith(shown)) << item.selected.at(unnamed->id()).toStdString();
+}
+
 // For every property with a text form and its inverse: what the form
 // shows reads back into the same value.
 TEST_F(PropertyTextFormsTest, EveryConverterReadsBackWhatItWrote)

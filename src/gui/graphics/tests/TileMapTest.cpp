@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace hl::gui::test {
@@ -138,7 +139,7 @@ TEST_F(TileMapTest, TileAnswersThatAreNoPictureGiveErrorTiles)
             return Answer {200, "text/html", "<html>no tile</html>", false};
         }
         if (path.contains("gone")) {
-            return Answer {404, "text/html", "<html>gone</html>", false};
+            return Answer {403, "text/html", "<html>forbidden</html>", false};
         }
         return Answer {200, "image/png", MakePngBytes(256, 256, Qt::yellow), false};
     });
@@ -176,14 +177,15 @@ public:
     }
     QString GetTemplate() const { return m_server.GetBaseAddress() + "{z}/{x}/{y}.png"; }
     QStringList GetPaths() const { return m_server.GetRequestedPaths(); }
-    void SetMissing(const QString& path) { m_missing = path; }
+    // The tile answers with the status and no picture.
+    void SetMissing(const QString& path, int status = 500) { m_missing[path] = status; }
     void SetStalled(const QString& path) { m_stalled = path; }
 
 private:
     LoopbackFeedServer::Answer Answer(const QString& path)
     {
-        if (path == m_missing) {
-            return {404, "text/plain", "missing", false};
+        if (const auto found = m_missing.find(path); found != m_missing.end()) {
+            return {found->second, "text/plain", found->second == 204 ? QByteArray() : QByteArray("missing"), false};
         }
         if (path == m_stalled) {
             return {200, "image/png", {}, true};
@@ -192,7 +194,7 @@ private:
         return {200, "image/png", MakePngBytes(256, 256, color, path.mid(1).chopped(4)), false};
     }
 
-    QString m_missing;
+    std::map<QString, int> m_missing;
     QString m_stalled;
     LoopbackFeedServer m_server;
 };
@@ -278,6 +280,27 @@ TEST_F(TileMapProviderTest, RefusedTileIsDrawnAsErrorWhileTheOthersShow)
     SaveImageScreenshot(image, QStringLiteral("TileMapRefusedTile"));
 }
 
+// A tile set made for a region has no tiles outside it: those tiles are
+// empty, with no error picture and no error line each.
+TEST_F(TileMapProviderTest, TilesTheSetDoesNotHaveAreEmpty)
+{
+    MapDocumentFixture fixture("EPSG:3857");
+    TileServer server;
+    server.SetMissing(QStringLiteral("/1/0/0.png"), 404);
+    server.SetMissing(QStringLiteral("/1/1/0.png"), 204);
+    TileMapProvider provider(std::make_unique<XyzClient>(server.GetTemplate(), 256, 256, 1, 1, QStringList()));
+    serialization::test::LogCapture log;
+    const QImage image = RenderOnWorker(provider, World(), ViewOf(World(), 512));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0) << "the 404 tile";
+    EXPECT_EQ(image.pixelColor(500, 5).alpha(), 0) << "the 204 tile";
+    EXPECT_NE(image.pixelColor(5, 500).alpha(), 0);
+    EXPECT_NE(image.pixelColor(500, 500).alpha(), 0);
+    EXPECT_EQ(log.GetText().find("Request failed"), std::string::npos) << log.GetText();
+    EXPECT_EQ(log.GetText().find("HTTP 404"), std::string::npos) << log.GetText();
+    SaveImageScreenshot(image, QStringLiteral("TileMapMissingTiles"));
+}
+
 TEST_F(TileMapProviderTest, StalledTileEndsAtTheLimitWithTheOthersCached)
 {
     MapDocumentFixture fixture("EPSG:3857");
@@ -285,7 +308,10 @@ TEST_F(TileMapProviderTest, StalledTileEndsAtTheLimitWithTheOthersCached)
     server.SetStalled(QStringLiteral("/1/1/1.png"));
     TileMapProvider provider(std::make_unique<XyzClient>(server.GetTemplate(), 256, 256, 1, 1, QStringList()));
     const QImage image = RenderOnWorker(provider, World(), ViewOf(World(), 512));
-    EXPECT_TRUE(image.isNull());
+    ASSERT_FALSE(image.isNull()) << "the tiles that came show, with a notice";
+    EXPECT_EQ(image.pixelColor(500, 500).alpha(), 0) << "the tile that never came";
+    EXPECT_NE(image.pixelColor(5, 500).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(12, 12), QColor(255, 255, 225)) << "the notice at the upper left corner";
     EXPECT_EQ(server.GetPaths().size(), 4);
     // Only the tile that never came is asked for again.
     server.SetStalled({});

@@ -318,9 +318,12 @@ TEST_F(WmsProviderTest, RendersOneMapPerAreaAndEndsAtTheLimitWithoutAnswer)
     EXPECT_EQ(image, MakeErrorImage(100, 50, QStringLiteral("No WMS layers selected")));
     EXPECT_LT(timer.elapsed(), 1000);
 
+    // A server slower than the limit: a short notice on an otherwise empty layer.
     WmsProvider stalled(server.GetBaseAddress() + "stall?layers=a");
     RunOnWorker([&] { image = stalled.Render(area, transform); });
-    EXPECT_TRUE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(100, 50));
+    EXPECT_EQ(image.pixelColor(12, 12), QColor(255, 255, 225)) << "the notice";
+    EXPECT_EQ(image.pixelColor(99, 49).alpha(), 0);
 }
 
 } // namespace

@@ -71,6 +71,33 @@ private:
     bool m_open = true;
 };
 
+// A server that does not answer in time: each render says so and counts.
+class UnansweredRenderer : public AsyncRenderer {
+public:
+    UnansweredRenderer()
+        : AsyncRenderer(4)
+    {
+    }
+    ~UnansweredRenderer() override { WaitForFinished(); }
+
+    QImage Render(const QRectF& rect, const QTransform& transform) const override
+    {
+        ++m_renders;
+        QImage image(transform.mapRect(rect).toRect().size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        if (!m_answering) {
+            MarkUnanswered();
+            DrawUnansweredNotice(image);
+        } else {
+            image.fill(Qt::green);
+        }
+        return image;
+    }
+
+    mutable std::atomic<int> m_renders {0};
+    std::atomic<bool> m_answering {false};
+};
+
 class AsyncRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureShellTestApplication(); }
@@ -95,6 +122,46 @@ protected:
         return RunEventsUntil([&] { return !renderer.IsRendering(); });
     }
 };
+
+// A view whose server did not answer in time shows the notice, is not asked
+// again at every repaint but after the delay, and at once when the view
+// changes; printing gets the notice instead of asking for ever.
+TEST_F(AsyncRendererTest, AnUnansweredViewShowsItsNoticeAndIsAskedAgainLater)
+{
+    UnansweredRenderer renderer;
+    renderer.SetRetryDelay(60000);
+    QImage canvas = MakeCanvas();
+    PaintInto(canvas, renderer, QRectF(0, 0, 100, 100), false);
+    ASSERT_TRUE(WaitForJob(renderer));
+    EXPECT_EQ(renderer.m_renders.load(), 1);
+    canvas = MakeCanvas();
+    PaintInto(canvas, renderer, QRectF(0, 0, 100, 100), false);
+    EXPECT_FALSE(renderer.IsRendering()) << "a repaint within the delay asks nothing";
+    EXPECT_EQ(canvas.pixelColor(12, 12), QColor(255, 255, 225)) << "the notice shows";
+
+    renderer.SetRetryDelay(300);
+    PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
+    ASSERT_TRUE(WaitForJob(renderer));
+    EXPECT_EQ(renderer.m_renders.load(), 2) << "another view is asked at once";
+    std::atomic<bool> repaint {false};
+    QObject::connect(&renderer, &AsyncRenderer::RenderFinished, &renderer, [&] { repaint = true; });
+    PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
+    EXPECT_EQ(renderer.m_renders.load(), 2);
+    ASSERT_TRUE(RunEventsUntil([&] { return repaint.load(); })) << "the delay's end asks for a repaint";
+    renderer.m_answering = true;
+    PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
+    ASSERT_TRUE(WaitForJob(renderer));
+    EXPECT_EQ(renderer.m_renders.load(), 3);
+    canvas = MakeCanvas();
+    PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
+    EXPECT_EQ(canvas.pixelColor(10, 10), QColor(Qt::green)) << "the answer is kept";
+
+    renderer.m_answering = false;
+    QImage printed = MakeCanvas();
+    PaintInto(printed, renderer, QRectF(0, 0, 80, 80), true);
+    EXPECT_EQ(renderer.m_renders.load(), 4);
+    EXPECT_EQ(printed.pixelColor(12, 12), QColor(255, 255, 225));
+}
 
 TEST_F(AsyncRendererTest, RenderedStateIsDrawnFromTheCacheWithoutAJob)
 {

@@ -23,11 +23,13 @@ class StyleOptionDelegate : public ItemDelegate {
 public:
     using ItemDelegate::ItemDelegate;
 
-    QStyleOptionViewItem OptionOf(const QModelIndex& index) const
+    QStyleOptionViewItem OptionOf(const QModelIndex& index,
+        QStyleOptionViewItem::ViewItemFeatures features = QStyleOptionViewItem::None) const
     {
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, 100, 20);
         option.state = QStyle::State_Enabled;
+        option.features = features;
         initStyleOption(&option, index);
         return option;
     }
@@ -237,6 +239,46 @@ TEST_F(ItemDelegateFixture, HierarchyCellsIndentTheirMarkerByLevel)
     EXPECT_EQ(option.decorationSize, QSize(48, 16));
     EXPECT_EQ(option.decorationAlignment, Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_FALSE(option.icon.isNull());
+}
+
+TEST_F(ItemDelegateFixture, ThePlaceholderStaysOnOneLineInAWrappingView)
+{
+    m_model.setRowCount(4);
+    auto* editable = new QStandardItem;
+    editable->setFlags(Qt::ItemIsEditable | Qt::ItemIsEnabled);
+    m_model.setItem(3, 1, editable);
+    const QStyleOptionViewItem option = m_delegate->OptionOf(Index(3, 1), QStyleOptionViewItem::WrapText);
+    ASSERT_EQ(option.text, QStringLiteral("Enter data..."));
+    EXPECT_FALSE(option.features & QStyleOptionViewItem::WrapText);
+    EXPECT_EQ(option.textElideMode, Qt::ElideRight);
+}
+
+// A marker that carries its meaning in a picture tells it in a tool tip too;
+// a text cut to fit its cell is told whole.
+TEST_F(ItemDelegateFixture, ToolTipsNameTheMarkerAndTellCutTexts)
+{
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 100, 20);
+    option.widget = &m_view;
+    const auto tipAt = [&](const QModelIndex& index, const QPoint& position) {
+        return m_delegate->MakeCellToolTip(position, option, index);
+    };
+    for (const bool expanded : {true, false}) {
+        m_model.setData(Index(0, 0), QVariant::fromValue(hl::gui::HierarchyItem {QStringLiteral("Cut"), 1, true, expanded}));
+        const QRect decoration = m_delegate->GetDecorationRect(option.rect, Index(0, 0));
+        const QPoint marker(decoration.right() - 8, decoration.center().y());
+        EXPECT_EQ(tipAt(Index(0, 0), marker), expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand"));
+        EXPECT_NE(tipAt(Index(0, 0), QPoint(95, 10)), expanded ? QStringLiteral("Collapse") : QStringLiteral("Expand"));
+    }
+    m_model.setData(Index(1, 0), QVariant::fromValue(hl::gui::HierarchyItem {QStringLiteral("Leaf"), 1, false, true}));
+    const QRect leafDecoration = m_delegate->GetDecorationRect(option.rect, Index(1, 0));
+    EXPECT_TRUE(tipAt(Index(1, 0), QPoint(leafDecoration.right() - 8, 10)).isEmpty()) << "a row without children has no marker";
+
+    const QString longText = QStringLiteral("Excavation of the northern embankment");
+    m_model.setData(Index(2, 0), longText);
+    m_model.setData(Index(2, 1), QStringLiteral("Cut"));
+    EXPECT_EQ(tipAt(Index(2, 0), QPoint(10, 10)), longText);
+    EXPECT_TRUE(tipAt(Index(2, 1), QPoint(10, 10)).isEmpty()) << "a text that fits needs no tool tip";
 }
 
 TEST_F(ItemDelegateFixture, NumbersAreRightAlignedUnlessTheDelegateSaysOtherwise)
