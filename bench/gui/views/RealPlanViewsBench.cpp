@@ -82,8 +82,9 @@ void FillRealPlan(hl::domain::Project& project, hl::domain::test::SampleProject&
             task->SetProperty("startTime", PLAN_START + TimeDuration::FromHours(24.0 * std::floor(day) + 7.0));
             task->SetProperty("duration", TimeDuration::FromHours(8.0 * (1 + (index + crew) % 3)));
             crews[crew].push_back(task);
-            // Hauls run along the road, without a route between locations.
-            if (&location == sample.road) {
+            // Hauls run along the road, without a route between locations,
+            // over the first 100 m from a task's start.
+            if (&location == sample.road && from + 100.0 <= length) {
                 ((index + crew) % 2 == 0 ? cuts : fills).push_back(task);
             }
         }
