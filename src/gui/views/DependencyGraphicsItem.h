@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace hl::gui {
 
@@ -38,13 +39,16 @@ public:
     domain::Dependency* GetDependency() const { return m_dependency; }
     TaskItem* GetPredecessor() const { return m_predecessor; }
     TaskItem* GetSuccessor() const { return m_successor; }
-    // Device pixels.
-    const QPainterPath& GetLinePath() const { return m_path; }
-    const QPainterPath& GetArrowHead() const { return m_arrowHead; }
+    // Device pixels at the view's transform.
+    QPainterPath GetLinePath() const;
+    QPainterPath GetArrowHead() const;
     Qt::PenStyle GetPenStyle() const;
     QString MakeToolTipText() const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
+    // The route follows the ends' points mapped to pixels: a scroll moves
+    // it as a whole, and the paint moves it along.
+    bool IsScrollInvariant() const override;
     QRectF GetRect() const override { return m_shape.boundingRect(); }
     QPainterPath shape() const override { return m_shape; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -57,6 +61,10 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // How far the view scrolled from the transform of the pixel paths to
+    // the one given; none at another scale.
+    QPointF GetScrollOffset(const QTransform& transform) const;
+
     GraphicalView* m_view;
     domain::Dependency* m_dependency = nullptr;
     TaskItem* m_predecessor;
@@ -66,6 +74,8 @@ private:
     QPainterPath m_path;
     QPainterPath m_arrowHead;
     QPainterPath m_shape;
+    // The view transform the pixel paths were made at.
+    QTransform m_pathTransform;
     domain::DependencyHardness m_hardness;
 };
 
