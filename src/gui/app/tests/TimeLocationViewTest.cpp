@@ -833,6 +833,19 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
             }},
         {"labels hidden", [&] { SetView("showTaskLabels", false); }},
         {"labels shown", [&] { SetView("showTaskLabels", true); }},
+        // The first task of the plan back below every kept line and label:
+        // its items are new, all the others kept. Last: the undo makes the
+        // objects again.
+        {"the first task removed", [&] { Edit(QStringLiteral("Remove"), [&] { Cut().Destroy(); }); }},
+        {"its removal undone", [&] { m_document.GetDocument().Undo(); }},
+        {"two tasks removed", [&] {
+             Edit(QStringLiteral("Remove"), [&] {
+                 std::vector<Task*> tasks = Project().GetTasks();
+                 tasks[0]->Destroy();
+                 tasks[3]->Destroy();
+             });
+         }},
+        {"their removal undone", [&] { m_document.GetDocument().Undo(); }},
     };
     std::size_t shownBefore = 0;
     for (const auto& step : steps) {
