@@ -37,9 +37,11 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -153,20 +155,40 @@ void ShowPlanDates(Kind kind, hl::gui::GraphicalView& view, bool twoMonths)
     QCoreApplication::processEvents();
 }
 
+// How long the steps of the last opening took, in milliseconds.
+struct OpenSteps {
+    double build = 0;
+    double viewRect = 0;
+    double paint = 0;
+};
+
+double MillisecondsSince(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A view opened as the window opens it: made, shown, built, settled and
 // painted once.
-std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, QImage& frame)
+std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, QImage& frame, OpenSteps* steps = nullptr)
 {
     hl::gui::bench::SampleBenchDocument& plan = RealPlan();
+    OpenSteps local;
+    OpenSteps& times = steps ? *steps : local;
+    auto start = std::chrono::steady_clock::now();
     std::unique_ptr<hl::gui::GraphicalView> view = MakeView(kind, *plan.manager);
     view->resize(1600, 1000);
     view->show();
     QCoreApplication::processEvents();
     view->Update();
     QCoreApplication::processEvents();
+    times.build = MillisecondsSince(start);
+    start = std::chrono::steady_clock::now();
     ShowPlanDates(kind, *view, twoMonths);
+    times.viewRect = MillisecondsSince(start);
+    start = std::chrono::steady_clock::now();
     frame = QImage(view->GetSceneWidget()->size(), QImage::Format_ARGB32_Premultiplied);
     view->GetSceneWidget()->RenderTo(&frame);
+    times.paint = MillisecondsSince(start);
     return view;
 }
 
@@ -179,12 +201,13 @@ void BM_RealPlanOpen(benchmark::State& state)
 {
     RealPlan();
     double memory = 0;
+    OpenSteps steps;
     for (auto _ : state) {
         QImage frame;
         state.PauseTiming();
         const double before = hl::bench::ResidentMegabytes();
         state.ResumeTiming();
-        std::unique_ptr<hl::gui::GraphicalView> view = OpenView(KindOf(state), state.range(1) != 0, frame);
+        std::unique_ptr<hl::gui::GraphicalView> view = OpenView(KindOf(state), state.range(1) != 0, frame, &steps);
         state.PauseTiming();
         memory = (hl::bench::ResidentMegabytes() - before) * 1024.0 * 1024.0 / TASKS;
         view.reset();
@@ -192,6 +215,11 @@ void BM_RealPlanOpen(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes_per_task"] = memory;
+    // The last opening's steps: the build, the view rectangle set, the
+    // first frame.
+    state.counters["build_ms"] = steps.build;
+    state.counters["view_rect_ms"] = steps.viewRect;
+    state.counters["paint_ms"] = steps.paint;
 }
 
 void BM_RealPlanRepaint(benchmark::State& state)
@@ -203,19 +231,21 @@ void BM_RealPlanRepaint(benchmark::State& state)
     }
 }
 
-// One wheel step (a tenth of the view) along the dates, forth and back;
-// the mass-haul diagram along the stations.
+// One wheel step (a tenth of the view) along the dates, forth and back, as
+// the mouse wheel sends it; the mass-haul diagram along the stations
+// (Shift+wheel, as the Gantt chart).
 void BM_RealPlanScroll(benchmark::State& state)
 {
     QImage frame;
     const auto view = OpenView(KindOf(state), state.range(1) != 0, frame);
     hl::gui::SceneWidget& widget = *view->GetSceneWidget();
-    const QRectF rect = widget.GetViewRect();
-    const bool down = KindOf(state) == Kind::TimeLocation;
-    const QPointF step = down ? QPointF(0.0, rect.height() * 0.1) : QPointF(rect.width() * 0.1, 0.0);
+    const Qt::KeyboardModifiers modifiers = KindOf(state) == Kind::TimeLocation ? Qt::NoModifier : Qt::ShiftModifier;
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
     int index = 0;
     for (auto _ : state) {
-        widget.Scroll(index % 10 < 5 ? step : -step);
+        QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, index % 10 < 5 ? -120 : 120), Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &wheel);
         widget.RenderTo(&frame);
         ++index;
     }
