@@ -1,8 +1,12 @@
 // The time-location chart, the Gantt chart and the mass-haul diagram on a
 // plan shaped like a real one: ten crews over two years on a road with two
 // sections, 10,000 tasks, every third task linked finish-to-start to the
-// crew's next one, task labels on. Each view at 1600 x 1000, the whole plan
-// in view (argument 0) or about two months (argument 1).
+// crew's next one, task labels on, 2,000 hauls along the road. Each view at
+// 1600 x 1000 ("view": 0 time-location, 1 Gantt, 2 mass-haul), the whole
+// plan in view or about two months ("two_months"). "edit": 0 a task's
+// duration, 1 the deletion of an early task, 2 the undo of that deletion,
+// 3 its redo. The opening's counters split it into the build, the view
+// rectangle set (a zoom to the plan) and the first frame.
 //
 //   gui_views_bench --benchmark_filter='RealPlan' --benchmark_repetitions=3
 //

@@ -107,13 +107,28 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_pathTransform = viewTransform;
     m_path = MakeRoundedPath(points, CORNER_RADIUS);
     m_arrowHead = MakeArrowPath(points, HEAD_SIZE);
-    QPainterPathStroker stroker;
-    stroker.setWidth(HIT_WIDTH);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath hit = stroker.createStroke(m_path);
-    hit.addPath(m_arrowHead);
-    m_shape = viewTransform.inverted().map(hit);
+    m_shape = QPainterPath();
+    m_shapeMade = false;
+    // The outline lies within half its width of the route and the head; a
+    // pixel more takes the stroke's flattening of the corners.
+    const double reach = HIT_WIDTH / 2.0 + 1.0;
+    const QRectF pixels = m_path.boundingRect().united(m_arrowHead.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    m_rect = viewTransform.inverted().mapRect(pixels);
+}
+
+QPainterPath DependencyGraphicsItem::shape() const
+{
+    if (!m_shapeMade) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(HIT_WIDTH);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        QPainterPath hit = stroker.createStroke(m_path);
+        hit.addPath(m_arrowHead);
+        m_shape = m_pathTransform.inverted().map(hit);
+        m_shapeMade = true;
+    }
+    return m_shape;
 }
 
 QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) const

@@ -49,8 +49,11 @@ public:
     // The route follows the ends' points mapped to pixels: a scroll moves
     // it as a whole, and the paint moves it along.
     bool IsScrollInvariant() const override;
-    QRectF GetRect() const override { return m_shape.boundingRect(); }
-    QPainterPath shape() const override { return m_shape; }
+    QRectF GetRect() const override { return m_rect; }
+    // The outline that takes the mouse, made when first asked after a
+    // change: a zoom step re-routes thousands of arrows that the mouse
+    // never reaches.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -73,7 +76,10 @@ private:
     domain::DependencyType m_type;
     QPainterPath m_path;
     QPainterPath m_arrowHead;
-    QPainterPath m_shape;
+    mutable QPainterPath m_shape;
+    mutable bool m_shapeMade = false;
+    // Scene units: the route and head with the outline's width around.
+    QRectF m_rect;
     // The view transform the pixel paths were made at.
     QTransform m_pathTransform;
     domain::DependencyHardness m_hardness;
