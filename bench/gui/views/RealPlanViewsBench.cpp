@@ -309,11 +309,20 @@ struct OpenViews {
 
     void Answer()
     {
+        auto start = std::chrono::steady_clock::now();
         for (const auto& view : views) {
             view->Update();
         }
+        rebuild = MillisecondsSince(start);
+        start = std::chrono::steady_clock::now();
         visible->GetSceneWidget()->RenderTo(&frame);
+        paint = MillisecondsSince(start);
     }
+
+    // The last answer's rebuild of the views and paint of the frame, in
+    // milliseconds.
+    double rebuild = 0;
+    double paint = 0;
 
     std::vector<std::unique_ptr<hl::gui::GraphicalView>> views;
     hl::gui::GraphicalView* visible = nullptr;
@@ -394,6 +403,10 @@ void BM_RealPlanEdit(benchmark::State& state)
         }
     }
     state.counters["items"] = static_cast<double>(open.visible->GetScene().items().size());
+    if (edit != Edit::Deletion && edit != Edit::RedoDeletion) {
+        state.counters["rebuild_ms"] = open.rebuild;
+        state.counters["paint_ms"] = open.paint;
+    }
 }
 BENCHMARK(BM_RealPlanEdit)
     ->ArgNames({"view", "two_months", "edit"})
