@@ -220,9 +220,14 @@ QString DocumentView::MakeFileName(const QString& extension) const
     return MakeFileName(baseName, windowTitle(), QDateTime::currentDateTime(), extension);
 }
 
+bool DocumentView::IsBoundObjectGone() const
+{
+    return GetProject() && !m_boundObjectId.is_nil() && !FindObject(m_boundObjectId);
+}
+
 bool DocumentView::BeginUpdate()
 {
-    if (GetProject() && !m_boundObjectId.is_nil() && !FindObject(m_boundObjectId)) {
+    if (IsBoundObjectGone()) {
         m_closing = true;
         deleteLater();
         return false;

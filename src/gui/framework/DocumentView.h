@@ -112,6 +112,8 @@ protected:
     void RemoveFromManager();
     // The persisted object the view shows; when it is gone the view closes.
     void SetBoundObjectId(const boost::uuids::uuid& id) { m_boundObjectId = id; }
+    // Whether the object the view shows is gone (the next update closes it).
+    bool IsBoundObjectGone() const;
     const presentation::ViewSettings* GetDocumentViewSettings() const;
 
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 #include "gui/framework/PixelLine.h"
 #include "gui/framework/Shell.h"
 #include "gui/framework/TextDocumentRecycler.h"
+#include "gui/framework/ViewFreeze.h"
 #include "gui/graphics/Axis.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/GraphicalViewTable.h"
@@ -582,6 +583,7 @@ void GraphicalView::SetCrosshair(int flags)
 
 ObjectSet GraphicalView::GetDisplayedObjects() const
 {
+    RunPendingUpdate();
     ObjectSet result;
     for (const auto& entry : m_objectItems) {
         result.insert(entry.first);
@@ -660,6 +662,33 @@ void GraphicalView::ClearItems()
     }
     for (QGraphicsItem* item : doomed) {
         delete item;
+    }
+}
+
+void GraphicalView::Update()
+{
+    // A project closed or an object shown gone is never put off: the view
+    // drops what it holds or closes.
+    if (m_shownOnce && !isVisible() && GetProject() && !IsBoundObjectGone() && !ViewFreeze::IsActive()) {
+        if (!m_updatePending) {
+            m_updatePending = true;
+            // Nothing may reach the objects of the last build through the
+            // maps while they are not rebuilt: an undo replaces objects.
+            m_itemObjects.clear();
+            m_objectItems.clear();
+        }
+        return;
+    }
+    m_updatePending = false;
+    DocumentView::Update();
+}
+
+void GraphicalView::RunPendingUpdate() const
+{
+    if (m_updatePending) {
+        auto* view = const_cast<GraphicalView*>(this);
+        view->m_updatePending = false;
+        view->DocumentView::Update();
     }
 }
 

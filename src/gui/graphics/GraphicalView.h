@@ -103,6 +103,11 @@ public:
     virtual void ZoomIn();
     virtual void ZoomOut();
 
+    // A view that was shown and is now hidden (a tab behind another) only
+    // notes the update and runs it when it is shown again, or when asked
+    // what it shows.
+    void Update() override;
+    bool IsUpdatePending() const { return m_updatePending; }
     void UpdateContents() override;
     void EndUpdate() override;
     // Starts the insert mode of drawings of the class; false when the view
@@ -292,6 +297,8 @@ protected:
 
 private:
     void SetObjectsOfClassVisible(const boost::uuids::uuid& classId, bool visible);
+    // Runs the update a hidden view put off.
+    void RunPendingUpdate() const;
     void Build(int features);
     void RebuildItems();
     // Whether the drawing got an item.
@@ -348,6 +355,8 @@ private:
     // The scene widget keeps its picture for the drawings only.
     bool m_sceneLayerForDrawings = false;
     bool m_itemsBeforeViewItems = false;
+    bool m_shownOnce = false;
+    bool m_updatePending = false;
     Legend* m_legend = nullptr;
     ObjectComboBox* m_locationBox = nullptr;
     ObjectComboBox* m_filterBox = nullptr;

@@ -219,6 +219,10 @@ void GraphicalView::resizeEvent(QResizeEvent* event)
 
 void GraphicalView::showEvent(QShowEvent* event)
 {
+    m_shownOnce = true;
+    // Built before its first frame: the items of a put-off update may show
+    // objects an edit has destroyed.
+    RunPendingUpdate();
     DocumentView::showEvent(event);
     SynchronizeSceneWithGrid();
 }

@@ -227,6 +227,7 @@ bool GraphicalView::CanShow(const domain::Object& object) const
     if (classId == presentation::Filter::ClassId() && SupportsActiveFilter()) {
         return true;
     }
+    RunPendingUpdate();
     return m_objectItems.count(const_cast<domain::Object*>(&object)) != 0;
 }
 

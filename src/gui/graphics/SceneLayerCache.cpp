@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace hl::gui {
@@ -23,6 +26,57 @@ constexpr double MaximumRepairShare = 0.5;
 // changes would otherwise cost more in passes over the scene than in paint.
 constexpr std::size_t MaximumRepairRects = 32;
 
+// Moves the pixels of a 32-bit image by shift; what moves in is clear.
+void ShiftPixels(QImage& image, const QPoint& shift)
+{
+    const int width = image.width();
+    const int height = image.height();
+    if (std::abs(shift.x()) >= width || std::abs(shift.y()) >= height) {
+        image.fill(Qt::transparent);
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    const std::size_t kept = static_cast<std::size_t>(width - std::abs(shift.x())) * 4;
+    const std::size_t uncovered = static_cast<std::size_t>(std::abs(shift.x())) * 4;
+    const auto moveRow = [&](int to, int from) {
+        uchar* target = bits + to * line;
+        const uchar* source = bits + from * line;
+        if (shift.x() >= 0) {
+            std::memmove(target + uncovered, source, kept);
+            std::memset(target, 0, uncovered);
+        } else {
+            std::memmove(target, source + uncovered, kept);
+            std::memset(target + kept, 0, uncovered);
+        }
+    };
+    if (shift.y() > 0) {
+        for (int y = height - 1; y >= shift.y(); --y) {
+            moveRow(y, y - shift.y());
+        }
+        for (int y = 0; y < shift.y(); ++y) {
+            std::memset(bits + y * line, 0, static_cast<std::size_t>(line));
+        }
+    } else {
+        for (int y = 0; y < height + shift.y(); ++y) {
+            moveRow(y, y - shift.y());
+        }
+        for (int y = height + shift.y(); y < height; ++y) {
+            std::memset(bits + y * line, 0, static_cast<std::size_t>(line));
+        }
+    }
+}
+
+// The whole number near value, when value is one but for rounding.
+std::optional<int> WholeNumber(double value)
+{
+    const double rounded = std::round(value);
+    if (std::abs(value - rounded) > 1e-6 || std::abs(rounded) > 1e6) {
+        return std::nullopt;
+    }
+    return static_cast<int>(rounded);
+}
+
 } // namespace
 
 SceneLayerCache::SceneLayerCache() = default;
@@ -31,10 +85,68 @@ SceneLayerCache::~SceneLayerCache() = default;
 
 void SceneLayerCache::Clear()
 {
+    m_backgroundShift = QPoint();
     m_valid = false;
     m_hasPicture = false;
     m_stale.clear();
     m_stalePixels = 0.0;
+}
+
+bool SceneLayerCache::Scroll(const QTransform& transform)
+{
+    if (!m_valid || !transform.isAffine() || !m_transform.isAffine() || transform.m11() != m_transform.m11()
+        || transform.m12() != m_transform.m12() || transform.m21() != m_transform.m21()
+        || transform.m22() != m_transform.m22()) {
+        return false;
+    }
+    if (!m_hasPicture) {
+        // Painted straight since the last change: the next paint makes the
+        // picture that the scrolls after it move, rather than waiting for
+        // a paint without a change.
+        m_transform = transform;
+        return true;
+    }
+    // Whole pixels of the widget and of the device both.
+    const std::optional<int> dx = WholeNumber(transform.dx() - m_transform.dx());
+    const std::optional<int> dy = WholeNumber(transform.dy() - m_transform.dy());
+    const std::optional<int> deviceDx = dx ? WholeNumber(*dx * m_pixelRatio) : std::nullopt;
+    const std::optional<int> deviceDy = dy ? WholeNumber(*dy * m_pixelRatio) : std::nullopt;
+    if (!deviceDx || !deviceDy) {
+        return false;
+    }
+    const QPoint shift(*dx, *dy);
+    const QRect picture(QPoint(0, 0), m_size);
+    const QRect moved = picture.translated(shift).intersected(picture);
+    const double uncovered = static_cast<double>(picture.width()) * picture.height()
+        - static_cast<double>(moved.width()) * moved.height();
+    if (moved.isEmpty() || uncovered > MaximumRepairShare * picture.width() * picture.height()) {
+        return false;
+    }
+    ShiftPixels(m_image, QPoint(*deviceDx, *deviceDy));
+    m_backgroundShift += QPoint(*deviceDx, *deviceDy);
+    m_transform = transform;
+    // What was out of date moves along; the strips moved in are too.
+    std::vector<QRect> stale;
+    stale.swap(m_stale);
+    m_stalePixels = 0.0;
+    for (const QRect& rect : stale) {
+        Invalidate(rect.translated(shift));
+    }
+    if (moved.top() > 0) {
+        Invalidate(QRect(0, 0, picture.width(), moved.top()));
+    }
+    if (moved.bottom() < picture.bottom()) {
+        Invalidate(QRect(0, moved.bottom() + 1, picture.width(), picture.bottom() - moved.bottom()));
+    }
+    if (moved.left() > 0) {
+        Invalidate(QRect(0, moved.top(), moved.left(), moved.height()));
+    }
+    if (moved.right() < picture.right()) {
+        Invalidate(QRect(moved.right() + 1, moved.top(), picture.right() - moved.right(), moved.height()));
+    }
+    // The strips may have been too much after all: the picture went, and
+    // the next paint is straight.
+    return m_valid;
 }
 
 void SceneLayerCache::Invalidate(const QRect& area)
@@ -80,6 +192,7 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         // Painted straight once; the next paint of the same makes the
         // picture.
         m_hasPicture = false;
+        m_backgroundShift = QPoint();
         m_stale.clear();
         m_stalePixels = 0.0;
         m_valid = true;
@@ -171,8 +284,23 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
     }
     PaintBackground(painter, background);
     if (use == Use::Picture || use == Use::Repair) {
-        if (m_nextBackground == m_background) {
-            if (use == Use::Repair) {
+        if (use == Use::Picture) {
+            m_repairAreas.clear();
+        }
+        bool same = false;
+        if (m_backgroundShift.isNull()) {
+            same = m_nextBackground == m_background;
+        } else if (std::vector<QRect> unscrolled; FindUnscrolledBackground(unscrolled)) {
+            // Scrolled: what of the background did not move along (texts
+            // and patterns that keep to the widget) is painted again like
+            // the strips moved in, over the new background.
+            m_repairAreas.insert(m_repairAreas.end(), unscrolled.begin(), unscrolled.end());
+            std::swap(m_background, m_nextBackground);
+            m_backgroundShift = QPoint();
+            same = true;
+        }
+        if (same) {
+            if (!m_repairAreas.empty()) {
                 RepairPicture(BeginRepair(painter), render);
             }
             Blit(painter);
@@ -187,6 +315,7 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
     }
     // The items over a copy of the background, as they are painted over
     // it on the screen.
+    m_backgroundShift = QPoint();
     QPainter& imagePainter = BeginPicture(painter);
     Copy(imagePainter, m_nextBackground);
     MakePicture(imagePainter, render);
@@ -217,6 +346,83 @@ void SceneLayerCache::PaintBackground(const QPainter& painter, const std::functi
         throw;
     }
     backgroundPainter.end();
+}
+
+bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
+{
+    if (m_nextBackground.size() != m_background.size() || m_nextBackground.format() != m_background.format()
+        || m_background.depth() != 32) {
+        return false;
+    }
+    const QRect pixels(QPoint(0, 0), m_background.size());
+    const QRect overlap = pixels.translated(m_backgroundShift).intersected(pixels);
+    const int width = overlap.width();
+    const int height = overlap.height();
+    const auto row = [&](const QImage& image, int y, const QPoint& shift) {
+        return reinterpret_cast<const quint32*>(image.constScanLine(y - shift.y())) + (overlap.left() - shift.x());
+    };
+    // Columns that differ down most of the picture (lines of a pattern
+    // drawn from the widget's edge) are painted again whole; of the rest,
+    // the rows that differ anywhere (texts that keep their place).
+    std::vector<int> columnDifferences(static_cast<std::size_t>(width), 0);
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+        const quint32* now = row(m_nextBackground, y, QPoint());
+        const quint32* before = row(m_background, y, m_backgroundShift);
+        if (std::memcmp(now, before, static_cast<std::size_t>(width) * 4) == 0) {
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            columnDifferences[static_cast<std::size_t>(x)] += now[x] != before[x];
+        }
+    }
+    std::vector<QRect> found;
+    std::vector<bool> wholeColumn(static_cast<std::size_t>(width), false);
+    for (int x = 0; x < width;) {
+        if (columnDifferences[static_cast<std::size_t>(x)] * 4 <= height) {
+            ++x;
+            continue;
+        }
+        const int first = x;
+        while (x < width && columnDifferences[static_cast<std::size_t>(x)] * 4 > height) {
+            wholeColumn[static_cast<std::size_t>(x)] = true;
+            ++x;
+        }
+        found.emplace_back(overlap.left() + first, pixels.top(), x - first, pixels.height());
+    }
+    int firstRow = -1;
+    for (int y = overlap.top(); y <= overlap.bottom() + 1; ++y) {
+        bool differs = false;
+        if (y <= overlap.bottom()) {
+            const quint32* now = row(m_nextBackground, y, QPoint());
+            const quint32* before = row(m_background, y, m_backgroundShift);
+            for (int x = 0; x < width && !differs; ++x) {
+                differs = now[x] != before[x] && !wholeColumn[static_cast<std::size_t>(x)];
+            }
+        }
+        if (differs && firstRow < 0) {
+            firstRow = y;
+        } else if (!differs && firstRow >= 0) {
+            found.emplace_back(pixels.left(), firstRow, pixels.width(), y - firstRow);
+            firstRow = -1;
+        }
+    }
+    double foundPixels = 0.0;
+    for (const QRect& rect : found) {
+        foundPixels += static_cast<double>(rect.width()) * rect.height();
+    }
+    if (found.size() > MaximumRepairRects
+        || foundPixels > MaximumRepairShare * static_cast<double>(pixels.width()) * pixels.height()) {
+        return false;
+    }
+    // In the widget's pixels, whole ones around the device's.
+    for (const QRect& rect : found) {
+        const int left = static_cast<int>(std::floor(rect.left() / m_pixelRatio));
+        const int top = static_cast<int>(std::floor(rect.top() / m_pixelRatio));
+        const int right = static_cast<int>(std::ceil((rect.right() + 1) / m_pixelRatio));
+        const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) / m_pixelRatio));
+        areas.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+    return true;
 }
 
 void SceneLayerCache::Blit(QPainter& painter) const

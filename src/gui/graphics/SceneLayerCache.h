@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QTransform>
@@ -80,6 +81,12 @@ public:
 
     // Something the items paint changed: the next paint is straight.
     void Clear();
+    // The view scrolled by whole pixels from the transform of the picture
+    // to the new one: the picture moves along and only the strips it
+    // uncovers are painted again before the next blit. False, and nothing
+    // changed, for any other change of the transform or when the strips
+    // would be most of the picture.
+    bool Scroll(const QTransform& transform);
     // What the items paint over area, in widget pixels, changed: the
     // picture is painted again there before its next blit. Areas that
     // together cover much of the picture clear it.
@@ -132,6 +139,9 @@ private:
     static void Copy(QPainter& painter, const QImage& image);
     // The background into m_nextBackground.
     void PaintBackground(const QPainter& painter, const std::function<void(QPainter&)>& background);
+    // Where m_nextBackground is not m_background moved by the scroll since
+    // the picture was made, in widget pixels; false when that is most of it.
+    bool FindUnscrolledBackground(std::vector<QRect>& areas) const;
 
     // Kept after a change for the next picture of the same size.
     QImage m_image;
@@ -141,6 +151,8 @@ private:
     bool m_overBackground = false;
     QImage m_background;
     QImage m_nextBackground;
+    // Device pixels the picture moved since m_background was painted.
+    QPoint m_backgroundShift;
     // Where the picture is out of date, with the pixels of all, and the
     // rectangles a repair paints. They may overlap: each is cleared and
     // painted whole.

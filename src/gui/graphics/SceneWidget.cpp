@@ -156,7 +156,7 @@ bool SceneWidget::TakeSelectionChange(const QRectF& rect)
     return false;
 }
 
-void SceneWidget::UpdateItems(bool sameScale)
+void SceneWidget::UpdateItems(bool sameScale, bool scrolledPicture)
 {
     m_updatingItems = true;
     try {
@@ -166,7 +166,15 @@ void SceneWidget::UpdateItems(bool sameScale)
             // A scroll step passes over the many items whose geometry it
             // leaves as it is; telling each of them made scrolling stall.
             if (item && !(sameScale && item->IsScrollInvariant())) {
+                // The moved picture shows such an item as it was: it is
+                // painted again where it was and where it is now.
+                if (scrolledPicture) {
+                    InvalidateSceneLayer(item->sceneBoundingRect());
+                }
                 item->OnTransformationChanged();
+                if (scrolledPicture) {
+                    InvalidateSceneLayer(item->sceneBoundingRect());
+                }
             }
         }
     } catch (...) {
@@ -210,6 +218,14 @@ void SceneWidget::ClearSceneLayer()
 {
     if (m_sceneLayer) {
         m_sceneLayer->Clear();
+    }
+}
+
+void SceneWidget::InvalidateSceneLayer(const QRectF& sceneRect)
+{
+    if (m_sceneLayer && m_sceneLayer->HasPicture()) {
+        const QRect shown = m_transform.mapRect(sceneRect).toAlignedRect();
+        m_sceneLayer->Invalidate(shown.adjusted(-SceneLayerMargin, -SceneLayerMargin, SceneLayerMargin, SceneLayerMargin));
     }
 }
 
@@ -332,9 +348,14 @@ void SceneWidget::UpdateTransform()
     m_transform.translate(m_horizontallyReversed ? m_viewRect.right() : -m_viewRect.left(),
         m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
-    ClearSceneLayer();
+    const bool sameScale = HasSameScale(previous, m_transform);
+    // A scroll by whole pixels keeps the picture of the scene, moved.
+    const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);
+    if (!scrolled) {
+        ClearSceneLayer();
+    }
     update();
-    UpdateItems(HasSameScale(previous, m_transform));
+    UpdateItems(sameScale, scrolled);
     Q_EMIT TransformationChanged();
 }
 
@@ -612,7 +633,11 @@ void SceneWidget::wheelEvent(QWheelEvent* event)
     } else {
         offset.setY(-(m_verticallyReversed ? -steps : steps) * m_viewRect.height() * 0.1);
     }
-    Scroll(offset);
+    // By whole pixels, so that the kept picture of the scene moves along.
+    const auto whole = [](double offset, double scale) {
+        return scale != 0.0 ? std::round(offset * scale) / scale : offset;
+    };
+    Scroll(QPointF(whole(offset.x(), m_transform.m11()), whole(offset.y(), m_transform.m22())));
 }
 
 void SceneWidget::keyPressEvent(QKeyEvent* event)

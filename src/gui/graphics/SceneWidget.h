@@ -138,7 +138,10 @@ private:
     // Whether rect is the bounds of such an item as it was noted, once.
     bool TakeSelectionChange(const QRectF& rect);
     // Only the items that a scroll changes when the scale stayed.
-    void UpdateItems(bool sameScale);
+    // scrolledPicture: the kept picture of the scene moved with a scroll.
+    void UpdateItems(bool sameScale, bool scrolledPicture = false);
+    // The kept picture is painted again over the scene rectangle.
+    void InvalidateSceneLayer(const QRectF& sceneRect);
     void DropRemovedItems();
 
     void UpdateTransform();

@@ -104,21 +104,66 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 {
     const std::vector<QPointF> points =
         m_predecessor->MakeDependencyLine(viewTransform, m_successor, m_type, m_hardness);
+    m_pathTransform = viewTransform;
     m_path = MakeRoundedPath(points, CORNER_RADIUS);
     m_arrowHead = MakeArrowPath(points, HEAD_SIZE);
-    QPainterPathStroker stroker;
-    stroker.setWidth(HIT_WIDTH);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath hit = stroker.createStroke(m_path);
-    hit.addPath(m_arrowHead);
-    m_shape = viewTransform.inverted().map(hit);
+    m_shape = QPainterPath();
+    m_shapeMade = false;
+    // The outline lies within half its width of the route and the head; a
+    // pixel more takes the stroke's flattening of the corners.
+    const double reach = HIT_WIDTH / 2.0 + 1.0;
+    const QRectF pixels = m_path.boundingRect().united(m_arrowHead.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    m_rect = viewTransform.inverted().mapRect(pixels);
+}
+
+QPainterPath DependencyGraphicsItem::shape() const
+{
+    if (!m_shapeMade) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(HIT_WIDTH);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        QPainterPath hit = stroker.createStroke(m_path);
+        hit.addPath(m_arrowHead);
+        m_shape = m_pathTransform.inverted().map(hit);
+        m_shapeMade = true;
+    }
+    return m_shape;
+}
+
+QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) const
+{
+    if (transform == m_pathTransform || !HasSameScale(transform, m_pathTransform)) {
+        return {};
+    }
+    return transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));
+}
+
+QPainterPath DependencyGraphicsItem::GetLinePath() const
+{
+    return m_path.translated(GetScrollOffset(GetViewTransform()));
+}
+
+QPainterPath DependencyGraphicsItem::GetArrowHead() const
+{
+    return m_arrowHead.translated(GetScrollOffset(GetViewTransform()));
+}
+
+bool DependencyGraphicsItem::IsScrollInvariant() const
+{
+    // Gantt bars snap to whole pixels, which a scroll can change.
+    return m_successor && m_predecessor->IsScrollInvariant() && m_successor->IsScrollInvariant();
 }
 
 void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    const QPointF offset = GetScrollOffset(GetViewTransform());
     painter->save();
     painter->resetTransform();
+    // Scrolled since the paths were made: they move with the view.
+    if (!offset.isNull()) {
+        painter->translate(offset);
+    }
     painter->setRenderHint(QPainter::Antialiasing, true);
     QPen pen = MakeDependencyPen(GetPenStyle());
     pen.setColor(m_color);

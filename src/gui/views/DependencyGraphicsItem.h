@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace hl::gui {
 
@@ -38,15 +39,21 @@ public:
     domain::Dependency* GetDependency() const { return m_dependency; }
     TaskItem* GetPredecessor() const { return m_predecessor; }
     TaskItem* GetSuccessor() const { return m_successor; }
-    // Device pixels.
-    const QPainterPath& GetLinePath() const { return m_path; }
-    const QPainterPath& GetArrowHead() const { return m_arrowHead; }
+    // Device pixels at the view's transform.
+    QPainterPath GetLinePath() const;
+    QPainterPath GetArrowHead() const;
     Qt::PenStyle GetPenStyle() const;
     QString MakeToolTipText() const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override { return m_shape.boundingRect(); }
-    QPainterPath shape() const override { return m_shape; }
+    // The route follows the ends' points mapped to pixels: a scroll moves
+    // it as a whole, and the paint moves it along.
+    bool IsScrollInvariant() const override;
+    QRectF GetRect() const override { return m_rect; }
+    // The outline that takes the mouse, made when first asked after a
+    // change: a zoom step re-routes thousands of arrows that the mouse
+    // never reaches.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -57,6 +64,10 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // How far the view scrolled from the transform of the pixel paths to
+    // the one given; none at another scale.
+    QPointF GetScrollOffset(const QTransform& transform) const;
+
     GraphicalView* m_view;
     domain::Dependency* m_dependency = nullptr;
     TaskItem* m_predecessor;
@@ -65,7 +76,12 @@ private:
     domain::DependencyType m_type;
     QPainterPath m_path;
     QPainterPath m_arrowHead;
-    QPainterPath m_shape;
+    mutable QPainterPath m_shape;
+    mutable bool m_shapeMade = false;
+    // Scene units: the route and head with the outline's width around.
+    QRectF m_rect;
+    // The view transform the pixel paths were made at.
+    QTransform m_pathTransform;
     domain::DependencyHardness m_hardness;
 };
 

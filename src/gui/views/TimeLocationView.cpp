@@ -338,6 +338,7 @@ void TimeLocationView::EndItemReuse()
     m_keptItems.clear();
     m_keptIndex.clear();
     m_lastPlacedSlot.reset();
+    m_itemsOnTop.clear();
     m_appending = false;
 }
 
@@ -346,15 +347,25 @@ void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std:
     if (slot && !m_appending && (!m_lastPlacedSlot || *slot > *m_lastPlacedSlot)) {
         m_lastPlacedSlot = slot;
         item.Update();
+        // The items put on top since the last kept one go right below this
+        // one: where a new build would have them. One move each, instead
+        // of lifting every later kept item above them, which made a build
+        // after one early task came back quadratic in the scene's items.
+        for (GraphicsItem* placed : m_itemsOnTop) {
+            placed->stackBefore(&item);
+        }
+        m_itemsOnTop.clear();
         return;
     }
-    // Above everything added so far, as a new item: from here on every item
-    // goes on top, so that the order stays that of a new build.
+    // Above everything added so far, as a new item; a kept item that now
+    // follows comes down to its place.
     if (slot) {
         scene.removeItem(&item);
     }
     scene.addItem(&item);
-    m_appending = true;
+    if (!m_appending) {
+        m_itemsOnTop.push_back(&item);
+    }
 }
 
 void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
@@ -367,6 +378,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     // on top of those again.
     m_appending = HasItemsBeforeViewItems();
     m_lastPlacedSlot.reset();
+    m_itemsOnTop.clear();
     m_plannedItems.reserve(tasks.size());
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);

@@ -87,8 +87,8 @@ private:
     };
     // Puts a planned item of the build where a new one would stand in the
     // scene's stacking order: a kept item stays in place while the kept
-    // items come in their last order and nothing new came before; null
-    // slot for a new item.
+    // items come in their last order; new items and kept ones out of that
+    // order go below the next kept item that stays. Null slot for a new item.
     void PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot);
     void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
     void AddSumTaskItems(QGraphicsScene& scene);
@@ -115,9 +115,12 @@ private:
     std::vector<PlannedItems> m_keptItems;
     // By task, for a binary search: the place in m_keptItems.
     std::vector<std::pair<const domain::Task*, std::size_t>> m_keptIndex;
-    // Where the build stands in the order of the kept items: the last slot
-    // kept in place, and whether items now go on top of the others.
+    // Where the build stands in the order of the kept items: whether every
+    // item goes on top of the others (drawings stand below them), the last
+    // slot kept in place
+    // and the items placed above the others since that slot, in order.
     std::optional<std::size_t> m_lastPlacedSlot;
+    std::vector<GraphicsItem*> m_itemsOnTop;
     bool m_appending = false;
 };
 

@@ -15,6 +15,7 @@
 #include "gui/panels/HaulWidget.h"
 #include "gui/panels/QuantityWidget.h"
 #include "gui/views/GanttView.h"
+#include "gui/views/TaskItem.h"
 #include "gui/views/ProjectView.h"
 #include "gui/views/TimeLocationView.h"
 
@@ -259,6 +260,74 @@ TEST_F(MainWindowViewsTest, TheViewOfAReportRemovedByUndoClosesAtTheNextUpdate)
     EXPECT_TRUE(view.isNull());
     EXPECT_EQ(m_window->GetActiveView(), nullptr);
     EXPECT_EQ(m_window->GetActiveDocumentView(), nullptr);
+}
+
+// Views behind another tab do no work for an edit: each rebuilds when it
+// is shown, or when asked whether it shows an object, and meanwhile holds
+// no object an undo may have destroyed.
+TEST_F(MainWindowViewsTest, AViewBehindAnotherTabRebuildsWhenShown)
+{
+    const auto addTask = [this](double from) {
+        hl::domain::Task* task =
+            hl::domain::test::AddSampleTask(*hl::gui::GetProject(), *m_sample.fill, *m_sample.road, from, from + 300.0);
+        task->SetProperty("startTime", hl::date::Date(2024, 5, 8, 7));
+        task->SetProperty("duration", hl::date::TimeDuration::FromHours(16.0));
+        return task;
+    };
+    Edit("Task", [&] { addTask(0.0); });
+    const boost::uuids::uuid& timeLocationId = hl::presentation::TimeLocationViewSettings::ClassId();
+    auto* timeLocation = qobject_cast<hl::gui::TimeLocationView*>(m_window->OpenView(timeLocationId)->GetWidget());
+    auto* gantt = qobject_cast<hl::gui::GanttView*>(m_window->OpenView(GanttId())->GetWidget());
+    ASSERT_NE(gantt, nullptr);
+    ASSERT_NE(timeLocation, nullptr);
+    Settle();
+    const auto bars = [](const hl::gui::GraphicalView& view) {
+        std::size_t count = 0;
+        for (const auto& [item, objects] : view.GetItemObjects()) {
+            count += dynamic_cast<const hl::gui::TaskItem*>(item) != nullptr;
+        }
+        return count;
+    };
+    const std::size_t ganttBars = bars(*gantt);
+    ASSERT_GT(ganttBars, 0U);
+    const boost::uuids::uuid cutId = m_sample.cutTask->GetObjectId();
+    m_window->OpenView(timeLocationId);
+    Settle();
+    ASSERT_TRUE(timeLocation->isVisible());
+    ASSERT_FALSE(gantt->isVisible()) << "the views share one tab area";
+
+    hl::domain::Task* task = nullptr;
+    Edit("Task", [&] { task = addTask(400.0); });
+    Settle();
+    EXPECT_FALSE(timeLocation->IsUpdatePending());
+    EXPECT_NE(timeLocation->FindItem(task), nullptr) << "the shown view rebuilt";
+    EXPECT_TRUE(gantt->IsUpdatePending());
+    EXPECT_TRUE(gantt->GetItemObjects().empty());
+    // The context menu's "show in" asks every view.
+    EXPECT_TRUE(gantt->CanShow(*task));
+    EXPECT_FALSE(gantt->IsUpdatePending());
+    EXPECT_EQ(bars(*gantt), ganttBars + 1);
+
+    m_window->GetDocument()->Undo();
+    Settle();
+    EXPECT_TRUE(gantt->IsUpdatePending());
+    EXPECT_TRUE(gantt->GetItemObjects().empty());
+    EXPECT_EQ(m_window->OpenView(GanttId())->GetWidget(), gantt);
+    Settle();
+    ASSERT_TRUE(gantt->isVisible());
+    EXPECT_FALSE(gantt->IsUpdatePending());
+    EXPECT_EQ(bars(*gantt), ganttBars) << "the task undone is gone from the view shown again";
+    EXPECT_FALSE(timeLocation->IsUpdatePending()) << "nothing changed since it was shown";
+
+    m_window->GetDocument()->Redo();
+    Settle();
+    EXPECT_EQ(bars(*gantt), ganttBars + 1);
+    EXPECT_TRUE(timeLocation->IsUpdatePending());
+    // Asked what it shows, the hidden view answers from a new build.
+    hl::domain::Object* cut = hl::gui::FindObject(cutId);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(timeLocation->GetDisplayedObjects().count(cut), 1U);
+    EXPECT_FALSE(timeLocation->IsUpdatePending());
 }
 
 TEST_F(MainWindowViewsTest, BackgroundJobsMustStartBeforeTheyFinish)

@@ -38,6 +38,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QImage>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <functional>
@@ -833,6 +834,19 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
             }},
         {"labels hidden", [&] { SetView("showTaskLabels", false); }},
         {"labels shown", [&] { SetView("showTaskLabels", true); }},
+        // The first task of the plan back below every kept line and label:
+        // its items are new, all the others kept. Last: the undo makes the
+        // objects again.
+        {"the first task removed", [&] { Edit(QStringLiteral("Remove"), [&] { Cut().Destroy(); }); }},
+        {"its removal undone", [&] { m_document.GetDocument().Undo(); }},
+        {"two tasks removed", [&] {
+             Edit(QStringLiteral("Remove"), [&] {
+                 std::vector<Task*> tasks = Project().GetTasks();
+                 tasks[0]->Destroy();
+                 tasks[3]->Destroy();
+             });
+         }},
+        {"their removal undone", [&] { m_document.GetDocument().Undo(); }},
     };
     std::size_t shownBefore = 0;
     for (const auto& step : steps) {
@@ -888,10 +902,18 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
     ASSERT_TRUE(widget.KeepsSceneLayer());
     const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };
     const auto straight = [&widget] { return test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey); };
+    const auto wheel = [&widget](int delta) {
+        const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+    };
     const struct {
         const char* what;
         std::function<void()> change;
         bool visible;
+        // The kept picture moved along.
+        bool moved = false;
     } cases[] = {
         {"selecting", [&] { m_view.SelectAll(); }, true},
         {"highlighting", [&] { m_view.HighlightObjects({&Cut()}); }, true},
@@ -915,6 +937,13 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
             },
             false},
         {"zooming", [&] { m_view.ZoomIn(); }, true},
+        // The picture moves with a wheel step and is painted again only in
+        // the strip the step uncovers and where the background keeps to
+        // the widget (the location names, dotted lines).
+        {"a wheel step down", [&] { wheel(-120); }, true, true},
+        {"two wheel steps up", [&] { wheel(120); wheel(120); }, true, true},
+        {"a scroll by a part of a pixel",
+            [&] { widget.Scroll(QPointF(0.0, widget.GetViewRect().height() * 0.0123)); }, true},
     };
     for (const auto& entry : cases) {
         frame();
@@ -922,6 +951,9 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
         ASSERT_TRUE(widget.HasSceneLayerPicture()) << entry.what;
         const QImage before = frame();
         entry.change();
+        if (entry.moved) {
+            EXPECT_TRUE(widget.HasSceneLayerPicture()) << entry.what << " keeps the picture";
+        }
         const QImage after = frame();
         if (entry.visible) {
             EXPECT_GT(hl::gui::test::LargestChannelDifference(before, after), 40) << entry.what << " shows";
