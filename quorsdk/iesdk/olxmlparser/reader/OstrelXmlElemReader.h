@@ -255,6 +255,9 @@ public:
     // listener and hands the requests waiting for the id to the solver.
     void LinkObject(const jov_text::CJovStringW& id, void* object, std::int32_t type);
     void AddPendingReference(void* target, std::int32_t kind, const jov_text::CJovStringW& id, std::uint64_t value);
+    // The "idRef" of an optional reference element; false, after a warning
+    // naming the element, when it has none or an empty one.
+    bool TryReadReferenceId(const jov::XmlElement::Ptr& element, jov_text::CJovStringW& idRef);
     // The object linked under the id, null when the id does not parse or
     // names nothing linked of its prefix's kind.
     void* FindLinkedObject(const jov_text::CJovStringW& id) const;

@@ -97,7 +97,9 @@ void OstrelXmlElemReader::EndBimProjectElement(const jov::XmlElement::Ptr& eleme
         const CJovStringW text = element->GetText(CJovStringW());
         project.SetScaleUnits(ParseScaleUnit(text.IsEmpty() ? tags.decimal : text));
     } else if (name.Compare(tags.insertionPointRef) == 0 || name.Compare(tags.rootElementRef) == 0) {
-        AddPendingReference(&project, kBimProjectRequest, element->GetRequiredAttribute(tags.idRef), 0);
+        CJovStringW idRef;
+        if (TryReadReferenceId(element, idRef))
+            AddPendingReference(&project, kBimProjectRequest, idRef, 0);
     } else if (name.Compare(tags.visible) == 0) {
         project.SetVisible(element->GetBool());
     } else if (name.Compare(tags.rotation) == 0) {

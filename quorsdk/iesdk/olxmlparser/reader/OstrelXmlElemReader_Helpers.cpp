@@ -265,6 +265,15 @@ void OstrelXmlElemReader::AddPendingReference(void* target, std::int32_t kind, c
     m_pending.emplace(id, std::move(request));
 }
 
+bool OstrelXmlElemReader::TryReadReferenceId(const jov::XmlElement::Ptr& element, CJovStringW& idRef)
+{
+    if (element->TryGetAttribute(CJovStringW(u"idRef"), idRef) && !idRef.IsEmpty())
+        return true;
+    Report(kHelpersSource, __LINE__, severityWarning,
+           jov_text::Format(u"Reference %s without idRef skipped", element->GetName().GetString()));
+    return false;
+}
+
 template <class Record>
 void OstrelXmlElemReader::LinkShared(std::map<ObjectId, boost::shared_ptr<Record>>& table,
                                      const boost::shared_ptr<Record>& record, const CJovStringW& text,

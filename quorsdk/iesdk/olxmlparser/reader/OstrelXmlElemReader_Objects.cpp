@@ -783,8 +783,11 @@ void OstrelXmlElemReader::ReadBlockInsert(const jov::XmlElement::Ptr& element)
         return;
     }
     ReadLayerReference(*insert, element, tags.layerRef);
-    AddPendingReference(insert, kInsertBlockKind, element->GetRequiredChildRequiredAttribute(tags.block, tags.idRef),
-                        0);
+    // An insert whose block was not known is written without "jov:Block".
+    jov::XmlElement::Ptr block;
+    CJovStringW blockId;
+    if (element->FindChild(tags.block, block) && TryReadReferenceId(block, blockId))
+        AddPendingReference(insert, kInsertBlockKind, blockId, 0);
     DexStation station = OstrelNewPlanStation();
     ReadStation(station, element->GetRequiredChild(tags.station), false);
     insert->SetStation(station);
