@@ -8,6 +8,7 @@
 #include "ieObjects/IERawData.h"
 #include "ieObjects/IERawDataEquipment.h"
 #include "ieObjects/IETSRawData.h"
+#include "ieUtils/IEEventCollector.h"
 #include "ieUtils/IEResultCodes.h"
 
 #include "fs/jov_file_system.h"
@@ -80,6 +81,9 @@ bool OstrelXmlExporter::RunStep(int step)
     if (step == -2) {
         const bool opened = m_zip.IsOpen() ? m_writer->OpenInZip(&m_zip) : m_writer->Open();
         if (!opened) {
+            DexEventCollector::Instance()->NotifyMessage(
+                DexEventCollector::SeverityError,
+                jov_text::Format(u"The file %s cannot be created", m_outputPath.GetString()));
             return false;
         }
         if (m_document) {

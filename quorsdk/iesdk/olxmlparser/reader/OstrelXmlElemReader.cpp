@@ -9,6 +9,7 @@
 #include "ieObjects/IEObservationInfo.h"
 #include "ieObjects/IEPolyLine.h"
 #include "ieObjects/IESurface.h"
+#include "ieUtils/IEXmlLoggers.h"
 #include "jovsys/jov_options.h"
 
 namespace jov::ie {
@@ -93,6 +94,10 @@ OstrelXmlElemReader::Callback OstrelXmlElemReader::Bind(void (OstrelXmlElemReade
 
 void OstrelXmlElemReader::RegisterCallbacks(int kind)
 {
+    m_expectedRoot = kind == DocumentTransaction         ? u"jov:Transaction"
+        : kind == DocumentCoordinateSystems              ? u"jov:CoordinateSystemsCollection"
+        : kind == DocumentExchange || kind == DocumentSettings ? u"jov:OLXML"
+                                                         : nullptr;
     switch (kind) {
     case DocumentExchange:
         BindExchange();
@@ -436,6 +441,18 @@ void OstrelXmlElemReader::OnOtherStartElement(const CJovStringW& name)
 
 void OstrelXmlElemReader::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
 {
+    if (!m_rootSeen) {
+        m_rootSeen = true;
+        if (m_expectedRoot && name.Compare(m_expectedRoot) != 0) {
+            const CJovStringW document = GetDocumentPath().IsEmpty() ? CJovStringW(u"The XML text") : GetDocumentPath();
+            // The root's line is not the current element's yet.
+            const auto line = std::int64_t(XML_GetCurrentLineNumber(GetParser()));
+            const CJovStringW text = jov_text::Format(u"%s is no exchange document: its root element is %s, not %s",
+                                                      document.GetString(), name.GetString(), m_expectedRoot);
+            DexXmlImportLogger::LogErrorCopy(severityFatal, line, text);
+            throw Exception(text, kElemReaderSource, __LINE__, line, severityFatal);
+        }
+    }
     // OnOtherStartElement sets it again when the element is no sub-tree's.
     m_innermostOther = false;
     m_openingAttributes = &attributes;
@@ -500,6 +517,7 @@ void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElemen
 
 void OstrelXmlElemReader::Reset(const char* encoding)
 {
+    m_rootSeen = false;
     DropOpenRecords();
     OstrelXmlReader::Reset(encoding);
 }

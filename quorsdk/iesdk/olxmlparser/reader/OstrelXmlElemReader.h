@@ -780,6 +780,10 @@ private:
     const XmlAttributeMap* m_openingAttributes = nullptr;
     // Whether the innermost open element lies outside the bound paths.
     bool m_innermostOther = false;
+    // The root element the bound document kind has; a document with
+    // another root is refused.
+    const char16_t* m_expectedRoot = nullptr;
+    bool m_rootSeen = false;
     // The text of the innermost element outside the sub-trees while a
     // surface or a block definition is open.
     jov_text::CJovStringW m_streamText;

@@ -1,0 +1,111 @@
+// Every document the importer refuses, and every output the exporter cannot
+// write, leaves a message in the event collector that names the file and,
+// for XML that is not well formed, the line.
+
+#include "OstrelWriterTestSupport.h"
+
+#include "exporter/OstrelXmlZipExporter.h"
+#include "importer/OstrelXmlZipImporter.h"
+
+#include "TempFolder.h"
+#include "ieDefinitions/IEFormatsData.h"
+#include "ieObjects/IEData.h"
+#include "ieObjects/IEDataset.h"
+#include "ieUtils/IEExporter.h"
+#include "ieUtils/IEImporter.h"
+#include "ieUtils/IEResultCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace jov::ie {
+namespace {
+
+using jov::test::TempFolder;
+using jov::test::WriteAll;
+using test::Wide;
+
+const DexFormat& RefusalsFormat(const char* extension)
+{
+    const DexFormat* format = DexFormatsData::Instance()->FindFormatByExtension(Wide(extension), true);
+    if (!format)
+        throw std::runtime_error(std::string("no format row for ") + extension);
+    return *format;
+}
+
+TEST(OstrelRefusalsTest, ARefusedDocumentIsNamedWithTheReasonAndTheLine)
+{
+    const struct {
+        const char* what;
+        std::string content;
+        const char* expected; // after the file's path
+    } cases[] = {
+        {"another root", "<html><body/></html>",
+         " is no exchange document: its root element is html, not jov:OLXML (line: 1)"},
+        {"not well formed", "<jov:OLXML>\n<jov:Units>\n</jov:OLXML>\n",
+         " is not well-formed XML: mismatched tag (line: 3)"},
+        {"empty", "", " could not be read: no root element (line: 0)"},
+        {"invalid UTF-8", "<jov:OLXML>\n<jov:ProjectInfo><jov:Name>\xff\xfe</jov:Name></jov:ProjectInfo></jov:OLXML>",
+         " is not well-formed XML: not well-formed (invalid token) (line: 2)"},
+        {"a control character", "<jov:OLXML>\n\n<jov:ProjectInfo><jov:Name>&#1;</jov:Name></jov:ProjectInfo></jov:OLXML>",
+         " is not well-formed XML: reference to invalid character number (line: 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteAll(folder.Path() / "job.oxl", c.content);
+        DexData data;
+        test::OstrelTestLogger logger;
+        EXPECT_EQ(ImportData(&data, folder.Wide("job.oxl"), &RefusalsFormat(".oxl"), nullptr,
+                             &CreateOstrelXmlImporter),
+                  result_code::FatalDocumentError);
+        ASSERT_EQ(logger.Messages().size(), 1u);
+        EXPECT_EQ(logger.Messages()[0].first, DexEventCollector::SeverityError);
+        EXPECT_EQ(logger.Messages()[0].second, test::Utf8(folder.Wide("job.oxl")) + c.expected);
+    }
+}
+
+TEST(OstrelRefusalsTest, AMissingFileAndAPackageThatIsNoArchiveAreNamed)
+{
+    TempFolder folder;
+    test::OstrelTestLogger logger;
+    DexData data;
+    EXPECT_LT(ImportData(&data, folder.Wide("gone.oxl"), &RefusalsFormat(".oxl"), nullptr, &CreateOstrelXmlImporter),
+              0);
+    ASSERT_FALSE(logger.Texts().empty());
+    EXPECT_NE(logger.Texts().back().find(test::Utf8(folder.Wide("gone.oxl"))), std::string::npos)
+        << logger.Texts().back();
+
+    logger.Clear();
+    WriteAll(folder.Path() / "job.oxlzip", "no archive");
+    DexData packed;
+    EXPECT_LT(ImportData(&packed, folder.Wide("job.oxlzip"), &RefusalsFormat(".oxlzip"), nullptr,
+                         &CreateOstrelXmlImporter),
+              0);
+    ASSERT_FALSE(logger.Texts().empty());
+    EXPECT_NE(logger.Texts().back().find("job.oxlzip"), std::string::npos) << logger.Texts().back();
+}
+
+TEST(OstrelRefusalsTest, AnOutputThatCannotBeCreatedIsNamed)
+{
+    for (const char* name : {"no/such/folder/job.oxl", "no/such/folder/job.oxlzip"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        DexData data;
+        data.AddDataset(std::make_unique<DexDataset>(Wide("Site")));
+        test::OstrelTestLogger logger;
+        const std::string extension = std::string(name).substr(std::string(name).rfind('.'));
+        EXPECT_LT(ExportData(&data, folder.Wide(name), &RefusalsFormat(extension.c_str()), nullptr,
+                             &CreateOstrelXmlExporter),
+                  0);
+        ASSERT_EQ(logger.Messages().size(), 1u);
+        EXPECT_EQ(logger.Messages()[0].first, DexEventCollector::SeverityError);
+        EXPECT_NE(logger.Messages()[0].second.find(test::Utf8(folder.Wide(name))), std::string::npos)
+            << logger.Messages()[0].second;
+    }
+}
+
+} // namespace
+} // namespace jov::ie
