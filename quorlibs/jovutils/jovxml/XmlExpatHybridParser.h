@@ -101,6 +101,15 @@ public:
     // callback, or 100 after a failed parse.
     int GetWorstSeverity() const { return m_worstSeverity; }
     std::int64_t GetWorstLine() const { return m_worstLine; }
+    // Counts an error that was reported without being thrown, as when a
+    // reader leaves out part of a record and reads on.
+    void NoteSeverity(int severity, std::int64_t line)
+    {
+        if (severity > m_worstSeverity) {
+            m_worstSeverity = severity;
+            m_worstLine = line;
+        }
+    }
 
     // Logs the message with the current element line; severities 10 and
     // 100 then throw Exception.

@@ -539,12 +539,16 @@ bool OstrelXmlElemReader::ResolvePolylinePoints(const DexPolyLine* only)
                 polyline->AddReference(vertices.own[point.own - 1], point.bulge, point.gap);
                 continue;
             }
-            if (!IsPlanObjectType(point.id.type)) {
-                return false;
-            }
-            void* object = FindLinked(point.id);
+            void* object = IsPlanObjectType(point.id.type) && point.id.number != 0 ? FindLinked(point.id) : nullptr;
             if (object == nullptr) {
-                return false;
+                // The rest of the line and of the document still count.
+                const CJovStringW text = jov_text::Format(
+                    u"Polyline %s: point %s not found, the vertex is left out",
+                    polyline->GetName().IsEmpty() ? u"without name" : polyline->GetName().GetString(),
+                    point.id.number == 0 ? u"with an unreadable id" : ObjectIdText(point.id).GetString());
+                DexXmlImportLogger::LogErrorCopy(severityError, vertices.line, text);
+                NoteSeverity(severityError, vertices.line);
+                continue;
             }
             polyline->AddReference(static_cast<DexObject*>(object), point.bulge, point.gap);
         }

@@ -663,6 +663,9 @@ private:
     struct PolylineVertices {
         std::vector<PolylinePoint> points;
         std::vector<boost::shared_ptr<DexObject>> own;
+        // Where the line is in the document, for the message of a point
+        // that cannot be resolved.
+        std::int64_t line = 0;
     };
     // Records a point reference, its id not empty, at the end of a line's
     // list.

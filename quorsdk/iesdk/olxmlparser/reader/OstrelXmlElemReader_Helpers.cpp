@@ -454,6 +454,9 @@ void OstrelXmlElemReader::PushPolylinePoint(PolylineVertices& vertices, const CJ
     if (!ParseObjectId(pointId, id)) {
         id = ObjectId();
     }
+    if (vertices.line == 0) {
+        vertices.line = GetCurrentElementLine();
+    }
     vertices.points.push_back(PolylinePoint{id, bulge, 0, gap});
 }
 

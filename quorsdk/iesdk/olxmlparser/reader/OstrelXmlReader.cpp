@@ -163,6 +163,16 @@ void OstrelXmlReader::RefuseEntityDeclaration(void* data, const char* name, int,
     XML_StopParser(reader->GetParser(), XML_FALSE);
 }
 
+CJovStringW OstrelXmlReader::ObjectIdText(const ObjectId& id)
+{
+    for (const OstrelIdPrefix& entry : kReaderIdPrefixes) {
+        if (entry.type == id.type) {
+            return jov_text::Format(u"%s%llu", entry.prefix, static_cast<unsigned long long>(id.number));
+        }
+    }
+    return jov_text::Format(u"%llu", static_cast<unsigned long long>(id.number));
+}
+
 std::int32_t OstrelXmlReader::ResultOfSeverity(int severity) const
 {
     if (severity == severityWarning || severity == severityError) {

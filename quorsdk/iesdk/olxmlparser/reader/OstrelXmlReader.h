@@ -112,6 +112,9 @@ public:
 protected:
     OstrelXmlReader(bool fromString, std::int32_t linearUnit, std::int32_t angleUnit, std::int32_t volumeUnit);
 
+    // The id as the document spells it: prefix and number.
+    static jov_text::CJovStringW ObjectIdText(const ObjectId& id);
+
 private:
     std::int32_t ResultOfSeverity(int severity) const;
     // Tells the collector why a parse failed, naming the document: the
