@@ -509,6 +509,9 @@ void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElemen
                        CJovStringW(u"Not all points in polylines are successfully resolved"));
         }
     }
+    if (m_expectedRoot && name.Compare(m_expectedRoot) == 0) {
+        ReportUnsolvedReferences();
+    }
     if (!m_listener->OnOtherElementEnd(element)) {
         ThrowError(kElemReaderSource, __LINE__,
                    jov_text::Format(u"Unspecified error on processing Element %s in sax mode", name.GetString()));

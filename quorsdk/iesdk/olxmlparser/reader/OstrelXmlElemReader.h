@@ -164,6 +164,10 @@ public:
         void* target = nullptr;
         std::uint64_t value = 0;
         bool solved = false;
+        // Named once as unsolved at the end of a document, with the line of
+        // the element that made it.
+        bool reported = false;
+        std::int64_t line = 0;
     };
     using RequestPtr = boost::shared_ptr<OlxmlRequest>;
 
@@ -258,6 +262,9 @@ public:
     // The "idRef" of an optional reference element; false, after a warning
     // naming the element, when it has none or an empty one.
     bool TryReadReferenceId(const jov::XmlElement::Ptr& element, jov_text::CJovStringW& idRef);
+    // At the end of the document: every reference whose id was never
+    // linked is named, with the record that made it where that is known.
+    void ReportUnsolvedReferences();
     // The object linked under the id, null when the id does not parse or
     // names nothing linked of its prefix's kind.
     void* FindLinkedObject(const jov_text::CJovStringW& id) const;

@@ -258,6 +258,7 @@ void OstrelXmlElemReader::AddPendingReference(void* target, std::int32_t kind, c
     request->kind = kind;
     request->target = target;
     request->value = value;
+    request->line = GetCurrentElementLine();
     if (void* linked = FindLinked(id)) {
         SolveReferences(request, linked);
         return;

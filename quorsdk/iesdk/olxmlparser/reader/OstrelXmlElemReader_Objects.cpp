@@ -15,6 +15,7 @@
 #include "ieObjects/IEArcs.h"
 #include "ieObjects/IEBlockDefinition.h"
 #include "ieObjects/IEBlockInsert.h"
+#include "ieUtils/IEXmlLoggers.h"
 #include "ieObjects/IECodesDataInterface.h"
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEDataDictionary.h"
@@ -768,6 +769,37 @@ void OstrelXmlElemReader::ReadArc(const jov::XmlElement::Ptr& element)
         arc->SetValue(DexArc::EndHeight, ReadMeasure(child, MeasureLength));
     }
     arc->SetClockwise(clockwise);
+}
+
+void OstrelXmlElemReader::ReportUnsolvedReferences()
+{
+    for (auto entry = m_pending.begin(); entry != m_pending.end();) {
+        const auto last = m_pending.upper_bound(entry->first);
+        const CJovStringW id = ObjectIdText(entry->first);
+        std::size_t others = 0;
+        std::int64_t firstLine = 0;
+        for (; entry != last; ++entry) {
+            OlxmlRequest& request = *entry->second;
+            if (request.solved || request.reported) {
+                continue;
+            }
+            request.reported = true;
+            if (request.kind == kInsertBlockKind && request.target) {
+                const auto* insert = static_cast<const DexBlockInsert*>(request.target);
+                DexXmlImportLogger::LogErrorCopy(
+                    severityWarning, request.line,
+                    jov_text::Format(u"Block insert %s: block %s not found, the insert has no block",
+                                     insert->GetName().GetString(), id.GetString()));
+            } else if (others++ == 0) {
+                firstLine = request.line;
+            }
+        }
+        if (others > 0) {
+            DexXmlImportLogger::LogErrorCopy(
+                severityWarning, firstLine,
+                jov_text::Format(u"%s not found: %d references to it are left out", id.GetString(), int(others)));
+        }
+    }
 }
 
 void OstrelXmlElemReader::ReadBlockInsert(const jov::XmlElement::Ptr& element)

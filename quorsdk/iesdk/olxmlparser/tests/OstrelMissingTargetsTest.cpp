@@ -125,5 +125,28 @@ TEST(OstrelMissingTargetsTest, EmptyReferencesOfOlderFilesAreSkippedWithAWarning
     EXPECT_EQ(back.GetDataset(0)->GetObjectCount(), 1);
 }
 
+TEST(OstrelMissingTargetsTest, AReferenceToAnIdThatIsNeverDefinedIsNamed)
+{
+    TempFolder folder;
+    WriteAll(folder.Path() / "dangling.oxl",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jov:OLXML>\n"
+             "<jov:CoordSystems><jov:CoordSystemInfo id=\"COS1\"><jov:TypeCS>local</jov:TypeCS>"
+             "</jov:CoordSystemInfo></jov:CoordSystems>\n"
+             "<jov:PlanEntities>\n"
+             "<jov:BlockInsert id=\"INS1\" csIdRef=\"COS1\"><jov:Block idRef=\"BLK7\"/><jov:Station id=\"STA1\">"
+             "<jov:Name>Lone</jov:Name><jov:Position><jov:NEH><jov:North>1</jov:North><jov:East>2</jov:East>"
+             "</jov:NEH></jov:Position><jov:PointFlags>manual</jov:PointFlags></jov:Station></jov:BlockInsert>\n"
+             "</jov:PlanEntities>\n</jov:OLXML>\n");
+    const DexFormat& format = MissingTargetsFormat();
+    DexData back;
+    test::OstrelTestLogger logger;
+    EXPECT_EQ(ImportData(&back, folder.Wide("dangling.oxl"), &format, nullptr, &CreateOstrelXmlImporter),
+              result_code::Success);
+    EXPECT_EQ(logger.Texts(),
+              std::vector<std::string>{"Block insert Lone: block BLK7 not found, the insert has no block (line: 5)"});
+    ASSERT_EQ(back.GetDatasetCount(), 1);
+    EXPECT_EQ(back.GetDataset(0)->GetObjectCount(), 1);
+}
+
 } // namespace
 } // namespace jov::ie
