@@ -107,5 +107,25 @@ TEST(OstrelRefusalsTest, AnOutputThatCannotBeCreatedIsNamed)
     }
 }
 
+// The triangulator's reason reaches the collector; nothing is printed.
+TEST(OstrelRefusalsTest, ASurfaceThatCannotBeTriangulatedIsNamedWithoutPrinting)
+{
+    TempFolder folder;
+    WriteAll(folder.Path() / "job.oxl",
+             "<jov:OLXML><jov:CoordSystems><jov:CoordSystemInfo id=\"COS1\"><jov:TypeCS>local</jov:TypeCS>"
+             "</jov:CoordSystemInfo></jov:CoordSystems><jov:Surfaces><jov:Surface id=\"SUR1\" csIdRef=\"COS1\">"
+             "<jov:Name>Ground</jov:Name><jov:Positions count=\"1\">1 2 3</jov:Positions></jov:Surface>"
+             "</jov:Surfaces></jov:OLXML>");
+    DexData data;
+    test::OstrelTestLogger logger;
+    testing::internal::CaptureStdout();
+    const int result =
+        ImportData(&data, folder.Wide("job.oxl"), &RefusalsFormat(".oxl"), nullptr, &CreateOstrelXmlImporter);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(result, result_code::TriangulationFailed);
+    EXPECT_EQ(logger.Texts(), std::vector<std::string>{"Surface Ground could not be triangulated: Error:  Input must "
+                                                       "have at least three input vertices."});
+}
+
 } // namespace
 } // namespace jov::ie
