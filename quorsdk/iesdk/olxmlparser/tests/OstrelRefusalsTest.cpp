@@ -11,6 +11,7 @@
 #include "ieDefinitions/IEFormatsData.h"
 #include "ieObjects/IEData.h"
 #include "ieObjects/IEDataset.h"
+#include "ieObjects/IEObjects.h"
 #include "ieUtils/IEExporter.h"
 #include "ieUtils/IEImporter.h"
 #include "ieUtils/IEResultCodes.h"
@@ -25,6 +26,7 @@ namespace {
 
 using jov::test::TempFolder;
 using jov::test::WriteAll;
+using jov_text::CJovStringW;
 using test::Wide;
 
 const DexFormat& RefusalsFormat(const char* extension)
@@ -105,6 +107,30 @@ TEST(OstrelRefusalsTest, AnOutputThatCannotBeCreatedIsNamed)
         EXPECT_NE(logger.Messages()[0].second.find(test::Utf8(folder.Wide(name))), std::string::npos)
             << logger.Messages()[0].second;
     }
+}
+
+// XML 1.0 cannot carry them: the name is written without them, and says so.
+TEST(OstrelRefusalsTest, ControlCharactersInANameAreLeftOutWithAWarning)
+{
+    TempFolder folder;
+    DexData data;
+    data.AddDataset(std::make_unique<DexDataset>(Wide("Site")));
+    auto point = std::make_unique<DexDesignPoint>();
+    DexStation station(DexStation::DefaultPointFlags, DexStation::DefaultCoordinateKind);
+    station.SetName(CJovStringW(u"A\u0001B\tC"));
+    station.SetPointFlags(1 << DexStation::FlagManual);
+    point->SetStation(station);
+    std::unique_ptr<DexObject> owned(std::move(point));
+    data.GetDataset(0)->AddObject(owned);
+    test::OstrelTestLogger logger;
+    ASSERT_EQ(ExportData(&data, folder.Wide("job.oxl"), &RefusalsFormat(".oxl"), nullptr, &CreateOstrelXmlExporter),
+              result_code::Success);
+    EXPECT_EQ(logger.Texts(), std::vector<std::string>{
+                                  "Control characters cannot be written and are left out of jov:Name \"AB\tC\""});
+    DexData back;
+    ASSERT_EQ(ImportData(&back, folder.Wide("job.oxl"), &RefusalsFormat(".oxl"), nullptr, &CreateOstrelXmlImporter),
+              result_code::Success);
+    EXPECT_EQ(test::Utf8(back.GetDataset(0)->GetObject(0)->GetName()), "AB\tC");
 }
 
 // The triangulator's reason reaches the collector; nothing is printed.
