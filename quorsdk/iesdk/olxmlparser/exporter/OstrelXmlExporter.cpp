@@ -258,4 +258,14 @@ void OstrelXmlExporter::WriteItemStart(const char16_t* name, int code, const voi
     m_writer->WriteStartTag(CJovStringW(name), CJovStringW(u"id"), m_ids.GetId(code, object, false), false, false);
 }
 
+void OstrelXmlExporter::WriteItemStart(const char16_t* name, int code, const void* object,
+                                       const char16_t* extraAttribute, const CJovStringW& extraValue)
+{
+    XmlTag tag{CJovStringW(name)};
+    tag.AddAttribute(CJovStringW(u"id"), m_ids.GetId(code, object, false));
+    if (!extraValue.IsEmpty())
+        tag.AddAttribute(CJovStringW(extraAttribute), extraValue);
+    m_writer->WriteStartTag(tag, false, false);
+}
+
 } // namespace jov::ie

@@ -244,6 +244,14 @@ bool OstrelXmlImporter::AttachRemainingRawData()
 
 DexDataset* OstrelXmlImporter::FindDatasetByName(const CJovStringW& name)
 {
+    if (const auto bySystem = m_datasetsBySystem.find(name); bySystem != m_datasetsBySystem.end()) {
+        for (int index = 0; index < m_document->GetDatasetCount(); ++index) {
+            if (m_document->GetDataset(index) == bySystem->second) {
+                m_document->SetActiveDataset(index);
+                return bySystem->second;
+            }
+        }
+    }
     for (int index = 0; index < m_document->GetDatasetCount(); ++index) {
         DexDataset* dataset = m_document->GetDataset(index);
         if (dataset->GetName().View() == name.View()) {
@@ -538,7 +546,20 @@ void* OstrelXmlImporter::OnCoordSystemInfo(const CJovStringW& id, const cs_utils
     dataset->SetCoordinateSystem(system);
     DexDataset* added = dataset.get();
     m_document->AddDataset(std::move(dataset));
+    m_datasetsBySystem[id] = added;
     return &added->GetCoordinateSystem();
+}
+
+void OstrelXmlImporter::OnDatasetName(const CJovStringW& id, const CJovStringW& name)
+{
+    if (const auto found = m_datasetsBySystem.find(id); found != m_datasetsBySystem.end()) {
+        found->second->SetName(name);
+    }
+}
+
+void OstrelXmlImporter::OnRecordDataset(const CJovStringW& id)
+{
+    FindDatasetByName(id);
 }
 
 bool OstrelXmlImporter::OnObservationInfo(const boost::shared_ptr<DexObservationInfo>& info,
