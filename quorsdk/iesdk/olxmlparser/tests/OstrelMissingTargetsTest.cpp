@@ -14,6 +14,7 @@
 #include "ieObjects/IEBlockInsert.h"
 #include "ieObjects/IEData.h"
 #include "ieObjects/IEDataset.h"
+#include "ieObjects/IEManagement.h"
 #include "ieObjects/IEObjects.h"
 #include "ieUtils/IEExporter.h"
 #include "ieUtils/IEImporter.h"
@@ -146,6 +147,30 @@ TEST(OstrelMissingTargetsTest, AReferenceToAnIdThatIsNeverDefinedIsNamed)
               std::vector<std::string>{"Block insert Lone: block BLK7 not found, the insert has no block (line: 5)"});
     ASSERT_EQ(back.GetDatasetCount(), 1);
     EXPECT_EQ(back.GetDataset(0)->GetObjectCount(), 1);
+}
+
+// The project's references are read while the document streams: a bad id
+// there costs the reference, and the rest of the document is read.
+TEST(OstrelMissingTargetsTest, AMalformedIdInABimProjectCostsThatReference)
+{
+    TempFolder folder;
+    WriteAll(folder.Path() / "bim.oxl",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jov:OLXML>\n"
+             "<jov:BIMProjects><jov:BIMProject id=\"BMP1\"><jov:BIMProjectName>Shed</jov:BIMProjectName>"
+             "<jov:BIMProjectData><jov:BIMElements></jov:BIMElements>\n<jov:RootElementRef idRef=\"BMEx\"/>"
+             "</jov:BIMProjectData></jov:BIMProject></jov:BIMProjects>\n"
+             "<jov:Management><jov:Locations><jov:Location id=\"TLO1\"><jov:Name>After</jov:Name></jov:Location>"
+             "</jov:Locations></jov:Management>\n</jov:OLXML>\n");
+    const DexFormat& format = MissingTargetsFormat();
+    DexData back;
+    test::OstrelTestLogger logger;
+    EXPECT_EQ(ImportData(&back, folder.Wide("bim.oxl"), &format, nullptr, &CreateOstrelXmlImporter),
+              result_code::DoneWithErrors);
+    EXPECT_EQ(logger.Texts(), std::vector<std::string>{"BIM project Shed: jov:RootElementRef has an invalid id (BMEx) "
+                                                       "and is left out (line: 4)"});
+    ASSERT_EQ(back.GetBimProjects().GetProjectCount(), 1);
+    EXPECT_FALSE(back.GetBimProjects().GetProject(0)->GetRootElement());
+    ASSERT_EQ(back.GetManagement().GetLocationCount(), 1);
 }
 
 } // namespace
