@@ -221,7 +221,8 @@ int OstrelXmlImporter::Import()
     }
     m_reader->RegisterCallbacks(m_documentKind);
     int result = m_archive.IsOpen() ? m_reader->ReadZipEntry(m_inputPath, m_archive) : m_reader->Read(m_inputPath);
-    if (result == result_code::Success) {
+    // A document read with errors still has its job, with its units.
+    if (result == result_code::Success || result == result_code::DoneWithErrors) {
         m_document->CopyJobInfo(m_jobInfo);
     }
     if ((result == result_code::Success || result == result_code::DoneWithErrors) && !AttachRemainingRawData()) {
@@ -529,10 +530,17 @@ bool OstrelXmlImporter::OnOtherElementEnd(const jov::XmlElement::Ptr& element)
     if (element->GetName().Compare(u"jov:MeasurementSessions") != 0) {
         return true;
     }
+    // A record whose session is not there is left out; the others and the
+    // rest of the document still count.
+    const std::int64_t line = jov::XmlExpatHybridParser::GetCurrentElementLine();
     m_rawData.Attach(
-        [](const CJovStringW& message) { jov::XmlExpatHybridParser::ThrowError(kImporterSource, __LINE__, message); },
-        false);
-    return m_rawData.GetWaitingCount() == 0;
+        [this, line](const CJovStringW& message) {
+            DexXmlImportLogger::LogErrorCopy(DexXmlImportLogger::LevelError, line,
+                                             message + CJovStringW(u": the raw record is left out"));
+            m_reader->NoteSeverity(jov::XmlExpatHybridParser::severityError, line);
+        },
+        true);
+    return true;
 }
 
 bool OstrelXmlImporter::OnLocalization(const boost::shared_ptr<DexLocalization>&)
