@@ -459,6 +459,8 @@ public:
     // Every `tag` child of the element, in order, as a table of the kind
     // appended to the owner, read with the owner's units.
     template <class Owner>
+    // A table that does not match its data is left out, with a message; its
+    // owner and the coordinate system stay.
     void ReadCorrectionTables(Owner& owner, const jov::XmlElement::Ptr& element, const char16_t* tag, int kind) const;
     // A file name of the document, stored beside the document; a name that
     // leads out of the document's folder leaves the record without file and
