@@ -7,6 +7,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "importexport/Exception.h"
+#include "importexport/OstrelExchangeMessages.h"
 #include "importexport/OstrelGuid.h"
 #include "importexport/UnitNames.h"
 #include "serialization/Color.h"
@@ -333,9 +334,13 @@ void OstrelXmlExporter::Export(const std::string& utf8Path) const
     if (format == nullptr) {
         HL_THROW(Exception(ExceptionCode::UNKNOWN_FORMAT));
     }
+    const OstrelExchangeMessages collected;
     const int result = jov::ie::ExportData(m_data.get(), ToDexText(utf8Path), format, nullptr, &jov::ie::CreateOstrelXmlExporter);
+    for (const std::string& text : collected.GetTexts()) {
+        HL_LOG(warning) << "Export to " << utf8Path << ": " << text;
+    }
     if (result < 1) {
-        HL_THROW(Exception(ExceptionCode::EXPORT_ERROR));
+        HL_THROW(Exception(ExceptionCode::EXPORT_ERROR) << OstrelMessagesInfo(collected.GetTexts()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "importexport/CartivoImportSettings.h"
 #include "importexport/Exception.h"
 #include "importexport/OstrelCenterline.h"
+#include "importexport/OstrelExchangeMessages.h"
 #include "importexport/OstrelGuid.h"
 #include "importexport/UnitNames.h"
 #include "importexport/Utf8Path.h"
@@ -138,7 +139,10 @@ domain::Task& FindRecordTask(domain::Project& project, const jov::ie::DexTask& r
     return MakeObjectWithUUID<domain::Task>(project, record, *project.rootTask(), nullptr, nullptr);
 }
 
-std::unique_ptr<jov::ie::DexData> MakeDexData(const std::string& path, const std::string& temporaryDirectory)
+// The collector's messages of the read go to `messages` when given; a
+// refused document throws with them attached.
+std::unique_ptr<jov::ie::DexData> MakeDexData(
+    const std::string& path, const std::string& temporaryDirectory, std::vector<std::string>* messages = nullptr)
 {
     jov::ie::DexSettings settings;
     settings.PackageFilesFolder
@@ -152,10 +156,17 @@ std::unique_ptr<jov::ie::DexData> MakeDexData(const std::string& path, const std
     if (format == nullptr) {
         HL_THROW(Exception(ExceptionCode::UNKNOWN_FORMAT));
     }
+    const OstrelExchangeMessages collected;
     const int result
         = jov::ie::ImportData(data.get(), ToExchangeText(path), format, nullptr, &jov::ie::CreateOstrelXmlImporter);
+    for (const std::string& text : collected.GetTexts()) {
+        HL_LOG(warning) << "Import of " << path << ": " << text;
+    }
     if (result < 1) {
-        HL_THROW(Exception(ExceptionCode::UNKNOWN_FORMAT));
+        HL_THROW(Exception(ExceptionCode::UNKNOWN_FORMAT) << OstrelMessagesInfo(collected.GetTexts()));
+    }
+    if (messages) {
+        *messages = collected.GetTexts();
     }
     return data;
 }
@@ -494,8 +505,10 @@ OstrelXmlImporter::OstrelXmlImporter(const std::unordered_set<std::string>& file
 {
     for (const std::string& file : m_files) {
         const utils::TemporaryDirectory folder;
-        const auto data = MakeDexData(file, MakeUtf8String(folder.GetPath()));
+        std::vector<std::string> messages;
+        const auto data = MakeDexData(file, MakeUtf8String(folder.GetPath()), &messages);
         m_fileUnits[file] = UnitName(data->GetJobInfo().DistanceUnits);
+        m_messages.insert(m_messages.end(), messages.begin(), messages.end());
     }
 }
 

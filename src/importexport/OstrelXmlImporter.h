@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace jov::ie {
 class DexData;
@@ -41,8 +42,13 @@ public:
     // the import wizard reads it.
     std::unordered_map<std::string, std::string> m_fileUnits;
 
+    // What the exchange reader said of the files it read (records left out,
+    // values it could not take), "Error: ..." or "Warning: ..." each.
+    const std::vector<std::string>& GetMessages() const { return m_messages; }
+
 private:
     std::unordered_set<std::string> m_files;
+    std::vector<std::string> m_messages;
 };
 
 } // namespace hl::importexport

@@ -101,6 +101,15 @@ public:
     // callback, or 100 after a failed parse.
     int GetWorstSeverity() const { return m_worstSeverity; }
     std::int64_t GetWorstLine() const { return m_worstLine; }
+    // Counts an error that was reported without being thrown, as when a
+    // reader leaves out part of a record and reads on.
+    void NoteSeverity(int severity, std::int64_t line) const
+    {
+        if (severity > m_worstSeverity) {
+            m_worstSeverity = severity;
+            m_worstLine = line;
+        }
+    }
 
     // Logs the message with the current element line; severities 10 and
     // 100 then throw Exception.
@@ -184,8 +193,9 @@ private:
     bool m_rootSeen = false;
     jov_options::SdkOptions m_limits;
     bool m_progress;
-    int m_worstSeverity = -1;
-    std::int64_t m_worstLine = 0;
+    // Noted also from readers that only report, hence mutable.
+    mutable int m_worstSeverity = -1;
+    mutable std::int64_t m_worstLine = 0;
     XmlTagPath m_stopPath;
     std::vector<jov_text::CJovStringW> m_stopNames;
     std::shared_ptr<detail::TimestampCache> m_timestamps;

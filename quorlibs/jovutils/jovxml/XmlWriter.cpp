@@ -294,8 +294,34 @@ CJovStringW XmlWriter::AttributeTexts(const XmlTag& tag, bool writeEmpty)
     return texts;
 }
 
+namespace {
+
+// XML 1.0 has no way to carry the control characters other than tab, line
+// feed and carriage return, not even as references: escaping leaves them
+// out, and the logger hears which text lost them.
+void ReportLostControlCharacters(const CJovStringW& name, const CJovStringW& text)
+{
+    const auto lost = [](char16_t c) { return c >= 0x01 && c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; };
+    const std::u16string_view view = text.View();
+    if (std::none_of(view.begin(), view.end(), lost)) {
+        return;
+    }
+    CJovStringW kept;
+    for (const char16_t c : view) {
+        if (!lost(c)) {
+            kept.AppendChar(c);
+        }
+    }
+    XmlWriter::Report(__FILE__, __LINE__, true,
+                      jov_text::Format(u"Control characters cannot be written and are left out of %s \"%s\"",
+                                       name.GetString(), kept.GetString()));
+}
+
+} // namespace
+
 void XmlWriter::WriteValueElement(const CJovStringW& name, const CJovStringW& text)
 {
+    ReportLostControlCharacters(name, text);
     XmlTextBuffer body;
     body.Append(xml::EscapeText(text));
     WriteTextElement(name, nullptr, body);

@@ -1,5 +1,6 @@
 #include "TriangulTestSupport.h"
 
+#include "triangul/TriangulMessages.h"
 #include "triangul/TriangulSwitches.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,18 @@ using jov_math::test::Records;
 constexpr const char16_t* kSurfaceSwitches = u"jpnzQSY";
 constexpr const char16_t* kSurfaceSwitchesConvex = u"jpnzQSYc";
 
+// The message is kept for the caller; nothing goes to standard output.
 TEST(TriangulateTests, FewerThanThreePointsGiveCode2AndTheMessageEvenWhenQuiet)
 {
     Records r;
     r.AddPoint(0, 0);
     r.AddPoint(1, 0);
+    jov_math::TakeTriangulMessages();
     testing::internal::CaptureStdout();
     EXPECT_EQ(r.Run(kSurfaceSwitches), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error:  Input must have at least three input vertices.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(jov_math::TakeTriangulMessages(), "Error:  Input must have at least three input vertices.\n");
+    EXPECT_EQ(jov_math::TakeTriangulMessages(), "");
     EXPECT_EQ(r.out.pointCount, 0);
     EXPECT_EQ(r.out.points, nullptr);
     EXPECT_EQ(r.out.triangles, nullptr);
@@ -297,9 +302,8 @@ TEST(TriangulateTests, CoordinatesBeyondThePredicatesRangeAreRefused)
             r.AddPoint(0, 1);
             r.AddPoint(c.x, c.y);
             r.AddSegment(0, 3);
-            testing::internal::CaptureStdout();
             EXPECT_EQ(r.Run(switches), 2) << c.name;
-            EXPECT_NE(testing::internal::GetCapturedStdout().find("out of range"), std::string::npos) << c.name;
+            EXPECT_NE(jov_math::TakeTriangulMessages().find("out of range"), std::string::npos) << c.name;
             EXPECT_EQ(r.out.triangles, nullptr) << c.name;
         }
     }
@@ -315,9 +319,8 @@ TEST(TriangulateTests, CoordinatesBeyondThePredicatesRangeAreRefused)
     tiny.AddPoint(0, 0);
     tiny.AddPoint(1e-160, 0);
     tiny.AddPoint(0, 1e-160);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(tiny.Run(kSurfaceSwitchesConvex), 2);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("spread"), std::string::npos);
+    EXPECT_NE(jov_math::TakeTriangulMessages().find("spread"), std::string::npos);
 
     // At the bounds themselves the triangulation is exact.
     Records edge;
@@ -347,9 +350,8 @@ TEST(TriangulSwitchesTests, UnimplementedFeaturesAreRefusedByName)
     for (const auto& [switches, letter] : cases) {
         Records r;
         r.AddSquare(1);
-        testing::internal::CaptureStdout();
         EXPECT_EQ(r.Run(switches), 2) << letter;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("switch " + letter + " is not supported"),
+        EXPECT_NE(jov_math::TakeTriangulMessages().find("switch " + letter + " is not supported"),
                   std::string::npos)
             << letter;
         EXPECT_EQ(r.out.triangles, nullptr) << letter;

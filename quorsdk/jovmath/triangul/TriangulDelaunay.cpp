@@ -7,6 +7,7 @@
 // Merging two hulls turns ghosts along the seam into real triangles.
 
 #include "triangul/TriangulMesh.h"
+#include "triangul/TriangulMessages.h"
 
 #include "triangul/TriangulCutOrder.h"
 #include "triangul/TriangulHugePages.h"
@@ -84,7 +85,7 @@ void TTriangulMesh::BuildDelaunay()
                 m_keptOfDropped[index] = keptInput[kept - 1];
                 ++m_droppedCount;
                 if (!m_sw.quiet)
-                    std::printf("Warning:  A duplicate vertex at (%.12g, %.12g) appeared and was ignored.\n", p[0],
+                    TriangulPrint("Warning:  A duplicate vertex at (%.12g, %.12g) appeared and was ignored.\n", p[0],
                                 p[1]);
                 continue;
             }

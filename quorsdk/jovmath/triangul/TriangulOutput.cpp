@@ -1,6 +1,7 @@
 // Writing the finished mesh into the caller's output record.
 
 #include "triangul/TriangulMesh.h"
+#include "triangul/TriangulMessages.h"
 
 #include "triangul/TriangulHugePages.h"
 
@@ -20,7 +21,7 @@ T* OutputList(T*& list, std::size_t count)
     if (!list) {
         list = static_cast<T*>(std::malloc((count > 0 ? count : 1) * sizeof(T)));
         if (!list) {
-            std::printf("Error:  Out of memory.\n");
+            TriangulPrint("Error:  Out of memory.\n");
             throw TErrorOfTriangul{TriangulErrorOutOfMemory};
         }
         AdviseHugePages(list, count * sizeof(T));

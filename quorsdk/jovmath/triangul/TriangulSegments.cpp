@@ -3,6 +3,7 @@
 // in by retriangulating the triangles it crosses.
 
 #include "triangul/TriangulMesh.h"
+#include "triangul/TriangulMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,16 +43,16 @@ void TTriangulMesh::InsertSegments(const TTriangulIO& in)
         const int marker = in.segmentMarkers ? in.segmentMarkers[i] : 0;
         if (e1 < 0 || e1 >= m_inputCount) {
             if (!m_sw.quiet)
-                std::printf("Warning:  Invalid first endpoint of segment %d in input.\n", first + i);
+                TriangulPrint("Warning:  Invalid first endpoint of segment %d in input.\n", first + i);
         } else if (e2 < 0 || e2 >= m_inputCount) {
             if (!m_sw.quiet)
-                std::printf("Warning:  Invalid second endpoint of segment %d in input.\n", first + i);
+                TriangulPrint("Warning:  Invalid second endpoint of segment %d in input.\n", first + i);
         } else {
             const int a = KeptOf(e1);
             const int b = KeptOf(e2);
             if (SamePosition(a, b)) {
                 if (!m_sw.quiet)
-                    std::printf("Warning:  Endpoints of segment %d are coincident in input.\n", first + i);
+                    TriangulPrint("Warning:  Endpoints of segment %d are coincident in input.\n", first + i);
             } else {
                 m_segmentOrg = a;
                 m_segmentDest = b;
@@ -88,8 +89,8 @@ int TTriangulMesh::FindDirection(int a, int b, int& along)
     if (!IsAlive(Tri(h)) || Org(h) != a) {
         h = HullStart();
         if (Locate(P(a), h) != OnVertex || Org(h) != a) {
-            std::printf("Internal error in insertsegment():  Unable to locate PSLG vertex\n");
-            std::printf("  (%.12g, %.12g) in triangulation.\n", P(a)[0], P(a)[1]);
+            TriangulPrint("Internal error in insertsegment():  Unable to locate PSLG vertex\n");
+            TriangulPrint("  (%.12g, %.12g) in triangulation.\n", P(a)[0], P(a)[1]);
             Fail(TriangulErrorInsertSegment);
         }
     }
@@ -119,9 +120,9 @@ int TTriangulMesh::FindDirection(int a, int b, int& along)
         if (h == start)
             break;
     }
-    std::printf("Internal error in finddirection():  Unable to find a\n");
-    std::printf("  triangle leading from (%.12g, %.12g) to", P(a)[0], P(a)[1]);
-    std::printf("  (%.12g, %.12g).\n", P(b)[0], P(b)[1]);
+    TriangulPrint("Internal error in finddirection():  Unable to find a\n");
+    TriangulPrint("  triangle leading from (%.12g, %.12g) to", P(a)[0], P(a)[1]);
+    TriangulPrint("  (%.12g, %.12g).\n", P(b)[0], P(b)[1]);
     Fail(TriangulErrorFindDirection);
 }
 
@@ -212,8 +213,8 @@ bool TTriangulMesh::ScoutSegment(int& a, int b, int marker)
         const int toA = FindDirection(x, a, back);
         const int reached = back == 1 ? Dest(toA) : (back == 2 ? Apex(toA) : -1);
         if (reached != a) {
-            std::printf("Internal error in segmentintersection():\n");
-            std::printf("  Topological inconsistency after splitting a segment.\n");
+            TriangulPrint("Internal error in segmentintersection():\n");
+            TriangulPrint("  Topological inconsistency after splitting a segment.\n");
             Fail(TriangulErrorSegmentIntersection);
         }
         MakeSubsegment(back == 1 ? toA : LPrev(toA), marker);
@@ -266,9 +267,9 @@ TTriangulMesh::ForceResult TTriangulMesh::ForceSegment(int a, int b, int marker,
         }
         const int n = Sym(crossing);
         if (IsOuter(n) || n == kUnbound) {
-            std::printf("Internal error in finddirection():  Unable to find a\n");
-            std::printf("  triangle leading from (%.12g, %.12g) to", P(a)[0], P(a)[1]);
-            std::printf("  (%.12g, %.12g).\n", P(b)[0], P(b)[1]);
+            TriangulPrint("Internal error in finddirection():  Unable to find a\n");
+            TriangulPrint("  triangle leading from (%.12g, %.12g) to", P(a)[0], P(a)[1]);
+            TriangulPrint("  (%.12g, %.12g).\n", P(b)[0], P(b)[1]);
             Fail(TriangulErrorFindDirection);
         }
         removed.push_back(Tri(n));
@@ -380,8 +381,8 @@ int TTriangulMesh::InsertIntersection(int h, int p, int q)
     const double* pq = P(q);
     const double d = (pb[1] - pa[1]) * (pq[0] - pp[0]) - (pb[0] - pa[0]) * (pq[1] - pp[1]);
     if (d == 0) {
-        std::printf("Internal error in segmentintersection():");
-        std::printf("  Attempt to find intersection of parallel segments.\n");
+        TriangulPrint("Internal error in segmentintersection():");
+        TriangulPrint("  Attempt to find intersection of parallel segments.\n");
         Fail(TriangulErrorSegmentIntersection);
     }
     double t = ((pa[0] - pq[0]) * (pq[1] - pp[1]) - (pa[1] - pq[1]) * (pq[0] - pp[0])) / d;

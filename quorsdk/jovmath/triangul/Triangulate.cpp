@@ -1,4 +1,5 @@
 #include "triangul/Triangulate.h"
+#include "triangul/TriangulMessages.h"
 
 #include "triangul/TriangulMesh.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void FailInput(const char* message)
 {
-    std::printf("%s", message);
+    TriangulPrint("%s", message);
     throw TErrorOfTriangul{TriangulErrorInput};
 }
 
@@ -26,7 +27,7 @@ void CheckCoordinates(const double* xy, std::int32_t count, int stride)
         const double x = xy[static_cast<std::size_t>(i) * stride];
         const double y = xy[static_cast<std::size_t>(i) * stride + 1];
         if (!IsTriangulCoordinate(x) || !IsTriangulCoordinate(y)) {
-            std::printf("Error:  Coordinates (%.12g, %.12g) out of range: x and y must be finite and\n"
+            TriangulPrint("Error:  Coordinates (%.12g, %.12g) out of range: x and y must be finite and\n"
                         "  at most %g in magnitude.\n",
                         x, y, kTriangulCoordinateMax);
             throw TErrorOfTriangul{TriangulErrorInput};
@@ -47,7 +48,7 @@ void CheckSpread(const double* xy, std::int32_t count)
     }
     const double spread = std::max(xMax - xMin, yMax - yMin);
     if (!IsTriangulSpread(spread)) {
-        std::printf("Error:  The input vertices spread over %g only; a spread from %g on is needed.\n", spread,
+        TriangulPrint("Error:  The input vertices spread over %g only; a spread from %g on is needed.\n", spread,
                     kTriangulSpreadMin);
         throw TErrorOfTriangul{TriangulErrorInput};
     }
@@ -64,7 +65,7 @@ std::int32_t Triangulate(const char16_t* switches, TTriangulIO* in, TTriangulIO*
         if (!in || !out)
             FailInput("Error:  Input must have at least three input vertices.\n");
         if (sw.unsupported) {
-            std::printf("Error:  switch %s is not supported.\n", sw.unsupported);
+            TriangulPrint("Error:  switch %s is not supported.\n", sw.unsupported);
             throw TErrorOfTriangul{TriangulErrorInput};
         }
         TTriangulMesh mesh(sw, progress);
@@ -106,7 +107,7 @@ std::int32_t Triangulate(const char16_t* switches, TTriangulIO* in, TTriangulIO*
     } catch (const TErrorOfTriangul& error) {
         return error.code;
     } catch (const std::bad_alloc&) {
-        std::printf("Error:  Out of memory.\n");
+        TriangulPrint("Error:  Out of memory.\n");
         return TriangulErrorOutOfMemory;
     }
 }

@@ -3,6 +3,7 @@
 #include "date/Exception.h"
 #include "domain/Exception.h"
 #include "importexport/Exception.h"
+#include "importexport/OstrelExchangeMessages.h"
 #include "serialization/Exception.h"
 #include "utils/Exception.h"
 
@@ -11,6 +12,8 @@
 #include <QLocale>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace hl::gui {
 
@@ -108,7 +111,19 @@ QString ExceptionCodeTranslator::GetString(const domain::Exception& exception)
 
 QString ExceptionCodeTranslator::GetString(const importexport::Exception& exception)
 {
-    return TranslateCodeText(g_importExportCodeTexts, static_cast<int>(exception.GetCode()), 0);
+    QString text = TranslateCodeText(g_importExportCodeTexts, static_cast<int>(exception.GetCode()), 0);
+    // Why the exchange reader or writer refused, in its own words; a long
+    // list is cut so that the message still fits the screen.
+    constexpr std::size_t shown = 20;
+    const std::vector<std::string> messages = importexport::GetOstrelMessages(exception);
+    for (std::size_t i = 0; i < messages.size() && i < shown; ++i) {
+        text += QLatin1Char('\n') + QString::fromStdString(messages[i]);
+    }
+    if (messages.size() > shown) {
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate(g_translatorContext, "... and %1 more").arg(messages.size() - shown);
+    }
+    return text;
 }
 
 QString ExceptionCodeTranslator::GetString(const serialization::Exception& exception)

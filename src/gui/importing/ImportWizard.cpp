@@ -109,6 +109,15 @@ ImportWizard::ImportWizard(const QStringList& files, QWidget* parent)
     }
     addPage(new ImportMappingPage(GetSourceProject(), this));
     ShowSkippedFiles();
+    if (!m_exchangeMessages.isEmpty()) {
+        // A long list is cut so that the page keeps its controls in view.
+        constexpr int shown = 10;
+        QStringList listed = m_exchangeMessages.mid(0, shown);
+        if (m_exchangeMessages.size() > shown) {
+            listed.append(tr("... and %1 more").arg(m_exchangeMessages.size() - shown));
+        }
+        AddToFirstPageNote(listed.join(QLatin1Char('\n')));
+    }
 }
 
 ImportWizard::~ImportWizard()
@@ -159,6 +168,9 @@ void ImportWizard::ImportExchangeFile(const QString& file)
         }
     }
     importer.Run(GetSourceProject(), project.lengthUnit());
+    for (const std::string& message : importer.GetMessages()) {
+        m_exchangeMessages.append(QString::fromStdString(message));
+    }
 }
 
 void ImportWizard::ImportProject(const QString& file)
@@ -199,8 +211,12 @@ void ImportWizard::ShowSkippedFiles()
         names.append(QFileInfo(file).fileName());
     }
     HL_LOG(info) << "Import: not imported " << m_skippedFiles.join(QStringLiteral(", ")).toStdString();
+    AddToFirstPageNote(tr("Not imported: %1").arg(names.join(QStringLiteral(", "))));
+}
+
+void ImportWizard::AddToFirstPageNote(const QString& note)
+{
     QWizardPage* first = page(startId());
-    const QString note = tr("Not imported: %1").arg(names.join(QStringLiteral(", ")));
     first->setSubTitle(first->subTitle().isEmpty() ? note : first->subTitle() + QLatin1Char('\n') + note);
 }
 

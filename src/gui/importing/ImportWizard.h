@@ -39,6 +39,9 @@ public:
     // The chosen files that are not imported, in their order; the first page
     // names them.
     const QStringList& GetSkippedFiles() const { return m_skippedFiles; }
+    // What the exchange reader said of the imported file (records it left
+    // out, values it could not take); the first page lists them.
+    const QStringList& GetExchangeMessages() const { return m_exchangeMessages; }
 
     // The files chosen in the "Import" file dialog; empty when it was
     // cancelled.
@@ -50,9 +53,11 @@ private:
     void ImportProject(const QString& file);
     void AddSkippedFiles(const QStringList& files, const QStringList& imported);
     void ShowSkippedFiles();
+    void AddToFirstPageNote(const QString& note);
 
     std::unique_ptr<serialization::StateManager> m_stateManager;
     QStringList m_skippedFiles;
+    QStringList m_exchangeMessages;
 };
 
 } // namespace hl::gui

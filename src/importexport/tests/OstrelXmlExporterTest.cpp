@@ -1,5 +1,6 @@
 #include "importexport/Exception.h"
 #include "importexport/OstrelGuid.h"
+#include "importexport/OstrelExchangeMessages.h"
 #include "importexport/OstrelXmlExporter.h"
 #include "importexport/UnitNames.h"
 
@@ -267,6 +268,21 @@ TEST(OstrelXmlExport, TheExtensionChoosesTheFormat)
     for (const char* name : {"plan", "plan.nothing", "folder.oxl/plan"}) {
         EXPECT_EQ(OstrelExportCode(exporter, (folder.GetPath() / name).string()), ExceptionCode::UNKNOWN_FORMAT)
             << name;
+    }
+}
+
+TEST(OstrelXmlExport, AnOutputThatCannotBeCreatedFailsNamingIt)
+{
+    auto document = domain::test::MakeSampleDocument();
+    const OstrelXmlExporter exporter(document->GetProject(), "");
+    utils::TemporaryDirectory folder;
+    const std::string path = (folder.GetPath() / "missing" / "plan.oxl").string();
+    try {
+        exporter.Export(path);
+        ADD_FAILURE() << "exported into a missing folder";
+    } catch (const Exception& failed) {
+        EXPECT_EQ(failed.GetCode(), ExceptionCode::EXPORT_ERROR);
+        EXPECT_EQ(GetOstrelMessages(failed), std::vector<std::string>{"Error: The file " + path + " cannot be created"});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "importexport/OstrelCenterline.h"
 #include "importexport/OstrelGuid.h"
 #include "importexport/OstrelXmlExporter.h"
+#include "importexport/OstrelExchangeMessages.h"
 #include "importexport/OstrelXmlImporter.h"
 #include "importexport/UnitNames.h"
 #include "importexport/WorkspaceObjects.h"
@@ -627,6 +628,33 @@ TEST_F(OstrelXmlImporterTest, AFileWithoutExchangeFormatFails)
     const std::string path = (m_folder.GetPath() / "plan.txt").string();
     std::ofstream(path) << "<xml/>";
     EXPECT_THROW(OstrelXmlImporter({path}), Exception);
+}
+
+// A refused document fails the import with the reader's reason attached,
+// naming the file, for the user to read.
+TEST_F(OstrelXmlImporterTest, ARefusedDocumentFailsWithTheReadersReason)
+{
+    const struct {
+        const char* content;
+        const char* reason;
+    } cases[] = {
+        {"<html><body/></html>", "its root element is html, not jov:OLXML (line: 1)"},
+        {"<jov:OLXML>\n<jov:Units>\n</jov:OLXML>", "is not well-formed XML: mismatched tag (line: 3)"},
+        {"", "could not be read: no root element"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (m_folder.GetPath() / "job.oxl").string();
+        std::ofstream(path, std::ios::trunc) << c.content;
+        try {
+            OstrelXmlImporter importer({path});
+            ADD_FAILURE() << c.content << " was imported";
+        } catch (const Exception& refused) {
+            const std::vector<std::string> messages = GetOstrelMessages(refused);
+            ASSERT_EQ(messages.size(), 1u) << c.content;
+            EXPECT_EQ(messages[0].rfind("Error: " + path, 0), 0u) << messages[0];
+            EXPECT_NE(messages[0].find(c.reason), std::string::npos) << messages[0];
+        }
+    }
 }
 
 } // namespace

@@ -133,6 +133,13 @@ void DexAlignmentGeometry::ApplyStart()
 
 IDexAlignmentPart::~IDexAlignmentPart() = default;
 
+void IDexAlignmentPart::SetName(const jov_text::CJovStringW& name)
+{
+    IDexNameInterface::SetName(name);
+    if (m_listed)
+        CountListedNameChange();
+}
+
 std::unique_ptr<IDexAlignmentPart> IDexAlignmentPart::Clone() const
 {
     auto copy = CreateAlignmentPart(GetPartKind());
@@ -448,6 +455,7 @@ void DexAlignmentPartsDictionary::AddPart(std::unique_ptr<IDexAlignmentPart> par
         jov_logging::DbgChk(IEAlignmentPartsDictionarySource, WrongKindLine);
         return;
     }
+    part->MarkListed();
     m_parts[kind].push_back(std::move(part));
 }
 
@@ -468,8 +476,8 @@ IDexAlignmentPart* DexAlignmentPartsDictionary::FindPart(int kind, const jov_tex
     const auto* list = List(kind);
     if (!list)
         return nullptr;
-    const auto found = std::find_if(list->begin(), list->end(), [&](const auto& part) { return part->GetName() == name; });
-    return found == list->end() ? nullptr : found->get();
+    const std::ptrdiff_t found = m_names[kind].Find(*list, name);
+    return found < 0 ? nullptr : (*list)[std::size_t(found)].get();
 }
 
 std::unique_ptr<IDexAlignmentPart> CreateAlignmentPart(int kind)

@@ -11,6 +11,7 @@
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEDrawProperties.h"
 #include "ieObjects/IEInterfaces.h"
+#include "ieObjects/IENameIndex.h"
 
 #include "jovtext/JovString.h"
 
@@ -92,6 +93,9 @@ public:
     ~IDexAlignmentPart() override;
 
     virtual int GetPartKind() const = 0;
+    // A rename after the part was listed reaches the dictionaries' name indexes.
+    void SetName(const jov_text::CJovStringW& name) override;
+    void MarkListed() { m_listed = true; }
     // A part of the same kind filled by CopyFrom without a cloner.
     virtual std::unique_ptr<IDexAlignmentPart> Clone() const;
     // The design point the alignment starts at; not owned.
@@ -113,6 +117,7 @@ private:
     DexObject* m_startPoint = nullptr;
     double m_startStation = 0.0;
     double m_length = 0.0;
+    bool m_listed = false;
 };
 
 // The station-equation set a part or an alignment uses; not owned.
@@ -362,6 +367,7 @@ private:
     const std::vector<std::unique_ptr<IDexAlignmentPart>>* List(int kind) const;
 
     std::vector<std::unique_ptr<IDexAlignmentPart>> m_parts[IDexAlignmentPart::KindCount];
+    DexNameIndex m_names[IDexAlignmentPart::KindCount];
 };
 
 // An empty part of the kind: 0 horizontal, 1 vertical, 2 cross-section set

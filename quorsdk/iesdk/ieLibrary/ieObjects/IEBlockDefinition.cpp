@@ -51,6 +51,13 @@ void DexBlockDefinition::CopyFrom(const DexBlockDefinition& other, DexDataCloner
     }
 }
 
+void DexBlockDefinition::SetName(const jov_text::CJovStringW& name)
+{
+    IDexNameInterface::SetName(name);
+    if (m_listed)
+        CountListedNameChange();
+}
+
 DexBlockDefinitionsDictionary::~DexBlockDefinitionsDictionary() = default;
 
 boost::shared_ptr<DexBlockDefinition>
@@ -58,10 +65,8 @@ DexBlockDefinitionsDictionary::FindBlockDefinition(const jov_text::CJovStringW& 
 {
     if (name.GetLength() == 0)
         return {};
-    for (const auto& definition : m_definitions)
-        if (NamesMatch(definition->GetName(), name, ignoreCase))
-            return definition;
-    return {};
+    const std::ptrdiff_t found = (ignoreCase ? m_foldedNames : m_exactNames).Find(m_definitions, name);
+    return found < 0 ? boost::shared_ptr<DexBlockDefinition>() : m_definitions[std::size_t(found)];
 }
 
 bool DexBlockDefinitionsDictionary::AddBlockDefinition(const boost::shared_ptr<DexBlockDefinition>& definition,
@@ -71,6 +76,7 @@ bool DexBlockDefinitionsDictionary::AddBlockDefinition(const boost::shared_ptr<D
         return false;
     if (FindBlockDefinition(definition->GetName(), ignoreCase))
         return false;
+    definition->MarkListed();
     m_definitions.push_back(definition);
     return true;
 }

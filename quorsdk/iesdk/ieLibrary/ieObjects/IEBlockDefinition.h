@@ -7,6 +7,7 @@
 
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEInterfaces.h"
+#include "ieObjects/IENameIndex.h"
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
@@ -42,9 +43,15 @@ public:
     // shared without a cloner, copied into this definition with one.
     void CopyFrom(const DexBlockDefinition& other, DexDataCloner* cloner);
 
+    // A rename after the definition was listed reaches the dictionaries'
+    // name indexes.
+    void SetName(const jov_text::CJovStringW& name) override;
+    void MarkListed() { m_listed = true; }
+
 private:
     std::vector<boost::shared_ptr<DexObject>> m_objects;
     DexPosition3D m_refPoint;
+    bool m_listed = false;
 };
 
 class DexBlockDefinitionsDictionary {
@@ -64,6 +71,8 @@ public:
 
 private:
     std::vector<boost::shared_ptr<DexBlockDefinition>> m_definitions;
+    DexNameIndex m_exactNames{DexNameIndex::Match::FirstExact};
+    DexNameIndex m_foldedNames{DexNameIndex::Match::FirstFolded};
 };
 
 // Equal texts, exactly or with each character lower-cased.

@@ -24,6 +24,10 @@
 #include "ieUtils/IEResultCodes.h"
 
 #include "fs/jov_file_system.h"
+#include "triangul/TriangulMessages.h"
+
+#include <algorithm>
+#include <string>
 
 namespace jov::ie {
 
@@ -164,8 +168,26 @@ int DexData::FinishImport(bool updateRoadTemplates, bool triangulateSurfaces, bo
         for (const auto& dataset : m_datasets) {
             for (int i = 0; i < dataset->GetSurfaceCount(); ++i) {
                 DexSurface* surface = dataset->GetSurface(i);
-                if (surface && surface->GetTriangleCount() == 0 && !TriangulateSurface(*surface))
+                if (!surface || surface->GetTriangleCount() != 0)
+                    continue;
+                jov_math::TakeTriangulMessages();
+                if (!TriangulateSurface(*surface)) {
                     failed = true;
+                    // The triangulator's reason, on one line.
+                    std::string reason = jov_math::TakeTriangulMessages();
+                    std::replace(reason.begin(), reason.end(), '\n', ' ');
+                    while (!reason.empty() && reason.back() == ' ')
+                        reason.pop_back();
+                    const jov_text::CJovStringW name =
+                        surface->GetName().IsEmpty() ? jov_text::CJovStringW(u"without name") : surface->GetName();
+                    jov_text::CJovStringW text =
+                        jov_text::Format(u"Surface %s could not be triangulated", name.GetString());
+                    if (!reason.empty()) {
+                        text += u": ";
+                        text += jov_text::CJovStringW(reason.c_str(), jov::text_traits::cpUtf8);
+                    }
+                    DexEventCollector::Instance()->NotifyMessage(DexEventCollector::SeverityWarning, text);
+                }
             }
         }
         if (!m_datasets.empty())

@@ -88,15 +88,22 @@ bool DexExternalDataFile::CanUseFolder(const CJovStringW& folder) const
 
 bool DexExternalDataFile::GetResolvedPath(const CJovStringW& documentPath, CJovStringW& storedPath)
 {
-    if (!m_storedPath.IsEmpty()) {
+    if (!m_storedPath.IsEmpty() && m_storedFor == documentPath) {
         storedPath = m_storedPath;
         return true;
     }
+    // Another document (a second export of the same records) places the
+    // file anew beside itself.
+    m_storedPath.Empty();
+    m_storedFor.Empty();
     if (m_givenPath.IsEmpty())
         return false;
 
     CJovStringW name;
-    if (!Place(documentPath, name)) {
+    const bool placed = Place(documentPath, name);
+    // A mark that the file is taken care of holds for one document.
+    m_placed = false;
+    if (!placed) {
         JOV_DBGCHK("");
         // The document is written on without the file: the export's
         // messages must say which file it lacks.
@@ -106,6 +113,7 @@ bool DexExternalDataFile::GetResolvedPath(const CJovStringW& documentPath, CJovS
         return false;
     }
     m_storedPath = jov::fs::includeTrailingBackslash(jov::fs::getFileName(documentPath) + m_dataFolder) + name;
+    m_storedFor = documentPath;
     storedPath = m_storedPath;
     return true;
 }

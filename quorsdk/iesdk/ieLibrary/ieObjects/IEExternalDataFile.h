@@ -40,7 +40,8 @@ public:
     bool IsEnabled() const { return m_enabled; }
     void SetWholeFolder(bool wholeFolder) { m_wholeFolder = wholeFolder; }
     bool IsWholeFolder() const { return m_wholeFolder; }
-    // The file is already taken care of: placing it copies nothing.
+    // The file is already taken care of: placing it for the next document
+    // copies nothing.
     void MarkWritten() { m_placed = true; }
     bool IsWritten() const { return m_placed; }
 
@@ -73,6 +74,8 @@ private:
     bool CopyWholeFolder(const jov_text::CJovStringW& targetFolder) const;
 
     jov_text::CJovStringW m_storedPath;
+    // The document the stored path was placed for.
+    jov_text::CJovStringW m_storedFor;
     jov_text::CJovStringW m_givenPath;
     bool m_placed = false;
     bool m_wholeFolder = false;

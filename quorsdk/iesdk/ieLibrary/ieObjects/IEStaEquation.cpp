@@ -133,6 +133,13 @@ bool DexStaEquationSet::Validate()
     return true;
 }
 
+void DexStaEquationSet::SetName(const jov_text::CJovStringW& name)
+{
+    IDexNameInterface::SetName(name);
+    if (m_listed)
+        CountListedNameChange();
+}
+
 DexStaEquationSetDictionary::~DexStaEquationSetDictionary()
 {
     // Last added first.
@@ -144,6 +151,7 @@ bool DexStaEquationSetDictionary::Add(std::unique_ptr<DexStaEquationSet>&& set)
 {
     if (!set || !set->Validate())
         return false;
+    set->MarkListed();
     m_sets.push_back(std::move(set));
     return true;
 }
@@ -152,10 +160,8 @@ DexStaEquationSet* DexStaEquationSetDictionary::FindByName(const jov_text::CJovS
 {
     if (name.IsEmpty())
         return nullptr;
-    for (auto it = m_sets.rbegin(); it != m_sets.rend(); ++it)
-        if ((*it)->GetName() == name)
-            return it->get();
-    return nullptr;
+    const std::ptrdiff_t found = m_names.Find(m_sets, name);
+    return found < 0 ? nullptr : m_sets[std::size_t(found)].get();
 }
 
 DexStaEquationSet* DexStaEquationSetDictionary::GetSet(int index) const

@@ -7,6 +7,7 @@
 // in a dictionary.
 
 #include "ieObjects/IEInterfaces.h"
+#include "ieObjects/IENameIndex.h"
 
 #include "jovtext/JovString.h"
 
@@ -68,10 +69,15 @@ public:
     // or does not match the distance, or a name given twice.
     bool Validate();
 
+    // A rename after the set was listed reaches the dictionary's name index.
+    void SetName(const jov_text::CJovStringW& name) override;
+    void MarkListed() { m_listed = true; }
+
 private:
     const DexStaEquation* FindInternal(double internal) const;
 
     std::vector<std::unique_ptr<DexStaEquation>> m_equations;
+    bool m_listed = false;
 };
 
 class DexStaEquationSetDictionary {
@@ -91,6 +97,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<DexStaEquationSet>> m_sets;
+    DexNameIndex m_names{DexNameIndex::Match::LastExact};
 };
 
 } // namespace jov::ie

@@ -303,6 +303,14 @@ TEST_F(ExchangeDriversTest, FinishingProblemsLowerOnlyASuccess)
             << c.what;
         ASSERT_EQ(listener.started.size(), 1u) << c.what;
         EXPECT_TRUE(listener.started[0].import);
+        if (c.flatSurface) {
+            // The surface is named.
+            ASSERT_FALSE(listener.messages.empty()) << c.what;
+            EXPECT_EQ(jov::test::Utf8(listener.messages[0].text).rfind("Surface ", 0), 0u) << c.what;
+            EXPECT_NE(jov::test::Utf8(listener.messages[0].text).find("could not be triangulated"), std::string::npos)
+                << jov::test::Utf8(listener.messages[0].text);
+            listener.messages.erase(listener.messages.begin());
+        }
         if (c.missingFile) {
             ASSERT_EQ(listener.messages.size(), 1u) << c.what;
             EXPECT_EQ(listener.messages[0].severity, 1);

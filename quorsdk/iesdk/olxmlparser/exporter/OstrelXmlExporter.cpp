@@ -8,6 +8,7 @@
 #include "ieObjects/IERawData.h"
 #include "ieObjects/IERawDataEquipment.h"
 #include "ieObjects/IETSRawData.h"
+#include "ieUtils/IEEventCollector.h"
 #include "ieUtils/IEResultCodes.h"
 
 #include "fs/jov_file_system.h"
@@ -80,6 +81,9 @@ bool OstrelXmlExporter::RunStep(int step)
     if (step == -2) {
         const bool opened = m_zip.IsOpen() ? m_writer->OpenInZip(&m_zip) : m_writer->Open();
         if (!opened) {
+            DexEventCollector::Instance()->NotifyMessage(
+                DexEventCollector::SeverityError,
+                jov_text::Format(u"The file %s cannot be created", m_outputPath.GetString()));
             return false;
         }
         if (m_document) {
@@ -252,6 +256,16 @@ bool OstrelXmlExporter::HasAlignments() const
 void OstrelXmlExporter::WriteItemStart(const char16_t* name, int code, const void* object)
 {
     m_writer->WriteStartTag(CJovStringW(name), CJovStringW(u"id"), m_ids.GetId(code, object, false), false, false);
+}
+
+void OstrelXmlExporter::WriteItemStart(const char16_t* name, int code, const void* object,
+                                       const char16_t* extraAttribute, const CJovStringW& extraValue)
+{
+    XmlTag tag{CJovStringW(name)};
+    tag.AddAttribute(CJovStringW(u"id"), m_ids.GetId(code, object, false));
+    if (!extraValue.IsEmpty())
+        tag.AddAttribute(CJovStringW(extraAttribute), extraValue);
+    m_writer->WriteStartTag(tag, false, false);
 }
 
 } // namespace jov::ie

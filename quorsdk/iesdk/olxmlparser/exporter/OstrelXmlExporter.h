@@ -119,6 +119,9 @@ private:
     bool WriteDatasetSection(const char16_t* section, Count count, Write write);
     // The start tag of an item with "id" alone.
     void WriteItemStart(const char16_t* name, int code, const void* object);
+    // With one more attribute, left out when its value is empty.
+    void WriteItemStart(const char16_t* name, int code, const void* object, const char16_t* extraAttribute,
+                        const jov_text::CJovStringW& extraValue);
 
     std::map<jov_text::CJovStringW, MeasurementSessionRefs> m_sessions;
     std::unordered_map<const void*, int> m_rawDataDataset;

@@ -172,7 +172,9 @@ bool OstrelXmlExporter::WriteCoordSystems()
         m_writer->WriteStartTag(CJovStringW(u"jov:CoordSystems"));
         for (int d = 0; d < m_document->GetDatasetCount(); ++d) {
             const cs_utils::DexCoordinateSystemInfo& system = m_document->GetDataset(d)->GetCoordinateSystem();
-            WriteItemStart(u"jov:CoordSystemInfo", object_code::CoordinateSystem, &system);
+            // The dataset's name travels with its coordinate system.
+            WriteItemStart(u"jov:CoordSystemInfo", object_code::CoordinateSystem, &system, u"name",
+                           m_document->GetDataset(d)->GetName());
             m_writer->WriteCoordSystemInfo(system);
             m_writer->WriteEndTag(CJovStringW(u"jov:CoordSystemInfo"));
         }

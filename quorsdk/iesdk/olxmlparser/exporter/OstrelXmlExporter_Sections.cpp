@@ -306,7 +306,9 @@ void OstrelXmlExporter::WriteAlignments()
         const DexDataset& dataset = *m_document->GetDataset(d);
         for (int i = 0; i < dataset.GetAlignmentCount(); ++i) {
             const DexAlignment* alignment = dataset.GetAlignment(i);
-            WriteItemStart(u"jov:Alignment", kAlignmentCode, alignment);
+            // Which dataset it belongs to: the format ties alignments to none.
+            WriteItemStart(u"jov:Alignment", kAlignmentCode, alignment, u"csIdRef",
+                           m_ids.GetId(object_code::CoordinateSystem, &dataset.GetCoordinateSystem(), true));
             m_writer->WriteAlignment(*alignment);
             m_writer->WriteEndTag(CJovStringW(u"jov:Alignment"));
         }
@@ -328,7 +330,8 @@ bool OstrelXmlExporter::WriteSurfaces()
         if (!surface) {
             return;
         }
-        WriteItemStart(u"jov:Surface", kSurfaceCode, surface);
+        WriteItemStart(u"jov:Surface", kSurfaceCode, surface, u"csIdRef",
+                       m_ids.GetId(object_code::CoordinateSystem, &dataset.GetCoordinateSystem(), true));
         m_writer->WriteSurface(*surface);
         m_writer->WriteEndTag(CJovStringW(u"jov:Surface"));
     });

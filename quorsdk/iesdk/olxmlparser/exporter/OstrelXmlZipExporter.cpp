@@ -12,6 +12,7 @@
 #include "ieObjects/IEPhotoNotes.h"
 #include "ieObjects/IERawData.h"
 #include "ieObjects/IEScanningSession.h"
+#include "ieUtils/IEEventCollector.h"
 #include "ieUtils/IEResultCodes.h"
 
 #include "fs/jov_file_system.h"
@@ -90,6 +91,9 @@ bool OstrelXmlZipExporter::DoStep()
             // Whatever the archive created is no package.
             GetZipArchive().Close();
             jov::fs::removeFile(m_packagePath, false);
+            DexEventCollector::Instance()->NotifyMessage(
+                DexEventCollector::SeverityError,
+                jov_text::Format(u"The package %s cannot be created", m_packagePath.GetString()));
             return false;
         }
         CollectExternalFiles();

@@ -42,6 +42,7 @@ void OlxmlRawDataManager::Attach(const FailureSink& failure, bool keepGoing)
             if (!keepGoing) {
                 break;
             }
+            waiting.record.reset();
         }
     }
     m_records.erase(std::remove_if(m_records.begin(), m_records.end(),

@@ -49,7 +49,9 @@ public:
 
     // Attaches the waiting records in document order. The first record that
     // cannot be attached goes to `failure` and, unless `keepGoing`, ends the
-    // pass; records attached leave the manager, the others stay.
+    // pass; records attached leave the manager, the others stay. With
+    // `keepGoing` every record that cannot be attached goes to `failure` and
+    // is left out.
     void Attach(const FailureSink& failure, bool keepGoing);
 
     std::size_t GetWaitingCount() const { return m_records.size(); }

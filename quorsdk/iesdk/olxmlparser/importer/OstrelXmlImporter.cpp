@@ -221,7 +221,8 @@ int OstrelXmlImporter::Import()
     }
     m_reader->RegisterCallbacks(m_documentKind);
     int result = m_archive.IsOpen() ? m_reader->ReadZipEntry(m_inputPath, m_archive) : m_reader->Read(m_inputPath);
-    if (result == result_code::Success) {
+    // A document read with errors still has its job, with its units.
+    if (result == result_code::Success || result == result_code::DoneWithErrors) {
         m_document->CopyJobInfo(m_jobInfo);
     }
     if ((result == result_code::Success || result == result_code::DoneWithErrors) && !AttachRemainingRawData()) {
@@ -244,6 +245,14 @@ bool OstrelXmlImporter::AttachRemainingRawData()
 
 DexDataset* OstrelXmlImporter::FindDatasetByName(const CJovStringW& name)
 {
+    if (const auto bySystem = m_datasetsBySystem.find(name); bySystem != m_datasetsBySystem.end()) {
+        for (int index = 0; index < m_document->GetDatasetCount(); ++index) {
+            if (m_document->GetDataset(index) == bySystem->second) {
+                m_document->SetActiveDataset(index);
+                return bySystem->second;
+            }
+        }
+    }
     for (int index = 0; index < m_document->GetDatasetCount(); ++index) {
         DexDataset* dataset = m_document->GetDataset(index);
         if (dataset->GetName().View() == name.View()) {
@@ -521,10 +530,17 @@ bool OstrelXmlImporter::OnOtherElementEnd(const jov::XmlElement::Ptr& element)
     if (element->GetName().Compare(u"jov:MeasurementSessions") != 0) {
         return true;
     }
+    // A record whose session is not there is left out; the others and the
+    // rest of the document still count.
+    const std::int64_t line = jov::XmlExpatHybridParser::GetCurrentElementLine();
     m_rawData.Attach(
-        [](const CJovStringW& message) { jov::XmlExpatHybridParser::ThrowError(kImporterSource, __LINE__, message); },
-        false);
-    return m_rawData.GetWaitingCount() == 0;
+        [this, line](const CJovStringW& message) {
+            DexXmlImportLogger::LogErrorCopy(DexXmlImportLogger::LevelError, line,
+                                             message + CJovStringW(u": the raw record is left out"));
+            m_reader->NoteSeverity(jov::XmlExpatHybridParser::severityError, line);
+        },
+        true);
+    return true;
 }
 
 bool OstrelXmlImporter::OnLocalization(const boost::shared_ptr<DexLocalization>&)
@@ -538,7 +554,20 @@ void* OstrelXmlImporter::OnCoordSystemInfo(const CJovStringW& id, const cs_utils
     dataset->SetCoordinateSystem(system);
     DexDataset* added = dataset.get();
     m_document->AddDataset(std::move(dataset));
+    m_datasetsBySystem[id] = added;
     return &added->GetCoordinateSystem();
+}
+
+void OstrelXmlImporter::OnDatasetName(const CJovStringW& id, const CJovStringW& name)
+{
+    if (const auto found = m_datasetsBySystem.find(id); found != m_datasetsBySystem.end()) {
+        found->second->SetName(name);
+    }
+}
+
+void OstrelXmlImporter::OnRecordDataset(const CJovStringW& id)
+{
+    FindDatasetByName(id);
 }
 
 bool OstrelXmlImporter::OnObservationInfo(const boost::shared_ptr<DexObservationInfo>& info,

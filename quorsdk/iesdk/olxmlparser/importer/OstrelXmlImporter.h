@@ -14,6 +14,7 @@
 #include "ieUtils/IEImporter.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace jov::ie {
@@ -70,6 +71,8 @@ public:
     bool OnOtherElementEnd(const jov::XmlElement::Ptr& element) override;
     bool OnLocalization(const boost::shared_ptr<DexLocalization>& localization) override;
     void* OnCoordSystemInfo(const jov_text::CJovStringW& id, const cs_utils::DexCoordinateSystemInfo& system) override;
+    void OnDatasetName(const jov_text::CJovStringW& id, const jov_text::CJovStringW& name) override;
+    void OnRecordDataset(const jov_text::CJovStringW& id) override;
     bool OnObservationInfo(const boost::shared_ptr<DexObservationInfo>& info,
                            const jov_text::CJovStringW& dataset) override;
     DexRawDataEquipment* OnDevice(std::int32_t kind) override;
@@ -115,6 +118,9 @@ protected:
 private:
     // The dataset of that exact name, which becomes the active one; null
     // when there is none.
+    // The dataset of the coordinate system with that id (a dataset keeps
+    // the name the writer gave it), else the dataset of that name; made the
+    // active one.
     DexDataset* FindDatasetByName(const jov_text::CJovStringW& name);
     // Raw records still waiting at the end of the document; false when some
     // could not be attached (each is reported).
@@ -126,6 +132,8 @@ private:
     std::int64_t m_equipmentCounter = 0;
     DexJobInfo m_jobInfo;
     detail::OlxmlRawDataManager m_rawData;
+    // Datasets by the id of their coordinate system in the document.
+    std::map<jov_text::CJovStringW, DexDataset*> m_datasetsBySystem;
 };
 
 } // namespace jov::ie

@@ -161,11 +161,17 @@ int OstrelXmlZipImporter::Import()
     if (!archive.OpenEntry(candidate)) {
         return result_code::Failure;
     }
+    // A document read with errors still brings the records it read, and
+    // they bring their files.
     const int result = OstrelXmlImporter::Import();
-    if (result != result_code::Success) {
+    if (result != result_code::Success && result != result_code::DoneWithErrors) {
         return result;
     }
-    return ExtractExternalFiles();
+    const int extracted = ExtractExternalFiles();
+    if (extracted == result_code::Success) {
+        return result;
+    }
+    return extracted;
 }
 
 int OstrelXmlZipImporter::ExtractExternalFiles()
@@ -175,12 +181,15 @@ int OstrelXmlZipImporter::ExtractExternalFiles()
         return result_code::Failure;
     }
     // Each step extracts one record's files; a cancel between two of them
-    // ends the import.
-    const auto step = [](bool extracted) {
+    // ends the import. A file that cannot be extracted was named where it
+    // failed and costs that file only.
+    bool complete = true;
+    const auto step = [&complete](bool extracted) {
         if (DexCancelFlag::IsSet()) {
             return result_code::Cancelled;
         }
-        return extracted ? result_code::Success : result_code::Failure;
+        complete = complete && extracted;
+        return result_code::Success;
     };
     for (int d = 0; d < m_document->GetDatasetCount(); ++d) {
         DexDataset& dataset = *m_document->GetDataset(d);
@@ -239,7 +248,8 @@ int OstrelXmlZipImporter::ExtractExternalFiles()
             if (!IsPlainZipFileName(imageName)) {
                 LogZipImportError(jov_text::Format(u"Scanning session image name not valid (%s)",
                                                    image->GetName().GetString()));
-                return result_code::Failure;
+                complete = false;
+                continue;
             }
             std::u16string folder(image->GetSourcePath().View());
             while (!folder.empty() && IsZipSeparator(folder.back())) {
@@ -278,7 +288,10 @@ int OstrelXmlZipImporter::ExtractExternalFiles()
             }
         }
     }
-    return DexCancelFlag::IsSet() ? result_code::Cancelled : result_code::Success;
+    if (DexCancelFlag::IsSet()) {
+        return result_code::Cancelled;
+    }
+    return complete ? result_code::Success : result_code::DoneWithErrors;
 }
 
 bool OstrelXmlZipImporter::ExtractAttachedFiles(const DexObject& object)

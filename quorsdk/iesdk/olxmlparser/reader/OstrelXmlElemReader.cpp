@@ -9,6 +9,7 @@
 #include "ieObjects/IEObservationInfo.h"
 #include "ieObjects/IEPolyLine.h"
 #include "ieObjects/IESurface.h"
+#include "ieUtils/IEXmlLoggers.h"
 #include "jovsys/jov_options.h"
 
 namespace jov::ie {
@@ -93,6 +94,10 @@ OstrelXmlElemReader::Callback OstrelXmlElemReader::Bind(void (OstrelXmlElemReade
 
 void OstrelXmlElemReader::RegisterCallbacks(int kind)
 {
+    m_expectedRoot = kind == DocumentTransaction         ? u"jov:Transaction"
+        : kind == DocumentCoordinateSystems              ? u"jov:CoordinateSystemsCollection"
+        : kind == DocumentExchange || kind == DocumentSettings ? u"jov:OLXML"
+                                                         : nullptr;
     switch (kind) {
     case DocumentExchange:
         BindExchange();
@@ -436,6 +441,18 @@ void OstrelXmlElemReader::OnOtherStartElement(const CJovStringW& name)
 
 void OstrelXmlElemReader::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
 {
+    if (!m_rootSeen) {
+        m_rootSeen = true;
+        if (m_expectedRoot && name.Compare(m_expectedRoot) != 0) {
+            const CJovStringW document = GetDocumentPath().IsEmpty() ? CJovStringW(u"The XML text") : GetDocumentPath();
+            // The root's line is not the current element's yet.
+            const auto line = std::int64_t(XML_GetCurrentLineNumber(GetParser()));
+            const CJovStringW text = jov_text::Format(u"%s is no exchange document: its root element is %s, not %s",
+                                                      document.GetString(), name.GetString(), m_expectedRoot);
+            DexXmlImportLogger::LogErrorCopy(severityFatal, line, text);
+            throw Exception(text, kElemReaderSource, __LINE__, line, severityFatal);
+        }
+    }
     // OnOtherStartElement sets it again when the element is no sub-tree's.
     m_innermostOther = false;
     m_openingAttributes = &attributes;
@@ -492,6 +509,9 @@ void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElemen
                        CJovStringW(u"Not all points in polylines are successfully resolved"));
         }
     }
+    if (m_expectedRoot && name.Compare(m_expectedRoot) == 0) {
+        ReportUnsolvedReferences();
+    }
     if (!m_listener->OnOtherElementEnd(element)) {
         ThrowError(kElemReaderSource, __LINE__,
                    jov_text::Format(u"Unspecified error on processing Element %s in sax mode", name.GetString()));
@@ -500,6 +520,7 @@ void OstrelXmlElemReader::OnOtherEndElement(const std::shared_ptr<jov::XmlElemen
 
 void OstrelXmlElemReader::Reset(const char* encoding)
 {
+    m_rootSeen = false;
     DropOpenRecords();
     OstrelXmlReader::Reset(encoding);
 }
@@ -521,12 +542,16 @@ bool OstrelXmlElemReader::ResolvePolylinePoints(const DexPolyLine* only)
                 polyline->AddReference(vertices.own[point.own - 1], point.bulge, point.gap);
                 continue;
             }
-            if (!IsPlanObjectType(point.id.type)) {
-                return false;
-            }
-            void* object = FindLinked(point.id);
+            void* object = IsPlanObjectType(point.id.type) && point.id.number != 0 ? FindLinked(point.id) : nullptr;
             if (object == nullptr) {
-                return false;
+                // The rest of the line and of the document still count.
+                const CJovStringW text = jov_text::Format(
+                    u"Polyline %s: point %s not found, the vertex is left out",
+                    polyline->GetName().IsEmpty() ? u"without name" : polyline->GetName().GetString(),
+                    point.id.number == 0 ? u"with an unreadable id" : ObjectIdText(point.id).GetString());
+                DexXmlImportLogger::LogErrorCopy(severityError, vertices.line, text);
+                NoteSeverity(severityError, vertices.line);
+                continue;
             }
             polyline->AddReference(static_cast<DexObject*>(object), point.bulge, point.gap);
         }

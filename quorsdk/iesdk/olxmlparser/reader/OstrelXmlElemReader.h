@@ -164,6 +164,10 @@ public:
         void* target = nullptr;
         std::uint64_t value = 0;
         bool solved = false;
+        // Named once as unsolved at the end of a document, with the line of
+        // the element that made it.
+        bool reported = false;
+        std::int64_t line = 0;
     };
     using RequestPtr = boost::shared_ptr<OlxmlRequest>;
 
@@ -255,6 +259,12 @@ public:
     // listener and hands the requests waiting for the id to the solver.
     void LinkObject(const jov_text::CJovStringW& id, void* object, std::int32_t type);
     void AddPendingReference(void* target, std::int32_t kind, const jov_text::CJovStringW& id, std::uint64_t value);
+    // The "idRef" of an optional reference element; false, after a warning
+    // naming the element, when it has none or an empty one.
+    bool TryReadReferenceId(const jov::XmlElement::Ptr& element, jov_text::CJovStringW& idRef);
+    // At the end of the document: every reference whose id was never
+    // linked is named, with the record that made it where that is known.
+    void ReportUnsolvedReferences();
     // The object linked under the id, null when the id does not parse or
     // names nothing linked of its prefix's kind.
     void* FindLinkedObject(const jov_text::CJovStringW& id) const;
@@ -449,6 +459,8 @@ public:
     // Every `tag` child of the element, in order, as a table of the kind
     // appended to the owner, read with the owner's units.
     template <class Owner>
+    // A table that does not match its data is left out, with a message; its
+    // owner and the coordinate system stay.
     void ReadCorrectionTables(Owner& owner, const jov::XmlElement::Ptr& element, const char16_t* tag, int kind) const;
     // A file name of the document, stored beside the document; a name that
     // leads out of the document's folder leaves the record without file and
@@ -660,6 +672,9 @@ private:
     struct PolylineVertices {
         std::vector<PolylinePoint> points;
         std::vector<boost::shared_ptr<DexObject>> own;
+        // Where the line is in the document, for the message of a point
+        // that cannot be resolved.
+        std::int64_t line = 0;
     };
     // Records a point reference, its id not empty, at the end of a line's
     // list.
@@ -777,6 +792,10 @@ private:
     const XmlAttributeMap* m_openingAttributes = nullptr;
     // Whether the innermost open element lies outside the bound paths.
     bool m_innermostOther = false;
+    // The root element the bound document kind has; a document with
+    // another root is refused.
+    const char16_t* m_expectedRoot = nullptr;
+    bool m_rootSeen = false;
     // The text of the innermost element outside the sub-trees while a
     // surface or a block definition is open.
     jov_text::CJovStringW m_streamText;

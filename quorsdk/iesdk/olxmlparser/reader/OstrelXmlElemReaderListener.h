@@ -120,6 +120,15 @@ public:
     virtual bool OnLocalization(const boost::shared_ptr<DexLocalization>& localization) = 0;
     virtual void* OnCoordSystemInfo(const jov_text::CJovStringW& id,
                                     const cs_utils::DexCoordinateSystemInfo& system) = 0;
+    // The name the writer gave the dataset of the coordinate system `id`.
+    virtual void OnDatasetName(const jov_text::CJovStringW& id, const jov_text::CJovStringW& name)
+    {
+        (void)id;
+        (void)name;
+    }
+    // The dataset, by its coordinate system's id, of the surface or the
+    // alignment whose reading begins.
+    virtual void OnRecordDataset(const jov_text::CJovStringW& id) { (void)id; }
     virtual bool OnObservationInfo(const boost::shared_ptr<DexObservationInfo>& info,
                                    const jov_text::CJovStringW& dataset) = 0;
     virtual DexRawDataEquipment* OnDevice(std::int32_t kind) = 0;

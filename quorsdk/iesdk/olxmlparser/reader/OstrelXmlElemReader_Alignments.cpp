@@ -442,6 +442,10 @@ void OstrelXmlElemReader::ReadAlignment(const jov::XmlElement::Ptr& element)
         ThrowError(kAlignmentsSource, __LINE__, CJovStringW(u"Dom element not valid for Alignment"));
     }
     const OstrelAlignmentTags& tags = OstrelAlignmentTagNames();
+    CJovStringW system;
+    if (element->TryGetAttribute(CJovStringW(u"csIdRef"), system) && !system.IsEmpty()) {
+        m_listener->OnRecordDataset(system);
+    }
     CJovStringW id;
     const bool hasId = TryReadIdAttribute(element, id);
     if (!hasId) {

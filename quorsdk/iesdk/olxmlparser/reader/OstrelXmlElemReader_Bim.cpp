@@ -9,6 +9,7 @@
 #include "reader/OstrelXmlElemReaderListener.h"
 
 #include "ieObjects/IEBimData.h"
+#include "ieUtils/IEXmlLoggers.h"
 
 #include <boost/make_shared.hpp>
 
@@ -97,7 +98,20 @@ void OstrelXmlElemReader::EndBimProjectElement(const jov::XmlElement::Ptr& eleme
         const CJovStringW text = element->GetText(CJovStringW());
         project.SetScaleUnits(ParseScaleUnit(text.IsEmpty() ? tags.decimal : text));
     } else if (name.Compare(tags.insertionPointRef) == 0 || name.Compare(tags.rootElementRef) == 0) {
-        AddPendingReference(&project, kBimProjectRequest, element->GetRequiredAttribute(tags.idRef), 0);
+        // Streamed: a bad id here costs the reference, not the document.
+        CJovStringW idRef;
+        ObjectId parsed;
+        if (!TryReadReferenceId(element, idRef)) {
+        } else if (!ParseObjectId(idRef, parsed)) {
+            const std::int64_t line = GetCurrentElementLine();
+            DexXmlImportLogger::LogErrorCopy(
+                severityError, line,
+                jov_text::Format(u"BIM project %s: %s has an invalid id (%s) and is left out",
+                                 project.GetName().GetString(), name.GetString(), idRef.GetString()));
+            NoteSeverity(severityError, line);
+        } else {
+            AddPendingReference(&project, kBimProjectRequest, idRef, 0);
+        }
     } else if (name.Compare(tags.visible) == 0) {
         project.SetVisible(element->GetBool());
     } else if (name.Compare(tags.rotation) == 0) {

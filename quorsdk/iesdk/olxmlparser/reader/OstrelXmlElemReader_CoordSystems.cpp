@@ -161,6 +161,10 @@ void OstrelXmlElemReader::ReadCoordSystemInfo(const jov::XmlElement::Ptr& elemen
     if (linked == nullptr) {
         ThrowError(kCoordSystemsSource, __LINE__, jov_text::Format(u"Coordinate system %s not added", id.GetString()));
     }
+    CJovStringW datasetName;
+    if (element->TryGetAttribute(CsTag(u"name"), datasetName) && !datasetName.IsEmpty()) {
+        m_listener->OnDatasetName(id, datasetName);
+    }
     LinkObject(id, linked, kCoordSystemType);
 }
 

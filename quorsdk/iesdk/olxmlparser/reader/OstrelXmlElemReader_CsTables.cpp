@@ -12,6 +12,7 @@
 #include "ieObjects/IEGeoid.h"
 #include "ieObjects/IEGrid.h"
 #include "ieUtils/IEUtils.h"
+#include "ieUtils/IEXmlLoggers.h"
 
 #include <cstdint>
 #include <limits>
@@ -147,7 +148,16 @@ void OstrelXmlElemReader::ReadCorrectionTables(Owner& owner, const jov::XmlEleme
     jov::XmlElementIterator tables(element, CJovStringW(tag));
     while (tables.Next(child)) {
         cs_utils::CorrectionTable table(kind);
-        ReadCorrectionTable(table, child, owner);
+        try {
+            ReadCorrectionTable(table, child, owner);
+        } catch (const jov::XmlExpatHybridParser::Exception& error) {
+            // Reported where it arose; the rest of the system still counts.
+            const std::int64_t line = error.GetElementLine();
+            DexXmlImportLogger::LogErrorCopy(severityWarning, line,
+                                             CJovStringW(u"The correction table is left out, its coordinate system kept"));
+            NoteSeverity(severityError, line);
+            continue;
+        }
         owner.AddCorrectionTable(table);
     }
 }

@@ -258,11 +258,21 @@ void OstrelXmlElemReader::AddPendingReference(void* target, std::int32_t kind, c
     request->kind = kind;
     request->target = target;
     request->value = value;
+    request->line = GetCurrentElementLine();
     if (void* linked = FindLinked(id)) {
         SolveReferences(request, linked);
         return;
     }
     m_pending.emplace(id, std::move(request));
+}
+
+bool OstrelXmlElemReader::TryReadReferenceId(const jov::XmlElement::Ptr& element, CJovStringW& idRef)
+{
+    if (element->TryGetAttribute(CJovStringW(u"idRef"), idRef) && !idRef.IsEmpty())
+        return true;
+    Report(kHelpersSource, __LINE__, severityWarning,
+           jov_text::Format(u"Reference %s without idRef skipped", element->GetName().GetString()));
+    return false;
 }
 
 template <class Record>
@@ -444,6 +454,9 @@ void OstrelXmlElemReader::PushPolylinePoint(PolylineVertices& vertices, const CJ
     ObjectId id;
     if (!ParseObjectId(pointId, id)) {
         id = ObjectId();
+    }
+    if (vertices.line == 0) {
+        vertices.line = GetCurrentElementLine();
     }
     vertices.points.push_back(PolylinePoint{id, bulge, 0, gap});
 }

@@ -172,7 +172,8 @@ void OstrelXmlElemReader::ReadCodeDescription(const jov::XmlElement::Ptr& elemen
     entry->SetDescription(element->GetChildText(tags.description, tags.empty));
 
     const CJovStringW typeWord = element->GetRequiredChildText(tags.typeCode);
-    bool knownType = false;
+    // "free" is what the writer writes for an entry of no type.
+    bool knownType = typeWord.Compare(u"free") == 0;
     for (const OstrelReaderWord& word : kCodeTypeWords) {
         if (typeWord.Compare(word.word) == 0) {
             suggested = word.code;

@@ -15,6 +15,7 @@
 #include "ieObjects/IEArcs.h"
 #include "ieObjects/IEBlockDefinition.h"
 #include "ieObjects/IEBlockInsert.h"
+#include "ieUtils/IEXmlLoggers.h"
 #include "ieObjects/IECodesDataInterface.h"
 #include "ieObjects/IECoords.h"
 #include "ieObjects/IEDataDictionary.h"
@@ -770,6 +771,37 @@ void OstrelXmlElemReader::ReadArc(const jov::XmlElement::Ptr& element)
     arc->SetClockwise(clockwise);
 }
 
+void OstrelXmlElemReader::ReportUnsolvedReferences()
+{
+    for (auto entry = m_pending.begin(); entry != m_pending.end();) {
+        const auto last = m_pending.upper_bound(entry->first);
+        const CJovStringW id = ObjectIdText(entry->first);
+        std::size_t others = 0;
+        std::int64_t firstLine = 0;
+        for (; entry != last; ++entry) {
+            OlxmlRequest& request = *entry->second;
+            if (request.solved || request.reported) {
+                continue;
+            }
+            request.reported = true;
+            if (request.kind == kInsertBlockKind && request.target) {
+                const auto* insert = static_cast<const DexBlockInsert*>(request.target);
+                DexXmlImportLogger::LogErrorCopy(
+                    severityWarning, request.line,
+                    jov_text::Format(u"Block insert %s: block %s not found, the insert has no block",
+                                     insert->GetName().GetString(), id.GetString()));
+            } else if (others++ == 0) {
+                firstLine = request.line;
+            }
+        }
+        if (others > 0) {
+            DexXmlImportLogger::LogErrorCopy(
+                severityWarning, firstLine,
+                jov_text::Format(u"%s not found: %d references to it are left out", id.GetString(), int(others)));
+        }
+    }
+}
+
 void OstrelXmlElemReader::ReadBlockInsert(const jov::XmlElement::Ptr& element)
 {
     if (!element) {
@@ -783,8 +815,11 @@ void OstrelXmlElemReader::ReadBlockInsert(const jov::XmlElement::Ptr& element)
         return;
     }
     ReadLayerReference(*insert, element, tags.layerRef);
-    AddPendingReference(insert, kInsertBlockKind, element->GetRequiredChildRequiredAttribute(tags.block, tags.idRef),
-                        0);
+    // An insert whose block was not known is written without "jov:Block".
+    jov::XmlElement::Ptr block;
+    CJovStringW blockId;
+    if (element->FindChild(tags.block, block) && TryReadReferenceId(block, blockId))
+        AddPendingReference(insert, kInsertBlockKind, blockId, 0);
     DexStation station = OstrelNewPlanStation();
     ReadStation(station, element->GetRequiredChild(tags.station), false);
     insert->SetStation(station);

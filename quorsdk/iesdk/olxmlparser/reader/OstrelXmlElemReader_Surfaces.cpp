@@ -124,6 +124,12 @@ void OstrelXmlElemReader::BeginSurface()
                    jov_text::Format(u"Surface %s not closed", m_surface->GetName().GetString()));
     }
     m_surface = std::make_unique<DexSurface>();
+    if (m_openingAttributes != nullptr) {
+        const auto system = m_openingAttributes->find(CJovStringW(u"csIdRef"));
+        if (system != m_openingAttributes->end() && !system->second.IsEmpty()) {
+            m_listener->OnRecordDataset(system->second);
+        }
+    }
 }
 
 void OstrelXmlElemReader::EndSurfaceElement(const jov::XmlElement::Ptr& element)

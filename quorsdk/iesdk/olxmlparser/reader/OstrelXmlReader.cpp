@@ -163,6 +163,16 @@ void OstrelXmlReader::RefuseEntityDeclaration(void* data, const char* name, int,
     XML_StopParser(reader->GetParser(), XML_FALSE);
 }
 
+CJovStringW OstrelXmlReader::ObjectIdText(const ObjectId& id)
+{
+    for (const OstrelIdPrefix& entry : kReaderIdPrefixes) {
+        if (entry.type == id.type) {
+            return jov_text::Format(u"%s%llu", entry.prefix, static_cast<unsigned long long>(id.number));
+        }
+    }
+    return jov_text::Format(u"%llu", static_cast<unsigned long long>(id.number));
+}
+
 std::int32_t OstrelXmlReader::ResultOfSeverity(int severity) const
 {
     if (severity == severityWarning || severity == severityError) {
@@ -174,11 +184,40 @@ std::int32_t OstrelXmlReader::ResultOfSeverity(int severity) const
     return result_code::Failure;
 }
 
+void OstrelXmlReader::ReportParseFailure(const CJovStringW& document, const CJovStringW& message) const
+{
+    const XML_Error code = GetParser() ? XML_GetErrorCode(GetParser()) : XML_ERROR_NONE;
+    // Who stops the parser reports why.
+    if (code == XML_ERROR_ABORTED)
+        return;
+    if (code != XML_ERROR_NONE) {
+        // Not well formed: expat's reason and where it stopped.
+        const char* reason = XML_ErrorString(code);
+        const CJovStringW wideReason = XmlExpatStrParser::Utf8ToWide(reason, reason ? int(std::strlen(reason)) : 0);
+        DexXmlImportLogger::LogErrorCopy(severityFatal, std::int64_t(XML_GetCurrentLineNumber(GetParser())),
+                                         jov_text::Format(u"%s is not well-formed XML: %s", document.GetString(),
+                                                          wideReason.GetString()));
+        return;
+    }
+    // An error raised while reading an element was reported where it arose
+    // and comes back here quoted by the parser.
+    if (message.IsEmpty() || message.Find(u"(Error: ") >= 0)
+        return;
+    DexXmlImportLogger::LogErrorCopy(severityFatal, 0,
+                                     jov_text::Format(u"%s could not be read: %s", document.GetString(),
+                                                      message.GetString()));
+}
+
 std::int32_t OstrelXmlReader::Read(const CJovStringW& text)
 {
     m_documentText = text;
+    const CJovStringW document = m_fromString ? CJovStringW(u"The XML text") : text;
     try {
-        const bool read = m_fromString ? ParseString(text, kReaderBlockSize) : ParseFile(text, kReaderBlockSize);
+        CJovStringW message;
+        const bool read = m_fromString ? ParseString(text, kReaderBlockSize, &message)
+                                       : ParseFile(text, kReaderBlockSize, &message);
+        if (!read && GetWorstSeverity() == severityFatal)
+            ReportParseFailure(document, message);
         return read ? result_code::Success : ResultOfSeverity(GetWorstSeverity());
     } catch (const Exception& error) {
         DexXmlImportLogger::LogErrorCopy(error.GetSeverity(), error.GetElementLine(),
@@ -191,7 +230,11 @@ std::int32_t OstrelXmlReader::ReadZipEntry(const CJovStringW& entryName, CUnZipA
 {
     m_documentText = entryName;
     try {
-        return ParseZipEntry(archive, kReaderBlockSize) ? result_code::Success : ResultOfSeverity(GetWorstSeverity());
+        CJovStringW message;
+        const bool read = ParseZipEntry(archive, kReaderBlockSize, &message);
+        if (!read && GetWorstSeverity() == severityFatal)
+            ReportParseFailure(entryName, message);
+        return read ? result_code::Success : ResultOfSeverity(GetWorstSeverity());
     } catch (const Exception& error) {
         return ResultOfSeverity(error.GetSeverity());
     }

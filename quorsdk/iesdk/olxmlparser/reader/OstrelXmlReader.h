@@ -112,8 +112,14 @@ public:
 protected:
     OstrelXmlReader(bool fromString, std::int32_t linearUnit, std::int32_t angleUnit, std::int32_t volumeUnit);
 
+    // The id as the document spells it: prefix and number.
+    static jov_text::CJovStringW ObjectIdText(const ObjectId& id);
+
 private:
     std::int32_t ResultOfSeverity(int severity) const;
+    // Tells the collector why a parse failed, naming the document: the
+    // parser's own failures leave no message of their own.
+    void ReportParseFailure(const jov_text::CJovStringW& document, const jov_text::CJovStringW& message) const;
     static void RefuseEntityDeclaration(void* data, const char* name, int isParameter, const char* value,
                                         int valueLength, const char* base, const char* systemId,
                                         const char* publicId, const char* notation);

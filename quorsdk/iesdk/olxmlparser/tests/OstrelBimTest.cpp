@@ -19,7 +19,7 @@ using test::OstrelTestLogger;
 using test::Wide;
 using test::WriteOstrelTextAfterUnits;
 
-const char* const kBimEmptyData = "<jov:BIMProjectData><jov:BIMElements></jov:BIMElements><jov:RootElementRef/>"
+const char* const kBimEmptyData = "<jov:BIMProjectData><jov:BIMElements></jov:BIMElements>"
                                   "</jov:BIMProjectData>";
 
 TEST(OstrelBimTest, ProjectHeader)

@@ -161,7 +161,7 @@ TEST(OstrelLaserCalibrationTest, TransmitterInfo)
 
     DexTransmitterInfo orphan(nullptr);
     EXPECT_EQ(WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteTransmitterInfo(orphan); }),
-              "<jov:Data/><jov:Channel>0</jov:Channel>");
+              "<jov:Channel>0</jov:Channel>");
 }
 
 TEST(OstrelLaserCalibrationTest, CalibrationsReferToTheirSetUps)

@@ -50,10 +50,10 @@ TEST(OstrelCodeDescriptionTest, EntriesWriteTheirWordsAndOnlyTheDrawingTheirType
         std::vector<std::string> warnings;
     } cases[] = {
         {"as created", [](DexCodeDescription&) {}, "<jov:Name>TREE</jov:Name>" + kFreshTail,
-         {"Unknown code type (4)"}},
+         {}},
         {"free code with drawing",
          [](DexCodeDescription& e) { GiveCodeTestDrawProperties(e, true, true, true); },
-         "<jov:Name>TREE</jov:Name>" + kFreshTail, {"Unknown code type (4)"}},
+         "<jov:Name>TREE</jov:Name>" + kFreshTail, {}},
         {"point code with line drawing",
          [](DexCodeDescription& e) {
              e.SetTypeCode(0);

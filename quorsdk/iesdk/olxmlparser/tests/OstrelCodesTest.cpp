@@ -81,7 +81,7 @@ TEST(OstrelCodesTest, ReferencesCodeStringsAndControlCodes)
     } cases[] = {
         {"full reference", true, true, {}, {"", "", ""}, "<jov:CodeDescription idRef=\"COD1\"/>"},
         {"short reference", true, false, {}, {"", "", ""}, "<jov:CodeDescriptionRef idRef=\"COD1\"/>"},
-        {"no library entry", false, true, {}, {"", "", ""}, "<jov:CodeDescription/>"},
+        {"no library entry", false, true, {}, {"", "", ""}, ""},
         {"code strings, an empty one too", true, false, {"S1", "", "S3"}, {"", "", ""},
          "<jov:CodeDescriptionRef idRef=\"COD1\"/><jov:CodeString>S1</jov:CodeString>"
          "<jov:CodeString></jov:CodeString><jov:CodeString>S3</jov:CodeString>"},
@@ -173,7 +173,8 @@ TEST(OstrelCodesTest, QuickCodeGroups)
 
 TEST(OstrelCodesTest, AFailingOutputPassesTheError)
 {
-    DexCodeValues code(nullptr);
+    DexCodeDescription entry(Wide("TREE"));
+    DexCodeValues code(&entry);
     OstrelTestDocument document; // never opened
     EXPECT_THROW(document.Writer().WriteCodeValues(code, true), XmlWriter::Exception);
 }

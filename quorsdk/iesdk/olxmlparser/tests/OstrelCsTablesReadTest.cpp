@@ -75,9 +75,11 @@ TEST(OstrelCsTablesReadTest, DeclaredCountDecidesWhatIsRead)
         {"21 numbers, the last ignored", passport, OstrelCsNumbers(21), 20, {}},
         {"over lines, tabs and runs of blanks", passport, OstrelCsNumbers(20, " \t\r\n  "), 20, {}},
         {"19 numbers", passport, OstrelCsNumbers(19), 0,
-         {"19 CS table values have been imported, but 20 were declared"}},
+         {"19 CS table values have been imported, but 20 were declared",
+          "The correction table is left out, its coordinate system kept"}},
         {"commas do not separate", passport, "1,2 3", 0,
-         {"2 CS table values have been imported, but 20 were declared"}},
+         {"2 CS table values have been imported, but 20 were declared",
+          "The correction table is left out, its coordinate system kept"}},
         {"a step that does not divide the extent", OstrelCsPassportXml("0 10", "0 0", "3", "1", "1"),
          OstrelCsNumbers(4), 4, {}},
         {"dimension 4 counts as 3", OstrelCsPassportXml("0 1", "0 0", "1", "1", "4"), OstrelCsNumbers(6), 6,
@@ -123,8 +125,12 @@ TEST(OstrelCsTablesReadTest, UnusableCountsFailBeforeAllocating)
     for (const auto& entry : cases) {
         OstrelCsReader read;
         EXPECT_EQ(read.Read(OstrelCsTableXml(entry.passport, "1 2 3")), result_code::DoneWithErrors) << entry.what;
-        EXPECT_EQ(read.Messages(), std::vector<std::string>{entry.message}) << entry.what;
-        EXPECT_TRUE(read.listener.systems.empty()) << entry.what;
+        EXPECT_EQ(read.Messages(), (std::vector<std::string>{
+                                       entry.message, "The correction table is left out, its coordinate system kept"}))
+            << entry.what;
+        // The table costs itself only: its coordinate system is read.
+        EXPECT_EQ(read.listener.systems.size(), 1u) << entry.what;
+        EXPECT_EQ(OstrelFirstTable(read), nullptr) << entry.what;
     }
 }
 

@@ -7,8 +7,10 @@
 #include "OstrelReaderTestSupport.h"
 
 #include "exporter/OstrelXmlExporter.h"
+#include "exporter/OstrelXmlZipExporter.h"
 #include "ieDefinitions/IEFormatsData.h"
 #include "importer/OstrelXmlImporter.h"
+#include "importer/OstrelXmlZipImporter.h"
 
 #include "TempFolder.h"
 #include "ieObjects/IEBimData.h"

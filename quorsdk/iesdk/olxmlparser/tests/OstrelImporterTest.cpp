@@ -104,19 +104,20 @@ TEST(OstrelImporterTest, RawDataReachesTheDatasetsOfItsSessions)
              "<jov:ObservationSession><jov:RawNote id=\"RNT1\"><jov:Text>t</jov:Text></jov:RawNote></jov:ObservationSession>"
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/>"
              "</jov:MeasurementSessions>",
-         result_code::FatalDocumentError, {"Dataset not found"}, 0},
+         result_code::DoneWithErrors, {"Dataset not found: the raw record is left out"}, 0},
         {"an unknown session",
          std::string(kOstrelOneDataset) +
              "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS7\"><jov:Name>A</jov:Name></jov:TSRawBS></jov:ObservationSession>"
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS1\"/>"
              "</jov:MeasurementSessions>",
-         result_code::FatalDocumentError, {"Measurement session MSS7 not found"}, 0},
+         result_code::DoneWithErrors, {"Measurement session MSS7 not found: the raw record is left out"}, 0},
         {"a session without its dataset",
          std::string(kOstrelOneDataset) +
              "<jov:ObservationSession><jov:TSRawBS id=\"RTS1\" measIdRef=\"MSS1\"><jov:Name>A</jov:Name></jov:TSRawBS></jov:ObservationSession>"
              "<jov:MeasurementSessions><jov:MeasurementSession id=\"MSS1\" csIdRef=\"COS5\"/>"
              "</jov:MeasurementSessions>",
-         result_code::FatalDocumentError, {"Dataset not found for Measurement session MSS1"}, 0},
+         result_code::DoneWithErrors, {"Dataset not found for Measurement session MSS1: the raw record is left out"},
+         0},
         // Records read after the sessions are attached when the document ends.
         {"records after the sessions",
          std::string(kOstrelOneDataset) +

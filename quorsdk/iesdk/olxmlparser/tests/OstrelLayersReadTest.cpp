@@ -87,7 +87,9 @@ TEST(OstrelLayersReadTest, CodeDescriptionTypes)
     } cases[] = {
         {"line and area properties with an unknown word",
          OstrelCodeText("<jov:LineDrawProperties/><jov:AreaDrawProperties/>"), 2, {}},
-        {"no properties and an unknown word", OstrelCodeText(""), 4, {"Code suggested type undefined for Code Trees"}},
+        {"no properties and the word of no type", OstrelCodeText(""), 4, {}},
+        {"no properties and an unknown word", OstrelCodeText("", "tree"), 4,
+         {"Code suggested type undefined for Code Trees"}},
         {"monument with point properties", OstrelCodeText("<jov:PointDrawProperties/>", "monument"), 3, {}},
         {"line word", OstrelCodeText("", "line"), 1, {}},
     };
@@ -119,8 +121,7 @@ TEST(OstrelLayersReadTest, AttributeDescriptionTextLengths)
     EXPECT_EQ(code.GetAttribute(1)->GetTextLength(), 12);
     EXPECT_FALSE(code.GetAttribute(1)->IsNullable());
     EXPECT_EQ(code.GetAttribute(2)->GetType(), DexAttributeDescription::TypeString);
-    EXPECT_EQ(read.Messages(), (std::vector<std::string>{"Unknown attr description type string (money)",
-                                                         "Code suggested type undefined for Code Trees"}));
+    EXPECT_EQ(read.Messages(), (std::vector<std::string>{"Unknown attr description type string (money)"}));
 }
 
 TEST(OstrelLayersReadTest, ACodeDescriptionGetsALayerDefinedLater)

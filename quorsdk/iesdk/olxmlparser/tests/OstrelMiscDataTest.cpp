@@ -127,7 +127,7 @@ TEST(OstrelMiscDataTest, BlockDefinitions)
               "<jov:BlockDesignPoint id=\"DPT1\"><jov:Station id=\"STA1\"><jov:Position></jov:Position>"
               "<jov:PointFlags>unknown</jov:PointFlags></jov:Station></jov:BlockDesignPoint>"
               "<jov:BlockPolyline id=\"POL1\"><jov:Name></jov:Name></jov:BlockPolyline>"
-              "<jov:BlockBlockInsert id=\"INS1\"><jov:Block/><jov:Station id=\"STA2\"><jov:Position></jov:Position>"
+              "<jov:BlockBlockInsert id=\"INS1\"><jov:Station id=\"STA2\"><jov:Position></jov:Position>"
               "<jov:PointFlags>unknown</jov:PointFlags></jov:Station></jov:BlockBlockInsert></jov:Objects>");
     EXPECT_EQ(warnings, (std::vector<std::string>{"Undefined center position for Block definition Tree",
                                                   "Unknown Plan entity (14)",

@@ -296,12 +296,22 @@ TEST(OstrelPlanEntitiesReadTest, ReferencesToLaterPointsResolveInReferenceOrder)
     EXPECT_EQ(Utf8(line->GetReferencedObject(1)->GetName()), "A");
     EXPECT_EQ(Utf8(line->GetReferencedObject(2)->GetName()), "B");
 
+    // A point that is not there costs its vertex, named with the line's
+    // name and the missing id; the line and the rest of the document stay.
     OstrelPlanReader missing;
-    // The end of "jov:PlanEntities" is streamed: its error ends the read.
-    EXPECT_EQ(missing.Read(OstrelPlanEntities(OstrelLineXml("jov:Polyline", "POL1", OstrelPointRef("DPT5")))),
-              result_code::FatalDocumentError);
-    EXPECT_EQ(missing.Messages(),
-              std::vector<std::string>{"Not all points in polylines are successfully resolved"});
+    EXPECT_EQ(missing.Read(OstrelPlanEntities(OstrelDesignPointXml("DPT1", "A") +
+                                              OstrelLineXml("jov:Polyline", "POL1",
+                                                            OstrelPointRef("DPT1") + OstrelPointRef("DPT5") +
+                                                                OstrelPointRef("LAY1")) +
+                                              OstrelDesignPointXml("DPT2", "B"))),
+              result_code::DoneWithErrors);
+    EXPECT_EQ(missing.Messages(), (std::vector<std::string>{"Polyline POL1: point DPT5 not found, the vertex is left out",
+                                                            "Polyline POL1: point LAY1 not found, the vertex is left out"}));
+    auto* kept = missing.listener.Object<DexPolyLine>(1);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->GetReferenceCount(), 1);
+    EXPECT_EQ(Utf8(kept->GetReferencedObject(0)->GetName()), "A");
+    EXPECT_NE(missing.listener.Object<DexDesignPoint>(2), nullptr);
 }
 
 TEST(OstrelPlanEntitiesReadTest, BreaklinesCloseByTypeOnlyInSurfaces)

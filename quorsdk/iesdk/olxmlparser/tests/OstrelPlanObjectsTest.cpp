@@ -206,7 +206,7 @@ TEST(OstrelPlanObjectsTest, DesignPoints)
          },
          "<jov:Layer idRef=\"LAY1\"/><jov:PointDrawProperties><jov:Color>ff0000</jov:Color>"
          "<jov:MarkStyleUndefined>true</jov:MarkStyleUndefined></jov:PointDrawProperties>"
-         "<jov:Code><jov:CodeDescription idRef=\"COD1\"/></jov:Code><jov:Code><jov:CodeDescription/></jov:Code>"
+         "<jov:Code><jov:CodeDescription idRef=\"COD1\"/></jov:Code><jov:Code></jov:Code>"
          "<jov:Station id=\"STA1\">%S</jov:Station><jov:UsedInSurface>false</jov:UsedInSurface>"},
         {"PTL point with empty references",
          [] {
@@ -566,7 +566,7 @@ TEST(OstrelPlanObjectsTest, BlockInserts)
         bool withDefinition;
         const char* expected;
     } cases[] = {
-        {"unscaled, unrotated, no definition", 1, 1, 0, false, "<jov:Block/><jov:Station id=\"STA1\">%S</jov:Station>"},
+        {"unscaled, unrotated, no definition", 1, 1, 0, false, "<jov:Station id=\"STA1\">%S</jov:Station>"},
         {"scaled 2 by 2", 2, 2, 0, true,
          "<jov:Block idRef=\"BLK1\"/><jov:Station id=\"STA1\">%S</jov:Station><jov:ScaleFactor>2.000000"
          "</jov:ScaleFactor>"},
@@ -604,7 +604,7 @@ TEST(OstrelPlanObjectsTest, BlockInserts)
     drawing->SetWidth(3);
     insert.SetDrawProperties(std::move(drawing));
     const std::string text = WriteOstrelTextAfterUnits([&](OstrelXmlElemWriter& w) { w.WriteBlockInsert(insert); });
-    EXPECT_EQ(text.find("<jov:LayerRef idRef=\"LAY1\" byCode=\"true\"/><jov:Block/><jov:Station id=\"STA1\">"), 0u)
+    EXPECT_EQ(text.find("<jov:LayerRef idRef=\"LAY1\" byCode=\"true\"/><jov:Station id=\"STA1\">"), 0u)
         << text;
     EXPECT_NE(text.find("</jov:Station><jov:Code><jov:CodeDescriptionRef idRef=\"COD1\"/></jov:Code>"
                         "<jov:LineDrawProperties><jov:Color>302010</jov:Color></jov:LineDrawProperties>"),

@@ -108,13 +108,14 @@ TEST(OstrelReaderCoreTest, ARefusedUnboundElementEndsTheRead)
     EXPECT_EQ(text.listener.others, (std::vector<std::string>{"+jov:OLXML", "+jov:Other", "-jov:Other"}));
 }
 
-TEST(OstrelReaderCoreTest, AMissingFileFailsWithoutAMessage)
+TEST(OstrelReaderCoreTest, AMissingFileFailsNamingTheFile)
 {
     jov::test::TempFolder folder;
     OstrelTextReader file(27, 6, 27, false);
     OstrelTestLogger logger;
     EXPECT_EQ(file.reader.Read(folder.Wide("missing.oxl")), result_code::FatalDocumentError);
-    EXPECT_TRUE(logger.Texts().empty());
+    EXPECT_EQ(logger.Texts(), std::vector<std::string>{jov::test::Utf8(folder.Wide("missing.oxl")) +
+                                                       " could not be read: Failed to open file (line: 0)"});
     EXPECT_EQ(jov::test::Utf8(file.reader.GetDocumentPath()), jov::test::Utf8(folder.Wide("missing.oxl")));
 }
 

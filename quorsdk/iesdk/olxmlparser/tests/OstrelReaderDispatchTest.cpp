@@ -169,9 +169,9 @@ TEST(OstrelReaderDispatchTest, PolylinePointsResolveAtTheEndOfThePlanEntities)
     OstrelTestLogger brokenLogger;
     EXPECT_EQ(unresolved.Read("<jov:OLXML><jov:PlanEntities><jov:Polyline><jov:PointRef idRef=\"DPT9\"/>"
                               "</jov:Polyline></jov:PlanEntities></jov:OLXML>"),
-              result_code::FatalDocumentError);
-    EXPECT_EQ(OstrelMessageTexts(brokenLogger),
-              std::vector<std::string>{"Not all points in polylines are successfully resolved"});
+              result_code::DoneWithErrors);
+    EXPECT_EQ(brokenLogger.Texts(),
+              std::vector<std::string>{"Polyline without name: point DPT9 not found, the vertex is left out (line: 1)"});
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TEST(OstrelStakeReportTest, Reports)
         std::string expected;
         const char* warning;
     } cases[] = {
-        {"no configuration", nullptr, [](DexStakeReport&) {}, "<jov:Name>R</jov:Name><jov:Config/>", nullptr},
+        {"no configuration", nullptr, [](DexStakeReport&) {}, "<jov:Name>R</jov:Name>", nullptr},
         {"record without fields", config,
          [](DexStakeReport& r) {
              auto record = boost::make_shared<DexStakeReportRecord>();

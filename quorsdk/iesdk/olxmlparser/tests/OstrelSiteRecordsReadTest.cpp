@@ -76,11 +76,11 @@ TEST(OstrelSiteRecordsReadTest, RegionWordsAndBoundings)
         {"bounding without side",
          "<jov:TypeRegion>cut</jov:TypeRegion><jov:AlignmentRef idRef=\"ALM1\"><jov:StartBounding>"
          "<jov:Station>10</jov:Station></jov:StartBounding></jov:AlignmentRef>",
-         1, 0, {}},
+         1, 0, {"ALM1 not found: 1 references to it are left out"}},
         {"both sides",
          "<jov:TypeRegion>waste</jov:TypeRegion><jov:AlignmentRef idRef=\"ALM1\"><jov:StartBounding>"
          "<jov:Side>both</jov:Side></jov:StartBounding></jov:AlignmentRef>",
-         6, 3, {}},
+         6, 3, {"ALM1 not found: 1 references to it are left out"}},
     };
     for (const auto& entry : cases) {
         OstrelPlanReader read;

@@ -217,8 +217,8 @@ TEST(OstrelSurfaceReadTest, PlanesWithoutANameAreAbandonedAndBoundariesNeedEarli
                                  "<jov:PointRef idRef=\"DPT1\"/></jov:Boundary>") +
                   "<jov:PlanEntities>" + OstrelDesignPointXml("DPT1", "A") + "</jov:PlanEntities>");
         ASSERT_EQ(read.listener.planes.size(), 1u);
-        EXPECT_EQ(read.Messages(), std::vector<std::string>{
-                                       "Not all points in polylines are successfully resolved for plane PLN1"});
+        EXPECT_EQ(read.Messages(),
+                  std::vector<std::string>{"Polyline O: point DPT1 not found, the vertex is left out"});
     }
     {
         OstrelPlanReader read;
@@ -330,8 +330,9 @@ TEST(OstrelSurfaceReadTest, BlockDefinitionsKeepTheirReferencePointAndMustClose)
                   "</jov:Station></jov:BlockDesignPoint></jov:Objects></jov:BlockDefinition></jov:BlockDefinitions>");
         read.Read("<jov:PlanEntities><jov:Polyline id=\"POL1\"><jov:Name>L</jov:Name><jov:PointRef idRef=\"DPT1\"/>"
                   "</jov:Polyline></jov:PlanEntities>");
-        EXPECT_EQ(read.Messages(), (std::vector<std::string>{"Block definition BLK1 not added",
-                                                             "Not all points in polylines are successfully resolved"}));
+        EXPECT_EQ(read.Messages(),
+                  (std::vector<std::string>{"Block definition BLK1 not added",
+                                            "Polyline L: point DPT1 not found, the vertex is left out"}));
         EXPECT_TRUE(read.listener.blocks.empty());
         auto* line = read.listener.Object<DexPolyLine>(0);
         ASSERT_NE(line, nullptr);

@@ -110,7 +110,8 @@ TEST(OstrelTsShotsReadTest, BacksightPointsResolveToDesignPoints)
     EXPECT_EQ(read.listener.Raw<DexTSRawBS>(0)->GetBSPoint(), read.listener.objects[0].get());
     EXPECT_EQ(read.listener.Raw<DexTSRawBkb>(1)->GetBSPoint(), nullptr);
     EXPECT_EQ(read.Messages(),
-              std::vector<std::string>{"Required attribute idRef not found for element jov:BSPoint"});
+              (std::vector<std::string>{"Required attribute idRef not found for element jov:BSPoint",
+                                        "LAY1 not found: 1 references to it are left out"}));
 }
 
 TEST(OstrelTsShotsReadTest, PositionPartsAndRecords)

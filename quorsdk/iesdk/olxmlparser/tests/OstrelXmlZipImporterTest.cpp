@@ -196,13 +196,37 @@ TEST(OstrelXmlZipImporterTest, KeepsAFileAlreadyExtracted)
     EXPECT_EQ(ReadAll(run.folder.Path() / "out" / "job.oxl.extdata" / "p.jpg"), "already there");
 }
 
-TEST(OstrelXmlZipImporterTest, MissingFileFailsAfterTheDocumentWasRead)
+// A file the package lacks costs that file: it is named, the others are
+// extracted, and the import is done with errors.
+TEST(OstrelXmlZipImporterTest, AMissingFileIsNamedAndTheOthersAreExtracted)
 {
-    ZipImportRun run({{"job.oxl", ZipImportDocumentNaming("A")}});
+    ZipImportRun run({{"job.oxl", ZipImportDocumentNaming("A")}, {"job.oxl.extdata/q.jpg", "kept"}});
+    run.AddPhotoNote("job.oxl.extdata/p.jpg");
+    DexPhotoNote& kept = run.AddPhotoNote("job.oxl.extdata/q.jpg");
+    OstrelTestLogger logger;
+    EXPECT_EQ(run.Import(), result_code::DoneWithErrors);
+    EXPECT_EQ(run.LocationName(), "A");
+    // The extraction names it, and the import's finishing step again.
+    ASSERT_EQ(logger.Texts().size(), 2u);
+    EXPECT_NE(logger.Texts()[0].find("External file "), std::string::npos) << logger.Texts()[0];
+    EXPECT_NE(logger.Texts()[0].find("p.jpg not found in the package"), std::string::npos) << logger.Texts()[0];
+    EXPECT_EQ(ReadAll(run.folder.Path() / "out" / "job.oxl.extdata" / "q.jpg"), "kept");
+    EXPECT_NE(Utf8(kept.GetFileName()).find("out\\job.oxl.extdata\\q.jpg"), std::string::npos);
+}
+
+// A document that reads with errors still brings the files of what it read.
+TEST(OstrelXmlZipImporterTest, ADocumentReadWithErrorsBringsItsFiles)
+{
+    const std::string document = "<jov:OLXML><jov:Layers><jov:Layer id=\"LAY1\"></jov:Layer></jov:Layers>"
+                                 "<jov:Management><jov:Locations><jov:Location id=\"TLO1\"><jov:Name>A</jov:Name>"
+                                 "</jov:Location></jov:Locations></jov:Management></jov:OLXML>";
+    ZipImportRun run({{"job.oxl", document}, {"job.oxl.extdata/p.jpg", "photo"}});
     run.AddPhotoNote("job.oxl.extdata/p.jpg");
     OstrelTestLogger logger;
-    EXPECT_EQ(run.Import(), result_code::Failure);
+    EXPECT_EQ(run.Import(), result_code::DoneWithErrors);
+    EXPECT_FALSE(logger.Texts().empty());
     EXPECT_EQ(run.LocationName(), "A");
+    EXPECT_EQ(ReadAll(run.folder.Path() / "out" / "job.oxl.extdata" / "p.jpg"), "photo");
 }
 
 TEST(OstrelXmlZipImporterTest, WritesNothingOutsideTheExtractionFolder)
@@ -217,9 +241,9 @@ TEST(OstrelXmlZipImporterTest, WritesNothingOutsideTheExtractionFolder)
         {"plain name", "x.jpg", 42, "x.jpg"},
         {"parent folders", "..\\..\\x.jpg", 42, "x.jpg"},
         {"forward parents", "../../x.jpg", 42, "x.jpg"},
-        {"dot dot", "..", result_code::Failure, nullptr},
-        {"dot", ".", result_code::Failure, nullptr},
-        {"empty", "", result_code::Failure, nullptr},
+        {"dot dot", "..", result_code::DoneWithErrors, nullptr},
+        {"dot", ".", result_code::DoneWithErrors, nullptr},
+        {"empty", "", result_code::DoneWithErrors, nullptr},
     };
     for (const auto& entry : cases) {
         ZipImportRun run({{"job.oxl", ZipImportDocumentNaming("A")}, {"job.oxl.extdata/x.jpg", "scan"}});
@@ -245,7 +269,7 @@ TEST(OstrelXmlZipImporterTest, RefusesNamesAndLinksThatLeadOut)
     {
         ZipImportRun run({{"job.oxl", ZipImportDocumentNaming("A")}, {"evil.jpg", "evil"}});
         run.AddPhotoNote("job.oxl.extdata/../../evil.jpg");
-        EXPECT_EQ(run.Import(), result_code::Failure);
+        EXPECT_EQ(run.Import(), result_code::DoneWithErrors);
         EXPECT_FALSE(std::filesystem::exists(run.folder.Path() / "evil.jpg"));
     }
     {
@@ -255,7 +279,7 @@ TEST(OstrelXmlZipImporterTest, RefusesNamesAndLinksThatLeadOut)
         std::filesystem::create_directory_symlink(run.folder.Path() / "elsewhere",
                                                   run.folder.Path() / "out" / "job.oxl.extdata");
         run.AddPhotoNote("job.oxl.extdata/p.jpg");
-        EXPECT_EQ(run.Import(), result_code::Failure);
+        EXPECT_EQ(run.Import(), result_code::DoneWithErrors);
         EXPECT_TRUE(std::filesystem::is_empty(run.folder.Path() / "elsewhere"));
     }
 }

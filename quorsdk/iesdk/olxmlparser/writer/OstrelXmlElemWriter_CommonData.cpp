@@ -124,6 +124,10 @@ void OstrelXmlElemWriter::WriteStationStartTag(const CJovStringW& name, const De
 
 void OstrelXmlElemWriter::WriteReference(const CJovStringW& name, int code, const void* object)
 {
+    // A reference without its target is left out: readers require "idRef" on
+    // every reference element.
+    if (object == nullptr)
+        return;
     WriteStartTag(name, DrawTagNames().idRefAttribute, m_ids->GetId(code, object, true), true, false);
 }
 

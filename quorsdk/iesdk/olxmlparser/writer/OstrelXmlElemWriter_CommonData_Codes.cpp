@@ -66,6 +66,9 @@ const Properties* CodeLibraryDrawProperties(const DexCodeDescription& entry, int
 
 CJovStringW OstrelXmlElemWriter::CodeTypeWord(int code)
 {
+    // The type of every new entry: "free" says so, and is no fault.
+    if (code == DexCodeDescription::TypeUndefined)
+        return CJovStringW(u"free");
     return OstrelWordOf(kCodeTypeWords, code, u"free", u"Unknown code type (%d)");
 }
 

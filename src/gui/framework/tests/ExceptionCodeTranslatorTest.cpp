@@ -6,6 +6,7 @@
 #include "date/Exception.h"
 #include "domain/Exception.h"
 #include "importexport/Exception.h"
+#include "importexport/OstrelExchangeMessages.h"
 #include "serialization/Exception.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <QLocale>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,27 @@ TEST_F(ExceptionTextTest, CodesReadAsTheirUserTexts)
     for (const auto& [code, text] : importExportCases) {
         EXPECT_EQ(ExceptionCodeTranslator::GetString(hl::importexport::Exception(code)), QString::fromLatin1(text));
     }
+}
+
+TEST_F(ExceptionTextTest, AnExchangeFailureListsWhatTheReaderSaid)
+{
+    using hl::importexport::ExceptionCode;
+    using hl::importexport::OstrelMessagesInfo;
+    const hl::importexport::Exception refused = hl::importexport::Exception(ExceptionCode::UNKNOWN_FORMAT)
+        << OstrelMessagesInfo({"Error: /data/job.oxl is not well-formed XML: mismatched tag (line: 3)"});
+    EXPECT_EQ(ExceptionCodeTranslator::GetString(refused),
+        "Unknown format\nError: /data/job.oxl is not well-formed XML: mismatched tag (line: 3)");
+
+    std::vector<std::string> many;
+    for (int i = 1; i <= 25; ++i) {
+        many.push_back("Warning: record " + std::to_string(i));
+    }
+    const QString text = ExceptionCodeTranslator::GetString(
+        hl::importexport::Exception(ExceptionCode::EXPORT_ERROR) << OstrelMessagesInfo(many));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines[20], "Warning: record 20");
+    EXPECT_EQ(lines[21], "... and 5 more");
 }
 
 TEST_F(ExceptionTextTest, TheDateRangeTextShowsTheBoundsOnTheUtcClock)

@@ -12,6 +12,7 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ExceptionCodeTranslator.h"
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/PropertyValue.h"
 #include "gui/framework/Transaction.h"
@@ -21,6 +22,7 @@
 #include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "importexport/Exception.h"
 #include "importexport/OstrelXmlExporter.h"
 #include "serialization/ObjectFactory.h"
 #include "utils/Exception.h"
@@ -37,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <any>
 #include <set>
 #include <string>
@@ -176,6 +180,40 @@ TEST_F(ImportWizardTest, ImportsOneGroupOfFilesByPriorityAndNamesTheOthers)
         }
         // Nothing reaches the open project before the mapping page runs.
         EXPECT_EQ(MaterialNames(GetProject()), openMaterials);
+    }
+}
+
+// A record the exchange reader leaves out costs that record only, and the
+// first page says what was left out; a refused file fails with the reason.
+TEST_F(ImportWizardTest, TheReadersMessagesReachTheUser)
+{
+    const QString path = WriteExchangeFile("broken.oxl", "Kept");
+    std::string text;
+    {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t end = text.rfind("</jov:OLXML>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "<jov:Layers><jov:Layer id=\"LAY9\"></jov:Layer></jov:Layers>\n");
+    std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << text;
+
+    ImportWizard wizard(QStringList {path}, nullptr);
+    EXPECT_EQ(MaterialNames(wizard.GetSourceProject()), (std::vector<std::string> {"Kept 0", "Kept 1"}));
+    ASSERT_FALSE(wizard.GetExchangeMessages().isEmpty());
+    EXPECT_TRUE(wizard.GetExchangeMessages().front().startsWith("Error: ")) << wizard.GetExchangeMessages().front().toStdString();
+    EXPECT_TRUE(wizard.GetExchangeMessages().front().contains("line: ")) << wizard.GetExchangeMessages().front().toStdString();
+    const QString note = wizard.page(wizard.startId())->subTitle();
+    EXPECT_TRUE(note.contains(wizard.GetExchangeMessages().front())) << note.toStdString();
+
+    const QString refusedPath = WriteText("refused.oxl");
+    try {
+        ImportWizard refused(QStringList {refusedPath}, nullptr);
+        ADD_FAILURE() << "a text file was imported";
+    } catch (const hl::importexport::Exception& error) {
+        const QString shown = hl::gui::ExceptionCodeTranslator::GetString(error);
+        EXPECT_TRUE(shown.contains(refusedPath + " is not well-formed XML")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("(line: 1)")) << shown.toStdString();
     }
 }
 

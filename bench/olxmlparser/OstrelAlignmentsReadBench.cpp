@@ -1,0 +1,136 @@
+// Reading n alignments back: each with its own horizontal part of a line, a
+// spiral and a curve, a vertical part of three points and, for every tenth,
+// a station-equation set; written once per size by the exporter and
+// imported into a new data container. The time should grow linearly with n.
+//
+// Target: 40,000 alignments in under 1 s.
+
+#include "OstrelImportLoop.h"
+
+#include "exporter/OstrelXmlZipExporter.h"
+#include "ieDefinitions/IEFormatsData.h"
+
+#include "ieObjects/IEAlignment.h"
+#include "ieObjects/IEAlignmentElements.h"
+#include "ieObjects/IEAlignmentPartsDictionary.h"
+#include "ieObjects/IEData.h"
+#include "ieObjects/IEDataset.h"
+#include "ieObjects/IEStaEquation.h"
+#include "ieUtils/IEExporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace jov::ie;
+using jov_text::CJovStringW;
+
+CJovStringW AlignmentsBenchWide(const std::string& text)
+{
+    return CJovStringW(text.c_str(), jov::text_traits::cpUtf8);
+}
+
+void AddAlignmentsBenchRoad(DexData& data, DexDataset& dataset, int index)
+{
+    const std::string name = "CL" + std::to_string(index);
+    const double x = 1000.0 * (index % 200);
+    const double y = 1000.0 * (index / 200);
+
+    DexStaEquationSet* equations = nullptr;
+    if (index % 10 == 0) {
+        auto set = std::make_unique<DexStaEquationSet>();
+        set->SetName(AlignmentsBenchWide("EQ" + std::to_string(index)));
+        DexStaEquation equation;
+        equation.SetName(AlignmentsBenchWide("e1"));
+        equation.SetValue(DexStaEquation::Internal, 50);
+        equation.SetValue(DexStaEquation::Ahead, 150);
+        set->AddEquation(&equation);
+        equations = set.get();
+        data.AddStaEquationSet(set);
+    }
+
+    auto horizontal = std::make_unique<DexHorizontalAlignment>();
+    horizontal->SetName(AlignmentsBenchWide(name));
+    horizontal->SetLength(60);
+    if (equations)
+        horizontal->SetStaEquationSet(equations);
+    auto line = std::make_unique<DexLine2D>();
+    line->SetValue(DexLine2D::Length, 20);
+    line->SetValue(DexLine2D::Direction, 90);
+    line->SetPoint(DexLine2D::PointStart, DexPosition2D(x, y));
+    line->SetPoint(DexLine2D::PointEnd, DexPosition2D(x + 20, y));
+    horizontal->AddElement(std::move(line));
+    auto spiral = std::make_unique<DexSpiral>();
+    spiral->SetValue(DexSpiral::StartStation, 20);
+    spiral->SetValue(DexSpiral::Length, 20);
+    spiral->SetValue(DexSpiral::RadiusEnd, 100);
+    spiral->SetPoint(DexSpiral::PointStart, DexPosition2D(x + 20, y));
+    spiral->SetPoint(DexSpiral::PointEnd, DexPosition2D(x + 40, y + 1));
+    horizontal->AddElement(std::move(spiral));
+    auto curve = std::make_unique<DexCurve>();
+    curve->SetValue(DexCurve::StartStation, 40);
+    curve->SetValue(DexCurve::Length, 20);
+    curve->SetValue(DexCurve::Radius, 100);
+    curve->SetPoint(DexCurve::PointStart, DexPosition2D(x + 40, y + 1));
+    curve->SetPoint(DexCurve::PointCenter, DexPosition2D(x + 50, y - 99));
+    curve->SetPoint(DexCurve::PointEnd, DexPosition2D(x + 60, y + 3));
+    horizontal->AddElement(std::move(curve));
+    IDexAlignmentPart* horizontalPart = horizontal.get();
+    data.AddAlignmentPart(std::move(horizontal));
+
+    auto vertical = std::make_unique<DexVerticalAlignment>();
+    vertical->SetName(AlignmentsBenchWide(name));
+    vertical->SetLength(60);
+    const double points[][3] = {{0, 10, 0}, {30, 12, 10}, {60, 11, 0}};
+    for (const auto& given : points) {
+        auto point = std::make_unique<DexLongSection>(1);
+        point->SetValue(DexLongSection::Station, given[0]);
+        point->SetValue(DexLongSection::Elevation, given[1]);
+        point->SetValue(DexLongSection::CurveLength, given[2]);
+        vertical->AddLongSection(std::move(point));
+    }
+    IDexAlignmentPart* verticalPart = vertical.get();
+    data.AddAlignmentPart(std::move(vertical));
+
+    auto alignment = std::make_unique<DexAlignment>();
+    alignment->SetName(AlignmentsBenchWide(name));
+    alignment->SetLength(60);
+    alignment->SetPart(horizontalPart);
+    alignment->SetPart(verticalPart);
+    dataset.AddAlignment(std::move(alignment));
+}
+
+std::filesystem::path AlignmentsBenchFile(std::int64_t count)
+{
+    const auto path =
+        std::filesystem::temp_directory_path() / ("ostrel-alignments-read-" + std::to_string(count) + ".oxl");
+    if (std::filesystem::exists(path))
+        return path;
+    DexData data;
+    data.AddDataset(std::make_unique<DexDataset>(AlignmentsBenchWide("Site")));
+    for (int i = 0; i < int(count); ++i)
+        AddAlignmentsBenchRoad(data, *data.GetDataset(0), i);
+    const DexFormat format(178, AlignmentsBenchWide("OXL"), AlignmentsBenchWide("Exchange"), 0, {}, {}, {},
+                           AlignmentsBenchWide("oxl"), {}, 0, 0, 0, 0, DexFormat::FeatureSet(), 0);
+    const CJovStringW wide(path.string().c_str(), jov::text_traits::cpUtf8);
+    if (ExportData(&data, wide, &format, nullptr, &CreateOstrelXmlExporter) != 42)
+        return {};
+    return path;
+}
+
+void BM_OstrelReadAlignments(benchmark::State& state)
+{
+    const auto path = AlignmentsBenchFile(state.range(0));
+    if (path.empty()) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    RunOstrelImportLoop(state, path);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OstrelReadAlignments)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
