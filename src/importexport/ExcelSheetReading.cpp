@@ -6,6 +6,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "importexport/Exception.h"
+#include "importexport/ImportedAmounts.h"
 #include "importexport/WorkspaceObjects.h"
 #include "importexport/XlsxWorkbook.h"
 #include "utils/Exception.h"
@@ -79,6 +80,18 @@ void FinishSheetTask(domain::Task& task, const Settings& settings)
 {
     task.SetAutoname(settings.nameRow == -1);
     task.SetConstraintType(domain::Task::ConstraintType::AS_SOON_AS_POSSIBLE);
+}
+
+// The sheet states zero of the material at the location (a 0 or an empty
+// cell): a task without amounts says so, unless amounts come there too.
+void StateZeroAmounts(const XlsxSheet& sheet, const Settings& settings, std::int32_t column, domain::Task& parent,
+    domain::Material& material, domain::Location& location, domain::Project& project)
+{
+    domain::Task& task = MakeSheetTask(sheet, settings, column, parent, material, location, project);
+    if (task.GetStoredIntervals().empty()) {
+        FinishSheetTask(task, settings);
+        task.SetDynamicProperty(ZeroAmountsProperty, true);
+    }
 }
 
 void ConnectArea(const XlsxSheet& sheet, const ColumnAnalysis& analysis, const Settings& settings, std::int32_t row,
@@ -268,6 +281,9 @@ std::int32_t ImportPoints(const XlsxSheet& sheet, domain::Task& parent, const Se
                 points.emplace_back(*GetNumber(sheet, stationColumn, row), amount);
             }
             if (std::all_of(points.begin(), points.end(), [](const auto& point) { return IsZero(point.second); })) {
+                if (!points.empty()) {
+                    StateZeroAmounts(sheet, settings, column, parent, *material, location, project);
+                }
                 continue;
             }
             domain::Task::Intervals intervals;
@@ -292,6 +308,9 @@ std::int32_t ImportPoints(const XlsxSheet& sheet, domain::Task& parent, const Se
                 intervals += task.intervals();
             }
             task.SetIntervals(intervals);
+            if (task.GetProperty(ZeroAmountsProperty, false)) {
+                task.RemoveDynamicProperty(ZeroAmountsProperty);
+            }
             FinishSheetTask(task, settings);
             made = true;
         }
@@ -331,11 +350,12 @@ std::int32_t ImportRanges(const XlsxSheet& sheet, domain::Task& parent, const Se
                 if (amount < 0.0) {
                     return ExcelQuantityImporter::NEGATIVE_QUANTITY;
                 }
-                if (IsZero(amount)) {
-                    continue;
-                }
                 if (location == nullptr) {
                     location = &FindOrCreateLocationByName(project, sheet.GetTitle());
+                }
+                if (IsZero(amount)) {
+                    StateZeroAmounts(sheet, settings, column, parent, *material, *location, project);
+                    continue;
                 }
                 if (location != previous || task == nullptr) {
                     task = &MakeSheetTask(sheet, settings, column, parent, *material, *location, project);
@@ -348,6 +368,9 @@ std::int32_t ImportRanges(const XlsxSheet& sheet, domain::Task& parent, const Se
                 }
                 intervals += domain::Task::MakeMapValue(start, end, amount);
                 task->SetIntervals(intervals);
+                if (task->GetProperty(ZeroAmountsProperty, false)) {
+                    task->RemoveDynamicProperty(ZeroAmountsProperty);
+                }
                 made = true;
                 if (analysis.intersectionStationColumn != -1 && settings.connectAreasTo != nullptr) {
                     ConnectArea(sheet, analysis, settings, row, *location, start, project);
