@@ -172,6 +172,20 @@ TEST_F(MainWindowViewsTest, TheActiveViewDrivesTheEditCommandsAndTheSummary)
     EXPECT_TRUE(StatusText().startsWith("Count: 2\t")) << StatusText().toStdString();
 }
 
+TEST_F(MainWindowViewsTest, TheSummaryFollowsAChangeOfTheSelectedTask)
+{
+    auto* view = qobject_cast<hl::gui::View*>(m_window->OpenView(GanttId())->GetWidget());
+    ASSERT_NE(view, nullptr);
+    view->Select({m_sample.cutTask});
+    Settle();
+    const QString before = StatusText();
+    // What a split leaves: the same task selected, with less quantity.
+    Edit("Split", [&] { m_sample.cutTask->SetQuantity(1250.0); });
+    Settle();
+    EXPECT_NE(StatusText(), before);
+    EXPECT_TRUE(StatusText().contains("1250")) << StatusText().toStdString();
+}
+
 TEST_F(MainWindowViewsTest, TheQuantityAndHaulPanesShowTheActiveViewsSelection)
 {
     auto* quantities = m_window->findChild<hl::gui::QuantityWidget*>();
