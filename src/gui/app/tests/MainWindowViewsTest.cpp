@@ -176,9 +176,11 @@ TEST_F(MainWindowViewsTest, TheSummaryFollowsAChangeOfTheSelectedTask)
 {
     auto* view = qobject_cast<hl::gui::View*>(m_window->OpenView(GanttId())->GetWidget());
     ASSERT_NE(view, nullptr);
+    hl::gui::ContextManager::GetInstance().RemoveContext(QStringLiteral("Grid"));
     view->Select({m_sample.cutTask});
-    Settle();
+    view->UpdateActions();
     const QString before = StatusText();
+    ASSERT_TRUE(before.startsWith("Count: 1")) << before.toStdString();
     // What a split leaves: the same task selected, with less quantity.
     Edit("Split", [&] { m_sample.cutTask->SetQuantity(1250.0); });
     Settle();
