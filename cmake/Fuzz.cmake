@@ -54,3 +54,6 @@ if(HL_BUILD_FUZZERS)
     target_link_options(plan_fuzz PRIVATE ${HL_FUZZ_FLAGS})
   endif()
 endif()
+
+# The schedule interchange XML reader; its seed corpus runs in importexport_tests.
+include(${CMAKE_CURRENT_LIST_DIR}/FuzzScheduleXml.cmake)

@@ -27,20 +27,35 @@ AmountUpdater::AmountUpdater(domain::Project& project, const ImportedAmounts& am
     : m_project(project)
     , m_amounts(amounts)
 {
+    for (const auto& [key, intervals] : m_amounts) {
+        m_locations.insert(key.first);
+        m_materials.insert(key.second);
+    }
 }
 
 void AmountUpdater::CollectTasks()
 {
-    ForEachImportedKeyTask(m_project, m_amounts,
-        [this](domain::Task& task, const AmountKey& key, const domain::Task::Interval& span) {
-            m_coverage[key].add(std::make_pair(span, TaskSet {{&task}}));
-        });
+    for (domain::Task* task : m_project.GetTasks(true)) {
+        if (task->GetStoredIntervals().empty() || task->IsSumTask() || !m_locations.contains(task->location())
+            || !m_materials.contains(task->material())) {
+            continue;
+        }
+        const auto span = domain::Task::MakeInterval(task->GetStartStation().value(), task->GetEndStation().value());
+        m_coverage[AmountKey(task->location(), task->material())].add(std::make_pair(span, TaskSet {{task}}));
+    }
 }
 
 void AmountUpdater::ExtendRanges()
 {
-    // Only the imported keys: a (location, material) the import never named
-    // keeps its tasks as they are.
+    // Every imported location with every imported material: a combination
+    // the import states no amount for reads as zero there (a revised sheet
+    // that left an amount out, or set it to 0). A location or material the
+    // import never names keeps its tasks as they are.
+    for (domain::Location* location : m_locations) {
+        for (domain::Material* material : m_materials) {
+            m_amounts[AmountKey(location, material)];
+        }
+    }
     for (auto& [key, amounts] : m_amounts) {
         Coverage& coverage = m_coverage[key];
         if (coverage.empty() && amounts.empty()) {

@@ -1,11 +1,12 @@
 #pragma once
 
 // The quantity update of an import: the imported amounts are the new,
-// complete statement of each imported (location, material), and the target's
-// tasks of those keys are rewritten to match. A task covering a stretch takes
-// the imported amount there, shared equally with the other tasks covering
-// it; amounts no task covers make new tasks; tasks left without quantity are
-// deleted. Keys the import does not name are not touched.
+// complete statement of every imported location with every imported
+// material, and the target's tasks of those pairs are rewritten to match. A
+// task covering a stretch takes the imported amount there, shared equally
+// with the other tasks covering it; amounts no task covers make new tasks;
+// tasks left without quantity are deleted. Locations and materials the
+// import does not name are not touched.
 
 #include "importexport/ImportedAmounts.h"
 
@@ -53,6 +54,8 @@ private:
     domain::Project& m_project;
     ImportedAmounts m_amounts;
     std::map<AmountKey, Coverage, AmountKeyLess> m_coverage;
+    std::set<domain::Location*> m_locations;
+    std::set<domain::Material*> m_materials;
     std::vector<domain::Task*> m_changed;
     std::set<domain::Task*> m_changedSet;
 };

@@ -149,6 +149,12 @@ std::map<ExcelQuantityImporter::CellKey, std::int32_t> ExcelQuantityImporter::Ge
     return roles;
 }
 
+std::map<ExcelQuantityImporter::CellKey, std::string> ExcelQuantityImporter::GetLeftOutCells(const SheetKey& key) const
+{
+    const detail::XlsxWorkbook& workbook = RequireWorkbook(key.first);
+    return detail::FindLeftOutCells(workbook.GetSheets().at(key.second), GetSettings(key));
+}
+
 void ExcelQuantityImporter::UpdateStatus(const SheetKey& key)
 {
     const Settings& settings = GetSettings(key);

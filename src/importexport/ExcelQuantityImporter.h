@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -79,6 +80,8 @@ public:
         std::int32_t lastAmountRow = -1;
         // A column without entry or with -1 is ignored.
         std::unordered_map<std::int32_t, std::int32_t> columnTypes;
+        // Amount rows that only sum up others (a totals row): not imported.
+        std::set<std::int32_t> totalsRows;
         bool excluded = false;
         // Imported areas are connected to this location by intersections.
         domain::Location* connectAreasTo = nullptr;
@@ -100,6 +103,10 @@ public:
     // -1 for a column without type.
     std::int32_t GetColumnType(const SheetKey& key, std::int32_t column) const;
     std::map<CellKey, std::int32_t> GetCellRoles(const SheetKey& key) const;
+    // The cells of the amount rows that the import leaves out, each with the
+    // reason ("a totals row", "a formula without a stored value", "text that
+    // is not a number").
+    std::map<CellKey, std::string> GetLeftOutCells(const SheetKey& key) const;
 
     // Rates the sheet by a trial import into a scratch project.
     void UpdateStatus(const SheetKey& key);

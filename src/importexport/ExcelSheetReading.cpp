@@ -6,6 +6,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "importexport/Exception.h"
+#include "importexport/ImportedAmounts.h"
 #include "importexport/WorkspaceObjects.h"
 #include "importexport/XlsxWorkbook.h"
 #include "utils/Exception.h"
@@ -14,6 +15,8 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <cmath>
 
 namespace hl::importexport::detail {
@@ -81,6 +84,18 @@ void FinishSheetTask(domain::Task& task, const Settings& settings)
     task.SetConstraintType(domain::Task::ConstraintType::AS_SOON_AS_POSSIBLE);
 }
 
+// The sheet states zero of the material at the location (a 0 or an empty
+// cell): a task without amounts says so, unless amounts come there too.
+void StateZeroAmounts(const XlsxSheet& sheet, const Settings& settings, std::int32_t column, domain::Task& parent,
+    domain::Material& material, domain::Location& location, domain::Project& project)
+{
+    domain::Task& task = MakeSheetTask(sheet, settings, column, parent, material, location, project);
+    if (task.GetStoredIntervals().empty()) {
+        FinishSheetTask(task, settings);
+        task.SetDynamicProperty(ZeroAmountsProperty, true);
+    }
+}
+
 void ConnectArea(const XlsxSheet& sheet, const ColumnAnalysis& analysis, const Settings& settings, std::int32_t row,
     domain::Location& location, double start, domain::Project& project)
 {
@@ -101,21 +116,167 @@ void ConnectArea(const XlsxSheet& sheet, const ColumnAnalysis& analysis, const S
     intersection->SetAutoname(true);
 }
 
+bool IsTotalsLabel(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* word : {"total", "totals", "sum", "subtotal", "sub-total", "grand total"}) {
+        const std::string prefix(word);
+        if (text == prefix || text.starts_with(prefix + " ") || text.starts_with(prefix + ":")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+namespace {
+
+// Whether column 2 holds the ends of ranges whose starts column 1 holds:
+// every row's value lies beyond its start, and the header says so, the unit
+// is the stations' own, or each range ends where the next one starts.
+bool IsEndStationColumn(const XlsxSheet& sheet, const Settings& settings)
+{
+    std::vector<std::pair<double, double>> ranges;
+    for (std::int32_t row = settings.firstAmountRow; row <= settings.lastAmountRow; ++row) {
+        const auto start = GetNumber(sheet, 1, row);
+        if (!start) {
+            continue;
+        }
+        const auto end = GetNumber(sheet, 2, row);
+        if (!end || !(*end > *start)) {
+            return false;
+        }
+        ranges.emplace_back(*start, *end);
+    }
+    if (ranges.empty()) {
+        return false;
+    }
+    std::string header = GetText(sheet, 2, settings.materialRow);
+    std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const bool named = header == "to" || header == "end" || header.starts_with("to ") || header.starts_with("end ")
+        || header == "until";
+    const std::string unit = GetText(sheet, 2, settings.unitRow);
+    const bool sameUnit = !unit.empty() && unit == GetText(sheet, 1, settings.unitRow);
+    bool chained = ranges.size() > 1;
+    for (std::size_t i = 1; i < ranges.size() && chained; ++i) {
+        chained = std::abs(ranges[i].first - ranges[i - 1].second) <= Tolerance;
+    }
+    return named || sameUnit || chained;
+}
+
+// Rows of totals: a label that reads as one in the first column, or a last
+// row without station whose every amount is the sum of the amounts of the
+// rows above it.
+void FindTotalsRows(const XlsxSheet& sheet, Settings& settings)
+{
+    settings.totalsRows.clear();
+    if (settings.firstAmountRow < 1 || settings.lastAmountRow < settings.firstAmountRow) {
+        return;
+    }
+    std::vector<std::int32_t> quantityColumns;
+    for (const auto& [column, type] : settings.columnTypes) {
+        if (type == ExcelQuantityImporter::QUANTITY) {
+            quantityColumns.push_back(column);
+        }
+    }
+    for (std::int32_t row = settings.firstAmountRow; row <= settings.lastAmountRow; ++row) {
+        if (IsTotalsLabel(GetText(sheet, 1, row))) {
+            settings.totalsRows.insert(row);
+        }
+    }
+    // A row with a station is data whatever its amounts add up to.
+    const std::int32_t last = settings.lastAmountRow;
+    if (quantityColumns.empty() || settings.totalsRows.contains(last) || IsNumber(sheet, 1, last)) {
+        return;
+    }
+    bool sums = true;
+    bool any = false;
+    for (const std::int32_t column : quantityColumns) {
+        const auto total = GetNumber(sheet, column, last);
+        if (!total) {
+            continue;
+        }
+        double above = 0.0;
+        int amounts = 0;
+        for (std::int32_t row = settings.firstAmountRow; row < last; ++row) {
+            if (settings.totalsRows.contains(row)) {
+                continue;
+            }
+            if (const auto amount = GetNumber(sheet, column, row); amount && !IsZero(*amount)) {
+                above += *amount;
+                ++amounts;
+            }
+        }
+        sums = sums && amounts >= 2 && std::abs(above - *total) <= 1e-6 * std::max(1.0, std::abs(*total));
+        any = any || !IsZero(*total);
+    }
+    if (sums && any) {
+        settings.totalsRows.insert(last);
+    }
+}
+
+} // namespace
+
+std::optional<double> ReadNumberText(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\xa0'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    const auto whole = [](std::string_view part) -> std::optional<double> {
+        if (part.empty() || part.front() == '+') {
+            return std::nullopt;
+        }
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    // A chainage: whole kilometres, "+", three digits of metres and maybe a fraction.
+    if (const std::size_t plus = text.find('+'); plus != std::string_view::npos && plus > 0) {
+        const std::string_view kilometres = text.substr(0, plus);
+        const std::string_view metres = text.substr(plus + 1);
+        const std::size_t point = metres.find('.');
+        const std::size_t metreDigits = point == std::string_view::npos ? metres.size() : point;
+        const bool digits = std::all_of(kilometres.begin(), kilometres.end(), [](char c) { return c >= '0' && c <= '9'; })
+            && metreDigits == 3
+            && std::all_of(metres.begin(), metres.begin() + std::ptrdiff_t(metreDigits),
+                [](char c) { return c >= '0' && c <= '9'; });
+        const auto km = whole(kilometres);
+        const auto m = whole(metres);
+        if (!digits || !km || !m) {
+            return std::nullopt;
+        }
+        return *km * 1000.0 + *m;
+    }
+    return whole(text);
+}
 
 bool IsNumber(const XlsxSheet& sheet, std::int64_t column, std::int64_t row)
 {
-    const XlsxCell* cell = FindCell(sheet, column, row);
-    return cell != nullptr && cell->type == XlsxCellType::Number;
+    return GetNumber(sheet, column, row).has_value();
 }
 
 std::optional<double> GetNumber(const XlsxSheet& sheet, std::int64_t column, std::int64_t row)
 {
     const XlsxCell* cell = FindCell(sheet, column, row);
-    if (cell == nullptr || cell->type != XlsxCellType::Number) {
+    if (cell == nullptr) {
         return std::nullopt;
     }
-    return cell->number;
+    if (cell->type == XlsxCellType::Number) {
+        return cell->number;
+    }
+    // Numbers stored as text, and chainages, as spreadsheets often hold them.
+    if (cell->type == XlsxCellType::Text) {
+        return ReadNumberText(cell->text);
+    }
+    return std::nullopt;
 }
 
 std::string GetText(const XlsxSheet& sheet, std::int64_t column, std::int64_t row)
@@ -183,11 +344,6 @@ void GuessLayout(const XlsxSheet& sheet, Settings& settings)
         settings.materialRow = stationRow - 2;
         settings.columnTypes[1] = ExcelQuantityImporter::STATION;
     }
-    for (std::int32_t column = next; column <= columns; ++column) {
-        if (!GetText(sheet, column, settings.materialRow).empty()) {
-            settings.columnTypes[column] = ExcelQuantityImporter::QUANTITY;
-        }
-    }
     settings.lastAmountRow = -1;
     for (std::int32_t row = rows; row >= 1 && settings.lastAmountRow == -1; --row) {
         for (std::int32_t column = 1; column <= columns; ++column) {
@@ -197,6 +353,44 @@ void GuessLayout(const XlsxSheet& sheet, Settings& settings)
             }
         }
     }
+    if (stationRow != -1 && columns >= 3 && IsEndStationColumn(sheet, settings)) {
+        settings.columnTypes[2] = ExcelQuantityImporter::STATION;
+        next = 3;
+    }
+    for (std::int32_t column = next; column <= columns; ++column) {
+        if (!GetText(sheet, column, settings.materialRow).empty()) {
+            settings.columnTypes[column] = ExcelQuantityImporter::QUANTITY;
+        }
+    }
+    FindTotalsRows(sheet, settings);
+}
+
+std::map<ExcelQuantityImporter::CellKey, std::string> FindLeftOutCells(const XlsxSheet& sheet, const Settings& settings)
+{
+    std::map<ExcelQuantityImporter::CellKey, std::string> leftOut;
+    if (settings.firstAmountRow < 1 || settings.lastAmountRow < settings.firstAmountRow) {
+        return leftOut;
+    }
+    for (std::int32_t row = settings.firstAmountRow; row <= settings.lastAmountRow; ++row) {
+        const bool totals = settings.totalsRows.contains(row);
+        for (const auto& [column, type] : settings.columnTypes) {
+            const XlsxCell* cell = FindCell(sheet, column, row);
+            if (cell == nullptr || type == ExcelQuantityImporter::IGNORED) {
+                continue;
+            }
+            const ExcelQuantityImporter::CellKey key(row, column);
+            if (totals) {
+                leftOut[key] = "a totals row";
+            } else if (type == ExcelQuantityImporter::LOCATION) {
+                continue;
+            } else if (cell->type == XlsxCellType::Formula) {
+                leftOut[key] = "a formula without a stored value";
+            } else if (!IsNumber(sheet, column, row) && !GetText(sheet, column, row).empty()) {
+                leftOut[key] = "text that is not a number";
+            }
+        }
+    }
+    return leftOut;
 }
 
 ColumnAnalysis AnalyseColumns(const XlsxSheet& sheet, const Settings& settings, domain::Project& project)
@@ -258,7 +452,7 @@ std::int32_t ImportPoints(const XlsxSheet& sheet, domain::Task& parent, const Se
         for (const std::int32_t column : quantityColumns.at(material)) {
             std::vector<std::pair<double, double>> points;
             for (std::int32_t row = settings.firstAmountRow; row <= settings.lastAmountRow; ++row) {
-                if (!IsNumber(sheet, stationColumn, row)) {
+                if (!IsNumber(sheet, stationColumn, row) || settings.totalsRows.contains(row)) {
                     continue;
                 }
                 const double amount = NumberOrZero(sheet, column, row);
@@ -268,6 +462,9 @@ std::int32_t ImportPoints(const XlsxSheet& sheet, domain::Task& parent, const Se
                 points.emplace_back(*GetNumber(sheet, stationColumn, row), amount);
             }
             if (std::all_of(points.begin(), points.end(), [](const auto& point) { return IsZero(point.second); })) {
+                if (!points.empty()) {
+                    StateZeroAmounts(sheet, settings, column, parent, *material, location, project);
+                }
                 continue;
             }
             domain::Task::Intervals intervals;
@@ -292,6 +489,9 @@ std::int32_t ImportPoints(const XlsxSheet& sheet, domain::Task& parent, const Se
                 intervals += task.intervals();
             }
             task.SetIntervals(intervals);
+            if (task.GetProperty(ZeroAmountsProperty, false)) {
+                task.RemoveDynamicProperty(ZeroAmountsProperty);
+            }
             FinishSheetTask(task, settings);
             made = true;
         }
@@ -309,6 +509,9 @@ std::int32_t ImportRanges(const XlsxSheet& sheet, domain::Task& parent, const Se
             domain::Location* previous = nullptr;
             domain::Task* task = nullptr;
             for (std::int32_t row = settings.firstAmountRow; row <= settings.lastAmountRow; ++row) {
+                if (settings.totalsRows.contains(row)) {
+                    continue;
+                }
                 domain::Location* location = nullptr;
                 if (analysis.locationColumn != -1) {
                     if (const std::string name = GetText(sheet, analysis.locationColumn, row); !name.empty()) {
@@ -331,11 +534,12 @@ std::int32_t ImportRanges(const XlsxSheet& sheet, domain::Task& parent, const Se
                 if (amount < 0.0) {
                     return ExcelQuantityImporter::NEGATIVE_QUANTITY;
                 }
-                if (IsZero(amount)) {
-                    continue;
-                }
                 if (location == nullptr) {
                     location = &FindOrCreateLocationByName(project, sheet.GetTitle());
+                }
+                if (IsZero(amount)) {
+                    StateZeroAmounts(sheet, settings, column, parent, *material, *location, project);
+                    continue;
                 }
                 if (location != previous || task == nullptr) {
                     task = &MakeSheetTask(sheet, settings, column, parent, *material, *location, project);
@@ -348,6 +552,9 @@ std::int32_t ImportRanges(const XlsxSheet& sheet, domain::Task& parent, const Se
                 }
                 intervals += domain::Task::MakeMapValue(start, end, amount);
                 task->SetIntervals(intervals);
+                if (task->GetProperty(ZeroAmountsProperty, false)) {
+                    task->RemoveDynamicProperty(ZeroAmountsProperty);
+                }
                 made = true;
                 if (analysis.intersectionStationColumn != -1 && settings.connectAreasTo != nullptr) {
                     ConnectArea(sheet, analysis, settings, row, *location, start, project);

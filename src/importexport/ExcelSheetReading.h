@@ -6,8 +6,10 @@
 #include "importexport/ExcelQuantityImporter.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,9 +24,14 @@ namespace hl::importexport::detail {
 
 class XlsxSheet;
 
+// A number written as text: a decimal number ("12.5", " -3 ") or a
+// chainage, kilometres + metres ("0+050", "1+250.5"); nothing otherwise.
+std::optional<double> ReadNumberText(std::string_view text);
+
 // Columns and rows from 1; a negative one raises a numeric overflow error.
+// A number cell, or a text cell that ReadNumberText reads.
 bool IsNumber(const XlsxSheet& sheet, std::int64_t column, std::int64_t row);
-// Nothing unless the cell is a number.
+// Nothing unless the cell is a number or reads as one.
 std::optional<double> GetNumber(const XlsxSheet& sheet, std::int64_t column, std::int64_t row);
 // The text form without line feeds, trimmed; empty for a missing cell.
 std::string GetText(const XlsxSheet& sheet, std::int64_t column, std::int64_t row);
@@ -33,8 +40,16 @@ std::string GetText(const XlsxSheet& sheet, std::int64_t column, std::int64_t ro
 std::int32_t FindNumberRow(
     const XlsxSheet& sheet, std::int32_t startRow, std::int32_t firstColumn, std::int32_t lastColumn);
 
-// The layout guessed from the sheet's contents.
+// The layout guessed from the sheet's contents: stations (one column, or
+// two leading ones as from/to ranges) or location names, the quantity
+// columns, the amount rows, and the rows that sum up others (totals).
 void GuessLayout(const XlsxSheet& sheet, ExcelQuantityImporter::Settings& settings);
+
+// The cells of the amount rows that the import leaves out, with the reason:
+// the rows of totals, formulas without a stored value and texts that are no
+// number in station, length and quantity columns.
+std::map<ExcelQuantityImporter::CellKey, std::string> FindLeftOutCells(
+    const XlsxSheet& sheet, const ExcelQuantityImporter::Settings& settings);
 
 struct ColumnAnalysis {
     std::int32_t stationColumn = -1;

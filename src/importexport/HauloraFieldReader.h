@@ -120,7 +120,7 @@ public:
             width = length;
             // Every byte or element a length word announces must lie in the record.
             if (width > BytesLeft(bytesLeft, consumed)) {
-                HL_THROW_MESSAGE("eof");
+                HL_THROW_MESSAGE("the archive is cut short");
             }
         }
         if (type == 8) {

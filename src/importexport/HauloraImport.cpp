@@ -13,6 +13,7 @@
 #include "domain/Project.h"
 #include "domain/Resource.h"
 #include "domain/Task.h"
+#include "importexport/Exception.h"
 #include "importexport/HauloraRecordStore.h"
 #include "presentation/Settings.h"
 #include "serialization/Memento.h"
@@ -25,6 +26,7 @@
 #include "utils/Exception.h"
 #include "utils/ProgressScope.h"
 
+#include <filesystem>
 #include <type_traits>
 #include <typeindex>
 
@@ -119,6 +121,32 @@ domain::Task* MakeGroupTask(domain::Project& project, const char* name)
 
 void HauloraInputArchive::Import(serialization::StateManager& stateManager, std::atomic<bool>* cancel)
 {
+    m_recordNumber = 0;
+    try {
+        Convert(stateManager, cancel);
+    } catch (const utils::UserCancelledException&) {
+        throw;
+    } catch (const Exception&) {
+        throw; // an outdated archive, which the caller words itself
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        std::string what = e.what();
+        // What a stored record lacks fails as a bare assertion of the record's reader.
+        if (what == "false") {
+            what = "a value the record must hold is missing";
+        }
+        if (m_recordNumber != 0 && !what.starts_with("record ")) {
+            what = "record " + std::to_string(m_recordNumber) + ": " + what;
+        }
+        const std::u8string file = std::filesystem::u8path(m_path).filename().u8string();
+        const std::string name(file.begin(), file.end());
+        HL_THROW_MESSAGE("The archive \"" + name + "\" cannot be converted: " + what);
+    }
+}
+
+void HauloraInputArchive::Convert(serialization::StateManager& stateManager, std::atomic<bool>* cancel)
+{
     utils::ProgressScope progress(3);
     Open(m_path);
     progress.Advance(1);
@@ -151,6 +179,7 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
             }
             // A record of a class without counterpart is not even made a
             // stored object; one that others refer to is made when they ask.
+            m_recordNumber = record.objectNumber;
             if (FindClassNumber(GetClassId(record.classNumber)) >= 0) {
                 RestoreByClass(*MakeMemento(record.objectId));
                 TrimConvertedObjects();
@@ -158,6 +187,7 @@ void HauloraInputArchive::Import(serialization::StateManager& stateManager, std:
             objects.Advance(1);
         }
     }
+    m_recordNumber = 0;
     RunFinishingPasses();
 }
 
@@ -173,6 +203,12 @@ int HauloraInputArchive::FindClassNumberOf(const boost::uuids::uuid& objectId)
         return FindClassNumber(GetClassId(record->classNumber));
     }
     return FindClassNumber(MakeMemento(objectId)->GetSnapshotObject().GetClassId());
+}
+
+std::uint64_t HauloraInputArchive::ReferencedNumber(const boost::uuids::uuid& objectId) const
+{
+    const auto found = m_referencedNumbers.find(objectId);
+    return found != m_referencedNumbers.end() ? found->second : FindObjectNumber(objectId);
 }
 
 std::uint64_t HauloraInputArchive::FindObjectNumber(const boost::uuids::uuid& objectId) const
@@ -271,7 +307,11 @@ std::unique_ptr<serialization::Memento> HauloraInputArchive::MakeMemento(const b
             return m_snapshot->MakeMemento(AddRecordObject(*m_snapshot, *record));
         }
     }
-    // An id of no record fails as the snapshot's lookup does.
+    if (!m_snapshot->HasObject(objectId)) {
+        const std::uint64_t number = ReferencedNumber(objectId);
+        HL_THROW_MESSAGE("record " + std::to_string(m_recordNumber) + " refers to object "
+            + (number != 0 ? std::to_string(number) : std::string("(unknown)")) + ", which the archive does not hold");
+    }
     return m_snapshot->MakeMemento(m_snapshot->GetObject(objectId));
 }
 

@@ -33,7 +33,7 @@ HauloraInflater::HauloraInflater(std::istream& in)
 {
     // RFC 1950 header, 15-bit window.
     if (inflateInit2(&m_state->stream, 15) != Z_OK) {
-        HL_THROW_MESSAGE("read error");
+        HL_THROW_MESSAGE("the archive's compressed data are damaged");
     }
     m_state->initialised = true;
 }
@@ -86,7 +86,7 @@ bool HauloraInflater::Refill()
             }
             m_in.read(reinterpret_cast<char*>(m_state->input.data()), m_state->input.size());
             if (m_in.bad()) {
-                HL_THROW_MESSAGE("read error");
+                HL_THROW_MESSAGE("the archive's compressed data are damaged");
             }
             const std::streamsize got = m_in.gcount();
             if (got <= 0) {
@@ -102,7 +102,7 @@ bool HauloraInflater::Refill()
         if (result == Z_STREAM_END) {
             m_state->finished = true;
         } else if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_in == 0)) {
-            HL_THROW_MESSAGE("read error");
+            HL_THROW_MESSAGE("the archive's compressed data are damaged");
         }
     }
     return m_state->end > 0;

@@ -39,7 +39,8 @@ constexpr std::uint32_t HauloraBlockSize = 4096;
 constexpr std::uint32_t HauloraFormatVersion = 2051;
 constexpr std::uint32_t HauloraFormatRevision = 81005;
 
-// A little-endian T from the decompressed stream: "eof" when it ends first.
+// A little-endian T from the decompressed stream: "the archive is cut
+// short" when it ends first.
 template <class T>
 T ReadLittle(HauloraInflater& in)
 {
@@ -57,10 +58,10 @@ T ReadLittle(std::istream& in)
     std::array<unsigned char, sizeof(T)> bytes {};
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
-        HL_THROW_MESSAGE("read error");
+        HL_THROW_MESSAGE("the archive cannot be read");
     }
     if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        HL_THROW_MESSAGE("eof");
+        HL_THROW_MESSAGE("the archive is cut short");
     }
     return boost::endian::endian_load<T, sizeof(T), boost::endian::order::little>(bytes.data());
 }
@@ -146,7 +147,9 @@ boost::uuids::uuid HauloraInputArchive::MakeObjectId(std::uint64_t objectNumber)
     if (objectNumber == 0) {
         return boost::uuids::uuid {};
     }
-    return MakeRecordId(objectNumber);
+    const boost::uuids::uuid id = MakeRecordId(objectNumber);
+    m_referencedNumbers.emplace(id, objectNumber);
+    return id;
 }
 
 boost::uuids::uuid HauloraInputArchive::MakeRecordId(std::uint64_t objectNumber) const
@@ -159,24 +162,27 @@ void HauloraInputArchive::Open(const std::string& path)
     m_inflater.reset();
     m_file = std::ifstream(std::filesystem::u8path(path), std::ios::binary);
     if (!m_file.is_open()) {
-        HL_THROW_MESSAGE("unable to open file");
+        HL_THROW_MESSAGE("the archive cannot be opened");
     }
     std::array<char, HauloraFileMagic.size()> magic {};
     m_file.read(magic.data(), static_cast<std::streamsize>(magic.size()));
-    if (m_file.bad() || m_file.gcount() != static_cast<std::streamsize>(magic.size())) {
-        HL_THROW_MESSAGE("read error");
+    if (m_file.bad()) {
+        HL_THROW_MESSAGE("the archive cannot be read");
+    }
+    if (m_file.gcount() != static_cast<std::streamsize>(magic.size())) {
+        HL_THROW_MESSAGE("the archive is cut short");
     }
     if (magic != HauloraFileMagic) {
-        HL_THROW_MESSAGE("invalid format");
+        HL_THROW_MESSAGE("the file is no Haulora project archive");
     }
     if (ReadLittle<std::uint32_t>(m_file) != HauloraBlockSize) {
-        HL_THROW_MESSAGE("invalid format");
+        HL_THROW_MESSAGE("the archive's header is damaged: its block size is not the one the format has");
     }
     m_inflater = std::make_unique<HauloraInflater>(m_file);
     std::array<char, HauloraStreamMagic.size()> streamMagic {};
     if (m_inflater->Read(streamMagic.data(), streamMagic.size()) != streamMagic.size()
         || streamMagic != HauloraStreamMagic) {
-        HL_THROW_MESSAGE("invalid format");
+        HL_THROW_MESSAGE("the archive's header is damaged: its data do not begin as a project's do");
     }
     const auto version = ReadLittle<std::uint32_t>(*m_inflater);
     if (version != HauloraFormatVersion) {

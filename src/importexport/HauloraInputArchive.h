@@ -106,8 +106,8 @@ public:
     HauloraInputArchive& operator=(const HauloraInputArchive&) = delete;
 
     // Opens and checks the file and positions the reader at the first record:
-    // "unable to open file", "invalid format", "read error", "eof", or
-    // INVALID_FILE_VERSION for any version but the one this reader knows.
+    // fails saying what is wrong with it ("the archive is cut short", ...),
+    // or INVALID_FILE_VERSION for any version but the one this reader knows.
     void Open(const std::string& path);
     // Reads every record into a new snapshot (the size is not used). After
     // Open; the objects are stamped with the state manager's current time
@@ -116,7 +116,10 @@ public:
 
     // Reads the file and converts it into a new project in the state manager.
     // A set cancel flag stops it with UserCancelledException at the next
-    // record. Objects made before a failure stay in the state manager.
+    // record. Objects made before a failure stay in the state manager. A
+    // damaged archive fails naming the archive, the record being converted
+    // and what is wrong ("record N refers to object M, which the archive
+    // does not hold").
     void Import(serialization::StateManager& stateManager, std::atomic<bool>* cancel);
 
     // The id derived from a class number: name-based in this reading's namespace.
@@ -246,9 +249,19 @@ private:
 
     using UuidHash = boost::hash<boost::uuids::uuid>;
 
+    // The number of the object that a reference read as the id names; 0 when
+    // no reference did.
+    std::uint64_t ReferencedNumber(const boost::uuids::uuid& objectId) const;
+    // Import without the naming of its failures.
+    void Convert(serialization::StateManager& stateManager, std::atomic<bool>* cancel);
+
     // --- Reading state ----------------------------------------------------
     std::string m_path;
     boost::uuids::uuid m_namespace;
+    // The numbers of the objects that references named, for errors.
+    mutable std::unordered_map<boost::uuids::uuid, std::uint64_t, boost::hash<boost::uuids::uuid>> m_referencedNumbers;
+    // The record being converted (0 before the first), for errors.
+    std::uint64_t m_recordNumber = 0;
     std::ifstream m_file;
     std::unique_ptr<HauloraInflater> m_inflater;
     // The stored objects of the records the conversion has asked for.

@@ -34,7 +34,7 @@ private:
     const std::uint8_t* Take(std::uint64_t length)
     {
         if (length > m_left) {
-            HL_THROW_MESSAGE("eof");
+            HL_THROW_MESSAGE("the archive is cut short");
         }
         const std::uint8_t* bytes = m_next;
         m_next += length;

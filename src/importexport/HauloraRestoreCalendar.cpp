@@ -87,7 +87,7 @@ private:
     const std::uint8_t* Take(std::size_t size)
     {
         if (m_bytes.size() - m_position < size) {
-            HL_THROW_MESSAGE("eof");
+            HL_THROW_MESSAGE("the archive is cut short");
         }
         const std::uint8_t* at = m_bytes.data() + m_position;
         m_position += size;
@@ -97,7 +97,7 @@ private:
     void CheckCount(std::uint64_t count, std::uint64_t size) const
     {
         if (count > (m_bytes.size() - m_position) / size) {
-            HL_THROW_MESSAGE("eof");
+            HL_THROW_MESSAGE("the archive is cut short");
         }
     }
 

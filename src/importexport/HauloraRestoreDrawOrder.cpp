@@ -41,7 +41,7 @@ void HauloraInputArchive::SetMaterialDrawOrder()
         const auto it1 = numbers.find(predecessor);
         const auto it2 = numbers.find(successor);
         if (it1 == numbers.end() || it2 == numbers.end()) {
-            HL_THROW_MESSAGE("it1 != ids.left.end() && it2 != ids.left.end()");
+            HL_THROW_MESSAGE("a material dependency links a material that the archive does not hold");
         }
         predecessor->SetSuccessor(*successor, date::TimeDuration::FromHours(24) * days);
         boost::add_edge(it1->second, it2->second, graph);
@@ -77,7 +77,10 @@ void HauloraInputArchive::SetMapViewDrawOrder()
         }
         domain::Object* object = GetObject(id);
         if (object == nullptr) {
-            HL_THROW_MESSAGE("p");
+            const std::uint64_t number = ReferencedNumber(id);
+            HL_THROW_MESSAGE("the map view draws object "
+                + (number != 0 ? std::to_string(number) : std::string("(unknown)"))
+                + ", which the archive does not hold");
         }
         return object;
     };

@@ -164,7 +164,7 @@ void HauloraInputArchive::RestoreNote(const serialization::Memento& memento)
             // An intersection: linked once it has been converted.
             belongsTo = GetObject(belongsId);
         } else {
-            HL_THROW_MESSAGE("false");
+            HL_THROW_MESSAGE("a note belongs to an object of a kind that holds no notes");
         }
     }
 

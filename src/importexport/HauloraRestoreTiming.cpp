@@ -34,7 +34,7 @@ std::pair<domain::Task*, bool> HauloraInputArchive::RestoreVariantTiming(const s
         return {nullptr, false};
     }
     if (beginTimingType == HauloraNoTiming || endTimingType == HauloraNoTiming) {
-        HL_THROW_MESSAGE("beginTimingType == 0 && endTimingType == 0");
+        HL_THROW_MESSAGE("a timing has a begin or an end, not both");
     }
     if (beginTimingType == HauloraTaskTiming && endTimingType == HauloraTaskTiming) {
         domain::Task* begin = GetOrRestore<domain::Task>(memento, "200");
@@ -43,11 +43,10 @@ std::pair<domain::Task*, bool> HauloraInputArchive::RestoreVariantTiming(const s
             return {begin, false};
         }
     }
-    if (beginTimingType != HauloraDateTiming && beginTimingType != HauloraTaskTiming) {
-        HL_THROW_MESSAGE("false");
-    }
-    if (endTimingType != HauloraDateTiming && endTimingType != HauloraTaskTiming) {
-        HL_THROW_MESSAGE("false");
+    for (const int type : {beginTimingType, endTimingType}) {
+        if (type != HauloraDateTiming && type != HauloraTaskTiming) {
+            HL_THROW_MESSAGE("a timing is of type " + std::to_string(type) + ", which the archive format does not have");
+        }
     }
 
     auto* task = serialization::Create<domain::Task>(*m_project);

@@ -53,7 +53,7 @@ private:
             const auto chunk = static_cast<std::size_t>(std::min(length - ahead, HauloraPayloadStep));
             std::uint8_t* place = m_store.Extend(chunk);
             if (m_in.Read(place, chunk) != chunk) {
-                HL_THROW_MESSAGE("eof");
+                HL_THROW_MESSAGE("the archive is cut short");
             }
             TakeDecompressed();
         }

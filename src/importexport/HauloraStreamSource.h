@@ -24,7 +24,7 @@ public:
     void Read(void* data, std::size_t size)
     {
         if (m_in.Read(data, size) != size) {
-            HL_THROW_MESSAGE("eof");
+            HL_THROW_MESSAGE("the archive is cut short");
         }
     }
 
@@ -43,7 +43,7 @@ public:
     void Skip(std::uint64_t length)
     {
         if (m_in.Skip(length) != length) {
-            HL_THROW_MESSAGE("eof");
+            HL_THROW_MESSAGE("the archive is cut short");
         }
     }
 

@@ -30,6 +30,12 @@ domain::Task::Intervals RestrictIntervals(
     return restricted;
 }
 
+bool StatesOnlyZeroAmounts(const domain::Object& object)
+{
+    const auto* task = dynamic_cast<const domain::Task*>(&object);
+    return task != nullptr && task->GetStoredIntervals().empty() && task->GetProperty(ZeroAmountsProperty, false);
+}
+
 void ForEachImportedKeyTask(const domain::Project& project, const ImportedAmounts& amounts,
     const std::function<void(domain::Task&, const AmountKey&, const domain::Task::Interval&)>& visit)
 {

@@ -14,6 +14,14 @@ namespace hl::importexport {
 
 using AmountKey = std::pair<domain::Location*, domain::Material*>;
 
+// Marks a workspace task without amounts that stands for a sheet's zero or
+// empty cells of its location and material: a quantity update clears that
+// pair in the plan; any other import leaves the task out.
+inline constexpr const char* ZeroAmountsProperty = "import/statesZeroAmounts";
+
+// Whether the task is such a statement and holds no amount.
+bool StatesOnlyZeroAmounts(const domain::Object& object);
+
 // Keys in a fixed order (class, running id, object id of the location, then
 // of the material), so that new tasks come out in the same order every run.
 struct AmountKeyLess {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -42,6 +43,43 @@ std::set<int> MakeFieldPool(std::initializer_list<std::pair<int, int>> ranges)
     return pool;
 }
 
+// The length of the UTF-8 sequence that starts at text[i], or 0 when the
+// bytes there are no character XML may hold.
+std::size_t ScheduleCharacterLength(const std::string& text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char first = byte(i);
+    if (first < 0x80) {
+        return first >= 0x20 || first == '\t' ? 1 : 0;
+    }
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (first >= 0xc2 && first <= 0xdf) {
+        length = 2;
+        code = first & 0x1f;
+    } else if (first >= 0xe0 && first <= 0xef) {
+        length = 3;
+        code = first & 0x0f;
+    } else if (first >= 0xf0 && first <= 0xf4) {
+        length = 4;
+        code = first & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            return 0;
+        }
+        code = code << 6 | (byte(i + k) & 0x3f);
+    }
+    const bool shortest = (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000) || length == 2;
+    const bool allowed = code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff) && code != 0xfffe && code != 0xffff;
+    return shortest && allowed ? length : 0;
+}
+
 std::string EscapeScheduleText(const std::string& text)
 {
     std::string result;
@@ -50,12 +88,11 @@ std::string EscapeScheduleText(const std::string& text)
         const char c = text[i];
         switch (c) {
         case '\r':
+            // A lone CR would read back as a line break: a space either way.
             if (i + 1 < text.size() && text[i + 1] == '\n') {
-                result += ' ';
                 ++i;
-            } else {
-                result += c;
             }
+            result += ' ';
             break;
         case '\n':
             result += ' ';
@@ -76,7 +113,14 @@ std::string EscapeScheduleText(const std::string& text)
             result += "&apos;";
             break;
         default:
-            result += c;
+            // What XML cannot hold (control characters, broken UTF-8) would
+            // make the whole file unreadable: the replacement character instead.
+            if (const std::size_t length = ScheduleCharacterLength(text, i); length != 0) {
+                result.append(text, i, length);
+                i += length - 1;
+            } else {
+                result += "\xef\xbf\xbd";
+            }
         }
     }
     return result;
@@ -285,6 +329,10 @@ void MsProjectXmlExporter::Indent()
 
 void MsProjectXmlExporter::Leaf(const char* name, const ExportValue& value)
 {
+    // No reader takes "not-a-date-time": an element without a date stays out.
+    if (const auto* date = std::get_if<date::Date>(&value); date != nullptr && !date->IsValid()) {
+        return;
+    }
     Indent();
     *m_out << '<' << name << '>' << ToText(value) << "</" << name << ">\n";
 }
@@ -548,25 +596,24 @@ void MsProjectXmlExporter::ExportTask(const domain::Task& task, int level)
     Leaf("IsSubproject", 0);
     Leaf("Milestone", task.milestone());
     record("milestone");
+    // A task without dates is written without them, not with the time of
+    // the export, which would read back as a date the plan never had.
     if (task.startTime().IsValid()) {
         Leaf("Start", task.startTime());
         record("startTime");
-    } else {
-        Leaf("Start", date::Date::Now());
-        Leaf("StartText", std::string());
     }
     if (task.finishTime().IsValid()) {
         Leaf("Finish", task.finishTime());
         record("finishTime");
-    } else {
-        Leaf("Finish", date::Date::Now());
-        Leaf("FinishText", std::string());
     }
     const bool constrained = task.constraintType() != domain::Task::ConstraintType::NO_CONSTRAINT;
     if (constrained) {
         Leaf("ConstraintType", static_cast<int>(task.constraintType()));
         record("constraintType");
-        Leaf("ConstraintDate", task.constraintDate());
+        // "As soon as possible" and the like have no date; none is written.
+        if (task.constraintDate().IsValid()) {
+            Leaf("ConstraintDate", task.constraintDate());
+        }
         record("constraintDate");
     }
     const date::TimeDuration duration = task.duration();
@@ -722,11 +769,19 @@ void MsProjectXmlExporter::ExportAssignments()
     ElementScope assignments(*this, "Assignments");
     int counter = 1;
     for (const domain::Task* task : m_project.GetTasks(true)) {
-        date::Date start = task->startTime().IsValid() ? task->startTime() : date::Date::Now();
-        date::Date finish = task->finishTime().IsValid() ? task->finishTime() : date::Date::Now();
-        if (finish < start) {
+        date::Date start = task->startTime();
+        date::Date finish = task->finishTime();
+        if (start.IsValid() && finish.IsValid() && finish < start) {
             std::swap(start, finish);
         }
+        const auto writeDates = [&] {
+            if (start.IsValid()) {
+                Leaf("Start", start);
+            }
+            if (finish.IsValid()) {
+                Leaf("Finish", finish);
+            }
+        };
         const domain::Material* material = task->material();
         const double quantity = task->GetProperty<std::optional<double>>("quantity", std::nullopt).value_or(0.0);
         if (material != nullptr && !material->IsInvisible() && quantity > 0.0) {
@@ -738,8 +793,7 @@ void MsProjectXmlExporter::ExportAssignments()
             Leaf("Work", work);
             Leaf("RemainingWork", work);
             Leaf("Units", quantity);
-            Leaf("Start", start);
-            Leaf("Finish", finish);
+            writeDates();
         }
         std::vector<std::pair<const domain::Resource*, double>> units(
             task->resourceUnits().begin(), task->resourceUnits().end());
@@ -751,8 +805,7 @@ void MsProjectXmlExporter::ExportAssignments()
             Leaf("ResourceUID", resource->id() + ResourceUidOffset);
             Leaf("TaskUID", task->id());
             Leaf("Units", value);
-            Leaf("Start", start);
-            Leaf("Finish", finish);
+            writeDates();
         }
     }
 }

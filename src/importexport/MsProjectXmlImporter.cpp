@@ -7,6 +7,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "importexport/Utf8Path.h"
+#include "importexport/WellFormedXml.h"
 #include "serialization/Color.h"
 #include "serialization/ObjectFactory.h"
 #include "utils/Exception.h"
@@ -21,7 +22,11 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <boost/uuid/string_generator.hpp>
 
+#include <charconv>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 namespace hl::importexport {
 
@@ -46,6 +51,52 @@ template <class T>
 T OptionalScheduleValue(const Tree& parent, const char* name, T fallback)
 {
     return parent.get_optional<T>(name).value_or(fallback);
+}
+
+std::string_view TrimScheduleText(std::string_view text)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+const std::string& RequiredScheduleText(const Tree& parent, const char* name)
+{
+    const auto child = parent.get_child_optional(name);
+    if (!child) {
+        HL_THROW_MESSAGE("\"" + std::string(name) + "\" is missing");
+    }
+    return child->data();
+}
+
+int RequiredScheduleInt(const Tree& parent, const char* name)
+{
+    const std::string& text = RequiredScheduleText(parent, name);
+    const std::string_view digits = TrimScheduleText(text);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        HL_THROW_MESSAGE("\"" + std::string(name) + "\" is \"" + text + "\", which is not a whole number");
+    }
+    return value;
+}
+
+bool RequiredScheduleBool(const Tree& parent, const char* name)
+{
+    const std::string& text = RequiredScheduleText(parent, name);
+    const std::string_view word = TrimScheduleText(text);
+    if (word == "1" || word == "true") {
+        return true;
+    }
+    if (word == "0" || word == "false") {
+        return false;
+    }
+    HL_THROW_MESSAGE("\"" + std::string(name) + "\" is \"" + text + "\", which is neither 1 nor 0");
 }
 
 std::string ScheduleRangeError(const char* element, int value)
@@ -117,14 +168,48 @@ void MsProjectXmlImporter::Import()
 
 void MsProjectXmlImporter::ReadFile(const std::string& utf8Path)
 {
-    utils::ProgressScope progress(5);
+    const std::string fileName = MakeUtf8Path(utf8Path).filename().string();
     std::ifstream in(MakeUtf8Path(utf8Path), std::ios::binary);
-    if (!in) {
-        HL_THROW_MESSAGE("read error");
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        HL_THROW_MESSAGE("The schedule file \"" + fileName + "\" cannot be read");
     }
+    ImportDocument(text.str(), fileName);
+}
+
+void MsProjectXmlImporter::ImportDocument(const std::string& text, const std::string& fileName)
+{
+    m_where.clear();
+    try {
+        ReadDocument(text);
+    } catch (const utils::UserCancelledException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        HL_THROW_MESSAGE("The schedule file \"" + fileName + "\" cannot be opened: " + m_where
+            + (m_where.empty() ? "" : ": ") + e.what());
+    }
+}
+
+void MsProjectXmlImporter::ReadDocument(const std::string& text)
+{
+    utils::ProgressScope progress(5);
+    // The tree reader takes mismatched end tags: the document must be whole first.
+    m_entryLines = CheckWellFormedXml(text).entryLines;
     m_tree = std::make_unique<Tree>();
+    std::istringstream in(text);
     boost::property_tree::read_xml(in, *m_tree);
-    const Tree& project = m_tree->get_child("Project");
+    const auto root = m_tree->get_child_optional("Project");
+    if (!root) {
+        HL_THROW_MESSAGE("the root element is not \"Project\"");
+    }
+    const Tree& project = *root;
+    m_projectCalendarUid.reset();
+    if (project.get_child_optional("CalendarUID")) {
+        m_where = "the project";
+        m_projectCalendarUid = RequiredScheduleInt(project, "CalendarUID");
+    }
     progress.Advance(1);
     ReadCalendars(project);
     progress.Advance(1);
@@ -132,8 +217,27 @@ void MsProjectXmlImporter::ReadFile(const std::string& utf8Path)
     progress.Advance(1);
     ReadPredecessorLinks(project);
     progress.Advance(1);
+    m_where = "the project";
     ReadProjectHeader(project);
+    m_where.clear();
     progress.Advance(1);
+}
+
+std::string MsProjectXmlImporter::DescribeEntry(
+    const char* kind, const char* list, std::size_t index, const Tree& entry) const
+{
+    std::string text = kind;
+    if (const auto uid = entry.get_child_optional("UID")) {
+        text += " UID " + std::string(TrimScheduleText(uid->data()));
+    }
+    if (const auto name = entry.get_child_optional("Name")) {
+        text += " \"" + name->data() + "\"";
+    }
+    const auto lines = m_entryLines.find(list);
+    if (lines != m_entryLines.end() && index < lines->second.size()) {
+        text += " (line " + std::to_string(lines->second[index]) + ")";
+    }
+    return text;
 }
 
 std::int64_t MsProjectXmlImporter::ParseDuration(const std::string& text)
@@ -161,7 +265,12 @@ int MsProjectXmlImporter::ParseTimeOfDay(const std::string& text)
     const int hours = utils::FromString<int>(text.substr(0, 2));
     const int minutes = utils::FromString<int>(text.substr(3, 2));
     const int seconds = utils::FromString<int>(text.substr(6, 2));
-    return hours * 3600 + minutes * 60 + seconds;
+    const int time = hours * 3600 + minutes * 60 + seconds;
+    if (text[2] != ':' || text[5] != ':' || hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59
+        || time > 86400) {
+        HL_THROW_MESSAGE("\"" + text + "\" is not a time of day");
+    }
+    return time;
 }
 
 std::optional<date::Date> MsProjectXmlImporter::ReadDate(const Tree& parent, const std::string& name)
@@ -170,15 +279,32 @@ std::optional<date::Date> MsProjectXmlImporter::ReadDate(const Tree& parent, con
     if (!text) {
         return std::nullopt;
     }
-    const std::size_t t = text->find('T');
-    const boost::gregorian::date day = boost::gregorian::from_simple_string(text->substr(0, t));
-    const boost::posix_time::time_duration time = t == std::string::npos
-        ? boost::posix_time::time_duration(0, 0, 0)
-        : boost::posix_time::duration_from_string(text->substr(t + 1));
-    if (day.is_special() || time.is_special()) {
-        HL_THROW_MESSAGE("Invalid date \"" + *text + "\"");
+    const std::string quoted = "\"" + name + "\" is \"" + *text + "\"";
+    const std::string_view written = TrimScheduleText(*text);
+    const std::size_t t = written.find('T');
+    boost::posix_time::ptime time;
+    try {
+        const std::string dayText(written.substr(0, t));
+        // The date library reads forms a schedule never writes (month names,
+        // no separators); only year-month-day is taken.
+        if (dayText.size() != 10 || dayText[4] != '-' || dayText[7] != '-') {
+            throw std::invalid_argument("date");
+        }
+        const boost::gregorian::date day = boost::gregorian::from_simple_string(dayText);
+        const boost::posix_time::time_duration clock = t == std::string_view::npos
+            ? boost::posix_time::time_duration(0, 0, 0)
+            : boost::posix_time::duration_from_string(std::string(written.substr(t + 1)));
+        if (day.is_special() || clock.is_special() || clock.is_negative() || clock.hours() >= 24) {
+            throw std::invalid_argument("date");
+        }
+        time = boost::posix_time::ptime(day, clock);
+    } catch (const std::exception&) {
+        HL_THROW_MESSAGE(quoted + ", which is not a date and time");
     }
-    return date::Date(boost::posix_time::ptime(day, time));
+    if (time < date::Date::Min().GetTime() || date::Date::Max().GetTime() < time) {
+        HL_THROW_MESSAGE(quoted + ", outside the years 2000 to 2099 that a plan can hold");
+    }
+    return date::Date(time);
 }
 
 std::optional<MsProjectXmlImporter::Period> MsProjectXmlImporter::ReadTimePeriod(const Tree& parent)
@@ -193,7 +319,8 @@ std::optional<MsProjectXmlImporter::Period> MsProjectXmlImporter::ReadTimePeriod
         return std::nullopt;
     }
     if (to.GetAbsoluteSeconds() % 86400 != 0) {
-        to = to.GetNextDayStart();
+        // A period to the end of the horizon has no next midnight inside it.
+        to = to.GetTime().date() == date::Date::Max().GetTime().date() ? date::Date::Max() : to.GetNextDayStart();
     }
     return Period(from, to);
 }
@@ -226,7 +353,7 @@ std::unique_ptr<date::WorkWeekGenerator> MsProjectXmlImporter::ReadWeekDay(const
     week->SetBegin(date::Date::Min());
     week->SetEnd(date::Date::Max());
     ForEachScheduleEntry(weekDays, [&](const std::string&, const Tree& entry) {
-        const int dayType = entry.get<int>("DayType");
+        const int dayType = RequiredScheduleInt(entry, "DayType");
         if (dayType == 0) {
             return;
         }
@@ -234,7 +361,7 @@ std::unique_ptr<date::WorkWeekGenerator> MsProjectXmlImporter::ReadWeekDay(const
             HL_THROW_MESSAGE(ScheduleRangeError("DayType", dayType));
         }
         const auto day = static_cast<date::WeekDay>(dayType - 1);
-        const bool working = entry.get<bool>("DayWorking");
+        const bool working = RequiredScheduleBool(entry, "DayWorking");
         if (!working) {
             week->ClearWorkTimeSpans(day);
             return;
@@ -259,7 +386,7 @@ std::unique_ptr<date::ExceptionGenerator> MsProjectXmlImporter::ReadException(co
         exception->SetBegin(period->first);
         exception->SetEnd(period->second);
     }
-    const int type = entry.get<int>("Type");
+    const int type = RequiredScheduleInt(entry, "Type");
     const int step = OptionalScheduleValue(entry, "Period", 1);
     switch (type) {
     case 1:
@@ -276,11 +403,11 @@ std::unique_ptr<date::ExceptionGenerator> MsProjectXmlImporter::ReadException(co
         break;
     }
     case 4:
-        exception->SetMonthly(step, entry.get<int>("MonthDay"));
+        exception->SetMonthly(step, RequiredScheduleInt(entry, "MonthDay"));
         break;
     case 5: {
-        const date::WeekDay day = ToMonthItemDay(entry.get<int>("MonthItem"));
-        exception->SetMonthly(step, entry.get<int>("MonthPosition") + 1, day);
+        const date::WeekDay day = ToMonthItemDay(RequiredScheduleInt(entry, "MonthItem"));
+        exception->SetMonthly(step, RequiredScheduleInt(entry, "MonthPosition") + 1, day);
         break;
     }
     case 2:
@@ -288,8 +415,8 @@ std::unique_ptr<date::ExceptionGenerator> MsProjectXmlImporter::ReadException(co
             ToScheduleMonth(OptionalScheduleValue(entry, "Month", 0)), OptionalScheduleValue(entry, "MonthDay", 1));
         break;
     case 3: {
-        const date::WeekDay day = ToMonthItemDay(entry.get<int>("MonthItem"));
-        const int ordinal = entry.get<int>("MonthPosition") + 1;
+        const date::WeekDay day = ToMonthItemDay(RequiredScheduleInt(entry, "MonthItem"));
+        const int ordinal = RequiredScheduleInt(entry, "MonthPosition") + 1;
         exception->SetYearly(ToScheduleMonth(OptionalScheduleValue(entry, "Month", 0)), ordinal, day);
         break;
     }
@@ -313,6 +440,16 @@ std::unique_ptr<date::ExceptionGenerator> MsProjectXmlImporter::ReadException(co
     return exception;
 }
 
+bool MsProjectXmlImporter::IsNullCalendarWeek(const Tree& weekDays)
+{
+    const domain::Calendar* null = m_project.nullCalendar();
+    if (null == nullptr || null->GetGenerators().size() != 1) {
+        return false;
+    }
+    const auto* nullWeek = dynamic_cast<const date::WorkWeekGenerator*>(null->GetGenerators().front().get());
+    return nullWeek != nullptr && nullWeek->GetWorkTimeSpans() == ReadWeekDay(weekDays)->GetWorkTimeSpans();
+}
+
 void MsProjectXmlImporter::ReadCalendars(const Tree& project)
 {
     const auto calendars = project.get_child_optional("Calendars");
@@ -320,7 +457,34 @@ void MsProjectXmlImporter::ReadCalendars(const Tree& project)
         return;
     }
     utils::ProgressScope progress(calendars->size());
+    // A calendar derived from a base calendar (what schedulers write for each
+    // resource) becomes no calendar of the plan: it stands for its base.
+    std::map<int, int> derived;
+    std::size_t index = 0;
     ForEachScheduleEntry(*calendars, [&](const std::string&, const Tree& entry) {
+        m_where = DescribeEntry("calendar", "Calendars", index++, entry);
+        if (!OptionalScheduleValue(entry, "IsBaseCalendar", true) && entry.get_child_optional("BaseCalendarUID")) {
+            const int base = RequiredScheduleInt(entry, "BaseCalendarUID");
+            const int uid = RequiredScheduleInt(entry, "UID");
+            if (base != uid) {
+                derived[uid] = base;
+            }
+            progress.Advance(1);
+            return;
+        }
+        // The plan's own 24-hour calendar is written with UID 0, and a base
+        // calendar that states no working time at all is continuous too:
+        // both are the project's null calendar, not one more calendar.
+        const auto weekDays = entry.get_child_optional("WeekDays");
+        const bool onlyWeek = !entry.get_child_optional("WorkWeeks") && !entry.get_child_optional("Exceptions");
+        if (onlyWeek && (!weekDays || (RequiredScheduleInt(entry, "UID") == 0 && IsNullCalendarWeek(*weekDays)))) {
+            const int uid = RequiredScheduleInt(entry, "UID");
+            if (m_project.nullCalendar() != nullptr) {
+                RegisterObject(*m_project.nullCalendar(), uid);
+            }
+            progress.Advance(1);
+            return;
+        }
         auto* calendar = serialization::Create<domain::Calendar>(static_cast<domain::Object*>(&m_project));
         calendar->SetName(OptionalScheduleValue(entry, "Name", std::string()));
         if (const auto guid = entry.get_optional<std::string>("GUID")) {
@@ -351,9 +515,20 @@ void MsProjectXmlImporter::ReadCalendars(const Tree& project)
                 calendar->InsertGenerator(ReadException(exception), -1);
             });
         }
-        RegisterObject(*calendar, entry.get<int>("UID"));
+        RegisterObject(*calendar, RequiredScheduleInt(entry, "UID"));
         progress.Advance(1);
     });
+    m_where.clear();
+    for (const auto& [uid, firstBase] : derived) {
+        // Bases may derive in turn; a chain that loops names no calendar.
+        int base = firstBase;
+        for (std::size_t step = 0; step < derived.size() && derived.count(base) != 0; ++step) {
+            base = derived.at(base);
+        }
+        if (domain::Calendar* calendar = FindCalendar(base); calendar != nullptr && FindCalendar(uid) == nullptr) {
+            RegisterObject(*calendar, uid);
+        }
+    }
 }
 
 void MsProjectXmlImporter::ReadTasks(const Tree& project)
@@ -364,7 +539,9 @@ void MsProjectXmlImporter::ReadTasks(const Tree& project)
     }
     utils::ProgressScope progress(tasks->size());
     std::vector<domain::Task*> parents;
+    std::size_t index = 0;
     ForEachScheduleEntry(*tasks, [&](const std::string&, const Tree& entry) {
+        m_where = DescribeEntry("task", "Tasks", index++, entry);
         const int level = OptionalScheduleValue(entry, "OutlineLevel", 1);
         if (level == 0) {
             progress.Advance(1);
@@ -391,7 +568,14 @@ void MsProjectXmlImporter::ReadTasks(const Tree& project)
         if (const auto guid = entry.get_optional<std::string>("GUID")) {
             task->SetObjectId(boost::uuids::string_generator()(*guid));
         }
-        const auto calendarUid = entry.get_optional<int>("CalendarUID");
+        // -1 is the project's calendar, as the file's header names it.
+        std::optional<int> calendarUid;
+        if (const auto written = entry.get_optional<int>("CalendarUID")) {
+            calendarUid = *written;
+        }
+        if (calendarUid == -1) {
+            calendarUid = m_projectCalendarUid;
+        }
         task->SetProperty("calendar", calendarUid ? FindCalendar(*calendarUid) : static_cast<domain::Calendar*>(nullptr));
 
         std::optional<date::Date> start;
@@ -441,12 +625,17 @@ void MsProjectXmlImporter::ReadTasks(const Tree& project)
             constraint = Constraint::NO_CONSTRAINT;
         }
         task->SetProperty("constraintType", constraint);
-        if (const auto constraintDate = ReadDate(entry, "ConstraintDate")) {
-            task->SetProperty("constraintDate", *constraintDate);
+        // Earlier versions wrote a constraint without a date as the date
+        // library's "not-a-date-time"; it reads as no date.
+        if (TrimScheduleText(entry.get<std::string>("ConstraintDate", "")) != "not-a-date-time") {
+            if (const auto constraintDate = ReadDate(entry, "ConstraintDate")) {
+                task->SetProperty("constraintDate", *constraintDate);
+            }
         }
-        RegisterObject(*task, entry.get<int>("UID"));
+        RegisterObject(*task, RequiredScheduleInt(entry, "UID"));
         progress.Advance(1);
     });
+    m_where.clear();
 }
 
 void MsProjectXmlImporter::ReadPredecessorLinks(const Tree& project)
@@ -456,15 +645,17 @@ void MsProjectXmlImporter::ReadPredecessorLinks(const Tree& project)
         return;
     }
     utils::ProgressScope progress(tasks->size());
+    std::size_t index = 0;
     ForEachScheduleEntry(*tasks, [&](const std::string&, const Tree& entry) {
-        domain::Task* task = FindTask(entry.get<int>("UID"));
+        m_where = DescribeEntry("task", "Tasks", index++, entry);
+        domain::Task* task = FindTask(RequiredScheduleInt(entry, "UID"));
         if (task != nullptr) {
             for (const auto& [name, link] : entry) {
                 if (name != "PredecessorLink") {
                     continue;
                 }
-                domain::Task* predecessor = FindTask(link.get<int>("PredecessorUID"));
-                const int type = link.get<int>("Type");
+                domain::Task* predecessor = FindTask(RequiredScheduleInt(link, "PredecessorUID"));
+                const int type = RequiredScheduleInt(link, "Type");
                 if (predecessor == nullptr || type < 0 || type > 3) {
                     continue;
                 }
@@ -480,6 +671,7 @@ void MsProjectXmlImporter::ReadPredecessorLinks(const Tree& project)
         }
         progress.Advance(1);
     });
+    m_where.clear();
 }
 
 void MsProjectXmlImporter::ReadProjectHeader(const Tree& project)

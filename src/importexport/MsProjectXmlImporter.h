@@ -5,7 +5,9 @@
 // durations, actual dates, milestones, work breakdown codes and constraints,
 // the predecessor links, and the project's title, start, default calendar
 // and working hours. Resources, assignments and extended attributes are not
-// read. Runs inside the caller's transaction; every error is thrown.
+// read; a resource's calendar stands for the base calendar it derives from.
+// Runs inside the caller's transaction; every error is thrown, naming the
+// file, the entry (task or calendar, with its line) and what is wrong.
 
 #include "date/Date.h"
 
@@ -19,6 +21,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace hl::date {
 class ExceptionGenerator;
@@ -48,6 +51,8 @@ public:
 
     // Reads every file into the project.
     void Import();
+    // Reads one document held in memory; fileName names it in errors.
+    void ImportDocument(const std::string& text, const std::string& fileName);
 
     // "PT<h>H<m>M<s>S" in seconds; 0 for any other form, "FromString failed"
     // for a part that is no whole number.
@@ -57,14 +62,19 @@ public:
     // The optional date child, "<date>T<time>".
     static std::optional<date::Date> ReadDate(const Tree& parent, const std::string& name);
     // The "TimePeriod" child when present with its start before its end, the
-    // end moved to the next midnight.
+    // end moved to the next midnight (or to the end of the horizon).
     static std::optional<Period> ReadTimePeriod(const Tree& parent);
 
 private:
     void ReadFile(const std::string& utf8Path);
+    void ReadDocument(const std::string& text);
+    // Where in the file the entry of the list starts, for errors.
+    std::string DescribeEntry(const char* kind, const char* list, std::size_t index, const Tree& entry) const;
     void ReadProjectHeader(const Tree& project);
     void ReadCalendars(const Tree& project);
     std::unique_ptr<date::WorkWeekGenerator> ReadWeekDay(const Tree& weekDays);
+    // Whether the week is the null calendar's (every day 00:00 to 24:00).
+    bool IsNullCalendarWeek(const Tree& weekDays);
     std::unique_ptr<date::ExceptionGenerator> ReadException(const Tree& exception);
     // The usable spans of a "WorkingTimes" element, in document order.
     static std::vector<std::pair<int, int>> ReadWorkingTimes(const Tree& workingTimes);
@@ -79,6 +89,11 @@ private:
     domain::Project& m_project;
     std::unique_ptr<Tree> m_tree;
     std::map<std::pair<boost::uuids::uuid, int>, domain::Object*> m_objects;
+    // The file's project calendar, which a task's "CalendarUID" -1 names.
+    std::optional<int> m_projectCalendarUid;
+    std::map<std::string, std::vector<long>> m_entryLines;
+    // The entry being read, for errors.
+    std::string m_where;
 };
 
 } // namespace hl::importexport

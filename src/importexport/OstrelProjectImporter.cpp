@@ -1,4 +1,5 @@
 #include "importexport/OstrelProjectImporter.h"
+#include "importexport/ImportedAmounts.h"
 
 #include "importexport/ActualsUpdater.h"
 #include "importexport/AmountUpdater.h"
@@ -258,6 +259,10 @@ domain::Object& OstrelProjectImporter::Import(const domain::Object& a)
     }
     const auto mapping = m_mapping.find(&a);
     if (mapping == m_mapping.end()) {
+        HL_THROW(NotImportedException());
+    }
+    // A workbook's statement of zero amounts only means something to a quantity update.
+    if (m_taskImportPolicy != UPDATE_QUANTITIES && StatesOnlyZeroAmounts(a)) {
         HL_THROW(NotImportedException());
     }
     for (const domain::Object* dependency : GetDependencies(a)) {

@@ -393,7 +393,9 @@ public:
         if (name == "c") {
             m_inCell = true;
             m_hasValue = false;
+            m_hasFormula = false;
             m_value.clear();
+            m_formula.clear();
             m_kind = 'n';
             std::int32_t row = m_row;
             std::int32_t column = m_column + 1;
@@ -428,6 +430,9 @@ public:
         } else if (m_inCell && (name == "v" || (name == "t" && m_kind == 'i'))) {
             m_inValue = true;
             m_hasValue = true;
+        } else if (m_inCell && name == "f") {
+            m_inFormula = true;
+            m_hasFormula = true;
         }
     }
 
@@ -436,10 +441,19 @@ public:
         if (name == "c") {
             if (m_hasValue) {
                 AddCell();
+            } else if (m_hasFormula) {
+                XlsxCell cell;
+                cell.row = m_row;
+                cell.column = m_column;
+                cell.type = XlsxCellType::Formula;
+                cell.text = "=" + m_formula;
+                cells.push_back(std::move(cell));
             }
             m_inCell = false;
         } else if (name == "v" || name == "t") {
             m_inValue = false;
+        } else if (name == "f") {
+            m_inFormula = false;
         }
     }
 
@@ -447,6 +461,8 @@ public:
     {
         if (m_inValue) {
             m_value.append(text, std::size_t(length));
+        } else if (m_inFormula) {
+            m_formula.append(text, std::size_t(length));
         }
     }
 
@@ -529,6 +545,9 @@ private:
     bool m_inCell = false;
     bool m_inValue = false;
     bool m_hasValue = false;
+    bool m_inFormula = false;
+    bool m_hasFormula = false;
+    std::string m_formula;
 };
 
 } // namespace

@@ -20,7 +20,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class XlsxCellType : std::uint8_t { Number, Text, Boolean, Error };
+// Formula: a formula cell without a stored result (what libraries that do
+// not calculate write); its text is the formula.
+enum class XlsxCellType : std::uint8_t { Number, Text, Boolean, Error, Formula };
 
 struct XlsxCell {
     std::int32_t row = 0;

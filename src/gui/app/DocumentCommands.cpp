@@ -21,6 +21,7 @@
 #include "importexport/Exception.h"
 #include "importexport/HaulPointExporter.h"
 #include "importexport/MsProjectXmlExporter.h"
+#include "importexport/MsProjectXmlImporter.h"
 #include "importexport/OstrelXmlExporter.h"
 #include "serialization/Exception.h"
 #include "utils/Exception.h"
@@ -49,7 +50,7 @@ QString ProposeProjectFileName(const QString& fileName)
 {
     QFile file(fileName);
     const bool foreign = (file.open(QIODevice::ReadOnly) && DetectProjectFileKind(file.peek(32)) == ProjectFileKind::Haulora)
-        || IsMsProjectXml(fileName);
+        || importexport::IsMsProjectXml(fileName.toUtf8().toStdString());
     if (!foreign) {
         return fileName;
     }

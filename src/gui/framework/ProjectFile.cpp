@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
@@ -253,21 +252,6 @@ ProjectFileKind DetectProjectFileKind(const QByteArray& head)
     return ProjectFileKind::Unknown;
 }
 
-bool IsMsProjectXml(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement) {
-            return reader.name() == QLatin1String("Project");
-        }
-    }
-    return false;
-}
-
 std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& fileName, bool* readOnly)
 {
     QFile file(fileName);
@@ -296,7 +280,7 @@ std::unique_ptr<serialization::StateManager> ReadProjectFile(const QString& file
         stream.push(io::zlib_decompressor(io::zlib_params(), ProjectStreamBuffer), ProjectStreamBuffer);
         break;
     case ProjectFileKind::PlainXml:
-        if (IsMsProjectXml(fileName)) {
+        if (importexport::IsMsProjectXml(fileName.toUtf8().toStdString())) {
             if (readOnly) {
                 *readOnly = true;
             }

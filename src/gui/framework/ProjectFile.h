@@ -30,9 +30,6 @@ enum class ProjectFileKind {
 // by what they hold).
 ProjectFileKind DetectProjectFileKind(const QByteArray& head);
 
-// Whether a plain XML file's first element is a Microsoft Project document.
-bool IsMsProjectXml(const QString& fileName);
-
 // Reads a project file into a new state manager whose objects passed their
 // checks. Sets *readOnly (when given) to true when the file must not be
 // written back. Failures are hl::gui::Exception, or the archive's own

@@ -153,6 +153,11 @@ void View::OnDocumentModified()
     // copied objects are found again by id before anything else runs.
     RefreshSelection();
     RefreshCopiedObjects();
+    // A change of the selected objects themselves (a split, an edit) leaves
+    // the selection as it is: its summary in the status bar follows anyway.
+    if (IsActive() && GetShell() != nullptr) {
+        GetShell()->SetStatusText(MakeStatusText(GetSelection()));
+    }
 }
 
 void View::Select(const ObjectSet& selection)

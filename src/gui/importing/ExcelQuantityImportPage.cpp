@@ -14,6 +14,7 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
+#include <map>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -29,10 +30,25 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 #include <limits>
 #include <memory>
 
 namespace hl::gui {
+namespace {
+
+// A cell as the spreadsheet names it: column letters and row number ("AB12").
+QString CellReference(std::int32_t row, std::int32_t column)
+{
+    QString letters;
+    for (std::int32_t rest = column; rest > 0; rest = (rest - 1) / 26) {
+        letters.prepend(QChar(char('A' + (rest - 1) % 26)));
+    }
+    return letters + QString::number(row);
+}
+
+} // namespace
+
 namespace {
 
 constexpr int FileRole = Qt::UserRole;
@@ -60,6 +76,7 @@ ExcelQuantityImportPage::ExcelQuantityImportPage(
     , m_summary(new QFormLayout)
     , m_splitter(new QSplitter(Qt::Horizontal, this))
     , m_criticalPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(16, 16))
+    , m_warningPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16))
     , m_filePixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16))
 {
     setTitle(tr("Import quantities from Excel"));
@@ -369,6 +386,26 @@ void ExcelQuantityImportPage::UpdateSheetView()
                     AddStatusMessage(*m_header, m_criticalPixmap, text);
                 }
             }
+        }
+        // What the import leaves out, by reason: "C5, C6" in the sheet's own terms.
+        std::map<std::string, QStringList> leftOut;
+        for (const auto& [cell, reason] : m_importer->GetLeftOutCells(m_currentSheet)) {
+            leftOut[reason].append(CellReference(cell.first, cell.second));
+        }
+        const std::map<std::string, QString> reasons {
+            {"a totals row", tr("Left out as a totals row: %1")},
+            {"a formula without a stored value", tr("Left out as formulas without a stored value: %1")},
+            {"text that is not a number", tr("Left out as text that is not a number: %1")},
+        };
+        for (const auto& [reason, cells] : leftOut) {
+            const auto text = reasons.find(reason);
+            QStringList shown = cells.mid(0, 8);
+            if (cells.size() > shown.size()) {
+                shown.append(tr("and %n more", nullptr, int(cells.size() - shown.size())));
+            }
+            AddStatusMessage(*m_header, m_warningPixmap,
+                (text != reasons.end() ? text->second : QString::fromStdString(reason) + QStringLiteral(": %1"))
+                    .arg(shown.join(QStringLiteral(", "))));
         }
         UpdatePreviewColors();
     }

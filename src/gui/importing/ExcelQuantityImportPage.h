@@ -97,6 +97,7 @@ private:
     QFormLayout* m_summary;
     QSplitter* m_splitter;
     QPixmap m_criticalPixmap;
+    QPixmap m_warningPixmap;
     QPixmap m_filePixmap;
 };
 

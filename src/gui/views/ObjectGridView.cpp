@@ -450,6 +450,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         if (columnReader.isName) {
             HierarchyItem item;
+            // The name the bars and panels show: the automatic one while autoname is on.
             item.text = QString::fromStdString(object.GetName());
             grid.SetData(row, column, QVariant::fromValue(item));
             grid.GetItem(row, column)->SetEditable(true);

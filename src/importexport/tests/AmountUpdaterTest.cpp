@@ -103,28 +103,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountUpdaterCaseTest,
             {{0.0, 10.0, 1.0}, {10.0, 90.0, 0.0}, {90.0, 100.0, 1.0}},
             {{{0.0, 10.0, 1.0}}, {{90.0, 100.0, 1.0}}}}));
 
-TEST_F(AmountUpdaterTest, KeysTheImportDidNotNameKeepTheirTasks)
+TEST_F(AmountUpdaterTest, EveryImportedLocationWithEveryImportedMaterialIsStatedAndTheRestIsKept)
 {
     domain::Location* road = nullptr;
     domain::Location* ramp = nullptr;
+    domain::Location* quarry = nullptr;
     domain::Material* rock = nullptr;
     domain::Material* sand = nullptr;
+    domain::Material* clay = nullptr;
     EditTarget([&] {
         road = &AddNamedLocation(Target(), "Road");
         ramp = &AddNamedLocation(Target(), "Ramp");
+        quarry = &AddNamedLocation(Target(), "Quarry");
         rock = &AddNamedMaterial(Target(), "Rock");
         sand = &AddNamedMaterial(Target(), "Sand");
+        clay = &AddNamedMaterial(Target(), "Clay");
         AddIntervalTask(Target(), *sand, *road, 0.0, 100.0, 4.0);
+        AddIntervalTask(Target(), *clay, *road, 0.0, 100.0, 2.0);
+        AddIntervalTask(Target(), *rock, *quarry, 0.0, 100.0, 3.0);
     });
     // The road and the sand both occur among the imported keys, but never
-    // together.
+    // together: the import states no sand at the road, which clears it.
+    // Clay and the quarry occur in no key and keep their tasks.
     ImportedAmounts amounts;
     amounts[{road, rock}] = MakeStretchIntervals({{0.0, 50.0, 1.0}});
     amounts[{ramp, sand}] = MakeStretchIntervals({{0.0, 50.0, 1.0}});
     EditTarget([&] { UpdateAmounts(Target(), amounts); });
-    EXPECT_EQ(TaskStretches(Target(), *road, *sand), std::vector<AmountStretches>({{{0.0, 100.0, 4.0}}}));
+    EXPECT_TRUE(TaskStretches(Target(), *road, *sand).empty());
     EXPECT_EQ(TaskStretches(Target(), *road, *rock), std::vector<AmountStretches>({{{0.0, 50.0, 1.0}}}));
     EXPECT_EQ(TaskStretches(Target(), *ramp, *sand), std::vector<AmountStretches>({{{0.0, 50.0, 1.0}}}));
+    EXPECT_EQ(TaskStretches(Target(), *road, *clay), std::vector<AmountStretches>({{{0.0, 100.0, 2.0}}}));
+    EXPECT_EQ(TaskStretches(Target(), *quarry, *rock), std::vector<AmountStretches>({{{0.0, 100.0, 3.0}}}));
 }
 
 TEST_F(AmountUpdaterTest, TheImportUnderTheUpdatePolicyRewritesMatchingTasks)

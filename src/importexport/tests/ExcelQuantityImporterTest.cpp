@@ -115,7 +115,7 @@ TEST_F(ExcelQuantityImporterTest, CellsReadAsNumbersAndTrimmedTexts)
     EXPECT_EQ(detail::GetText(sheet, 1, 1), "Rock");
     EXPECT_EQ(detail::GetText(sheet, 2, 1), "1.5");
     EXPECT_EQ(detail::GetText(sheet, 5, 5), "");
-    EXPECT_FALSE(detail::IsNumber(sheet, 1, 2)) << "a text of digits is no number";
+    EXPECT_EQ(detail::GetNumber(sheet, 1, 2), 7.0) << "a number stored as text";
     EXPECT_TRUE(detail::IsNumber(sheet, 3, 2));
     EXPECT_EQ(detail::GetNumber(sheet, 3, 3), 2.0);
     EXPECT_EQ(detail::GetNumber(sheet, 2, 3), std::nullopt);
@@ -128,6 +128,21 @@ TEST_F(ExcelQuantityImporterTest, CellsReadAsNumbersAndTrimmedTexts)
     EXPECT_EQ(detail::FindNumberRow(sheet, 5, 1, 3), -1);
     EXPECT_THROW(detail::GetText(sheet, -1, 1), boost::numeric::bad_numeric_cast);
     EXPECT_THROW(detail::IsNumber(sheet, 1, -1), boost::numeric::bad_numeric_cast);
+}
+
+TEST(ExcelSheetNumbers, NumbersAndChainagesWrittenAsText)
+{
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        {"12.5", 12.5}, {" -3 ", -3.0}, {"1e3", 1000.0}, {"0+050", 50.0}, {"1+250.5", 1250.5}, {"12+000", 12000.0},
+        {"0+50", std::nullopt}, {"+5", std::nullopt}, {"1+2+3", std::nullopt}, {"Pit 1", std::nullopt},
+        {"", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"1,5", std::nullopt}, {"-1+050", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::ReadNumberText(c.text), c.number) << c.text;
+    }
 }
 
 TEST_F(ExcelQuantityImporterTest, GuessesAStationLayout)

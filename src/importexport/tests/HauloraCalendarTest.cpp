@@ -220,8 +220,8 @@ TEST(HauloraCalendar, RefusesDamagedBlocks)
     } cases[] = {
         {"format 13", HauloraCalendarBlock({}, 13), "invalid file format"},
         {"unknown generator kind", HauloraBytes().BigI32(14).BigI32(1).BigI32(3).BigI32(0), "invalid file format"},
-        {"block cut short", HauloraBytes().BigI32(14).BigI32(0).F64(8), "eof"},
-        {"name of 2 G characters", HauloraBytes().BigI32(14).BigI32(1).BigI32(1).BigI32(0x7FFFFFFF), "eof"},
+        {"block cut short", HauloraBytes().BigI32(14).BigI32(0).F64(8), "the archive is cut short"},
+        {"name of 2 G characters", HauloraBytes().BigI32(14).BigI32(1).BigI32(1).BigI32(0x7FFFFFFF), "the archive is cut short"},
         {"span count of 2^40",
             HauloraBytes()
                 .BigI32(14)
@@ -231,7 +231,7 @@ TEST(HauloraCalendar, RefusesDamagedBlocks)
                 .I64(HauloraSeconds("2012-01-01 00:00:00"))
                 .I64(HauloraSeconds("2013-01-01 00:00:00"))
                 .I64(std::int64_t(1) << 40),
-            "eof"},
+            "the archive is cut short"},
         {"week day 300",
             HauloraCalendarBlock({HauloraException(
                 "x", HauloraSeconds("2012-01-01 00:00:00"), HauloraSeconds("2013-01-01 00:00:00"), badWeekDay)}),

@@ -95,7 +95,8 @@ TEST(HauloraDrawOrder, MaterialDependenciesGetTheirDelay)
 
     HauloraArchiveWriter loose;
     AddHauloraOrderedMaterials(loose, {{100, 0, 1}});
-    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(loose); }), "it1 != ids.left.end() && it2 != ids.left.end()");
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(loose); }),
+        "a material dependency links a material that the archive does not hold");
 }
 
 // A project whose map lists the objects given, whose map order puts L1
@@ -195,7 +196,8 @@ TEST(HauloraDrawOrder, MapListsObjectsThenLocationsThenTextBoxes)
 
 TEST(HauloraDrawOrder, MapObjectThatDoesNotExistAborts)
 {
-    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(HauloraMapFile({300, 888})); }), "p");
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(HauloraMapFile({300, 888})); }),
+        "the map view draws object 888, which the archive does not hold");
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST(HauloraImport, StopsWhenCancelledAfterReadingTheFile)
 
     HauloraArchiveWriter damaged;
     damaged.endMarker = false;
-    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(damaged, &cancel); }), "eof");
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(damaged, &cancel); }), "the archive is cut short");
 }
 
 TEST(HauloraImport, MakesNothingBeforeTheWholeFileIsRead)
@@ -193,7 +193,7 @@ TEST(HauloraImport, SetsADescriptionOnlyWhenThereIsOne)
 
     HauloraArchiveWriter nameless;
     nameless.Add(22, 100).Text(100, "No description").Binary(100, test::HauloraCalendarBlock());
-    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(nameless); }), "false");
+    EXPECT_EQ(HauloraErrorOf([&] { HauloraImport().Run(nameless); }), "a value the record must hold is missing");
 }
 
 TEST(HauloraImport, ConvertedProjectSurvivesSaveAndOpen)
@@ -213,6 +213,43 @@ TEST(HauloraImport, ConvertedProjectSurvivesSaveAndOpen)
     import.Manager().GetObjectManager().CheckObjects();
     const std::string saved = import.Save();
     EXPECT_EQ(HauloraImport::OpenAndSave(saved), saved);
+}
+
+} // namespace
+} // namespace hl::importexport
+
+namespace hl::importexport {
+namespace {
+
+TEST(HauloraImport, ADamagedArchiveIsRefusedNamingTheArchiveTheRecordAndTheDamage)
+{
+    // A work site whose material record the archive does not hold.
+    HauloraArchiveWriter writer;
+    AddHauloraPlainLocation(writer, 600, "Road");
+    AddHauloraObject(writer, 20, 100, "Day shift").Binary(100, test::HauloraCalendarBlock(8));
+    test::HauloraWorkPart part;
+    part.location = 600;
+    part.other = 100;
+    test::HauloraWorkSiteRecord site;
+    site.parts = {part};
+    site.calendar = 20;
+    test::AddHauloraWorkSite(writer, 40, 7, "Clearing", site).Ref(301, 31);
+    EXPECT_EQ(test::HauloraFullErrorOf([&] { HauloraImport().Run(writer); }),
+        "The archive \"project.hl5\" cannot be converted: record 40 refers to object 31, which the archive does not "
+        "hold");
+
+    // Cut short after its header.
+    HauloraArchiveWriter sound;
+    AddHauloraPlainLocation(sound, 600, "Road");
+    AddHauloraObject(sound, 20, 100, "Day shift").Binary(100, test::HauloraCalendarBlock(8));
+    const std::string whole = sound.File();
+    for (const std::size_t length : {whole.size() / 2, whole.size() * 2 / 3}) {
+        const test::HauloraTestFile file(whole.substr(0, length));
+        HauloraInputArchive archive(file.Path());
+        serialization::StateManager manager(domain::Project::ClassId(), true);
+        const std::string error = test::HauloraFullErrorOf([&] { archive.Import(manager, nullptr); });
+        EXPECT_EQ(error, "The archive \"project.hl5\" cannot be converted: the archive is cut short") << length;
+    }
 }
 
 } // namespace

@@ -154,8 +154,8 @@ TEST(HauloraArchiveFormat, RefusesFilesItCannotRead)
         const char* error;
     };
     const Case cases[] = {
-        {"block size 4095", 4095, 2051, 81005, "invalid format"},
-        {"block size 4097", 4097, 2051, 81005, "invalid format"},
+        {"block size 4095", 4095, 2051, 81005, "the archive's header is damaged: its block size is not the one the format has"},
+        {"block size 4097", 4097, 2051, 81005, "the archive's header is damaged: its block size is not the one the format has"},
         {"older revision", 4096, 2051, 81004, "INVALID_FILE_VERSION"},
         {"newer revision", 4096, 2051, 81006, "INVALID_FILE_VERSION"},
         {"other version", 4096, 2050, 81005, "INVALID_FILE_VERSION"},
@@ -170,17 +170,18 @@ TEST(HauloraArchiveFormat, RefusesFilesItCannotRead)
 
     std::string wrongMagic = HauloraArchiveWriter().File();
     wrongMagic[0] = 'k';
-    EXPECT_EQ(HauloraReadError(wrongMagic), "invalid format");
+    EXPECT_EQ(HauloraReadError(wrongMagic), "the file is no Haulora project archive");
     const HauloraArchiveWriter plain;
     std::string wrongStreamMagic = plain.Stream();
     wrongStreamMagic[1] = 'o';
-    EXPECT_EQ(HauloraReadError(plain.File(wrongStreamMagic)), "invalid format");
-    EXPECT_EQ(HauloraReadError(std::string("KORVEX")), "read error");
+    EXPECT_EQ(HauloraReadError(plain.File(wrongStreamMagic)),
+        "the archive's header is damaged: its data do not begin as a project's do");
+    EXPECT_EQ(HauloraReadError(std::string("KORVEX")), "the archive is cut short");
     std::string corrupt = plain.File();
     corrupt[34] = static_cast<char>(corrupt[34] ^ 1); // the zlib header's check bits
-    EXPECT_EQ(HauloraReadError(corrupt), "read error");
+    EXPECT_EQ(HauloraReadError(corrupt), "the archive's compressed data are damaged");
     EXPECT_EQ(HauloraErrorOf([] { HauloraInputArchive("/no/such/file.hl5").Open("/no/such/file.hl5"); }),
-        "unable to open file");
+        "the archive cannot be opened");
 }
 
 TEST(HauloraArchiveFormat, EndsAtTheZeroMarkerOnly)
@@ -195,7 +196,7 @@ TEST(HauloraArchiveFormat, EndsAtTheZeroMarkerOnly)
     HauloraArchiveWriter unterminated;
     unterminated.Add(1, 7).Int(100, 5);
     unterminated.endMarker = false;
-    EXPECT_EQ(HauloraReadError(unterminated), "eof");
+    EXPECT_EQ(HauloraReadError(unterminated), "the archive is cut short");
 
     HauloraArchiveWriter twice;
     twice.Add(1, 7);
@@ -344,13 +345,13 @@ TEST(HauloraArchiveFormat, ChecksLengthsAndCountsAgainstTheRecord)
         {"string element beyond the record", HauloraBytes().U32(1).U8(20).U32(1).U8(15).U32(1000)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HauloraReadError(HauloraWithField(c.field)), "eof") << c.what;
+        EXPECT_EQ(HauloraReadError(HauloraWithField(c.field)), "the archive is cut short") << c.what;
     }
 
     // A record that claims more than the stream holds ends with the stream.
     HauloraArchiveWriter lying;
     lying.Add(1, 7).RawBytes(HauloraBytes().U32(1).U8(16).U32(0x7FFFFFF0u).Raw("abc")).SizeOverride(0xFFFFFFFFu);
-    EXPECT_EQ(HauloraReadError(lying), "eof");
+    EXPECT_EQ(HauloraReadError(lying), "the archive is cut short");
 }
 
 TEST(HauloraArchiveFormat, SkipsCodesItDoesNotKnow)

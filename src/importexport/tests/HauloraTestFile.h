@@ -32,7 +32,7 @@ private:
 };
 
 // The message of any exception the call throws, or "no exception".
-inline std::string HauloraErrorOf(const std::function<void()>& call)
+inline std::string HauloraFullErrorOf(const std::function<void()>& call)
 {
     try {
         call();
@@ -40,6 +40,22 @@ inline std::string HauloraErrorOf(const std::function<void()>& call)
         return error.what();
     }
     return "no exception";
+}
+
+// The same without what a conversion's failure says first (the archive's
+// name and the record being converted): what is wrong.
+inline std::string HauloraErrorOf(const std::function<void()>& call)
+{
+    std::string error = HauloraFullErrorOf(call);
+    const std::string converting = "cannot be converted: ";
+    if (const std::size_t at = error.find(converting); error.starts_with("The archive \"") && at != std::string::npos) {
+        error.erase(0, at + converting.size());
+        if (error.starts_with("record ") && error.find(": ") != std::string::npos
+            && error.find(" refers to object ") == std::string::npos) {
+            error.erase(0, error.find(": ") + 2);
+        }
+    }
+    return error;
 }
 
 } // namespace hl::importexport::test

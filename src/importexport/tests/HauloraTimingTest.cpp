@@ -144,10 +144,10 @@ TEST(HauloraTiming, RefusesHalfAWindowOrAnUnknownType)
         const char* error;
     };
     const Case cases[] = {
-        {{1, 0}, "beginTimingType == 0 && endTimingType == 0"},
-        {{0, 2, 0, 40}, "beginTimingType == 0 && endTimingType == 0"},
-        {{3, 1}, "false"},
-        {{1, 5}, "false"},
+        {{1, 0}, "a timing has a begin or an end, not both"},
+        {{0, 2, 0, 40}, "a timing has a begin or an end, not both"},
+        {{3, 1}, "a timing is of type 3, which the archive format does not have"},
+        {{1, 5}, "a timing is of type 5, which the archive format does not have"},
     };
     for (const Case& c : cases) {
         HauloraArchiveWriter writer;

@@ -304,7 +304,7 @@ TEST(HauloraWholeProject, CutOffCopyMakesNothing)
     const test::HauloraTestFile cut(file.substr(0, file.size() / 2));
     serialization::StateManager manager(domain::Project::ClassId(), false);
     HauloraInputArchive archive(cut.Path());
-    EXPECT_EQ(HauloraErrorOf([&] { archive.Import(manager, nullptr); }), "eof");
+    EXPECT_EQ(HauloraErrorOf([&] { archive.Import(manager, nullptr); }), "the archive is cut short");
     EXPECT_TRUE(manager.GetObjectManager().GetObjects().empty());
 }
 

@@ -208,10 +208,26 @@ TEST(MsProjectXmlExport, TasksCarryDatesConstraintsAndLinks)
     EXPECT_EQ(cut->get<std::string>("RemainingDuration"), cut->get<std::string>("Duration"));
     EXPECT_EQ(fill->get<int>("Manual"), 0);
     EXPECT_EQ(fill->get<int>("ConstraintType"), 0);
-    EXPECT_TRUE(fill->get_child_optional("ConstraintDate"));
+    EXPECT_FALSE(fill->get_child_optional("ConstraintDate")) << "as soon as possible has no date";
     EXPECT_FALSE(fill->get_child_optional("ManualDuration"));
     EXPECT_EQ(cut->get<int>("CalendarUID"), sample.workCalendar->id());
     EXPECT_EQ(cut->get<std::string>("GUID"), boost::uuids::to_string(sample.cutTask->GetObjectId()));
+
+    // A dated constraint writes its date; one whose date was never set writes none.
+    for (const bool dated : {true, false}) {
+        document->Edit("dated constraint", [&] {
+            sample.fillTask->SetProperty("constraintType", domain::Task::ConstraintType::START_NO_EARLIER_THAN);
+            sample.fillTask->SetProperty("constraintDate", dated ? date::Date(2024, 5, 21, 7) : date::Date());
+        });
+        const std::string text = WriteSchedule(document->GetProject());
+        EXPECT_EQ(text.find("not-a-date-time"), std::string::npos) << text;
+        const ScheduleTree written = ParseSchedule(text);
+        const ScheduleTree* datedFill = FindScheduleTask(written, "Fill");
+        ASSERT_NE(datedFill, nullptr);
+        EXPECT_EQ(datedFill->get<int>("ConstraintType"), 4);
+        EXPECT_EQ(datedFill->get_optional<std::string>("ConstraintDate").value_or("none"),
+            dated ? "2024-05-21T07:00:00" : "none");
+    }
 }
 
 TEST(MsProjectXmlExport, SiblingsFollowTheirGanttRows)

@@ -17,6 +17,7 @@
 #include "gui/framework/ImportTarget.h"
 #include "gui/importing/ImportWizard.h"
 
+#include "domain/Calendar.h"
 #include "domain/Haul.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -37,6 +38,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -591,6 +593,90 @@ TEST_F(DocumentCommandsTest, AScheduleFileOpensAsANewReadOnlyProjectThatIsNeverO
     ASSERT_EQ(m_window.proposedNames.size(), 1);
     EXPECT_EQ(m_window.proposedNames.front(), m_account.GetPath("Road 7 schedule.qvp"));
     EXPECT_EQ(ReadFileBytes(path), QByteArray(kScheduleXml));
+}
+
+// As a desktop scheduler writes it: tasks on the project's calendar
+// (CalendarUID -1), "as soon as possible" without a date, a resource's
+// calendar derived from the base one, a lag of one working day.
+const char* const kDesktopScheduleXml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Project xmlns="http://schemas.microsoft.com/project">
+  <Title>Road 9</Title>
+  <StartDate>2025-09-22T08:00:00</StartDate>
+  <CalendarUID>1</CalendarUID>
+  <MinutesPerDay>480</MinutesPerDay>
+  <Calendars>
+    <Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>-1</BaseCalendarUID>
+      <WeekDays>
+        <WeekDay><DayType>1</DayType><DayWorking>0</DayWorking></WeekDay>
+        <WeekDay><DayType>2</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay>
+        <WeekDay><DayType>3</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay>
+        <WeekDay><DayType>4</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay>
+        <WeekDay><DayType>5</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay>
+        <WeekDay><DayType>6</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime><WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay>
+        <WeekDay><DayType>7</DayType><DayWorking>0</DayWorking></WeekDay>
+      </WeekDays>
+    </Calendar>
+    <Calendar><UID>2</UID><Name>Excavator</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>1</BaseCalendarUID></Calendar>
+  </Calendars>
+  <Tasks>
+    <Task><UID>0</UID><Name>Road 9</Name><OutlineLevel>0</OutlineLevel><CalendarUID>-1</CalendarUID></Task>
+    <Task><UID>1</UID><Name>Cut</Name><OutlineLevel>1</OutlineLevel><Manual>0</Manual><ConstraintType>0</ConstraintType>
+      <Start>2025-09-22T08:00:00</Start><Finish>2025-09-23T17:00:00</Finish><Duration>PT16H0M0S</Duration><CalendarUID>-1</CalendarUID></Task>
+    <Task><UID>2</UID><Name>Fill</Name><OutlineLevel>1</OutlineLevel><Manual>0</Manual><ConstraintType>0</ConstraintType>
+      <Start>2025-09-25T08:00:00</Start><Finish>2025-09-25T17:00:00</Finish><Duration>PT8H0M0S</Duration><CalendarUID>-1</CalendarUID>
+      <PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>4800</LinkLag><LagFormat>7</LagFormat></PredecessorLink></Task>
+  </Tasks>
+  <Resources><Resource><UID>1</UID><Name>Excavator</Name><Type>1</Type><CalendarUID>2</CalendarUID></Resource></Resources>
+  <Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID><Units>1</Units></Assignment></Assignments>
+</Project>
+)";
+
+// The name, start and finish of every task, and the calendars' names.
+std::vector<std::string> SchedulePlan(const hl::domain::Project& project)
+{
+    std::vector<std::string> plan;
+    for (const hl::domain::Calendar* calendar : project.GetCalendars()) {
+        if (calendar != project.nullCalendar()) {
+            plan.push_back("calendar " + calendar->GetName());
+        }
+    }
+    for (const hl::domain::Task* task : project.GetTasks(true)) {
+        plan.push_back(task->GetName() + " " + boost::posix_time::to_iso_string(task->startTime().GetTime()) + " "
+            + boost::posix_time::to_iso_string(task->finishTime().GetTime()) + " "
+            + (task->calendar() ? task->calendar()->GetName() : std::string()));
+    }
+    return plan;
+}
+
+TEST_F(DocumentCommandsTest, ADesktopScheduleOpensWithItsDatesAndSavesAsAScheduleThatOpensTheSame)
+{
+    const QString path = m_account.GetPath("Road 9.xml");
+    WriteFileBytes(path, kDesktopScheduleXml);
+    m_commands.Open(path);
+    ASSERT_NE(m_commands.GetDocument(), nullptr) << m_window.failures.join("; ").toStdString();
+    const std::vector<std::string> opened = SchedulePlan(*m_commands.GetDocument()->GetProject());
+    EXPECT_EQ(opened,
+        (std::vector<std::string> {"calendar Standard", "Cut 20250922T080000 20250923T170000 Standard",
+            "Fill 20250925T080000 20250925T170000 Standard"}));
+
+    using Format = hl::gui::FormatManager::Format;
+    m_window.saveName = m_account.GetPath("Road 9 again.xml");
+    m_window.saveFilter = hl::gui::FormatManager::GetFilter(Format::MsProjectXml);
+    EXPECT_TRUE(m_commands.SaveAs(true)) << m_window.failures.join("; ").toStdString();
+    EXPECT_FALSE(ReadFileBytes(m_window.saveName).contains("not-a-date-time"));
+    m_window.saveAnswer = ScriptedDocumentWindow::SaveAnswer::Discard;
+    m_commands.Open(m_account.GetPath("Road 9 again.xml"));
+    ASSERT_NE(m_commands.GetDocument(), nullptr) << m_window.failures.join("; ").toStdString();
+    EXPECT_EQ(SchedulePlan(*m_commands.GetDocument()->GetProject()), opened);
+
+    // A schedule with a mismatched end tag is refused, naming the file and the line.
+    m_window.failures.clear();
+    const QString broken = m_account.GetPath("Road 9 broken.xml");
+    WriteFileBytes(broken, QByteArray(kDesktopScheduleXml).replace("</Title>", "</Titel>"));
+    m_commands.Open(broken);
+    ASSERT_EQ(m_window.failures.size(), 1);
+    EXPECT_TRUE(m_window.failures.front().contains("\"Road 9 broken.xml\"")) << m_window.failures.front().toStdString();
+    EXPECT_TRUE(m_window.failures.front().contains("line 3")) << m_window.failures.front().toStdString();
 }
 
 TEST_F(DocumentCommandsTest, AFormerProductArchiveOpensConvertedAndADamagedOneIsRefused)

@@ -173,6 +173,22 @@ TEST_F(MainWindowViewsTest, TheActiveViewDrivesTheEditCommandsAndTheSummary)
     EXPECT_TRUE(StatusText().startsWith("Count: 2\t")) << StatusText().toStdString();
 }
 
+TEST_F(MainWindowViewsTest, TheSummaryFollowsAChangeOfTheSelectedTask)
+{
+    auto* view = qobject_cast<hl::gui::View*>(m_window->OpenView(GanttId())->GetWidget());
+    ASSERT_NE(view, nullptr);
+    hl::gui::ContextManager::GetInstance().RemoveContext(QStringLiteral("Grid"));
+    view->Select({m_sample.cutTask});
+    view->UpdateActions();
+    const QString before = StatusText();
+    ASSERT_TRUE(before.startsWith("Count: 1")) << before.toStdString();
+    // What a split leaves: the same task selected, with less quantity.
+    Edit("Split", [&] { m_sample.cutTask->SetQuantity(1250.0); });
+    Settle();
+    EXPECT_NE(StatusText(), before);
+    EXPECT_TRUE(StatusText().contains("1250")) << StatusText().toStdString();
+}
+
 TEST_F(MainWindowViewsTest, TheQuantityAndHaulPanesShowTheActiveViewsSelection)
 {
     auto* quantities = m_window->findChild<hl::gui::QuantityWidget*>();

@@ -115,6 +115,22 @@ TEST_F(ObjectGridViewTest, RowsFollowTheOutlineWithAddColumnLast)
     test::SaveScreenshot(*m_view, QStringLiteral("object-grid-outline"));
 }
 
+TEST_F(ObjectGridViewTest, TheNameColumnShowsTheNameTheBarsShow)
+{
+    // A task an import left to automatic naming, and one whose stored name
+    // no longer counts once automatic naming is switched on.
+    Task* imported = AddTask("Imported");
+    Edit(QStringLiteral("Autoname"), [&] {
+        imported->SetAutoname(true);
+        Fill().SetAutoname(true);
+    });
+    for (Task* task : {imported, &Fill()}) {
+        ASSERT_FALSE(task->GetName().empty());
+        EXPECT_EQ(CellText(RowOf(*task), NameColumn()).toStdString(), task->GetName());
+    }
+    EXPECT_EQ(CellText(RowOf(Cut()), NameColumn()).toStdString(), Cut().GetName());
+}
+
 TEST_F(ObjectGridViewTest, GridWithoutObjectsHasOnlyTheNewObjectRow)
 {
     auto view = std::make_unique<ObjectGridView>(m_manager, hl::domain::UsageBreak::ClassId());

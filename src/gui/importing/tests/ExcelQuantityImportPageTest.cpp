@@ -209,6 +209,18 @@ TEST_F(ExcelQuantityImportPageTest, StatusMessagesAndTheSummaryGateNext)
     test::SaveScreenshot(*m_wizard, QStringLiteral("ExcelQuantityImportPage_nothing_selected"));
 }
 
+TEST_F(ExcelQuantityImportPageTest, ThePageTellsWhichCellsAreLeftOutAndWhy)
+{
+    m_path = (m_folder.path() + "/pits.xlsx").toStdString();
+    importexport::test::WriteXlsx(m_path,
+        {{"Pits", XlsxRows {{"Pit", "Sand"}, {"", "m3"}, {"Pit 1", 1000.0}, {"Pit 2", "about 500"}, {"Total", 1500.0}}}});
+    ExcelQuantityImportPage& page = Open();
+    Select({0});
+    EXPECT_EQ(page.GetHeaderTexts(), (QStringList {"pits.xlsx: Pits", "Left out as a totals row: A5, B5",
+                                         "Left out as text that is not a number: B4"}));
+    EXPECT_TRUE(page.isComplete()) << "the rest of the sheet is ready";
+}
+
 TEST_F(ExcelQuantityImportPageTest, AColumnTypeReachesTheSelectedSheetsAndRatesThem)
 {
     ExcelQuantityImportPage& page = Open();

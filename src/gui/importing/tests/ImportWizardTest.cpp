@@ -16,9 +16,11 @@
 #include "gui/framework/ProgressDialog.h"
 #include "gui/framework/PropertyValue.h"
 #include "gui/framework/Transaction.h"
+#include "gui/importing/ImportMappingPage.h"
 #include "gui/importing/ImportWizard.h"
 #include "gui/widgets/XlsxWriter.h"
 
+#include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -33,6 +35,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWizardPage>
 
@@ -42,6 +45,7 @@
 #include <fstream>
 #include <iterator>
 #include <any>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -322,6 +326,66 @@ TEST_F(ImportWizardTest, NoFilesShowNoWizard)
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(filters[i + 1].contains(formats[i])) << filters[i + 1].toStdString();
     }
+}
+
+// The open project's amount per location and material.
+std::map<std::string, double> PlanAmounts(const hl::domain::Project& project)
+{
+    std::map<std::string, double> amounts;
+    for (const hl::domain::Task* task : project.GetTasks(true)) {
+        if (task->location() != nullptr && task->material() != nullptr && !task->GetStoredIntervals().empty()
+            && !task->location()->IsInvisible()) {
+            amounts[task->location()->GetName() + " " + task->material()->GetName()] += task->GetQuantity().value_or(0.0);
+        }
+    }
+    return amounts;
+}
+
+TEST_F(ImportWizardTest, ARevisedWorkbookThatZeroesAnAmountClearsItInOneUndoStep)
+{
+    const auto writePits = [this](const QString& name, double pit2Sand) {
+        const QString path = m_sample.GetPath(name);
+        hl::gui::detail::XlsxWriter writer(path);
+        const QString header[] = {QStringLiteral("Pit"), QStringLiteral("Sand"), QStringLiteral("Gravel")};
+        for (int column = 0; column < 3; ++column) {
+            writer.WriteString(0, column, header[column]);
+        }
+        writer.WriteString(1, 1, QStringLiteral("m3"));
+        writer.WriteString(1, 2, QStringLiteral("m3"));
+        writer.WriteString(2, 0, QStringLiteral("Pit 1"));
+        writer.WriteNumber(2, 1, 1000.0);
+        writer.WriteNumber(2, 2, 200.0);
+        writer.WriteString(3, 0, QStringLiteral("Pit 2"));
+        writer.WriteNumber(3, 1, pit2Sand);
+        writer.WriteNumber(3, 2, 300.0);
+        writer.Close();
+        return path;
+    };
+    // Through the workbook page and the mapping page under the policy.
+    const auto import = [](const QString& file, int policy) {
+        ImportWizard wizard(QStringList {file}, nullptr);
+        EXPECT_TRUE(RunModal(wizard, [&wizard, policy] {
+            wizard.next();
+            auto* mapping = qobject_cast<hl::gui::ImportMappingPage*>(wizard.currentPage());
+            ASSERT_NE(mapping, nullptr);
+            mapping->GetPolicyButton(policy)->setChecked(true);
+            wizard.button(QWizard::FinishButton)->click();
+        }));
+    };
+    // The plan's own tasks are at other locations: they stay as they are.
+    std::map<std::string, double> first = PlanAmounts(GetProject());
+    import(writePits("pits.xlsx", 800.0), 0);
+    first.insert({{"Pit 1 Sand", 1000.0}, {"Pit 1 Gravel", 200.0}, {"Pit 2 Sand", 800.0}, {"Pit 2 Gravel", 300.0}});
+    ASSERT_EQ(PlanAmounts(GetProject()), first);
+    const int steps = m_sample.GetUndoCount();
+
+    import(writePits("pits revised.xlsx", 0.0), 1);
+    std::map<std::string, double> revised = first;
+    revised.erase("Pit 2 Sand");
+    EXPECT_EQ(PlanAmounts(GetProject()), revised);
+    EXPECT_EQ(m_sample.GetUndoCount(), steps + 1);
+    GetDocument().Undo();
+    EXPECT_EQ(PlanAmounts(GetProject()), first);
 }
 
 TEST_F(ImportWizardTest, CancelledProjectImportLeavesTheOpenProjectAsItWas)
