@@ -5,6 +5,7 @@
 #include "gui/framework/Conversions.h"
 #include "gui/framework/FormatManager.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/WebAddresses.h"
 #include "gui/widgets/ActionSelectionWidget.h"
 #include "gui/widgets/ColorToolButton.h"
 #include "gui/widgets/DateTimeFormatWidget.h"
@@ -20,11 +21,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -178,6 +182,30 @@ void OptionsDialog::AddGeneralPage()
     m_updateChannel->addItems({tr("Alpha"), tr("Beta"), tr("Release Candidate"), tr("Stable")});
     m_updateChannel->setCurrentIndex(settings.updateChannel);
     form->addRow(m_autoUpdate, m_updateChannel);
+
+    m_updateFeed = new QLineEdit(GetUpdateFeedBase(), page);
+    m_updateFeed->setObjectName(QStringLiteral("updateFeedBase"));
+    m_updateFeed->setPlaceholderText(tr("No update channel"));
+    form->addRow(tr("Update feed address:"), m_updateFeed);
+}
+
+bool OptionsDialog::CheckUpdateFeed()
+{
+    const QString feed = m_updateFeed->text().trimmed();
+    if (feed.isEmpty()) {
+        return true;
+    }
+    const QUrl address(feed, QUrl::StrictMode);
+    if (address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty()) {
+        return true;
+    }
+    m_pageList->setCurrentRow(0);
+    m_pageStack->setCurrentIndex(0);
+    m_updateFeed->setFocus();
+    QMessageBox::warning(this, QString(),
+        tr("The update feed address \"%1\" is not an https address. Updates are fetched only over https.").arg(feed),
+        QMessageBox::Ok);
+    return false;
 }
 
 void OptionsDialog::AddContextMenuPage()
@@ -313,6 +341,10 @@ void OptionsDialog::accept()
         QDialog::accept();
         return;
     }
+    if (!CheckUpdateFeed()) {
+        return;
+    }
+    QSettings().setValue(QStringLiteral("updateFeedBase"), m_updateFeed->text().trimmed());
     settings.showStartupDialog = m_showStartupDialog->isChecked();
     settings.dateTimeFormat = m_dateTimeFormat->GetFormat();
     settings.autoSave = m_autoSave->isChecked();

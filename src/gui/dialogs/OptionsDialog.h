@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QStackedWidget;
@@ -40,6 +41,8 @@ private:
     void AddGeneralPage();
     void AddContextMenuPage();
     void AddAdvancedPage();
+    // An empty feed address or an https one passes; another is reported.
+    bool CheckUpdateFeed();
 
     void OnContextMenuClassChanged(int index);
     void OnActionsChanged();
@@ -65,6 +68,7 @@ private:
     QCheckBox* m_invertZoomModifier = nullptr;
     QCheckBox* m_autoUpdate = nullptr;
     QComboBox* m_updateChannel = nullptr;
+    QLineEdit* m_updateFeed = nullptr;
     ClassNameLists m_contextMenuProperties;
     ClassNameLists m_contextMenuActions;
     PropertySelectionWidget* m_propertyChooser = nullptr;

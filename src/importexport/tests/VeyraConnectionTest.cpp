@@ -70,8 +70,8 @@ TEST_F(VeyraConnectionTest, WithoutACredentialNothingIsSent)
     VeyraConnection unconfigured(document->GetProject(), endpoints);
     server->ClearRequests();
     serialization::test::LogCapture log;
-    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(UserName, Password); }), 5);
-    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(std::string("refresh-1")); }), 5);
+    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(UserName, Password); }), 14);
+    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(std::string("refresh-1")); }), 14);
     EXPECT_NE(log.GetText().find("Cloud connection is not configured"), std::string::npos);
     EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(unconfigured.GetAuthToken(), "");
