@@ -44,6 +44,18 @@ VeyraConnectDialog::VeyraConnectDialog(QWidget* parent)
     : DialogBase<QDialog>(ConnectDialogText("Connect to Veyra"), parent)
 {
     auto* layout = new QVBoxLayout(this);
+    const importexport::VeyraConnection* connection = GetVeyraConnection();
+    const importexport::VeyraEndpoints endpoints = importexport::VeyraEndpoints::GetDefault();
+    if (connection != nullptr && !connection->IsMock() &&
+        (endpoints.protectedCredential.empty() || endpoints.apiAddress.empty() || endpoints.webAddress.empty())) {
+        // Said before the user types a password that could not be used.
+        auto* notConfigured = new QLabel(ConnectDialogText(
+            "The cloud connection is not configured. Enter the cloud service addresses and the client credential on "
+            "the Cloud page of the options, or ask your administrator for the cloud settings file."), this);
+        notConfigured->setObjectName(QStringLiteral("notConfigured"));
+        notConfigured->setWordWrap(true);
+        layout->addWidget(notConfigured);
+    }
     auto* form = new QFormLayout;
     m_emailEdit = new QLineEdit(this);
     m_emailEdit->setObjectName(QStringLiteral("email"));
