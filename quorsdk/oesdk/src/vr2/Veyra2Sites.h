@@ -184,6 +184,8 @@ public:
     // The web-socket message handler: one site event per frame. Events that
     // are not JSON, of another type or malformed change nothing.
     void OnFrame(const ws::WebSocketFrame& frame, bool fin) override;
+    // A reconnection of the live-model socket carries a fresh team token.
+    bool RenewAddress(std::string& url) override;
     void SiteMessageHandler(const ws::WebSocketFrame& frame, bool fin);
     // The live view's records applied to an asset state and position.
     static bool LiveAssetMapping(const MachineUpdateJson& record, AssetState& state);
