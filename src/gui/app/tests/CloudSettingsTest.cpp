@@ -11,6 +11,10 @@
 #include "utils/ProtectedText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +27,19 @@
 
 namespace hl::gui::test {
 namespace {
+
+// Rejects the next modal dialog of that title once it shows.
+void RejectModalTitled(const QString& title, QDeadlineTimer deadline = QDeadlineTimer(10000))
+{
+    QTimer::singleShot(20, GetTestScope(), [title, deadline] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal != nullptr && modal->windowTitle() == title) {
+            modal->reject();
+        } else if (!deadline.hasExpired()) {
+            RejectModalTitled(title, deadline);
+        }
+    });
+}
 
 // The program's cloud commands on the main window, with the cloud settings
 // coming from the settings file as the program reads it at start.
@@ -58,7 +75,7 @@ protected:
     bool ConnectThroughTheCommand(QStringList& boxes, QString* notice = nullptr)
     {
         bool accepted = false;
-        const ModalBoxCloser closer;
+        boxes.clear();
         AnswerNextModal<QDialog>([&](QDialog* modal) {
             auto* dialog = dynamic_cast<VeyraConnectDialog*>(modal);
             ASSERT_NE(dialog, nullptr) << modal->windowTitle().toStdString();
@@ -69,22 +86,21 @@ protected:
             }
             dialog->GetEmailEdit()->setText(QString::fromLatin1(UserName));
             dialog->GetPasswordEdit()->setText(QString::fromLatin1(Password));
-            AnswerNextModal<QDialog>([](QDialog* sites) {
-                if (sites->windowTitle() == QLatin1String("Select Veyra Site")) {
-                    sites->reject();
-                }
-            });
+            RejectModalTitled(QStringLiteral("Select Veyra Site"));
             DispatchGuarded([&] {
                 dialog->GetConnectButton()->click();
                 return true;
             });
+            for (const QMessageBox* box : GetShownMessageBoxes()) {
+                boxes << box->text();
+            }
+            CloseMessageBoxes();
             accepted = dialog->result() == QDialog::Accepted && !dialog->isVisible();
             if (dialog->isVisible()) {
                 dialog->reject();
             }
         });
         Command("VeyraConnect")->trigger();
-        boxes = closer.GetTexts();
         return accepted;
     }
 
@@ -155,12 +171,11 @@ TEST_F(CloudSettingsTest, TheOptionsCloudPageWritesTheFileWithTheCredentialProte
         edit("cloudWebAddress")->setText("https://web.test");
         edit("cloudCredential")->setText(QString::fromStdString(credential));
         EXPECT_EQ(edit("cloudCredential")->echoMode(), QLineEdit::Password);
-        {
-            const ModalBoxCloser closer;
-            dialog.accept();
-            ASSERT_EQ(closer.GetTexts().size(), 1);
-            EXPECT_TRUE(closer.GetTexts()[0].contains("is not an https address"));
-        }
+        QString refusal;
+        PressInNextMessageBox(QStringLiteral("OK"), &refusal);
+        dialog.accept();
+        EXPECT_TRUE(refusal.contains("is not an https address")) << refusal.toStdString();
+        CloseMessageBoxes();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         edit("cloudApiAddress")->setText("https://api.test");
         dialog.accept();

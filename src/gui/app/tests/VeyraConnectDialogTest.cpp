@@ -283,7 +283,8 @@ TEST_F(VeyraConnectDialogTest, WrongCredentialsShowTheWarningAndKeepTheDialogAnd
     const auto boxes = GetShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
-    EXPECT_TRUE(boxes[0]->text().contains("Invalid credentials")) << boxes[0]->text().toStdString();
+    // The service's own reason, not a guess at it.
+    EXPECT_EQ(boxes[0]->text(), "Sign-on failed: Login failed. Please check your login/password and try again.");
     EXPECT_FALSE(connection->IsLoggedIn());
     const VeyraCredentials stored = LoadVeyraCredentials();
     EXPECT_EQ(stored.account, "old@site.test");
