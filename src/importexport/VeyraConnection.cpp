@@ -123,8 +123,9 @@ void VeyraConnection::CreateSdk(const VeyraEndpoints& endpoints)
 
 VeyraConnection::~VeyraConnection()
 {
+    // A fetch the user gave up on is ended, not waited for to its end.
+    CancelHaulFetch();
     {
-        // A fetch the user gave up on ends within the service's own limits.
         std::unique_lock lock(m_fetchesMutex);
         m_fetchesDone.wait(lock, [this] { return m_fetches == 0; });
     }

@@ -85,8 +85,11 @@ public:
     virtual IdNames GetSites();
     virtual void SetSite(const std::string& siteId);
     // The hauls recorded on the site from the paging value on; SERVER_ERROR
-    // when the service did not hand them all over. May run on a worker
-    // thread: destroying the connection waits for it to end.
+    // when the service did not hand them over. A fetch is bounded in jobs
+    // and time (what the finished jobs gave is returned, the next fetch goes
+    // on from there); utils::UserCancelledException after CancelHaulFetch.
+    // May run on a worker thread: destroying the connection cancels it and
+    // waits for it to end.
     virtual std::vector<CartivoHaul> GetHauls(std::uint64_t after);
     // The site's materials; the items live as long as the connection and are
     // updated in place by later listings.
@@ -119,6 +122,9 @@ public:
     // (the target when it is of the item's kind) and records the mapping, in
     // the caller's transaction. INVALID_ID for an id that was not listed.
     void AddToProject(const boost::uuids::uuid& cloudId, CartivoImportSettings& settings, domain::Object* target);
+
+    // Ends running haul fetches at once; callable from any thread.
+    void CancelHaulFetch();
 
     // How long a sign-on waits for the site service (60 s by default).
     void SetSignOnLimit(std::chrono::milliseconds limit);
@@ -171,6 +177,7 @@ private:
     std::mutex m_fetchesMutex;
     std::condition_variable m_fetchesDone;
     int m_fetches = 0;
+    std::atomic<bool> m_cancelHauls {false};
 };
 
 } // namespace hl::importexport
