@@ -63,7 +63,7 @@ bool CSSOConnection::PostForm(const char* path, const std::string& body, json::D
     const RestResponse response = m_sessionRest.Post(path, SsoFormType, body, SsoRequestTimeout(m_sessionRest));
     if (!document)
         return response.Succeeded();
-    return ParseSuccessReply(response, *document);
+    return ParseSuccessReply(m_sessionRest, response, *document);
 }
 
 bool CSSOConnection::SessionHeaders(const std::string& clientId, const TokenResponse& token, curl_slist*& headers)

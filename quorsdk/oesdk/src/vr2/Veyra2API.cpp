@@ -84,7 +84,7 @@ bool PostJsonRecord(RestClientBase& client, const std::string& path, const Recor
     json::Document body;
     body.SetObject();
     record.Write(body, body);
-    return sso::ParseSuccessReply(client.Post(path, JsonContentType, json::ToJsonText(body), SessionRequestSeconds),
+    return sso::ParseSuccessReply(client, client.Post(path, JsonContentType, json::ToJsonText(body), SessionRequestSeconds),
                                   reply);
 }
 
@@ -465,7 +465,7 @@ bool CVeyra2API::RequestServiceToken(const std::u16string& credential, const std
     const RestResponse response =
         Post("/oauth/v1/token", "application/x-www-form-urlencoded", body, SessionRequestSeconds);
     json::Document document;
-    const bool parsed = sso::ParseSuccessReply(response, document);
+    const bool parsed = sso::ParseSuccessReply(*this, response, document);
     if (parsed && !document.IsObject())
         JOV_DBGCHK("the service token answer is no object");
     ServiceTokenResponse grant;
