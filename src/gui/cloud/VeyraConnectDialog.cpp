@@ -22,7 +22,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <openssl/crypto.h>
+
 #include <atomic>
+#include <memory>
 
 namespace hl::gui {
 
@@ -107,7 +110,12 @@ void VeyraConnectDialog::accept()
     // The work on the worker thread touches neither widgets nor the project:
     // everything it needs is read here.
     const std::string email = m_emailEdit->text().toStdString();
-    const std::string password = m_passwordEdit->text().toStdString();
+    std::string password = m_passwordEdit->text().toStdString();
+    // The copy of the password goes from memory with the sign-on, however it
+    // ends.
+    const std::unique_ptr<std::string, void (*)(std::string*)> passwordGuard(&password, [](std::string* text) {
+        OPENSSL_cleanse(text->data(), text->size());
+    });
     const bool remember = m_rememberBox->isChecked();
     std::string accountId;
     std::string siteId;

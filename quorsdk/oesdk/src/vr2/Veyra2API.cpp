@@ -1,5 +1,7 @@
 #include "vr2/Veyra2API.h"
 
+#include "restUtils/SecretText.h"
+
 #include "json/JsonText.h"
 #include "json/SiteServiceJson.h"
 #include "json/SsoJson.h"
@@ -265,10 +267,10 @@ void CVeyra2API::ResetSession()
         std::lock_guard lock(m_lock);
         m_userName.clear();
         m_ownerId.clear();
-        m_serviceToken.clear();
+        ClearSecret(m_serviceToken);
         // The team token goes with the session: a later session must not
         // send it on.
-        m_teamJwt.clear();
+        ClearSecret(m_teamJwt);
         m_teamId.clear();
         m_teamJwtExpiry = 0;
     }
