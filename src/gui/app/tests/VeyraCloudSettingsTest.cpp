@@ -5,6 +5,7 @@
 #include "gui/cloud/VeyraSitesDialog.h"
 #include "gui/dialogs/OptionsDialog.h"
 #include "gui/framework/ActionManager.h"
+#include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/EventDispatchGuard.h"
 
 #include "importexport/VeyraSettingsFile.h"
@@ -48,6 +49,7 @@ protected:
     void SetUp() override
     {
         VeyraDialogTest::SetUp();
+        m_keptSettings = GetApplicationSettings();
         RemoveTestContexts();
         SetCurrentDocument(nullptr);
         document.reset();
@@ -57,6 +59,8 @@ protected:
     {
         m_window.reset();
         RemoveTestContexts();
+        GetApplicationSettings() = m_keptSettings;
+        QSettings().remove(QStringLiteral("updateFeedBase"));
         importexport::ApplyVeyraConfiguration(importexport::MakeEmptyVeyraConfiguration());
         VeyraDialogTest::TearDown();
     }
@@ -105,6 +109,7 @@ protected:
     }
 
     std::unique_ptr<MainWindow> m_window;
+    ApplicationSettings m_keptSettings;
 };
 
 TEST_F(CloudSettingsTest, WithoutConfigurationTheConnectDialogSaysSoAndSendsNothing)
