@@ -27,6 +27,8 @@ enum class ExceptionCode : int {
     SERVER_ERROR = 11,
     INVALID_ID = 12,
     UNKNOWN_OBJECT = 13,
+    // No cloud service addresses or client credential are configured.
+    NOT_CONFIGURED = 14,
 };
 
 constexpr auto EnumNames(ExceptionCode)
@@ -48,20 +50,33 @@ constexpr auto EnumNames(ExceptionCode)
         {SERVER_ERROR, "SERVER_ERROR"},
         {INVALID_ID, "INVALID_ID"},
         {UNKNOWN_OBJECT, "UNKNOWN_OBJECT"},
+        {NOT_CONFIGURED, "NOT_CONFIGURED"},
     });
 }
 
 // The one exception of the import, export and cloud exchange code; its
-// message is the code's enumerator name.
+// message is the code's enumerator name. A cloud failure may carry the
+// service's own reason (English, bounded, printable), shown beside the
+// code's text.
 class Exception : public utils::BaseException<Exception, ExceptionCode> {
 public:
     explicit Exception(ExceptionCode code)
         : BaseException(code)
     {
     }
+    Exception(ExceptionCode code, std::string reason)
+        : BaseException(code)
+        , m_reason(std::move(reason))
+    {
+    }
+
+    const std::string& GetReason() const noexcept { return m_reason; }
 
     // The enumerator name; a number without one fails "false".
     static std::string MakeMessage(ExceptionCode code);
+
+private:
+    std::string m_reason;
 };
 
 } // namespace hl::importexport

@@ -12,8 +12,10 @@
 #include "utils/ProtectedText.h"
 #include "vr2/Veyra2API.h"
 #include "vr2/Veyra2Connection.h"
+#include "NotificationManager/RPCErrors.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <thread>
 
@@ -36,6 +38,38 @@ struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+constexpr std::size_t MaxReasonLength = 300;
+
+// The reason the newest request failure since the start gives: its message,
+// else its source; printable, on one line and bounded.
+std::string FindSignOnReason(jov::cloud::IRPCErrors& errors, std::uint64_t start)
+{
+    for (const jov::cloud::RPCErrorInfo& error : errors.GetErrors()) {
+        if (error.time + 1000 < start) {
+            continue;
+        }
+        const std::u16string& text = error.message.empty() ? error.source : error.message;
+        if (text.empty()) {
+            continue;
+        }
+        std::string reason;
+        for (const char c : ToUtf8(text)) {
+            const auto byte = static_cast<unsigned char>(c);
+            reason += byte < 0x20 || byte == 0x7f ? ' ' : c;
+        }
+        if (reason.size() > MaxReasonLength) {
+            // Cut at a character boundary.
+            std::size_t end = MaxReasonLength;
+            while (end > 0 && (static_cast<unsigned char>(reason[end]) & 0xc0) == 0x80) {
+                --end;
+            }
+            reason = reason.substr(0, end) + "...";
+        }
+        return reason;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string RegionOfDataCentre(int dataCentre)
@@ -48,30 +82,50 @@ std::string RegionOfDataCentre(int dataCentre)
 }
 
 VeyraConnection::VeyraConnection(domain::Project& project)
-    : VeyraConnection(project, VeyraEndpoints::GetDefault())
+    : m_project(project)
+    , m_followsDefaults(true)
 {
+    // The SDK connection is made when first needed, from the settings of
+    // that moment: a configuration entered after the document opened counts.
+    ConnectHistory();
 }
 
 VeyraConnection::VeyraConnection(domain::Project& project, const VeyraEndpoints& endpoints)
     : m_project(project)
 {
-    if (!endpoints.protectedCredential.empty()) {
-        try {
-            const std::string credential = utils::UnprotectText(endpoints.protectedCredential);
-            jov::cloud::vr2::CreateConnectionSSO(&m_sdkConnection, endpoints.apiAddress.c_str(),
-                endpoints.webAddress.c_str(), endpoints.supportPageAddress.c_str(), credential.c_str());
-        } catch (const std::exception& error) {
-            HL_LOG(warning) << "VeyraConnection: the client credential cannot be read: " << error.what();
-        }
-    }
+    CreateSdk(endpoints);
+    ConnectHistory();
+}
+
+void VeyraConnection::ConnectHistory()
+{
     m_project.GetStateManager().GetHistoryManager().GetChangedSignal().Connect(
         *this, [this](const serialization::DiffStats& stats) { OnHistoryChanged(!stats.IsEmpty()); });
 }
 
+void VeyraConnection::CreateSdk(const VeyraEndpoints& endpoints)
+{
+    if (endpoints.protectedCredential.empty() || endpoints.apiAddress.empty() || endpoints.webAddress.empty()) {
+        return;
+    }
+    try {
+        std::string credential = utils::UnprotectText(endpoints.protectedCredential);
+        jov::cloud::vr2::IVeyra2ConnectionSSO* made = nullptr;
+        jov::cloud::vr2::CreateConnectionSSO(&made, endpoints.apiAddress.c_str(), endpoints.webAddress.c_str(),
+            endpoints.supportPageAddress.c_str(), credential.c_str());
+        OPENSSL_cleanse(credential.data(), credential.size());
+        const std::lock_guard lock(m_sdkMutex);
+        m_sdkConnection = made;
+    } catch (const std::exception& error) {
+        HL_LOG(warning) << "VeyraConnection: the client credential cannot be read: " << error.what();
+    }
+}
+
 VeyraConnection::~VeyraConnection()
 {
+    // A fetch the user gave up on is ended, not waited for to its end.
+    CancelHaulFetch();
     {
-        // A fetch the user gave up on ends within the service's own limits.
         std::unique_lock lock(m_fetchesMutex);
         m_fetchesDone.wait(lock, [this] { return m_fetches == 0; });
     }
@@ -91,49 +145,102 @@ jov::cloud::vr2::IVeyra2ConnectionSSO& VeyraConnection::Sdk() const
 {
     if (!m_sdkConnection) {
         HL_LOG(warning) << "Cloud connection is not configured";
-        Raise(ExceptionCode::INVALID_CREDENTIALS);
+        Raise(ExceptionCode::NOT_CONFIGURED);
     }
     return *m_sdkConnection;
 }
 
+jov::cloud::vr2::IVeyra2ConnectionSSO& VeyraConnection::SdkForSignOn()
+{
+    if (!m_sdkConnection && m_followsDefaults) {
+        CreateSdk(VeyraEndpoints::GetDefault());
+    }
+    return Sdk();
+}
+
+// While a sign-on runs, CancelSignOn may end its transfers from another
+// thread; afterwards the connection's transfers run again.
+class VeyraConnection::SignOnScope {
+public:
+    explicit SignOnScope(VeyraConnection& connection)
+        : m_connection(connection)
+    {
+        const std::lock_guard lock(m_connection.m_sdkMutex);
+        m_connection.m_sdkConnection->CancelTransfers(false);
+        m_connection.m_cancelSignOn.store(false);
+        m_connection.m_signingOn = true;
+        m_start = jov::cloud::CRPCErrors::SystemMillis();
+    }
+    ~SignOnScope()
+    {
+        const std::lock_guard lock(m_connection.m_sdkMutex);
+        m_connection.m_signingOn = false;
+        m_connection.m_sdkConnection->CancelTransfers(false);
+    }
+    SignOnScope(const SignOnScope&) = delete;
+    SignOnScope& operator=(const SignOnScope&) = delete;
+
+    // Raises what ended the sign-on: the user's cancel, or the refusal with
+    // the reason the SDK recorded for it.
+    [[noreturn]] void RaiseFailure()
+    {
+        if (m_connection.m_cancelSignOn.exchange(false)) {
+            throw utils::UserCancelledException();
+        }
+        std::string reason = FindSignOnReason(*m_connection.m_sdkConnection, m_start);
+        HL_LOG(warning) << "VeyraConnection: the sign-on failed: " << (reason.empty() ? "no reason given" : reason);
+        HL_THROW(Exception(ExceptionCode::INVALID_CREDENTIALS, std::move(reason)));
+    }
+
+private:
+    VeyraConnection& m_connection;
+    std::uint64_t m_start = 0;
+};
+
 std::string VeyraConnection::Login(const std::string& userName, const std::string& password)
 {
-    m_cancelSignOn.store(false);
     if (IsLoggedIn()) {
         Logout();
     }
-    auto& sdk = Sdk();
-    if (!sdk.LoginWithPassword(FromUtf8(userName), FromUtf8(password))) {
-        Raise(ExceptionCode::INVALID_CREDENTIALS);
+    auto& sdk = SdkForSignOn();
+    SignOnScope scope(*this);
+    std::u16string widePassword = FromUtf8(password);
+    const bool granted = sdk.LoginWithPassword(FromUtf8(userName), widePassword);
+    OPENSSL_cleanse(widePassword.data(), widePassword.size() * sizeof(char16_t));
+    if (!granted) {
+        scope.RaiseFailure();
     }
     std::string refreshToken = ToUtf8(sdk.GetRefreshToken());
     if (refreshToken.empty()) {
-        Raise(ExceptionCode::INVALID_CREDENTIALS);
+        HL_LOG(warning) << "VeyraConnection: the sign-on service gave no refresh token";
+        HL_THROW(Exception(ExceptionCode::INVALID_CREDENTIALS, "The sign-on service gave no session to keep."));
     }
-    ConnectSiteService();
+    ConnectSiteService(scope);
     return refreshToken;
 }
 
 void VeyraConnection::Login(const std::string& refreshToken)
 {
-    m_cancelSignOn.store(false);
     if (IsLoggedIn()) {
         Logout();
     }
-    auto& sdk = Sdk();
+    auto& sdk = SdkForSignOn();
+    SignOnScope scope(*this);
     if (!sdk.LoginWithRefreshToken(FromUtf8(refreshToken))) {
-        Raise(ExceptionCode::INVALID_CREDENTIALS);
+        scope.RaiseFailure();
     }
-    ConnectSiteService();
+    ConnectSiteService(scope);
 }
 
-void VeyraConnection::ConnectSiteService()
+void VeyraConnection::ConnectSiteService(SignOnScope& scope)
 {
     auto& sdk = Sdk();
     if (m_cancelSignOn.exchange(false)) {
+        sdk.EndSession();
         throw utils::UserCancelledException();
     }
-    if (sdk.Connect(0, 0) == 0) {
+    const std::uint32_t command = sdk.Connect(0, 0);
+    if (command == 0) {
         Raise(ExceptionCode::INVALID_CREDENTIALS);
     }
     // The site-service sign-on runs on the SDK's worker; it is given up when
@@ -151,14 +258,15 @@ void VeyraConnection::ConnectSiteService()
                 sdk.AbandonSignOn();
                 sdk.EndSession();
                 HL_LOG(warning) << "VeyraConnection: the site service did not answer the sign-on in time";
-                Raise(ExceptionCode::SERVER_ERROR);
+                HL_THROW(Exception(ExceptionCode::SERVER_ERROR, "The site service did not answer the sign-on in time."));
             }
             std::this_thread::sleep_for(CancelCheckInterval);
         }
     }
     if (!sdk.IsConnected()) {
         sdk.EndSession();
-        Raise(ExceptionCode::INVALID_CREDENTIALS);
+        static_cast<jov::cloud::sso::ISSOAuthentication&>(sdk).Logout();
+        scope.RaiseFailure();
     }
     m_loggedIn = true;
     m_refusedSelection.reset();
@@ -172,12 +280,21 @@ void VeyraConnection::SetSignOnLimit(std::chrono::milliseconds limit)
 void VeyraConnection::CancelSignOn()
 {
     m_cancelSignOn.store(true);
+    // A grant blocks in its request: ending the connection's transfers
+    // returns it at once instead of after the request's own time-out.
+    const std::lock_guard lock(m_sdkMutex);
+    if (m_signingOn && m_sdkConnection) {
+        m_sdkConnection->CancelTransfers(true);
+    }
 }
 
 void VeyraConnection::Logout()
 {
     if (m_sdkConnection) {
+        // Both sessions end: the site service's and the single sign-on's,
+        // whose tokens and headers are forgotten here.
         m_sdkConnection->EndSession();
+        static_cast<jov::cloud::sso::ISSOAuthentication*>(m_sdkConnection)->Logout();
     }
     m_loggedIn = false;
     m_siteId.clear();

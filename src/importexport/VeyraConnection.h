@@ -68,7 +68,8 @@ public:
     VeyraConnection& operator=(const VeyraConnection&) = delete;
 
     // Signs on with a remembered refresh token; signs off first when signed
-    // on. INVALID_CREDENTIALS when refused; SERVER_ERROR when the site
+    // on. NOT_CONFIGURED without cloud settings; INVALID_CREDENTIALS, with
+    // the reason the service gave, when refused; SERVER_ERROR when the site
     // service does not answer within the sign-on limit;
     // utils::UserCancelledException after CancelSignOn. Signed off after
     // every failure.
@@ -84,8 +85,11 @@ public:
     virtual IdNames GetSites();
     virtual void SetSite(const std::string& siteId);
     // The hauls recorded on the site from the paging value on; SERVER_ERROR
-    // when the service did not hand them all over. May run on a worker
-    // thread: destroying the connection waits for it to end.
+    // when the service did not hand them over. A fetch is bounded in jobs
+    // and time (what the finished jobs gave is returned, the next fetch goes
+    // on from there); utils::UserCancelledException after CancelHaulFetch.
+    // May run on a worker thread: destroying the connection cancels it and
+    // waits for it to end.
     virtual std::vector<CartivoHaul> GetHauls(std::uint64_t after);
     // The site's materials; the items live as long as the connection and are
     // updated in place by later listings.
@@ -95,7 +99,8 @@ public:
     virtual std::string AddMaterial(const domain::Material& material, const std::string& cloudId);
     virtual std::string AddRegion(const domain::Location& location, const std::string& cloudId);
     virtual std::vector<const VeyraLocation*> GetLocations();
-    // Ends the session and forgets account and site; the region stays.
+    // Ends both sessions (site service and single sign-on, whose tokens are
+    // forgotten) and forgets account and site; the region stays.
     virtual void Logout();
     virtual std::string GetAccount() const;
     virtual std::string GetSite() const;
@@ -118,9 +123,13 @@ public:
     // the caller's transaction. INVALID_ID for an id that was not listed.
     void AddToProject(const boost::uuids::uuid& cloudId, CartivoImportSettings& settings, domain::Object* target);
 
+    // Ends running haul fetches at once; callable from any thread.
+    void CancelHaulFetch();
+
     // How long a sign-on waits for the site service (60 s by default).
     void SetSignOnLimit(std::chrono::milliseconds limit);
-    // Ends a waiting sign-on at once; callable from any thread.
+    // Ends a running sign-on at once, also one waiting in a request of the
+    // sign-on service; callable from any thread.
     void CancelSignOn();
 
 protected:
@@ -129,8 +138,15 @@ protected:
 private:
     void OnHistoryChanged(bool anyChange);
     jov::cloud::vr2::IVeyra2ConnectionSSO& Sdk() const;
+    class SignOnScope;
+    void ConnectHistory();
+    // Makes the SDK connection when the endpoints are configured.
+    void CreateSdk(const VeyraEndpoints& endpoints);
+    // The SDK connection, made from the current settings when missing;
+    // NOT_CONFIGURED without them.
+    jov::cloud::vr2::IVeyra2ConnectionSSO& SdkForSignOn();
     // Queues the site-service sign-on and waits for it within the limit.
-    void ConnectSiteService();
+    void ConnectSiteService(SignOnScope& scope);
     void RequireSite() const;
     // The project's import settings: the walk over the project's children is
     // made once, later look-ups go by the object's id.
@@ -142,6 +158,11 @@ private:
     domain::Project& m_project;
     boost::uuids::uuid m_settingsId {};
     jov::cloud::vr2::IVeyra2ConnectionSSO* m_sdkConnection = nullptr;
+    bool m_followsDefaults = false;
+    // Guards the SDK connection's making and the sign-on flag against
+    // CancelSignOn from another thread.
+    mutable std::mutex m_sdkMutex;
+    bool m_signingOn = false;
     std::map<boost::uuids::uuid, std::unique_ptr<VeyraObject>> m_items;
     bool m_loggedIn = false;
     std::string m_accountId;
@@ -156,6 +177,7 @@ private:
     std::mutex m_fetchesMutex;
     std::condition_variable m_fetchesDone;
     int m_fetches = 0;
+    std::atomic<bool> m_cancelHauls {false};
 };
 
 } // namespace hl::importexport

@@ -173,13 +173,17 @@ Item& VeyraConnection::CacheItem(const boost::uuids::uuid& id)
 
 namespace {
 
-// Counts a haul fetch for as long as it runs.
+// Counts a haul fetch for as long as it runs; the last one to end lifts a
+// cancellation, so that the next fetch runs again.
 class RunningFetch {
 public:
-    RunningFetch(std::mutex& mutex, std::condition_variable& done, int& count)
+    RunningFetch(std::mutex& mutex, std::condition_variable& done, int& count, std::atomic<bool>& cancelled,
+        jov::cloud::vr2::IVeyra2ConnectionSSO* sdk)
         : m_mutex(mutex)
         , m_done(done)
         , m_count(count)
+        , m_cancelled(cancelled)
+        , m_sdk(sdk)
     {
         const std::lock_guard lock(m_mutex);
         ++m_count;
@@ -187,7 +191,10 @@ public:
     ~RunningFetch()
     {
         const std::lock_guard lock(m_mutex);
-        --m_count;
+        if (--m_count == 0 && m_cancelled.exchange(false) && m_sdk) {
+            m_sdk->CancelHaulTickets(false);
+            m_sdk->CancelTransfers(false);
+        }
         m_done.notify_all();
     }
     RunningFetch(const RunningFetch&) = delete;
@@ -197,16 +204,21 @@ private:
     std::mutex& m_mutex;
     std::condition_variable& m_done;
     int& m_count;
+    std::atomic<bool>& m_cancelled;
+    jov::cloud::vr2::IVeyra2ConnectionSSO* m_sdk;
 };
 
 } // namespace
 
 std::vector<CartivoHaul> VeyraConnection::GetHauls(std::uint64_t after)
 {
-    const RunningFetch running(m_fetchesMutex, m_fetchesDone, m_fetches);
+    const RunningFetch running(m_fetchesMutex, m_fetchesDone, m_fetches, m_cancelHauls, m_sdkConnection);
     RequireSite();
     std::vector<jov::cloud::vr2::HaulTicket> tickets;
     if (!Sdk().GetHaulTickets(FromUtf8(m_siteId), after, tickets)) {
+        if (m_cancelHauls.load()) {
+            throw utils::UserCancelledException();
+        }
         // A partial fetch would advance the import past hauls never seen.
         RaiseItemError(ExceptionCode::SERVER_ERROR);
     }
@@ -216,6 +228,18 @@ std::vector<CartivoHaul> VeyraConnection::GetHauls(std::uint64_t after)
         hauls.push_back(MakeCartivoHaul(ticket));
     }
     return hauls;
+}
+
+void VeyraConnection::CancelHaulFetch()
+{
+    const std::lock_guard lock(m_fetchesMutex);
+    if (m_fetches > 0 && m_sdkConnection) {
+        m_cancelHauls.store(true);
+        // Also the request under way: it ends at its next poll, not at its
+        // own time-out.
+        m_sdkConnection->CancelHaulTickets(true);
+        m_sdkConnection->CancelTransfers(true);
+    }
 }
 
 std::vector<const VeyraMaterial*> VeyraConnection::GetMaterials()

@@ -3,8 +3,8 @@
 // The settings of the cloud site connections: where the site service is,
 // the program's client credential (kept protected per user), and the
 // simulated account of the offline connection. The program sets them from
-// its application settings at start; each connection reads them when it is
-// made.
+// the cloud settings file at start (VeyraSettingsFile); each connection
+// reads them when it first needs the service. All are empty until then.
 
 #include <string>
 
@@ -12,11 +12,11 @@ namespace hl::importexport {
 
 struct VeyraEndpoints {
     // The site service's REST API base address.
-    std::string apiAddress = "https://api.cartivo.quorvane.x";
+    std::string apiAddress;
     // The site service's web address.
-    std::string webAddress = "https://cartivo.quorvane.x";
+    std::string webAddress;
     // The remote-support session page.
-    std::string supportPageAddress = "https://support.cartivo.quorvane.x/index.html";
+    std::string supportPageAddress;
     // The client credential text as utils::ProtectText made it; never kept or
     // logged in the clear. Empty: the cloud connection is not configured.
     std::string protectedCredential;

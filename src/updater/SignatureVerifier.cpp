@@ -39,6 +39,14 @@ std::unique_ptr<EVP_PKEY, VerifierKeyFree> ReadReleaseKey(const QByteArray& pem)
     return key;
 }
 
+// Raw DER of an ECDSA signature, as "openssl dgst -sign" writes it: one
+// SEQUENCE with a short-form length that covers the rest of the bytes.
+bool IsRawDerSignature(const QByteArray& bytes)
+{
+    return bytes.size() >= 8 && bytes.size() <= 129 && static_cast<unsigned char>(bytes[0]) == 0x30 &&
+           static_cast<unsigned char>(bytes[1]) == bytes.size() - 2;
+}
+
 } // namespace
 
 struct SignatureVerifier::State {
@@ -50,11 +58,16 @@ SignatureVerifier::SignatureVerifier(const QByteArray& publicKey, const QByteArr
     : m_state(std::make_unique<State>())
 {
     const auto key = ReadReleaseKey(publicKey);
-    const auto decoded = QByteArray::fromBase64Encoding(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) {
-        HL_THROW_MESSAGE("The update's signature is not readable.");
+    if (IsRawDerSignature(signature)) {
+        m_signature = signature;
+    } else {
+        const auto decoded =
+            QByteArray::fromBase64Encoding(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty()) {
+            HL_THROW_MESSAGE("The update's signature is not readable.");
+        }
+        m_signature = decoded.decoded;
     }
-    m_signature = decoded.decoded;
     if (!m_state->context ||
         EVP_DigestVerifyInit(m_state->context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1) {
         HL_THROW_MESSAGE("The update's signature cannot be checked.");

@@ -11,9 +11,10 @@ namespace hl::updater {
 
 class SignatureVerifier {
 public:
-    // publicKey: PEM of an ECDSA P-256 public key; signature: base64 of the
-    // DER signature. Raises with the reason when either is missing or not
-    // usable.
+    // publicKey: PEM of an ECDSA P-256 public key; signature: the DER
+    // signature, as base64 text or as the raw bytes that "openssl dgst
+    // -sha256 -sign" writes. Raises with the reason when either is missing
+    // or not usable.
     SignatureVerifier(const QByteArray& publicKey, const QByteArray& signature);
     ~SignatureVerifier();
     SignatureVerifier(const SignatureVerifier&) = delete;

@@ -74,6 +74,19 @@ QString FailureOf(const QNetworkReply* reply)
     return {};
 }
 
+// Why the address may not be fetched, or an empty text: the feed, the
+// installer and its signature come only over https, whose certificate is
+// checked, so no one on the way can change what is offered or started.
+QString RefusalOf(const QString& address)
+{
+    const QUrl url(address);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) {
+        return {};
+    }
+    return DialogText("The address \"%1\" is not an https address. Updates are fetched only over https.")
+        .arg(address);
+}
+
 } // namespace
 
 UpdateDialog::UpdateDialog(const QString& appcastUrl, const QString& appName, const QString& appVersion,
@@ -132,6 +145,13 @@ UpdateDialog::UpdateDialog(const QString& appcastUrl, const QString& appName, co
     SetButtons(QDialogButtonBox::Cancel);
 
     m_network = new QNetworkAccessManager(this);
+    if (const QString refusal = RefusalOf(m_appcastUrl); !refusal.isEmpty()) {
+        ShowError(refusal);
+        if (!m_silent) {
+            ShowWindow();
+        }
+        return;
+    }
     QNetworkReply* reply = Get(m_appcastUrl, MaxFeedSize);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
@@ -299,6 +319,13 @@ void UpdateDialog::DownloadUpdate()
     m_progressLabel->show();
     SetButtons(QDialogButtonBox::Cancel);
 
+    const QString signatureUrl = m_downloadUrl + QStringLiteral(".sig");
+    for (const QString& address : {m_downloadUrl, signatureUrl}) {
+        if (const QString refusal = RefusalOf(address); !refusal.isEmpty()) {
+            ShowError(refusal);
+            return;
+        }
+    }
     try {
         m_installerFileName = InstallerDownload::FileNameOf(QUrl(m_downloadUrl));
     } catch (const std::exception& e) {
@@ -306,7 +333,7 @@ void UpdateDialog::DownloadUpdate()
         return;
     }
     // The signature comes first: without it nothing is downloaded at all.
-    QNetworkReply* reply = Get(m_downloadUrl + QStringLiteral(".sig"), MaxSignatureSize);
+    QNetworkReply* reply = Get(signatureUrl, MaxSignatureSize);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         const QString failure = FailureOf(reply);

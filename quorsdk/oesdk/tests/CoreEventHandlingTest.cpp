@@ -257,8 +257,12 @@ TEST(CloudErrorStore, GetErrorGivesNewestOfCommandAndTagsLast)
     hub.AddError(a);
     RPCErrorInfo b;
     b.message = u"second";
-    hub.AddError(b);
-    hub.SetLastErrorCommand(4);
+    {
+        // Recorded while the command runs on this thread.
+        const jov::cloud::CRPCErrors::ThreadCommand running(4);
+        hub.AddError(b);
+        hub.SetLastErrorCommand(4);
+    }
 
     EXPECT_EQ(hub.GetError(4).message, u"second");
     const RPCErrorInfo none = hub.GetError(9);
@@ -266,6 +270,35 @@ TEST(CloudErrorStore, GetErrorGivesNewestOfCommandAndTagsLast)
     EXPECT_TRUE(none.message.empty());
     hub.ClearErrors();
     EXPECT_TRUE(hub.GetErrors().empty());
+}
+
+TEST(CloudErrorStore, ACommandIsNeverTaggedWithAnOlderUnrelatedFailure)
+{
+    CCoreEventHandling hub;
+    RPCErrorInfo earlier;
+    earlier.message = u"earlier failure of another caller";
+    hub.AddError(earlier);
+    {
+        const jov::cloud::CRPCErrors::ThreadCommand running(7);
+        // The command itself failed without a request error of its own.
+        hub.SetLastErrorCommand(7);
+    }
+    EXPECT_TRUE(hub.GetError(7).message.empty());
+    EXPECT_EQ(hub.GetErrors().front().commandNumber, 0u);
+
+    // A failure while the command runs is its own, tagged or not.
+    {
+        const jov::cloud::CRPCErrors::ThreadCommand running(8);
+        RPCErrorInfo own;
+        own.message = u"own failure";
+        hub.AddError(own);
+    }
+    EXPECT_EQ(hub.GetError(8).message, u"own failure");
+    // Another thread's failure is not.
+    RPCErrorInfo outside;
+    outside.message = u"outside";
+    std::thread([&] { hub.AddError(outside); }).join();
+    EXPECT_EQ(hub.GetErrors().front().commandNumber, 0u);
 }
 
 TEST(CloudErrorStore, GetErrorForgetsAnOldRecordAfterHandingItOut)

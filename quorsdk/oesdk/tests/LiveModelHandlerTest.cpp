@@ -412,5 +412,32 @@ TEST_F(LiveModelHandlerTest, TheLiveModelSubscriptionReceivesEventsOverTheWebSoc
     EXPECT_FALSE(Sites().GetMachineState(u"ac-ws", state));
 }
 
+TEST_F(LiveModelHandlerTest, AReconnectionAfterTheTeamTokenExpiredCarriesANewToken)
+{
+    ASSERT_TRUE(SelectSiteOne());
+    WssScript script;
+    script.closeAfterPieces = true;
+    WssLoopbackServer wss(script);
+    jov::cloud::ServiceSettings routed = jov::cloud::ServiceSettings::Default();
+    routed.connectTo = {"eu-api.test:443:127.0.0.1:" + std::to_string(wss.Port())};
+    jov::cloud::ServiceSettings::SetDefault(routed);
+    Object().SetReconnectDelays(std::chrono::milliseconds(300), std::chrono::milliseconds(300));
+    const std::string first = Veyra2TeamToken(Now + 7200);
+    const std::string renewed = Veyra2TeamToken(Now + 90000, "renewed-user");
+    ASSERT_TRUE(Sites().SubscribeLiveModel());
+    // The held token runs out before the socket is dropped and reopened.
+    RouteAccount(renewed);
+    clockSeconds = Now + 7200;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (wss.Requests().size() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(Sites().UnsubscribeLiveModel());
+    const auto requests = wss.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_NE(requests[0].find("access_token=" + first + " "), std::string::npos);
+    EXPECT_NE(requests[1].find("access_token=" + renewed + " "), std::string::npos) << requests[1].substr(0, 80);
+    EXPECT_EQ(RequestsTo("POST", "/v1/teams/a/jwt").size(), 1u);
+}
+
 } // namespace
 } // namespace oesdk_test

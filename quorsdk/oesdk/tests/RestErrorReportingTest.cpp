@@ -135,3 +135,36 @@ TEST(RestErrorTables, IdsAndKeysGiveTheirTextsAndUnknownOnesLeaveTheMessage)
 }
 
 } // namespace oesdk_test
+
+namespace oesdk_test {
+
+TEST(RestErrorExcerpt, AnErrorPageBecomesAShortPlainExcerptInTheEntryAndTheLog)
+{
+    jov::cloud::CCoreEventHandling hub;
+    RecordingSubscriber recorder;
+    hub.Subscribe(&recorder);
+    jov::cloud::CQuorvaneCloudClient client(&hub, "https://api.test", false);
+    std::u16string page = u"<!DOCTYPE html>\r\n<html><head><title>502 Bad Gateway</title></head>\n<body>\t<h1>Bad "
+                          u"Gateway</h1>\x01<p>";
+    page += std::u16string(20000, u'x');
+    page += u"</p></body></html>";
+    client.ParseErrorBody(page, 502);
+    const auto errors = hub.GetErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::u16string& message = errors.front().message;
+    EXPECT_EQ(message.rfind(u"502 Bad Gateway Bad Gateway x", 0), 0u);
+    EXPECT_LE(message.size(), jov::cloud::RestClientBase::MaxBodyExcerpt + 3);
+    for (const char16_t c : message) {
+        EXPECT_NE(c, u'<');
+        EXPECT_GE(c, 0x20);
+    }
+    const auto logs = recorder.LogTexts();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_LT(logs[0].size(), 400u);
+    EXPECT_EQ(logs[0].find(u"<html"), std::u16string::npos);
+
+    EXPECT_EQ(jov::cloud::RestClientBase::MakeBodyExcerpt(u"  plain\n\ntext  "), u"plain text");
+    EXPECT_EQ(jov::cloud::RestClientBase::MakeBodyExcerpt(u"<p></p>"), u"");
+}
+
+} // namespace oesdk_test

@@ -165,6 +165,30 @@ TEST_F(RestOperations, MegabyteDownloadLeavesTheTotalsAlone)
     EXPECT_EQ(client->TotalReceived(), 1024u);
 }
 
+TEST_F(RestOperations, DownloadOverTheBodyCapStopsAndLeavesNoFile)
+{
+    settings.maxBodyBytes = 1 << 20;
+    client->SetServiceSettings(settings);
+    const std::string tenMegabytes(10 << 20, 't');
+    LoopbackReply sized = Reply(200, tenMegabytes);
+    LoopbackReply open = Reply(200, tenMegabytes);
+    open.untilClose = true;
+    server->Route("GET", "/sized", sized);
+    server->Route("GET", "/open", open);
+    server->Route("GET", "/fits", Reply(200, std::string(1 << 20, 'f')));
+    for (const char* path : {"/sized", "/open"}) {
+        SCOPED_TRACE(path);
+        scratch.Write("over.bin", "old");
+        const RestResponse response = client->Download(path, scratch.Path("over.bin"), true, nullptr, nullptr);
+        EXPECT_EQ(response.transportCode, 63);
+        EXPECT_FALSE(std::filesystem::exists(scratch.Narrow("over.bin")));
+        EXPECT_LT(response.bytesReceived, 4.0 * (1 << 20)) << "the transfer ends at the cap, not at its end";
+    }
+    const RestResponse fits = client->Download("/fits", scratch.Path("fits.bin"), true, nullptr, nullptr);
+    EXPECT_TRUE(fits.Succeeded());
+    EXPECT_EQ(scratch.Read("fits.bin").size(), std::size_t(1) << 20);
+}
+
 TEST_F(RestOperations, PutFileSendsTheFileAsBinaryByDefault)
 {
     SignIn({"X-Session: s1"}, false);

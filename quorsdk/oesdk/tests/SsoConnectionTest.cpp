@@ -75,6 +75,19 @@ TEST_F(SsoConnectionTest, PasswordGrantEncodesEveryFormValueAndSetsHeadersAsGive
     EXPECT_TRUE(server->Requests().empty());
 }
 
+TEST_F(SsoConnectionTest, ASuccessfulReplyThatIsNotJsonIsRecordedAndLogged)
+{
+    server->Route("POST", "/oauth2/token", Reply(200, "<html><body>Maintenance\n</body></html>"));
+    EXPECT_FALSE(connection->LoginWithPassword(u"ann", u"pw"));
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, u"The server's reply could not be read.");
+    EXPECT_EQ(errors[0].source, u"Maintenance");
+    EXPECT_EQ(errors[0].code, 200);
+    EXPECT_TRUE(Logged("error type 0 code 200 occure:The server's reply could not be read."));
+    EXPECT_EQ(connection->GetTokenState(), 0);
+}
+
 TEST_F(SsoConnectionTest, TokenStatesFollowTheExpiry)
 {
     EXPECT_EQ(connection->GetTokenState(), 0);

@@ -116,17 +116,28 @@ TEST(VR2ConnectionState, UnknownKindsChangeNothingAndCoreKindsReachTheCore)
     connection.Unsubscribe(&machines);
 }
 
-TEST(VR2ConnectionState, OnlyANonZeroCommandNumberIsStampedOnTheNewestError)
+TEST(VR2ConnectionState, OnlyTheCommandsOwnNewestErrorIsStampedWithItsNumber)
 {
     CVR2Connection connection;
     jov::cloud::RPCErrorInfo error;
-    error.message = u"failed";
+    error.message = u"earlier, of another caller";
     connection.AddError(error);
-    connection.SetState(3, 0);
-    EXPECT_EQ(connection.GetErrors().front().commandNumber, 0u);
-    connection.SetState(9, 42);
-    EXPECT_EQ(connection.GetErrors().front().commandNumber, 42u);
-    EXPECT_EQ(connection.GetError(42).message, u"failed");
+    {
+        const jov::cloud::CRPCErrors::ThreadCommand running(42);
+        connection.SetState(9, 42);
+    }
+    EXPECT_EQ(connection.GetErrors().front().commandNumber, 0u) << "an older failure is not the command's";
+    EXPECT_TRUE(connection.GetError(42).message.empty());
+    {
+        const jov::cloud::CRPCErrors::ThreadCommand running(43);
+        error.message = u"failed";
+        error.commandNumber = 0;
+        connection.AddError(error);
+        connection.SetState(3, 0);
+        connection.SetState(9, 43);
+    }
+    EXPECT_EQ(connection.GetErrors().front().commandNumber, 43u);
+    EXPECT_EQ(connection.GetError(43).message, u"failed");
 }
 
 // A handler that unsubscribes itself while it is being told.

@@ -95,7 +95,10 @@ TEST_F(Veyra2SignOnTest, EveryFailureEndsInLoginFailedWithTheCommandNumber)
         EXPECT_EQ(stateRecorder.Codes().back(), 9);
         EXPECT_EQ(Api().GetConnectionState().text, u"Login failed.");
         EXPECT_FALSE(Api().IsConnected());
+        // The command's own reason, not the older unrelated entry.
         EXPECT_EQ(sdk->GetErrors().front().commandNumber, number);
+        EXPECT_FALSE(sdk->GetError(number).message.empty());
+        EXPECT_EQ(sdk->GetErrors().back().commandNumber, 0u);
         EXPECT_EQ(CountRequests("GET", "/v1/teams"), c.teamRequests);
         EXPECT_EQ(CountRequests("POST", "/v1/oauth/transfer/access_token"), c.exchangeRequests);
         // The teams are cached by the single sign-on: start each case afresh.

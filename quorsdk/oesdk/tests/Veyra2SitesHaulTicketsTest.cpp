@@ -4,6 +4,8 @@
 #include "Veyra2TestSupport.h"
 #include "support/TestCa.h"
 #include "vr2/HaulTicket.h"
+
+#include <future>
 #include "vr2/Veyra2Sites.h"
 
 #include <rapidjson/document.h>
@@ -220,6 +222,56 @@ TEST_F(Veyra2SitesHaulTicketsTest, ListsArePagedAndAnyFailureIsReported)
     std::vector<HaulTicket> tickets;
     EXPECT_TRUE(Sites().GetHaulTickets(u"site-1", 0, tickets));
     EXPECT_EQ(ListTargets(), (std::vector<std::string>{"/export/list?k=1", "/export/list?k=1&offset=250"}));
+}
+
+TEST_F(Veyra2SitesHaulTicketsTest, AServerThatNeverSaysUpToDateIsStoppedByTheJobAndTimeBounds)
+{
+    // Every job hands back a cursor and never "up_to_date".
+    server->Route("POST", HaulJobsPath, Json(200, HaulDoneJob(ListUrl(), "eyJhIjogOTl9")));
+    server->Route("GET", HaulListPath, Json(200, HaulPage(1, 2)));
+    Object().SetHaulFetchLimits(5, std::chrono::seconds(30));
+    std::vector<HaulTicket> tickets;
+    EXPECT_TRUE(Sites().GetHaulTickets(u"site-1", 0, tickets));
+    EXPECT_EQ(JobBodies().size(), 5u);
+    EXPECT_EQ(tickets.size(), 10u) << "the finished jobs' tickets are kept";
+
+    server->ClearRequests();
+    LoopbackReply slow = Json(200, HaulDoneJob(ListUrl(), "eyJhIjogOTl9"));
+    slow.delayMs = 100;
+    server->Route("POST", HaulJobsPath, slow);
+    Object().SetHaulFetchLimits(1000, std::chrono::milliseconds(350));
+    tickets.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Sites().GetHaulTickets(u"site-1", 0, tickets));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_GE(JobBodies().size(), 2u);
+    EXPECT_LE(JobBodies().size(), 6u);
+}
+
+TEST_F(Veyra2SitesHaulTicketsTest, ACancelledFetchEndsAtOnceWithNoTickets)
+{
+    server->Route("POST", HaulJobsPath, Json(200, HaulDoneJob(ListUrl(), "eyJhIjogOTl9")));
+    LoopbackReply stalled = Json(200, HaulPage(1, 2));
+    stalled.stallAt = 0;
+    stalled.stallMs = 20000;
+    server->Route("GET", HaulListPath, stalled);
+    std::vector<HaulTicket> tickets;
+    auto fetch = std::async(std::launch::async, [&] { return Sites().GetHaulTickets(u"site-1", 0, tickets); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    Sites().CancelHaulTickets(true);
+    sdk->CancelTransfers(true);
+    EXPECT_FALSE(fetch.get());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(tickets.empty());
+    // Refused until lifted.
+    EXPECT_FALSE(Sites().GetHaulTickets(u"site-1", 0, tickets));
+    Sites().CancelHaulTickets(false);
+    sdk->CancelTransfers(false);
+    server->Route("GET", HaulListPath, Json(200, HaulPage(1, 2)));
+    server->Route("POST", HaulJobsPath, Json(200, HaulDoneJob(ListUrl(), "", "true")));
+    EXPECT_TRUE(Sites().GetHaulTickets(u"site-1", 0, tickets));
+    EXPECT_EQ(tickets.size(), 2u);
 }
 
 TEST_F(Veyra2SitesHaulTicketsTest, ALaterJobThatFailsFailsTheCallAndKeepsTheTickets)

@@ -272,6 +272,86 @@ TEST_F(WebSocketClientTest, AServerClosingTheStreamIsNotReconnectedInABusyLoop)
     EXPECT_LE(server.Connections(), 3u);
 }
 
+TEST_F(WebSocketClientTest, AServerThatAcceptsAndDropsAtOnceGetsGrowingPauses)
+{
+    WssScript script;
+    script.closeAfterPieces = true;
+    WssLoopbackServer server(script);
+    RecordingWsClient client;
+    client.SetReconnectDelays(std::chrono::milliseconds(50), std::chrono::milliseconds(400),
+                              std::chrono::seconds(60));
+    ASSERT_TRUE(client.Start(server.Url()));
+    ASSERT_TRUE(WaitUntil([&] { return server.Connections() >= 6; }));
+    client.Stop();
+    const auto times = server.ConnectionTimes();
+    ASSERT_GE(times.size(), 6u);
+    // Every upgrade succeeded, yet the pause grows: 50, 100, 200, 400, 400 ms.
+    const std::chrono::milliseconds least[] = {std::chrono::milliseconds(45), std::chrono::milliseconds(90),
+                                               std::chrono::milliseconds(190), std::chrono::milliseconds(380),
+                                               std::chrono::milliseconds(380)};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_GE(times[i + 1] - times[i], least[i]) << "pause " << i;
+}
+
+TEST_F(WebSocketClientTest, AConnectionThatStayedUpStartsThePauseOver)
+{
+    WssScript script;
+    script.pieces = {MakeWsFrame(1, "up")};
+    script.pauseMs = 300;
+    script.closeAfterPieces = true;
+    WssLoopbackServer server(script);
+    RecordingWsClient client;
+    client.SetReconnectDelays(std::chrono::milliseconds(50), std::chrono::milliseconds(2000),
+                              std::chrono::milliseconds(200));
+    ASSERT_TRUE(client.Start(server.Url()));
+    ASSERT_TRUE(WaitUntil([&] { return server.Connections() >= 5; }));
+    client.Stop();
+    const auto times = server.ConnectionTimes();
+    // Each connection lasted 300 ms, longer than the 200 ms that count as
+    // stable: the pause stays at 50 ms instead of reaching 400 ms.
+    for (std::size_t i = 0; i + 1 < 5; ++i)
+        EXPECT_LT(times[i + 1] - times[i], std::chrono::milliseconds(560)) << "pause " << i;
+}
+
+// Hands out a new address for every reconnection.
+class RenewingWsClient : public RecordingWsClient
+{
+public:
+    explicit RenewingWsClient(std::string base) : m_base(std::move(base)) {}
+    ~RenewingWsClient() override { Stop(); }
+
+    bool RenewAddress(std::string& url) override
+    {
+        const int renewal = ++m_renewals;
+        if (renewal == 2)
+            return false;   // no token this time: the attempt waits
+        url = m_base + "?access_token=t" + std::to_string(renewal);
+        return true;
+    }
+
+private:
+    std::string m_base;
+    std::atomic<int> m_renewals{0};
+};
+
+TEST_F(WebSocketClientTest, EveryReconnectionAsksForTheAddressAgain)
+{
+    WssScript script;
+    script.closeAfterPieces = true;
+    WssLoopbackServer server(script);
+    RenewingWsClient client(server.Url());
+    client.SetReconnectDelays(std::chrono::milliseconds(20), std::chrono::milliseconds(40));
+    ASSERT_TRUE(client.Start(server.Url() + "?access_token=t0"));
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() >= 4; }));
+    client.Stop();
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 4u);
+    const char* const tokens[] = {"t0", "t1", "t3", "t4"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(requests[i].rfind(std::string("GET /live?access_token=") + tokens[i] + " HTTP/1.1\r\n", 0), 0u)
+            << requests[i].substr(0, 40);
+}
+
 TEST_F(WebSocketClientTest, AnUntrustedServerGetsNoUpgradeRequest)
 {
     oesdk_test::TestCa otherCa("Another Test CA");

@@ -27,6 +27,19 @@ const QString kLastUpdateCheckKey = QStringLiteral("lastUpdateCheck");
 
 void MainWindow::CheckForUpdates(bool silent)
 {
+    const QString feedBase = GetUpdateFeedBase();
+    if (feedBase.isEmpty()) {
+        // Nothing to ask: no updater runs, and the daily check stays due for
+        // when a channel is configured.
+        HL_LOG(info) << "MainWindow: no update channel is configured";
+        if (!silent) {
+            QMessageBox::information(this, QString(),
+                tr("No update channel is configured. Enter the update feed address on the General page of the "
+                   "options to check for updates."),
+                QMessageBox::Ok);
+        }
+        return;
+    }
     QSettings settings;
     const QDateTime now = QDateTime::currentDateTime();
     if (silent && !update::IsSilentCheckDue(settings.value(kLastUpdateCheckKey).toDateTime(), now)) {
@@ -39,7 +52,7 @@ void MainWindow::CheckForUpdates(bool silent)
     int exitCode = -2;
     {
         const WaitCursor waitCursor;
-        const QString feed = update::MakeFeedAddress(GetUpdateFeedBase(), GetApplicationSettings().updateChannel);
+        const QString feed = update::MakeFeedAddress(feedBase, GetApplicationSettings().updateChannel);
         const QString program = update::GetUpdaterPath();
         HL_LOG(info) << "MainWindow: CheckForUpdates " << program.toStdString() << ' ' << feed.toStdString();
         exitCode = QProcess::execute(program, update::MakeUpdaterArguments(feed, silent));

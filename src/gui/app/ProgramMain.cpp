@@ -6,6 +6,7 @@
 #include "gui/framework/Registrations.h"
 
 #include "crash/CrashHandler.h"
+#include "importexport/VeyraSettingsFile.h"
 
 #include <QNetworkProxyFactory>
 
@@ -27,6 +28,9 @@ int RunProgram(int& argc, char** argv)
     // Reports the parser's error and ends the process on a bad command line.
     commandLine.Process(application);
     commandLine.ApplyBeforeWindow();
+    // The cloud service's addresses and the program's client credential;
+    // without the file the cloud connection is not configured.
+    importexport::LoadVeyraSettings();
 
     MainWindow window(commandLine.GetStartupOptions());
     return QApplication::exec();

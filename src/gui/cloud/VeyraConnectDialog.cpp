@@ -22,7 +22,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <openssl/crypto.h>
+
 #include <atomic>
+#include <memory>
 
 namespace hl::gui {
 
@@ -44,6 +47,18 @@ VeyraConnectDialog::VeyraConnectDialog(QWidget* parent)
     : DialogBase<QDialog>(ConnectDialogText("Connect to Veyra"), parent)
 {
     auto* layout = new QVBoxLayout(this);
+    const importexport::VeyraConnection* connection = GetVeyraConnection();
+    const importexport::VeyraEndpoints endpoints = importexport::VeyraEndpoints::GetDefault();
+    if (connection != nullptr && !connection->IsMock() &&
+        (endpoints.protectedCredential.empty() || endpoints.apiAddress.empty() || endpoints.webAddress.empty())) {
+        // Said before the user types a password that could not be used.
+        auto* notConfigured = new QLabel(ConnectDialogText(
+            "The cloud connection is not configured. Enter the cloud service addresses and the client credential on "
+            "the Cloud page of the options, or ask your administrator for the cloud settings file."), this);
+        notConfigured->setObjectName(QStringLiteral("notConfigured"));
+        notConfigured->setWordWrap(true);
+        layout->addWidget(notConfigured);
+    }
     auto* form = new QFormLayout;
     m_emailEdit = new QLineEdit(this);
     m_emailEdit->setObjectName(QStringLiteral("email"));
@@ -95,7 +110,12 @@ void VeyraConnectDialog::accept()
     // The work on the worker thread touches neither widgets nor the project:
     // everything it needs is read here.
     const std::string email = m_emailEdit->text().toStdString();
-    const std::string password = m_passwordEdit->text().toStdString();
+    std::string password = m_passwordEdit->text().toStdString();
+    // The copy of the password goes from memory with the sign-on, however it
+    // ends.
+    const std::unique_ptr<std::string, void (*)(std::string*)> passwordGuard(&password, [](std::string* text) {
+        OPENSSL_cleanse(text->data(), text->size());
+    });
     const bool remember = m_rememberBox->isChecked();
     std::string accountId;
     std::string siteId;

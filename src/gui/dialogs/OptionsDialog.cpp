@@ -5,12 +5,16 @@
 #include "gui/framework/Conversions.h"
 #include "gui/framework/FormatManager.h"
 #include "gui/framework/IconHelpers.h"
+#include "gui/framework/WebAddresses.h"
 #include "gui/widgets/ActionSelectionWidget.h"
 #include "gui/widgets/ColorToolButton.h"
 #include "gui/widgets/DateTimeFormatWidget.h"
 #include "gui/widgets/PropertySelectionWidget.h"
 
+#include "importexport/VeyraSettingsFile.h"
 #include "utils/Exception.h"
+#include "utils/Logging.h"
+#include "utils/ProtectedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,11 +24,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,6 +76,8 @@ QStringList SelectedData(const ListBuilderWidget& chooser)
 
 } // namespace
 
+OptionsDialog::~OptionsDialog() = default;
+
 OptionsDialog::OptionsDialog(QWidget* parent)
     : DialogBase<QDialog>(tr("%1 Options").arg(QGuiApplication::applicationDisplayName()), parent)
 {
@@ -98,6 +107,7 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     m_dateTimeFormat->SetFormat(GetApplicationSettings().dateTimeFormat);
     workDatesLayout->addWidget(m_dateTimeFormat);
     AddContextMenuPage();
+    AddCloudPage();
     AddAdvancedPage();
 
     m_pageList->setFixedWidth(m_pageList->sizeHintForColumn(0) + 2 * m_pageList->frameWidth());
@@ -178,6 +188,30 @@ void OptionsDialog::AddGeneralPage()
     m_updateChannel->addItems({tr("Alpha"), tr("Beta"), tr("Release Candidate"), tr("Stable")});
     m_updateChannel->setCurrentIndex(settings.updateChannel);
     form->addRow(m_autoUpdate, m_updateChannel);
+
+    m_updateFeed = new QLineEdit(GetUpdateFeedBase(), page);
+    m_updateFeed->setObjectName(QStringLiteral("updateFeedBase"));
+    m_updateFeed->setPlaceholderText(tr("No update channel"));
+    form->addRow(tr("Update feed address:"), m_updateFeed);
+}
+
+bool OptionsDialog::CheckUpdateFeed()
+{
+    const QString feed = m_updateFeed->text().trimmed();
+    if (feed.isEmpty()) {
+        return true;
+    }
+    const QUrl address(feed, QUrl::StrictMode);
+    if (address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty()) {
+        return true;
+    }
+    m_pageList->setCurrentRow(0);
+    m_pageStack->setCurrentIndex(0);
+    m_updateFeed->setFocus();
+    QMessageBox::warning(this, QString(),
+        tr("The update feed address \"%1\" is not an https address. Updates are fetched only over https.").arg(feed),
+        QMessageBox::Ok);
+    return false;
 }
 
 void OptionsDialog::AddContextMenuPage()
@@ -228,6 +262,98 @@ void OptionsDialog::AddContextMenuPage()
     connect(m_actionChooser, &ListBuilderWidget::ItemsReset, this, &OptionsDialog::OnActionsReset);
     connect(m_propertyChooser, &ListBuilderWidget::Changed, this, &OptionsDialog::OnPropertiesChanged);
     connect(m_propertyChooser, &ListBuilderWidget::ItemsReset, this, &OptionsDialog::OnPropertiesReset);
+}
+
+void OptionsDialog::AddCloudPage()
+{
+    try {
+        m_cloud = std::make_unique<importexport::VeyraConfiguration>(
+            importexport::ReadVeyraSettingsFile(importexport::GetVeyraSettingsPath()));
+    } catch (const std::exception& error) {
+        // Shown empty; OK writes a sound file in its place.
+        HL_LOG(warning) << "OptionsDialog: " << error.what();
+        m_cloud = std::make_unique<importexport::VeyraConfiguration>(importexport::MakeEmptyVeyraConfiguration());
+    }
+    QWidget* page = AddPage(tr("Cloud"), QStringLiteral("connect.png"));
+    auto* form = new QFormLayout(page);
+    const auto addEdit = [&](const char* name, const std::string& value, const QString& label) {
+        auto* edit = new QLineEdit(QString::fromStdString(value), page);
+        edit->setObjectName(QString::fromLatin1(name));
+        form->addRow(label, edit);
+        return edit;
+    };
+    m_cloudApiAddress = addEdit("cloudApiAddress", m_cloud->endpoints.apiAddress, tr("Site service address:"));
+    m_cloudWebAddress = addEdit("cloudWebAddress", m_cloud->endpoints.webAddress, tr("Web address:"));
+    m_cloudSupportPage =
+        addEdit("cloudSupportPage", m_cloud->endpoints.supportPageAddress, tr("Remote support page:"));
+    m_cloudCredential = addEdit("cloudCredential", std::string(), tr("Client credential:"));
+    // Never shown back: a stored credential is only replaced or removed.
+    m_cloudCredential->setEchoMode(QLineEdit::Password);
+    m_cloudCredential->setPlaceholderText(m_cloud->endpoints.protectedCredential.empty()
+            ? tr("Not set")
+            : tr("Stored; type a new one to replace it"));
+    m_cloudForgetCredential = new QCheckBox(tr("Remove the stored client credential"), page);
+    m_cloudForgetCredential->setObjectName(QStringLiteral("cloudForgetCredential"));
+    m_cloudForgetCredential->setEnabled(!m_cloud->endpoints.protectedCredential.empty());
+    form->addRow(m_cloudForgetCredential);
+    m_cloudCaFile = addEdit("cloudCaFile", m_cloud->service.extraCaFile, tr("Further trusted certificates (PEM file):"));
+    m_cloudProxy = addEdit("cloudProxy", m_cloud->service.proxy, tr("Proxy:"));
+    auto* note = new QLabel(tr("The cloud connection needs the site service address, the web address and the client "
+                               "credential that your administrator gives you. Further settings are read from %1.")
+                                .arg(QString::fromStdString(importexport::GetVeyraSettingsPath().string())),
+        page);
+    note->setWordWrap(true);
+    form->addRow(note);
+}
+
+bool OptionsDialog::StoreCloudSettings()
+{
+    const QLineEdit* const addresses[] = {m_cloudApiAddress, m_cloudWebAddress, m_cloudSupportPage};
+    for (const QLineEdit* edit : addresses) {
+        const QString address = edit->text().trimmed();
+        if (!address.isEmpty() && !address.startsWith(QLatin1String("https://"))) {
+            m_pageList->setCurrentRow(m_pageStack->indexOf(edit->parentWidget()));
+            m_pageStack->setCurrentWidget(edit->parentWidget());
+            QMessageBox::warning(this, QString(),
+                tr("The cloud address \"%1\" is not an https address. The cloud service is reached only over https.")
+                    .arg(address),
+                QMessageBox::Ok);
+            return false;
+        }
+    }
+    importexport::VeyraConfiguration changed = *m_cloud;
+    changed.endpoints.apiAddress = m_cloudApiAddress->text().trimmed().toStdString();
+    changed.endpoints.webAddress = m_cloudWebAddress->text().trimmed().toStdString();
+    changed.endpoints.supportPageAddress = m_cloudSupportPage->text().trimmed().toStdString();
+    changed.service.extraCaFile = m_cloudCaFile->text().trimmed().toStdString();
+    changed.service.proxy = m_cloudProxy->text().trimmed().toStdString();
+    if (m_cloudForgetCredential->isChecked()) {
+        changed.endpoints.protectedCredential.clear();
+    }
+    if (!m_cloudCredential->text().isEmpty()) {
+        QByteArray typed = m_cloudCredential->text().trimmed().toUtf8();
+        changed.endpoints.protectedCredential = utils::ProtectText(std::string_view(typed.constData(), typed.size()));
+        typed.fill('\0');
+        m_cloudCredential->clear();
+    }
+    const auto& a = changed;
+    const auto& b = *m_cloud;
+    if (a.endpoints.apiAddress == b.endpoints.apiAddress && a.endpoints.webAddress == b.endpoints.webAddress &&
+        a.endpoints.supportPageAddress == b.endpoints.supportPageAddress &&
+        a.endpoints.protectedCredential == b.endpoints.protectedCredential &&
+        a.service.extraCaFile == b.service.extraCaFile && a.service.proxy == b.service.proxy) {
+        return true;
+    }
+    try {
+        importexport::WriteVeyraSettingsFile(importexport::GetVeyraSettingsPath(), changed);
+    } catch (const std::exception& error) {
+        HL_LOG(warning) << "OptionsDialog: " << error.what();
+        QMessageBox::warning(this, QString(), tr("The cloud settings cannot be stored."), QMessageBox::Ok);
+        return false;
+    }
+    importexport::ApplyVeyraConfiguration(changed);
+    *m_cloud = changed;
+    return true;
 }
 
 void OptionsDialog::AddAdvancedPage()
@@ -313,6 +439,10 @@ void OptionsDialog::accept()
         QDialog::accept();
         return;
     }
+    if (!CheckUpdateFeed() || !StoreCloudSettings()) {
+        return;
+    }
+    QSettings().setValue(QStringLiteral("updateFeedBase"), m_updateFeed->text().trimmed());
     settings.showStartupDialog = m_showStartupDialog->isChecked();
     settings.dateTimeFormat = m_dateTimeFormat->GetFormat();
     settings.autoSave = m_autoSave->isChecked();

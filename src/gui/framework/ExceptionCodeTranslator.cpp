@@ -67,7 +67,7 @@ constexpr std::array<const char*, 18> g_domainCodeTexts {
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Circular resource group"),
 };
 
-constexpr std::array<const char*, 14> g_importExportCodeTexts {
+constexpr std::array<const char*, 15> g_importExportCodeTexts {
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Unknown format"),
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid station column"),
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid station span"),
@@ -82,6 +82,9 @@ constexpr std::array<const char*, 14> g_importExportCodeTexts {
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Server error"),
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Invalid ID"),
     QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator", "Unknown object"),
+    QT_TRANSLATE_NOOP("hl::gui::ExceptionCodeTranslator",
+        "The cloud connection is not configured. Enter the cloud service addresses and the client credential on "
+        "the Cloud page of the options, or ask your administrator for the cloud settings file."),
 };
 
 constexpr std::array<const char*, 5> g_serializationCodeTexts {
@@ -112,15 +115,27 @@ QString ExceptionCodeTranslator::GetString(const domain::Exception& exception)
 QString ExceptionCodeTranslator::GetString(const importexport::Exception& exception)
 {
     QString text = TranslateCodeText(g_importExportCodeTexts, static_cast<int>(exception.GetCode()), 0);
+    if (!exception.GetReason().empty()) {
+        if (exception.GetCode() == importexport::ExceptionCode::INVALID_CREDENTIALS) {
+            // A refused sign-on says why: the service's reason replaces the
+            // generic text, which would blame the password for a time-out.
+            return QCoreApplication::translate(g_translatorContext, "Sign-on failed: %1")
+                .arg(QString::fromStdString(exception.GetReason()));
+        }
+        text = QCoreApplication::translate(g_translatorContext, "%1: %2")
+                   .arg(text, QString::fromStdString(exception.GetReason()));
+    }
     // Why the exchange reader or writer refused, in its own words; a long
     // list is cut so that the message still fits the screen.
     constexpr std::size_t shown = 20;
     const std::vector<std::string> messages = importexport::GetOstrelMessages(exception);
     for (std::size_t i = 0; i < messages.size() && i < shown; ++i) {
-        text += QLatin1Char('\n') + QString::fromStdString(messages[i]);
+        text += QLatin1Char('
+') + QString::fromStdString(messages[i]);
     }
     if (messages.size() > shown) {
-        text += QLatin1Char('\n')
+        text += QLatin1Char('
+')
             + QCoreApplication::translate(g_translatorContext, "... and %1 more").arg(messages.size() - shown);
     }
     return text;

@@ -31,8 +31,10 @@ QUrl GetSupportAddress()
 
 QString GetUpdateFeedBase()
 {
-    QString base = ReadAddressSetting("updateFeedBase", "https://download.quorvane.invalid/appcast/");
-    if (!base.endsWith(QLatin1Char('/'))) {
+    // No built-in feed: an installation that has no update channel makes no
+    // check at all rather than failing against a host it cannot reach.
+    QString base = ReadAddressSetting("updateFeedBase", "").trimmed();
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/'))) {
         base += QLatin1Char('/');
     }
     return base;

@@ -13,7 +13,8 @@ namespace hl::gui {
 QUrl GetHelpAddress();
 // The maker's contact page: "<supportHost>/contact-us".
 QUrl GetSupportAddress();
-// The folder of the update feeds, ending in "/".
+// The folder of the update feeds, ending in "/"; empty when no update
+// channel is configured (the default).
 QString GetUpdateFeedBase();
 
 } // namespace hl::gui

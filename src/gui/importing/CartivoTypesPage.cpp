@@ -90,8 +90,8 @@ bool CartivoTypesPage::FetchHauls()
     HL_ASSERT(connection);
     auto fetch = std::make_shared<HaulFetch>();
     const std::uint64_t cursor = m_settings.nextAfter();
-    // The cloud call cannot be interrupted: it runs on a thread of its own
-    // that the page stops waiting for on Cancel or when the server stalls.
+    // The cloud call runs on a thread of its own; on Cancel or when the
+    // server stalls the page ends it and stops waiting.
     std::thread([fetch, connection, cursor] {
         std::vector<importexport::CartivoHaul> hauls;
         std::exception_ptr error;
@@ -114,9 +114,11 @@ bool CartivoTypesPage::FetchHauls()
         std::unique_lock lock(fetch->mutex);
         while (!fetch->finished) {
             if (cancelled.load()) {
+                connection->CancelHaulFetch();
                 throw utils::UserCancelledException();
             }
             if (std::chrono::steady_clock::now() >= deadline) {
+                connection->CancelHaulFetch();
                 timedOut = true;
                 return;
             }

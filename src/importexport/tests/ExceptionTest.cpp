@@ -13,14 +13,14 @@ using hl::importexport::Exception;
 using hl::importexport::ExceptionCode;
 using hl::utils::test::ThrownText;
 
-static_assert(hl::utils::NamesCoverRange(ExceptionCode::UNKNOWN_FORMAT, ExceptionCode::UNKNOWN_OBJECT));
+static_assert(hl::utils::NamesCoverRange(ExceptionCode::UNKNOWN_FORMAT, ExceptionCode::NOT_CONFIGURED));
 
 TEST(ImportExportException, MessageIsTheCodeNameAndUnknownCodesFail)
 {
     EXPECT_STREQ(Exception(ExceptionCode::INVALID_CREDENTIALS).what(), "INVALID_CREDENTIALS");
     EXPECT_EQ(static_cast<int>(ExceptionCode::INVALID_CREDENTIALS), 5);
     EXPECT_EQ(Exception(ExceptionCode::UNKNOWN_OBJECT).GetCode(), ExceptionCode::UNKNOWN_OBJECT);
-    for (const int code : {-1, 14}) {
+    for (const int code : {-1, 15}) {
         EXPECT_EQ(ThrownText([code] { Exception::MakeMessage(static_cast<ExceptionCode>(code)); }), "false");
     }
 }
@@ -29,14 +29,15 @@ TEST(ImportExportException, EveryCodeIsNamedByItsEnumerator)
 {
     const char* const names[] = {"UNKNOWN_FORMAT", "INVALID_STATION_COLUMN", "INVALID_STATION_SPAN",
         "INVALID_FILE_VERSION", "EXPORT_ERROR", "INVALID_CREDENTIALS", "NOT_LOGGED_IN", "CANNOT_SET_ACCOUNT",
-        "ACCOUNT_NOT_SET", "CANNOT_SET_SITE", "SITE_NOT_SET", "SERVER_ERROR", "INVALID_ID", "UNKNOWN_OBJECT"};
+        "ACCOUNT_NOT_SET", "CANNOT_SET_SITE", "SITE_NOT_SET", "SERVER_ERROR", "INVALID_ID", "UNKNOWN_OBJECT",
+        "NOT_CONFIGURED"};
     std::set<std::string> distinct;
-    for (int code = 0; code < 14; ++code) {
+    for (int code = 0; code < 15; ++code) {
         const std::string message = Exception::MakeMessage(static_cast<ExceptionCode>(code));
         EXPECT_EQ(message, names[code]) << code;
         distinct.insert(message);
     }
-    EXPECT_EQ(distinct.size(), 14u);
+    EXPECT_EQ(distinct.size(), 15u);
 }
 
 TEST(ImportExportException, ACopyKeepsCodeMessageAndThrowSite)

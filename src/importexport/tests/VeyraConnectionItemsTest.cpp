@@ -124,25 +124,45 @@ TEST_F(VeyraItemsTest, AnIncompleteTicketFetchRaisesServerErrorWithNoHauls)
 // The truck-haul page stops waiting for a slow fetch on Cancel, while the
 // fetch goes on on its worker: closing the document then must wait for it
 // rather than tear the connection down under it.
-TEST_F(VeyraItemsTest, ADestroyedConnectionWaitsForAHaulFetchStillRunning)
+TEST_F(VeyraItemsTest, AHaulFetchThatNeverEndsIsEndedByCancelAndByClosingTheConnection)
 {
     RouteTickets(R"({"data":[{"uuid":"t1","wat":41,"quantity":8}]})");
-    oesdk_test::LoopbackReply slow = Json(200, R"({"data":[{"uuid":"t1","wat":41,"quantity":8}]})");
-    slow.delayMs = 600;
-    server->Route("GET", ItemsListPath, slow);
-    std::atomic<bool> started {false};
-    std::size_t fetched = 0;
-    std::thread worker([&] {
-        started = true;
-        fetched = connection->GetHauls(0).size();
-    });
-    while (!started.load()) {
-        std::this_thread::yield();
+    oesdk_test::LoopbackReply stalled = Json(200, R"({"data":[{"uuid":"t1","wat":41,"quantity":8}]})");
+    stalled.stallAt = 0;
+    stalled.stallMs = 20000;
+    server->Route("GET", ItemsListPath, stalled);
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closing the connection" : "Cancel");
+        std::atomic<bool> started {false};
+        std::atomic<bool> cancelled {false};
+        std::thread worker([&] {
+            started = true;
+            try {
+                connection->GetHauls(0);
+            } catch (const utils::UserCancelledException&) {
+                cancelled = true;
+            }
+        });
+        while (!started.load()) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        if (close) {
+            connection.reset();
+        } else {
+            connection->CancelHaulFetch();
+        }
+        worker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(cancelled.load());
+        if (!close) {
+            // The next fetch runs as usual.
+            server->Route("GET", ItemsListPath, Json(200, R"({"data":[{"uuid":"t1","wat":41,"quantity":8}]})"));
+            EXPECT_EQ(connection->GetHauls(0).size(), 1u);
+            server->Route("GET", ItemsListPath, stalled);
+        }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    connection.reset();
-    worker.join();
-    EXPECT_EQ(fetched, 1u) << "the fetch ran to its end before the connection went";
 }
 
 TEST(VeyraHaulUnits, TicketUnitCodesBecomeUnitTexts)

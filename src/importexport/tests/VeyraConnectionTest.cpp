@@ -70,8 +70,8 @@ TEST_F(VeyraConnectionTest, WithoutACredentialNothingIsSent)
     VeyraConnection unconfigured(document->GetProject(), endpoints);
     server->ClearRequests();
     serialization::test::LogCapture log;
-    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(UserName, Password); }), 5);
-    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(std::string("refresh-1")); }), 5);
+    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(UserName, Password); }), 14);
+    EXPECT_EQ(VeyraCodeOf([&] { unconfigured.Login(std::string("refresh-1")); }), 14);
     EXPECT_NE(log.GetText().find("Cloud connection is not configured"), std::string::npos);
     EXPECT_TRUE(server->Requests().empty());
     EXPECT_EQ(unconfigured.GetAuthToken(), "");
@@ -255,6 +255,113 @@ TEST_F(VeyraConnectionTest, TheSessionTokenIsTheSiteServicesHeader)
     SignIn();
     connection->SetAccount("a");
     EXPECT_EQ(connection->GetAuthToken(), oesdk_test::Veyra2TeamToken(FarExpiry));
+}
+
+} // namespace
+} // namespace hl::importexport::test
+
+namespace hl::importexport::test {
+namespace {
+
+// The reason a refused sign-on raises with; empty when it raises none.
+std::string ReasonOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.GetCode(), ExceptionCode::INVALID_CREDENTIALS);
+        return error.GetReason();
+    }
+    return "(no failure)";
+}
+
+TEST_F(VeyraConnectionTest, ARefusedSignOnCarriesTheReasonTheServiceGave)
+{
+    struct ReasonCase {
+        const char* name;
+        oesdk_test::LoopbackReply reply;
+        std::string reason;
+    };
+    oesdk_test::LoopbackReply slow = Json(200, "{}");
+    slow.stallAt = 0;
+    slow.stallMs = 10000;
+    const std::string page = "<html><body>" + std::string(5000, 'x') + "</body></html>";
+    const ReasonCase cases[] = {
+        {"wrong password", Json(401, R"({"error":"invalid_grant"})"),
+            "Login failed. Please check your login/password and try again."},
+        {"disabled account", Json(403, R"({"ostrelErrorCode":10004,"message":"disabled"})"), "User Account is disabled."},
+        {"locked account", Json(400, R"({"error":"invalid_grant","error_description":"Account is locked."})"),
+            "Account is locked."},
+        {"server error", Json(500, page), ""},
+        {"no answer in time", slow, "Timeout was reached"},
+    };
+    settings.signOnRequestSeconds = 1;
+    jov::cloud::ServiceSettings::SetDefault(settings);
+    VeyraConnection fresh(document->GetProject(), Endpoints());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->Route("POST", "/oauth2/token", c.reply);
+        const std::string reason = ReasonOf([&] { fresh.Login(UserName, "wrong"); });
+        if (c.reason.empty()) {
+            // An error page is no message: what is shown stays short and on one line.
+            EXPECT_FALSE(reason.empty());
+            EXPECT_LE(reason.size(), 303U);
+            EXPECT_EQ(reason.find('\n'), std::string::npos);
+        } else {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        }
+        EXPECT_FALSE(fresh.IsLoggedIn());
+    }
+
+    // A remembered token the service no longer takes says so too.
+    server->Route("POST", "/oauth2/token", Json(401, R"({"error":"invalid_grant","error_description":"Session expired."})"));
+    EXPECT_EQ(ReasonOf([&] { fresh.Login(std::string("old-token")); }), "Session expired.");
+
+    // A certificate of an authority that is not trusted is named as such.
+    jov::cloud::ServiceSettings untrusting = settings;
+    untrusting.extraCaFile.clear();
+    jov::cloud::ServiceSettings::SetDefault(untrusting);
+    VeyraConnection strict(document->GetProject(), Endpoints());
+    const std::string certificate = ReasonOf([&] { strict.Login(UserName, Password); });
+    EXPECT_NE(certificate.find("certificate"), std::string::npos) << certificate;
+}
+
+TEST_F(VeyraConnectionTest, CancelEndsAPasswordGrantThatTheServiceNeverAnswers)
+{
+    oesdk_test::LoopbackReply stalled = Json(200, "{}");
+    stalled.stallAt = 0;
+    stalled.stallMs = 30000;
+    server->Route("POST", "/oauth2/token", stalled);
+    settings.signOnRequestSeconds = 60;
+    jov::cloud::ServiceSettings::SetDefault(settings);
+    VeyraConnection fresh(document->GetProject(), Endpoints());
+    auto login = std::async(std::launch::async, [&] { fresh.Login(UserName, Password); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    fresh.CancelSignOn();
+    EXPECT_THROW(login.get(), utils::UserCancelledException);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(fresh.IsLoggedIn());
+
+    // The next sign-on runs as usual.
+    RouteLogin();
+    EXPECT_EQ(fresh.Login(UserName, Password), "refresh-1");
+    EXPECT_TRUE(fresh.IsLoggedIn());
+}
+
+TEST_F(VeyraConnectionTest, SigningOutEndsTheSingleSignOnToo)
+{
+    SignIn();
+    connection->Logout();
+    server->ClearRequests();
+    // Signed out of the single sign-on as well: a remembered token is sent
+    // to the service again instead of being taken for the session held.
+    connection->Login(std::string("refresh-1"));
+    const auto grants = RequestsTo("POST", "/oauth2/token");
+    ASSERT_EQ(grants.size(), 1U);
+    EXPECT_NE(grants[0].body.find("grant_type=refresh_token"), std::string::npos);
+    connection->Logout();
+    EXPECT_EQ(connection->GetAuthToken(), "");
 }
 
 } // namespace

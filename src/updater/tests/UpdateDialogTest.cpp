@@ -538,3 +538,75 @@ TEST_F(UpdateDialogPages, CancelWhileDownloadingLeavesNothingBehind)
     QTest::qWait(200);
     EXPECT_FALSE(QFileInfo::exists(Record()));
 }
+
+TEST_F(UpdateDialogPages, PlainAddressesForTheFeedTheInstallerOrTheSignatureAreRefused)
+{
+    // The feed itself: nothing is fetched.
+    QString plainFeed = Address(QStringLiteral("/stable.xml"));
+    plainFeed.replace(QStringLiteral("https://"), QStringLiteral("http://"));
+    ServeRecordingRelease(QStringLiteral("setup-2.2.run"), QString());
+    auto feedDialog = std::make_unique<UpdateDialog>(
+        plainFeed, QStringLiteral("App"), QStringLiteral("2.1.0"), QCoreApplication::applicationFilePath(), true, TestSettings());
+    feedDialog->SetExitHandler([this](int code) { m_exitCode = code; });
+    ASSERT_EQ(WaitForPage(*feedDialog, ErrorTitle), ErrorTitle);
+    EXPECT_TRUE(Message(*feedDialog).contains("is not an https address")) << Message(*feedDialog).toStdString();
+    EXPECT_TRUE(feedDialog->isVisible()) << "a silent check shows its error page";
+    Button(*feedDialog, QStringLiteral("Close"))->click();
+    EXPECT_EQ(WaitForExit(), 1);
+    EXPECT_TRUE(m_server.RequestedPaths().isEmpty());
+    feedDialog.reset();
+
+    // An https feed that names a plain installer, and so a plain signature.
+    for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("ftp")}) {
+        m_exitCode.reset();
+        m_server.ClearRequestedPaths();
+        QString installer = Address(QStringLiteral("/files/setup-2.2.run"));
+        installer.replace(QStringLiteral("https"), scheme);
+        ServeFeed({QStringLiteral("2.2.0"), QStringLiteral("2.2"), installer, QString()});
+        auto dialog = Open(QStringLiteral("2.1.0"));
+        ASSERT_EQ(WaitForPage(*dialog, AvailableTitle), AvailableTitle) << scheme.toStdString();
+        Button(*dialog, QStringLiteral("Update"))->click();
+        ASSERT_EQ(WaitForPage(*dialog, ErrorTitle), ErrorTitle) << scheme.toStdString();
+        EXPECT_TRUE(Message(*dialog).contains("is not an https address")) << Message(*dialog).toStdString();
+        Button(*dialog, QStringLiteral("Close"))->click();
+        EXPECT_EQ(WaitForExit(), 1);
+        EXPECT_EQ(m_server.RequestedPaths(), QStringList {"/stable.xml"}) << scheme.toStdString();
+    }
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(Record()));
+}
+
+TEST_F(UpdateDialogPages, AReleaseThatIsNotNewerIsNeverDownloaded)
+{
+    for (const char* offered : {"2.0.9", "2.1.0"}) {
+        m_exitCode.reset();
+        m_server.ClearRequestedPaths();
+        const QString path = QStringLiteral("/files/setup-old.run");
+        ServeSignedInstaller(m_server, path, UpdaterTestInstaller(Record()));
+        ServeFeed({QString::fromLatin1(offered), QString::fromLatin1(offered), Address(path), QString()});
+        auto dialog = Open(QStringLiteral("2.1.0"), true);
+        EXPECT_EQ(WaitForExit(), 0) << offered;
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(m_server.RequestedPaths(), QStringList {"/stable.xml"}) << offered;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Record()));
+}
+
+TEST_F(UpdateDialogPages, ARawDerSignatureAsOpensslWritesItIsAccepted)
+{
+    const QString path = QStringLiteral("/files/setup-2.2.run");
+    const QByteArray installer = UpdaterTestInstaller(Record());
+    UpdaterTestReply file;
+    file.body = installer;
+    m_server.Route(path, file);
+    UpdaterTestReply signature;
+    signature.body = QByteArray::fromBase64(UpdaterSigningKey::Release().Sign(installer));
+    ASSERT_EQ(static_cast<unsigned char>(signature.body[0]), 0x30);
+    m_server.Route(path + QStringLiteral(".sig"), signature);
+    ServeFeed({QStringLiteral("2.2.0"), QStringLiteral("2.2"), Address(path), QString()});
+    auto dialog = Open(QStringLiteral("2.1.0"));
+    ASSERT_EQ(WaitForPage(*dialog, AvailableTitle), AvailableTitle);
+    Button(*dialog, QStringLiteral("Update"))->click();
+    EXPECT_EQ(WaitForExit(), 2) << Message(*dialog).toStdString();
+    EXPECT_FALSE(WaitForRecord().isNull());
+}

@@ -130,6 +130,12 @@ QStringList UpdaterTestServer::RequestedPaths() const
     return m_paths;
 }
 
+void UpdaterTestServer::ClearRequestedPaths()
+{
+    std::lock_guard lock(m_mutex);
+    m_paths.clear();
+}
+
 void UpdaterTestServer::ReleaseStalls()
 {
     {

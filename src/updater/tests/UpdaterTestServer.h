@@ -50,6 +50,7 @@ public:
     // An unrouted path gets 404.
     void Route(const QString& path, UpdaterTestReply reply);
     QStringList RequestedPaths() const;
+    void ClearRequestedPaths();
     void ReleaseStalls();
     std::size_t FailedHandshakes() const { return m_failedHandshakes.load(); }
 

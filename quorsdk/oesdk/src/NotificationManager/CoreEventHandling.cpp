@@ -99,8 +99,15 @@ void CCoreEventHandling::UnregisterTransfer(TransferHandle handle)
     m_transfers.erase(handle);
 }
 
+void CCoreEventHandling::SetAllTransfersCancelled(bool cancelled)
+{
+    m_allCancelled.store(cancelled, std::memory_order_release);
+}
+
 bool CCoreEventHandling::IsTransferCancelled(TransferHandle handle)
 {
+    if (m_allCancelled.load(std::memory_order_acquire))
+        return true;
     if (m_markCount.load(std::memory_order_acquire) == 0)
         return false;
     std::lock_guard lock(m_cancelMutex);

@@ -51,6 +51,10 @@ public:
     bool IsCommandCancelled(std::uint32_t commandNumber);
     void MarkCommandCancelled(std::uint32_t commandNumber);
     void ClearCommandCancel(std::uint32_t commandNumber);
+    // Ends every transfer of the connection, queued or not, at its next
+    // poll, and every later one at its first, until called with false: how
+    // a caller stops a request that no command owns (a sign-on grant).
+    void SetAllTransfersCancelled(bool cancelled);
 
     AsyncCommandResultHandlers& CommandResults() { return *this; }
     LogMessageHandlers& LogMessages() { return *this; }
@@ -62,6 +66,7 @@ private:
     std::map<std::uint32_t, bool> m_cancelled;
     // How many commands are marked, read without the lock by transfers.
     std::atomic<std::size_t> m_markCount{0};
+    std::atomic<bool> m_allCancelled{false};
 };
 
 } // namespace jov::cloud

@@ -1,4 +1,5 @@
 #include "RPCAsyncQueue.h"
+#include "RPCErrors.h"
 
 #include <boost/chrono.hpp>
 
@@ -100,6 +101,8 @@ bool CRPCAsyncQueue::invokeAsync()
         m_queue.pop_front();
     }
     m_running.store(entry.number);
+    // What fails while the command runs is recorded as the command's.
+    const CRPCErrors::ThreadCommand threadCommand(entry.number);
 
     bool succeeded = false;
     bool cancelled = false;

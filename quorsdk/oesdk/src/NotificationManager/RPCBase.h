@@ -52,6 +52,7 @@ struct RPCErrorInfo
     std::int32_t code = 0;
     std::uint32_t commandNumber = 0;
     std::uint64_t time = 0; // milliseconds since 1970-01-01 UTC, set when stored
+    std::uint64_t sequence = 0; // order of storing over the process, set when stored
 };
 
 using RPCErrorList = std::list<RPCErrorInfo>;

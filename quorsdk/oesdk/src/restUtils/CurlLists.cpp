@@ -1,5 +1,9 @@
 #include "CurlLists.h"
 
+#include <openssl/crypto.h>
+
+#include <cstring>
+
 namespace jov::cloud {
 
 void AppendHeader(curl_slist*& list, const char* line)
@@ -26,6 +30,10 @@ void CopyHeaders(const curl_slist* from, curl_slist*& to)
 
 void FreeHeaders(curl_slist*& list)
 {
+    // Header lines carry tokens and cookies: none is left in freed memory.
+    for (curl_slist* line = list; line; line = line->next)
+        if (line->data)
+            OPENSSL_cleanse(line->data, std::strlen(line->data));
     curl_slist_free_all(list);
     list = nullptr;
 }

@@ -12,6 +12,7 @@ void AppendHeader(curl_slist*& list, const char* line);
 // appended, when the value holds a CR or LF that would end the line.
 bool AppendHeaderValue(curl_slist*& list, const std::string& name, const std::string& value);
 void CopyHeaders(const curl_slist* from, curl_slist*& to);
+// Overwrites every line before freeing the list.
 void FreeHeaders(curl_slist*& list);
 void FreeFormList(curl_httppost*& first);
 

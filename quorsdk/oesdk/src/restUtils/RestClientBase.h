@@ -62,6 +62,15 @@ public:
                                  curl_httppost** last, std::uint64_t offset, std::uint64_t count,
                                  IProgressHandle* progress, bool usePut, const char* partName);
 
+    // Records a successful reply whose body is not what was asked for (not
+    // JSON): one error entry and one log line, as a failed request gets.
+    void ReportUnreadableBody(const RestResponse& response);
+    // What of a reply body a message may show: markup and control
+    // characters left out, white space runs made one blank, at most
+    // MaxBodyExcerpt characters.
+    static constexpr std::size_t MaxBodyExcerpt = 200;
+    static std::u16string MakeBodyExcerpt(const std::u16string& body);
+
 protected:
     CCoreEventHandling* Sink() const { return m_sink; }
     // Logs the report and adds the entry with the given command number.

@@ -189,8 +189,9 @@ void RestClientBase::ParseErrorBody(const std::u16string& text, int status)
     RestJsonDocument document;
     document.Parse(text.c_str());
     if (document.HasParseError() || !document.IsObject() || !ReadJsonErrorShape(document, info, kind)) {
+        // An error page is no message: a short plain excerpt of it is kept.
         info = ServerErrorInfo{};
-        info.message = text;
+        info.message = MakeBodyExcerpt(text);
         info.description = FailedQueryText;
         info.code = status;
         kind = RestErrorKind::HttpStatus;
@@ -198,15 +199,85 @@ void RestClientBase::ParseErrorBody(const std::u16string& text, int status)
     ReportError(info, kind);
 }
 
+std::u16string RestClientBase::MakeBodyExcerpt(const std::u16string& body)
+{
+    std::u16string excerpt;
+    bool inTag = false;
+    bool blank = false;
+    for (const char16_t c : body) {
+        if (c == u'<') {
+            inTag = true;
+            blank = true;
+            continue;
+        }
+        if (inTag) {
+            inTag = c != u'>';
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f || c == u' ' || (c >= 0x80 && c < 0xa0)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !excerpt.empty())
+            excerpt += u' ';
+        blank = false;
+        if (excerpt.size() >= MaxBodyExcerpt) {
+            // Not between the halves of a surrogate pair.
+            if (!excerpt.empty() && excerpt.back() >= 0xd800 && excerpt.back() < 0xdc00)
+                excerpt.pop_back();
+            while (!excerpt.empty() && excerpt.back() == u' ')
+                excerpt.pop_back();
+            excerpt += u"...";
+            return excerpt;
+        }
+        excerpt += c;
+    }
+    return excerpt;
+}
+
+void RestClientBase::ReportUnreadableBody(const RestResponse& response)
+{
+    ServerErrorInfo info;
+    const std::string_view bytes(reinterpret_cast<const char*>(response.body.data()), response.body.size());
+    const std::u16string excerpt = MakeBodyExcerpt(FromUtf8(std::string(bytes.substr(0, 4 * MaxBodyExcerpt))));
+    info.message = u"The server's reply could not be read.";
+    info.description = excerpt.empty() ? std::u16string(u"(empty reply)") : excerpt;
+    info.code = response.status;
+    ReportError(info, RestErrorKind::HttpStatus);
+}
+
 void RestClientBase::ReportError(const ServerErrorInfo& info, RestErrorKind kind)
 {
     AddErrorEntry(info, kind, 0);
 }
 
-void RestClientBase::AddErrorEntry(const ServerErrorInfo& info, RestErrorKind kind, std::uint32_t commandNumber)
+namespace {
+
+// A server's text as an entry and a log line carry it: on one line, bounded.
+std::optional<std::u16string> BoundedText(const std::optional<std::u16string>& text)
+{
+    constexpr std::size_t MaxEntryText = 1000;
+    if (!text)
+        return text;
+    std::u16string bounded = text->substr(0, MaxEntryText);
+    for (char16_t& c : bounded)
+        if (c < 0x20 || c == 0x7f)
+            c = u' ';
+    if (text->size() > MaxEntryText)
+        bounded += u"...";
+    return bounded;
+}
+
+} // namespace
+
+void RestClientBase::AddErrorEntry(const ServerErrorInfo& reported, RestErrorKind kind, std::uint32_t commandNumber)
 {
     if (!m_sink)
         return;
+    ServerErrorInfo info = reported;
+    info.message = BoundedText(info.message);
+    info.detailed_message = BoundedText(info.detailed_message);
+    info.description = BoundedText(info.description);
     const std::string message = info.message ? ToUtf8(*info.message) : std::string();
     if (kind == RestErrorKind::ServerMessage && info.detailed_message)
         m_sink->Log(2, "x-error-id (%s) code %d occure:%s", ToUtf8(*info.detailed_message).c_str(),

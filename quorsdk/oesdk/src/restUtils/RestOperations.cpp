@@ -233,7 +233,7 @@ RestResponse RestClientBase::Download(const std::string& path, const std::u16str
     } else {
         if (Sink())
             Sink()->Log(0, "download :%s", logged.c_str());
-        RestRequest request(response, 0);
+        RestRequest request(response, GetServiceSettings().maxBodyBytes);
         if (CURL* handle = request.Handle()) {
             curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
             curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -246,6 +246,10 @@ RestResponse RestClientBase::Download(const std::string& path, const std::u16str
         }
     }
     file.reset();
+    if (response.transportCode == CURLE_FILESIZE_EXCEEDED) {
+        // What came before the cap is no file the caller asked for.
+        std::filesystem::remove(RestLocalPath(target), error);
+    }
     if (Sink())
         Sink()->Log(0, "download %s (%s) [%.2fKb]", Outcome(response), logged.c_str(),
                     Kilobytes(response.bytesReceived));

@@ -44,8 +44,9 @@ void RestRequest::WriteToFile(std::FILE* target)
     // instead of going unnoticed when the file is closed.
     std::setvbuf(target, nullptr, _IONBF, 0);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &RestRequest::WriteFile);
-    // A file is not held in memory: no cap.
-    curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
+    // The cap holds for a file too: a stated length over it is refused
+    // before any byte is written, and an unstated one is counted as it
+    // streams (WriteFile).
 }
 
 void RestRequest::WriteToSink(IDataReceivedCallback* sink)
@@ -180,7 +181,14 @@ std::size_t RestRequest::WriteBody(char* data, std::size_t size, std::size_t cou
 std::size_t RestRequest::WriteFile(char* data, std::size_t size, std::size_t count, void* self)
 {
     auto* request = static_cast<RestRequest*>(self);
-    return std::fwrite(data, size, count, request->m_target) * size;
+    const std::uint64_t bytes = std::uint64_t(size) * count;
+    if (request->m_maxBodyBytes > 0 && request->m_written + bytes > request->m_maxBodyBytes) {
+        request->m_overflow = true;
+        return 0;
+    }
+    const std::size_t written = std::fwrite(data, size, count, request->m_target) * size;
+    request->m_written += written;
+    return written;
 }
 
 std::size_t RestRequest::WriteSink(char* data, std::size_t size, std::size_t count, void* self)

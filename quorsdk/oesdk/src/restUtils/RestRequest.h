@@ -32,7 +32,8 @@ public:
     // Keeps a list alive until the request ends.
     curl_slist* Own(curl_slist* list);
 
-    // Where the response body goes: the response (default), a file or a sink.
+    // Where the response body goes: the response (default), a file or a
+    // sink. The body cap holds for the response and the file.
     void WriteToFile(std::FILE* target);
     void WriteToSink(IDataReceivedCallback* sink);
     // What the upload reads: memory, or at most count bytes of a file.
@@ -76,6 +77,7 @@ private:
     bool m_registered = false;
     std::vector<curl_slist*> m_lists;
     std::FILE* m_target = nullptr;
+    std::uint64_t m_written = 0;
     IDataReceivedCallback* m_sink = nullptr;
     const std::string* m_uploadData = nullptr;
     std::size_t m_uploadAt = 0;

@@ -1,5 +1,7 @@
 #include "sso/SSOConnection.h"
 
+#include "restUtils/SecretText.h"
+
 #include "json/SsoJson.h"
 #include "jovsys/jov_logging.h"
 #include "restUtils/ConnectionUtils.h"
@@ -60,10 +62,12 @@ CSSOConnection::~CSSOConnection()
 
 bool CSSOConnection::PostForm(const char* path, const std::string& body, json::Document* document)
 {
-    const RestResponse response = m_sessionRest.Post(path, SsoFormType, body, SsoRequestTimeout(m_sessionRest));
-    if (!document)
-        return response.Succeeded();
-    return ParseSuccessReply(response, *document);
+    RestResponse response = m_sessionRest.Post(path, SsoFormType, body, SsoRequestTimeout(m_sessionRest));
+    const bool accepted = document ? ParseSuccessReply(m_sessionRest, response, *document) : response.Succeeded();
+    // The reply of a grant holds the tokens.
+    ClearSecret(response.body);
+    ClearSecret(response.text);
+    return accepted;
 }
 
 bool CSSOConnection::SessionHeaders(const std::string& clientId, const TokenResponse& token, curl_slist*& headers)
@@ -120,11 +124,12 @@ bool CSSOConnection::LoginWithPassword(const std::u16string& userName, const std
     if (GetTokenState() != 0)
         Logout();
     const SSOCredentials credentials = ReadConnectionCredentials(m_credentials);
-    const std::string body = "username=" + PercentEncode(userName) + "&password=" + PercentEncode(password) +
-                             ClientForm(credentials) + "&scope=offline" + "&grant_type=password";
+    std::string body = "username=" + PercentEncode(userName) + "&password=" + PercentEncode(password) +
+                       ClientForm(credentials) + "&scope=offline" + "&grant_type=password";
     TokenResponse token;
-    if (!RequestGrant(body, token) ||
-        !AcceptGrant(credentials.clientId, token, true, token.refreshToken.value_or(u"")))
+    const bool granted = RequestGrant(body, token);
+    ClearSecret(body);
+    if (!granted || !AcceptGrant(credentials.clientId, token, true, token.refreshToken.value_or(u"")))
         return false;
     SetTeams(token.teams.value_or(std::vector<TeamJson>{}));
     return true;
@@ -148,11 +153,13 @@ bool CSSOConnection::LoginWithRefreshToken(const std::u16string& refreshToken)
         Logout();
     }
     const SSOCredentials credentials = ReadConnectionCredentials(m_credentials);
-    const std::string body = "refresh_token=" + PercentEncode(refreshToken) + ClientForm(credentials) +
-                             "&grant_type=refresh_token";
+    std::string body = "refresh_token=" + PercentEncode(refreshToken) + ClientForm(credentials) +
+                       "&grant_type=refresh_token";
     m_sessionRest.SetHeaders(nullptr, false);
     TokenResponse token;
-    return RequestGrant(body, token) && AcceptGrant(credentials.clientId, token, !existing, refreshToken);
+    const bool granted = RequestGrant(body, token);
+    ClearSecret(body);
+    return granted && AcceptGrant(credentials.clientId, token, !existing, refreshToken);
 }
 
 bool CSSOConnection::RevokeTokens(const std::u16string& refreshToken)
@@ -179,10 +186,10 @@ void CSSOConnection::Logout()
     m_sessionRest.SetHeaders(nullptr, false);
     std::lock_guard lock(m_sessionMutex);
     m_user = SSOUserInfo{};
-    m_accessToken.clear();
-    m_idToken.clear();
+    ClearSecret(m_accessToken);
+    ClearSecret(m_idToken);
     m_tokenType.clear();
-    m_refreshToken.clear();
+    ClearSecret(m_refreshToken);
     m_expiry = 0;
 }
 

@@ -1,11 +1,18 @@
 #include "sso/SSOCredentials.h"
 
+#include "restUtils/SecretText.h"
+
 #include "jovsys/jov_logging.h"
 #include "jovtext/jov_base64.h"
 
 #include <vector>
 
 namespace jov::cloud::sso {
+
+SSOCredentials::~SSOCredentials()
+{
+    ClearSecret(clientSecret);
+}
 
 namespace {
 
@@ -17,13 +24,10 @@ std::string CredentialLine(const std::string& text, std::size_t begin, std::size
 
 } // namespace
 
-bool SSOCredentials::Read(const std::string& text, SSOCredentials& out)
+namespace {
+
+bool ReadLines(const std::string& decoded, SSOCredentials& out)
 {
-    out = SSOCredentials{};
-    std::vector<std::uint8_t> bytes;
-    if (text.empty() || !jov::base64Decode(text.c_str(), bytes))
-        return false;
-    const std::string decoded(bytes.begin(), bytes.end());
     const std::size_t first = decoded.find('\n');
     if (first == std::string::npos) {
         JOV_DBGCHK("");
@@ -40,6 +44,23 @@ bool SSOCredentials::Read(const std::string& text, SSOCredentials& out)
         return false;
     out.clientSecret = decoded.substr(second + 1);
     return true;
+}
+
+} // namespace
+
+bool SSOCredentials::Read(const std::string& text, SSOCredentials& out)
+{
+    out = SSOCredentials{};
+    std::vector<std::uint8_t> bytes;
+    if (text.empty() || !jov::base64Decode(text.c_str(), bytes)) {
+        ClearSecret(bytes);
+        return false;
+    }
+    std::string decoded(bytes.begin(), bytes.end());
+    ClearSecret(bytes);
+    const bool complete = ReadLines(decoded, out);
+    ClearSecret(decoded);
+    return complete;
 }
 
 } // namespace jov::cloud::sso

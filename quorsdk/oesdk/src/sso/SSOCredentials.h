@@ -12,6 +12,12 @@ struct SSOCredentials
     std::string clientId;
     std::string clientSecret;
 
+    SSOCredentials() = default;
+    SSOCredentials(const SSOCredentials&) = default;
+    SSOCredentials& operator=(const SSOCredentials&) = default;
+    // The secret is overwritten when the copy goes.
+    ~SSOCredentials();
+
     // Reads as much as the text holds; false, with a failed check logged for
     // a missing line break, when the reading is incomplete.
     static bool Read(const std::string& text, SSOCredentials& out);

@@ -71,7 +71,7 @@ bool CSSOUnauthorizedTools::SignUp(const UserProfileInfo& profile, const std::u1
     }
     const RestResponse response = m_client->Post("/v1/users", SsoJsonType, body, SsoRequestTimeout(*m_client));
     json::Document reply;
-    return ParseSuccessReply(response, reply) && response.status == 201;
+    return ParseSuccessReply(*m_client, response, reply) && response.status == 201;
 }
 
 bool CSSOUnauthorizedTools::PostLoginAction(const char* format, const std::u16string& login)
@@ -80,7 +80,7 @@ bool CSSOUnauthorizedTools::PostLoginAction(const char* format, const std::u16st
     std::snprintf(path.data(), path.size(), format, PercentEncode(login).c_str());
     const RestResponse response = m_client->Post(path.data(), SsoJsonType, std::string(), SsoRequestTimeout(*m_client));
     json::Document document;
-    if (!ParseSuccessReply(response, document))
+    if (!ParseSuccessReply(*m_client, response, document))
         return false;
     SuccessResponse result;
     result.Read(document);
@@ -116,7 +116,7 @@ bool CSSOUnauthorizedTools::GetSystemLinks(SystemLinkMap& out)
     const RestResponse response = m_client->Get("/v1/systemlinks", SsoRequestTimeout(*m_client));
     json::Document document;
     std::vector<SystemLink> list;
-    if (!ParseSuccessReply(response, document) || !ReadSystemLinks(document, list))
+    if (!ParseSuccessReply(*m_client, response, document) || !ReadSystemLinks(document, list))
         return false;
     for (const SystemLink& link : list)
         if (link.name && link.url)
@@ -134,7 +134,7 @@ bool CSSOUnauthorizedTools::Ping(std::int64_t* serverTime)
 {
     const RestResponse response = m_client->Get("/v1/ping", SsoRequestTimeout(*m_client));
     json::Document document;
-    if (!ParseSuccessReply(response, document))
+    if (!ParseSuccessReply(*m_client, response, document))
         return false;
     const std::int64_t localMs = NowMs();
     SuccessResponse result;
@@ -223,7 +223,7 @@ bool CSSOUnauthorizedTools::GetSiteClientId(const std::u16string& uniqueName, st
     const RestResponse response = m_client->Get("/v1/sites?uniqueName=" + PercentEncode(uniqueName), SsoRequestTimeout(*m_client));
     json::Document document;
     std::vector<SiteJson> sites;
-    if (!ParseSuccessReply(response, document) || !ReadSiteList(document, sites) || sites.empty())
+    if (!ParseSuccessReply(*m_client, response, document) || !ReadSiteList(document, sites) || sites.empty())
         return false;
     out = sites.front().clientId.value_or(u"");
     return true;

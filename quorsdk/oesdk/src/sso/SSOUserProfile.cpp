@@ -78,7 +78,7 @@ bool CSSOUserProfile::ChangePassword(const std::u16string& newPassword)
     const RestResponse current = m_sessionClient->Get("/v1/users/current", SsoRequestTimeout(*m_sessionClient));
     json::Document document;
     UserProfileJson record;
-    if (!ParseSuccessReply(current, document) || !record.Read(document) || !record.id) {
+    if (!ParseSuccessReply(*m_sessionClient, current, document) || !record.Read(document) || !record.id) {
         JOV_DBGCHK("");
         return false;
     }
@@ -92,7 +92,7 @@ bool CSSOUserProfile::ChangePassword(const std::u16string& newPassword)
     const RestResponse response =
         m_sessionClient->Put("/v1/users/" + PercentEncode(*record.id), "application/json;charset=UTF-8", text);
     json::Document reply;
-    return ParseSuccessReply(response, reply);
+    return ParseSuccessReply(*m_sessionClient, response, reply);
 }
 
 bool CSSOUserProfile::DeleteCurrentUser()
@@ -104,7 +104,7 @@ bool CSSOUserProfile::LoadUser(const std::u16string& key)
 {
     const RestResponse response = m_sessionClient->Get("/v1/users/" + PercentEncode(key), SsoRequestTimeout(*m_sessionClient));
     json::Document document;
-    if (!ParseSuccessReply(response, document))
+    if (!ParseSuccessReply(*m_sessionClient, response, document))
         return false;
     UserProfileJson record;
     if (!record.Read(document)) {

@@ -5,6 +5,7 @@
 
 namespace jov::cloud {
 class CCoreREST;
+class RestClientBase;
 }
 
 namespace jov::cloud::sso {
@@ -15,6 +16,8 @@ long SsoRequestTimeout(CCoreREST& client);
 
 // True when the request succeeded and its body parsed as JSON into `document`.
 bool ParseSuccessReply(const RestResponse& response, json::Document& document);
+// The same; a successful reply that is not JSON is recorded by the client.
+bool ParseSuccessReply(RestClientBase& client, const RestResponse& response, json::Document& document);
 
 // Copies the cached entry of `key` into `out`; false, out untouched, when
 // the cache has none.

@@ -50,7 +50,7 @@ TeamMap CTeamsImpl::GetTeams(bool defaultOnly)
         m_sessionClient->Get(defaultOnly ? "/v1/teams?defaultOnly=true" : "/v1/teams", SsoRequestTimeout(*m_sessionClient));
     json::Document document;
     std::vector<TeamJson> list;
-    if (ParseSuccessReply(response, document) && ReadTeamList(document, list))
+    if (ParseSuccessReply(*m_sessionClient, response, document) && ReadTeamList(document, list))
         AcceptTeamList(list, result);
     return result;
 }

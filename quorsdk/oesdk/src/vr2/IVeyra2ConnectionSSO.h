@@ -52,6 +52,10 @@ class IVeyra2ConnectionSSO : public virtual sso::IQuorvaneOneConnection,
                              public virtual IVeyra2SignOn
 {
 public:
+    // Ends every running transfer of the connection at once (transport code
+    // 42) and refuses new ones until called with false.
+    virtual void CancelTransfers(bool cancelled) = 0;
+
     bool EndSession() { return static_cast<IVeyra2API*>(this)->Disconnect(); }
     bool AbandonSignOn() { return static_cast<IVeyra2SignOn*>(this)->Disconnect(); }
 };

@@ -50,6 +50,9 @@ public:
     virtual std::uint32_t RegisterForSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback) = 0;
     virtual bool GetHaulTickets(const std::u16string& siteId, std::uint64_t after,
                                 std::vector<HaulTicket>& tickets) = 0;
+    // Ends a running GetHaulTickets at its next step (false, no tickets)
+    // and refuses new ones until called with false; callable from any thread.
+    virtual void CancelHaulTickets(bool cancelled) { (void)cancelled; }
     virtual bool StartLiveView(const std::u16string& siteId, std::int32_t pushIntervalSeconds) = 0;
     virtual bool StopLiveView() = 0;
     virtual bool SubscribeLiveModel() = 0;

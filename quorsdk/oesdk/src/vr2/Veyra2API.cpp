@@ -1,5 +1,7 @@
 #include "vr2/Veyra2API.h"
 
+#include "restUtils/SecretText.h"
+
 #include "json/JsonText.h"
 #include "json/SiteServiceJson.h"
 #include "json/SsoJson.h"
@@ -84,7 +86,7 @@ bool PostJsonRecord(RestClientBase& client, const std::string& path, const Recor
     json::Document body;
     body.SetObject();
     record.Write(body, body);
-    return sso::ParseSuccessReply(client.Post(path, JsonContentType, json::ToJsonText(body), SessionRequestSeconds),
+    return sso::ParseSuccessReply(client, client.Post(path, JsonContentType, json::ToJsonText(body), SessionRequestSeconds),
                                   reply);
 }
 
@@ -265,10 +267,10 @@ void CVeyra2API::ResetSession()
         std::lock_guard lock(m_lock);
         m_userName.clear();
         m_ownerId.clear();
-        m_serviceToken.clear();
+        ClearSecret(m_serviceToken);
         // The team token goes with the session: a later session must not
         // send it on.
-        m_teamJwt.clear();
+        ClearSecret(m_teamJwt);
         m_teamId.clear();
         m_teamJwtExpiry = 0;
     }
@@ -465,7 +467,7 @@ bool CVeyra2API::RequestServiceToken(const std::u16string& credential, const std
     const RestResponse response =
         Post("/oauth/v1/token", "application/x-www-form-urlencoded", body, SessionRequestSeconds);
     json::Document document;
-    const bool parsed = sso::ParseSuccessReply(response, document);
+    const bool parsed = sso::ParseSuccessReply(*this, response, document);
     if (parsed && !document.IsObject())
         JOV_DBGCHK("the service token answer is no object");
     ServiceTokenResponse grant;

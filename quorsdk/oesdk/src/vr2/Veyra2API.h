@@ -83,9 +83,10 @@ public:
     std::int64_t NowSeconds();
     // The expiry of the held team token, seconds since 1970; 0 when none.
     std::int64_t TeamJwtExpiry();
+    // Held by a disconnection while it stops the parts' threads.
+    std::recursive_mutex& ConnectionLock() { return m_lock; }
 
 protected:
-    std::recursive_mutex& ConnectionLock() { return m_lock; }
     LoginProcState<CVR2EventHandling>& LoginState() { return m_loginState; }
     void SetUserName(const std::u16string& name);
 

@@ -53,6 +53,11 @@ bool CVeyra2SDK_SSO::CancelCommand(std::uint32_t number)
     return m_sharedQueue.CancelCommand(number);
 }
 
+void CVeyra2SDK_SSO::CancelTransfers(bool cancelled)
+{
+    m_sharedHub.SetAllTransfersCancelled(cancelled);
+}
+
 int CVeyra2SDK_SSO::GetCommandState(std::uint32_t number)
 {
     return m_sharedQueue.GetCommandState(number);

@@ -34,6 +34,7 @@ public:
     RPCErrorInfo GetError(std::uint32_t commandNumber) override;
     // IRPCAsyncQueue: the command queue's.
     bool CancelCommand(std::uint32_t number) override;
+    void CancelTransfers(bool cancelled) override;
     int GetCommandState(std::uint32_t number) override;
     // Every REST client of the connection takes the proxy; null clears it.
     void SetProxy(const char* proxy) override;

@@ -1,5 +1,7 @@
 #include "vr2/Veyra2SSO.h"
 
+#include "restUtils/ServerErrorInfo.h"
+
 namespace jov::cloud::vr2 {
 
 CVeyra2SSO::CVeyra2SSO(CVR2Connection& hub, CRPCAsyncQueue& queue, const char* apiAddress, const char* webAddress,
@@ -20,6 +22,19 @@ std::uint32_t CVeyra2SSO::Connect(std::uint64_t context, std::uint32_t)
     return number;
 }
 
+void CVeyra2SSO::RecordSignOnFailure(std::uint32_t command, const char16_t* reason)
+{
+    // A failed request has said why already; otherwise the step does.
+    if (command != 0 && !Hub().GetError(command).message.empty())
+        return;
+    RPCErrorInfo entry;
+    entry.kind = static_cast<std::int32_t>(RestErrorKind::ServerMessage);
+    entry.message = reason;
+    entry.source = u"site service sign-on";
+    entry.commandNumber = command;
+    Hub().AddError(entry);
+}
+
 bool CVeyra2SSO::SignOn()
 {
     std::lock_guard lock(ConnectionLock());
@@ -28,13 +43,18 @@ bool CVeyra2SSO::SignOn()
     const std::u16string code = authentication->TransferToken(SiteServiceClient);
     Hub().SetState(ConnectionState::LoggingIn);
     if (code.empty()) {
+        RecordSignOnFailure(command, u"The sign-on service gave no transfer code for the site service.");
         Hub().SetState(ConnectionState::LoginFailed, command);
         return false;
     }
     const sso::TeamMap teams = static_cast<sso::ITeams*>(this)->GetTeams(false);
-    if (!teams.empty() && ExchangeTransferCode(code)) {
+    if (teams.empty()) {
+        RecordSignOnFailure(command, u"The account belongs to no team of the site service.");
+    } else if (ExchangeTransferCode(code)) {
         SetUserName(authentication->GetUserInfo().userName);
         return CompleteSignOn(command, teams);
+    } else {
+        RecordSignOnFailure(command, u"The site service did not take the sign-on.");
     }
     Hub().SetState(ConnectionState::LoginFailed, command);
     return false;

@@ -40,6 +40,11 @@ public:
 
 protected:
     bool AbandonSignOnCommand() override;
+
+private:
+    // An error entry for a step that failed without a request error, so the
+    // caller learns why.
+    void RecordSignOnFailure(std::uint32_t command, const char16_t* reason);
 };
 
 } // namespace jov::cloud::vr2

@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,10 @@ public:
     static constexpr auto LongestJobPause = std::chrono::milliseconds(10000);
     static constexpr auto JobPatience = std::chrono::minutes(10);
     static constexpr int MaxHaulTicketPages = 10000;
+    // One fetch runs at most this many ticket jobs and this long; what the
+    // finished jobs gave is kept, and the next fetch goes on from there.
+    static constexpr int MaxHaulTicketJobs = 100;
+    static constexpr auto HaulFetchPatience = std::chrono::minutes(5);
     static constexpr std::int64_t UploadPartSize = 5242880;
 
     // Milliseconds since 1970-01-01 UTC, the clock of the live updates.
@@ -85,6 +90,7 @@ public:
     std::uint32_t RegisterForSiteEvents(const std::u16string& siteId, IVeyra2EventCallback* callback) override;
     bool GetHaulTickets(const std::u16string& siteId, std::uint64_t after,
                         std::vector<HaulTicket>& tickets) override;
+    void CancelHaulTickets(bool cancelled) override;
     bool StartLiveView(const std::u16string& siteId, std::int32_t pushIntervalSeconds) override;
     bool StopLiveView() override;
     bool SubscribeLiveModel() override;
@@ -184,6 +190,8 @@ public:
     // The web-socket message handler: one site event per frame. Events that
     // are not JSON, of another type or malformed change nothing.
     void OnFrame(const ws::WebSocketFrame& frame, bool fin) override;
+    // A reconnection of the live-model socket carries a fresh team token.
+    bool RenewAddress(std::string& url) override;
     void SiteMessageHandler(const ws::WebSocketFrame& frame, bool fin);
     // The live view's records applied to an asset state and position.
     static bool LiveAssetMapping(const MachineUpdateJson& record, AssetState& state);
@@ -213,6 +221,8 @@ public:
 
     // Replaces the pause between job polls (tests pause without waiting).
     void SetJobPause(JobPause pause);
+    // Replaces the bounds of one haul fetch (tests shorten them).
+    void SetHaulFetchLimits(int jobs, std::chrono::milliseconds patience);
     // "COMPLETE", "FAILED" or "CANCELLED"; anything else is still running.
     static JobStatus JobStatusOf(const std::optional<std::u16string>& status);
     // Polls until the job ends, pausing 1 s, doubling up to 10 s, between
@@ -292,6 +302,9 @@ private:
     std::u16string m_lastTransferError;
     LiveClock m_liveClock;
     JobPause m_jobPause;
+    std::atomic<bool> m_haulsCancelled{false};
+    int m_maxHaulJobs = MaxHaulTicketJobs;
+    std::chrono::milliseconds m_haulPatience = HaulFetchPatience;
 };
 
 // Whether a record's display name, lower-cased, holds the pattern, or one of

@@ -96,6 +96,18 @@ CVeyra2Sites::JobStatus CVeyra2Sites::JobStatusOf(const std::optional<std::u16st
     return JobStatus::Running;
 }
 
+void CVeyra2Sites::CancelHaulTickets(bool cancelled)
+{
+    m_haulsCancelled.store(cancelled);
+}
+
+void CVeyra2Sites::SetHaulFetchLimits(int jobs, std::chrono::milliseconds patience)
+{
+    std::lock_guard lock(m_sitesLock);
+    m_maxHaulJobs = jobs;
+    m_haulPatience = patience;
+}
+
 bool CVeyra2Sites::WaitForJob(const std::function<JobStatus()>& poll)
 {
     JobPause pause;
@@ -103,12 +115,20 @@ bool CVeyra2Sites::WaitForJob(const std::function<JobStatus()>& poll)
         std::lock_guard lock(m_sitesLock);
         pause = m_jobPause;
     }
-    if (!pause)
-        pause = [](std::chrono::milliseconds wait) { boost::this_thread::sleep_for(boost::chrono::milliseconds(wait.count())); };
+    if (!pause) {
+        // In short steps, so that a cancelled fetch does not sleep on.
+        pause = [this](std::chrono::milliseconds wait) {
+            const auto end = std::chrono::steady_clock::now() + wait;
+            while (!m_haulsCancelled.load() && std::chrono::steady_clock::now() < end)
+                boost::this_thread::sleep_for(boost::chrono::milliseconds(20));
+        };
+    }
     std::chrono::milliseconds next = FirstJobPause;
     std::chrono::milliseconds waited{0};
     while (waited < JobPatience) {
         pause(next);
+        if (m_haulsCancelled.load())
+            return false;
         waited += next;
         next = std::min(next * 2, std::chrono::milliseconds(LongestJobPause));
         switch (poll()) {
@@ -139,10 +159,17 @@ bool CVeyra2Sites::IsServiceAddress(const std::string& url) const
 
 bool CVeyra2Sites::GetHaulTickets(const std::u16string& siteId, std::uint64_t after, std::vector<HaulTicket>& tickets)
 {
-    if (!RefreshJwt(nullptr))
+    if (m_haulsCancelled.load() || !RefreshJwt(nullptr))
         return false;
-    if (!FetchHaulTicketPages(siteId, after, tickets))
+    if (!FetchHaulTicketPages(siteId, after, tickets)) {
+        if (m_haulsCancelled.load())
+            tickets.clear();
         return false;
+    }
+    if (m_haulsCancelled.load()) {
+        tickets.clear();
+        return false;
+    }
     if (tickets.empty())
         return true;
     MaterialViewPageJson rows;
@@ -222,11 +249,31 @@ bool CVeyra2Sites::FetchHaulTicketPages(const std::u16string& siteId, std::uint6
     std::u16string cursor;
     if (after != 0 && !WriteHaulCursor(after, cursor))
         return false;
+    int maxJobs = 0;
+    std::chrono::milliseconds patience{0};
+    {
+        std::lock_guard lock(m_sitesLock);
+        maxJobs = m_maxHaulJobs;
+        patience = m_haulPatience;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    if (m_haulsCancelled.load())
+        return false;
     std::u16string next;
     bool upToDate = false;
     if (!RunHaulTicketJob(siteId, cursor, next, upToDate, tickets))
         return false;
+    int jobs = 1;
     while (!next.empty()) {
+        if (m_haulsCancelled.load())
+            return false;
+        // A server that never says it is up to date: the tickets of the jobs
+        // run so far are whole, and the next fetch starts after them.
+        if (jobs >= maxJobs || std::chrono::steady_clock::now() >= deadline) {
+            m_connection->Hub().Log(0, "haul tickets: stopped after %d jobs, the rest comes with the next fetch", jobs);
+            break;
+        }
+        ++jobs;
         const std::optional<std::int64_t> a = ReadHaulCursor(next);
         if (!a || !WriteHaulCursor(static_cast<std::uint64_t>(*a) + 1, cursor))
             break;

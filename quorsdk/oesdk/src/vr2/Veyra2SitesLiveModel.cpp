@@ -18,6 +18,7 @@
 #include "vr2/Veyra2API.h"
 #include "vr2/mfkLiveRecords.h"
 
+#include <jovsys/jov_logging.h>
 #include <jovtext/jov_base64.h>
 
 #include <boost/make_shared.hpp>
@@ -474,6 +475,25 @@ bool CVeyra2Sites::SubscribeLiveModel()
         return false;
     std::lock_guard lock(m_sitesLock);
     m_liveModelSiteId = siteId;
+    return true;
+}
+
+bool CVeyra2Sites::RenewAddress(std::string& url)
+{
+    // Never waits for the connection lock: a disconnection holds it while it
+    // stops this thread. Held, it keeps the session in place while the token
+    // is renewed; without it the attempt waits for the next pause.
+    std::unique_lock lock(m_connection->ConnectionLock(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    std::u16string token;
+    if (!RefreshJwt(&token) || token.empty()) {
+        jov_logging::LogMessage("web socket: no team token for the reconnection");
+        return false;
+    }
+    const std::size_t at = url.find("?access_token=");
+    if (at != std::string::npos)
+        url = url.substr(0, at) + "?access_token=" + PercentEncode(token);
     return true;
 }
 

@@ -122,13 +122,15 @@ std::string WsHeaderValue(const std::string& line)
 class WebSocketClientImplCurl::Loop
 {
 public:
-    Loop(WebSocketClientImplCurl& owner, WsAddress address, std::chrono::milliseconds first,
-         std::chrono::milliseconds longest)
+    Loop(WebSocketClientImplCurl& owner, std::string url, WsAddress address, std::chrono::milliseconds first,
+         std::chrono::milliseconds longest, std::chrono::milliseconds stable)
         : m_owner(owner),
+          m_url(std::move(url)),
           m_address(std::move(address)),
           m_settings(jov::cloud::ServiceSettings::Default()),
           m_firstDelay(first),
           m_longestDelay(longest),
+          m_stableTime(stable),
           m_delay(first)
     {
         m_ssl.set_verify_mode(asio::ssl::verify_peer);
@@ -220,7 +222,7 @@ private:
                                     static_cast<int>(answer.result_int()));
             return Retry(nullptr, {});
         }
-        m_delay = m_firstDelay;
+        m_upSince = std::chrono::steady_clock::now();
         beast::get_lowest_layer(*m_stream).expires_never();
         const auto early = m_buffer.data();
         if (!Deliver(static_cast<const std::uint8_t*>(early.data()), early.size()))
@@ -261,20 +263,41 @@ private:
             beast::get_lowest_layer(*m_stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
             beast::get_lowest_layer(*m_stream).close();
         }
+        // Only a connection that stayed up a while counts as recovered: the
+        // pause of one that was dropped at once goes on growing.
+        if (m_upSince && std::chrono::steady_clock::now() - *m_upSince >= m_stableTime)
+            m_delay = m_firstDelay;
+        m_upSince.reset();
         m_timer.expires_after(m_delay);
         m_delay = std::min(m_delay * 2, m_longestDelay);
         m_timer.async_wait([this](boost::system::error_code error) {
-            if (!error)
-                Connect();
+            if (error || m_stopped.load())
+                return;
+            std::string url = m_url;
+            if (!m_owner.RenewAddress(url))
+                return Retry(nullptr, {});
+            if (url != m_url) {
+                const std::optional<WsAddress> renewed = ParseWsAddress(url);
+                if (!renewed) {
+                    jov_logging::LogMessage("web socket: the renewed address is not a TLS address");
+                    return Retry(nullptr, {});
+                }
+                m_url = std::move(url);
+                m_address = *renewed;
+            }
+            Connect();
         });
     }
 
     WebSocketClientImplCurl& m_owner;
+    std::string m_url;
     WsAddress m_address;
     jov::cloud::ServiceSettings m_settings;
     std::chrono::milliseconds m_firstDelay;
     std::chrono::milliseconds m_longestDelay;
+    std::chrono::milliseconds m_stableTime;
     std::chrono::milliseconds m_delay;
+    std::optional<std::chrono::steady_clock::time_point> m_upSince;
     std::string m_expectedAccept;
     asio::io_context m_context;
     asio::ssl::context m_ssl{asio::ssl::context::tls_client};
@@ -304,6 +327,8 @@ WebSocketClientImplCurl::~WebSocketClientImplCurl() { Stop(); }
 
 void WebSocketClientImplCurl::OnFrame(const WebSocketFrame&, bool) {}
 
+bool WebSocketClientImplCurl::RenewAddress(std::string&) { return true; }
+
 bool WebSocketClientImplCurl::Start(const std::string& url)
 {
     Stop();
@@ -311,7 +336,7 @@ bool WebSocketClientImplCurl::Start(const std::string& url)
     if (!address)
         return false;
     std::lock_guard lock(m_mutex);
-    m_loop = std::make_shared<Loop>(*this, *address, m_firstDelay, m_longestDelay);
+    m_loop = std::make_shared<Loop>(*this, url, *address, m_firstDelay, m_longestDelay, m_stableTime);
     m_thread = std::thread([loop = m_loop] { loop->Run(); });
     return true;
 }
@@ -341,11 +366,13 @@ bool WebSocketClientImplCurl::IsRunning() const
     return m_loop != nullptr;
 }
 
-void WebSocketClientImplCurl::SetReconnectDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest)
+void WebSocketClientImplCurl::SetReconnectDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest,
+                                                 std::chrono::milliseconds stable)
 {
     std::lock_guard lock(m_mutex);
     m_firstDelay = first;
     m_longestDelay = std::max(first, longest);
+    m_stableTime = stable;
 }
 
 std::vector<std::string> WebSocketClientImplCurl::DefaultHeaderLines()

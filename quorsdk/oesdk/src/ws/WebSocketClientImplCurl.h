@@ -18,13 +18,17 @@ namespace ws {
 // never sends a frame. The server certificate and host name are verified,
 // with the trusted roots and host routing of the process's service settings.
 // A connection that fails or ends is opened again after a pause that starts
-// at one second and doubles up to a minute; a frame longer than 16 MiB ends
-// the connection.
+// at one second and doubles up to a minute; the pause starts over only once
+// a connection has stayed up for a minute, so a server that accepts and
+// drops at once is not asked again every second. Before each new attempt
+// RenewAddress may give a new address (a fresh token). A frame longer than
+// 16 MiB ends the connection.
 class WebSocketClientImplCurl
 {
 public:
     static constexpr std::chrono::milliseconds FirstReconnectDelay{1000};
     static constexpr std::chrono::milliseconds LongestReconnectDelay{60000};
+    static constexpr std::chrono::milliseconds StableConnectionTime{60000};
 
     // Header lines of the handshake ("Name: value"); none selects the
     // default lines with a fresh random key.
@@ -38,6 +42,10 @@ public:
     // Called on the receive thread for every frame, in arrival order;
     // continuation and control frames come as they are.
     virtual void OnFrame(const WebSocketFrame& frame, bool fin);
+    // Called on the receive thread before each reconnection with the address
+    // of the last attempt; may replace it. False skips this attempt, which
+    // is tried again after the next pause. The default keeps the address.
+    virtual bool RenewAddress(std::string& url);
 
     // Connects to an "https://" or "wss://" address on a new receive thread,
     // after stopping a running one. False, with no thread, for any other
@@ -48,8 +56,10 @@ public:
     void Stop();
     bool IsRunning() const;
 
-    // The pauses between connection attempts (tests shorten them).
-    void SetReconnectDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest);
+    // The pauses between connection attempts, and how long a connection
+    // must stay up before the pause starts over (tests shorten them).
+    void SetReconnectDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest,
+                            std::chrono::milliseconds stable = StableConnectionTime);
 
     const std::vector<std::string>& HeaderLines() const { return m_headerLines; }
     // The default header lines with a new key.
@@ -66,6 +76,7 @@ private:
     std::thread m_thread;
     std::chrono::milliseconds m_firstDelay = FirstReconnectDelay;
     std::chrono::milliseconds m_longestDelay = LongestReconnectDelay;
+    std::chrono::milliseconds m_stableTime = StableConnectionTime;
 };
 
 } // namespace ws

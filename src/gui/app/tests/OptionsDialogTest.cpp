@@ -8,6 +8,7 @@
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/ClassIdTranslator.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/WebAddresses.h"
 #include "gui/widgets/ActionSelectionWidget.h"
 #include "gui/widgets/PropertySelectionWidget.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -274,12 +276,44 @@ TEST_F(OptionsDialogTest, TheFileTypeResetActsAtOnceAndCancelKeepsIt)
     EXPECT_EQ(written.filter(QStringLiteral("hl5")).size(), 1) << written.join(' ').toStdString();
 }
 
+TEST_F(OptionsDialogTest, TheUpdateFeedIsEmptyByDefaultAndOnlyAnHttpsAddressIsStored)
+{
+    QSettings().remove("updateFeedBase");
+    const struct {
+        const char* typed;
+        bool stored;
+    } cases[] = {{"http://feeds.test/appcast/", false}, {"feeds.test/appcast/", false},
+        {"https://feeds.test/appcast", true}, {"", true}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.typed);
+        OptionsDialog dialog(m_window.get());
+        auto* feed = Find<QLineEdit>(dialog, "updateFeedBase");
+        feed->setText(QString::fromLatin1(entry.typed));
+        QString warning;
+        if (!entry.stored) {
+            test::PressInNextMessageBox(QStringLiteral("OK"), &warning);
+        }
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, entry.stored);
+        if (entry.stored) {
+            EXPECT_EQ(QSettings().value("updateFeedBase").toString(), QString::fromLatin1(entry.typed));
+        } else {
+            EXPECT_TRUE(warning.contains("is not an https address")) << warning.toStdString();
+        }
+    }
+    EXPECT_TRUE(hl::gui::GetUpdateFeedBase().isEmpty());
+    QSettings().setValue("updateFeedBase", "https://feeds.test/appcast");
+    EXPECT_EQ(hl::gui::GetUpdateFeedBase(), "https://feeds.test/appcast/");
+    QSettings().remove("updateFeedBase");
+}
+
 TEST_F(OptionsDialogTest, ThePagesSwitchByClickAndShowTheirControls)
 {
     OptionsDialog dialog(m_window.get());
     QListWidget* pages = dialog.GetPageList();
-    ASSERT_EQ(pages->count(), 4);
-    const char* const names[] = {"options-general", "options-work-dates", "options-context-menu", "options-advanced"};
+    ASSERT_EQ(pages->count(), 5);
+    const char* const names[] = {"options-general", "options-work-dates", "options-context-menu", "options-cloud",
+        "options-advanced"};
     dialog.show();
     for (int row = 0; row < pages->count(); ++row) {
         QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(row)).center());
@@ -287,7 +321,7 @@ TEST_F(OptionsDialogTest, ThePagesSwitchByClickAndShowTheirControls)
         test::SaveScreenshot(dialog, QString::fromLatin1(names[row]));
     }
     pages->setCurrentRow(0);
-    EXPECT_EQ(dialog.GetPageStack()->currentIndex(), 3) << "moving the current entry does not switch";
+    EXPECT_EQ(dialog.GetPageStack()->currentIndex(), 4) << "moving the current entry does not switch";
     QComboBox* classes = dialog.GetContextMenuClassComboBox();
     EXPECT_EQ(classes->findData(hl::gui::ToQUuid(hl::gui::DatasetClassId())), -1);
     EXPECT_GT(classes->count(), 1);

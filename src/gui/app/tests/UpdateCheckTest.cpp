@@ -12,6 +12,7 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/Registrations.h"
 #include "gui/framework/Transaction.h"
+#include "gui/framework/WebAddresses.h"
 
 #include "domain/Project.h"
 
@@ -269,6 +270,36 @@ TEST_F(UpdateCheckTest, AnInstallerStartQuitsAfterTheSaveQuestionAndCancelKeepsT
     EXPECT_EQ(question, "Do you want to save changes?");
     m_window.reset();
     EXPECT_EQ(hl::gui::ListAutoSaveFiles().size(), 1);
+}
+
+TEST_F(UpdateCheckTest, WithoutAFeedNoCheckStartsAndTheManualCheckSaysNoChannelIsConfigured)
+{
+    QSettings().remove("updateFeedBase");
+    EXPECT_TRUE(hl::gui::GetUpdateFeedBase().isEmpty());
+    hl::gui::RegisterClasses();
+    hl::gui::GetApplicationSettings().autoUpdate = true;
+    hl::gui::StartupOptions options;
+    options.nodialog = true;
+    options.noserver = true;
+    {
+        const test::ModalBoxCloser closer;
+        auto window = std::make_unique<MainWindow>(options);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(closer.GetTexts().isEmpty()) << closer.GetTexts().join('|').toStdString();
+        window.reset();
+        test::RemoveTestContexts();
+    }
+    EXPECT_TRUE(Runs().empty());
+    EXPECT_FALSE(QSettings().contains("lastUpdateCheck")) << "a check that never ran does not count";
+
+    const test::ModalBoxCloser closer;
+    Window();
+    hl::gui::ActionManager::GetInstance().GetAction("UpdateCheck")->trigger();
+    ASSERT_EQ(closer.GetTexts().size(), 1);
+    EXPECT_TRUE(closer.GetTexts()[0].startsWith("No update channel is configured.")) << closer.GetTexts()[0].toStdString();
+    EXPECT_TRUE(Runs().empty());
+    EXPECT_TRUE(m_server->GetRequestedPaths().isEmpty());
 }
 
 TEST_F(UpdateCheckTest, AnInstallerStartWithoutAProjectQuitsAtOnce)

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 namespace hl::gui::test {
 namespace {
@@ -283,7 +285,8 @@ TEST_F(VeyraConnectDialogTest, WrongCredentialsShowTheWarningAndKeepTheDialogAnd
     const auto boxes = GetShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
-    EXPECT_TRUE(boxes[0]->text().contains("Invalid credentials")) << boxes[0]->text().toStdString();
+    // The service's own reason, not a guess at it.
+    EXPECT_EQ(boxes[0]->text(), "Sign-on failed: Login failed. Please check your login/password and try again.");
     EXPECT_FALSE(connection->IsLoggedIn());
     const VeyraCredentials stored = LoadVeyraCredentials();
     EXPECT_EQ(stored.account, "old@site.test");
@@ -327,6 +330,30 @@ TEST_F(VeyraConnectDialogTest, AStalledSignOnEndsAtTheLimitOrAtOnceOnCancelAndSa
     EXPECT_EQ(signOn(true), 0) << "Cancel ends the sign-on before the limit";
     EXPECT_FALSE(connection->IsLoggedIn());
     EXPECT_EQ(LoadVeyraCredentials().account, "");
+}
+
+TEST_F(VeyraConnectDialogTest, CancelEndsAPasswordGrantTheServiceNeverAnswersWithinASecond)
+{
+    oesdk_test::LoopbackReply stalled = Json(200, "{}");
+    stalled.stallAt = 0;
+    stalled.stallMs = 30000;
+    server->Route("POST", "/oauth2/token", stalled);
+    VeyraConnectDialog dialog(nullptr);
+    dialog.show();
+    Type(dialog.GetEmailEdit(), UserName);
+    Type(dialog.GetPasswordEdit(), Password);
+    auto cancelledAt = std::make_shared<std::chrono::steady_clock::time_point>();
+    QTimer::singleShot(300, GetTestScope(), [cancelledAt] {
+        if (auto* progress = qobject_cast<ProgressDialog*>(QApplication::activeModalWidget())) {
+            *cancelledAt = std::chrono::steady_clock::now();
+            progress->GetButtonBox()->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    EXPECT_THROW(dialog.accept(), utils::UserCancelledException);
+    ASSERT_NE(*cancelledAt, std::chrono::steady_clock::time_point()) << "the grant was under way";
+    EXPECT_LT(std::chrono::steady_clock::now() - *cancelledAt, std::chrono::seconds(1));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(connection->IsLoggedIn());
 }
 
 TEST_F(VeyraConnectDialogTest, TheSimulatedConnectionSignsOnAndOffersItsSites)

@@ -63,6 +63,15 @@ TEST_F(ExceptionTextTest, CodesReadAsTheirUserTexts)
     for (const auto& [code, text] : importExportCases) {
         EXPECT_EQ(ExceptionCodeTranslator::GetString(hl::importexport::Exception(code)), QString::fromLatin1(text));
     }
+    EXPECT_TRUE(ExceptionCodeTranslator::GetString(hl::importexport::Exception(ImportExportCode::NOT_CONFIGURED))
+                    .startsWith("The cloud connection is not configured."));
+    // A refused sign-on shows the service's reason in place of the generic text.
+    EXPECT_EQ(ExceptionCodeTranslator::GetString(
+                  hl::importexport::Exception(ImportExportCode::INVALID_CREDENTIALS, "User Account is disabled.")),
+        "Sign-on failed: User Account is disabled.");
+    EXPECT_EQ(ExceptionCodeTranslator::GetString(
+                  hl::importexport::Exception(ImportExportCode::SERVER_ERROR, "Quota exceeded on server.")),
+        "Server error: Quota exceeded on server.");
 }
 
 TEST_F(ExceptionTextTest, AnExchangeFailureListsWhatTheReaderSaid)
