@@ -130,12 +130,10 @@ QString ExceptionCodeTranslator::GetString(const importexport::Exception& except
     constexpr std::size_t shown = 20;
     const std::vector<std::string> messages = importexport::GetOstrelMessages(exception);
     for (std::size_t i = 0; i < messages.size() && i < shown; ++i) {
-        text += QLatin1Char('
-') + QString::fromStdString(messages[i]);
+        text += QLatin1Char('\n') + QString::fromStdString(messages[i]);
     }
     if (messages.size() > shown) {
-        text += QLatin1Char('
-')
+        text += QLatin1Char('\n')
             + QCoreApplication::translate(g_translatorContext, "... and %1 more").arg(messages.size() - shown);
     }
     return text;
