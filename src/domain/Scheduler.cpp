@@ -157,31 +157,78 @@ void Restore(const std::vector<Placement>& undo)
 
 } // namespace
 
+namespace {
+
+// The date a link counts from at one task standing for its predecessor
+// (successor): the bound end, else whichever end the task has; invalid
+// when it has neither. The finish is only worked out when it is needed.
+template <class Start, class Finish>
+date::Date LinkBase(bool fromStart, const Start& start, const Finish& finish)
+{
+    const date::Date bound = fromStart ? start() : finish();
+    if (bound.IsValid()) {
+        return bound;
+    }
+    return fromStart ? finish() : start();
+}
+
+date::Date EarlyBase(const Task& origin, bool fromStart, bool useEarlyDates)
+{
+    if (useEarlyDates) {
+        return LinkBase(fromStart, [&] { return origin.earlyStart(); }, [&] { return origin.GetEarlyFinish(); });
+    }
+    return LinkBase(fromStart, [&] { return origin.startTime(); }, [&] { return origin.finishTime(); });
+}
+
+date::Date LateBase(const Task& origin, bool toStart, bool useLateDates)
+{
+    if (useLateDates) {
+        return LinkBase(toStart, [&] { return origin.lateStart(); }, [&] { return origin.GetLateFinish(); });
+    }
+    return LinkBase(toStart, [&] { return origin.startTime(); }, [&] { return origin.finishTime(); });
+}
+
+} // namespace
+
+// Adding or taking off work time never puts a later date before an earlier
+// one, so the latest (earliest) base among a sum task's leaves gives the
+// bound of the whole link: the calendar is asked once per link, not once per
+// leaf. Only when that one result cannot be represented are the leaves
+// worked out one by one.
 date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
 {
     const date::TimeDuration duration = DurationOrZero(task);
+    const date::Calendar& taskCalendar = *task.calendar();
     date::Date result = date::Date::Min();
     for (const Dependency* dep : graph.GetPredecessorDependencies(&task)) {
         HL_ASSERT(dep->hard());
         const DependencyType type = dep->type();
         const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
         const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-        for (const Task* origin : graph.GetTimingOrigins(dep->GetPredecessor())) {
-            const date::Date start = useEarlyDates ? origin->earlyStart() : origin->startTime();
-            const date::Date finish = useEarlyDates ? origin->GetEarlyFinish() : origin->finishTime();
-            date::Date base = fromStart ? start : finish;
-            if (!base.IsValid()) {
-                base = start.IsValid() ? start : finish;
-                if (!base.IsValid()) {
-                    continue;
-                }
+        const date::Calendar& delayCalendar = DelayCalendar(*dep, task);
+        const auto bound = [&](const date::Date& base) {
+            const date::Date delayed = delayCalendar.AddWorkTime(base, dep->delay(), WorkTimeType::EndOfWork);
+            return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
+        };
+        const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->GetPredecessor());
+        date::Date latest;
+        for (const Task* origin : origins) {
+            const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
+            if (base.IsValid() && (!latest.IsValid() || latest < base)) {
+                latest = base;
             }
-            base = DelayCalendar(*dep, task).AddWorkTime(base, dep->delay(), WorkTimeType::EndOfWork);
-            if (toFinish) {
-                base = task.calendar()->AddWorkTime(base, -duration, WorkTimeType::BeginOfWork);
-            }
-            if (base.IsValid()) {
-                result = Later(result, base);
+        }
+        if (!latest.IsValid()) {
+            continue;
+        }
+        if (const date::Date start = bound(latest); start.IsValid()) {
+            result = Later(result, start);
+            continue;
+        }
+        for (const Task* origin : origins) {
+            const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
+            if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
+                result = Later(result, start);
             }
         }
     }
@@ -192,7 +239,8 @@ date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& tas
 date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useLateDates)
 {
     const date::TimeDuration duration = DurationOrZero(task);
-    date::Date result = task.calendar()->AddWorkTime(date::Date::Max(), -duration, WorkTimeType::BeginOfWork);
+    const date::Calendar& taskCalendar = *task.calendar();
+    date::Date result = taskCalendar.AddWorkTime(date::Date::Max(), -duration, WorkTimeType::BeginOfWork);
     if (!result.IsValid()) {
         result = date::Date::Max();
     }
@@ -201,22 +249,30 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         const DependencyType type = dep->type();
         const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
         const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-        for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
-            const date::Date start = useLateDates ? origin->lateStart() : origin->startTime();
-            const date::Date finish = useLateDates ? origin->GetLateFinish() : origin->finishTime();
-            date::Date base = toStart ? start : finish;
-            if (!base.IsValid()) {
-                base = start.IsValid() ? start : finish;
-                if (!base.IsValid()) {
-                    continue;
-                }
+        const date::Calendar& delayCalendar = DelayCalendar(*dep, task);
+        const auto bound = [&](const date::Date& base) {
+            const date::Date delayed = delayCalendar.AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
+            return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
+        };
+        const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
+        date::Date earliest;
+        for (const Task* origin : origins) {
+            const date::Date base = LateBase(*origin, toStart, useLateDates);
+            if (base.IsValid() && (!earliest.IsValid() || base < earliest)) {
+                earliest = base;
             }
-            base = DelayCalendar(*dep, task).AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
-            if (fromFinish) {
-                base = task.calendar()->AddWorkTime(base, -duration, WorkTimeType::BeginOfWork);
-            }
-            if (base.IsValid()) {
-                result = Earlier(result, base);
+        }
+        if (!earliest.IsValid()) {
+            continue;
+        }
+        if (const date::Date start = bound(earliest); start.IsValid()) {
+            result = Earlier(result, start);
+            continue;
+        }
+        for (const Task* origin : origins) {
+            const date::Date base = LateBase(*origin, toStart, useLateDates);
+            if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
+                result = Earlier(result, start);
             }
         }
     }

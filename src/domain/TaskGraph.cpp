@@ -312,19 +312,30 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
 
 namespace {
 
+bool IsTaskObject(const Object* object)
+{
+    return object->GetClassId() == Task::ClassId();
+}
+
+bool HasTaskChildren(const Task& task)
+{
+    return std::any_of(task.children().begin(), task.children().end(), IsTaskObject);
+}
+
 // The leaf tasks whose timing stands for the task, as the graph defines them.
 void CollectTimingOrigins(const Project& project, const Task* task, std::vector<const Task*>& origins)
 {
     if (task == project.rootTask()) {
         return;
     }
-    const std::vector<Task*> children = task->GetTasks(false);
-    if (children.empty()) {
+    if (!HasTaskChildren(*task)) {
         origins.push_back(task);
         return;
     }
-    for (const Task* child : children) {
-        CollectTimingOrigins(project, child, origins);
+    for (const Object* child : task->children()) {
+        if (IsTaskObject(child)) {
+            CollectTimingOrigins(project, static_cast<const Task*>(child), origins);
+        }
     }
 }
 
@@ -334,17 +345,24 @@ bool IsLoopRelevant(const Dependency& dependency)
 }
 
 // The tasks the graph's edges lead to from the task: its sum task, and the
-// leaves of its hard successors.
-void CollectEdgeTargets(const Project& project, const Task& task, std::vector<const Task*>& targets)
+// leaves of its hard successors. A walk passes the sum tasks whose leaves it
+// already took, so that each sum task's leaves are gathered once per walk.
+void CollectEdgeTargets(const Project& project, const Task& task, std::vector<const Task*>& targets,
+    std::unordered_set<const Task*>& expanded)
 {
     const Task* parent = task.GetTaskParent();
     if (parent != nullptr && parent != project.rootTask()) {
         targets.push_back(parent);
     }
     for (const Dependency* dependency : task.successors()) {
-        if (IsLoopRelevant(*dependency)) {
-            CollectTimingOrigins(project, dependency->successor(), targets);
+        if (!IsLoopRelevant(*dependency)) {
+            continue;
         }
+        const Task* successor = dependency->successor();
+        if (HasTaskChildren(*successor) && !expanded.insert(successor).second) {
+            continue;
+        }
+        CollectTimingOrigins(project, successor, targets);
     }
 }
 
@@ -355,9 +373,12 @@ void CollectEdgeSources(const Project& project, const Task& task, std::vector<co
     if (&task == project.rootTask()) {
         return;
     }
-    const std::vector<Task*> children = task.GetTasks(false);
-    if (!children.empty()) {
-        sources.insert(sources.end(), children.begin(), children.end());
+    if (HasTaskChildren(task)) {
+        for (const Object* child : task.children()) {
+            if (IsTaskObject(child)) {
+                sources.push_back(static_cast<const Task*>(child));
+            }
+        }
         return;
     }
     for (const Task* up = &task; up != nullptr && up != project.rootTask(); up = up->GetTaskParent()) {
@@ -377,6 +398,7 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
     std::vector<const Task*> pending;
     CollectTimingOrigins(project, successor, pending);
     std::unordered_set<const Task*> visited(pending.begin(), pending.end());
+    std::unordered_set<const Task*> expanded;
     std::vector<const Task*> targets;
     while (!pending.empty()) {
         const Task* task = pending.back();
@@ -386,7 +408,7 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
             return true;
         }
         targets.clear();
-        CollectEdgeTargets(project, *task, targets);
+        CollectEdgeTargets(project, *task, targets, expanded);
         for (const Task* target : targets) {
             if (visited.insert(target).second) {
                 pending.push_back(target);
@@ -505,8 +527,9 @@ bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* 
         HL_ASSERT(found != kept.ranks.end());
         return found->second;
     };
-    const auto targets = [&project](const Task& task, std::vector<const Task*>& out) {
-        CollectEdgeTargets(project, task, out);
+    std::unordered_set<const Task*> expanded;
+    const auto targets = [&project, &expanded](const Task& task, std::vector<const Task*>& out) {
+        CollectEdgeTargets(project, task, out, expanded);
     };
     const auto sources = [&project](const Task& task, std::vector<const Task*>& out) {
         CollectEdgeSources(project, task, out);
@@ -525,6 +548,7 @@ bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* 
             continue;
         }
         // Only tasks ranked below the predecessor can lead to it.
+        expanded.clear();
         if (CollectWithinRanks(kept, leaf, lower - 1, upper, predecessor, targets, forward)) {
             return true;
         }
@@ -591,12 +615,13 @@ std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& projec
     std::vector<const Task*> pending;
     CollectTimingOrigins(project, &successor, pending);
     std::unordered_set<const Task*> reached(pending.begin(), pending.end());
+    std::unordered_set<const Task*> expanded;
     std::vector<const Task*> targets;
     while (!pending.empty()) {
         const Task* task = pending.back();
         pending.pop_back();
         targets.clear();
-        CollectEdgeTargets(project, *task, targets);
+        CollectEdgeTargets(project, *task, targets, expanded);
         for (const Task* target : targets) {
             if (reached.insert(target).second) {
                 pending.push_back(target);
