@@ -62,7 +62,14 @@ RollUpBatch::~RollUpBatch()
 RollUpBatch* RollUpBatch::Gathering(const Object& object)
 {
     const serialization::StateManager& manager = object.GetStateManager();
-    if (manager.GetTransactionManager().GetDepth() < 1) {
+    // While a file is read, each validated task would add up its whole sum
+    // task and location again: the roll-ups wait for the project's own
+    // validation instead.
+    const auto isRead = [&object] {
+        const Project* project = Object::FindProject(&object);
+        return project != nullptr && !project->IsCreated();
+    };
+    if (manager.GetTransactionManager().GetDepth() < 1 && !isRead()) {
         return nullptr;
     }
     std::unique_ptr<RollUpBatch>& batch = Pending()[&manager];
