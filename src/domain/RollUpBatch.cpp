@@ -209,6 +209,11 @@ void RollUpBatch::Run(Task& task, unsigned kinds)
 
 void RollUpBatch::Flush()
 {
+    Flush(true);
+}
+
+void RollUpBatch::Flush(bool withLocations)
+{
     if (m_flushing) {
         return;
     }
@@ -229,8 +234,10 @@ void RollUpBatch::Flush()
                 }
             }
         }
-        const std::unordered_set<Location*> locations = std::move(m_locations);
-        m_locations.clear();
+        const std::unordered_set<Location*> locations = withLocations ? std::move(m_locations) : decltype(m_locations)();
+        if (withLocations) {
+            m_locations.clear();
+        }
         for (Location* location : locations) {
             if (!location->IsDestroying()) {
                 location->UpdateStatus();

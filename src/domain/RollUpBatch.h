@@ -33,6 +33,9 @@ public:
 
     // Runs the pending roll-ups, the deepest sum tasks first.
     void Flush();
+    // The same, but the locations' roll-ups wait for the next whole flush:
+    // for runs that read the tasks' roll-ups over and over.
+    void Flush(bool withLocations);
 
     // The roll-ups, run now or gathered into the active or pending batch.
     static void Timing(Task& sumTask);

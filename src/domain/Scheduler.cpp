@@ -715,7 +715,7 @@ void Scheduler::CalculateTimings(Project& project)
         // What the move pushes is tried at once: a task of no length at the
         // end of work, or a successor on another calendar, may snap on to
         // the next work after the finish. Such a move is taken back.
-        batch.Flush();
+        batch.Flush(false);
         if (project.finishTime() == projectFinishTime) {
             // A late finish below the predecessors' limit pushes the task back.
             Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
@@ -726,11 +726,11 @@ void Scheduler::CalculateTimings(Project& project)
                 }
             }
             PushSuccessors(graph, project, order, positions, task, undo);
-            batch.Flush();
+            batch.Flush(false);
         }
         if (project.finishTime() != projectFinishTime) {
             Restore(undo);
-            batch.Flush();
+            batch.Flush(false);
         }
     }
     if (moved) {
