@@ -560,7 +560,7 @@ void Project::ManageState(serialization::Memento& memento)
             }
         }
         // What the tasks, locations and sum tasks gathered while they were read.
-        RollUpBatch::FlushPending();
+        RollUpBatch::FlushPendingWithLocations();
         // A damaged plan still loads; the update stays pending.
         if (!UpdateTimingsCatchingFailure()) {
             m_timingsDirty.SetValueImpl(true);

@@ -65,22 +65,24 @@ RollUpBatch* RollUpBatch::Gathering(const Object& object)
     // While a file is read, each validated task would add up its whole sum
     // task and location again: the roll-ups wait for the project's own
     // validation instead.
-    const auto isRead = [&object] {
-        const Project* project = Object::FindProject(&object);
-        return project != nullptr && !project->IsCreated();
-    };
-    if (manager.GetTransactionManager().GetDepth() < 1 && !isRead()) {
-        return nullptr;
+    const bool inTransaction = manager.GetTransactionManager().GetDepth() >= 1;
+    const Project* read = nullptr;
+    if (!inTransaction) {
+        read = Object::FindProject(&object);
+        if (read == nullptr || read->IsCreated()) {
+            return nullptr;
+        }
     }
     std::unique_ptr<RollUpBatch>& batch = Pending()[&manager];
     if (batch == nullptr) {
         batch.reset(new RollUpBatch(DetachedTag {}));
         s_pendingCount = Pending().size();
     }
+    batch->m_readProject = read;
     return batch.get();
 }
 
-void RollUpBatch::FlushAllPending()
+void RollUpBatch::FlushAllPending(bool withLocations)
 {
     std::vector<const serialization::StateManager*> managers;
     for (const auto& [manager, batch] : Pending()) {
@@ -95,7 +97,8 @@ void RollUpBatch::FlushAllPending()
         }
         // Stays registered while it runs, so that the roll-ups it causes
         // join it.
-        found->second->Flush();
+        const Project* read = found->second->m_readProject;
+        found->second->Flush(withLocations || read == nullptr || read->IsCreated());
         if (const auto done = Pending().find(manager); done != Pending().end() && done->second->IsEmpty()) {
             Pending().erase(done);
         }
@@ -145,6 +148,9 @@ void RollUpBatch::Forget(Project& project)
     ForEachBatch([&project](RollUpBatch& batch) {
         if (batch.m_project == &project) {
             batch.m_project = nullptr;
+        }
+        if (batch.m_readProject == &project) {
+            batch.m_readProject = nullptr;
         }
     });
 }

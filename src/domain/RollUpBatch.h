@@ -53,7 +53,15 @@ public:
     static void FlushPending()
     {
         if (s_pendingCount != 0 && s_readHolds == 0) {
-            FlushAllPending();
+            FlushAllPending(false);
+        }
+    }
+    // The same, and the locations' roll-ups that wait while a file is read:
+    // for reads of a location's roll-up and the end of the read.
+    static void FlushPendingWithLocations()
+    {
+        if (s_pendingCount != 0 && s_readHolds == 0) {
+            FlushAllPending(true);
         }
     }
     // Keeps the gathered roll-ups from running on reads within its scope.
@@ -90,7 +98,7 @@ private:
     // The batch of the open transactions of the object's document, or null
     // when none is open.
     static RollUpBatch* Gathering(const Object& object);
-    static void FlushAllPending();
+    static void FlushAllPending(bool withLocations);
     void Add(Task& task, unsigned kind);
     static void Run(Task& task, unsigned kinds);
     static void Gather(Task& task, unsigned kinds);
@@ -114,6 +122,9 @@ private:
     // The tasks marked as waiting: those gathered and the sum tasks above.
     std::unordered_set<Task*> m_marked;
     bool m_flushing = false;
+    // The project whose file is being read when the batch gathered outside
+    // a transaction: the locations wait until its read ends.
+    const Project* m_readProject = nullptr;
 };
 
 } // namespace hl::domain
