@@ -172,7 +172,7 @@ void BM_CommitOneTaskEdit(benchmark::State& state)
         transaction.Commit("Edit");
     }
 }
-BENCHMARK(BM_CommitOneTaskEdit)->ArgsProduct({{1000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitOneTaskEdit)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_LevelResources(benchmark::State& state)
 {

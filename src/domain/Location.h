@@ -92,7 +92,7 @@ public:
     const Objects& objects() const { return m_objects.GetValueRef(); }
     TaskStatus status() const
     {
-        RollUpBatch::FlushPending();
+        RollUpBatch::FlushPendingWithLocations();
         return m_status.GetValueRef();
     }
 

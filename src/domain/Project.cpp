@@ -559,6 +559,8 @@ void Project::ManageState(serialization::Memento& memento)
                 }
             }
         }
+        // What the tasks, locations and sum tasks gathered while they were read.
+        RollUpBatch::FlushPendingWithLocations();
         // A damaged plan still loads; the update stays pending.
         if (!UpdateTimingsCatchingFailure()) {
             m_timingsDirty.SetValueImpl(true);

@@ -62,18 +62,27 @@ RollUpBatch::~RollUpBatch()
 RollUpBatch* RollUpBatch::Gathering(const Object& object)
 {
     const serialization::StateManager& manager = object.GetStateManager();
-    if (manager.GetTransactionManager().GetDepth() < 1) {
-        return nullptr;
+    // While a file is read, each validated task would add up its whole sum
+    // task and location again: the roll-ups wait for the project's own
+    // validation instead.
+    const bool inTransaction = manager.GetTransactionManager().GetDepth() >= 1;
+    const Project* read = nullptr;
+    if (!inTransaction) {
+        read = Object::FindProject(&object);
+        if (read == nullptr || read->IsCreated()) {
+            return nullptr;
+        }
     }
     std::unique_ptr<RollUpBatch>& batch = Pending()[&manager];
     if (batch == nullptr) {
         batch.reset(new RollUpBatch(DetachedTag {}));
         s_pendingCount = Pending().size();
     }
+    batch->m_readProject = read;
     return batch.get();
 }
 
-void RollUpBatch::FlushAllPending()
+void RollUpBatch::FlushAllPending(bool withLocations)
 {
     std::vector<const serialization::StateManager*> managers;
     for (const auto& [manager, batch] : Pending()) {
@@ -88,7 +97,8 @@ void RollUpBatch::FlushAllPending()
         }
         // Stays registered while it runs, so that the roll-ups it causes
         // join it.
-        found->second->Flush();
+        const Project* read = found->second->m_readProject;
+        found->second->Flush(withLocations || read == nullptr || read->IsCreated());
         if (const auto done = Pending().find(manager); done != Pending().end() && done->second->IsEmpty()) {
             Pending().erase(done);
         }
@@ -138,6 +148,9 @@ void RollUpBatch::Forget(Project& project)
     ForEachBatch([&project](RollUpBatch& batch) {
         if (batch.m_project == &project) {
             batch.m_project = nullptr;
+        }
+        if (batch.m_readProject == &project) {
+            batch.m_readProject = nullptr;
         }
     });
 }
@@ -202,6 +215,11 @@ void RollUpBatch::Run(Task& task, unsigned kinds)
 
 void RollUpBatch::Flush()
 {
+    Flush(true);
+}
+
+void RollUpBatch::Flush(bool withLocations)
+{
     if (m_flushing) {
         return;
     }
@@ -222,8 +240,10 @@ void RollUpBatch::Flush()
                 }
             }
         }
-        const std::unordered_set<Location*> locations = std::move(m_locations);
-        m_locations.clear();
+        const std::unordered_set<Location*> locations = withLocations ? std::move(m_locations) : decltype(m_locations)();
+        if (withLocations) {
+            m_locations.clear();
+        }
         for (Location* location : locations) {
             if (!location->IsDestroying()) {
                 location->UpdateStatus();

@@ -33,6 +33,9 @@ public:
 
     // Runs the pending roll-ups, the deepest sum tasks first.
     void Flush();
+    // The same, but the locations' roll-ups wait for the next whole flush:
+    // for runs that read the tasks' roll-ups over and over.
+    void Flush(bool withLocations);
 
     // The roll-ups, run now or gathered into the active or pending batch.
     static void Timing(Task& sumTask);
@@ -50,7 +53,15 @@ public:
     static void FlushPending()
     {
         if (s_pendingCount != 0 && s_readHolds == 0) {
-            FlushAllPending();
+            FlushAllPending(false);
+        }
+    }
+    // The same, and the locations' roll-ups that wait while a file is read:
+    // for reads of a location's roll-up and the end of the read.
+    static void FlushPendingWithLocations()
+    {
+        if (s_pendingCount != 0 && s_readHolds == 0) {
+            FlushAllPending(true);
         }
     }
     // Keeps the gathered roll-ups from running on reads within its scope.
@@ -87,7 +98,7 @@ private:
     // The batch of the open transactions of the object's document, or null
     // when none is open.
     static RollUpBatch* Gathering(const Object& object);
-    static void FlushAllPending();
+    static void FlushAllPending(bool withLocations);
     void Add(Task& task, unsigned kind);
     static void Run(Task& task, unsigned kinds);
     static void Gather(Task& task, unsigned kinds);
@@ -111,6 +122,9 @@ private:
     // The tasks marked as waiting: those gathered and the sum tasks above.
     std::unordered_set<Task*> m_marked;
     bool m_flushing = false;
+    // The project whose file is being read when the batch gathered outside
+    // a transaction: the locations wait until its read ends.
+    const Project* m_readProject = nullptr;
 };
 
 } // namespace hl::domain

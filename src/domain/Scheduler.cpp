@@ -13,6 +13,7 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -104,42 +105,120 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
     return moved;
 }
 
+// While one pass walks the order, the tasks a link counts from are placed
+// before any task the link binds and stay where they are until the pass
+// ends: the bound of each link is then worked out once per pass, not once
+// for every leaf below the sum task it binds. A pass that moves tasks out of
+// order pauses it, and clears it before it goes on.
+class LinkBaseMemo {
+public:
+    enum Kind { Current, Early, CurrentLate, Late, KindCount };
+
+    explicit LinkBaseMemo(bool active = true)
+        : m_previous(s_current)
+    {
+        s_current = active ? this : nullptr;
+    }
+    ~LinkBaseMemo() { s_current = m_previous; }
+    LinkBaseMemo(const LinkBaseMemo&) = delete;
+    LinkBaseMemo& operator=(const LinkBaseMemo&) = delete;
+
+    static LinkBaseMemo* Get() { return s_current; }
+    void Clear()
+    {
+        for (auto& bases : m_bases) {
+            bases.clear();
+        }
+    }
+    std::unordered_map<const Dependency*, date::Date>& Bases(Kind kind) { return m_bases[kind]; }
+
+private:
+    static thread_local LinkBaseMemo* s_current;
+    LinkBaseMemo* m_previous;
+    std::unordered_map<const Dependency*, date::Date> m_bases[KindCount];
+};
+
+thread_local LinkBaseMemo* LinkBaseMemo::s_current = nullptr;
+
+// The memoised value of the dependency, or the computed one.
+template <class Compute>
+date::Date Memoised(LinkBaseMemo::Kind kind, const Dependency& dependency, const Compute& compute)
+{
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    if (memo == nullptr) {
+        return compute();
+    }
+    auto& bases = memo->Bases(kind);
+    if (const auto found = bases.find(&dependency); found != bases.end()) {
+        return found->second;
+    }
+    const date::Date base = compute();
+    bases.emplace(&dependency, base);
+    return base;
+}
+
 struct Placement {
     Task* task;
     date::Date start;
     date::Date finish;
 };
 
+date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates);
+
+// Whether the links would push the task: every other link already allows
+// where it is.
+bool IsPushedBy(const TaskGraph& graph, const Task& task, const std::vector<const Dependency*>& links)
+{
+    const date::Date at = task.startTime().IsValid() ? task.startTime() : task.finishTime();
+    if (!at.IsValid()) {
+        return false;
+    }
+    return std::any_of(links.begin(), links.end(), [&](const Dependency* dep) {
+        const date::Date start = EarliestStartFromLink(graph, *dep, task, false);
+        return start.IsValid() && at < start;
+    });
+}
+
 // Pushes the leaf tasks that follow the task by hard links, in scheduling
-// order, and records where each was.
+// order, and records where each was. Each task already starts no earlier
+// than its predecessors allow: only the links out of a task that moved can
+// push another one, and only a task they push is placed again.
 void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& order,
     const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo)
 {
-    std::unordered_set<const Task*> reached;
-    std::vector<const Task*> pending {&from};
-    while (!pending.empty()) {
-        const Task* task = pending.back();
-        pending.pop_back();
-        for (const Dependency* dep : graph.GetSuccessorDependencies(task)) {
+    // By position in the order: the links out of moved tasks into it.
+    std::map<std::size_t, std::vector<const Dependency*>> pending;
+    const auto queueSuccessors = [&](const Task& task) {
+        for (const Dependency* dep : graph.GetSuccessorDependencies(&task)) {
             for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
-                if (reached.insert(origin).second) {
-                    pending.push_back(origin);
+                if (const auto found = positions.find(origin); found != positions.end()) {
+                    std::vector<const Dependency*>& links = pending[found->second];
+                    if (std::find(links.begin(), links.end(), dep) == links.end()) {
+                        links.push_back(dep);
+                    }
                 }
             }
         }
-    }
-    std::vector<std::size_t> indexes;
-    indexes.reserve(reached.size());
-    for (const Task* task : reached) {
-        if (const auto found = positions.find(task); found != positions.end()) {
-            indexes.push_back(found->second);
+    };
+    queueSuccessors(from);
+    // The tasks a link counts from come before the tasks it binds, and this
+    // push places each task once, in order.
+    const LinkBaseMemo memo;
+    while (!pending.empty()) {
+        const auto next = pending.begin();
+        auto& task = const_cast<Task&>(*order[next->first]);
+        const std::vector<const Dependency*> links = std::move(next->second);
+        pending.erase(next);
+        if (!IsPushedBy(graph, task, links)) {
+            continue;
         }
-    }
-    std::sort(indexes.begin(), indexes.end());
-    for (const std::size_t index : indexes) {
-        auto& task = const_cast<Task&>(*order[index]);
-        undo.push_back({&task, task.startTime(), task.finishTime()});
+        const date::Date start = task.startTime();
+        const date::Date finish = task.finishTime();
+        undo.push_back({&task, start, finish});
         Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+        if (task.startTime() != start || task.finishTime() != finish) {
+            queueSuccessors(task);
+        }
     }
 }
 
@@ -157,32 +236,95 @@ void Restore(const std::vector<Placement>& undo)
 
 } // namespace
 
+namespace {
+
+// The date a link counts from at one task standing for its predecessor
+// (successor): the bound end, else whichever end the task has; invalid
+// when it has neither. The finish is only worked out when it is needed.
+template <class Start, class Finish>
+date::Date LinkBase(bool fromStart, const Start& start, const Finish& finish)
+{
+    const date::Date bound = fromStart ? start() : finish();
+    if (bound.IsValid()) {
+        return bound;
+    }
+    return fromStart ? finish() : start();
+}
+
+date::Date EarlyBase(const Task& origin, bool fromStart, bool useEarlyDates)
+{
+    if (useEarlyDates) {
+        return LinkBase(fromStart, [&] { return origin.earlyStart(); }, [&] { return origin.GetEarlyFinish(); });
+    }
+    return LinkBase(fromStart, [&] { return origin.startTime(); }, [&] { return origin.finishTime(); });
+}
+
+date::Date LateBase(const Task& origin, bool toStart, bool useLateDates)
+{
+    if (useLateDates) {
+        return LinkBase(toStart, [&] { return origin.lateStart(); }, [&] { return origin.GetLateFinish(); });
+    }
+    return LinkBase(toStart, [&] { return origin.startTime(); }, [&] { return origin.finishTime(); });
+}
+
+} // namespace
+
+namespace {
+
+date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates)
+{
+    const DependencyType type = dep.type();
+    const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+    const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
+    const date::Calendar& delayCalendar = DelayCalendar(dep, task);
+    const date::Calendar& taskCalendar = *task.calendar();
+    const date::TimeDuration duration = DurationOrZero(task);
+    const auto bound = [&](const date::Date& base) {
+        const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
+        return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
+    };
+    const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep.GetPredecessor());
+    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, [&] {
+        date::Date found;
+        for (const Task* origin : origins) {
+            const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
+            if (base.IsValid() && (!found.IsValid() || found < base)) {
+                found = base;
+            }
+        }
+        return found;
+    });
+    if (!latest.IsValid()) {
+        return latest;
+    }
+    if (const date::Date start = bound(latest); start.IsValid()) {
+        return start;
+    }
+    date::Date result;
+    for (const Task* origin : origins) {
+        const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
+        if (const date::Date start = base.IsValid() ? bound(base) : base;
+            start.IsValid() && (!result.IsValid() || result < start)) {
+            result = start;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+// Adding or taking off work time never puts a later date before an earlier
+// one, so the latest (earliest) base among a sum task's leaves gives the
+// bound of the whole link: the calendar is asked once per link, not once per
+// leaf. Only when that one result cannot be represented are the leaves
+// worked out one by one.
 date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
 {
-    const date::TimeDuration duration = DurationOrZero(task);
     date::Date result = date::Date::Min();
     for (const Dependency* dep : graph.GetPredecessorDependencies(&task)) {
         HL_ASSERT(dep->hard());
-        const DependencyType type = dep->type();
-        const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
-        const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-        for (const Task* origin : graph.GetTimingOrigins(dep->GetPredecessor())) {
-            const date::Date start = useEarlyDates ? origin->earlyStart() : origin->startTime();
-            const date::Date finish = useEarlyDates ? origin->GetEarlyFinish() : origin->finishTime();
-            date::Date base = fromStart ? start : finish;
-            if (!base.IsValid()) {
-                base = start.IsValid() ? start : finish;
-                if (!base.IsValid()) {
-                    continue;
-                }
-            }
-            base = DelayCalendar(*dep, task).AddWorkTime(base, dep->delay(), WorkTimeType::EndOfWork);
-            if (toFinish) {
-                base = task.calendar()->AddWorkTime(base, -duration, WorkTimeType::BeginOfWork);
-            }
-            if (base.IsValid()) {
-                result = Later(result, base);
-            }
+        if (const date::Date start = EarliestStartFromLink(graph, *dep, task, useEarlyDates); start.IsValid()) {
+            result = Later(result, start);
         }
     }
     HL_ASSERT(result.IsValid());
@@ -192,7 +334,8 @@ date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& tas
 date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useLateDates)
 {
     const date::TimeDuration duration = DurationOrZero(task);
-    date::Date result = task.calendar()->AddWorkTime(date::Date::Max(), -duration, WorkTimeType::BeginOfWork);
+    const date::Calendar& taskCalendar = *task.calendar();
+    date::Date result = taskCalendar.AddWorkTime(date::Date::Max(), -duration, WorkTimeType::BeginOfWork);
     if (!result.IsValid()) {
         result = date::Date::Max();
     }
@@ -201,22 +344,34 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         const DependencyType type = dep->type();
         const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
         const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-        for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
-            const date::Date start = useLateDates ? origin->lateStart() : origin->startTime();
-            const date::Date finish = useLateDates ? origin->GetLateFinish() : origin->finishTime();
-            date::Date base = toStart ? start : finish;
-            if (!base.IsValid()) {
-                base = start.IsValid() ? start : finish;
-                if (!base.IsValid()) {
-                    continue;
-                }
-            }
-            base = DelayCalendar(*dep, task).AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
-            if (fromFinish) {
-                base = task.calendar()->AddWorkTime(base, -duration, WorkTimeType::BeginOfWork);
-            }
-            if (base.IsValid()) {
-                result = Earlier(result, base);
+        const date::Calendar& delayCalendar = DelayCalendar(*dep, task);
+        const auto bound = [&](const date::Date& base) {
+            const date::Date delayed = delayCalendar.AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
+            return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
+        };
+        const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
+        const date::Date earliest
+            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, [&] {
+                  date::Date found;
+                  for (const Task* origin : origins) {
+                      const date::Date base = LateBase(*origin, toStart, useLateDates);
+                      if (base.IsValid() && (!found.IsValid() || base < found)) {
+                          found = base;
+                      }
+                  }
+                  return found;
+              });
+        if (!earliest.IsValid()) {
+            continue;
+        }
+        if (const date::Date start = bound(earliest); start.IsValid()) {
+            result = Earlier(result, start);
+            continue;
+        }
+        for (const Task* origin : origins) {
+            const date::Date base = LateBase(*origin, toStart, useLateDates);
+            if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
+                result = Earlier(result, start);
             }
         }
     }
@@ -364,6 +519,7 @@ void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& ta
 void ScheduleForward(
     const TaskGraph& graph, Project& project, const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded)
 {
+    const LinkBaseMemo memo;
     ResourceUsage usage(true);
     for (const Task* entry : order) {
         auto& task = const_cast<Task&>(*entry);
@@ -462,6 +618,14 @@ date::Date GetMaterialDependencyStart(const Task& predecessor, const Task& succe
 
 namespace {
 
+void CalculateAllLateDates(const TaskGraph& graph, const Project& project, const TaskOrder& reverseOrder)
+{
+    const LinkBaseMemo memo;
+    for (const Task* task : reverseOrder) {
+        CalculateLateDates(graph, project, const_cast<Task&>(*task));
+    }
+}
+
 Scheduler::Hook& GetHook()
 {
     static Scheduler::Hook hook;
@@ -504,9 +668,7 @@ void Scheduler::CalculateTimings(Project& project)
     ScheduleForward(graph, project, order, flags, excluded);
     if (levelling && project.levelWithinFloat()) {
         batch.Flush();
-        for (const Task* task : reverseOrder) {
-            CalculateLateDates(graph, project, const_cast<Task&>(*task));
-        }
+        CalculateAllLateDates(graph, project, reverseOrder);
         ScheduleForward(graph, project, order, SchedulerFlags(SchedulerFlag::PushOnly) | SchedulerFlag::LevelResources,
             excluded);
     }
@@ -528,6 +690,7 @@ void Scheduler::CalculateTimings(Project& project)
     // The positions in the order, made when a first task moves.
     std::unordered_map<const Task*, std::size_t> positions;
     bool moved = false;
+    LinkBaseMemo memo;
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
         CalculateLateDates(graph, project, task);
@@ -542,6 +705,9 @@ void Scheduler::CalculateTimings(Project& project)
         if (!target.IsValid() || target == task.finishTime()) {
             continue;
         }
+        // The move and what it pushes change tasks the memo has seen.
+        const LinkBaseMemo paused(false);
+        memo.Clear();
         std::vector<Placement> undo {{&task, task.startTime(), task.finishTime()}};
         task.InitFinishTime();
         task.MoveFinishTime(target);
@@ -549,7 +715,7 @@ void Scheduler::CalculateTimings(Project& project)
         // What the move pushes is tried at once: a task of no length at the
         // end of work, or a successor on another calendar, may snap on to
         // the next work after the finish. Such a move is taken back.
-        batch.Flush();
+        batch.Flush(false);
         if (project.finishTime() == projectFinishTime) {
             // A late finish below the predecessors' limit pushes the task back.
             Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
@@ -560,11 +726,11 @@ void Scheduler::CalculateTimings(Project& project)
                 }
             }
             PushSuccessors(graph, project, order, positions, task, undo);
-            batch.Flush();
+            batch.Flush(false);
         }
         if (project.finishTime() != projectFinishTime) {
             Restore(undo);
-            batch.Flush();
+            batch.Flush(false);
         }
     }
     if (moved) {
@@ -572,9 +738,7 @@ void Scheduler::CalculateTimings(Project& project)
         ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
         batch.Flush();
         HL_ASSERT(projectFinishTime == project.finishTime());
-        for (const Task* task : reverseOrder) {
-            CalculateLateDates(graph, project, const_cast<Task&>(*task));
-        }
+        CalculateAllLateDates(graph, project, reverseOrder);
         batch.Flush();
         HL_ASSERT(project.finishTime() == projectFinishTime);
     }

@@ -53,9 +53,9 @@ const boost::uuids::uuid& Task::ClassId()
 Task::Task(Object* parent)
     : Object(parent)
 {
-    // Joined its parent while still an object only: the task order cannot
-    // have seen it.
-    ForgetTaskOrder();
+    // Joined its parent while still an object only: the task order learns
+    // of it here.
+    NoteNewTask(*this);
     Project& project = GetProject();
     m_calendar.SetValueDirect(project.defaultCalendar());
     m_material.SetValueDirect(project.nullMaterial());

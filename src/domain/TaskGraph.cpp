@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <set>
 
 namespace hl::domain {
@@ -312,19 +315,30 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
 
 namespace {
 
+bool IsTaskObject(const Object* object)
+{
+    return object->GetClassId() == Task::ClassId();
+}
+
+bool HasTaskChildren(const Task& task)
+{
+    return std::any_of(task.children().begin(), task.children().end(), IsTaskObject);
+}
+
 // The leaf tasks whose timing stands for the task, as the graph defines them.
 void CollectTimingOrigins(const Project& project, const Task* task, std::vector<const Task*>& origins)
 {
     if (task == project.rootTask()) {
         return;
     }
-    const std::vector<Task*> children = task->GetTasks(false);
-    if (children.empty()) {
+    if (!HasTaskChildren(*task)) {
         origins.push_back(task);
         return;
     }
-    for (const Task* child : children) {
-        CollectTimingOrigins(project, child, origins);
+    for (const Object* child : task->children()) {
+        if (IsTaskObject(child)) {
+            CollectTimingOrigins(project, static_cast<const Task*>(child), origins);
+        }
     }
 }
 
@@ -334,17 +348,24 @@ bool IsLoopRelevant(const Dependency& dependency)
 }
 
 // The tasks the graph's edges lead to from the task: its sum task, and the
-// leaves of its hard successors.
-void CollectEdgeTargets(const Project& project, const Task& task, std::vector<const Task*>& targets)
+// leaves of its hard successors. A walk passes the sum tasks whose leaves it
+// already took, so that each sum task's leaves are gathered once per walk.
+void CollectEdgeTargets(const Project& project, const Task& task, std::vector<const Task*>& targets,
+    std::unordered_set<const Task*>& expanded)
 {
     const Task* parent = task.GetTaskParent();
     if (parent != nullptr && parent != project.rootTask()) {
         targets.push_back(parent);
     }
     for (const Dependency* dependency : task.successors()) {
-        if (IsLoopRelevant(*dependency)) {
-            CollectTimingOrigins(project, dependency->successor(), targets);
+        if (!IsLoopRelevant(*dependency)) {
+            continue;
         }
+        const Task* successor = dependency->successor();
+        if (HasTaskChildren(*successor) && !expanded.insert(successor).second) {
+            continue;
+        }
+        CollectTimingOrigins(project, successor, targets);
     }
 }
 
@@ -355,9 +376,12 @@ void CollectEdgeSources(const Project& project, const Task& task, std::vector<co
     if (&task == project.rootTask()) {
         return;
     }
-    const std::vector<Task*> children = task.GetTasks(false);
-    if (!children.empty()) {
-        sources.insert(sources.end(), children.begin(), children.end());
+    if (HasTaskChildren(task)) {
+        for (const Object* child : task.children()) {
+            if (IsTaskObject(child)) {
+                sources.push_back(static_cast<const Task*>(child));
+            }
+        }
         return;
     }
     for (const Task* up = &task; up != nullptr && up != project.rootTask(); up = up->GetTaskParent()) {
@@ -377,6 +401,7 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
     std::vector<const Task*> pending;
     CollectTimingOrigins(project, successor, pending);
     std::unordered_set<const Task*> visited(pending.begin(), pending.end());
+    std::unordered_set<const Task*> expanded;
     std::vector<const Task*> targets;
     while (!pending.empty()) {
         const Task* task = pending.back();
@@ -386,7 +411,7 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
             return true;
         }
         targets.clear();
-        CollectEdgeTargets(project, *task, targets);
+        CollectEdgeTargets(project, *task, targets, expanded);
         for (const Task* target : targets) {
             if (visited.insert(target).second) {
                 pending.push_back(target);
@@ -397,20 +422,103 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
 }
 
 // A topological order of a project's task graph kept between loop checks,
-// as ranks: each edge leads from a lower rank to a higher one. A link the
-// check approves reorders only the tasks between its ends, so that the order
-// holds with the link (and without it, should it not be added); any other
-// change of the tree or of the links starts a new order.
+// as labels: each edge leads from a lower label to a higher one, and labels
+// leave room between them for tasks moved or added in between. A link that
+// agrees with the order costs one comparison; one that does not searches
+// from both ends at once, only among the tasks between them, and moves the
+// side it finished first past the other end. Any change of the tree but a
+// new task, and links restored or copied, start a new order.
 struct KeptTaskOrder {
+    using Label = std::int64_t;
+    static constexpr Label Spacing = Label(1) << 32;
+
     const Project* project = nullptr;
     std::uint64_t version = 0;
-    std::unordered_map<const Task*, std::int64_t> ranks;
+    std::unordered_map<const Task*, Label> labels;
+    std::map<Label, const Task*> order;
     // The graph had a loop: no order, and plain walks until it changes.
     bool hasLoop = false;
     // The number of tasks when the order was made, and the tasks plain
     // checks walked since it went stale.
     std::size_t taskCount = 0;
     std::size_t walkedSinceStale = 0;
+
+    void Clear()
+    {
+        project = nullptr;
+        labels.clear();
+        order.clear();
+    }
+
+    Label LabelOf(const Task* task) const
+    {
+        const auto found = labels.find(task);
+        HL_ASSERT(found != labels.end());
+        return found->second;
+    }
+
+    void SetLabel(const Task* task, Label label)
+    {
+        if (const auto found = labels.find(task); found != labels.end()) {
+            if (const auto entry = order.find(found->second); entry != order.end() && entry->second == task) {
+                order.erase(entry);
+            }
+            found->second = label;
+        } else {
+            labels.emplace(task, label);
+        }
+        order[label] = task;
+    }
+
+    void Relabel()
+    {
+        Label next = 0;
+        std::map<Label, const Task*> spaced;
+        for (const auto& [label, task] : order) {
+            labels[task] = next;
+            spaced.emplace_hint(spaced.end(), next, task);
+            next += Spacing;
+        }
+        order = std::move(spaced);
+    }
+
+    // Gives the tasks, in their order, labels right after (before) the
+    // anchor, where no other task lies in between.
+    void PlaceNextTo(const Task* anchor, const std::vector<const Task*>& tasks, bool after)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Label at = LabelOf(anchor);
+            Label low = at;
+            Label high = at;
+            if (after) {
+                const auto next = order.upper_bound(at);
+                high = next != order.end() ? next->first : at + Spacing * static_cast<Label>(tasks.size() + 1);
+            } else {
+                const auto here = order.find(at);
+                low = here != order.begin() ? std::prev(here)->first
+                                            : at - Spacing * static_cast<Label>(tasks.size() + 1);
+            }
+            const Label room = (high - low) / static_cast<Label>(tasks.size() + 1);
+            if (room > 0 && high < std::numeric_limits<Label>::max() / 2
+                && low > std::numeric_limits<Label>::min() / 2) {
+                // Taken out first: the labels handed out may be theirs.
+                for (const Task* task : tasks) {
+                    if (const auto found = labels.find(task); found != labels.end()) {
+                        order.erase(found->second);
+                    }
+                }
+                Label label = low;
+                for (const Task* task : tasks) {
+                    label += room;
+                    labels[task] = label;
+                    order[label] = task;
+                }
+                return;
+            }
+            Relabel();
+        }
+        HL_ASSERT(false);
+    }
 };
 
 // Counts the changes of every project's tasks and links, on whatever thread
@@ -443,8 +551,7 @@ KeptTaskOrder* GetKeptTaskOrder(const Project& project)
             return nullptr;
         }
     }
-    kept.project = nullptr;
-    kept.ranks.clear();
+    kept.Clear();
     kept.walkedSinceStale = 0;
     const TaskGraph graph(project);
     kept.taskCount = graph.GetTasks().size();
@@ -455,100 +562,90 @@ KeptTaskOrder* GetKeptTaskOrder(const Project& project)
         return nullptr;
     }
     const std::vector<const Task*> order = graph.GetTopologicalOrder(false);
-    kept.ranks.reserve(order.size());
-    for (std::size_t rank = 0; rank < order.size(); ++rank) {
-        kept.ranks.emplace(order[rank], static_cast<std::int64_t>(rank));
+    kept.labels.reserve(order.size());
+    KeptTaskOrder::Label label = 0;
+    for (const Task* task : order) {
+        kept.labels.emplace(task, label);
+        kept.order.emplace_hint(kept.order.end(), label, task);
+        label += KeptTaskOrder::Spacing;
     }
     kept.project = &project;
     kept.version = version;
     return &kept;
 }
 
-// The tasks reached from the start in one direction whose ranks lie strictly
-// between the bounds, the start included; stops early at the task sought.
-template <class Neighbours>
-bool CollectWithinRanks(const KeptTaskOrder& kept, const Task* start, std::int64_t lower, std::int64_t upper,
-    const Task* sought, const Neighbours& neighbours, std::vector<const Task*>& reached)
-{
-    std::unordered_set<const Task*> visited {start};
-    std::vector<const Task*> pending {start};
+// One side of the search between the two ends of a link: the tasks reached
+// from its start in one direction whose labels lie strictly within the
+// bounds.
+struct BoundedSearch {
+    std::vector<const Task*> pending;
+    std::unordered_set<const Task*> reached;
+    std::unordered_set<const Task*> expanded;
     std::vector<const Task*> next;
-    reached.clear();
-    while (!pending.empty()) {
-        const Task* task = pending.back();
-        pending.pop_back();
-        if (task == sought) {
-            return true;
-        }
-        reached.push_back(task);
-        next.clear();
-        neighbours(*task, next);
-        for (const Task* other : next) {
-            const auto found = kept.ranks.find(other);
-            HL_ASSERT(found != kept.ranks.end());
-            if (found->second > lower && found->second < upper && visited.insert(other).second) {
-                pending.push_back(other);
-            } else if (other == sought) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
-// Whether the link closes a loop, reordering the kept ranks so that the
-// predecessor comes before every leaf of the successor when it does not.
+    explicit BoundedSearch(const Task* start)
+        : pending {start}
+        , reached {start}
+    {
+    }
+};
+
+// Whether the link closes a loop; when it does not, the order is changed so
+// that the predecessor comes before every leaf of the successor.
 bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* predecessor, const Task* successor)
 {
-    const auto rankOf = [&kept](const Task* task) {
-        const auto found = kept.ranks.find(task);
-        HL_ASSERT(found != kept.ranks.end());
-        return found->second;
-    };
-    const auto targets = [&project](const Task& task, std::vector<const Task*>& out) {
-        CollectEdgeTargets(project, task, out);
-    };
-    const auto sources = [&project](const Task& task, std::vector<const Task*>& out) {
-        CollectEdgeSources(project, task, out);
-    };
     std::vector<const Task*> leaves;
     CollectTimingOrigins(project, successor, leaves);
-    std::vector<const Task*> forward;
-    std::vector<const Task*> backward;
     for (const Task* leaf : leaves) {
         if (leaf == predecessor) {
             return true;
         }
-        const std::int64_t upper = rankOf(predecessor);
-        const std::int64_t lower = rankOf(leaf);
+        const KeptTaskOrder::Label upper = kept.LabelOf(predecessor);
+        const KeptTaskOrder::Label lower = kept.LabelOf(leaf);
         if (lower > upper) {
             continue;
         }
-        // Only tasks ranked below the predecessor can lead to it.
-        if (CollectWithinRanks(kept, leaf, lower - 1, upper, predecessor, targets, forward)) {
-            return true;
+        // Only tasks between the two can lie on a path from the leaf to the
+        // predecessor. The two sides take turns, one task each, so that the
+        // work is that of the smaller side.
+        BoundedSearch forward(leaf);
+        BoundedSearch backward(predecessor);
+        const auto step = [&](BoundedSearch& side, BoundedSearch& other, bool isForward) {
+            const Task* task = side.pending.back();
+            side.pending.pop_back();
+            side.next.clear();
+            if (isForward) {
+                CollectEdgeTargets(project, *task, side.next, side.expanded);
+            } else {
+                CollectEdgeSources(project, *task, side.next);
+            }
+            for (const Task* other_task : side.next) {
+                if (other.reached.count(other_task) != 0) {
+                    return true;
+                }
+                const KeptTaskOrder::Label label = kept.LabelOf(other_task);
+                if (label > lower && label < upper && side.reached.insert(other_task).second) {
+                    side.pending.push_back(other_task);
+                }
+            }
+            return false;
+        };
+        while (!forward.pending.empty() && !backward.pending.empty()) {
+            if (step(forward, backward, true) || step(backward, forward, false)) {
+                return true;
+            }
         }
-        CollectWithinRanks(kept, predecessor, lower, upper + 1, nullptr, sources, backward);
-        // The tasks that lead to the predecessor take the lowest of the
-        // ranks involved, each group keeping its own order.
-        const auto byRank = [&rankOf](const Task* a, const Task* b) { return rankOf(a) < rankOf(b); };
-        std::sort(forward.begin(), forward.end(), byRank);
-        std::sort(backward.begin(), backward.end(), byRank);
-        std::vector<std::int64_t> ranks;
-        ranks.reserve(forward.size() + backward.size());
-        for (const Task* task : backward) {
-            ranks.push_back(rankOf(task));
-        }
-        for (const Task* task : forward) {
-            ranks.push_back(rankOf(task));
-        }
-        std::sort(ranks.begin(), ranks.end());
-        std::size_t next = 0;
-        for (const Task* task : backward) {
-            kept.ranks[task] = ranks[next++];
-        }
-        for (const Task* task : forward) {
-            kept.ranks[task] = ranks[next++];
+        // The side that finished holds every task it can reach between the
+        // ends; it moves past the other end, keeping its own order.
+        const bool forwardDone = forward.pending.empty();
+        BoundedSearch& done = forwardDone ? forward : backward;
+        std::vector<const Task*> moved(done.reached.begin(), done.reached.end());
+        std::sort(moved.begin(), moved.end(),
+            [&kept](const Task* a, const Task* b) { return kept.LabelOf(a) < kept.LabelOf(b); });
+        if (forwardDone) {
+            kept.PlaceNextTo(predecessor, moved, true);
+        } else {
+            kept.PlaceNextTo(leaf, moved, false);
         }
     }
     return false;
@@ -559,6 +656,31 @@ bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* 
 void ForgetTaskOrder()
 {
     s_taskStructureVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NoteNewTask(const Task& task)
+{
+    const std::uint64_t previous = s_taskStructureVersion.fetch_add(1, std::memory_order_relaxed);
+    KeptTaskOrder& kept = s_keptTaskOrder;
+    const Task* parent = task.GetTaskParent();
+    if (kept.project == nullptr || kept.version != previous || kept.hasLoop || parent == nullptr
+        || kept.project != Object::FindProject(&task) || kept.labels.count(parent) == 0) {
+        return;
+    }
+    // A new task has no links of its own: its only edge leads to its sum
+    // task, and the links into the sum task and those above it now lead to
+    // it too, all from tasks before the sum task. Right before the sum task
+    // it breaks no edge; under the root task it has none at all.
+    if (parent == kept.project->rootTask()) {
+        if (kept.order.empty() || kept.order.begin()->second == &task) {
+            return;
+        }
+        kept.PlaceNextTo(kept.order.begin()->second, {&task}, false);
+    } else {
+        kept.PlaceNextTo(parent, {&task}, false);
+    }
+    ++kept.taskCount;
+    kept.version = previous + 1;
 }
 
 bool CanAddDependency(const Project& project, const Task* predecessor, const Task* successor)
@@ -572,7 +694,7 @@ bool CanAddDependency(const Project& project, const Task* predecessor, const Tas
     // leaves of its successor). A kept order of the tasks limits the walk to
     // the tasks ranked between the two ends.
     KeptTaskOrder* kept = GetKeptTaskOrder(project);
-    if (kept == nullptr || kept->ranks.count(predecessor) == 0 || kept->ranks.count(successor) == 0) {
+    if (kept == nullptr || kept->labels.count(predecessor) == 0 || kept->labels.count(successor) == 0) {
         return !IsReachableFromLeaves(project, predecessor, successor, s_keptTaskOrder.walkedSinceStale);
     }
     return !ClosesLoopInOrder(project, *kept, predecessor, successor);
@@ -591,12 +713,13 @@ std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& projec
     std::vector<const Task*> pending;
     CollectTimingOrigins(project, &successor, pending);
     std::unordered_set<const Task*> reached(pending.begin(), pending.end());
+    std::unordered_set<const Task*> expanded;
     std::vector<const Task*> targets;
     while (!pending.empty()) {
         const Task* task = pending.back();
         pending.pop_back();
         targets.clear();
-        CollectEdgeTargets(project, *task, targets);
+        CollectEdgeTargets(project, *task, targets, expanded);
         for (const Task* target : targets) {
             if (reached.insert(target).second) {
                 pending.push_back(target);

@@ -101,6 +101,9 @@ std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& projec
 // To be called whenever tasks come, go or move, or links are restored or
 // copied: the loop check of new links then orders the tasks anew.
 void ForgetTaskOrder();
+// To be called when a new task joins the tree, before it has links: the
+// kept order takes it in without starting anew.
+void NoteNewTask(const Task& task);
 // False when the child under the parent would close a loop.
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child);
 

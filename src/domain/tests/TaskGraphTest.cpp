@@ -322,3 +322,57 @@ TEST(TaskGraphRandomPlans, AddingALinkAgreesWithTheWholeGraphAcrossEdits)
         }
     }
 }
+
+// A plan grown as an import or the developer generator grows it, in one
+// transaction: new tasks under the root task, under leaves and under sum
+// tasks with many children, mixed with hard links made through the
+// dependency itself in an order unrelated to the tasks'. Each link is refused
+// exactly when the whole graph with it has a loop, and the refusal leaves
+// the plan without the link.
+TEST(TaskGraphRandomPlans, LinksMadeAmongNewTasksAreRefusedExactlyWhenTheyCloseALoop)
+{
+    std::mt19937 random(31);
+    Document document;
+    Project& project = document.GetProject();
+    document.Edit("Plan", [&] {
+        std::vector<Task*> tasks;
+        const auto pick = [&random, &tasks] {
+            return tasks[std::uniform_int_distribution<std::size_t>(0, tasks.size() - 1)(random)];
+        };
+        int refused = 0;
+        int made = 0;
+        for (int step = 0; step < 1500; ++step) {
+            const int kind = static_cast<int>(random() % 6);
+            if (tasks.size() < 5 || kind == 0) {
+                tasks.push_back(AddTimedTask(project, 8));
+            } else if (kind == 1) {
+                // Many children of one sum task use up the room kept between
+                // the tasks of the order.
+                Task* parent = step < 300 ? tasks.front() : pick();
+                tasks.push_back(AddTimedTask(project, 8, Task::ConstraintType::AS_SOON_AS_POSSIBLE, parent));
+            } else {
+                Task* from = pick();
+                Task* to = pick();
+                if (from == to) {
+                    continue;
+                }
+                const bool whole = !TaskGraph(project, nullptr, nullptr, from, to).HasCycles();
+                const std::size_t before = from->successors().size();
+                try {
+                    Link(*from, *to, static_cast<DependencyType>(step % 4), step % 3, true);
+                    ++made;
+                    ASSERT_TRUE(whole) << "step " << step;
+                } catch (const Exception& error) {
+                    ++refused;
+                    ASSERT_EQ(error.GetCode(), ExceptionCode::CIRCULAR_DEPENDENCY);
+                    ASSERT_FALSE(whole) << "step " << step;
+                    ASSERT_EQ(from->successors().size(), before);
+                }
+            }
+        }
+        ASSERT_FALSE(TaskGraph(project).HasCycles());
+        // Both answers came up often enough to mean something.
+        EXPECT_GT(refused, 50);
+        EXPECT_GT(made, 300);
+    });
+}
