@@ -21,12 +21,14 @@
 #include "serialization/HistoryManager.h"
 #include "serialization/StateManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
@@ -230,6 +232,16 @@ hl::gui::DocumentView* ActivateSweptView(hl::gui::MainWindow& window, const QStr
     }
     if (view) {
         view->SelectAll();
+        QApplication::processEvents();
+    }
+    // In a grid, as a user leaves it: a current cell and its cells selected.
+    if (auto* grid = qobject_cast<QAbstractItemView*>(QApplication::focusWidget()); grid && grid->model()) {
+        if (!grid->currentIndex().isValid()) {
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+        }
+        if (!grid->selectionModel() || !grid->selectionModel()->hasSelection()) {
+            grid->selectAll();
+        }
         QApplication::processEvents();
     }
     return view;

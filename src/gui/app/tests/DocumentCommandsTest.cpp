@@ -762,8 +762,9 @@ TEST_F(DocumentCommandsTest, SaveAsInTheExchangeFormatsExportsAndKeepsTheDocumen
     EXPECT_FALSE(m_commands.SaveAs(true));
     ASSERT_EQ(m_window.failures.size(), 1);
     EXPECT_TRUE(m_window.failures.front().startsWith("Unable to save file: ")) << m_window.failures.front().toStdString();
-    // With the exchange writer's reason, naming the file.
-    EXPECT_TRUE(m_window.failures.front().contains("The file /proc/no-such-folder/exchange.oxl cannot be created"))
+    // Naming the file and the folder; the writer's own reason is in the log.
+    EXPECT_TRUE(m_window.failures.front().contains(
+        "The project 'exchange.oxl' cannot be saved in '/proc/no-such-folder': the folder cannot be written."))
         << m_window.failures.front().toStdString();
 }
 

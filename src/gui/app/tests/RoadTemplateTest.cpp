@@ -88,6 +88,9 @@ protected:
     hl::gui::Document& Document() const { return *m_window->GetDocument(); }
     hl::serialization::StateManager& Manager() const { return Document().GetStateManager(); }
 
+    // Its own data and runtime folders: no other test's autosave copy or
+    // lock is offered to it.
+    test::DocumentTestAccount m_account;
     std::unique_ptr<hl::gui::MainWindow> m_window;
 };
 
@@ -187,7 +190,7 @@ TEST_F(RoadTemplateTest, MainWindowPictureShowsGanttTimeLocationAndMassHaulViews
     QTest::qWait(50);
     const QImage picture = m_window->grab().toImage();
     EXPECT_GE(picture.width(), 1600);
-    EXPECT_TRUE(picture.save(test::GetTestArtifactsFolder() + "/main-window.png"));
+    EXPECT_TRUE(picture.save(test::GetTestArtifactsFolder() + "/road-template-main-window.png"));
 }
 
 } // namespace
