@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <clocale>
 #include <cmath>
 
@@ -226,6 +228,20 @@ TEST(RegionRecord, VertexTextIsTheSameInEveryLocale)
     std::vector<RegionVertex> back;
     ASSERT_TRUE(ReadRegionVertexText(jov::cloud::FromUtf8(plain), back));
     EXPECT_EQ(back, vertices);
+}
+
+TEST(RegionRecord, VertexTextOfHugeCoordinatesReadsBackTheSame)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const std::vector<RegionVertex> vertices = {{1e57, -1e57, 0.0}, {largest, -largest, 1e300}, {0.0, 1.0, 2.0}};
+    const std::string text = RegionVertexText(vertices);
+    std::vector<RegionVertex> back;
+    ASSERT_TRUE(ReadRegionVertexText(jov::cloud::FromUtf8(text), back)) << text;
+    EXPECT_EQ(back, vertices);
+
+    const std::vector<RegionVertex> odd = {{std::numeric_limits<double>::quiet_NaN(), 1.0, 2.0}};
+    ASSERT_TRUE(ReadRegionVertexText(jov::cloud::FromUtf8(RegionVertexText(odd)), back));
+    EXPECT_EQ(back, (std::vector<RegionVertex>{{0.0, 1.0, 2.0}}));
 }
 
 TEST(RegionProperties, ListsEightEntriesWithRecordChoices)
