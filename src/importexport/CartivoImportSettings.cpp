@@ -183,7 +183,7 @@ void CartivoImportSettings::RestoreSubjects()
         }
     }
     for (const auto& [object, keys] : keysByObject) {
-        object->GetDestroyedSignal().Connect(*this, [this, keys] {
+        object->GetDestroyedSignal().Connect(*this, [this, keys = keys] {
             // Undo, redo and closing the project destroy objects outside any
             // transaction: the history restores the maps itself then.
             if (IsDestroying() || GetStateManager().GetTransactionManager().IsTransactionMissing()) {
