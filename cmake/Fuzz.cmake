@@ -82,3 +82,5 @@ endfunction()
 
 # The wire records of the cloud SDK, one kind per first byte.
 hl_add_fuzz_target(cloud_json_fuzz quorsdk/oesdk/fuzz/CloudJsonFuzz.cpp TEST oesdk_tests LIBRARIES oesdk)
+# The "DockState" layout text, restored into a main window.
+hl_add_fuzz_target(dock_state_fuzz src/dock/fuzz/DockStateFuzz.cpp TEST dock_tests LIBRARIES hl_dock)
