@@ -84,3 +84,5 @@ endfunction()
 hl_add_fuzz_target(cloud_json_fuzz quorsdk/oesdk/fuzz/CloudJsonFuzz.cpp TEST oesdk_tests LIBRARIES oesdk)
 # The "DockState" layout text, restored into a main window.
 hl_add_fuzz_target(dock_state_fuzz src/dock/fuzz/DockStateFuzz.cpp TEST dock_tests LIBRARIES hl_dock)
+# The update feed of a release channel.
+hl_add_fuzz_target(appcast_fuzz src/updater/fuzz/AppcastFuzz.cpp TEST updater_tests LIBRARIES hl_updater)
