@@ -86,3 +86,5 @@ hl_add_fuzz_target(cloud_json_fuzz quorsdk/oesdk/fuzz/CloudJsonFuzz.cpp TEST oes
 hl_add_fuzz_target(dock_state_fuzz src/dock/fuzz/DockStateFuzz.cpp TEST dock_tests LIBRARIES hl_dock)
 # The update feed of a release channel.
 hl_add_fuzz_target(appcast_fuzz src/updater/fuzz/AppcastFuzz.cpp TEST updater_tests LIBRARIES hl_updater)
+# The answers of a WMS server: capabilities, and map pictures or exceptions.
+hl_add_fuzz_target(wms_answers_fuzz src/gui/rendering/fuzz/WmsFuzz.cpp TEST gui_rendering_tests LIBRARIES hl_gui_rendering)
