@@ -88,3 +88,14 @@ hl_add_fuzz_target(dock_state_fuzz src/dock/fuzz/DockStateFuzz.cpp TEST dock_tes
 hl_add_fuzz_target(appcast_fuzz src/updater/fuzz/AppcastFuzz.cpp TEST updater_tests LIBRARIES hl_updater)
 # The answers of a WMS server: capabilities, and map pictures or exceptions.
 hl_add_fuzz_target(wms_answers_fuzz src/gui/rendering/fuzz/WmsFuzz.cpp TEST gui_rendering_tests LIBRARIES hl_gui_rendering)
+# The import readers: exchange documents and packages, the former product's
+# project files and quantity workbooks.
+foreach(reader ExchangeXml FormerProductArchive QuantityWorkbook)
+  string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" target ${reader})
+  string(TOLOWER ${target} target)
+  hl_add_fuzz_target(${target}_fuzz src/importexport/fuzz/${reader}Fuzz.cpp TEST importexport_tests
+    LIBRARIES hl_importexport)
+endforeach()
+if(TARGET importexport_tests)
+  target_include_directories(importexport_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/importexport/fuzz)
+endif()
