@@ -165,6 +165,22 @@ TEST(RegionRecord, MoreVerticesGoToAFileAndReadBackToSixDecimals)
     }
 }
 
+TEST(RegionRecord, AnOutlineWithHugeCoordinatesGoesThroughTheFileWhole)
+{
+    FakeSites sites;
+    Region region;
+    region.name = u"Far";
+    region.vertices = MakeRegionVertices(101);
+    region.vertices[3] = {1e57, -2.5e200, std::numeric_limits<double>::max()};
+    bool written = false;
+    const std::string text = RecordToJsonText(region, &sites, &written);
+    ASSERT_TRUE(written);
+    Region back;
+    ASSERT_TRUE(RecordFromJsonText(back, text, &sites));
+    ASSERT_EQ(back.vertices.size(), 101u);
+    EXPECT_EQ(back.vertices[3], region.vertices[3]);
+}
+
 TEST(RegionRecord, AFailedUploadWritesNothingAndLeavesNoFile)
 {
     FakeSites sites;
