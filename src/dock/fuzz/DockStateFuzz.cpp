@@ -57,10 +57,11 @@ public:
     {
         hl::dock::DockManager& manager = hl::dock::DockManager::GetInstance();
         Restore(manager, m_baseline);
+        const QString before = manager.SaveState();
         try {
             Restore(manager, text);
         } catch (const std::exception&) {
-            if (manager.SaveState() != m_baseline) {
+            if (manager.SaveState() != before) {
                 throw std::logic_error("a refused layout changed the layout");
             }
             return;
