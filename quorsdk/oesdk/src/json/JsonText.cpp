@@ -40,11 +40,13 @@ private:
     unsigned m_depth = 0;
 };
 
+using TextOutput = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, JsonStackAllocator>;
+
 // The library's writer with doubles in the "%.20g" form of the C locale.
-class PrintfDoubleWriter : public rapidjson::Writer<rapidjson::StringBuffer, Encoding, rapidjson::UTF8<>>
+class PrintfDoubleWriter : public rapidjson::Writer<TextOutput, Encoding, rapidjson::UTF8<>, JsonStackAllocator>
 {
 public:
-    using Base = rapidjson::Writer<rapidjson::StringBuffer, Encoding, rapidjson::UTF8<>>;
+    using Base = rapidjson::Writer<TextOutput, Encoding, rapidjson::UTF8<>, JsonStackAllocator>;
     using Base::Base;
 
     bool Double(double d)
@@ -111,10 +113,10 @@ rapidjson::ParseResult ParseJsonText(Document& document, std::string_view text)
 
 bool WriteJsonText(const Value& value, std::string& text)
 {
-    rapidjson::StringBuffer buffer;
-    PrintfDoubleWriter writer(buffer);
+    TextOutput output;
+    PrintfDoubleWriter writer(output);
     const bool written = value.Accept(writer);
-    text.assign(buffer.GetString(), buffer.GetSize());
+    text.assign(output.GetString(), output.GetSize());
     return written;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "json/JsonReaderEvents.h"
-#include "json/JsonReaderStack.h"
+#include "json/JsonStack.h"
 #include "json/JsonTypes.h"
 #include "json/JsonValueBuilder.h"
 
@@ -42,7 +42,7 @@ rapidjson::ParseResult ParseJsonTextThrough(Document& document, std::string_view
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
                              | rapidjson::kParseValidateEncodingFlag;
     rapidjson::MemoryStream stream(text.data(), text.size());
-    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, ReaderStackAllocator> reader;
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, JsonStackAllocator> reader;
     ValueBuilder builder(document.GetAllocator());
     run(builder, [&](auto& handler) {
         JsonReaderEvents<std::remove_reference_t<decltype(handler)>> numbers(handler);

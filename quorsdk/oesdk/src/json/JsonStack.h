@@ -2,7 +2,7 @@
 // The scratch stack of the JSON reader. The library's own stack starts with
 // null pointers and does arithmetic on them before its first allocation;
 // this one holds a buffer from the start. It serves readers made with
-// ReaderStackAllocator only.
+// JsonStackAllocator only.
 
 #include <rapidjson/allocators.h>
 #include <rapidjson/internal/stack.h>
@@ -13,17 +13,17 @@
 
 namespace jov::cloud::json {
 
-struct ReaderStackAllocator : rapidjson::CrtAllocator {};
+struct JsonStackAllocator : rapidjson::CrtAllocator {};
 
 } // namespace jov::cloud::json
 
 namespace rapidjson::internal {
 
 template <>
-class Stack<jov::cloud::json::ReaderStackAllocator>
+class Stack<jov::cloud::json::JsonStackAllocator>
 {
 public:
-    Stack(jov::cloud::json::ReaderStackAllocator* /*allocator*/, std::size_t capacity)
+    Stack(jov::cloud::json::JsonStackAllocator* /*allocator*/, std::size_t capacity)
         : m_buffer(capacity > 0 ? capacity : 256)
     {}
 
@@ -32,13 +32,34 @@ public:
     template <typename T>
     T* Push(std::size_t count = 1)
     {
+        Reserve<T>(count);
         const std::size_t bytes = sizeof(T) * count;
-        if (m_buffer.size() - m_top < bytes)
-            m_buffer.resize(std::max(m_buffer.size() * 2, m_top + bytes));
         T* pushed = reinterpret_cast<T*>(m_buffer.data() + m_top);
         m_top += bytes;
         return pushed;
     }
+
+    template <typename T>
+    void Reserve(std::size_t count = 1)
+    {
+        const std::size_t bytes = sizeof(T) * count;
+        if (m_buffer.size() - m_top < bytes)
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_top + bytes));
+    }
+
+    template <typename T>
+    T* PushUnsafe(std::size_t count = 1)
+    {
+        return Push<T>(count);
+    }
+
+    template <typename T>
+    T* Bottom()
+    {
+        return reinterpret_cast<T*>(m_buffer.data());
+    }
+
+    void ShrinkToFit() {}
 
     template <typename T>
     T* Pop(std::size_t count)
