@@ -82,6 +82,8 @@ private:
 
 std::unique_ptr<DockStateFuzzWindow>& Window()
 {
+    // The manager is made first, so that it outlives the window at exit.
+    hl::dock::DockManager::GetInstance();
     static std::unique_ptr<DockStateFuzzWindow> window;
     return window;
 }
