@@ -80,12 +80,12 @@ private:
     QString m_baseline;
 };
 
+// Left alone at exit, when Qt's own statics may be gone: only a test
+// program that goes on with layouts of its own closes it.
 std::unique_ptr<DockStateFuzzWindow>& Window()
 {
-    // The manager is made first, so that it outlives the window at exit.
-    hl::dock::DockManager::GetInstance();
-    static std::unique_ptr<DockStateFuzzWindow> window;
-    return window;
+    static auto* window = new std::unique_ptr<DockStateFuzzWindow>;
+    return *window;
 }
 
 } // namespace
@@ -110,7 +110,9 @@ void EndDockStateFuzzing()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Never destroyed: at exit the windows and Qt's statics go in no order.
+    static auto* application = new QApplication(*argc, *argv);
+    (void)application;
     return 0;
 }
 

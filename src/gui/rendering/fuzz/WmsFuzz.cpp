@@ -74,7 +74,9 @@ int FuzzWmsAnswers(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Never destroyed: at exit the windows and Qt's statics go in no order.
+    static auto* application = new QApplication(*argc, *argv);
+    (void)application;
     return 0;
 }
 
