@@ -43,6 +43,12 @@ if(HL_BUILD_FUZZERS)
       target_compile_options(hl_${layer} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
       target_link_options(hl_${layer} INTERFACE -fsanitize=address,undefined)
     endforeach()
+    foreach(library hl_dock hl_updater hl_gui_rendering hl_importexport jovutils ielibrary olxmlparser oesdk)
+      if(TARGET ${library})
+        target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+        target_link_options(${library} INTERFACE -fsanitize=address,undefined)
+      endif()
+    endforeach()
     add_executable(xml_input_archive_fuzz ${HL_XML_FUZZ_SOURCE})
     target_link_libraries(xml_input_archive_fuzz PRIVATE hl_serialization)
     target_compile_options(xml_input_archive_fuzz PRIVATE ${HL_FUZZ_FLAGS})
@@ -53,6 +59,45 @@ if(HL_BUILD_FUZZERS)
     target_compile_options(plan_fuzz PRIVATE ${HL_FUZZ_FLAGS})
     target_link_options(plan_fuzz PRIVATE ${HL_FUZZ_FLAGS})
   endif()
+endif()
+
+# A reader's fuzz entry: <source> defines the entry function that the test
+# program's corpus test calls with any compiler; with HL_FUZZ_TARGET it also
+# defines libFuzzer's entry, built as the program <name> against LIBRARIES.
+function(hl_add_fuzz_target name source)
+  cmake_parse_arguments(ARG "" "TEST" "LIBRARIES" ${ARGN})
+  set(source ${CMAKE_SOURCE_DIR}/${source})
+  if(ARG_TEST AND TARGET ${ARG_TEST})
+    target_sources(${ARG_TEST} PRIVATE ${source})
+    target_compile_definitions(${ARG_TEST} PRIVATE HL_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+  if(HL_HAVE_LIBFUZZER)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    target_compile_definitions(${name} PRIVATE HL_FUZZ_TARGET)
+    target_compile_options(${name} PRIVATE ${HL_FUZZ_FLAGS})
+    target_link_options(${name} PRIVATE ${HL_FUZZ_FLAGS})
+  endif()
+endfunction()
+
+# The wire records of the cloud SDK, one kind per first byte.
+hl_add_fuzz_target(cloud_json_fuzz quorsdk/oesdk/fuzz/CloudJsonFuzz.cpp TEST oesdk_tests LIBRARIES oesdk)
+# The "DockState" layout text, restored into a main window.
+hl_add_fuzz_target(dock_state_fuzz src/dock/fuzz/DockStateFuzz.cpp TEST dock_tests LIBRARIES hl_dock)
+# The update feed of a release channel.
+hl_add_fuzz_target(appcast_fuzz src/updater/fuzz/AppcastFuzz.cpp TEST updater_tests LIBRARIES hl_updater)
+# The answers of a WMS server: capabilities, and map pictures or exceptions.
+hl_add_fuzz_target(wms_answers_fuzz src/gui/rendering/fuzz/WmsFuzz.cpp TEST gui_rendering_tests LIBRARIES hl_gui_rendering)
+# The import readers: exchange documents and packages, the former product's
+# project files and quantity workbooks.
+foreach(reader ExchangeXml FormerProductArchive QuantityWorkbook)
+  string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" target ${reader})
+  string(TOLOWER ${target} target)
+  hl_add_fuzz_target(${target}_fuzz src/importexport/fuzz/${reader}Fuzz.cpp TEST importexport_tests
+    LIBRARIES hl_importexport)
+endforeach()
+if(TARGET importexport_tests)
+  target_include_directories(importexport_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/importexport/fuzz)
 endif()
 
 # The schedule interchange XML reader; its seed corpus runs in importexport_tests.

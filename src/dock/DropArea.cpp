@@ -132,18 +132,20 @@ void DropArea::OnChildAdded(QWidget* widget)
     UpdateTitleBars();
 }
 
-void DropArea::OnChildRemoved(QWidget* widget)
+void DropArea::OnChildRemoved(QObject* child)
 {
     if (m_destroying) {
         return;
     }
     for (Frame* frame : std::vector<Frame*>(m_frames)) {
-        if (static_cast<QWidget*>(frame) == widget) {
+        if (static_cast<QObject*>(frame) == child) {
             FrameRemoved(frame);
         }
     }
-    if (qobject_cast<QSplitter*>(widget)) {
-        for (Frame* frame : widget->findChildren<Frame*>()) {
+    // A splitter that is being destroyed answers QObject's meta-object here,
+    // so only one that is moved elsewhere is searched.
+    if (auto* splitter = qobject_cast<QSplitter*>(child)) {
+        for (Frame* frame : splitter->findChildren<Frame*>()) {
             if (std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end()) {
                 FrameRemoved(frame);
             }

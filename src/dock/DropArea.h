@@ -26,7 +26,7 @@ public:
 
     virtual void Clear(bool leaveEmpty);
     virtual void OnChildAdded(QWidget* widget);
-    virtual void OnChildRemoved(QWidget* widget);
+    virtual void OnChildRemoved(QObject* child);
     virtual Splitter* TakeRootWidget();
     virtual void FrameAdded(Frame* frame);
     virtual void FrameRemoved(Frame* frame);

@@ -17,7 +17,7 @@ void Splitter::childEvent(QChildEvent* event)
     if (event->added() && child->isWidgetType()) {
         emit ChildAdded(static_cast<QWidget*>(child));
     } else if (event->removed() && child->isWidgetType()) {
-        emit ChildRemoved(static_cast<QWidget*>(child));
+        emit ChildRemoved(child);
     }
 }
 

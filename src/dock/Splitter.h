@@ -12,7 +12,9 @@ public:
 
 signals:
     void ChildAdded(QWidget* child);
-    void ChildRemoved(QWidget* child);
+    // The child may be in the middle of its destruction, with nothing but its
+    // QObject part left: compare it, do not use it as a widget.
+    void ChildRemoved(QObject* child);
 
 protected:
     void childEvent(QChildEvent* event) override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace oesdk_test {
 namespace {
 
@@ -117,6 +119,23 @@ TEST(ConnectionUtilsTest, Base64JsonTextHasOneBlankAfterTheFirstColonAndReadsBac
     EXPECT_FALSE(json::FromBase64Text(u"", decoded, back));
     EXPECT_FALSE(json::FromBase64Text(u"abc", decoded, back));       // not a multiple of four
     EXPECT_FALSE(json::FromBase64Text(u"bm90IGpzb24=", decoded, back)); // "not json"
+}
+
+TEST(ConnectionUtilsTest, Base64JsonTextKeepsTheSignOfZero)
+{
+    json::Document document;
+    json::Value value(rapidjson::kObjectType);
+    value.AddMember(u"a", json::Value(-0.0), document.GetAllocator());
+    value.AddMember(u"b", json::Value(0.0), document.GetAllocator());
+    std::u16string text;
+    ASSERT_TRUE(json::ToBase64Text(value, text));
+    std::u16string decoded;
+    json::Document back;
+    ASSERT_TRUE(json::FromBase64Text(text, decoded, back));
+    EXPECT_EQ(decoded, u"{\"a\": -0,\"b\":0}");
+    ASSERT_TRUE(back[u"a"].IsNumber());
+    EXPECT_TRUE(std::signbit(back[u"a"].GetDouble()));
+    EXPECT_FALSE(std::signbit(back[u"b"].GetDouble()));
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include "json/JsonRead.h"
 #include "json/JsonWrite.h"
+#include "vr2/RestCall.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -303,6 +305,110 @@ TEST(JsonText, Utf8TextBecomesUtf16AndBack)
     const auto document = ParseJsonOrFail(R"({"t":"Stra\u00dfe \ud83d\ude9c","u":"Baugrube Süd"})");
     EXPECT_EQ(std::u16string(document[u"t"].GetString()), u"Stra\u00dfe \U0001F69C");
     EXPECT_EQ(ToJsonText(document), "{\"t\":\"Stra\xc3\x9f" "e \xf0\x9f\x9a\x9c\",\"u\":\"Baugrube S\xc3\xbc" "d\"}");
+}
+
+} // namespace oesdk_test
+
+namespace oesdk_test {
+
+struct NumberTextCase
+{
+    std::string text;
+    double value;
+};
+
+TEST(JsonText, NumbersWithLongOrZeroSignificandsAndLargeExponentsReadExactly)
+{
+    const NumberTextCase cases[] = {
+        {"0." + std::string(350, '0'), 0.0},
+        {"0." + std::string(1000, '0'), 0.0},
+        {"0e97", 0.0},
+        {"0e300", 0.0},
+        {"0e-30", 0.0},
+        {"0.0e308", 0.0},
+        {"1" + std::string(300, '0') + "e8", 1e308},
+        {"12345678901234567890123456789e279", 1.2345678901234568e307},
+        {"0." + std::string(400, '0') + "1e400", 1e-1},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"-0", -0.0},
+        {"-0.0", -0.0},
+    };
+    for (const auto& c : cases) {
+        const auto document = ParseJsonOrFail("[" + c.text + "]");
+        ASSERT_TRUE(document.IsArray() && document[0].IsDouble()) << c.text;
+        EXPECT_EQ(document[0].GetDouble(), c.value) << c.text;
+        EXPECT_EQ(std::signbit(document[0].GetDouble()), std::signbit(c.value)) << c.text;
+    }
+}
+
+TEST(JsonText, IntegersKeepTheirKindUpToSixtyFourBits)
+{
+    const auto document = ParseJsonOrFail(
+        "[4294967295,4294967296,18446744073709551615,-2147483648,-2147483649,-9223372036854775808,"
+        "18446744073709551616,-9223372036854775809]");
+    EXPECT_TRUE(document[0].IsUint());
+    EXPECT_EQ(document[0].GetUint(), 4294967295u);
+    EXPECT_FALSE(document[1].IsUint());
+    EXPECT_EQ(document[1].GetUint64(), 4294967296u);
+    EXPECT_EQ(document[2].GetUint64(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_TRUE(document[3].IsInt());
+    EXPECT_EQ(document[3].GetInt(), std::numeric_limits<int>::min());
+    EXPECT_FALSE(document[4].IsInt());
+    EXPECT_EQ(document[4].GetInt64(), -2147483649LL);
+    EXPECT_EQ(document[5].GetInt64(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(document[6].IsDouble());
+    EXPECT_EQ(document[6].GetDouble(), 18446744073709551616.0);
+    EXPECT_TRUE(document[7].IsDouble());
+}
+
+TEST(JsonText, BodiesWithNulsLoneSurrogatesBrokenUtf8OrOversizedNumbersAreRefused)
+{
+    using namespace std::string_literals;
+    const std::string refused[] = {
+        "1\0[[[["s,
+        "\0"s,
+        "{\"a\":\"x\0y\"}"s,
+        "[1,2]\0"s,
+        R"("\udc00")",
+        R"(["ok","x\uDFFFy"])",
+        R"("\ud800")",
+        R"("\ud800\u0041")",
+        "\"\xed\xb0\x80\"",
+        "\"\xff\"",
+        "\"\xc3\"",
+        "[" + std::string(MaxJsonNumberLength + 1, '1') + "]",
+        "[0." + std::string(MaxJsonNumberLength, '0') + "]",
+        "1e400",
+        "-1.8e308",
+        "0e400",
+    };
+    for (const auto& text : refused) {
+        Document document;
+        EXPECT_TRUE(ParseJsonText(document, text).IsError()) << text;
+        EXPECT_TRUE(document.IsNull()) << text;
+    }
+    const auto kept = ParseJsonOrFail(R"(["\ud83d\ude9c\u0041","\\udc00","\u0000x"])");
+    EXPECT_EQ(std::u16string(kept[0].GetString()), u"\U0001F69CA");
+    EXPECT_EQ(std::u16string(kept[1].GetString()), u"\\udc00");
+    EXPECT_EQ(std::u16string(kept[2].GetString(), kept[2].GetStringLength()), std::u16string(u"\0x", 2));
+}
+
+TEST(JsonText, AReplyBodyOfTheFormerCrashReadsAsZero)
+{
+    jov::cloud::RestGet get("/x");
+    get.reply.status = 200;
+    const std::string body = "{\"a\":0." + std::string(350, '0') + "}";
+    get.reply.body.assign(body.begin(), body.end());
+    ASSERT_TRUE(get.IsSuccessJson());
+    EXPECT_EQ(get.json[u"a"].GetDouble(), 0.0);
+
+    jov::cloud::RestGet nul("/x");
+    nul.reply.status = 200;
+    const std::string nulBody("1\0[[[[", 6);
+    nul.reply.body.assign(nulBody.begin(), nulBody.end());
+    EXPECT_FALSE(nul.IsSuccessJson());
 }
 
 } // namespace oesdk_test

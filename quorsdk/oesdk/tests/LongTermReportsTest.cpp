@@ -1,5 +1,6 @@
 // Long-term reports of a site: listing page by page, creation, archiving,
 // the watch over running reports and the downloads of their results.
+#include "JsonTestSupport.h"
 #include "Veyra2TestSupport.h"
 #include "vr2/LongTermReportList.h"
 #include "vr2/VR2Notifications.h"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <clocale>
 #include <cmath>
 
@@ -163,6 +165,22 @@ TEST(RegionRecord, MoreVerticesGoToAFileAndReadBackToSixDecimals)
     }
 }
 
+TEST(RegionRecord, AnOutlineWithHugeCoordinatesGoesThroughTheFileWhole)
+{
+    FakeSites sites;
+    Region region;
+    region.name = u"Far";
+    region.vertices = MakeRegionVertices(101);
+    region.vertices[3] = {1e57, -2.5e200, std::numeric_limits<double>::max()};
+    bool written = false;
+    const std::string text = RecordToJsonText(region, &sites, &written);
+    ASSERT_TRUE(written);
+    Region back;
+    ASSERT_TRUE(RecordFromJsonText(back, text, &sites));
+    ASSERT_EQ(back.vertices.size(), 101u);
+    EXPECT_EQ(back.vertices[3], region.vertices[3]);
+}
+
 TEST(RegionRecord, AFailedUploadWritesNothingAndLeavesNoFile)
 {
     FakeSites sites;
@@ -226,6 +244,20 @@ TEST(RegionRecord, VertexTextIsTheSameInEveryLocale)
     std::vector<RegionVertex> back;
     ASSERT_TRUE(ReadRegionVertexText(jov::cloud::FromUtf8(plain), back));
     EXPECT_EQ(back, vertices);
+}
+
+TEST(RegionRecord, VertexTextOfHugeCoordinatesReadsBackTheSame)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const std::vector<RegionVertex> vertices = {{1e57, -1e57, 0.0}, {largest, -largest, 1e300}, {0.0, 1.0, 2.0}};
+    const std::string text = RegionVertexText(vertices);
+    std::vector<RegionVertex> back;
+    ASSERT_TRUE(ReadRegionVertexText(jov::cloud::FromUtf8(text), back)) << text;
+    EXPECT_EQ(back, vertices);
+
+    const std::vector<RegionVertex> odd = {{std::numeric_limits<double>::quiet_NaN(), 1.0, 2.0}};
+    ASSERT_TRUE(ReadRegionVertexText(jov::cloud::FromUtf8(RegionVertexText(odd)), back));
+    EXPECT_EQ(back, (std::vector<RegionVertex>{{0.0, 1.0, 2.0}}));
 }
 
 TEST(RegionProperties, ListsEightEntriesWithRecordChoices)

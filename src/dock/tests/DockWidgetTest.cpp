@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QScreen>
+#include <QSplitter>
 
 namespace hl::dock::testing {
 namespace {

@@ -6,6 +6,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <memory>
+
 namespace hl::dock::testing {
 namespace {
 
@@ -54,6 +57,45 @@ TEST_F(DropAreaTest, BelowAFrameInAHorizontalSplitterWrapsOnlyThatFrame)
     EXPECT_EQ(wrapped->widget(0), central);
     EXPECT_EQ(wrapped->widget(1), trucks->GetFrame());
     EXPECT_TRUE(trucks->IsDocked());
+}
+
+// The frames an area lists are exactly the frames in its splitter tree.
+void ExpectFramesMatchTheTree(const DropArea& area)
+{
+    std::vector<Frame*> listed = area.GetFrames();
+    QList<Frame*> inTree = area.GetRootSplitter()->findChildren<Frame*>();
+    std::sort(listed.begin(), listed.end());
+    std::sort(inTree.begin(), inTree.end());
+    EXPECT_EQ(listed, std::vector<Frame*>(inTree.begin(), inTree.end()));
+}
+
+TEST_F(DropAreaTest, TeardownsAndMovedSplittersKeepTheFrameListTrue)
+{
+    MakeDocked(QStringLiteral("Tasks"), Qt::LeftDockWidgetArea);
+    DockWidget* trucks = Make(QStringLiteral("Trucks"));
+    m_central->AddDockWidget(*trucks, Qt::BottomDockWidgetArea, m_central->GetCentralFrame());
+    DockWidget* hauls = Make(QStringLiteral("Hauls"));
+    m_central->AddDockWidget(*hauls, Qt::RightDockWidgetArea, trucks->GetFrame());
+    ExpectFramesMatchTheTree(*m_central);
+
+    // A nested splitter taken out of the tree takes its frames along.
+    auto* nested = qobject_cast<Splitter*>(hauls->GetFrame()->parentWidget());
+    ASSERT_NE(nested, nullptr);
+    ASSERT_NE(nested, m_central->GetRootSplitter());
+    std::unique_ptr<Splitter> taken(nested);
+    nested->setParent(nullptr);
+    ExpectFramesMatchTheTree(*m_central);
+    EXPECT_FALSE(m_central->ContainsFrame(*hauls->GetFrame()));
+    taken.reset();
+    ExpectFramesMatchTheTree(*m_central);
+
+    DockManager& manager = DockManager::GetInstance();
+    manager.RestoreState(QStringLiteral("<DockState/>"));
+    RunEventLoopTurn();
+    ExpectFramesMatchTheTree(*m_central);
+    manager.Clear();
+    RunEventLoopTurn();
+    ExpectFramesMatchTheTree(*m_central);
 }
 
 struct SingleTitleBarCase {

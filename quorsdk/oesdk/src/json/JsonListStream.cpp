@@ -56,7 +56,7 @@ class ListStreamingHandler
 public:
     using Ch = Encoding::Ch;
 
-    ListStreamingHandler(Document& document, std::u16string_view listName,
+    ListStreamingHandler(ValueBuilder& document, std::u16string_view listName,
                          const std::function<void(const Value&)>& onElement)
         : m_document(document), m_listName(listName), m_onElement(onElement) {}
 
@@ -69,7 +69,6 @@ public:
     bool Int64(std::int64_t i) { return ScalarValue(Value(i)); }
     bool Uint64(std::uint64_t u) { return ScalarValue(Value(u)); }
     bool Double(double d) { return ScalarValue(Value(d)); }
-    bool RawNumber(const Ch* s, rapidjson::SizeType length, bool copy) { return String(s, length, copy); }
     bool String(const Ch* s, rapidjson::SizeType length, bool copy)
     {
         if (InElement()) {
@@ -179,7 +178,7 @@ private:
             m_element.Finish(m_onElement);
     }
 
-    Document& m_document;
+    ValueBuilder& m_document;
     std::u16string_view m_listName;
     const std::function<void(const Value&)>& m_onElement;
     StreamedElementBuilder m_element;
@@ -197,7 +196,7 @@ rapidjson::ParseResult ParseJsonTextStreamingList(Document& document, std::strin
                                                   const std::function<void(const Value&)>& onElement, bool& streamed)
 {
     streamed = false;
-    return ParseJsonTextThrough(document, text, [&](Document& target, auto parse) {
+    return ParseJsonTextThrough(document, text, [&](ValueBuilder& target, auto parse) {
         ListStreamingHandler handler(target, listName, onElement);
         parse(handler);
         streamed = handler.Streamed();

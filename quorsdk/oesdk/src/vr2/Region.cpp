@@ -16,6 +16,7 @@
 #include <boost/make_shared.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,11 +37,18 @@ int ColourHexDigit(char16_t c)
 
 namespace {
 
+// "%f" of any finite double: up to 309 integer digits, the point, six
+// decimals and a sign. A value that JSON cannot hold is written as null,
+// which reads back as 0 like any entry that is not a number.
 void AppendFixed6(std::string& text, double value)
 {
-    char digits[64];
+    if (!std::isfinite(value)) {
+        text.append("null");
+        return;
+    }
+    char digits[330];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    text.append(digits, result.ec == std::errc() ? result.ptr : digits);
+    text.append(digits, result.ptr);
 }
 
 bool IsSafePathSegment(std::u16string_view text)
