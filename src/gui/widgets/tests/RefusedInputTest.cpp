@@ -128,6 +128,8 @@ protected:
         return false;
     }
 
+    // The application exists before the table, also when this test runs alone.
+    const bool m_application = (test::EnsureShellTestApplication(), true);
     TableWidget m_table;
 };
 
