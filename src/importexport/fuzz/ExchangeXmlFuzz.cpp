@@ -75,14 +75,5 @@ int FuzzExchangeXml(const std::uint8_t* data, std::size_t size)
 }
 
 #ifdef HL_FUZZ_TARGET
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
-{
-    boost::log::core::get()->set_logging_enabled(false);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return FuzzExchangeXml(data, size);
-}
+HL_IMPORT_FUZZ_ENTRY(FuzzExchangeXml)
 #endif

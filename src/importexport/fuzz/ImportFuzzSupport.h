@@ -16,6 +16,8 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,3 +139,17 @@ private:
 };
 
 } // namespace hl::importexport::fuzz
+
+// libFuzzer's entry points around a reader's check, for the fuzzing build
+// only: the log stays quiet, and each input goes to the check.
+#ifdef HL_FUZZ_TARGET
+#include <boost/log/core.hpp>
+
+#define HL_IMPORT_FUZZ_ENTRY(check)                                                                                    \
+    extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)                                              \
+    {                                                                                                                  \
+        boost::log::core::get()->set_logging_enabled(false);                                                          \
+        return 0;                                                                                                      \
+    }                                                                                                                  \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return check(data, size); }
+#endif

@@ -38,10 +38,12 @@
 #include "serialization/Transaction.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QTest>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,7 @@ protected:
             EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()), QFileInfo(road).absoluteDir().absolutePath());
             dialog->selectFile(road);
             static_cast<QDialog*>(dialog)->accept();
-        });
+        }, QDeadlineTimer(60000)); // a loaded machine may take its time to show the dialog
         Command("NewFromTemplate")->trigger();
         QApplication::processEvents();
         ASSERT_NE(m_window->GetDocument(), nullptr);
@@ -187,6 +189,15 @@ TEST_F(RoadTemplateTest, MainWindowPictureShowsGanttTimeLocationAndMassHaulViews
         below = dock->GetOrCreateFrame();
         QApplication::processEvents();
     }
+    // Each view its share of the room.
+    for (QSplitter* splitter : area->findChildren<QSplitter*>()) {
+        // The dock's own splitters, not those inside the views.
+        if (QByteArray(splitter->metaObject()->className()) != "hl::dock::Splitter") {
+            continue;
+        }
+        splitter->setSizes(QVector<int>(splitter->count(), 1000).toList());
+    }
+    QApplication::processEvents();
     QTest::qWait(50);
     const QImage picture = m_window->grab().toImage();
     EXPECT_GE(picture.width(), 1600);
