@@ -149,7 +149,12 @@ TEST_F(AsyncRendererTest, AnUnansweredViewShowsItsNoticeAndIsAskedAgainLater)
     EXPECT_EQ(renderer.m_renders.load(), 2);
     ASSERT_TRUE(RunEventsUntil([&] { return repaint.load(); })) << "the delay's end asks for a repaint";
     renderer.m_answering = true;
-    PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
+    // The next frames ask again once the delay has passed, however late the
+    // machine gets to them.
+    ASSERT_TRUE(RunEventsUntil([&] {
+        PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
+        return renderer.m_renders.load() >= 3;
+    }));
     ASSERT_TRUE(WaitForJob(renderer));
     EXPECT_EQ(renderer.m_renders.load(), 3);
     canvas = MakeCanvas();
