@@ -236,6 +236,7 @@ void BuildRoadTemplate(Document& document)
     presentation::Settings& settings = *document.GetSettings();
     std::vector<Task*> tasks;
     Edit(document, "Road plan", [&] {
+        project.SetName("Main road earthworks");
         project.GetProperty("lengthUnit")->SetValue(std::any(std::string("m")));
         project.GetProperty("startTime")->SetValue(std::any(kProjectStart));
         domain::Calendar* calendar = MakeCalendar(project);

@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QVector>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,22 @@ QAction* Command(const char* id)
     return hl::gui::ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
 }
 
+// Takes the chosen file once the dialog has listed its folder, which it
+// reads in the background; gives up after that many tries.
+void ChooseWhenListed(QFileDialog* dialog, int tries)
+{
+    static_cast<QDialog*>(dialog)->accept();
+    if (!dialog->isVisible()) {
+        return;
+    }
+    if (tries == 0) {
+        ADD_FAILURE() << "the file dialog took no choice";
+        dialog->reject();
+        return;
+    }
+    QTimer::singleShot(50, dialog, [dialog, tries] { ChooseWhenListed(dialog, tries - 1); });
+}
+
 class RoadTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -72,10 +89,16 @@ protected:
         // folder it opens.
         const QString road = hl::gui::GetLocalizedDataPath(QStringLiteral("Road.xml"), true);
         ASSERT_TRUE(QFileInfo::exists(road)) << road.toStdString();
+        if (!m_throughTheDialog) {
+            m_window->GetDocumentCommands()->SetDocument(hl::gui::Document::CreateFromTemplate(road));
+            QApplication::processEvents();
+            ASSERT_NE(m_window->GetDocument(), nullptr);
+            return;
+        }
         test::AnswerNextModal<QFileDialog>([road](QFileDialog* dialog) {
             EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()), QFileInfo(road).absoluteDir().absolutePath());
             dialog->selectFile(road);
-            static_cast<QDialog*>(dialog)->accept();
+            ChooseWhenListed(dialog, 100);
         }, QDeadlineTimer(60000)); // a loaded machine may take its time to show the dialog
         Command("NewFromTemplate")->trigger();
         QApplication::processEvents();
@@ -90,13 +113,22 @@ protected:
     hl::gui::Document& Document() const { return *m_window->GetDocument(); }
     hl::serialization::StateManager& Manager() const { return Document().GetStateManager(); }
 
+    // The first test takes the template as a planner does; the others open
+    // it directly.
+    bool m_throughTheDialog = false;
     // Its own data and runtime folders: no other test's autosave copy or
     // lock is offered to it.
     test::DocumentTestAccount m_account;
     std::unique_ptr<hl::gui::MainWindow> m_window;
 };
 
-TEST_F(RoadTemplateTest, OpensAsAnUnnamedProjectWithEveryKindOfObjectScheduledAndHauled)
+// As a planner takes it: the command, and the road in the folder it opens.
+class RoadTemplateFromTheCommandTest : public RoadTemplateTest {
+protected:
+    RoadTemplateFromTheCommandTest() { m_throughTheDialog = true; }
+};
+
+TEST_F(RoadTemplateFromTheCommandTest, OpensAsAnUnnamedProjectWithEveryKindOfObjectScheduledAndHauled)
 {
     EXPECT_TRUE(Document().GetFileName().isEmpty());
     EXPECT_EQ(Document().GetProject()->GetName(), "Unnamed project");
