@@ -739,8 +739,9 @@ void GraphicalView::UpdateContents()
     // A first build shows the whole plan, not the place the view started from.
     if (SceneWidget* sceneWidget = GetSceneWidget(); sceneWidget && !firstView.isNull()
         && sceneWidget->GetViewRect() == firstView) {
-        sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
-        sceneWidget->SetViewRect(GetDefaultViewRect());
+        const QRectF plan = GetDefaultViewRect();
+        sceneWidget->SetDefaultViewRect(plan);
+        sceneWidget->SetViewRect(plan);
     }
     RefillToolRow();
     OnSelectionChanged(GetSelection(), ObjectSet());
