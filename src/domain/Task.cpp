@@ -309,7 +309,7 @@ void Task::RemoveChild(Children::iterator position)
         RollUpBatch::FlushPending();
     }
     if (wasTask) {
-        ForgetTaskOrder();
+        NoteTaskRemoved(static_cast<const Task&>(**position));
     }
     Object::RemoveChild(position);
     if (wasTask && IsSumTask() && !IsDestroying()) {
