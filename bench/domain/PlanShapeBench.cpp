@@ -299,9 +299,13 @@ void GeneratedPlanOpen(benchmark::State& state)
 {
     const std::string& text = GeneratedPlanText(static_cast<int>(state.range(0)));
     std::size_t tasks = 0;
+    double read = 0;
+    double live = 0;
     for (auto _ : state) {
         hl::bench::TimedOpen open = hl::bench::OpenTimed(text, domain::Project::ClassId());
         state.SetIterationTime(open.readSeconds + open.liveSeconds + open.dropSeconds);
+        read += open.readSeconds;
+        live += open.liveSeconds;
         tasks = ProjectOf(*open.manager).GetTasks(true).size();
         state.PauseTiming();
         open.manager.reset();
@@ -309,6 +313,9 @@ void GeneratedPlanOpen(benchmark::State& state)
     }
     state.counters["tasks"] = static_cast<double>(tasks);
     state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    // Reading the file, and making the live objects from what was read.
+    state.counters["read_s"] = read / static_cast<double>(state.iterations());
+    state.counters["live_s"] = live / static_cast<double>(state.iterations());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(GeneratedPlanOpen)
