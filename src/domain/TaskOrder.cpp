@@ -18,16 +18,48 @@ namespace hl::domain {
 
 namespace {
 
+// The order ranks the task graph with one more node for each sum task, its
+// entry: a link into a sum task leads to its entry, and the entry to those
+// of its children (a leaf is its own entry), so that the link is one edge
+// however many leaves lie below. What reaches what among the tasks stays as
+// in the task graph. A node is a task's address, with the lowest bit set for
+// its entry.
+using OrderNode = std::uintptr_t;
+
+OrderNode ExitNode(const Task* task)
+{
+    return reinterpret_cast<OrderNode>(task);
+}
+
+OrderNode EntryNode(const Task* task)
+{
+    return reinterpret_cast<OrderNode>(task) | 1u;
+}
+
+bool IsEntryNode(OrderNode node)
+{
+    return (node & 1u) != 0;
+}
+
+const Task* NodeTask(OrderNode node)
+{
+    return reinterpret_cast<const Task*>(node & ~OrderNode(1));
+}
+
+// Where the links into the task lead.
+OrderNode LinkTarget(const Task* task)
+{
+    return HasTaskChildren(*task) ? EntryNode(task) : ExitNode(task);
+}
+
 struct OrderEntry {
     std::int64_t label = 0;
-    // The walk that last reached the task, and the one that last took its
-    // links (as the sum task of a successor, or as a task above a leaf).
+    // The walk that last reached the node.
     std::uint32_t reached = 0;
-    std::uint32_t taken = 0;
 };
 
-// The tasks as labels: every edge leads from a lower label to a higher one,
-// and labels leave room between them for tasks moved or added in between.
+// The nodes as labels: every edge leads from a lower label to a higher one,
+// and labels leave room between them for nodes moved or added in between.
 class KeptOrder {
 public:
     using Label = std::int64_t;
@@ -51,107 +83,217 @@ public:
         m_order.clear();
     }
 
-    void Make(const Project& from, const std::vector<const Task*>& order)
+    // Orders the project's graph anew (Kahn's order); false when it has a loop.
+    bool Make(const Project& from)
     {
         Clear();
         project = &from;
         root = from.rootTask();
-        m_entries.reserve(order.size() * 2);
+        const std::vector<Task*> tasks = from.GetTasks(true);
+        taskCount = tasks.size();
+        std::unordered_map<OrderNode, std::uint32_t> waiting;
+        waiting.reserve(tasks.size() * 2);
+        for (const Task* task : tasks) {
+            waiting.emplace(ExitNode(task), 0);
+            if (HasTaskChildren(*task)) {
+                waiting.emplace(EntryNode(task), 0);
+            }
+        }
+        for (auto& [node, count] : waiting) {
+            m_next.clear();
+            AddTargets(node, m_next);
+            for (const OrderNode target : m_next) {
+                if (const auto found = waiting.find(target); found != waiting.end()) {
+                    ++found->second;
+                }
+            }
+        }
+        std::vector<OrderNode> sorted;
+        sorted.reserve(waiting.size());
+        for (const auto& [node, count] : waiting) {
+            if (count == 0) {
+                sorted.push_back(node);
+            }
+        }
+        for (std::size_t next = 0; next < sorted.size(); ++next) {
+            m_next.clear();
+            AddTargets(sorted[next], m_next);
+            for (const OrderNode target : m_next) {
+                if (const auto found = waiting.find(target); found != waiting.end() && --found->second == 0) {
+                    sorted.push_back(target);
+                }
+            }
+        }
+        if (sorted.size() != waiting.size()) {
+            m_entries.clear();
+            return false;
+        }
+        m_entries.reserve(sorted.size());
         Label label = 0;
-        for (const Task* task : order) {
-            m_entries[task].label = label;
-            m_order.emplace_hint(m_order.end(), label, task);
+        for (const OrderNode node : sorted) {
+            m_entries[node].label = label;
+            m_order.emplace_hint(m_order.end(), label, node);
             label += Spacing;
         }
-        taskCount = order.size();
+        return true;
     }
 
-    void Erase(const Task* task)
+    // Lets a task go that leaves its sum task; a sum task left without
+    // children lets its entry go too. Fewer nodes and edges break no order.
+    void EraseTask(const Task& task)
     {
-        if (const auto found = m_entries.find(task); found != m_entries.end()) {
+        Erase(ExitNode(&task));
+        Erase(EntryNode(&task));
+        if (const Task* parent = task.GetTaskParent(); parent != nullptr && !HasOtherTaskChild(*parent, task)) {
+            Erase(EntryNode(parent));
+        }
+    }
+
+    // Takes in a task that joined the tree without links of its own. Its
+    // only edge leads to its sum task, and the entry of the sum task leads
+    // to it: right before the sum task it breaks no edge. A sum task with
+    // its first child gets its entry there too, before the child: the links
+    // into the sum task lead to it now, all from nodes before the sum task.
+    // Under the root task the task has no edge at all. False when its sum
+    // task is unknown.
+    bool PlaceNewTask(const Task& task)
+    {
+        const Task* parent = task.GetTaskParent();
+        if (parent == nullptr || m_entries.count(ExitNode(&task)) != 0) {
+            return false;
+        }
+        if (parent == root) {
+            if (m_order.empty()) {
+                m_entries[ExitNode(&task)].label = 0;
+                m_order.emplace(0, ExitNode(&task));
+            } else {
+                PlaceNextTo(m_order.begin()->second, {ExitNode(&task)}, false);
+            }
+            return true;
+        }
+        if (m_entries.count(ExitNode(parent)) == 0) {
+            return false;
+        }
+        if (!HasOtherTaskChild(*parent, task)) {
+            Erase(EntryNode(parent));
+            PlaceNextTo(ExitNode(parent), {EntryNode(parent), ExitNode(&task)}, false);
+            return true;
+        }
+        if (m_entries.count(EntryNode(parent)) == 0) {
+            return false;
+        }
+        PlaceNextTo(ExitNode(parent), {ExitNode(&task)}, false);
+        return true;
+    }
+
+    // Whether a hard link fits the order, making it fit when it closes no
+    // loop.
+    task_order::LinkFit FitLink(const Task& predecessor, const Task& successor)
+    {
+        if (&successor == root || &predecessor == root) {
+            return task_order::LinkFit::Unknown;
+        }
+        return FitEdge(ExitNode(&predecessor), LinkTarget(&successor));
+    }
+
+private:
+    // One side of the search between the two ends of an edge: the nodes
+    // reached from its start in one direction whose labels lie strictly
+    // between the ends.
+    struct Side {
+        std::uint32_t walk = 0;
+        std::vector<OrderNode> pending;
+        std::vector<std::pair<Label, OrderNode>> reached;
+
+        void Start(OrderNode node, OrderEntry& entry, std::uint32_t walkId)
+        {
+            walk = walkId;
+            entry.reached = walk;
+            pending.assign(1, node);
+            reached.assign(1, {entry.label, node});
+        }
+    };
+
+    static bool HasOtherTaskChild(const Task& parent, const Task& task)
+    {
+        for (const Object* child : parent.children()) {
+            if (child != &task && IsTaskObject(child)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    OrderEntry* Find(OrderNode node)
+    {
+        const auto found = m_entries.find(node);
+        return found == m_entries.end() ? nullptr : &found->second;
+    }
+
+    void Erase(OrderNode node)
+    {
+        if (const auto found = m_entries.find(node); found != m_entries.end()) {
             m_order.erase(found->second.label);
             m_entries.erase(found);
         }
     }
 
-    // Takes in a task that joined the tree without links of its own. Its
-    // only edge leads to its sum task, and the links into the sum task and
-    // those above it now lead to it too, all from tasks before the sum task:
-    // right before the sum task it breaks no edge. Under the root task it
-    // has no edge at all. False when its sum task is unknown.
-    bool PlaceNewTask(const Task& task)
+    // The nodes the node's edges lead to.
+    void AddTargets(OrderNode node, std::vector<OrderNode>& targets) const
     {
-        const Task* parent = task.GetTaskParent();
-        if (parent == nullptr || m_entries.count(&task) != 0) {
-            return false;
-        }
-        if (parent == root) {
-            if (m_order.empty()) {
-                m_entries[&task].label = 0;
-                m_order.emplace(0, &task);
-            } else {
-                PlaceNextTo(m_order.begin()->second, {&task}, false);
+        const Task* task = NodeTask(node);
+        if (IsEntryNode(node)) {
+            for (const Object* child : task->children()) {
+                if (IsTaskObject(child)) {
+                    targets.push_back(LinkTarget(static_cast<const Task*>(child)));
+                }
             }
-            return true;
+            return;
         }
-        if (m_entries.count(parent) == 0) {
-            return false;
+        if (const Task* parent = task->GetTaskParent(); parent != nullptr && parent != root) {
+            targets.push_back(ExitNode(parent));
         }
-        PlaceNextTo(parent, {&task}, false);
-        return true;
-    }
-
-    task_order::LinkFit FitLink(const Task& predecessor, const Task& successor)
-    {
-        m_leaves.clear();
-        CollectTimingOrigins(root, &successor, m_leaves);
-        for (const Task* leaf : m_leaves) {
-            if (leaf == &predecessor) {
-                return task_order::LinkFit::ClosesLoop;
+        for (const Dependency* dependency : task->successors()) {
+            if (IsLoopRelevant(*dependency) && dependency->successor() != root) {
+                targets.push_back(LinkTarget(dependency->successor()));
             }
         }
-        for (const Task* leaf : m_leaves) {
-            if (const task_order::LinkFit fit = FitEdge(&predecessor, leaf); fit != task_order::LinkFit::Fits) {
-                return fit;
+    }
+
+    // The nodes whose edges lead to the node.
+    void AddSources(OrderNode node, std::vector<OrderNode>& sources) const
+    {
+        const Task* task = NodeTask(node);
+        if (!IsEntryNode(node) && HasTaskChildren(*task)) {
+            for (const Object* child : task->children()) {
+                if (IsTaskObject(child)) {
+                    sources.push_back(ExitNode(static_cast<const Task*>(child)));
+                }
+            }
+            return;
+        }
+        if (const Task* parent = task->GetTaskParent(); parent != nullptr && parent != root) {
+            sources.push_back(EntryNode(parent));
+        }
+        for (const Dependency* dependency : task->predecessors()) {
+            if (IsLoopRelevant(*dependency) && dependency->GetPredecessor() != nullptr) {
+                sources.push_back(ExitNode(dependency->GetPredecessor()));
             }
         }
-        return task_order::LinkFit::Fits;
     }
 
-private:
-    // One side of the search between the two ends of an edge: the tasks
-    // reached from its start in one direction whose labels lie strictly
-    // between the ends.
-    struct Side {
-        std::uint32_t walk = 0;
-        std::vector<const Task*> pending;
-        std::vector<std::pair<const Task*, OrderEntry*>> reached;
-        std::vector<const Task*> next;
-
-        void Start(const Task* task, OrderEntry* entry, std::uint32_t walkId)
-        {
-            walk = walkId;
-            entry->reached = walk;
-            pending.assign(1, task);
-            reached.assign(1, {task, entry});
-        }
-    };
-
-    OrderEntry* Find(const Task* task)
-    {
-        const auto found = m_entries.find(task);
-        return found == m_entries.end() ? nullptr : &found->second;
-    }
-
-    // Whether the edge from a task to a leaf fits the order, making it fit
-    // when it closes no loop. Only tasks ranked between the two can lie on
-    // a path from the leaf back to the task. The search runs from both ends
-    // at once, one task each in turn, so that its work is that of the
-    // smaller side; the side that finishes holds every task it can reach
-    // between the ends and moves past the other end, keeping its own order.
-    task_order::LinkFit FitEdge(const Task* from, const Task* to)
+    // Whether the edge fits the order, making it fit when it closes no loop.
+    // Only nodes ranked between the two ends can lie on a path from the end
+    // back to the start. The search runs from both ends at once, one node
+    // each in turn, so that its work is that of the smaller side; the side
+    // that finishes holds every node it can reach between the ends and
+    // moves past the other end, keeping its own order.
+    task_order::LinkFit FitEdge(OrderNode from, OrderNode to)
     {
         using task_order::LinkFit;
+        if (from == to) {
+            return LinkFit::ClosesLoop;
+        }
         OrderEntry* start = Find(from);
         OrderEntry* end = Find(to);
         if (start == nullptr || end == nullptr) {
@@ -163,40 +305,25 @@ private:
         const Label upper = start->label;
         const Label lower = end->label;
         if (m_walk > std::numeric_limits<std::uint32_t>::max() - 4) {
-            for (auto& [task, entry] : m_entries) {
+            for (auto& [node, entry] : m_entries) {
                 entry.reached = 0;
-                entry.taken = 0;
             }
             m_walk = 0;
         }
-        m_forward.Start(to, end, ++m_walk);
-        m_backward.Start(from, start, ++m_walk);
+        m_forward.Start(to, *end, ++m_walk);
+        m_backward.Start(from, *start, ++m_walk);
         bool unknown = false;
-        const auto firstTime = [this, &unknown](std::uint32_t walk) {
-            return [this, &unknown, walk](const Task* task) {
-                OrderEntry* entry = Find(task);
-                if (entry == nullptr) {
-                    unknown = true;
-                    return false;
-                }
-                if (entry->taken == walk) {
-                    return false;
-                }
-                entry->taken = walk;
-                return true;
-            };
-        };
-        // One task of a side; true when the sides met.
+        // One node of a side; true when the sides met.
         const auto step = [&](Side& side, const Side& other, bool isForward) {
-            const Task* task = side.pending.back();
+            const OrderNode node = side.pending.back();
             side.pending.pop_back();
-            side.next.clear();
+            m_next.clear();
             if (isForward) {
-                CollectEdgeTargets(root, *task, side.next, firstTime(side.walk));
+                AddTargets(node, m_next);
             } else {
-                CollectEdgeSources(root, *task, side.next, firstTime(side.walk));
+                AddSources(node, m_next);
             }
-            for (const Task* found : side.next) {
+            for (const OrderNode found : m_next) {
                 OrderEntry* entry = Find(found);
                 if (entry == nullptr) {
                     unknown = true;
@@ -208,26 +335,26 @@ private:
                 if (entry->reached != side.walk && entry->label > lower && entry->label < upper) {
                     entry->reached = side.walk;
                     side.pending.push_back(found);
-                    side.reached.emplace_back(found, entry);
+                    side.reached.emplace_back(entry->label, found);
                 }
             }
             return false;
         };
         while (!m_forward.pending.empty() && !m_backward.pending.empty()) {
-            if (step(m_forward, m_backward, true) || step(m_backward, m_forward, false)) {
-                return unknown ? LinkFit::Unknown : LinkFit::ClosesLoop;
-            }
+            const bool met = step(m_forward, m_backward, true) || (!unknown && step(m_backward, m_forward, false));
             if (unknown) {
                 return LinkFit::Unknown;
+            }
+            if (met) {
+                return LinkFit::ClosesLoop;
             }
         }
         const bool forwardDone = m_forward.pending.empty();
         Side& done = forwardDone ? m_forward : m_backward;
-        std::sort(done.reached.begin(), done.reached.end(),
-            [](const auto& a, const auto& b) { return a.second->label < b.second->label; });
+        std::sort(done.reached.begin(), done.reached.end());
         m_moved.clear();
-        for (const auto& [task, entry] : done.reached) {
-            m_moved.push_back(task);
+        for (const auto& [label, node] : done.reached) {
+            m_moved.push_back(node);
         }
         if (forwardDone) {
             PlaceNextTo(from, m_moved, true);
@@ -241,24 +368,24 @@ private:
     void Relabel()
     {
         Label next = 0;
-        std::map<Label, const Task*> spaced;
-        for (const auto& [label, task] : m_order) {
-            m_entries[task].label = next;
-            spaced.emplace_hint(spaced.end(), next, task);
+        std::map<Label, OrderNode> spaced;
+        for (const auto& [label, node] : m_order) {
+            m_entries[node].label = next;
+            spaced.emplace_hint(spaced.end(), next, node);
             next += Spacing;
         }
         m_order = std::move(spaced);
     }
 
-    // Gives the tasks, in their order, labels right after (before) the
-    // anchor, where no other task lies in between.
-    void PlaceNextTo(const Task* anchor, const std::vector<const Task*>& tasks, bool after)
+    // Gives the nodes, in their order, labels right after (before) the
+    // anchor, where no other node lies in between.
+    void PlaceNextTo(OrderNode anchor, const std::vector<OrderNode>& nodes, bool after)
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             const Label at = m_entries.at(anchor).label;
             Label low = at;
             Label high = at;
-            const auto count = static_cast<Label>(tasks.size() + 1);
+            const auto count = static_cast<Label>(nodes.size() + 1);
             if (after) {
                 const auto next = m_order.upper_bound(at);
                 high = next != m_order.end() ? next->first : at + Spacing * count;
@@ -270,16 +397,16 @@ private:
             if (room > 0 && high < std::numeric_limits<Label>::max() / 2
                 && low > std::numeric_limits<Label>::min() / 2) {
                 // Taken out first: the labels handed out may be theirs.
-                for (const Task* task : tasks) {
-                    if (const auto found = m_entries.find(task); found != m_entries.end()) {
+                for (const OrderNode node : nodes) {
+                    if (const auto found = m_entries.find(node); found != m_entries.end()) {
                         m_order.erase(found->second.label);
                     }
                 }
                 Label label = low;
-                for (const Task* task : tasks) {
+                for (const OrderNode node : nodes) {
                     label += room;
-                    m_entries[task].label = label;
-                    m_order.emplace(label, task);
+                    m_entries[node].label = label;
+                    m_order.emplace(label, node);
                 }
                 return;
             }
@@ -288,13 +415,13 @@ private:
         HL_ASSERT(false);
     }
 
-    std::unordered_map<const Task*, OrderEntry> m_entries;
-    std::map<Label, const Task*> m_order;
+    std::unordered_map<OrderNode, OrderEntry> m_entries;
+    std::map<Label, OrderNode> m_order;
     std::uint32_t m_walk = 0;
-    std::vector<const Task*> m_leaves;
     Side m_forward;
     Side m_backward;
-    std::vector<const Task*> m_moved;
+    std::vector<OrderNode> m_next;
+    std::vector<OrderNode> m_moved;
 };
 
 // Counts the changes of every project's tasks and links, on whatever thread
@@ -342,16 +469,8 @@ bool HasOrderOf(const Project& project)
             return false;
         }
     }
-    kept.Clear();
     kept.walkedSinceStale = 0;
-    const TaskGraph graph(project);
-    kept.hasLoop = graph.HasCycles();
-    if (kept.hasLoop) {
-        kept.project = &project;
-        kept.taskCount = graph.GetTasks().size();
-    } else {
-        kept.Make(project, graph.GetTopologicalOrder(false));
-    }
+    kept.hasLoop = !kept.Make(project);
     kept.version = version;
     return !kept.hasLoop;
 }
@@ -398,7 +517,7 @@ void NoteTaskRemoved(const Task& task)
 {
     // Fewer tasks and edges break no order.
     if (CountChangeOfKeptOrder()) {
-        s_keptOrder.Erase(&task);
+        s_keptOrder.EraseTask(task);
     }
 }
 
