@@ -390,7 +390,8 @@ RandomOrderLinks MakeRandomOrderLinks(int taskCount)
     return result;
 }
 
-void BuildRandomOrderLinks(ShapedPlan& plan, int taskCount, const RandomOrderLinks& links)
+// Returns the seconds the links took, without the tasks and the commit.
+double BuildRandomOrderLinks(ShapedPlan& plan, int taskCount, const RandomOrderLinks& links)
 {
     serialization::Transaction transaction(plan.manager->GetTransactionManager());
     for (int i = 0; i < taskCount; ++i) {
@@ -398,24 +399,28 @@ void BuildRandomOrderLinks(ShapedPlan& plan, int taskCount, const RandomOrderLin
         task->SetProperty("duration", date::TimeDuration::FromHours(1.0 + i % 30));
         plan.tasks.push_back(task);
     }
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < links.links.size(); ++i) {
         const auto [from, to] = links.links[i];
         serialization::Create<domain::Dependency>(*plan.tasks[static_cast<std::size_t>(from)],
             *plan.tasks[static_cast<std::size_t>(to)], links.types[i], date::TimeDuration::FromHours(i % 5), true,
             true);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     transaction.Commit("Import");
+    return seconds;
 }
 
 void LinksInRandomOrder(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const RandomOrderLinks links = MakeRandomOrderLinks(count);
+    double linkSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto plan = std::make_unique<ShapedPlan>();
         state.ResumeTiming();
-        BuildRandomOrderLinks(*plan, count, links);
+        linkSeconds += BuildRandomOrderLinks(*plan, count, links);
         state.PauseTiming();
         if (CountLinks(*plan->project) != links.links.size()) {
             state.SkipWithError("links went missing");
@@ -424,6 +429,8 @@ void LinksInRandomOrder(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["links"] = static_cast<double>(links.links.size());
+    // The links alone, each checked for a loop as it is made.
+    state.counters["links_s"] = linkSeconds / static_cast<double>(state.iterations());
     state.SetComplexityN(count);
 }
 BENCHMARK(LinksInRandomOrder)

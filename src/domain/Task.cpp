@@ -137,6 +137,9 @@ Task::~Task()
         location()->RemoveTask(*this);
     }
     if (!IsRoot()) {
+        if (const Task* parentTask = GetTaskParent()) {
+            NoteTaskRemoved(*parentTask, *this);
+        }
         // Each destruction takes the dependency out of the list.
         while (!predecessors().empty()) {
             predecessors().front()->Destroy();
@@ -309,7 +312,7 @@ void Task::RemoveChild(Children::iterator position)
         RollUpBatch::FlushPending();
     }
     if (wasTask) {
-        NoteTaskRemoved(static_cast<const Task&>(**position));
+        ForgetTaskOrder();
     }
     Object::RemoveChild(position);
     if (wasTask && IsSumTask() && !IsDestroying()) {

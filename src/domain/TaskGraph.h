@@ -105,8 +105,9 @@ void ForgetTaskOrder();
 // To be called when a new task joins the tree, before it has links: the
 // kept order takes it in without starting anew.
 void NoteNewTask(const Task& task);
-// To be called when a task leaves its sum task: the kept order lets it go.
-void NoteTaskRemoved(const Task& task);
+// To be called when a task is destroyed, while still among its sum task's
+// children: the kept order lets it go.
+void NoteTaskRemoved(const Task& parent, const Task& task);
 // False when the child under the parent would close a loop.
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child);
 

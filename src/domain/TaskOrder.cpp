@@ -56,6 +56,8 @@ struct OrderEntry {
     std::int64_t label = 0;
     // The walk that last reached the node.
     std::uint32_t reached = 0;
+    // At a task's node: whether it is a sum task, with an entry of its own.
+    bool isSum = false;
 };
 
 // The nodes as labels: every edge leads from a lower label to a higher one,
@@ -131,7 +133,9 @@ public:
         m_entries.reserve(sorted.size());
         Label label = 0;
         for (const OrderNode node : sorted) {
-            m_entries[node].label = label;
+            OrderEntry& entry = m_entries[node];
+            entry.label = label;
+            entry.isSum = !IsEntryNode(node) && waiting.count(EntryNode(NodeTask(node))) != 0;
             m_order.emplace_hint(m_order.end(), label, node);
             label += Spacing;
         }
@@ -140,12 +144,15 @@ public:
 
     // Lets a task go that leaves its sum task; a sum task left without
     // children lets its entry go too. Fewer nodes and edges break no order.
-    void EraseTask(const Task& task)
+    void EraseTask(const Task& parent, const Task& task)
     {
         Erase(ExitNode(&task));
         Erase(EntryNode(&task));
-        if (const Task* parent = task.GetTaskParent(); parent != nullptr && !HasOtherTaskChild(*parent, task)) {
-            Erase(EntryNode(parent));
+        if (!HasOtherTaskChild(parent, task)) {
+            Erase(EntryNode(&parent));
+            if (OrderEntry* entry = Find(ExitNode(&parent))) {
+                entry->isSum = false;
+            }
         }
     }
 
@@ -159,9 +166,13 @@ public:
     bool PlaceNewTask(const Task& task)
     {
         const Task* parent = task.GetTaskParent();
-        if (parent == nullptr || m_entries.count(ExitNode(&task)) != 0) {
+        if (parent == nullptr) {
             return false;
         }
+        // Tasks destroyed with their sum task leave their nodes behind; a
+        // new task may take the place of one.
+        Erase(ExitNode(&task));
+        Erase(EntryNode(&task));
         if (parent == root) {
             if (m_order.empty()) {
                 m_entries[ExitNode(&task)].label = 0;
@@ -177,6 +188,7 @@ public:
         if (!HasOtherTaskChild(*parent, task)) {
             Erase(EntryNode(parent));
             PlaceNextTo(ExitNode(parent), {EntryNode(parent), ExitNode(&task)}, false);
+            m_entries[ExitNode(parent)].isSum = true;
             return true;
         }
         if (m_entries.count(EntryNode(parent)) == 0) {
@@ -193,23 +205,25 @@ public:
         if (&successor == root || &predecessor == root) {
             return task_order::LinkFit::Unknown;
         }
-        return FitEdge(ExitNode(&predecessor), LinkTarget(&successor));
+        return FitEdge(ExitNode(&predecessor), FindLinkTarget(&successor).first);
     }
 
 private:
     // One side of the search between the two ends of an edge: the nodes
     // reached from its start in one direction whose labels lie strictly
     // between the ends.
+    using Reached = std::pair<OrderNode, OrderEntry*>;
+
     struct Side {
         std::uint32_t walk = 0;
-        std::vector<OrderNode> pending;
+        std::vector<Reached> pending;
         std::vector<std::pair<Label, OrderNode>> reached;
 
         void Start(OrderNode node, OrderEntry& entry, std::uint32_t walkId)
         {
             walk = walkId;
             entry.reached = walk;
-            pending.assign(1, node);
+            pending.assign(1, {node, &entry});
             reached.assign(1, {entry.label, node});
         }
     };
@@ -260,24 +274,60 @@ private:
         }
     }
 
-    // The nodes whose edges lead to the node.
-    void AddSources(OrderNode node, std::vector<OrderNode>& sources) const
+    // Where the links into the task lead, as the order knows it: a sum
+    // task's entry. Null when the task is unknown.
+    Reached FindLinkTarget(const Task* task)
     {
-        const Task* task = NodeTask(node);
-        if (!IsEntryNode(node) && HasTaskChildren(*task)) {
+        OrderEntry* entry = Find(ExitNode(task));
+        if (entry != nullptr && entry->isSum) {
+            return {EntryNode(task), Find(EntryNode(task))};
+        }
+        return {ExitNode(task), entry};
+    }
+
+    // The nodes the node's edges lead to, and those whose edges lead to it,
+    // with their entries; the order's own record of sum tasks spares
+    // reading the children of every task a link leads to.
+    void ReachTargets(const Reached& from, std::vector<Reached>& targets)
+    {
+        const Task* task = NodeTask(from.first);
+        if (IsEntryNode(from.first)) {
             for (const Object* child : task->children()) {
                 if (IsTaskObject(child)) {
-                    sources.push_back(ExitNode(static_cast<const Task*>(child)));
+                    targets.push_back(FindLinkTarget(static_cast<const Task*>(child)));
                 }
             }
             return;
         }
         if (const Task* parent = task->GetTaskParent(); parent != nullptr && parent != root) {
-            sources.push_back(EntryNode(parent));
+            targets.emplace_back(ExitNode(parent), Find(ExitNode(parent)));
+        }
+        for (const Dependency* dependency : task->successors()) {
+            if (IsLoopRelevant(*dependency) && dependency->successor() != root) {
+                targets.push_back(FindLinkTarget(dependency->successor()));
+            }
+        }
+    }
+
+    void ReachSources(const Reached& to, std::vector<Reached>& sources)
+    {
+        const Task* task = NodeTask(to.first);
+        if (!IsEntryNode(to.first) && to.second->isSum) {
+            for (const Object* child : task->children()) {
+                if (IsTaskObject(child)) {
+                    const OrderNode node = ExitNode(static_cast<const Task*>(child));
+                    sources.emplace_back(node, Find(node));
+                }
+            }
+            return;
+        }
+        if (const Task* parent = task->GetTaskParent(); parent != nullptr && parent != root) {
+            sources.emplace_back(EntryNode(parent), Find(EntryNode(parent)));
         }
         for (const Dependency* dependency : task->predecessors()) {
             if (IsLoopRelevant(*dependency) && dependency->GetPredecessor() != nullptr) {
-                sources.push_back(ExitNode(dependency->GetPredecessor()));
+                const OrderNode node = ExitNode(dependency->GetPredecessor());
+                sources.emplace_back(node, Find(node));
             }
         }
     }
@@ -315,16 +365,15 @@ private:
         bool unknown = false;
         // One node of a side; true when the sides met.
         const auto step = [&](Side& side, const Side& other, bool isForward) {
-            const OrderNode node = side.pending.back();
+            const Reached node = side.pending.back();
             side.pending.pop_back();
-            m_next.clear();
+            m_found.clear();
             if (isForward) {
-                AddTargets(node, m_next);
+                ReachTargets(node, m_found);
             } else {
-                AddSources(node, m_next);
+                ReachSources(node, m_found);
             }
-            for (const OrderNode found : m_next) {
-                OrderEntry* entry = Find(found);
+            for (const auto& [found, entry] : m_found) {
                 if (entry == nullptr) {
                     unknown = true;
                     return false;
@@ -334,7 +383,7 @@ private:
                 }
                 if (entry->reached != side.walk && entry->label > lower && entry->label < upper) {
                     entry->reached = side.walk;
-                    side.pending.push_back(found);
+                    side.pending.emplace_back(found, entry);
                     side.reached.emplace_back(entry->label, found);
                 }
             }
@@ -421,6 +470,7 @@ private:
     Side m_forward;
     Side m_backward;
     std::vector<OrderNode> m_next;
+    std::vector<Reached> m_found;
     std::vector<OrderNode> m_moved;
 };
 
@@ -513,11 +563,11 @@ void NoteNewTask(const Task& task)
     }
 }
 
-void NoteTaskRemoved(const Task& task)
+void NoteTaskRemoved(const Task& parent, const Task& task)
 {
     // Fewer tasks and edges break no order.
     if (CountChangeOfKeptOrder()) {
-        s_keptOrder.EraseTask(task);
+        s_keptOrder.EraseTask(parent, task);
     }
 }
 
