@@ -160,6 +160,9 @@ Task::~Task()
         }
         UpdateStatus();
         RequestTimingUpdate();
+    } else {
+        // A project made later may take the place of this one.
+        ForgetTaskOrder();
     }
     RollUpBatch::Forget(*this);
 }
