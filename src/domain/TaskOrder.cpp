@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
-#include <map>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -142,8 +142,8 @@ public:
         return true;
     }
 
-    // Lets a task go that leaves its sum task; a sum task left without
-    // children lets its entry go too. Fewer nodes and edges break no order.
+    // Lets a destroyed task go; a sum task left without children lets its
+    // entry go too. Fewer nodes and edges break no order.
     void EraseTask(const Task& parent, const Task& task)
     {
         Erase(ExitNode(&task));

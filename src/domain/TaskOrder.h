@@ -2,14 +2,17 @@
 
 // A topological order of a project's task graph kept from one loop check to
 // the next, as labels: every edge leads from a lower label to a higher one.
-// A hard link that agrees with the order costs one comparison per leaf of
-// its successor. One that does not searches only the tasks ranked between
-// its two ends (as Pearce and Kelly bound it), forward from the leaf and
-// backward from the predecessor in turn, and moves the side that finished
-// first past the other end. The cost of a link thus depends on the tasks it
-// reorders, not on the order in which tasks were made.
+// Each sum task has one more node, its entry, that the links into it lead
+// to and that leads to its children, so that a link is one edge however
+// many leaves lie below its successor. A hard link that agrees with the
+// order costs one comparison. One that does not searches only the nodes
+// ranked between its two ends (as Pearce and Kelly bound it), forward from
+// the successor and backward from the predecessor in turn, and moves the
+// side that finished first past the other end. The cost of a link thus
+// depends on the nodes it reorders, not on the order in which tasks were
+// made.
 //
-// A new task takes a label right before its sum task; removed tasks and
+// A new task takes a label right before its sum task; destroyed tasks and
 // links leave the order valid. Moves in the tree, and tasks and links
 // restored (undo, redo, open) or copied, leave it stale: it is made anew
 // from the whole graph when a check next needs it.
