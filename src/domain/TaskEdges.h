@@ -61,31 +61,4 @@ void CollectEdgeTargets(const Task* root, const Task& task, std::vector<const Ta
     }
 }
 
-// The tasks whose edges lead to the task: its children, and for a leaf the
-// hard predecessors of the leaf and of the sum tasks above it.
-// firstTime(task) answers whether a task's own predecessors are still wanted
-// in this walk; once one is passed, so are all above it.
-template <class FirstTime>
-void CollectEdgeSources(const Task* root, const Task& task, std::vector<const Task*>& sources, FirstTime&& firstTime)
-{
-    if (&task == root) {
-        return;
-    }
-    if (HasTaskChildren(task)) {
-        for (const Object* child : task.children()) {
-            if (IsTaskObject(child)) {
-                sources.push_back(static_cast<const Task*>(child));
-            }
-        }
-        return;
-    }
-    for (const Task* up = &task; up != nullptr && up != root && firstTime(up); up = up->GetTaskParent()) {
-        for (const Dependency* dependency : up->predecessors()) {
-            if (IsLoopRelevant(*dependency) && dependency->GetPredecessor() != nullptr) {
-                sources.push_back(dependency->GetPredecessor());
-            }
-        }
-    }
-}
-
 } // namespace hl::domain
