@@ -123,7 +123,9 @@ void SetRandomTiming(domain::Task& task, const domain::Project& project, std::in
     }
 }
 
-void AddRandomDependencies(domain::Task& task, const std::vector<domain::Task*>& parents, const domain::Task* root)
+// The seconds the links took, each with its loop check, go to linkSeconds.
+void AddRandomDependencies(
+    domain::Task& task, const std::vector<domain::Task*>& parents, const domain::Task* root, double& linkSeconds)
 {
     const std::int64_t attempts = RandomBelow(11);
     for (std::int64_t attempt = 0; attempt < attempts; ++attempt) {
@@ -138,6 +140,7 @@ void AddRandomDependencies(domain::Task& task, const std::vector<domain::Task*>&
         }
         const date::TimeDuration delay = RandomSeconds(2592000);
         const auto type = static_cast<domain::DependencyType>(RandomBelow(4));
+        const auto start = std::chrono::steady_clock::now();
         try {
             if (forward) {
                 serialization::Create<domain::Dependency>(task, *other, type, delay, true, hard);
@@ -146,12 +149,13 @@ void AddRandomDependencies(domain::Task& task, const std::vector<domain::Task*>&
             }
         } catch (const domain::Exception&) {
         }
+        linkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 }
 
 // The generator's tasks: each under a random earlier task, with random
 // timing and up to ten links to or from random earlier tasks.
-void GenerateTasks(ShapedPlan& plan, int count)
+void GenerateTasks(ShapedPlan& plan, int count, double& linkSeconds)
 {
     serialization::Transaction transaction(plan.manager->GetTransactionManager());
     domain::Project& project = *plan.project;
@@ -171,7 +175,7 @@ void GenerateTasks(ShapedPlan& plan, int count)
             task->SetActualFinishTime(project.startTime() + RandomSeconds(span));
         }
         task->SetCompletion(static_cast<double>(RandomBelow(101)) * 0.01);
-        AddRandomDependencies(*task, parents, root);
+        AddRandomDependencies(*task, parents, root, linkSeconds);
         parents.push_back(task);
     }
     transaction.Commit("add tasks");
@@ -222,19 +226,24 @@ std::string SavePlan(const ShapedPlan& plan)
 
 // Runs the generator on a thread of its own, whose random numbers start
 // afresh from the seed, and hands the plan to the last step there.
-// The seconds the generator took go to the last argument.
+// The seconds the generator took, and those its links took, go to the
+// last arguments.
 template <class Step>
-auto GenerateOnFreshThread(int taskCount, const Step& last, double* seconds = nullptr)
+auto GenerateOnFreshThread(int taskCount, const Step& last, double* seconds = nullptr, double* linkSeconds = nullptr)
 {
     decltype(last(std::declval<ShapedPlan&>())) result {};
     std::thread thread([&] {
         utils::SetRandomSeed(42);
         ShapedPlan plan;
         const auto start = std::chrono::steady_clock::now();
-        GenerateTasks(plan, taskCount);
+        double links = 0;
+        GenerateTasks(plan, taskCount, links);
         GenerateQuantities(plan, taskCount / 20);
         if (seconds != nullptr) {
             *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        if (linkSeconds != nullptr) {
+            *linkSeconds = links;
         }
         result = last(plan);
     });
@@ -267,13 +276,18 @@ void GeneratedPlanBuild(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     std::size_t links = 0;
+    double linkSeconds = 0;
     for (auto _ : state) {
         double seconds = 0;
+        double linking = 0;
         links = GenerateOnFreshThread(
-            count, [](ShapedPlan& plan) { return CountLinks(*plan.project); }, &seconds);
+            count, [](ShapedPlan& plan) { return CountLinks(*plan.project); }, &seconds, &linking);
         state.SetIterationTime(seconds);
+        linkSeconds += linking;
     }
     state.counters["links"] = static_cast<double>(links);
+    // The links alone, each with its loop check, refused ones too.
+    state.counters["links_s"] = linkSeconds / static_cast<double>(state.iterations());
     state.SetComplexityN(count);
 }
 BENCHMARK(GeneratedPlanBuild)
@@ -299,9 +313,13 @@ void GeneratedPlanOpen(benchmark::State& state)
 {
     const std::string& text = GeneratedPlanText(static_cast<int>(state.range(0)));
     std::size_t tasks = 0;
+    double read = 0;
+    double live = 0;
     for (auto _ : state) {
         hl::bench::TimedOpen open = hl::bench::OpenTimed(text, domain::Project::ClassId());
         state.SetIterationTime(open.readSeconds + open.liveSeconds + open.dropSeconds);
+        read += open.readSeconds;
+        live += open.liveSeconds;
         tasks = ProjectOf(*open.manager).GetTasks(true).size();
         state.PauseTiming();
         open.manager.reset();
@@ -309,6 +327,9 @@ void GeneratedPlanOpen(benchmark::State& state)
     }
     state.counters["tasks"] = static_cast<double>(tasks);
     state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    // Reading the file, and making the live objects from what was read.
+    state.counters["read_s"] = read / static_cast<double>(state.iterations());
+    state.counters["live_s"] = live / static_cast<double>(state.iterations());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(GeneratedPlanOpen)
@@ -383,7 +404,8 @@ RandomOrderLinks MakeRandomOrderLinks(int taskCount)
     return result;
 }
 
-void BuildRandomOrderLinks(ShapedPlan& plan, int taskCount, const RandomOrderLinks& links)
+// Returns the seconds the links took, without the tasks and the commit.
+double BuildRandomOrderLinks(ShapedPlan& plan, int taskCount, const RandomOrderLinks& links)
 {
     serialization::Transaction transaction(plan.manager->GetTransactionManager());
     for (int i = 0; i < taskCount; ++i) {
@@ -391,24 +413,28 @@ void BuildRandomOrderLinks(ShapedPlan& plan, int taskCount, const RandomOrderLin
         task->SetProperty("duration", date::TimeDuration::FromHours(1.0 + i % 30));
         plan.tasks.push_back(task);
     }
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < links.links.size(); ++i) {
         const auto [from, to] = links.links[i];
         serialization::Create<domain::Dependency>(*plan.tasks[static_cast<std::size_t>(from)],
             *plan.tasks[static_cast<std::size_t>(to)], links.types[i], date::TimeDuration::FromHours(i % 5), true,
             true);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     transaction.Commit("Import");
+    return seconds;
 }
 
 void LinksInRandomOrder(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const RandomOrderLinks links = MakeRandomOrderLinks(count);
+    double linkSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto plan = std::make_unique<ShapedPlan>();
         state.ResumeTiming();
-        BuildRandomOrderLinks(*plan, count, links);
+        linkSeconds += BuildRandomOrderLinks(*plan, count, links);
         state.PauseTiming();
         if (CountLinks(*plan->project) != links.links.size()) {
             state.SkipWithError("links went missing");
@@ -417,6 +443,8 @@ void LinksInRandomOrder(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["links"] = static_cast<double>(links.links.size());
+    // The links alone, each checked for a loop as it is made.
+    state.counters["links_s"] = linkSeconds / static_cast<double>(state.iterations());
     state.SetComplexityN(count);
 }
 BENCHMARK(LinksInRandomOrder)

@@ -137,6 +137,9 @@ Task::~Task()
         location()->RemoveTask(*this);
     }
     if (!IsRoot()) {
+        if (const Task* parentTask = GetTaskParent()) {
+            NoteTaskRemoved(*parentTask, *this);
+        }
         // Each destruction takes the dependency out of the list.
         while (!predecessors().empty()) {
             predecessors().front()->Destroy();
@@ -157,6 +160,9 @@ Task::~Task()
         }
         UpdateStatus();
         RequestTimingUpdate();
+    } else {
+        // A project made later may take the place of this one.
+        ForgetTaskOrder();
     }
     RollUpBatch::Forget(*this);
 }

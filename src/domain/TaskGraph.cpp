@@ -3,15 +3,13 @@
 #include "domain/Dependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/TaskEdges.h"
+#include "domain/TaskOrder.h"
 #include "utils/Exception.h"
 
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <iterator>
-#include <limits>
-#include <map>
 #include <set>
 
 namespace hl::domain {
@@ -315,105 +313,30 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
 
 namespace {
 
-bool IsTaskObject(const Object* object)
-{
-    return object->GetClassId() == Task::ClassId();
-}
-
-bool HasTaskChildren(const Task& task)
-{
-    return std::any_of(task.children().begin(), task.children().end(), IsTaskObject);
-}
-
-// The leaf tasks whose timing stands for the task, as the graph defines them.
-void CollectTimingOrigins(const Project& project, const Task* task, std::vector<const Task*>& origins)
-{
-    if (task == project.rootTask()) {
-        return;
-    }
-    if (!HasTaskChildren(*task)) {
-        origins.push_back(task);
-        return;
-    }
-    for (const Object* child : task->children()) {
-        if (IsTaskObject(child)) {
-            CollectTimingOrigins(project, static_cast<const Task*>(child), origins);
-        }
-    }
-}
-
-bool IsLoopRelevant(const Dependency& dependency)
-{
-    return dependency.hard() && dependency.min() && dependency.successor() != nullptr;
-}
-
-// The tasks the graph's edges lead to from the task: its sum task, and the
-// leaves of its hard successors. A walk passes the sum tasks whose leaves it
-// already took, so that each sum task's leaves are gathered once per walk.
-void CollectEdgeTargets(const Project& project, const Task& task, std::vector<const Task*>& targets,
-    std::unordered_set<const Task*>& expanded)
-{
-    const Task* parent = task.GetTaskParent();
-    if (parent != nullptr && parent != project.rootTask()) {
-        targets.push_back(parent);
-    }
-    for (const Dependency* dependency : task.successors()) {
-        if (!IsLoopRelevant(*dependency)) {
-            continue;
-        }
-        const Task* successor = dependency->successor();
-        if (HasTaskChildren(*successor) && !expanded.insert(successor).second) {
-            continue;
-        }
-        CollectTimingOrigins(project, successor, targets);
-    }
-}
-
-// The tasks whose edges lead to the task: its children, and for a leaf the
-// hard predecessors of the leaf and of the sum tasks above it.
-void CollectEdgeSources(const Project& project, const Task& task, std::vector<const Task*>& sources)
-{
-    if (&task == project.rootTask()) {
-        return;
-    }
-    if (HasTaskChildren(task)) {
-        for (const Object* child : task.children()) {
-            if (IsTaskObject(child)) {
-                sources.push_back(static_cast<const Task*>(child));
-            }
-        }
-        return;
-    }
-    for (const Task* up = &task; up != nullptr && up != project.rootTask(); up = up->GetTaskParent()) {
-        for (const Dependency* dependency : up->predecessors()) {
-            if (IsLoopRelevant(*dependency) && dependency->GetPredecessor() != nullptr) {
-                sources.push_back(dependency->GetPredecessor());
-            }
-        }
-    }
-}
-
 // Whether the predecessor is reachable from one of the successor's leaves
-// along the graph's edges, walking all that is reachable; adds the number of
-// tasks walked to the count.
-bool IsReachableFromLeaves(const Project& project, const Task* predecessor, const Task* successor, std::size_t& walked)
+// along the graph's edges; the tasks reached go to the set (all that is
+// reachable when the predecessor is not). Each sum task's leaves are taken
+// once per walk.
+bool IsReachableFromLeaves(const Project& project, const Task* predecessor, const Task& successor,
+    std::unordered_set<const Task*>& reached)
 {
+    const Task* root = project.rootTask();
     std::vector<const Task*> pending;
-    CollectTimingOrigins(project, successor, pending);
-    std::unordered_set<const Task*> visited(pending.begin(), pending.end());
-    std::unordered_set<const Task*> expanded;
+    CollectTimingOrigins(root, &successor, pending);
+    reached.insert(pending.begin(), pending.end());
+    std::unordered_set<const Task*> taken;
+    const auto firstTime = [&taken](const Task* sum) { return taken.insert(sum).second; };
     std::vector<const Task*> targets;
     while (!pending.empty()) {
         const Task* task = pending.back();
         pending.pop_back();
-        ++walked;
         if (task == predecessor) {
             return true;
         }
         targets.clear();
-        CollectEdgeTargets(project, *task, targets, expanded);
+        CollectEdgeTargets(root, *task, targets, firstTime);
         for (const Task* target : targets) {
-            if (visited.insert(target).second) {
+            if (reached.insert(target).second) {
                 pending.push_back(target);
             }
         }
@@ -421,267 +344,7 @@ bool IsReachableFromLeaves(const Project& project, const Task* predecessor, cons
     return false;
 }
 
-// A topological order of a project's task graph kept between loop checks,
-// as labels: each edge leads from a lower label to a higher one, and labels
-// leave room between them for tasks moved or added in between. A link that
-// agrees with the order costs one comparison; one that does not searches
-// from both ends at once, only among the tasks between them, and moves the
-// side it finished first past the other end. Any change of the tree but a
-// new task, and links restored or copied, start a new order.
-struct KeptTaskOrder {
-    using Label = std::int64_t;
-    static constexpr Label Spacing = Label(1) << 32;
-
-    const Project* project = nullptr;
-    std::uint64_t version = 0;
-    std::unordered_map<const Task*, Label> labels;
-    std::map<Label, const Task*> order;
-    // The graph had a loop: no order, and plain walks until it changes.
-    bool hasLoop = false;
-    // The number of tasks when the order was made, and the tasks plain
-    // checks walked since it went stale.
-    std::size_t taskCount = 0;
-    std::size_t walkedSinceStale = 0;
-
-    void Clear()
-    {
-        project = nullptr;
-        labels.clear();
-        order.clear();
-    }
-
-    Label LabelOf(const Task* task) const
-    {
-        const auto found = labels.find(task);
-        HL_ASSERT(found != labels.end());
-        return found->second;
-    }
-
-    void SetLabel(const Task* task, Label label)
-    {
-        if (const auto found = labels.find(task); found != labels.end()) {
-            if (const auto entry = order.find(found->second); entry != order.end() && entry->second == task) {
-                order.erase(entry);
-            }
-            found->second = label;
-        } else {
-            labels.emplace(task, label);
-        }
-        order[label] = task;
-    }
-
-    void Relabel()
-    {
-        Label next = 0;
-        std::map<Label, const Task*> spaced;
-        for (const auto& [label, task] : order) {
-            labels[task] = next;
-            spaced.emplace_hint(spaced.end(), next, task);
-            next += Spacing;
-        }
-        order = std::move(spaced);
-    }
-
-    // Gives the tasks, in their order, labels right after (before) the
-    // anchor, where no other task lies in between.
-    void PlaceNextTo(const Task* anchor, const std::vector<const Task*>& tasks, bool after)
-    {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const Label at = LabelOf(anchor);
-            Label low = at;
-            Label high = at;
-            if (after) {
-                const auto next = order.upper_bound(at);
-                high = next != order.end() ? next->first : at + Spacing * static_cast<Label>(tasks.size() + 1);
-            } else {
-                const auto here = order.find(at);
-                low = here != order.begin() ? std::prev(here)->first
-                                            : at - Spacing * static_cast<Label>(tasks.size() + 1);
-            }
-            const Label room = (high - low) / static_cast<Label>(tasks.size() + 1);
-            if (room > 0 && high < std::numeric_limits<Label>::max() / 2
-                && low > std::numeric_limits<Label>::min() / 2) {
-                // Taken out first: the labels handed out may be theirs.
-                for (const Task* task : tasks) {
-                    if (const auto found = labels.find(task); found != labels.end()) {
-                        order.erase(found->second);
-                    }
-                }
-                Label label = low;
-                for (const Task* task : tasks) {
-                    label += room;
-                    labels[task] = label;
-                    order[label] = task;
-                }
-                return;
-            }
-            Relabel();
-        }
-        HL_ASSERT(false);
-    }
-};
-
-// Counts the changes of every project's tasks and links, on whatever thread
-// they happen: a project opened on a worker thread and edited on the GUI
-// thread afterwards must not meet an order kept from before. Each thread
-// keeps its own order, checked against this one count.
-std::atomic<std::uint64_t> s_taskStructureVersion {1};
-thread_local KeptTaskOrder s_keptTaskOrder;
-
-std::uint64_t GetTaskStructureVersion()
-{
-    return s_taskStructureVersion.load(std::memory_order_relaxed);
-}
-
-// The kept order of the project; null when the graph has a loop, or when
-// the order went stale and plain walks are still cheaper. Making an order
-// walks the whole graph, so a stale one is made anew only once plain checks
-// have walked as many tasks: building a plan task by task, where every new
-// task makes the order stale and the walks are short, stays linear.
-KeptTaskOrder* GetKeptTaskOrder(const Project& project)
-{
-    KeptTaskOrder& kept = s_keptTaskOrder;
-    // Taken before the walk: a change elsewhere meanwhile leaves it stale.
-    const std::uint64_t version = GetTaskStructureVersion();
-    if (kept.project == &project) {
-        if (kept.version == version) {
-            return kept.hasLoop ? nullptr : &kept;
-        }
-        if (kept.walkedSinceStale < kept.taskCount) {
-            return nullptr;
-        }
-    }
-    kept.Clear();
-    kept.walkedSinceStale = 0;
-    const TaskGraph graph(project);
-    kept.taskCount = graph.GetTasks().size();
-    kept.hasLoop = graph.HasCycles();
-    if (kept.hasLoop) {
-        kept.project = &project;
-        kept.version = version;
-        return nullptr;
-    }
-    const std::vector<const Task*> order = graph.GetTopologicalOrder(false);
-    kept.labels.reserve(order.size());
-    KeptTaskOrder::Label label = 0;
-    for (const Task* task : order) {
-        kept.labels.emplace(task, label);
-        kept.order.emplace_hint(kept.order.end(), label, task);
-        label += KeptTaskOrder::Spacing;
-    }
-    kept.project = &project;
-    kept.version = version;
-    return &kept;
-}
-
-// One side of the search between the two ends of a link: the tasks reached
-// from its start in one direction whose labels lie strictly within the
-// bounds.
-struct BoundedSearch {
-    std::vector<const Task*> pending;
-    std::unordered_set<const Task*> reached;
-    std::unordered_set<const Task*> expanded;
-    std::vector<const Task*> next;
-
-    explicit BoundedSearch(const Task* start)
-        : pending {start}
-        , reached {start}
-    {
-    }
-};
-
-// Whether the link closes a loop; when it does not, the order is changed so
-// that the predecessor comes before every leaf of the successor.
-bool ClosesLoopInOrder(const Project& project, KeptTaskOrder& kept, const Task* predecessor, const Task* successor)
-{
-    std::vector<const Task*> leaves;
-    CollectTimingOrigins(project, successor, leaves);
-    for (const Task* leaf : leaves) {
-        if (leaf == predecessor) {
-            return true;
-        }
-        const KeptTaskOrder::Label upper = kept.LabelOf(predecessor);
-        const KeptTaskOrder::Label lower = kept.LabelOf(leaf);
-        if (lower > upper) {
-            continue;
-        }
-        // Only tasks between the two can lie on a path from the leaf to the
-        // predecessor. The two sides take turns, one task each, so that the
-        // work is that of the smaller side.
-        BoundedSearch forward(leaf);
-        BoundedSearch backward(predecessor);
-        const auto step = [&](BoundedSearch& side, BoundedSearch& other, bool isForward) {
-            const Task* task = side.pending.back();
-            side.pending.pop_back();
-            side.next.clear();
-            if (isForward) {
-                CollectEdgeTargets(project, *task, side.next, side.expanded);
-            } else {
-                CollectEdgeSources(project, *task, side.next);
-            }
-            for (const Task* other_task : side.next) {
-                if (other.reached.count(other_task) != 0) {
-                    return true;
-                }
-                const KeptTaskOrder::Label label = kept.LabelOf(other_task);
-                if (label > lower && label < upper && side.reached.insert(other_task).second) {
-                    side.pending.push_back(other_task);
-                }
-            }
-            return false;
-        };
-        while (!forward.pending.empty() && !backward.pending.empty()) {
-            if (step(forward, backward, true) || step(backward, forward, false)) {
-                return true;
-            }
-        }
-        // The side that finished holds every task it can reach between the
-        // ends; it moves past the other end, keeping its own order.
-        const bool forwardDone = forward.pending.empty();
-        BoundedSearch& done = forwardDone ? forward : backward;
-        std::vector<const Task*> moved(done.reached.begin(), done.reached.end());
-        std::sort(moved.begin(), moved.end(),
-            [&kept](const Task* a, const Task* b) { return kept.LabelOf(a) < kept.LabelOf(b); });
-        if (forwardDone) {
-            kept.PlaceNextTo(predecessor, moved, true);
-        } else {
-            kept.PlaceNextTo(leaf, moved, false);
-        }
-    }
-    return false;
-}
-
 } // namespace
-
-void ForgetTaskOrder()
-{
-    s_taskStructureVersion.fetch_add(1, std::memory_order_relaxed);
-}
-
-void NoteNewTask(const Task& task)
-{
-    const std::uint64_t previous = s_taskStructureVersion.fetch_add(1, std::memory_order_relaxed);
-    KeptTaskOrder& kept = s_keptTaskOrder;
-    const Task* parent = task.GetTaskParent();
-    if (kept.project == nullptr || kept.version != previous || kept.hasLoop || parent == nullptr
-        || kept.project != Object::FindProject(&task) || kept.labels.count(parent) == 0) {
-        return;
-    }
-    // A new task has no links of its own: its only edge leads to its sum
-    // task, and the links into the sum task and those above it now lead to
-    // it too, all from tasks before the sum task. Right before the sum task
-    // it breaks no edge; under the root task it has none at all.
-    if (parent == kept.project->rootTask()) {
-        if (kept.order.empty() || kept.order.begin()->second == &task) {
-            return;
-        }
-        kept.PlaceNextTo(kept.order.begin()->second, {&task}, false);
-    } else {
-        kept.PlaceNextTo(parent, {&task}, false);
-    }
-    ++kept.taskCount;
-    kept.version = previous + 1;
-}
 
 bool CanAddDependency(const Project& project, const Task* predecessor, const Task* successor)
 {
@@ -691,13 +354,18 @@ bool CanAddDependency(const Project& project, const Task* predecessor, const Tas
     // The new link leads from the predecessor to the successor's leaves: it
     // closes a loop exactly when the predecessor is already reachable from
     // one of them along the graph's edges (child to parent, hard link to the
-    // leaves of its successor). A kept order of the tasks limits the walk to
-    // the tasks ranked between the two ends.
-    KeptTaskOrder* kept = GetKeptTaskOrder(project);
-    if (kept == nullptr || kept->labels.count(predecessor) == 0 || kept->labels.count(successor) == 0) {
-        return !IsReachableFromLeaves(project, predecessor, successor, s_keptTaskOrder.walkedSinceStale);
+    // leaves of its successor). The kept order limits the search to the
+    // tasks ranked between the two ends.
+    if (task_order::HasOrderOf(project)) {
+        const task_order::LinkFit fit = task_order::FitLink(*predecessor, *successor);
+        if (fit != task_order::LinkFit::Unknown) {
+            return fit == task_order::LinkFit::Fits;
+        }
     }
-    return !ClosesLoopInOrder(project, *kept, predecessor, successor);
+    std::unordered_set<const Task*> reached;
+    const bool closes = IsReachableFromLeaves(project, predecessor, *successor, reached);
+    task_order::CountPlainWalk(reached.size());
+    return !closes;
 }
 
 bool HasDependency(const Task& predecessor, const Task& successor, DependencyType type)
@@ -710,22 +378,8 @@ bool HasDependency(const Task& predecessor, const Task& successor, DependencyTyp
 
 std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& project, const Task& successor)
 {
-    std::vector<const Task*> pending;
-    CollectTimingOrigins(project, &successor, pending);
-    std::unordered_set<const Task*> reached(pending.begin(), pending.end());
-    std::unordered_set<const Task*> expanded;
-    std::vector<const Task*> targets;
-    while (!pending.empty()) {
-        const Task* task = pending.back();
-        pending.pop_back();
-        targets.clear();
-        CollectEdgeTargets(project, *task, targets, expanded);
-        for (const Task* target : targets) {
-            if (reached.insert(target).second) {
-                pending.push_back(target);
-            }
-        }
-    }
+    std::unordered_set<const Task*> reached;
+    IsReachableFromLeaves(project, nullptr, successor, reached);
     return reached;
 }
 

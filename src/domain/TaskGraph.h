@@ -98,12 +98,16 @@ bool HasDependency(const Task& predecessor, const Task& successor, DependencyTyp
 // every predecessor of that successor: a task P may link to it exactly when
 // P is not the successor and not in the set.
 std::unordered_set<const Task*> GetLoopClosingPredecessors(const Project& project, const Task& successor);
-// To be called whenever tasks come, go or move, or links are restored or
-// copied: the loop check of new links then orders the tasks anew.
+// The loop check of new links keeps an order of the tasks (TaskOrder.h).
+// To be called whenever tasks move in the tree, or tasks or links are
+// restored or copied: the check then orders the tasks anew.
 void ForgetTaskOrder();
 // To be called when a new task joins the tree, before it has links: the
 // kept order takes it in without starting anew.
 void NoteNewTask(const Task& task);
+// To be called when a task is destroyed, while still among its sum task's
+// children: the kept order lets it go.
+void NoteTaskRemoved(const Task& parent, const Task& task);
 // False when the child under the parent would close a loop.
 bool CanSetTaskParent(const Project& project, const Task* parent, const Task* child);
 
