@@ -53,13 +53,21 @@ bool XmlElement::HoldShortText(const char* text, int length, std::uint64_t limit
     if (m_short.held || m_content.HasPieces() || length <= 0 || length > shortTextMax) {
         return false;
     }
-    // Every byte but a continuation byte starts a unit; a four-byte
-    // sequence makes two (a surrogate pair).
-    int units = 0;
+    // Plain ASCII, as values mostly are, has a unit a byte. Otherwise every
+    // byte but a continuation byte starts a unit; a four-byte sequence makes
+    // two (a surrogate pair).
+    unsigned char bits = 0;
     for (int i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        units += (byte & 0xC0) != 0x80 ? 1 : 0;
-        units += byte >= 0xF0 ? 1 : 0;
+        bits |= static_cast<unsigned char>(text[i]);
+    }
+    int units = length;
+    if (bits >= 0x80) {
+        units = 0;
+        for (int i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            units += (byte & 0xC0) != 0x80 ? 1 : 0;
+            units += byte >= 0xF0 ? 1 : 0;
+        }
     }
     if (std::uint64_t(units) > limit) {
         return false;

@@ -81,8 +81,10 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
 
 std::size_t XmlExpatHybridParser::PathEndBit(const XmlTagPath& path)
 {
-    const std::size_t last = path.empty() ? 0 : path.back();
-    return (last * 31 + path.size()) % (pathEndWords * 64);
+    const std::size_t size = path.size();
+    const std::size_t last = size > 0 ? path[size - 1] : 0;
+    const std::size_t parent = size > 1 ? path[size - 2] : 0;
+    return (last * 131 + parent * 31 + size) % (pathEndWords * 64);
 }
 
 void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
@@ -178,7 +180,7 @@ void XmlExpatHybridParser::FlushBlank()
     }
     const int length = m_blankLength;
     m_blankLength = 0;
-    XmlExpatStrParser::OnCharacterData(m_blank.data(), length);
+    OnBlankData(m_blank.data(), length);
 }
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
