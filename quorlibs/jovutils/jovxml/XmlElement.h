@@ -176,6 +176,8 @@ private:
     [[noreturn]] void Throw(const char16_t* format, const jov_text::CJovStringW& first) const;
     void RequireContent(const char16_t* kind) const;
     const XmlElement* FindFirst(const jov_text::CJovStringW& tag) const;
+    // GetRequiredChild without a shared pointer for the child.
+    const XmlElement& RequiredChild(const jov_text::CJovStringW& tag) const;
 
     XmlAttributeMap m_attributes;
     jov_text::CJovStringW m_name;

@@ -148,15 +148,9 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 
 namespace {
 
-bool IsBlank(const char* text, int length)
+bool IsBlankByte(char ch)
 {
-    for (int i = 0; i < length; ++i) {
-        const char ch = text[i];
-        if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
-            return false;
-        }
-    }
-    return length > 0;
+    return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r';
 }
 
 } // namespace
@@ -292,21 +286,27 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
         }
         // Blank text between elements is gathered up to the next tag and
         // then goes the common way, where it is shared.
-        if (IsBlank(text, length)) {
+        if (length > 0 && length <= blankMax) {
             if (m_blankLength + length > blankMax) {
                 FlushBlank();
             }
-            if (length <= blankMax) {
-                std::memcpy(m_blank.data() + m_blankLength, text, std::size_t(length));
+            char* out = m_blank.data() + m_blankLength;
+            int blank = 0;
+            while (blank < length && IsBlankByte(text[blank])) {
+                out[blank] = text[blank];
+                ++blank;
+            }
+            if (blank == length) {
                 m_blankLength += length;
+                return;
+            }
+            FlushBlank();
+            // A value that starts blank is no short one.
+            if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
                 return;
             }
         } else {
             FlushBlank();
-            // A value that starts blank is no short one.
-            if (length > 0 && !IsBlank(text, 1) && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
-                return;
-            }
         }
     }
     XmlExpatStrParser::OnCharacterData(text, length);
