@@ -239,8 +239,10 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
 
 XmlExpatHybridParser::RecentTag& XmlExpatHybridParser::RecentTagOf(const CJovStringW& name)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(name.GetString());
-    RecentTag& tag = m_recentTags[(address >> 4) % recentTagCount];
+    // Name buffers lie a few dozen bytes apart: their addresses are mixed
+    // so that they spread over the whole table.
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(name.GetString()));
+    RecentTag& tag = m_recentTags[((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - recentTagBits)];
     if (tag.name.GetString() != name.GetString() || name.IsEmpty()) {
         tag = RecentTag{name, XmlTagAlphabet::Holds(name), false, 0};
     }

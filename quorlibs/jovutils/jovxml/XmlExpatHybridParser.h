@@ -181,7 +181,8 @@ private:
         bool hasId = false;
         XmlTagId id = 0;
     };
-    static constexpr std::size_t recentTagCount = 64;
+    static constexpr int recentTagBits = 8;
+    static constexpr std::size_t recentTagCount = std::size_t(1) << recentTagBits;
     RecentTag& RecentTagOf(const jov_text::CJovStringW& name);
 
     // Expat reports a line end and the indentation after it one by one;
