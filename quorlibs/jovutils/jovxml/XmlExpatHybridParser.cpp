@@ -74,7 +74,17 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
     for (const CJovStringW& name : names) {
         path.push_back(m_tagCache->GetTagId(name));
     }
+    const std::size_t bit = PathEndBit(path);
+    m_pathEnds[bit / 64] |= std::uint64_t(1) << (bit % 64);
     m_callbacks[path] = Binding{std::move(callback), names};
+}
+
+std::size_t XmlExpatHybridParser::PathEndBit(const XmlTagPath& path)
+{
+    const std::size_t size = path.size();
+    const std::size_t last = size > 0 ? path[size - 1] : 0;
+    const std::size_t parent = size > 1 ? path[size - 2] : 0;
+    return (last * 131 + parent * 31 + size) % (pathEndWords * 64);
 }
 
 void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
@@ -127,6 +137,7 @@ void XmlExpatHybridParser::Reset(const char* encoding)
     m_depth = 0;
     m_skipDepth = 0;
     m_rootSeen = false;
+    m_blankLength = 0;
     m_worstSeverity = -1;
     m_worstLine = 0;
     m_limits = jov_options::GetSdkOptions();
@@ -134,6 +145,37 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 }
 
 // ---- events ----
+
+namespace {
+
+bool IsBlankByte(char ch)
+{
+    return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r';
+}
+
+} // namespace
+
+void XmlExpatHybridParser::OnStartElement(const char* name, const char** attributes)
+{
+    FlushBlank();
+    XmlExpatStrParser::OnStartElement(name, attributes);
+}
+
+void XmlExpatHybridParser::OnEndElement(const char* name)
+{
+    FlushBlank();
+    XmlExpatStrParser::OnEndElement(name);
+}
+
+void XmlExpatHybridParser::FlushBlank()
+{
+    if (m_blankLength == 0) {
+        return;
+    }
+    const int length = m_blankLength;
+    m_blankLength = 0;
+    OnBlankData(m_blank.data(), length);
+}
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
 {
@@ -197,8 +239,10 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
 
 XmlExpatHybridParser::RecentTag& XmlExpatHybridParser::RecentTagOf(const CJovStringW& name)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(name.GetString());
-    RecentTag& tag = m_recentTags[(address >> 4) % recentTagCount];
+    // Name buffers lie a few dozen bytes apart: their addresses are mixed
+    // so that they spread over the whole table.
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(name.GetString()));
+    RecentTag& tag = m_recentTags[((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - recentTagBits)];
     if (tag.name.GetString() != name.GetString() || name.IsEmpty()) {
         tag = RecentTag{name, XmlTagAlphabet::Holds(name), false, 0};
     }
@@ -242,11 +286,29 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
             }
             return;
         }
-        // White space between elements goes the common way, where it is
-        // shared.
-        const bool blank = length > 0 && (text[0] == ' ' || text[0] == '\n' || text[0] == '\t' || text[0] == '\r');
-        if (!blank && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
-            return;
+        // Blank text between elements is gathered up to the next tag and
+        // then goes the common way, where it is shared.
+        if (length > 0 && length <= blankMax) {
+            if (m_blankLength + length > blankMax) {
+                FlushBlank();
+            }
+            char* out = m_blank.data() + m_blankLength;
+            int blank = 0;
+            while (blank < length && IsBlankByte(text[blank])) {
+                out[blank] = text[blank];
+                ++blank;
+            }
+            if (blank == length) {
+                m_blankLength += length;
+                return;
+            }
+            FlushBlank();
+            // A value that starts blank is no short one.
+            if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
+                return;
+            }
+        } else {
+            FlushBlank();
         }
     }
     XmlExpatStrParser::OnCharacterData(text, length);
@@ -299,6 +361,10 @@ bool XmlExpatHybridParser::IsStopPath(XmlTagId ended) const
 
 const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const XmlTagPath& path) const
 {
+    const std::size_t bit = PathEndBit(path);
+    if ((m_pathEnds[bit / 64] & (std::uint64_t(1) << (bit % 64))) == 0) {
+        return nullptr;
+    }
     const auto found = m_callbacks.find(path);
     if (found == m_callbacks.end() || found->second.names != GetNameStack()) {
         return nullptr;
