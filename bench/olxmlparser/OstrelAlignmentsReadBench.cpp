@@ -6,7 +6,9 @@
 // alone, with handlers that do nothing, reads the same file as the floor
 // of what any reader on top of it can reach.
 //
-// Target: 40,000 alignments in under 1 s.
+// Target: 40,000 alignments in under 1 s. The road shape above is a heavy
+// one (151 MB at 40,000, where expat alone needs about 1.2 s); the centerline
+// shape is what the application itself writes.
 
 #include "OstrelImportLoop.h"
 
@@ -112,6 +114,34 @@ void AddAlignmentsBenchRoad(DexData& data, DexDataset& dataset, int index)
     dataset.AddAlignment(std::move(alignment));
 }
 
+// A location's centerline as the application writes it: a chain of four
+// lines at their stations, without a vertical part.
+void AddAlignmentsBenchCenterline(DexData& data, DexDataset& dataset, int index)
+{
+    const std::string name = "CL" + std::to_string(index);
+    const double x = 1000.0 * (index % 200);
+    const double y = 1000.0 * (index / 200);
+    auto horizontal = std::make_unique<DexHorizontalAlignment>();
+    horizontal->SetName(AlignmentsBenchWide(name));
+    horizontal->SetLength(80);
+    for (int i = 0; i < 4; ++i) {
+        auto line = std::make_unique<DexLine2D>();
+        line->SetValue(DexLine2D::StartStation, 20.0 * i);
+        line->SetValue(DexLine2D::Length, 20);
+        line->SetValue(DexLine2D::Direction, 0);
+        line->SetPoint(DexLine2D::PointStart, DexPosition2D(x + 20.0 * i, y));
+        line->SetPoint(DexLine2D::PointEnd, DexPosition2D(x + 20.0 * (i + 1), y));
+        horizontal->AddElement(std::move(line));
+    }
+    IDexAlignmentPart* horizontalPart = horizontal.get();
+    data.AddAlignmentPart(std::move(horizontal));
+    auto alignment = std::make_unique<DexAlignment>();
+    alignment->SetName(AlignmentsBenchWide(name));
+    alignment->SetLength(80);
+    alignment->SetPart(horizontalPart);
+    dataset.AddAlignment(std::move(alignment));
+}
+
 const DexFormat& AlignmentsBenchFormat()
 {
     static const DexFormat format(178, AlignmentsBenchWide("OXL"), AlignmentsBenchWide("Exchange"), 0, {}, {}, {},
@@ -119,16 +149,21 @@ const DexFormat& AlignmentsBenchFormat()
     return format;
 }
 
-std::filesystem::path AlignmentsBenchFile(std::int64_t count)
+std::filesystem::path AlignmentsBenchFile(std::int64_t count, bool centerlines = false)
 {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("ostrel-alignments-read-v2-" + std::to_string(count) + ".oxl");
+    const auto path = std::filesystem::temp_directory_path()
+                      / ((centerlines ? "ostrel-centerlines-read-v1-" : "ostrel-alignments-read-v2-")
+                         + std::to_string(count) + ".oxl");
     if (std::filesystem::exists(path))
         return path;
     DexData data;
     data.AddDataset(std::make_unique<DexDataset>(AlignmentsBenchWide("Site")));
-    for (int i = 0; i < int(count); ++i)
-        AddAlignmentsBenchRoad(data, *data.GetDataset(0), i);
+    for (int i = 0; i < int(count); ++i) {
+        if (centerlines)
+            AddAlignmentsBenchCenterline(data, *data.GetDataset(0), i);
+        else
+            AddAlignmentsBenchRoad(data, *data.GetDataset(0), i);
+    }
     // The spirals and curves store the directions their points give, as a
     // reader's completion leaves them, so that reading them back is quiet.
     if (!data.GetAlignmentParts().ComputeElementGeometry())
@@ -150,6 +185,20 @@ void BM_OstrelReadAlignments(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OstrelReadAlignments)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+// Centerlines of lines only, as the application's own export writes them.
+void BM_OstrelReadCenterlines(benchmark::State& state)
+{
+    const auto path = AlignmentsBenchFile(state.range(0), true);
+    if (path.empty()) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    RunOstrelImportLoop(state, path);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;
+}
+BENCHMARK(BM_OstrelReadCenterlines)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
 void BM_ExpatAloneAlignments(benchmark::State& state)
 {
