@@ -2,6 +2,7 @@
 
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/LinkBaseMemo.h"
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
 #include "domain/Resource.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -104,41 +106,6 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
     }
     return moved;
 }
-
-// While one pass walks the order, the tasks a link counts from are placed
-// before any task the link binds and stay where they are until the pass
-// ends: the bound of each link is then worked out once per pass, not once
-// for every leaf below the sum task it binds. A pass that moves tasks out of
-// order pauses it, and clears it before it goes on.
-class LinkBaseMemo {
-public:
-    enum Kind { Current, Early, CurrentLate, Late, KindCount };
-
-    explicit LinkBaseMemo(bool active = true)
-        : m_previous(s_current)
-    {
-        s_current = active ? this : nullptr;
-    }
-    ~LinkBaseMemo() { s_current = m_previous; }
-    LinkBaseMemo(const LinkBaseMemo&) = delete;
-    LinkBaseMemo& operator=(const LinkBaseMemo&) = delete;
-
-    static LinkBaseMemo* Get() { return s_current; }
-    void Clear()
-    {
-        for (auto& bases : m_bases) {
-            bases.clear();
-        }
-    }
-    std::unordered_map<const Dependency*, date::Date>& Bases(Kind kind) { return m_bases[kind]; }
-
-private:
-    static thread_local LinkBaseMemo* s_current;
-    LinkBaseMemo* m_previous;
-    std::unordered_map<const Dependency*, date::Date> m_bases[KindCount];
-};
-
-thread_local LinkBaseMemo* LinkBaseMemo::s_current = nullptr;
 
 // The memoised value of the dependency, or the computed one.
 template <class Compute>
@@ -639,21 +606,32 @@ Scheduler::Hook Scheduler::SetHook(Hook hook)
     return std::exchange(GetHook(), std::move(hook));
 }
 
-void Scheduler::CalculateTimings(Project& project)
+void Scheduler::RunHook(Project& project)
 {
     // A copy: the hook may install another one while it runs.
     if (const Hook hook = GetHook()) {
         hook(project);
     }
+}
+
+void Scheduler::CalculateTimings(Project& project)
+{
+    RunHook(project);
+    ScheduleWholeProject(project);
+}
+
+std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, TaskOrder* scheduledOrder)
+{
     if (project.rootTask() == nullptr) {
-        return;
+        return nullptr;
     }
     // Sum tasks, locations and the project add up their children once per
     // flush, not once per moved task; the project's finish is read only
     // after a flush.
     RollUpBatch batch;
-    const TaskGraph graph(project);
-    const TaskOrder order = graph.GetSchedulingOrder();
+    auto kept = std::make_unique<TaskGraph>(project);
+    const TaskGraph& graph = *kept;
+    TaskOrder order = graph.GetSchedulingOrder();
     const TaskOrder reverseOrder(order.rbegin(), order.rend());
 
     const bool levelling = IsLevellingNeeded(project, graph);
@@ -743,6 +721,10 @@ void Scheduler::CalculateTimings(Project& project)
         HL_ASSERT(project.finishTime() == projectFinishTime);
     }
     batch.Flush();
+    if (scheduledOrder != nullptr) {
+        *scheduledOrder = std::move(order);
+    }
+    return kept;
 }
 
 } // namespace hl::domain

@@ -11,6 +11,7 @@
 #include "utils/Flags.h"
 
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -36,6 +37,11 @@ class Scheduler {
 public:
     // Schedules the whole project; throws only when an invariant fails.
     static void CalculateTimings(Project& project);
+    // The whole run without the hook, for callers that ran it already.
+    // Returns the graph it scheduled on (none without a root task) and gives
+    // the order in which it placed the leaf tasks on request.
+    static std::unique_ptr<TaskGraph> ScheduleWholeProject(
+        Project& project, std::vector<const Task*>* scheduledOrder = nullptr);
     // Places one leaf task and records its early dates.
     static void ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags);
 
@@ -44,6 +50,7 @@ public:
     // installed before. An exception from it ends the run.
     using Hook = std::function<void(Project&)>;
     static Hook SetHook(Hook hook);
+    static void RunHook(Project& project);
 };
 
 using TaskOrder = std::vector<const Task*>;
