@@ -46,6 +46,15 @@ TaskPrint PrintOf(const Task& task)
         task.constraintDate()};
 }
 
+// A sum task's calendar counts the delays of its links while the project
+// takes them from the tasks they join.
+TaskPrint SumPrintOf(const Task& task)
+{
+    TaskPrint print;
+    print.calendar = task.calendar();
+    return print;
+}
+
 // A link out of a task: its ends and flags make the graph, the rest binds.
 // A calendar the link takes from one of its tasks or from the project is
 // theirs to change: the tasks then count as changed, the project's setting
@@ -149,8 +158,14 @@ public:
     date::Date finish;
     bool calendarsChanged = false;
 
-    void Remember(const Project& plan)
+    // False when the plan holds what only the whole run schedules: what
+    // that run's extra passes left is no starting point for a partial one.
+    bool Remember(const Project& plan)
     {
+        if (HasMaterialPrecedence(plan)) {
+            return false;
+        }
+        const bool levelling = plan.autoLevelResources();
         const std::vector<const Task*>& all = graph->GetTasks();
         // The root task comes last and is never placed.
         const std::size_t count = all.size() - 1;
@@ -165,10 +180,12 @@ public:
         }
         for (std::size_t id = 0; id < count; ++id) {
             const Task& task = *tasks[id];
-            parents[id] = task.parent();
-            if (positions[id] != NoPosition) {
-                prints[id] = PrintOf(task);
+            if (positions[id] != NoPosition
+                && (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task)))) {
+                return false;
             }
+            parents[id] = task.parent();
+            prints[id] = positions[id] != NoPosition ? PrintOf(task) : SumPrintOf(task);
             for (const Dependency* dependency : task.successors()) {
                 links.push_back(PrintOf(*dependency));
             }
@@ -177,6 +194,7 @@ public:
         project = PrintOf(plan);
         finish = plan.finishTime();
         WatchCalendars(plan);
+        return true;
     }
 
     void WatchCalendars(const Project& plan)
@@ -276,8 +294,9 @@ void IncrementalScheduler::ScheduleWhole(Project& project)
     if (memory->graph == nullptr) {
         return;
     }
-    memory->Remember(project);
-    m_memory = std::move(memory);
+    if (memory->Remember(project)) {
+        m_memory = std::move(memory);
+    }
 }
 
 bool IncrementalScheduler::RescheduleChanges(Project& project)
@@ -295,6 +314,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // The placed tasks whose own inputs changed, and the links whose bounds did.
     std::vector<std::size_t> changedTasks;
     std::vector<std::size_t> changedLinks;
+    std::vector<std::size_t> changedSums;
     for (std::size_t id = 0; id < count; ++id) {
         const Task& task = *tasks[id];
         if (&task != memory.tasks[id] || task.parent() != memory.parents[id]) {
@@ -316,6 +336,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         if (memory.positions[id] == NoPosition) {
+            if (!(SumPrintOf(task) == memory.prints[id])) {
+                changedSums.push_back(id);
+            }
             continue;
         }
         if (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task))) {
@@ -341,11 +364,28 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         seeds[memory.positions[id]] = true;
         forward.Push(memory.positions[id]);
     }
+    const auto seed = [&](Position position) {
+        seeds[position] = true;
+        forward.Push(position);
+    };
     for (const std::size_t index : changedLinks) {
-        originsOf(memory.links[index].successor, [&](Position position) {
-            seeds[position] = true;
-            forward.Push(position);
-        });
+        originsOf(memory.links[index].successor, seed);
+    }
+    // The links of a sum task whose calendar changed bind as links that
+    // changed, and so does everything they join.
+    for (const std::size_t id : changedSums) {
+        const Task& sum = *tasks[id];
+        originsOf(&sum, seed);
+        for (const Dependency* dependency : sum.successors()) {
+            if (dependency->hard() && dependency->min() && dependency->successor() != nullptr) {
+                originsOf(dependency->successor(), seed);
+            }
+        }
+        for (const Dependency* dependency : sum.predecessors()) {
+            if (dependency->hard() && dependency->min() && dependency->GetPredecessor() != nullptr) {
+                originsOf(dependency->GetPredecessor(), seed);
+            }
+        }
     }
 
     RollUpBatch batch;
@@ -447,6 +487,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     }
     for (const std::size_t index : changedLinks) {
         memory.links[index] = PrintOf(*memory.links[index].dependency);
+    }
+    for (const std::size_t id : changedSums) {
+        memory.prints[id] = SumPrintOf(*tasks[id]);
     }
     memory.finish = project.finishTime();
     m_lastRun = stats;

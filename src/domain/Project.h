@@ -183,6 +183,8 @@ public:
     const std::optional<SchedulingFailure>& GetSchedulingFailure() const { return m_schedulingFailure; }
     // The live task the failure concerns; null when there is none.
     Task* GetSchedulingFailureTask() const;
+    // What keeps the last scheduling run in mind; null before the first.
+    const IncrementalScheduler* GetScheduler() const { return m_scheduler.get(); }
 
     // The location network. The first-level locations, or the whole tree in
     // pre-order; the root location is never listed.
