@@ -393,7 +393,18 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // The tasks the forward pass placed again, and those whose dates it changed.
     std::vector<Position> forwardTouched;
     std::vector<Position> moved;
-    {
+    // When much of the plan changed, walking the order from the first
+    // changed task costs less than following the links from each.
+    const std::size_t seedCount = static_cast<std::size_t>(std::count(seeds.begin(), seeds.end(), true));
+    const bool broad = seedCount * 4 >= order.size();
+    if (broad) {
+        const LinkBaseMemo memo;
+        const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
+        for (Position position = first; position < order.size(); ++position) {
+            Scheduler::ProcessTask(project, const_cast<Task&>(*order[position]), graph, SchedulerFlag::InitialPass);
+            ++stats.forward;
+        }
+    } else {
         const LinkBaseMemo memo;
         while (!forward.IsEmpty()) {
             const Position position = forward.Pop();
@@ -424,7 +435,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
     };
     std::vector<Position> backwardTouched;
-    if (project.finishTime() != memory.finish) {
+    if (broad || project.finishTime() != memory.finish) {
         // Every late date counts from the project's finish.
         const LinkBaseMemo memo;
         for (auto it = order.rbegin(); it != order.rend(); ++it) {

@@ -214,7 +214,7 @@ bool ApplyEdit(Copy& copy, const RandomEdit& edit)
     }
     case 12: {
         // Many tasks of one step, as a paste of durations brings them.
-        for (std::size_t k = 0; k < 12; ++k) {
+        for (std::size_t k = 0; k < 24; ++k) {
             Task& task = *copy.leaves[(edit.index + k * 7) % copy.leaves.size()];
             Set(task, "duration", std::any(Hours((edit.value + 3 * static_cast<int>(k)) % 41)));
         }
