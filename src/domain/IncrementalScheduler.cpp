@@ -401,7 +401,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         const LinkBaseMemo memo;
         const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
         for (Position position = first; position < order.size(); ++position) {
-            Scheduler::ProcessTask(project, const_cast<Task&>(*order[position]), graph, SchedulerFlag::InitialPass);
+            Scheduler::ProcessLeafTask(project, const_cast<Task&>(*order[position]), graph, SchedulerFlag::InitialPass);
             ++stats.forward;
         }
     } else {
@@ -412,7 +412,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             const date::Date start = task.startTime();
             const date::Date finish = task.finishTime();
             const date::Date early = task.earlyStart();
-            Scheduler::ProcessTask(project, task, graph, SchedulerFlag::InitialPass);
+            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::InitialPass);
             ++stats.forward;
             forwardTouched.push_back(position);
             const bool changed = !SameDates(task, start, finish, early);
@@ -439,7 +439,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         // Every late date counts from the project's finish.
         const LinkBaseMemo memo;
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            CalculateLateDates(graph, project, const_cast<Task&>(**it));
+            CalculateLeafLateDates(graph, project, const_cast<Task&>(**it));
         }
         stats.backward = order.size();
     } else {
@@ -462,7 +462,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             const Position position = backward.Pop();
             auto& task = const_cast<Task&>(*order[position]);
             const date::Date late = task.lateStart();
-            CalculateLateDates(graph, project, task);
+            CalculateLeafLateDates(graph, project, task);
             ++stats.backward;
             backwardTouched.push_back(position);
             if (task.lateStart() != late) {

@@ -44,10 +44,15 @@ date::Date Earlier(const date::Date& a, const date::Date& b)
 
 // The root task and sum tasks are not placed: the root task sits directly
 // under the project, and sum tasks follow their children.
-bool IsPlaced(const Task& task)
+bool IsBelowRootTask(const Task& task)
 {
     const Object* parent = task.parent();
-    return parent != nullptr && parent->parent() != nullptr && !task.IsSumTask();
+    return parent != nullptr && parent->parent() != nullptr;
+}
+
+bool IsPlaced(const Task& task)
+{
+    return IsBelowRootTask(task) && !task.IsSumTask();
 }
 
 // Task::HasActiveConstraint of a task known to be placed: asking a task
@@ -197,7 +202,7 @@ void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& o
         const date::Date start = task.startTime();
         const date::Date finish = task.finishTime();
         undo.push_back({&task, start, finish});
-        Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+        Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
         if (task.startTime() != start || task.finishTime() != finish) {
             queueSuccessors(task);
         }
@@ -363,7 +368,14 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
 
 void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags)
 {
-    if (!IsPlaced(task)) {
+    if (IsPlaced(task)) {
+        ProcessLeafTask(project, task, graph, flags);
+    }
+}
+
+void Scheduler::ProcessLeafTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags)
+{
+    if (!IsBelowRootTask(task)) {
         return;
     }
     CompleteStart(task);
@@ -462,7 +474,14 @@ void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph
 
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task)
 {
-    if (!IsPlaced(task)) {
+    if (IsPlaced(task)) {
+        CalculateLeafLateDates(graph, project, task);
+    }
+}
+
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task)
+{
+    if (!IsBelowRootTask(task)) {
         return;
     }
     date::Date l1 = LatestStartFromDependencies(graph, task, false);
@@ -505,8 +524,8 @@ void ScheduleForward(
     ResourceUsage usage(true);
     for (const Task* entry : order) {
         auto& task = const_cast<Task&>(*entry);
-        Scheduler::ProcessTask(project, task, graph, flags);
-        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(entry) != 0 || task.IsSumTask()) {
+        Scheduler::ProcessLeafTask(project, task, graph, flags);
+        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(entry) != 0) {
             continue;
         }
         // Greedy in scheduling order: each task against the usage of those placed before it.
@@ -604,7 +623,7 @@ void CalculateAllLateDates(const TaskGraph& graph, const Project& project, const
 {
     const LinkBaseMemo memo;
     for (const Task* task : reverseOrder) {
-        CalculateLateDates(graph, project, const_cast<Task&>(*task));
+        CalculateLeafLateDates(graph, project, const_cast<Task&>(*task));
     }
 }
 
@@ -686,8 +705,8 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
     LinkBaseMemo memo;
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
-        CalculateLateDates(graph, project, task);
-        if (!IsPlaced(task) || task.constraintType() != Constraint::AS_LATE_AS_POSSIBLE) {
+        CalculateLeafLateDates(graph, project, task);
+        if (!IsBelowRootTask(task) || task.constraintType() != Constraint::AS_LATE_AS_POSSIBLE) {
             continue;
         }
         date::Date target = Later(task.GetLateFinish(),
@@ -711,7 +730,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         batch.Flush(false);
         if (project.finishTime() == projectFinishTime) {
             // A late finish below the predecessors' limit pushes the task back.
-            Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
             if (positions.empty()) {
                 positions.reserve(order.size());
                 for (std::size_t index = 0; index < order.size(); ++index) {

@@ -44,6 +44,8 @@ public:
         Project& project, std::vector<const Task*>* scheduledOrder = nullptr);
     // Places one leaf task and records its early dates.
     static void ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags);
+    // The same for a task of the graph's scheduling order, which is no sum task.
+    static void ProcessLeafTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags);
 
     // An observer run at the start of every calculation (an empty one for
     // none), for counting runs or injecting failures; returns the one
@@ -67,6 +69,8 @@ void ScheduleForward(
 ExcludedTasks CollectAlapSuccessors(const TaskGraph& graph, const TaskOrder& order);
 // Records the task's late start and latest free start.
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task);
+// The same for a task of the graph's scheduling order.
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task);
 // The earliest start of the successor at which it reaches every station both
 // tasks cover no earlier than the predecessor plus the delay; not-a-date-time
 // when the tasks share no stations or lack timing.
