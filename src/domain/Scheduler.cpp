@@ -127,12 +127,14 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
     return moved;
 }
 
-// The memoised value of the dependency, or the computed one.
+// The memoised value of the dependency, or the computed one. A link that
+// counts from one task is cheaper to work out than to look up.
 template <class Compute>
-date::Date Memoised(LinkBaseMemo::Kind kind, const Dependency& dependency, const Compute& compute)
+date::Date Memoised(
+    LinkBaseMemo::Kind kind, const Dependency& dependency, std::size_t originCount, const Compute& compute)
 {
     LinkBaseMemo* memo = LinkBaseMemo::Get();
-    if (memo == nullptr) {
+    if (memo == nullptr || originCount <= 1) {
         return compute();
     }
     auto& bases = memo->Bases(kind);
@@ -271,7 +273,7 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
     const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep.GetPredecessor());
-    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, [&] {
+    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, origins.size(), [&] {
         date::Date found;
         for (const Task* origin : origins) {
             const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
@@ -338,7 +340,7 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         };
         const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
         const date::Date earliest
-            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, [&] {
+            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, origins.size(), [&] {
                   date::Date found;
                   for (const Task* origin : origins) {
                       const date::Date base = LateBase(*origin, toStart, useLateDates);
