@@ -305,18 +305,16 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     if (memory.calendarsChanged || !(PrintOf(project) == memory.project) || HasMaterialPrecedence(project)) {
         return false;
     }
-    const std::vector<Task*> tasks = project.GetTasks(true);
-    const std::size_t count = tasks.size();
-    if (count != memory.tasks.size()) {
-        return false;
-    }
+    const std::size_t count = memory.tasks.size();
+    const std::vector<const Task*>& tasks = memory.tasks;
     const bool levelling = project.autoLevelResources();
     // The placed tasks whose own inputs changed, and the links whose bounds did.
     std::vector<std::size_t> changedTasks;
     std::vector<std::size_t> changedLinks;
     std::vector<std::size_t> changedSums;
-    for (std::size_t id = 0; id < count; ++id) {
-        const Task& task = *tasks[id];
+    // False when the task is not the one the last run had there, or its
+    // links join other tasks now.
+    const auto compare = [&](const Task& task, std::size_t id) {
         if (&task != memory.tasks[id] || task.parent() != memory.parents[id]) {
             return false;
         }
@@ -339,7 +337,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             if (!(SumPrintOf(task) == memory.prints[id])) {
                 changedSums.push_back(id);
             }
-            continue;
+            return true;
         }
         if (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task))) {
             return false;
@@ -347,6 +345,25 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         if (!(PrintOf(task) == memory.prints[id])) {
             changedTasks.push_back(id);
         }
+        return true;
+    };
+    // The tree in the order the graph numbered it, each task compared as
+    // it is reached.
+    std::size_t next = 0;
+    const auto walk = [&](const Task& parent, const auto& self) -> bool {
+        for (const Object* child : parent.children()) {
+            if (child->GetClassId() != Task::ClassId()) {
+                continue;
+            }
+            const auto& task = static_cast<const Task&>(*child);
+            if (next >= count || !compare(task, next++) || !self(task, self)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!walk(*project.rootTask(), walk) || next != count) {
+        return false;
     }
 
     const TaskGraph& graph = *memory.graph;
