@@ -1,6 +1,8 @@
 // Costs of linking many hauls to one destination task: creating them in one
-// transaction, and taking that transaction back and forth.
+// transaction, and taking that transaction back and forth; also from 400 cut
+// tasks of a linked 1,000-task plan.
 
+#include "domain/Dependency.h"
 #include "domain/Haul.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 using namespace hl;
 
@@ -97,5 +100,111 @@ void UndoRedoHaulsIntoOneTask(benchmark::State& state)
     state.SetComplexityN(count);
 }
 BENCHMARK(UndoRedoHaulsIntoOneTask)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// 1,000 tasks on one road, each linked to the one before: 400 cut tasks of
+// rock, one fill task of soil, and plain tasks between.
+struct ManyCutsPlan {
+    std::unique_ptr<serialization::StateManager> manager;
+    domain::Material* rock = nullptr;
+    std::vector<domain::Task*> cuts;
+    domain::Task* fill = nullptr;
+
+    ManyCutsPlan()
+    {
+        domain::RegisterDomainClasses();
+        manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
+        manager->SetTransactionRequired(true);
+        serialization::Transaction transaction(manager->GetTransactionManager());
+        auto* project = serialization::Create<domain::Project>(*manager);
+        project->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
+        rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
+        auto* soil = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
+        soil->AddOrUpdateSource(*rock, 1.0);
+        auto* road = serialization::Create<domain::Location>(*project);
+        road->GetProperty("centerline")->SetValue(
+            std::any(domain::Location::Centerline {{0.0, {0.0, 0.0}}, {5000.0, {5000.0, 0.0}}}));
+        domain::Task::Intervals fillIntervals;
+        fillIntervals.add({domain::Task::Interval::right_open(4000.0, 5000.0), 10.0});
+        fill = serialization::Create<domain::Task>(*project->rootTask(), soil, road, fillIntervals);
+        domain::Task* previous = fill;
+        for (int i = 1; i < 1000; ++i) {
+            domain::Task* task = nullptr;
+            if (i <= 400) {
+                domain::Task::Intervals intervals;
+                intervals.add({domain::Task::Interval::right_open(10.0 * (i - 1), 10.0 * i), 10.0});
+                task = serialization::Create<domain::Task>(*project->rootTask(), rock, road, intervals);
+                cuts.push_back(task);
+            } else {
+                task = serialization::Create<domain::Task>(*project->rootTask());
+            }
+            task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 20)));
+            serialization::Create<domain::Dependency>(*previous, *task, domain::DependencyType::FinishStart,
+                date::TimeDuration::FromHours(1), true, true);
+            previous = task;
+        }
+        transaction.Commit("Plan");
+    }
+
+    // Ten hauls from each cut task into the fill task.
+    void AddHauls()
+    {
+        serialization::Transaction transaction(manager->GetTransactionManager());
+        for (std::size_t c = 0; c < cuts.size(); ++c) {
+            for (int k = 0; k < 10; ++k) {
+                const double from = 10.0 * static_cast<double>(c) + k;
+                const double to = 4000.0 + 2.5 * static_cast<double>(c) + 0.25 * k;
+                serialization::Create<domain::Haul>(*cuts[c], from, from + 0.5, from + 1.0, *fill, to, to + 0.125,
+                    to + 0.25, 1.0, *rock, nullptr, 500.0, domain::Haul::Route(), date::Date(), date::Date(), false);
+            }
+        }
+        transaction.Commit("Hauls");
+    }
+};
+
+void HaulsFromManyCutsIntoOneTask(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<ManyCutsPlan>();
+        state.ResumeTiming();
+        plan->AddHauls();
+        state.PauseTiming();
+        if (plan->fill->incomingHauls().size() != 4000) {
+            state.SkipWithError("the hauls did not arrive");
+        }
+        static_cast<void>(plan->manager.release());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(HaulsFromManyCutsIntoOneTask)->Unit(benchmark::kMillisecond);
+
+// Takes the hauls back (undo) or brings them back again (redo); the other
+// direction is left out of the time.
+void UndoRedoHaulsFromManyCuts(benchmark::State& state)
+{
+    const bool undo = state.range(0) == 0;
+    ManyCutsPlan plan;
+    plan.AddHauls();
+    serialization::HistoryManager& history = plan.manager->GetHistoryManager();
+    for (auto _ : state) {
+        if (undo) {
+            history.Undo();
+            state.PauseTiming();
+            history.Redo();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            history.Undo();
+            state.ResumeTiming();
+            history.Redo();
+        }
+    }
+    if (plan.fill->incomingHauls().size() != 4000) {
+        state.SkipWithError("the hauls did not come back");
+    }
+    state.SetLabel(undo ? "undo" : "redo");
+    static_cast<void>(plan.manager.release());
+}
+BENCHMARK(UndoRedoHaulsFromManyCuts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

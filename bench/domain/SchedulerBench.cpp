@@ -1,12 +1,13 @@
 // Costs of scheduling: whole plans of 1,000 to 10,000 tasks with three links
 // each on a work week with holidays, flat and as sum tasks of 100 leaves; a
-// one-task edit committed on a 1,000-task plan; levelling 2,000 tasks on 20
-// resources.
+// one-task edit committed on those plans, which reschedules what it reaches,
+// and its undo and redo; levelling 2,000 tasks on 20 resources.
 
 #include "date/ExceptionGenerator.h"
 #include "date/WorkWeekGenerator.h"
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/IncrementalScheduler.h"
 #include "domain/Project.h"
 #include "domain/Registration.h"
 #include "domain/Resource.h"
@@ -14,6 +15,7 @@
 #include "domain/Scheduler.h"
 #include "domain/Task.h"
 #include "domain/TaskGraph.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
@@ -160,7 +162,9 @@ BENCHMARK(BM_BareForwardBackwardPasses)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// One task's duration changes; the commit reschedules the whole plan.
+// One task's duration changes; the commit reschedules what the change
+// reaches. The counters give the tasks the last run placed again and those
+// whose late dates it worked out again.
 void BM_CommitOneTaskEdit(benchmark::State& state)
 {
     Network network = MakeNetwork(static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -171,8 +175,41 @@ void BM_CommitOneTaskEdit(benchmark::State& state)
         task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1 + hours++ % 30)));
         transaction.Commit("Edit");
     }
+    const domain::IncrementalScheduler::RunStats& run = network.project->GetScheduler()->GetLastRun();
+    state.counters["placed"] = static_cast<double>(run.forward);
+    state.counters["lateDates"] = static_cast<double>(run.backward);
 }
 BENCHMARK(BM_CommitOneTaskEdit)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// That edit taken back (undo) or brought back again (redo); the other
+// direction is left out of the time.
+void BM_UndoRedoOneTaskEdit(benchmark::State& state)
+{
+    const bool undo = state.range(1) == 0;
+    Network network = MakeNetwork(static_cast<int>(state.range(0)), false);
+    domain::Task* task = network.leaves[network.leaves.size() / 2];
+    {
+        serialization::Transaction transaction(network.manager->GetTransactionManager());
+        task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(33)));
+        transaction.Commit("Edit");
+    }
+    serialization::HistoryManager& history = network.manager->GetHistoryManager();
+    for (auto _ : state) {
+        if (undo) {
+            history.Undo();
+            state.PauseTiming();
+            history.Redo();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            history.Undo();
+            state.ResumeTiming();
+            history.Redo();
+        }
+    }
+    state.SetLabel(undo ? "undo" : "redo");
+}
+BENCHMARK(BM_UndoRedoOneTaskEdit)->ArgsProduct({{10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_LevelResources(benchmark::State& state)
 {

@@ -1,13 +1,17 @@
 // Costs of building and editing a plan through the model in one transaction:
 // a linked plan on many locations built and taken down, links added among
-// existing tasks, edits of many sibling tasks, many first-level tasks and
-// deep sum-task nesting.
+// existing tasks, edits of many sibling tasks (also in a linked plan with
+// hauls, and taken back and forth), many first-level tasks and deep
+// sum-task nesting.
 
 #include "domain/Dependency.h"
+#include "domain/Haul.h"
 #include "domain/Location.h"
+#include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Registration.h"
 #include "domain/Task.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
 
@@ -196,6 +200,106 @@ void SiblingEditsInOneTransaction(benchmark::State& state)
 BENCHMARK(SiblingEditsInOneTransaction)
     ->ArgsProduct({{500, 1000, 2000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// A flat plan of 2,000 tasks on 400 roads, five to a road: three links
+// into each task from the 50 before it, and every cut task (rock) hauling
+// to the fill tasks (soil) of its road, 4,000 hauls in all.
+EditPlan MakeHauledPlan()
+{
+    EditPlan plan = MakeEmptyEditPlan();
+    serialization::Transaction transaction(plan.manager->GetTransactionManager());
+    domain::Project& project = *plan.project;
+    project.GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6, 7)));
+    auto* rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(&project));
+    auto* soil = serialization::Create<domain::Material>(static_cast<domain::Object*>(&project));
+    soil->AddOrUpdateSource(*rock, 1.0);
+    std::mt19937 random(5);
+    for (int road = 0; road < 400; ++road) {
+        auto* location = serialization::Create<domain::Location>(project);
+        location->GetProperty("centerline")->SetValue(
+            std::any(domain::Location::Centerline {{0.0, {0.0, 0.0}}, {1000.0, {1000.0, 0.0}}}));
+        std::vector<domain::Task*> cuts;
+        std::vector<domain::Task*> fills;
+        for (int k = 0; k < 5; ++k) {
+            const bool cut = k % 2 == 0;
+            domain::Task::Intervals intervals;
+            intervals.add({domain::Task::Interval::right_open(200.0 * k, 200.0 * k + 200.0), 10.0});
+            auto* task = serialization::Create<domain::Task>(
+                *project.rootTask(), cut ? rock : soil, location, intervals);
+            const int i = static_cast<int>(plan.tasks.size());
+            task->GetProperty("duration")->SetValue(std::any(date::TimeDuration::FromHours(1.0 + i % 30)));
+            if (i > 0) {
+                std::uniform_int_distribution<int> back(std::max(0, i - 50), i - 1);
+                for (int link = 0; link < 3; ++link) {
+                    serialization::Create<domain::Dependency>(*plan.tasks[static_cast<std::size_t>(back(random))],
+                        *task, domain::DependencyType::FinishStart, date::TimeDuration::FromHours(link), true, true);
+                }
+            }
+            (cut ? cuts : fills).push_back(task);
+            plan.tasks.push_back(task);
+        }
+        // Three cuts and two fills: ten hauls on each road.
+        for (int haul = 0; haul < 10; ++haul) {
+            domain::Task& cut = *cuts[static_cast<std::size_t>(haul) % cuts.size()];
+            domain::Task& fill = *fills[static_cast<std::size_t>(haul) % fills.size()];
+            const double from = *cut.GetStartStation() + 10.0 * haul;
+            const double to = *fill.GetStartStation() + 10.0 * haul;
+            serialization::Create<domain::Haul>(cut, from, from + 5.0, from + 10.0, fill, to, to + 5.0, to + 10.0, 1.0,
+                *rock, nullptr, 500.0, domain::Haul::Route(), date::Date(), date::Date(), false);
+        }
+    }
+    transaction.Commit("Plan");
+    return plan;
+}
+
+void SetAllDurations(EditPlan& plan, int round)
+{
+    serialization::Transaction transaction(plan.manager->GetTransactionManager());
+    for (std::size_t i = 0; i < plan.tasks.size(); ++i) {
+        plan.tasks[i]->GetProperty("duration")->SetValue(
+            std::any(date::TimeDuration::FromHours(1.0 + static_cast<double>((i + static_cast<std::size_t>(round)) % 30))));
+    }
+    transaction.Commit("Durations");
+}
+
+// Sets the duration of all 2,000 tasks of the hauled plan in one
+// transaction; its commit schedules the plan.
+void SiblingEditsOnHauledPlan(benchmark::State& state)
+{
+    EditPlan plan = MakeHauledPlan();
+    int round = 0;
+    for (auto _ : state) {
+        SetAllDurations(plan, ++round);
+    }
+    static_cast<void>(plan.manager.release());
+}
+BENCHMARK(SiblingEditsOnHauledPlan)->Unit(benchmark::kMillisecond);
+
+// Takes that transaction back (undo) or brings it back again (redo); the
+// other direction is left out of the time.
+void UndoRedoSiblingEditsOnHauledPlan(benchmark::State& state)
+{
+    const bool undo = state.range(0) == 0;
+    EditPlan plan = MakeHauledPlan();
+    SetAllDurations(plan, 1);
+    serialization::HistoryManager& history = plan.manager->GetHistoryManager();
+    for (auto _ : state) {
+        if (undo) {
+            history.Undo();
+            state.PauseTiming();
+            history.Redo();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            history.Undo();
+            state.ResumeTiming();
+            history.Redo();
+        }
+    }
+    state.SetLabel(undo ? "undo" : "redo");
+    static_cast<void>(plan.manager.release());
+}
+BENCHMARK(UndoRedoSiblingEditsOnHauledPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void CreateFirstLevelTasks(benchmark::State& state)
 {

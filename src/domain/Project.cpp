@@ -2,6 +2,7 @@
 
 #include "domain/HaulResource.h"
 #include "domain/HaulValues.h"
+#include "domain/IncrementalScheduler.h"
 #include "domain/RandomUuid.h"
 #include "domain/Resource.h"
 #include "domain/Scheduler.h"
@@ -293,7 +294,10 @@ void Project::UpdateTimings(bool force)
     FlagRestorer restorer(m_updatingTimings);
     m_updatingTimings = true;
     RollUpBatch::FlushPending();
-    Scheduler::CalculateTimings(*this);
+    if (m_scheduler == nullptr) {
+        m_scheduler = std::make_unique<IncrementalScheduler>();
+    }
+    m_scheduler->Reschedule(*this);
     m_schedulingFailure.reset();
     m_timingsDirty.SetValueImpl(false);
 }

@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_set>
@@ -40,6 +41,7 @@ class Intersection;
 class UsageBreak;
 class Dependency;
 class HaulResource;
+class IncrementalScheduler;
 class Resource;
 
 class Project : public Object {
@@ -181,6 +183,8 @@ public:
     const std::optional<SchedulingFailure>& GetSchedulingFailure() const { return m_schedulingFailure; }
     // The live task the failure concerns; null when there is none.
     Task* GetSchedulingFailureTask() const;
+    // What keeps the last scheduling run in mind; null before the first.
+    const IncrementalScheduler* GetScheduler() const { return m_scheduler.get(); }
 
     // The location network. The first-level locations, or the whole tree in
     // pre-order; the root location is never listed.
@@ -211,6 +215,8 @@ private:
     AutonameFunction m_autonameFunction;
     boost::uuids::uuid m_idNamespace;
     std::optional<SchedulingFailure> m_schedulingFailure;
+    // Remembers the last run so that the next one places only what changed.
+    std::unique_ptr<IncrementalScheduler> m_scheduler;
 
     serialization::StaticReadValueProperty<Task*, "rootTask"> m_rootTask {this, nullptr};
     serialization::StaticReadValueProperty<Location*, "rootLocation"> m_rootLocation {this, nullptr};

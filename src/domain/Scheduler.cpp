@@ -2,6 +2,7 @@
 
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/LinkBaseMemo.h"
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
 #include "domain/Resource.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -42,10 +44,30 @@ date::Date Earlier(const date::Date& a, const date::Date& b)
 
 // The root task and sum tasks are not placed: the root task sits directly
 // under the project, and sum tasks follow their children.
-bool IsPlaced(const Task& task)
+bool IsBelowRootTask(const Task& task)
 {
     const Object* parent = task.parent();
-    return parent != nullptr && parent->parent() != nullptr && !task.IsSumTask();
+    return parent != nullptr && parent->parent() != nullptr;
+}
+
+bool IsPlaced(const Task& task)
+{
+    return IsBelowRootTask(task) && !task.IsSumTask();
+}
+
+// Task::HasActiveConstraint of a task known to be placed: asking a task
+// with many hauls whether it is a sum task walks all its children.
+bool HasActiveLeafConstraint(const Task& task)
+{
+    switch (task.constraintType()) {
+    case Constraint::NO_CONSTRAINT:
+        return false;
+    case Constraint::AS_SOON_AS_POSSIBLE:
+    case Constraint::AS_LATE_AS_POSSIBLE:
+        return true;
+    default:
+        return task.constraintDate().IsValid();
+    }
 }
 
 const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fallback)
@@ -105,47 +127,14 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
     return moved;
 }
 
-// While one pass walks the order, the tasks a link counts from are placed
-// before any task the link binds and stay where they are until the pass
-// ends: the bound of each link is then worked out once per pass, not once
-// for every leaf below the sum task it binds. A pass that moves tasks out of
-// order pauses it, and clears it before it goes on.
-class LinkBaseMemo {
-public:
-    enum Kind { Current, Early, CurrentLate, Late, KindCount };
-
-    explicit LinkBaseMemo(bool active = true)
-        : m_previous(s_current)
-    {
-        s_current = active ? this : nullptr;
-    }
-    ~LinkBaseMemo() { s_current = m_previous; }
-    LinkBaseMemo(const LinkBaseMemo&) = delete;
-    LinkBaseMemo& operator=(const LinkBaseMemo&) = delete;
-
-    static LinkBaseMemo* Get() { return s_current; }
-    void Clear()
-    {
-        for (auto& bases : m_bases) {
-            bases.clear();
-        }
-    }
-    std::unordered_map<const Dependency*, date::Date>& Bases(Kind kind) { return m_bases[kind]; }
-
-private:
-    static thread_local LinkBaseMemo* s_current;
-    LinkBaseMemo* m_previous;
-    std::unordered_map<const Dependency*, date::Date> m_bases[KindCount];
-};
-
-thread_local LinkBaseMemo* LinkBaseMemo::s_current = nullptr;
-
-// The memoised value of the dependency, or the computed one.
+// The memoised value of the dependency, or the computed one. A link that
+// counts from one task is cheaper to work out than to look up.
 template <class Compute>
-date::Date Memoised(LinkBaseMemo::Kind kind, const Dependency& dependency, const Compute& compute)
+date::Date Memoised(
+    LinkBaseMemo::Kind kind, const Dependency& dependency, std::size_t originCount, const Compute& compute)
 {
     LinkBaseMemo* memo = LinkBaseMemo::Get();
-    if (memo == nullptr) {
+    if (memo == nullptr || originCount <= 1) {
         return compute();
     }
     auto& bases = memo->Bases(kind);
@@ -215,7 +204,7 @@ void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& o
         const date::Date start = task.startTime();
         const date::Date finish = task.finishTime();
         undo.push_back({&task, start, finish});
-        Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+        Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
         if (task.startTime() != start || task.finishTime() != finish) {
             queueSuccessors(task);
         }
@@ -284,7 +273,7 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
     const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep.GetPredecessor());
-    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, [&] {
+    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, origins.size(), [&] {
         date::Date found;
         for (const Task* origin : origins) {
             const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
@@ -351,7 +340,7 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         };
         const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
         const date::Date earliest
-            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, [&] {
+            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, origins.size(), [&] {
                   date::Date found;
                   for (const Task* origin : origins) {
                       const date::Date base = LateBase(*origin, toStart, useLateDates);
@@ -381,7 +370,14 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
 
 void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags)
 {
-    if (!IsPlaced(task)) {
+    if (IsPlaced(task)) {
+        ProcessLeafTask(project, task, graph, flags);
+    }
+}
+
+void Scheduler::ProcessLeafTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags)
+{
+    if (!IsBelowRootTask(task)) {
         return;
     }
     CompleteStart(task);
@@ -391,7 +387,7 @@ void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph
     const date::Calendar& calendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
 
-    if (task.HasActiveConstraint() && !flags.IsSet(SchedulerFlag::PushOnly)) {
+    if (HasActiveLeafConstraint(task) && !flags.IsSet(SchedulerFlag::PushOnly)) {
         e = Later(e, projectStart);
         ee = Later(ee, projectStart);
         const date::Date cd = task.constraintDate();
@@ -480,7 +476,14 @@ void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph
 
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task)
 {
-    if (!IsPlaced(task)) {
+    if (IsPlaced(task)) {
+        CalculateLeafLateDates(graph, project, task);
+    }
+}
+
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task)
+{
+    if (!IsBelowRootTask(task)) {
         return;
     }
     date::Date l1 = LatestStartFromDependencies(graph, task, false);
@@ -492,7 +495,7 @@ void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& ta
     l1 = Earlier(Earlier(l1, p), l2);
     l2 = Earlier(l2, p);
     l1 = Earlier(l1, l2);
-    if (task.HasActiveConstraint()) {
+    if (HasActiveLeafConstraint(task)) {
         const date::Date cd = task.constraintDate();
         const date::Date cs = calendar.AddWorkTime(cd, -duration, WorkTimeType::BeginOfWork);
         switch (task.constraintType()) {
@@ -523,8 +526,8 @@ void ScheduleForward(
     ResourceUsage usage(true);
     for (const Task* entry : order) {
         auto& task = const_cast<Task&>(*entry);
-        Scheduler::ProcessTask(project, task, graph, flags);
-        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(entry) != 0 || task.IsSumTask()) {
+        Scheduler::ProcessLeafTask(project, task, graph, flags);
+        if (!flags.IsSet(SchedulerFlag::LevelResources) || excluded.count(entry) != 0) {
             continue;
         }
         // Greedy in scheduling order: each task against the usage of those placed before it.
@@ -622,7 +625,7 @@ void CalculateAllLateDates(const TaskGraph& graph, const Project& project, const
 {
     const LinkBaseMemo memo;
     for (const Task* task : reverseOrder) {
-        CalculateLateDates(graph, project, const_cast<Task&>(*task));
+        CalculateLeafLateDates(graph, project, const_cast<Task&>(*task));
     }
 }
 
@@ -639,21 +642,32 @@ Scheduler::Hook Scheduler::SetHook(Hook hook)
     return std::exchange(GetHook(), std::move(hook));
 }
 
-void Scheduler::CalculateTimings(Project& project)
+void Scheduler::RunHook(Project& project)
 {
     // A copy: the hook may install another one while it runs.
     if (const Hook hook = GetHook()) {
         hook(project);
     }
+}
+
+void Scheduler::CalculateTimings(Project& project)
+{
+    RunHook(project);
+    ScheduleWholeProject(project);
+}
+
+std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, TaskOrder* scheduledOrder)
+{
     if (project.rootTask() == nullptr) {
-        return;
+        return nullptr;
     }
     // Sum tasks, locations and the project add up their children once per
     // flush, not once per moved task; the project's finish is read only
     // after a flush.
     RollUpBatch batch;
-    const TaskGraph graph(project);
-    const TaskOrder order = graph.GetSchedulingOrder();
+    auto kept = std::make_unique<TaskGraph>(project);
+    const TaskGraph& graph = *kept;
+    TaskOrder order = graph.GetSchedulingOrder();
     const TaskOrder reverseOrder(order.rbegin(), order.rend());
 
     const bool levelling = IsLevellingNeeded(project, graph);
@@ -693,8 +707,8 @@ void Scheduler::CalculateTimings(Project& project)
     LinkBaseMemo memo;
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
-        CalculateLateDates(graph, project, task);
-        if (!IsPlaced(task) || task.constraintType() != Constraint::AS_LATE_AS_POSSIBLE) {
+        CalculateLeafLateDates(graph, project, task);
+        if (!IsBelowRootTask(task) || task.constraintType() != Constraint::AS_LATE_AS_POSSIBLE) {
             continue;
         }
         date::Date target = Later(task.GetLateFinish(),
@@ -718,7 +732,7 @@ void Scheduler::CalculateTimings(Project& project)
         batch.Flush(false);
         if (project.finishTime() == projectFinishTime) {
             // A late finish below the predecessors' limit pushes the task back.
-            Scheduler::ProcessTask(project, task, graph, SchedulerFlag::PushOnly);
+            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
             if (positions.empty()) {
                 positions.reserve(order.size());
                 for (std::size_t index = 0; index < order.size(); ++index) {
@@ -743,6 +757,10 @@ void Scheduler::CalculateTimings(Project& project)
         HL_ASSERT(project.finishTime() == projectFinishTime);
     }
     batch.Flush();
+    if (scheduledOrder != nullptr) {
+        *scheduledOrder = std::move(order);
+    }
+    return kept;
 }
 
 } // namespace hl::domain

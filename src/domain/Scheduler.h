@@ -11,6 +11,7 @@
 #include "utils/Flags.h"
 
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -36,14 +37,22 @@ class Scheduler {
 public:
     // Schedules the whole project; throws only when an invariant fails.
     static void CalculateTimings(Project& project);
+    // The whole run without the hook, for callers that ran it already.
+    // Returns the graph it scheduled on (none without a root task) and gives
+    // the order in which it placed the leaf tasks on request.
+    static std::unique_ptr<TaskGraph> ScheduleWholeProject(
+        Project& project, std::vector<const Task*>* scheduledOrder = nullptr);
     // Places one leaf task and records its early dates.
     static void ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags);
+    // The same for a task of the graph's scheduling order, which is no sum task.
+    static void ProcessLeafTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags);
 
     // An observer run at the start of every calculation (an empty one for
     // none), for counting runs or injecting failures; returns the one
     // installed before. An exception from it ends the run.
     using Hook = std::function<void(Project&)>;
     static Hook SetHook(Hook hook);
+    static void RunHook(Project& project);
 };
 
 using TaskOrder = std::vector<const Task*>;
@@ -60,6 +69,8 @@ void ScheduleForward(
 ExcludedTasks CollectAlapSuccessors(const TaskGraph& graph, const TaskOrder& order);
 // Records the task's late start and latest free start.
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task);
+// The same for a task of the graph's scheduling order.
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task);
 // The earliest start of the successor at which it reaches every station both
 // tasks cover no earlier than the predecessor plus the delay; not-a-date-time
 // when the tasks share no stations or lack timing.

@@ -1,0 +1,52 @@
+#pragma once
+
+// Scheduling after an edit: what the last run left is remembered, so the
+// next run finds the tasks whose inputs changed since and places only what
+// they reach: the leaf tasks after them by hard links in the forward pass
+// and, in the backward pass, the tasks before whatever changed its dates
+// (all of them when the project's finish moved). The results are those of a
+// whole run. The project's own settings, calendars, levelling, material
+// precedence, as-late-as-possible tasks and changes of the task tree or of
+// which links are hard take the whole run, as does the first run and the
+// one after a failure.
+
+#include <cstddef>
+#include <memory>
+
+namespace hl::domain {
+
+class Project;
+
+class IncrementalScheduler {
+public:
+    IncrementalScheduler();
+    ~IncrementalScheduler();
+    IncrementalScheduler(const IncrementalScheduler&) = delete;
+    IncrementalScheduler& operator=(const IncrementalScheduler&) = delete;
+
+    // Schedules the project as the scheduler's whole run would; an
+    // exception leaves nothing remembered, so the next run is whole.
+    void Reschedule(Project& project);
+    // The next run schedules the whole project.
+    void Forget();
+
+    // What the last run did, for tests and benchmarks.
+    struct RunStats {
+        bool whole = false;
+        // Leaf tasks placed again, and those whose late dates were worked out again.
+        std::size_t forward = 0;
+        std::size_t backward = 0;
+    };
+    const RunStats& GetLastRun() const { return m_lastRun; }
+
+private:
+    class Memory;
+    void ScheduleWhole(Project& project);
+    // False when the changes since the last run take the whole run.
+    bool RescheduleChanges(Project& project);
+
+    std::unique_ptr<Memory> m_memory;
+    RunStats m_lastRun;
+};
+
+} // namespace hl::domain

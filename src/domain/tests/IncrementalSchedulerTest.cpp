@@ -1,0 +1,389 @@
+// Rescheduling after an edit against the whole run: two copies of a random
+// linked plan take the same random edits, one rescheduled from what the
+// last run left, the other wholly, and every task must end with the same
+// dates in both.
+
+#include "SchedulingPlan.h"
+
+#include "domain/Haul.h"
+#include "domain/IncrementalScheduler.h"
+#include "domain/Location.h"
+#include "domain/Material.h"
+#include "domain/TaskGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace hl;
+using namespace hl::domain;
+using namespace hl::domain::test;
+
+namespace {
+
+using Constraint = Task::ConstraintType;
+
+const date::Date PlanStart(2024, 1, 1);
+
+// One copy of the plan, with its objects in the order they were made.
+struct Copy {
+    Document document;
+    std::vector<Task*> tasks;
+    std::vector<Task*> leaves;
+    std::vector<Task*> cuts;
+    std::vector<Task*> fills;
+    std::vector<Dependency*> links;
+    Calendar* week = nullptr;
+    // The task made as late as possible by the last edit, if any.
+    Task* late = nullptr;
+    Material* rock = nullptr;
+    Location* road = nullptr;
+
+    Project& GetProject() { return document.GetProject(); }
+};
+
+void Set(Object& object, const char* property, const std::any& value)
+{
+    object.GetProperty(property)->SetValue(value);
+}
+
+// Sum tasks of up to eight leaves, some nested; links of every type, with
+// and without delays, some between sum tasks, some soft, some on a
+// calendar of their own; leaves on either calendar, with constraints, and
+// cut and fill tasks on one road.
+void BuildPlan(Copy& copy, unsigned seed)
+{
+    std::mt19937 random(seed);
+    copy.document.Edit("Plan", [&] {
+        Project& project = copy.GetProject();
+        Set(project, "startTime", std::any(PlanStart));
+        copy.week = AddWorkWeekCalendar(project, "Week");
+        copy.rock = serialization::Create<Material>(static_cast<Object*>(&project));
+        auto* soil = serialization::Create<Material>(static_cast<Object*>(&project));
+        soil->AddOrUpdateSource(*copy.rock, 1.0);
+        copy.road = serialization::Create<Location>(project);
+        Set(*copy.road, "centerline",
+            std::any(Location::Centerline {{0.0, {0.0, 0.0}}, {1000.0, {1000.0, 0.0}}}));
+        std::uniform_int_distribution<int> hours(0, 40);
+        Task* group = nullptr;
+        Task* outer = nullptr;
+        for (int i = 0; i < 90; ++i) {
+            if (i % 8 == 0) {
+                Task* parent = outer != nullptr && i % 24 == 8 ? outer : project.rootTask();
+                group = AddTimedTask(project, 1, Constraint::AS_SOON_AS_POSSIBLE, parent);
+                if (i % 24 == 0) {
+                    outer = group;
+                }
+                copy.tasks.push_back(group);
+            }
+            Task* task = nullptr;
+            if (i % 15 == 3 || i % 15 == 7) {
+                const bool cut = i % 15 == 3;
+                Task::Intervals intervals;
+                const double from = cut ? 10.0 * (i % 40) : 500.0 + 10.0 * (i % 40);
+                intervals.add({Task::Interval::right_open(from, from + 100.0), 5.0});
+                task = serialization::Create<Task>(*group, cut ? copy.rock : soil, copy.road, intervals);
+                Set(*task, "constraintType", std::any(Constraint::AS_SOON_AS_POSSIBLE));
+                Set(*task, "duration", std::any(Hours(1 + hours(random))));
+                (cut ? copy.cuts : copy.fills).push_back(task);
+            } else {
+                task = AddTimedTask(project, hours(random) < 4 ? 0 : hours(random), Constraint::AS_SOON_AS_POSSIBLE, group);
+            }
+            if (random() % 3 == 0) {
+                Set(*task, "calendar", std::any(copy.week));
+            }
+            copy.tasks.push_back(task);
+            copy.leaves.push_back(task);
+        }
+        // Links point from earlier tasks to later ones and never into a
+        // task's own sum task, so no loop can close.
+        std::uniform_int_distribution<int> type(0, 3);
+        for (std::size_t to = 1; to < copy.tasks.size(); ++to) {
+            for (int k = 0; k < 2; ++k) {
+                Task& successor = *copy.tasks[to];
+                Task& predecessor = *copy.tasks[random() % to];
+                if (!CanAddDependency(project, predecessor, successor)) {
+                    continue;
+                }
+                Dependency* link = Link(predecessor, successor, static_cast<DependencyType>(type(random)),
+                    random() % 2 == 0 ? 0.0 : static_cast<double>(random() % 12), random() % 8 != 0);
+                if (random() % 6 == 0) {
+                    Set(*link, "customCalendar", std::any(true));
+                    Set(*link, "calendar", std::any(static_cast<const Calendar*>(copy.week)));
+                }
+                copy.links.push_back(link);
+            }
+        }
+    });
+}
+
+// One random edit, the same on both copies: the index picks the objects.
+struct RandomEdit {
+    int kind = 0;
+    std::size_t index = 0;
+    std::size_t other = 0;
+    int value = 0;
+};
+
+RandomEdit MakeEdit(std::mt19937& random)
+{
+    RandomEdit edit;
+    edit.kind = static_cast<int>(random() % 14);
+    edit.index = random();
+    edit.other = random();
+    edit.value = static_cast<int>(random() % 1000);
+    return edit;
+}
+
+date::Date DateOf(int value)
+{
+    return PlanStart + date::TimeDuration::FromHours(static_cast<double>(value % 600) + 0.5 * (value % 3));
+}
+
+Constraint ConstraintOf(int value)
+{
+    // As late as possible now and then, and only for a while: the next
+    // constraint edit of the task takes it back.
+    static const Constraint constraints[] = {Constraint::AS_SOON_AS_POSSIBLE, Constraint::AS_SOON_AS_POSSIBLE,
+        Constraint::NO_CONSTRAINT, Constraint::MUST_START_ON, Constraint::MUST_FINISH_ON,
+        Constraint::START_NO_EARLIER_THAN, Constraint::START_NO_LATER_THAN, Constraint::FINISH_NO_EARLIER_THAN,
+        Constraint::FINISH_NO_LATER_THAN, Constraint::AS_SOON_AS_POSSIBLE};
+    if (value % 97 == 0) {
+        return Constraint::AS_LATE_AS_POSSIBLE;
+    }
+    return constraints[value % std::size(constraints)];
+}
+
+// Applies the edit inside the open transaction; false when it does nothing.
+bool ApplyEdit(Copy& copy, const RandomEdit& edit)
+{
+    Task& leaf = *copy.leaves[edit.index % copy.leaves.size()];
+    Dependency& link = *copy.links[edit.index % copy.links.size()];
+    switch (edit.kind) {
+    case 0:
+    case 1:
+    case 2:
+        Set(leaf, "duration", std::any(Hours(edit.value % 41)));
+        return true;
+    case 3:
+        Set(leaf, "constraintType", std::any(ConstraintOf(edit.value)));
+        Set(leaf, "constraintDate", std::any(DateOf(static_cast<int>(edit.other % 1000))));
+        if (leaf.constraintType() == Constraint::AS_LATE_AS_POSSIBLE) {
+            copy.late = &leaf;
+        }
+        return true;
+    case 4:
+        Set(leaf, "constraintDate", std::any(DateOf(edit.value)));
+        return true;
+    case 5:
+        Set(leaf, "startTime", std::any(DateOf(edit.value)));
+        return true;
+    case 6:
+        Set(leaf, "calendar",
+            std::any(leaf.calendar() == copy.week ? copy.GetProject().defaultCalendar() : copy.week));
+        return true;
+    case 7:
+        Set(link, "delay", std::any(Hours(edit.value % 30)));
+        return true;
+    case 8:
+        Set(link, "type", std::any(static_cast<DependencyType>(edit.value % 4)));
+        return true;
+    case 9:
+        Set(link, "customCalendar", std::any(!link.customCalendar()));
+        return true;
+    case 10:
+        if (!link.hard() && !CanAddDependency(copy.GetProject(), *link.GetPredecessor(), *link.successor())) {
+            return false;
+        }
+        Set(link, "hard", std::any(!link.hard()));
+        return true;
+    case 11: {
+        Task& predecessor = *copy.tasks[edit.index % copy.tasks.size()];
+        Task& successor = *copy.tasks[edit.other % copy.tasks.size()];
+        if (&predecessor == &successor || !CanAddDependency(copy.GetProject(), predecessor, successor)) {
+            return false;
+        }
+        // Not kept in the list: an undo may take it away.
+        Link(predecessor, successor, static_cast<DependencyType>(edit.value % 4), edit.value % 5);
+        return true;
+    }
+    case 12: {
+        // Many tasks of one step, as a paste of durations brings them.
+        for (std::size_t k = 0; k < 24; ++k) {
+            Task& task = *copy.leaves[(edit.index + k * 7) % copy.leaves.size()];
+            Set(task, "duration", std::any(Hours((edit.value + 3 * static_cast<int>(k)) % 41)));
+        }
+        return true;
+    }
+    default: {
+        Task& cut = *copy.cuts[edit.index % copy.cuts.size()];
+        Task& fill = *copy.fills[edit.other % copy.fills.size()];
+        const double from = *cut.GetStartStation();
+        const double to = *fill.GetStartStation();
+        serialization::Create<Haul>(cut, from, from + 5.0, from + 10.0, fill, to, to + 5.0, to + 10.0, 0.5,
+            *copy.rock, nullptr, 500.0, Haul::Route(), date::Date(), date::Date(), false);
+        return true;
+    }
+    }
+}
+
+// Every step records a change, so that both copies take their steps back
+// alike; a task stays as late as possible for one step only.
+void Apply(Copy& copy, const RandomEdit& edit, int step)
+{
+    Task* late = std::exchange(copy.late, nullptr);
+    if (!ApplyEdit(copy, edit)) {
+        Set(*copy.leaves[edit.other % copy.leaves.size()], "duration", std::any(Hours(edit.value % 37)));
+    }
+    if (late != nullptr && late != copy.late) {
+        Set(*late, "constraintType", std::any(Constraint::AS_SOON_AS_POSSIBLE));
+    }
+    copy.tasks.front()->SetName("Step " + std::to_string(step));
+}
+
+std::string Describe(const Task& task)
+{
+    std::ostringstream text;
+    text << "start " << task.startTime() << " finish " << task.finishTime() << " duration " << task.duration()
+         << " early " << task.earlyStart() << " late " << task.lateStart() << " earliest free "
+         << task.earliestFreeStart() << " latest free " << task.latestFreeStart();
+    return text.str();
+}
+
+// The first task whose dates differ, or nothing.
+std::string FindDifference(Copy& kept, Copy& whole)
+{
+    if (kept.GetProject().finishTime() != whole.GetProject().finishTime()) {
+        return "project finish";
+    }
+    for (std::size_t i = 0; i < kept.tasks.size(); ++i) {
+        const std::string a = Describe(*kept.tasks[i]);
+        const std::string b = Describe(*whole.tasks[i]);
+        if (a != b) {
+            return "task " + std::to_string(i) + (kept.tasks[i]->IsSumTask() ? " (sum)" : "") + ":\n  " + a
+                + "\n  " + b;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(IncrementalScheduling, RandomEditsGiveTheDatesOfAWholeRun)
+{
+    int partial = 0;
+    int runs = 0;
+    for (const unsigned seed : {11u, 12u, 13u}) {
+        Copy kept;
+        Copy whole;
+        BuildPlan(kept, seed);
+        BuildPlan(whole, seed);
+        ASSERT_EQ(FindDifference(kept, whole), "") << "seed " << seed;
+        std::mt19937 random(seed * 7919u);
+        int undoable = 0;
+        int lastKind = -1;
+        // An edit that asks for no scheduling leaves the dates as they are,
+        // as it always did; they are compared after the runs.
+        bool ran = false;
+        const Scheduler::Hook previous
+            = Scheduler::SetHook([&](Project& project) { ran = ran || &project == &kept.GetProject(); });
+        for (int step = 0; step < 700; ++step) {
+            const int roll = static_cast<int>(random() % 20);
+            ran = false;
+            if (roll == 0 && undoable > 0) {
+                kept.document.Undo();
+                whole.document.Undo();
+                --undoable;
+            } else if (roll == 1 && undoable > 0 && step % 2 == 0) {
+                // Undo and redo the last step.
+                kept.document.Undo();
+                whole.document.Undo();
+                kept.document.Redo();
+                whole.document.Redo();
+            } else {
+                const RandomEdit edit = MakeEdit(random);
+                lastKind = edit.kind;
+                kept.document.Edit("Edit", [&] { Apply(kept, edit, step); });
+                // The other copy changes a setting that takes the whole run
+                // and has no effect on a plan without levelled resources.
+                whole.document.Edit("Edit", [&] {
+                    Apply(whole, edit, step);
+                    Project& project = whole.GetProject();
+                    Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+                });
+                ++undoable;
+                if (ran) {
+                    ++runs;
+                    partial += kept.GetProject().GetScheduler()->GetLastRun().whole ? 0 : 1;
+                }
+            }
+            ASSERT_FALSE(kept.GetProject().timingsDirty());
+            ASSERT_FALSE(whole.GetProject().timingsDirty());
+            if (!ran) {
+                continue;
+            }
+            const std::string difference = FindDifference(kept, whole);
+            ASSERT_EQ(difference, "") << "seed " << seed << " step " << step << " edit " << lastKind;
+        }
+        Scheduler::SetHook(previous);
+        ASSERT_NO_THROW(kept.document.CheckObjects());
+    }
+    // Most edits reach part of the plan only; a plan with an
+    // as-late-as-possible task or a new link takes the whole run.
+    EXPECT_GT(partial, runs / 2);
+}
+
+TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
+{
+    Document document;
+    Project& project = document.GetProject();
+    std::vector<Task*> chain;
+    Task* apart = nullptr;
+    document.Edit("Plan", [&] {
+        Set(project, "startTime", std::any(PlanStart));
+        for (int i = 0; i < 6; ++i) {
+            chain.push_back(AddTimedTask(project, 8));
+            if (i > 0) {
+                Link(*chain[i - 1], *chain[i]);
+            }
+        }
+        apart = AddTimedTask(project, 100);
+    });
+    const IncrementalScheduler& scheduler = *project.GetScheduler();
+    EXPECT_TRUE(scheduler.GetLastRun().whole) << "the first run is whole";
+
+    // The fourth task of the chain moves the two after it; the finish stays
+    // with the long task apart, so only the tasks before the change need
+    // their late dates again.
+    document.Edit("Lengthen", [&] { Set(*chain[3], "duration", std::any(Hours(10))); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(scheduler.GetLastRun().forward, 3u);
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(42));
+    // The fifth task keeps its late start, so nothing before it is asked
+    // for its own; the late starts before the change move with it.
+    EXPECT_EQ(scheduler.GetLastRun().backward, 5u);
+    EXPECT_EQ(chain[0]->lateStart(), PlanStart + Hours(50));
+    EXPECT_EQ(apart->lateStart(), PlanStart);
+
+    // A finish that moves gives every task new late dates.
+    document.Edit("Lengthen more", [&] { Set(*chain[3], "duration", std::any(Hours(70))); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(scheduler.GetLastRun().backward, 7u);
+    EXPECT_EQ(apart->lateStart(), PlanStart + Hours(10));
+
+    // Undo gives back the dates of the step before.
+    document.Undo();
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(42));
+    EXPECT_EQ(apart->lateStart(), PlanStart);
+    EXPECT_EQ(chain[0]->lateStart(), PlanStart + Hours(50));
+
+    // The project's start concerns every task.
+    document.Edit("Start later", [&] { Set(project, "startTime", std::any(PlanStart + Hours(24))); });
+    EXPECT_TRUE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(chain[0]->startTime(), PlanStart + Hours(24));
+}
