@@ -3,6 +3,7 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DateText.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/CalendarAxis.h"
@@ -11,6 +12,8 @@
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttViewTask.h"
+#include "gui/views/KeptItemOrder.h"
+#include "gui/views/TaskChanges.h"
 
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
@@ -18,18 +21,24 @@
 #include "domain/Task.h"
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"
+#include "serialization/DiffStats.h"
 
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace hl::gui {
 
 GanttView::GanttView(DocumentViewManager& manager)
     : ObjectGridView(manager, presentation::GanttViewSettings::ClassId(), SceneFeature | GridFeature | LegendFeature)
+    , m_taskChanges(std::make_unique<TaskChanges>())
+    , m_order(std::make_unique<KeptItemOrder>())
 {
     m_calendarAxis = new CalendarAxis(this);
     SetHorizontalAxis(m_calendarAxis);
@@ -118,8 +127,114 @@ QRectF GanttView::GetDefaultViewRect() const
     return QRectF(QPointF(time.left(), 0.0), QPointF(time.right(), bottom));
 }
 
+void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
+{
+    const Document* document = GetDocument();
+    m_incremental = document
+        && m_taskChanges->Find(GetChangesSinceBuild(), *document);
+    m_keptBars.clear();
+    m_keptArrows.clear();
+    m_keptBarIndex.clear();
+    m_keptArrowIndex.clear();
+    if (!m_incremental) {
+        m_bars.clear();
+        m_arrows.clear();
+        return;
+    }
+    m_keptBars = std::move(m_bars);
+    m_bars.clear();
+    m_keptArrows = std::move(m_arrows);
+    m_arrows.clear();
+    m_keptBarIndex.reserve(m_keptBars.size());
+    for (std::size_t index = 0; index < m_keptBars.size(); ++index) {
+        m_keptBarIndex.emplace(m_keptBars[index].task, index);
+        items.push_back(m_keptBars[index].item);
+    }
+    m_keptArrowIndex.reserve(m_keptArrows.size());
+    for (std::size_t index = 0; index < m_keptArrows.size(); ++index) {
+        m_keptArrowIndex.emplace(m_keptArrows[index].dependency, index);
+        items.push_back(m_keptArrows[index].item);
+    }
+}
+
+void GanttView::ForgetKeptItems()
+{
+    m_keptBars.clear();
+    m_keptArrows.clear();
+    m_keptBarIndex.clear();
+    m_keptArrowIndex.clear();
+}
+
+void GanttView::DropKeptItems()
+{
+    // What no build took back; arrows go before the bars they join.
+    for (const Arrow& kept : m_keptArrows) {
+        delete kept.item;
+    }
+    for (const Bar& kept : m_keptBars) {
+        delete kept.item;
+    }
+    ForgetKeptItems();
+}
+
+void GanttView::EndItemReuse()
+{
+    DropKeptItems();
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    if (m_incremental && changes) {
+        m_taskChanges->NoteIncrementalBuild(*changes);
+    } else {
+        m_taskChanges->NoteFullBuild(GetDocument());
+    }
+    m_incremental = false;
+    m_order->End();
+}
+
+std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task, int top, int height, int number)
+{
+    const auto found = m_keptBarIndex.find(&task);
+    if (found == m_keptBarIndex.end()) {
+        return std::nullopt;
+    }
+    const Bar& kept = m_keptBars[found->second];
+    if (!kept.item || kept.item->GetDragState() || m_taskChanges->IsChanged(task) || kept.top != top
+        || kept.height != height || kept.number != number) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::optional<std::size_t> GanttView::TakeKeptArrow(
+    const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor)
+{
+    const auto found = m_keptArrowIndex.find(&dependency);
+    if (found == m_keptArrowIndex.end() || m_taskChanges->IsChanged(dependency)) {
+        return std::nullopt;
+    }
+    const Arrow& kept = m_keptArrows[found->second];
+    if (!kept.item || kept.item->GetPredecessor() != predecessor || kept.item->GetSuccessor() != successor) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void GanttView::UpdateScene(QGraphicsScene& scene)
 {
+    // Drawings made before the bars stand below them: kept items would stay
+    // under those, so the build makes everything.
+    if (m_incremental && HasItemsBeforeViewItems()) {
+        DropKeptItems();
+    }
+    // Most of the scene went after all: nothing was kept.
+    if (m_keptBars.empty() && m_keptArrows.empty()) {
+        m_incremental = false;
+    }
+    if (m_incremental) {
+        SetBuildIncremental();
+    }
+    m_order->Begin(false);
+    // Bars that stayed unchanged: an arrow between two of them stays too.
+    std::unordered_set<const TaskItem*> carried;
     presentation::Settings* allSettings = GetSettings();
     const QScopedValueRollback<presentation::GanttViewSettings*> pin(
         m_pinnedSettings, allSettings ? allSettings->ganttViewSettings() : nullptr);
@@ -144,11 +259,19 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
             const int number = grid.GetData(row, 0, NumberRole).toInt();
-            auto* bar = new GanttViewTask(
-                *this, *task, y, height, QString::number(number), MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
-            scene.addItem(bar);
+            GanttViewTask* bar = nullptr;
+            if (const std::optional<std::size_t> kept = m_incremental ? TakeKeptBar(*task, y, height, number) : std::nullopt) {
+                bar = std::exchange(m_keptBars[*kept].item, nullptr);
+                m_order->Place(scene, *bar, *kept);
+                carried.insert(bar);
+            } else {
+                bar = new GanttViewTask(*this, *task, y, height, QString::number(number),
+                    MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
+                m_order->Place(scene, *bar, std::nullopt);
+            }
             AddItem(bar, task);
             bars.emplace(task, bar);
+            m_bars.push_back(Bar {task, bar, y, height, number});
         }
         y += height;
     }
@@ -166,12 +289,23 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     for (domain::Dependency* dependency : project->GetDependencies()) {
         GanttViewTask* predecessor = barOf(dependency->GetPredecessor());
         GanttViewTask* successor = barOf(dependency->successor());
-        if (predecessor && successor && IsObjectVisible(*dependency)) {
-            auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
-                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
-            scene.addItem(arrow);
-            AddItem(arrow, dependency);
+        if (!predecessor || !successor || !IsObjectVisible(*dependency)) {
+            continue;
         }
+        DependencyGraphicsItem* arrow = nullptr;
+        const std::optional<std::size_t> kept = m_incremental && carried.count(predecessor) && carried.count(successor)
+            ? TakeKeptArrow(*dependency, predecessor, successor)
+            : std::nullopt;
+        if (kept) {
+            arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
+            m_order->Place(scene, *arrow, m_keptBars.size() + *kept);
+        } else {
+            arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
+                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
+            m_order->Place(scene, *arrow, std::nullopt);
+        }
+        AddItem(arrow, dependency);
+        m_arrows.push_back(Arrow {dependency, arrow});
     }
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
