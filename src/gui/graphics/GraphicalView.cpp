@@ -692,13 +692,9 @@ void GraphicalView::NoteChanges(const serialization::DiffStats& stats)
     if (!m_changes) {
         return;
     }
+    // The sets hold each object once: however many steps a hidden view
+    // misses, they grow no larger than the project.
     m_changes->Merge(stats);
-    // Past this many objects a build that walks them all costs no less:
-    // counting stops and the next build makes everything.
-    constexpr std::size_t MANY_CHANGES = 4096;
-    if (m_changes->created.size() + m_changes->destroyed.size() + m_changes->changed.size() > MANY_CHANGES) {
-        m_changes.reset();
-    }
 }
 
 void GraphicalView::StartCountingChanges()

@@ -229,9 +229,6 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     if (m_keptBars.empty() && m_keptArrows.empty()) {
         m_incremental = false;
     }
-    if (m_incremental) {
-        SetBuildIncremental();
-    }
     m_order->Begin(false);
     // Bars that stayed unchanged: an arrow between two of them stays too.
     std::unordered_set<const TaskItem*> carried;
@@ -247,8 +244,16 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     const int flags = (planned ? GanttViewTask::ShowPlanned : 0) | (actual ? GanttViewTask::ShowActual : 0)
         | (baseline ? GanttViewTask::ShowBaseline : 0);
     const Table& grid = *GetGrid();
-    std::unordered_map<const domain::Task*, GanttViewTask*> bars;
-    const std::string labelKey = MakeObjectLabelKey(*this);
+    // The rows that show a bar, with where they stand.
+    struct Row {
+        domain::Task* task = nullptr;
+        int top = 0;
+        int height = 0;
+        int number = 0;
+        std::optional<std::size_t> kept;
+    };
+    std::vector<Row> shown;
+    std::size_t keptCount = 0;
     const int rows = grid.GetRowCount();
     int y = 0;
     for (int row = 0; row < rows; ++row) {
@@ -259,21 +264,46 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
             const int number = grid.GetData(row, 0, NumberRole).toInt();
-            GanttViewTask* bar = nullptr;
-            if (const std::optional<std::size_t> kept = m_incremental ? TakeKeptBar(*task, y, height, number) : std::nullopt) {
-                bar = std::exchange(m_keptBars[*kept].item, nullptr);
-                m_order->Place(scene, *bar, *kept);
-                carried.insert(bar);
-            } else {
-                bar = new GanttViewTask(*this, *task, y, height, QString::number(number),
-                    MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
-                m_order->Place(scene, *bar, std::nullopt);
+            Row& entry = shown.emplace_back(Row {task, y, height, number, std::nullopt});
+            if (m_incremental) {
+                entry.kept = TakeKeptBar(*task, y, height, number);
+                keptCount += entry.kept ? 1 : 0;
             }
-            AddItem(bar, task);
-            bars.emplace(task, bar);
-            m_bars.push_back(Bar {task, bar, y, height, number});
         }
         y += height;
+    }
+    // When most bars are made again (the rows below a task that came or went
+    // move), each new one put in its place among thousands of kept ones
+    // costs a walk over the scene: the scene, which holds only the kept
+    // items now, is emptied at once and built anew.
+    if (m_incremental && keptCount * 4 < shown.size() * 3) {
+        ForgetKeptItems();
+        scene.clear();
+        m_incremental = false;
+        for (Row& entry : shown) {
+            entry.kept.reset();
+        }
+    }
+    if (m_incremental) {
+        SetBuildIncremental();
+    }
+    std::unordered_map<const domain::Task*, GanttViewTask*> bars;
+    const std::string labelKey = MakeObjectLabelKey(*this);
+    for (const Row& entry : shown) {
+        domain::Task* task = entry.task;
+        GanttViewTask* bar = nullptr;
+        if (entry.kept) {
+            bar = std::exchange(m_keptBars[*entry.kept].item, nullptr);
+            m_order->Place(scene, *bar, *entry.kept);
+            carried.insert(bar);
+        } else {
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, QString::number(entry.number),
+                MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
+            m_order->Place(scene, *bar, std::nullopt);
+        }
+        AddItem(bar, task);
+        bars.emplace(task, bar);
+        m_bars.push_back(Bar {task, bar, entry.top, entry.height, entry.number});
     }
     if (!planned) {
         return;

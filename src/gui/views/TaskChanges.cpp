@@ -3,6 +3,7 @@
 #include "gui/framework/Document.h"
 
 #include "domain/Dependency.h"
+#include "domain/Location.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "serialization/DiffStats.h"
@@ -42,18 +43,21 @@ void NoteParts(const domain::Object& object, Ids& ids)
     }
 }
 
-// The stored state of the object but for its child index, as one number;
-// zero when it is not stored. The fields come in no order: their hashes add.
-std::size_t Fingerprint(const boost::uuids::uuid& id, const serialization::Snapshot& stored)
+// The stored state of the object but for its place among its siblings and,
+// for a location, the list of what stands at it (which follows the tasks'
+// own locations), as one number; zero when it is not stored. The fields
+// come in no order: their hashes add.
+std::size_t Fingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored)
 {
-    const auto found = stored.GetObjects().find(id);
+    const auto found = stored.GetObjects().find(object.GetObjectId());
     if (found == stored.GetObjects().end()) {
         return 0;
     }
+    const bool location = dynamic_cast<const domain::Location*>(&object) != nullptr;
     const std::hash<std::string_view> hash;
     std::size_t sum = 1;
     for (const auto& [fieldId, field] : found->second.GetFields()) {
-        if (fieldId == "childIndex") {
+        if (fieldId == "childIndex" || (location && std::string_view(fieldId).starts_with("objects"))) {
             continue;
         }
         std::size_t value = hash(fieldId) * 31 + static_cast<std::size_t>(field.GetType());
@@ -65,6 +69,12 @@ std::size_t Fingerprint(const boost::uuids::uuid& id, const serialization::Snaps
         sum += value * 0x9e3779b97f4a7c15ULL + (value >> 7);
     }
     return sum;
+}
+
+// Whether the object is a task, a part of one or a link.
+bool IsPlanObject(const serialization::StateObject& object)
+{
+    return dynamic_cast<const domain::Dependency*>(&object) || FindOwningTask(const_cast<serialization::StateObject&>(object));
 }
 
 } // namespace
@@ -99,13 +109,21 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             } else {
                 changed = FindOwningTask(*object);
             }
+            if (!changed && object && changes->created.count(id) == 0) {
+                // Another kind stored as at the last build but for the lists
+                // the tasks keep up.
+                const auto last = m_fingerprints.find(id);
+                if (last != m_fingerprints.end() && last->second == Fingerprint(*object, stored)) {
+                    continue;
+                }
+            }
             if (!changed) {
                 Clear();
                 return false;
             }
             m_newKnownIds.push_back(id);
             if (changed == object && dynamic_cast<const domain::Task*>(changed)) {
-                const std::size_t fingerprint = Fingerprint(id, stored);
+                const std::size_t fingerprint = Fingerprint(*object, stored);
                 std::size_t& last = m_fingerprints[id];
                 if (ids == &changes->changed && fingerprint != 0 && fingerprint == last
                     && changes->created.count(id) == 0) {
@@ -169,11 +187,16 @@ void TaskChanges::NoteFullBuild(const Document* document)
     m_knownIds.reserve(2 * tasks.size() + project->GetDependencies().size());
     for (const domain::Task* task : tasks) {
         m_knownIds.insert(task->GetObjectId());
-        m_fingerprints.emplace(task->GetObjectId(), Fingerprint(task->GetObjectId(), stored));
+        m_fingerprints.emplace(task->GetObjectId(), Fingerprint(*task, stored));
         NoteParts(*task, m_knownIds);
     }
     for (const domain::Dependency* dependency : project->GetDependencies()) {
         m_knownIds.insert(dependency->GetObjectId());
+    }
+    for (const auto& [id, object] : document->GetStateManager().GetObjectManager().GetObjects()) {
+        if (object && !IsPlanObject(*object)) {
+            m_fingerprints.emplace(id, Fingerprint(*object, stored));
+        }
     }
 }
 

@@ -48,8 +48,8 @@ private:
     using Ids = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
 
     Ids m_knownIds;
-    // By task id: a hash of the task's stored state as of the last build,
-    // but for its place among its siblings.
+    // By id, for the tasks and the objects of other kinds: a hash of the
+    // stored state as of the last build (see Fingerprint).
     std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> m_fingerprints;
     std::unordered_set<const domain::Object*> m_changed;
     std::vector<boost::uuids::uuid> m_newKnownIds;

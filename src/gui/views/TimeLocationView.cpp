@@ -408,15 +408,16 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             keptIndex = found->second;
             kept = &m_keptItems[keptIndex];
         }
-        // An unchanged task keeps its line and label as they are.
+        // An unchanged task keeps its line and label as they are: they
+        // follow the view's transform by themselves.
         if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !m_taskChanges->IsChanged(*task)) {
             TimeLocationTask* item = std::exchange(kept->item, nullptr);
-            PlaceItem(scene, *item, 2 * keptIndex);
+            m_order->Place(scene, *item, 2 * keptIndex);
             AddItem(item, &object);
             m_carriedItems.emplace(item, false);
             PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
             if (MovableLabelItem* label = std::exchange(kept->label, nullptr)) {
-                PlaceItem(scene, *label, 2 * keptIndex + 1);
+                m_order->Place(scene, *label, 2 * keptIndex + 1);
                 AddItem(label, &object);
                 planned.label = label;
             }
@@ -547,7 +548,11 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
                 ArrowItem& kept = m_keptArrows[*index];
                 if (kept.item && kept.item->GetPredecessor() == predecessor && kept.item->GetSuccessor() == successor) {
                     DependencyGraphicsItem* arrow = std::exchange(kept.item, nullptr);
-                    PlaceItem(scene, *arrow, firstArrowSlot + *index);
+                    // Between two lines that stayed as they were it stays
+                    // too; one end made again moves it.
+                    if (m_order->Place(scene, *arrow, firstArrowSlot + *index) && (*predecessorChanged || *successorChanged)) {
+                        arrow->Update();
+                    }
                     AddItem(arrow, dependency);
                     m_arrowItems.push_back(ArrowItem {dependency, arrow});
                     continue;
