@@ -71,12 +71,6 @@ std::size_t Fingerprint(const serialization::StateObject& object, const serializ
     return sum;
 }
 
-// Whether the object is a task, a part of one or a link.
-bool IsPlanObject(const serialization::StateObject& object)
-{
-    return dynamic_cast<const domain::Dependency*>(&object) || FindOwningTask(const_cast<serialization::StateObject&>(object));
-}
-
 } // namespace
 
 bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& document)
@@ -122,15 +116,14 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
                 return false;
             }
             m_newKnownIds.push_back(id);
-            if (changed == object && dynamic_cast<const domain::Task*>(changed)) {
-                const std::size_t fingerprint = Fingerprint(*object, stored);
-                std::size_t& last = m_fingerprints[id];
-                if (ids == &changes->changed && fingerprint != 0 && fingerprint == last
-                    && changes->created.count(id) == 0) {
-                    continue;
-                }
-                last = fingerprint;
+            // A task, a part of one or a link stored as before but for its
+            // place among its siblings.
+            const std::size_t fingerprint = Fingerprint(*object, stored);
+            std::size_t& last = m_fingerprints[id];
+            if (ids == &changes->changed && fingerprint != 0 && fingerprint == last && changes->created.count(id) == 0) {
+                continue;
             }
+            last = fingerprint;
             m_changed.insert(changed);
         }
     }
@@ -187,14 +180,16 @@ void TaskChanges::NoteFullBuild(const Document* document)
     m_knownIds.reserve(2 * tasks.size() + project->GetDependencies().size());
     for (const domain::Task* task : tasks) {
         m_knownIds.insert(task->GetObjectId());
-        m_fingerprints.emplace(task->GetObjectId(), Fingerprint(*task, stored));
         NoteParts(*task, m_knownIds);
     }
     for (const domain::Dependency* dependency : project->GetDependencies()) {
         m_knownIds.insert(dependency->GetObjectId());
     }
+    // Every object's: what a task keeps up (the list of what stands at a
+    // location, the places of the parts and links) changes with it.
+    m_fingerprints.reserve(document->GetStateManager().GetObjectManager().GetObjects().size());
     for (const auto& [id, object] : document->GetStateManager().GetObjectManager().GetObjects()) {
-        if (object && !IsPlanObject(*object)) {
+        if (object) {
             m_fingerprints.emplace(id, Fingerprint(*object, stored));
         }
     }
