@@ -26,16 +26,16 @@ class Document;
 // items of those and keeps the rest.
 class TaskChanges {
 public:
-    // Finds the changed tasks and links; false, with none noted, when the
-    // changes are not known or touched anything else (a location, a
-    // calendar, a material, the settings, the project), which may change
-    // what every item shows.
-    // A task reported changed whose stored state differs from that of the
-    // last build only in its place among its siblings (all later ones move
-    // when an early task goes or comes back) counts as unchanged.
+    // Finds the changed tasks and links, with the tasks after them and the
+    // ends of changed links; false, with none noted, when the changes are
+    // not known or touched anything else (a location, a calendar, a
+    // material, the settings, the project), which may change what every
+    // item shows. An object reported changed whose stored state differs from
+    // that of the last build only in its place among its siblings, or a
+    // location only in the list of what stands at it, counts as unchanged:
+    // all later tasks move when an early one goes or comes back.
     bool Find(const serialization::DiffStats* changes, const Document& document);
     bool IsChanged(const domain::Object& object) const { return m_changed.count(&object) != 0; }
-    bool IsEmpty() const { return m_changed.empty(); }
     // After a build that used what Find found: the objects it made
     // are known from now on, the destroyed ones no longer.
     void NoteIncrementalBuild(const serialization::DiffStats& changes);
