@@ -415,7 +415,9 @@ BENCHMARK(BM_RealPlanEdit)
     ->Args({0, 0, 2})
     ->Args({0, 0, 3})
     ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
     ->Args({1, 0, 2})
+    ->Args({1, 0, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -159,8 +159,10 @@ void Document::FinishConstruction()
     m_stateManager->GetObjectManager().GetCreatedSignal().Connect(
         *this, [this](serialization::StateObject* object) { InitializeNewObject(object); });
     transactions.GetChangedSignal().Connect(*this, [this](const serialization::DiffStats&) { Q_EMIT Modified(); });
-    m_stateManager->GetHistoryManager().GetChangedSignal().Connect(
-        *this, [this](const serialization::DiffStats& stats) { NoteChangedObjects(stats); });
+    m_stateManager->GetHistoryManager().GetChangedSignal().Connect(*this, [this](const serialization::DiffStats& stats) {
+        NoteChangedObjects(stats);
+        Q_EMIT ObjectsChanged(stats);
+    });
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setSingleShot(true);
     m_autoSaveTimer->setTimerType(Qt::PreciseTimer);

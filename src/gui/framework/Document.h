@@ -115,6 +115,10 @@ public:
 Q_SIGNALS:
     // After every finished outermost transaction, undo and redo.
     void Modified();
+    // The objects that one step of the history (every commit, also of a
+    // nested transaction, an undo or a redo) created, destroyed and changed;
+    // before the Modified that follows. Views rebuild only what these touched.
+    void ObjectsChanged(const hl::serialization::DiffStats& stats);
 
 public Q_SLOTS:
     void AutoSave();

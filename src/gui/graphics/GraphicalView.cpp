@@ -5,6 +5,7 @@
 #include "gui/framework/ApplicationSettings.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PixelLine.h"
@@ -32,6 +33,9 @@
 #include "presentation/Settings.h"
 #include "presentation/TextBox.h"
 #include "presentation/ViewSettings.h"
+#include "serialization/DiffStats.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/StateManager.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
@@ -683,6 +687,56 @@ void GraphicalView::Update()
     DocumentView::Update();
 }
 
+void GraphicalView::NoteChanges(const serialization::DiffStats& stats)
+{
+    if (!m_changes) {
+        return;
+    }
+    // The sets hold each object once: however many steps a hidden view
+    // misses, they grow no larger than the project.
+    m_changes->Merge(stats);
+}
+
+void GraphicalView::StartCountingChanges()
+{
+    Document* document = GetDocument();
+    if (!document || !GetProject()) {
+        m_changes.reset();
+        return;
+    }
+    // A build that saw changes not yet committed is no start: a rollback
+    // puts them back unreported.
+    if (document->GetStateManager().GetHistoryManager().IsChangesPending()) {
+        m_changes.reset();
+        return;
+    }
+    connect(document, &Document::ObjectsChanged, this, &GraphicalView::NoteChanges, Qt::UniqueConnection);
+    m_changes = std::make_unique<serialization::DiffStats>();
+    m_builtDocument = document;
+    m_builtProject = GetProject();
+    m_builtLocation = GetActiveLocation();
+    m_builtFilter = GetActiveFilter();
+    m_builtHighlight = GetActiveHighlight();
+}
+
+const serialization::DiffStats* GraphicalView::GetChangesSinceBuild() const
+{
+    // Nothing reported changed, yet an update came: something outside the
+    // project (a setting of the program, the window) wants a new build.
+    if (!m_changes || m_changes->IsEmpty()) {
+        return nullptr;
+    }
+    const Document* document = GetDocument();
+    if (!document || document->GetStateManager().GetHistoryManager().IsChangesPending()) {
+        return nullptr;
+    }
+    if (m_builtDocument != document || m_builtProject != GetProject() || m_builtLocation != GetActiveLocation()
+        || m_builtFilter != GetActiveFilter() || m_builtHighlight != GetActiveHighlight()) {
+        return nullptr;
+    }
+    return m_changes.get();
+}
+
 void GraphicalView::RunPendingUpdate() const
 {
     if (m_updatePending) {
@@ -694,6 +748,21 @@ void GraphicalView::RunPendingUpdate() const
 
 void GraphicalView::UpdateContents()
 {
+    m_buildIncremental = false;
+    // A build that fails leaves a scene that no later build may take as
+    // its start; one that ends counts the changes from here.
+    struct ChangeCount {
+        GraphicalView& view;
+        bool built = false;
+        ~ChangeCount()
+        {
+            if (built) {
+                view.StartCountingChanges();
+            } else {
+                view.m_changes.reset();
+            }
+        }
+    } changeCount {*this};
     CommitOpenTextEdits();
     View::UpdateContents();
     if (m_graphics) {
@@ -743,12 +812,15 @@ void GraphicalView::UpdateContents()
         sceneWidget->SetDefaultViewRect(plan);
         sceneWidget->SetViewRect(plan);
     }
-    RefillToolRow();
+    if (!m_buildIncremental) {
+        RefillToolRow();
+    }
     OnSelectionChanged(GetSelection(), ObjectSet());
     if (m_zoomToSelectionPending) {
         m_zoomToSelectionPending = false;
         ZoomToSelection();
     }
+    changeCount.built = true;
 }
 
 void GraphicalView::EndUpdate()

@@ -31,6 +31,9 @@ namespace hl::presentation {
 class GraphicsObject;
 class ViewSettings;
 }
+namespace hl::serialization {
+class DiffStats;
+}
 
 namespace hl::gui {
 
@@ -276,6 +279,16 @@ protected:
     // After the build, also one that failed: a view deletes the kept items
     // its build did not take back.
     virtual void EndItemReuse() {}
+    // What the project's commits, undos and redos created, destroyed and
+    // changed since the last build, while every change since then is known
+    // and the view shows the same project through the same location, filter
+    // and highlight: a build may then make again only the items of those
+    // objects. Null when the next build must make everything.
+    const serialization::DiffStats* GetChangesSinceBuild() const;
+    // Tells that the build in progress made again only the items of the
+    // changed objects, all of kinds the tool row does not list: the row
+    // stays as it is.
+    void SetBuildIncremental() { m_buildIncremental = true; }
     // Whether this build put items into the scene before the view's own
     // (drawings below them): items kept in place would then stand below
     // them instead of above.
@@ -318,6 +331,10 @@ private:
     void CommitOpenTextEdits();
     void RefillToolRow();
     void ClearItems();
+    // Follows the open document's changes from one build to the next.
+    void NoteChanges(const serialization::DiffStats& stats);
+    // The last build ended: changes are counted from here.
+    void StartCountingChanges();
     void ReleaseHandler(std::unique_ptr<InputHandler> handler);
     bool RouteEvent(QEvent& event);
     bool RouteToPanHandler(QEvent& event);
@@ -356,6 +373,16 @@ private:
     bool m_sceneLayerForDrawings = false;
     bool m_itemsBeforeViewItems = false;
     bool m_shownOnce = false;
+    // The changes since the last build; null when they are not all known
+    // (before the first build, after a failed one, past a share of the
+    // project). The build they count from showed these.
+    std::unique_ptr<serialization::DiffStats> m_changes;
+    const void* m_builtDocument = nullptr;
+    const void* m_builtProject = nullptr;
+    const void* m_builtLocation = nullptr;
+    const void* m_builtFilter = nullptr;
+    const void* m_builtHighlight = nullptr;
+    bool m_buildIncremental = false;
     bool m_updatePending = false;
     Legend* m_legend = nullptr;
     ObjectComboBox* m_locationBox = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DateText.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/CalendarAxis.h"
@@ -11,6 +12,8 @@
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttViewTask.h"
+#include "gui/views/KeptItemOrder.h"
+#include "gui/views/TaskChanges.h"
 
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
@@ -18,18 +21,24 @@
 #include "domain/Task.h"
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"
+#include "serialization/DiffStats.h"
 
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace hl::gui {
 
 GanttView::GanttView(DocumentViewManager& manager)
     : ObjectGridView(manager, presentation::GanttViewSettings::ClassId(), SceneFeature | GridFeature | LegendFeature)
+    , m_taskChanges(std::make_unique<TaskChanges>())
+    , m_order(std::make_unique<KeptItemOrder>())
 {
     m_calendarAxis = new CalendarAxis(this);
     SetHorizontalAxis(m_calendarAxis);
@@ -118,8 +127,111 @@ QRectF GanttView::GetDefaultViewRect() const
     return QRectF(QPointF(time.left(), 0.0), QPointF(time.right(), bottom));
 }
 
+void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
+{
+    const Document* document = GetDocument();
+    m_incremental = document
+        && m_taskChanges->Find(GetChangesSinceBuild(), *document);
+    m_keptBars.clear();
+    m_keptArrows.clear();
+    m_keptBarIndex.clear();
+    m_keptArrowIndex.clear();
+    if (!m_incremental) {
+        m_bars.clear();
+        m_arrows.clear();
+        return;
+    }
+    m_keptBars = std::move(m_bars);
+    m_bars.clear();
+    m_keptArrows = std::move(m_arrows);
+    m_arrows.clear();
+    m_keptBarIndex.reserve(m_keptBars.size());
+    for (std::size_t index = 0; index < m_keptBars.size(); ++index) {
+        m_keptBarIndex.emplace(m_keptBars[index].task, index);
+        items.push_back(m_keptBars[index].item);
+    }
+    m_keptArrowIndex.reserve(m_keptArrows.size());
+    for (std::size_t index = 0; index < m_keptArrows.size(); ++index) {
+        m_keptArrowIndex.emplace(m_keptArrows[index].dependency, index);
+        items.push_back(m_keptArrows[index].item);
+    }
+}
+
+void GanttView::ForgetKeptItems()
+{
+    m_keptBars.clear();
+    m_keptArrows.clear();
+    m_keptBarIndex.clear();
+    m_keptArrowIndex.clear();
+}
+
+void GanttView::DropKeptItems()
+{
+    // What no build took back; arrows go before the bars they join.
+    for (const Arrow& kept : m_keptArrows) {
+        delete kept.item;
+    }
+    for (const Bar& kept : m_keptBars) {
+        delete kept.item;
+    }
+    ForgetKeptItems();
+}
+
+void GanttView::EndItemReuse()
+{
+    DropKeptItems();
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    if (m_incremental && changes) {
+        m_taskChanges->NoteIncrementalBuild(*changes);
+    } else {
+        m_taskChanges->NoteFullBuild(GetDocument());
+    }
+    m_incremental = false;
+    m_order->End();
+}
+
+std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task, int top, int height, int number)
+{
+    const auto found = m_keptBarIndex.find(&task);
+    if (found == m_keptBarIndex.end()) {
+        return std::nullopt;
+    }
+    const Bar& kept = m_keptBars[found->second];
+    if (!kept.item || kept.item->GetDragState() || m_taskChanges->IsChanged(task) || kept.top != top
+        || kept.height != height || kept.number != number) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::optional<std::size_t> GanttView::TakeKeptArrow(
+    const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor)
+{
+    const auto found = m_keptArrowIndex.find(&dependency);
+    if (found == m_keptArrowIndex.end() || m_taskChanges->IsChanged(dependency)) {
+        return std::nullopt;
+    }
+    const Arrow& kept = m_keptArrows[found->second];
+    if (!kept.item || kept.item->GetPredecessor() != predecessor || kept.item->GetSuccessor() != successor) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void GanttView::UpdateScene(QGraphicsScene& scene)
 {
+    // Drawings made before the bars stand below them: kept items would stay
+    // under those, so the build makes everything.
+    if (m_incremental && HasItemsBeforeViewItems()) {
+        DropKeptItems();
+    }
+    // Most of the scene went after all: nothing was kept.
+    if (m_keptBars.empty() && m_keptArrows.empty()) {
+        m_incremental = false;
+    }
+    m_order->Begin(false);
+    // Bars that stayed unchanged: an arrow between two of them stays too.
+    std::unordered_set<const TaskItem*> carried;
     presentation::Settings* allSettings = GetSettings();
     const QScopedValueRollback<presentation::GanttViewSettings*> pin(
         m_pinnedSettings, allSettings ? allSettings->ganttViewSettings() : nullptr);
@@ -132,8 +244,16 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     const int flags = (planned ? GanttViewTask::ShowPlanned : 0) | (actual ? GanttViewTask::ShowActual : 0)
         | (baseline ? GanttViewTask::ShowBaseline : 0);
     const Table& grid = *GetGrid();
-    std::unordered_map<const domain::Task*, GanttViewTask*> bars;
-    const std::string labelKey = MakeObjectLabelKey(*this);
+    // The rows that show a bar, with where they stand.
+    struct Row {
+        domain::Task* task = nullptr;
+        int top = 0;
+        int height = 0;
+        int number = 0;
+        std::optional<std::size_t> kept;
+    };
+    std::vector<Row> shown;
+    std::size_t keptCount = 0;
     const int rows = grid.GetRowCount();
     int y = 0;
     for (int row = 0; row < rows; ++row) {
@@ -144,13 +264,46 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
             const int number = grid.GetData(row, 0, NumberRole).toInt();
-            auto* bar = new GanttViewTask(
-                *this, *task, y, height, QString::number(number), MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
-            scene.addItem(bar);
-            AddItem(bar, task);
-            bars.emplace(task, bar);
+            Row& entry = shown.emplace_back(Row {task, y, height, number, std::nullopt});
+            if (m_incremental) {
+                entry.kept = TakeKeptBar(*task, y, height, number);
+                keptCount += entry.kept ? 1 : 0;
+            }
         }
         y += height;
+    }
+    // When most bars are made again (the rows below a task that came or went
+    // move), each new one put in its place among thousands of kept ones
+    // costs a walk over the scene: the scene, which holds only the kept
+    // items now, is emptied at once and built anew.
+    if (m_incremental && keptCount * 4 < shown.size() * 3) {
+        ForgetKeptItems();
+        scene.clear();
+        m_incremental = false;
+        for (Row& entry : shown) {
+            entry.kept.reset();
+        }
+    }
+    if (m_incremental) {
+        SetBuildIncremental();
+    }
+    std::unordered_map<const domain::Task*, GanttViewTask*> bars;
+    const std::string labelKey = MakeObjectLabelKey(*this);
+    for (const Row& entry : shown) {
+        domain::Task* task = entry.task;
+        GanttViewTask* bar = nullptr;
+        if (entry.kept) {
+            bar = std::exchange(m_keptBars[*entry.kept].item, nullptr);
+            m_order->Place(scene, *bar, *entry.kept);
+            carried.insert(bar);
+        } else {
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, QString::number(entry.number),
+                MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
+            m_order->Place(scene, *bar, std::nullopt);
+        }
+        AddItem(bar, task);
+        bars.emplace(task, bar);
+        m_bars.push_back(Bar {task, bar, entry.top, entry.height, entry.number});
     }
     if (!planned) {
         return;
@@ -166,12 +319,23 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     for (domain::Dependency* dependency : project->GetDependencies()) {
         GanttViewTask* predecessor = barOf(dependency->GetPredecessor());
         GanttViewTask* successor = barOf(dependency->successor());
-        if (predecessor && successor && IsObjectVisible(*dependency)) {
-            auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
-                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
-            scene.addItem(arrow);
-            AddItem(arrow, dependency);
+        if (!predecessor || !successor || !IsObjectVisible(*dependency)) {
+            continue;
         }
+        DependencyGraphicsItem* arrow = nullptr;
+        const std::optional<std::size_t> kept = m_incremental && carried.count(predecessor) && carried.count(successor)
+            ? TakeKeptArrow(*dependency, predecessor, successor)
+            : std::nullopt;
+        if (kept) {
+            arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
+            m_order->Place(scene, *arrow, m_keptBars.size() + *kept);
+        } else {
+            arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
+                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
+            m_order->Place(scene, *arrow, std::nullopt);
+        }
+        AddItem(arrow, dependency);
+        m_arrows.push_back(Arrow {dependency, arrow});
     }
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {

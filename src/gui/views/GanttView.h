@@ -4,6 +4,16 @@
 
 #include "date/Date.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace hl::domain {
+class Dependency;
+class Task;
+}
 namespace hl::presentation {
 class GanttViewSettings;
 }
@@ -11,6 +21,11 @@ class GanttViewSettings;
 namespace hl::gui {
 
 class CalendarAxis;
+class DependencyGraphicsItem;
+class GanttViewTask;
+class KeptItemOrder;
+class TaskChanges;
+class TaskItem;
 
 // The Gantt chart: the task grid on the left and, in line with every row, a
 // bar over a calendar axis on the right, with dependency and material
@@ -39,8 +54,49 @@ public:
     QRectF GetDefaultViewRect() const override;
     void UpdateScene(QGraphicsScene& scene) override;
 
+protected:
+    void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
+    void ForgetKeptItems() override;
+    void EndItemReuse() override;
+
 private:
+    // A task's bar as built: the row it stood in and the number it showed.
+    struct Bar {
+        const domain::Task* task = nullptr;
+        GanttViewTask* item = nullptr;
+        int top = 0;
+        int height = 0;
+        int number = 0;
+    };
+    // The arrow of a dependency between two bars.
+    struct Arrow {
+        const domain::Dependency* dependency = nullptr;
+        DependencyGraphicsItem* item = nullptr;
+    };
+    // Deletes the kept items the build did not take back.
+    void DropKeptItems();
+    // The place among the kept bars of the one this build takes back
+    // unchanged: its task did not change and it stands in the same row.
+    std::optional<std::size_t> TakeKeptBar(const domain::Task& task, int top, int height, int number);
+    // The same for an arrow between two bars that stayed.
+    std::optional<std::size_t> TakeKeptArrow(
+        const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor);
+
     CalendarAxis* m_calendarAxis = nullptr;
+    // While only tasks and links changed since the last build, the bars and
+    // arrows of those that did not stay in the scene as they are; the
+    // others are made again. The last build's, and during a build those it
+    // may take back (taken ones are nulled), by task and by dependency.
+    std::unique_ptr<TaskChanges> m_taskChanges;
+    bool m_incremental = false;
+    std::vector<Bar> m_bars;
+    std::vector<Bar> m_keptBars;
+    std::unordered_map<const domain::Task*, std::size_t> m_keptBarIndex;
+    std::vector<Arrow> m_arrows;
+    std::vector<Arrow> m_keptArrows;
+    std::unordered_map<const domain::Dependency*, std::size_t> m_keptArrowIndex;
+    // Where the build stands in the order of the kept items.
+    std::unique_ptr<KeptItemOrder> m_order;
     // The settings found once while the bars are made: each bar asks for
     // them, and nothing changes them meanwhile.
     presentation::GanttViewSettings* m_pinnedSettings = nullptr;

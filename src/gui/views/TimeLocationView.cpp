@@ -3,6 +3,7 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DateText.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/CalendarAxis.h"
@@ -12,7 +13,9 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/KeptItemOrder.h"
 #include "gui/views/MovableLabelItem.h"
+#include "gui/views/TaskChanges.h"
 #include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskInputHandler.h"
@@ -27,6 +30,7 @@
 #include "presentation/Filter.h"
 #include "presentation/Settings.h"
 #include "presentation/TimeLocationViewSettings.h"
+#include "serialization/DiffStats.h"
 #include "utils/Numeric.h"
 
 #include <QGraphicsScene>
@@ -91,6 +95,8 @@ std::vector<domain::TaskSegment> GetActualSegments(const domain::Task& task)
 
 TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
+    , m_taskChanges(std::make_unique<TaskChanges>())
+    , m_order(std::make_unique<KeptItemOrder>())
 {
     m_locationAxis = new LocationAxis(this);
     SetHorizontalAxis(m_locationAxis);
@@ -275,10 +281,22 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     m_buildSettings = GetViewSettings();
     m_buildTimeLocationSettings = GetTimeLocationSettings();
     m_building = true;
+    // Which tasks are shown is asked of every task at every build (the
+    // filter's too): only the items of tasks shown before and after and
+    // unchanged stay.
+    const Document* document = GetDocument();
+    m_incremental = document
+        && m_taskChanges->Find(GetChangesSinceBuild(), *document);
+    if (m_incremental) {
+        SetBuildIncremental();
+    }
     const struct BuildScope {
         TimeLocationView& view;
         ~BuildScope()
         {
+            view.m_incremental = false;
+            view.m_taskChanges->Clear();
+            view.m_carriedItems.clear();
             view.m_building = false;
             view.m_buildSettings = nullptr;
             view.m_buildTimeLocationSettings = nullptr;
@@ -302,6 +320,11 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     if (mode != Mode::PLAN) {
         AddActualItems(scene, GetActualTasks());
     }
+    if (m_incremental) {
+        m_taskChanges->NoteIncrementalBuild(*GetChangesSinceBuild());
+    } else {
+        m_taskChanges->NoteFullBuild(GetDocument());
+    }
 }
 
 void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
@@ -319,52 +342,47 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
         }
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
+    m_keptArrows = std::move(m_arrowItems);
+    m_arrowItems.clear();
+    m_keptArrowIndex.clear();
+    m_keptArrowIndex.reserve(m_keptArrows.size());
+    for (std::size_t index = 0; index < m_keptArrows.size(); ++index) {
+        m_keptArrowIndex.emplace_back(m_keptArrows[index].dependency, index);
+        items.push_back(m_keptArrows[index].item);
+    }
+    std::sort(m_keptArrowIndex.begin(), m_keptArrowIndex.end());
 }
 
 void TimeLocationView::ForgetKeptItems()
 {
     m_keptItems.clear();
     m_keptIndex.clear();
+    m_keptArrows.clear();
+    m_keptArrowIndex.clear();
 }
 
 void TimeLocationView::EndItemReuse()
 {
     // What no build took back: tasks gone, hidden or no longer lines, and
-    // items the mouse held.
+    // items the mouse held. Arrows go before the items they join.
+    for (const ArrowItem& kept : m_keptArrows) {
+        delete kept.item;
+    }
+    m_keptArrows.clear();
+    m_keptArrowIndex.clear();
     for (const PlannedItems& kept : m_keptItems) {
         delete kept.item;
         delete kept.label;
     }
     m_keptItems.clear();
     m_keptIndex.clear();
-    m_lastPlacedSlot.reset();
-    m_itemsOnTop.clear();
-    m_appending = false;
+    m_order->End();
 }
 
 void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot)
 {
-    if (slot && !m_appending && (!m_lastPlacedSlot || *slot > *m_lastPlacedSlot)) {
-        m_lastPlacedSlot = slot;
+    if (m_order->Place(scene, item, slot)) {
         item.Update();
-        // The items put on top since the last kept one go right below this
-        // one: where a new build would have them. One move each, instead
-        // of lifting every later kept item above them, which made a build
-        // after one early task came back quadratic in the scene's items.
-        for (GraphicsItem* placed : m_itemsOnTop) {
-            placed->stackBefore(&item);
-        }
-        m_itemsOnTop.clear();
-        return;
-    }
-    // Above everything added so far, as a new item; a kept item that now
-    // follows comes down to its place.
-    if (slot) {
-        scene.removeItem(&item);
-    }
-    scene.addItem(&item);
-    if (!m_appending) {
-        m_itemsOnTop.push_back(&item);
     }
 }
 
@@ -376,15 +394,13 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     const std::string labelKey = MakeObjectLabelKey(*this);
     // Drawings made before the view's items stand below them: kept items go
     // on top of those again.
-    m_appending = HasItemsBeforeViewItems();
-    m_lastPlacedSlot.reset();
-    m_itemsOnTop.clear();
+    m_order->Begin(HasItemsBeforeViewItems());
     m_plannedItems.reserve(tasks.size());
+    if (m_incremental) {
+        m_carriedItems.reserve(tasks.size());
+    }
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
-        const domain::Calendar* calendar = task->calendar();
-        std::vector<domain::TaskSegment> segments = domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span);
-        std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
         PlannedItems* kept = nullptr;
         std::size_t keptIndex = 0;
         if (const auto found = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(task, std::size_t {0}));
@@ -392,10 +408,33 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             keptIndex = found->second;
             kept = &m_keptItems[keptIndex];
         }
+        // An unchanged task keeps its line and label as they are: they
+        // follow the view's transform by themselves.
+        if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !m_taskChanges->IsChanged(*task)) {
+            TimeLocationTask* item = std::exchange(kept->item, nullptr);
+            m_order->Place(scene, *item, 2 * keptIndex);
+            AddItem(item, &object);
+            m_carriedItems.emplace(item, false);
+            PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
+            if (MovableLabelItem* label = std::exchange(kept->label, nullptr)) {
+                m_order->Place(scene, *label, 2 * keptIndex + 1);
+                AddItem(label, &object);
+                planned.label = label;
+            }
+            // The calendar's copy stays in use.
+            GetWorkPeriodCache(task->calendar());
+            continue;
+        }
+        const domain::Calendar* calendar = task->calendar();
+        std::vector<domain::TaskSegment> segments = domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span);
+        std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
         TimeLocationTask* item = nullptr;
         if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods)) {
             item = std::exchange(kept->item, nullptr);
             PlaceItem(scene, *item, 2 * keptIndex);
+            if (m_incremental) {
+                m_carriedItems.emplace(item, true);
+            }
         } else {
             item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods));
             PlaceItem(scene, *item, std::nullopt);
@@ -476,16 +515,55 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         }
         return nullptr;
     };
+    // The kept arrows' places come after those of the planned items.
+    const std::size_t firstArrowSlot = 2 * m_keptItems.size();
+    const auto keptArrowOf = [this](const domain::Dependency* dependency) -> std::optional<std::size_t> {
+        const auto found = std::lower_bound(
+            m_keptArrowIndex.begin(), m_keptArrowIndex.end(), std::make_pair(dependency, std::size_t {0}));
+        if (found == m_keptArrowIndex.end() || found->first != dependency) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+    // Whether the task item came over from the last build, and if so
+    // whether its task changed.
+    const auto carried = [this](const TaskItem* item) -> std::optional<bool> {
+        const auto found = m_carriedItems.find(item);
+        return found == m_carriedItems.end() ? std::nullopt : std::optional<bool>(found->second);
+    };
+    m_arrowItems.reserve(project->GetDependencies().size());
     for (domain::Dependency* dependency : project->GetDependencies()) {
         TaskItem* predecessor = itemOf(dependency->GetPredecessor());
         TaskItem* successor = predecessor ? itemOf(dependency->successor()) : nullptr;
-        if (successor && IsObjectVisible(*dependency)) {
-            auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
-                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft,
-                dependency);
-            scene.addItem(arrow);
-            AddItem(arrow, dependency);
+        if (!successor || !IsObjectVisible(*dependency)) {
+            continue;
         }
+        // An unchanged link between the same two items stays; it follows
+        // an end whose task changed.
+        if (m_incremental && !m_taskChanges->IsChanged(*dependency)) {
+            const std::optional<std::size_t> index = keptArrowOf(dependency);
+            const std::optional<bool> predecessorChanged = carried(predecessor);
+            const std::optional<bool> successorChanged = carried(successor);
+            if (index && predecessorChanged && successorChanged) {
+                ArrowItem& kept = m_keptArrows[*index];
+                if (kept.item && kept.item->GetPredecessor() == predecessor && kept.item->GetSuccessor() == successor) {
+                    DependencyGraphicsItem* arrow = std::exchange(kept.item, nullptr);
+                    // Between two lines that stayed as they were it stays
+                    // too; one end made again moves it.
+                    if (m_order->Place(scene, *arrow, firstArrowSlot + *index) && (*predecessorChanged || *successorChanged)) {
+                        arrow->Update();
+                    }
+                    AddItem(arrow, dependency);
+                    m_arrowItems.push_back(ArrowItem {dependency, arrow});
+                    continue;
+                }
+            }
+        }
+        auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
+            dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
+        PlaceItem(scene, *arrow, std::nullopt);
+        AddItem(arrow, dependency);
+        m_arrowItems.push_back(ArrowItem {dependency, arrow});
     }
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     if (settings && settings->showMaterialDependencies()) {

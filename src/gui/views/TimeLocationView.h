@@ -16,6 +16,7 @@ namespace hl::date {
 class Calendar;
 }
 namespace hl::domain {
+class Dependency;
 class Task;
 }
 namespace hl::presentation {
@@ -25,8 +26,11 @@ class TimeLocationViewSettings;
 namespace hl::gui {
 
 class CalendarAxis;
+class DependencyGraphicsItem;
+class KeptItemOrder;
 class LocationAxis;
 class MovableLabelItem;
+class TaskChanges;
 class TimeLocationTask;
 class WorkPeriodCache;
 
@@ -85,10 +89,15 @@ private:
         TimeLocationTask* item = nullptr;
         MovableLabelItem* label = nullptr;
     };
+    // The arrow of a dependency between two planned items.
+    struct ArrowItem {
+        const domain::Dependency* dependency = nullptr;
+        DependencyGraphicsItem* item = nullptr;
+    };
     // Puts a planned item of the build where a new one would stand in the
-    // scene's stacking order: a kept item stays in place while the kept
-    // items come in their last order; new items and kept ones out of that
-    // order go below the next kept item that stays. Null slot for a new item.
+    // scene's stacking order (KeptItemOrder); null slot for a new item. A
+    // kept item left in place is updated: its pixel parts and its label's
+    // place follow the scene around it.
     void PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot);
     void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
     void AddSumTaskItems(QGraphicsScene& scene);
@@ -113,15 +122,20 @@ private:
     // that it may take back (taken ones are nulled), found by task.
     std::vector<PlannedItems> m_plannedItems;
     std::vector<PlannedItems> m_keptItems;
+    // The same for the arrows of links.
+    std::vector<ArrowItem> m_arrowItems;
+    std::vector<ArrowItem> m_keptArrows;
+    std::vector<std::pair<const domain::Dependency*, std::size_t>> m_keptArrowIndex;
+    // While a build makes again only the items of changed tasks and links:
+    // those, and the task items it carried over, with whether their task
+    // changed (an arrow between two unchanged ones stays as it is).
+    bool m_incremental = false;
+    std::unique_ptr<TaskChanges> m_taskChanges;
+    std::unordered_map<const QGraphicsItem*, bool> m_carriedItems;
     // By task, for a binary search: the place in m_keptItems.
     std::vector<std::pair<const domain::Task*, std::size_t>> m_keptIndex;
-    // Where the build stands in the order of the kept items: whether every
-    // item goes on top of the others (drawings stand below them), the last
-    // slot kept in place
-    // and the items placed above the others since that slot, in order.
-    std::optional<std::size_t> m_lastPlacedSlot;
-    std::vector<GraphicsItem*> m_itemsOnTop;
-    bool m_appending = false;
+    // Where the build stands in the order of the kept items.
+    std::unique_ptr<KeptItemOrder> m_order;
 };
 
 // The recorded progress of the task as segments: one per record with an

@@ -1,0 +1,380 @@
+// The time-location and Gantt charts keep the items of what a step left
+// alone: after any run of edits, undos and redos their scenes hold what a
+// view built afresh holds, item for item in the same stacking order.
+
+#include "MainWindowTestSupport.h"
+#include "ShellTestApplication.h"
+#include "ViewTestSupport.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/framework/Document.h"
+#include "gui/framework/DocumentViewManager.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
+#include "gui/views/MovableLabelItem.h"
+#include "gui/views/TaskItem.h"
+#include "gui/views/TimeLocationTask.h"
+#include "gui/views/TimeLocationView.h"
+
+#include "date/Date.h"
+#include "domain/Dependency.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QTest>
+
+#include <boost/uuid/uuid_io.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::date::Date;
+using hl::date::TimeDuration;
+using hl::domain::Task;
+
+// One line per item in stacking order: its kind, the object it shows, where
+// it stands and what it reads.
+std::vector<std::string> DescribeScene(const hl::gui::GraphicalView& view)
+{
+    std::vector<std::string> lines;
+    const auto& objects = view.GetItemObjects();
+    // In widget pixels to a hundredth: scene units span years of dates.
+    const QTransform& transform = view.GetSceneWidget()->GetTransform();
+    const auto round = [](double value) { return std::to_string(std::lround(value * 100.0)); };
+    const auto rect = [&round](const QRectF& r) {
+        return round(r.left()) + "," + round(r.top()) + " " + round(r.width()) + "x" + round(r.height());
+    };
+    for (const QGraphicsItem* item : const_cast<hl::gui::GraphicalView&>(view).GetScene().items(Qt::AscendingOrder)) {
+        std::ostringstream line;
+        line << typeid(*item).name();
+        const auto found = objects.find(const_cast<QGraphicsItem*>(item));
+        if (found != objects.end()) {
+            for (const hl::domain::Object* object : found->second) {
+                line << " " << object->GetObjectId();
+            }
+        }
+        // The bounding rectangle may keep room an earlier build needed;
+        // what is drawn shows in the picture.
+        line << " shape " << rect(transform.mapRect(item->mapToScene(item->shape()).boundingRect())) << " z "
+             << item->zValue() << " opacity " << item->opacity() << (item->isVisible() ? "" : " hidden")
+             << (item->isSelected() ? " selected" : "");
+        if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+            line << " text " << label->GetText().toStdString();
+            for (const QPointF& point : label->GetPolygon()) {
+                const QPointF pixel = transform.map(point);
+                line << " " << round(pixel.x()) << "," << round(pixel.y());
+            }
+        }
+        if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+            line << " texts " << bar->GetLeftText().toStdString() << "|" << bar->GetRightText().toStdString() << " bar "
+                 << rect(transform.mapRect(bar->GetBarRect()));
+        }
+        if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
+            line << " between " << arrow->GetPredecessor() << " " << arrow->GetSuccessor();
+        }
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+// The items' own addresses differ between two scenes: an arrow names its
+// ends by their places in the list instead.
+std::vector<std::string> Normalize(const hl::gui::GraphicalView& view)
+{
+    std::vector<std::string> lines = DescribeScene(view);
+    std::vector<std::string> addresses;
+    for (const QGraphicsItem* item : const_cast<hl::gui::GraphicalView&>(view).GetScene().items(Qt::AscendingOrder)) {
+        std::ostringstream address;
+        address << static_cast<const void*>(dynamic_cast<const hl::gui::TaskItem*>(item));
+        addresses.push_back(address.str());
+    }
+    for (std::string& line : lines) {
+        const std::size_t at = line.find(" between ");
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::istringstream ends(line.substr(at + 9));
+        std::string from;
+        std::string to;
+        ends >> from >> to;
+        const auto place = [&addresses](const std::string& end) {
+            const auto found = std::find(addresses.begin(), addresses.end(), end);
+            return std::to_string(found - addresses.begin());
+        };
+        line = line.substr(0, at) + " between " + lines[std::stoul(place(from))].substr(0, 60) + " and "
+            + lines[std::stoul(place(to))].substr(0, 60);
+    }
+    // The scene lists its items as it took them, not as they stack: the
+    // stacking shows in the picture.
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+class IncrementalViewBuildTest : public ::testing::Test {
+protected:
+    IncrementalViewBuildTest()
+        : m_applicationReady((test::EnsureShellTestApplication(), true))
+        , m_timeLocation(m_manager)
+        , m_gantt(m_manager)
+    {
+        m_document.Edit(QStringLiteral("Plan"), [this] { FillPlan(); });
+        m_planSteps = m_document.GetUndoCount();
+        for (hl::gui::GraphicalView* view : {static_cast<hl::gui::GraphicalView*>(&m_timeLocation),
+                 static_cast<hl::gui::GraphicalView*>(&m_gantt)}) {
+            view->resize(900, 700);
+            view->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+            view->Update();
+        }
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { test::RemoveTestContexts(); }
+
+    hl::domain::Project& Project() { return m_document.GetProject(); }
+    const hl::domain::test::SampleProject& Sample() const { return m_document.GetSample(); }
+
+    // Three crews of eight tasks along the road and its sections, every
+    // other task linked to the crew's next.
+    void FillPlan()
+    {
+        for (int crew = 0; crew < 3; ++crew) {
+            Task* previous = nullptr;
+            for (int index = 0; index < 8; ++index) {
+                Task* task = AddTask(crew, index);
+                if (previous && index % 2 == 1) {
+                    hl::serialization::Create<hl::domain::Dependency>(*previous, *task,
+                        hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+                }
+                previous = task;
+            }
+        }
+    }
+    Task* AddTask(int crew, int index)
+    {
+        hl::domain::Location& location = crew == 0 ? *Sample().road : crew == 1 ? *Sample().sectionA : *Sample().sectionB;
+        const double from = 20.0 * index + 7.0 * crew;
+        Task* task = hl::domain::test::AddSampleTask(Project(), index % 2 ? *Sample().rock : *Sample().fill, location,
+            from, from + 30.0 + 5.0 * (index % 3));
+        task->SetName("Crew " + std::to_string(crew + 1) + " task " + std::to_string(index + 1));
+        task->SetProperty("startTime", Date(2024, 5, 6) + TimeDuration::FromHours(24.0 * 2 * index + 7.0));
+        task->SetProperty("duration", TimeDuration::FromHours(8.0 * (1 + index % 3)));
+        return task;
+    }
+
+    // A task of the plan other than the sample's own, by a random pick.
+    Task* PickTask(std::mt19937& random)
+    {
+        std::vector<Task*> tasks;
+        for (Task* task : Project().GetTasks(true)) {
+            if (!task->IsSumTask() && task != Sample().cutTask && task != Sample().fillTask) {
+                tasks.push_back(task);
+            }
+        }
+        return tasks.empty() ? nullptr : tasks[std::uniform_int_distribution<std::size_t>(0, tasks.size() - 1)(random)];
+    }
+
+    // One random step through the document: an edit committed as one undo
+    // step, an undo or a redo. Its name, for the failure.
+    std::string Step(std::mt19937& random, int step)
+    {
+        hl::gui::Document& document = m_document.GetDocument();
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        // The plan itself stays.
+        if (kind == 8 && m_document.GetUndoCount() > m_planSteps) {
+            document.Undo();
+            return "undo";
+        }
+        if (kind == 9 && document.CanRedo()) {
+            document.Redo();
+            return "redo";
+        }
+        Task* task = PickTask(random);
+        Task* other = PickTask(random);
+        if (!task || !other) {
+            return "none";
+        }
+        switch (kind) {
+        case 0:
+            m_document.Edit(QStringLiteral("Duration"),
+                [&] { task->SetProperty("duration", TimeDuration::FromHours(8.0 * (1 + step % 4))); });
+            return "duration";
+        case 1:
+            m_document.Edit(QStringLiteral("Move"), [&] {
+                task->SetProperty("startTime", Date(2024, 5, 6) + TimeDuration::FromHours(24.0 * (step % 20) + 7.0));
+            });
+            return "move";
+        case 2:
+            m_document.Edit(QStringLiteral("Delete"), [&] { task->Destroy(); });
+            return "delete";
+        case 3:
+            m_document.Edit(QStringLiteral("Add"), [&] { AddTask(step % 3, step % 8); });
+            return "add";
+        case 4:
+            if (task == other || !task->predecessors().empty()) {
+                return "none";
+            }
+            m_document.Edit(QStringLiteral("Link"), [&] {
+                hl::serialization::Create<hl::domain::Dependency>(*other, *task,
+                    hl::domain::DependencyType::StartStart, TimeDuration::FromHours(8.0), false, false);
+            });
+            return "link";
+        case 5:
+            if (task->successors().empty()) {
+                return "none";
+            }
+            m_document.Edit(QStringLiteral("Unlink"), [&] { task->successors().front()->Destroy(); });
+            return "unlink";
+        case 6:
+            m_document.Edit(QStringLiteral("Rename"), [&] { task->SetName("Renamed " + std::to_string(step)); });
+            return "rename";
+        default:
+            m_document.Edit(QStringLiteral("Two tasks"), [&] {
+                task->SetProperty("duration", TimeDuration::FromHours(4.0 * (1 + step % 5)));
+                if (other != task) {
+                    other->SetName("Other " + std::to_string(step));
+                }
+            });
+            return "two";
+        }
+    }
+
+    bool m_applicationReady;
+    test::SampleViewDocument m_document;
+    int m_planSteps = 0;
+    hl::gui::DocumentViewManager m_manager;
+    hl::gui::TimeLocationView m_timeLocation;
+    hl::gui::GanttView m_gantt;
+};
+
+QImage Picture(hl::gui::GraphicalView& view)
+{
+    QImage picture(view.GetSceneWidget()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.GetSceneWidget()->RenderTo(&picture);
+    return picture;
+}
+
+// The largest difference of one colour channel between two pictures of a
+// size: items kept from an earlier build may lie a few thousandths of a
+// pixel off where a new build puts them, which shades the edges of their
+// lines a little differently.
+int LargestDifference(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size()) {
+        return 256;
+    }
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    return largest;
+}
+
+// The scene of the view and the one the same view then builds in full
+// (with nothing changed since, its build makes everything), at the same
+// size and transform.
+void ExpectAsFullBuild(hl::gui::GraphicalView& view, const char* name)
+{
+    SCOPED_TRACE(name);
+    const std::vector<std::string> incremental = Normalize(view);
+    const QImage picture = Picture(view);
+    view.Update();
+    QCoreApplication::processEvents();
+    const std::vector<std::string> full = Normalize(view);
+    // The lines of each that the other lacks.
+    std::vector<std::string> onlyIncremental;
+    std::vector<std::string> onlyFull;
+    std::set_difference(incremental.begin(), incremental.end(), full.begin(), full.end(),
+        std::back_inserter(onlyIncremental));
+    std::set_difference(full.begin(), full.end(), incremental.begin(), incremental.end(), std::back_inserter(onlyFull));
+    EXPECT_EQ(onlyIncremental, onlyFull);
+    EXPECT_LE(LargestDifference(picture, Picture(view)), 16);
+}
+
+TEST_F(IncrementalViewBuildTest, EditsUndosAndRedosLeaveTheScenesAsAFreshBuildMakesThem)
+{
+    std::mt19937 random(149);
+    std::vector<std::string> steps;
+    for (int step = 0; step < 60; ++step) {
+        steps.push_back(Step(random, step));
+        // The Gantt chart goes behind another tab now and then and catches
+        // up with several steps when it is shown again.
+        const bool hideGantt = step % 7 == 3;
+        if (hideGantt) {
+            m_gantt.hide();
+        }
+        m_timeLocation.Update();
+        m_gantt.Update();
+        if (step % 7 == 5 && !m_gantt.isVisible()) {
+            m_gantt.show();
+        }
+        QCoreApplication::processEvents();
+        if (!m_gantt.isVisible()) {
+            continue;
+        }
+        // A few steps accumulate between two comparisons.
+        if (step % 3 != 2) {
+            continue;
+        }
+        std::string trail;
+        for (const std::string& name : steps) {
+            trail += name + " ";
+        }
+        SCOPED_TRACE("steps: " + trail);
+        ExpectAsFullBuild(m_timeLocation, "time-location");
+        ExpectAsFullBuild(m_gantt, "Gantt");
+        if (HasFailure()) {
+            break;
+        }
+    }
+}
+
+// What a step leaves alone keeps its very items: the build took the
+// incremental way (a rebuild of everything would make them again).
+TEST_F(IncrementalViewBuildTest, AnEditKeepsTheItemsOfTheTasksItLeavesAlone)
+{
+    std::vector<Task*> tasks = Project().GetTasks(true);
+    Task* edited = tasks[5];
+    Task* untouched = tasks.back();
+    const auto itemsOf = [](hl::gui::GraphicalView& view, Task* task) {
+        const auto found = view.GetObjectItems().find(task);
+        return found == view.GetObjectItems().end() ? std::vector<QGraphicsItem*>()
+                                                   : std::vector<QGraphicsItem*>(found->second.begin(), found->second.end());
+    };
+    const std::vector<QGraphicsItem*> lineBefore = itemsOf(m_timeLocation, untouched);
+    const std::vector<QGraphicsItem*> barBefore = itemsOf(m_gantt, untouched);
+    ASSERT_FALSE(lineBefore.empty());
+    ASSERT_FALSE(barBefore.empty());
+    m_document.Edit(QStringLiteral("Duration"), [&] { edited->SetProperty("duration", TimeDuration::FromHours(40.0)); });
+    m_timeLocation.Update();
+    m_gantt.Update();
+    EXPECT_EQ(itemsOf(m_timeLocation, untouched), lineBefore);
+    EXPECT_EQ(itemsOf(m_gantt, untouched), barBefore);
+}
+
+} // namespace

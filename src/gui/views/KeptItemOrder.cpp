@@ -1,0 +1,42 @@
+#include "gui/views/KeptItemOrder.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
+namespace hl::gui {
+
+void KeptItemOrder::Begin(bool appending)
+{
+    m_appending = appending;
+    m_lastPlacedSlot.reset();
+    m_itemsOnTop.clear();
+}
+
+bool KeptItemOrder::Place(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot)
+{
+    if (slot && !m_appending && (!m_lastPlacedSlot || *slot > *m_lastPlacedSlot)) {
+        m_lastPlacedSlot = slot;
+        for (QGraphicsItem* placed : m_itemsOnTop) {
+            placed->stackBefore(&item);
+        }
+        m_itemsOnTop.clear();
+        return true;
+    }
+    // Above everything added so far, as a new item; a kept item that now
+    // follows comes down to its place.
+    if (slot) {
+        scene.removeItem(&item);
+    }
+    scene.addItem(&item);
+    if (!m_appending) {
+        m_itemsOnTop.push_back(&item);
+    }
+    return false;
+}
+
+void KeptItemOrder::End()
+{
+    Begin(false);
+}
+
+} // namespace hl::gui

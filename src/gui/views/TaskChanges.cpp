@@ -1,0 +1,204 @@
+#include "gui/views/TaskChanges.h"
+
+#include "gui/framework/Document.h"
+
+#include "domain/Dependency.h"
+#include "domain/Location.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "serialization/DiffStats.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/Snapshot.h"
+#include "serialization/SnapshotObject.h"
+#include "serialization/StateManager.h"
+
+#include <functional>
+#include <string_view>
+
+namespace hl::gui {
+
+namespace {
+
+// The task an object belongs to: the object itself, or the nearest task
+// above it (its quantities, its records); null for any other.
+const domain::Task* FindOwningTask(serialization::StateObject& object)
+{
+    for (const domain::Object* above = dynamic_cast<domain::Object*>(&object); above; above = above->parent()) {
+        if (const auto* task = dynamic_cast<const domain::Task*>(above)) {
+            return task;
+        }
+    }
+    return nullptr;
+}
+
+template <class Ids>
+void NoteParts(const domain::Object& object, Ids& ids)
+{
+    for (const domain::Object* child : object.children()) {
+        if (child && !dynamic_cast<const domain::Task*>(child)) {
+            ids.insert(child->GetObjectId());
+            NoteParts(*child, ids);
+        }
+    }
+}
+
+// The stored state of the object but for its place among its siblings and,
+// for a location, the list of what stands at it (which follows the tasks'
+// own locations), as one number; zero when it is not stored. The fields
+// come in no order: their hashes add.
+std::size_t Fingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored)
+{
+    const auto found = stored.GetObjects().find(object.GetObjectId());
+    if (found == stored.GetObjects().end()) {
+        return 0;
+    }
+    const bool location = dynamic_cast<const domain::Location*>(&object) != nullptr;
+    const std::hash<std::string_view> hash;
+    std::size_t sum = 1;
+    for (const auto& [fieldId, field] : found->second.GetFields()) {
+        if (fieldId == "childIndex" || (location && std::string_view(fieldId).starts_with("objects"))) {
+            continue;
+        }
+        std::size_t value = hash(fieldId) * 31 + static_cast<std::size_t>(field.GetType());
+        value = value * 31 + field.GetSize();
+        if (field.GetType() != serialization::SnapshotField::FT_CONTAINER && field.GetData()) {
+            value = value * 31
+                + hash(std::string_view(reinterpret_cast<const char*>(field.GetData()), field.GetSize()));
+        }
+        sum += value * 0x9e3779b97f4a7c15ULL + (value >> 7);
+    }
+    return sum;
+}
+
+} // namespace
+
+bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& document)
+{
+    Clear();
+    if (!changes) {
+        return false;
+    }
+    const serialization::StateManager& state = document.GetStateManager();
+    const serialization::ObjectManager& objects = state.GetObjectManager();
+    const serialization::Snapshot& stored = state.GetHistoryManager().GetFullSnapshot();
+    // A destroyed object is known only by its id: it must have been a task,
+    // a part of one or a link.
+    for (const boost::uuids::uuid& id : changes->destroyed) {
+        if (m_knownIds.count(id) == 0) {
+            return false;
+        }
+    }
+    for (const auto* ids : {&changes->created, &changes->changed}) {
+        for (const boost::uuids::uuid& id : *ids) {
+            serialization::StateObject* object = objects.GetObject(id);
+            const domain::Object* changed = nullptr;
+            if (!object) {
+                // Made and destroyed again since the last build.
+                if (changes->destroyed.count(id) != 0) {
+                    continue;
+                }
+            } else if (const auto* dependency = dynamic_cast<const domain::Dependency*>(object)) {
+                changed = dependency;
+            } else {
+                changed = FindOwningTask(*object);
+            }
+            if (!changed && object && changes->created.count(id) == 0) {
+                // Another kind stored as at the last build but for the lists
+                // the tasks keep up.
+                const auto last = m_fingerprints.find(id);
+                if (last != m_fingerprints.end() && last->second == Fingerprint(*object, stored)) {
+                    continue;
+                }
+            }
+            if (!changed) {
+                Clear();
+                return false;
+            }
+            m_newKnownIds.push_back(id);
+            // A task, a part of one or a link stored as before but for its
+            // place among its siblings.
+            const std::size_t fingerprint = Fingerprint(*object, stored);
+            std::size_t& last = m_fingerprints[id];
+            if (ids == &changes->changed && fingerprint != 0 && fingerprint == last && changes->created.count(id) == 0) {
+                continue;
+            }
+            last = fingerprint;
+            m_changed.insert(changed);
+        }
+    }
+    // A task's dates follow those of the tasks before it, also where they
+    // are worked out rather than stored: the tasks after a changed one, and
+    // the ends of a changed link, count as changed too.
+    std::vector<const domain::Task*> open;
+    for (const domain::Object* object : m_changed) {
+        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+            open.push_back(task);
+        } else if (const auto* dependency = dynamic_cast<const domain::Dependency*>(object)) {
+            for (const domain::Task* end : {dependency->GetPredecessor(), dependency->successor()}) {
+                if (end && m_changed.insert(end).second) {
+                    open.push_back(end);
+                }
+            }
+        }
+    }
+    while (!open.empty()) {
+        const domain::Task* task = open.back();
+        open.pop_back();
+        for (const domain::Dependency* link : task->successors()) {
+            const domain::Task* next = link ? link->successor() : nullptr;
+            if (next && m_changed.insert(next).second) {
+                open.push_back(next);
+            }
+        }
+    }
+    return true;
+}
+
+void TaskChanges::NoteIncrementalBuild(const serialization::DiffStats& changes)
+{
+    for (const boost::uuids::uuid& id : changes.destroyed) {
+        m_knownIds.erase(id);
+        // One that comes back is found changed at once.
+        m_fingerprints.erase(id);
+    }
+    m_knownIds.insert(m_newKnownIds.begin(), m_newKnownIds.end());
+    Clear();
+}
+
+void TaskChanges::NoteFullBuild(const Document* document)
+{
+    Clear();
+    m_knownIds.clear();
+    m_fingerprints.clear();
+    const domain::Project* project = document ? document->GetProject() : nullptr;
+    if (!project) {
+        return;
+    }
+    const serialization::Snapshot& stored = document->GetStateManager().GetHistoryManager().GetFullSnapshot();
+    const std::vector<domain::Task*> tasks = project->GetTasks(true);
+    m_knownIds.reserve(2 * tasks.size() + project->GetDependencies().size());
+    for (const domain::Task* task : tasks) {
+        m_knownIds.insert(task->GetObjectId());
+        NoteParts(*task, m_knownIds);
+    }
+    for (const domain::Dependency* dependency : project->GetDependencies()) {
+        m_knownIds.insert(dependency->GetObjectId());
+    }
+    // Every object's: what a task keeps up (the list of what stands at a
+    // location, the places of the parts and links) changes with it.
+    m_fingerprints.reserve(document->GetStateManager().GetObjectManager().GetObjects().size());
+    for (const auto& [id, object] : document->GetStateManager().GetObjectManager().GetObjects()) {
+        if (object) {
+            m_fingerprints.emplace(id, Fingerprint(*object, stored));
+        }
+    }
+}
+
+void TaskChanges::Clear()
+{
+    m_changed.clear();
+    m_newKnownIds.clear();
+}
+
+} // namespace hl::gui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/functional/hash.hpp>
+#include <boost/uuid/uuid.hpp>
+
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace hl::domain {
+class Object;
+class Project;
+}
+namespace hl::serialization {
+class DiffStats;
+}
+
+namespace hl::gui {
+
+class Document;
+
+// What the changes since a plan view's last build did to the plan's tasks
+// and links: the tasks (also those whose parts changed) and links created
+// or changed, when nothing else changed. A view then makes again only the
+// items of those and keeps the rest.
+class TaskChanges {
+public:
+    // Finds the changed tasks and links, with the tasks after them and the
+    // ends of changed links; false, with none noted, when the changes are
+    // not known or touched anything else (a location, a calendar, a
+    // material, the settings, the project), which may change what every
+    // item shows. An object reported changed whose stored state differs from
+    // that of the last build only in its place among its siblings, or a
+    // location only in the list of what stands at it, counts as unchanged:
+    // all later tasks move when an early one goes or comes back.
+    bool Find(const serialization::DiffStats* changes, const Document& document);
+    bool IsChanged(const domain::Object& object) const { return m_changed.count(&object) != 0; }
+    // After a build that used what Find found: the objects it made
+    // are known from now on, the destroyed ones no longer.
+    void NoteIncrementalBuild(const serialization::DiffStats& changes);
+    // After a build that made everything: the project's tasks, their parts
+    // and links are what the next changes may destroy.
+    void NoteFullBuild(const Document* document);
+    void Clear();
+
+private:
+    using Ids = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+
+    Ids m_knownIds;
+    // By id, for the tasks and the objects of other kinds: a hash of the
+    // stored state as of the last build (see Fingerprint).
+    std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> m_fingerprints;
+    std::unordered_set<const domain::Object*> m_changed;
+    std::vector<boost::uuids::uuid> m_newKnownIds;
+};
+
+} // namespace hl::gui
