@@ -283,18 +283,24 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     if (GetSceneWidget().IsPrinting()) {
         painter->setBrush(m_hatchBrush);
         FillPathWithPattern(*painter, m_path, 1.0);
+        painter->fillPath(m_hauledPath, m_solidBrush);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(m_pen);
+        painter->drawPath(m_path);
     } else {
-        // In device pixels the pattern needs no transform of its own, which
-        // fills much faster.
+        // In device pixels the pattern needs no transform of its own, and
+        // the fill and the hairline none to map through, which paints much
+        // faster; the paths are mapped once for both.
         const QTransform transform = painter->transform();
         painter->resetTransform();
-        painter->fillPath(transform.map(m_path), QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        const QPainterPath path = transform.map(m_path);
+        painter->fillPath(path, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->fillPath(m_hauledWhole ? path : transform.map(m_hauledPath), m_solidBrush);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(m_pen);
+        painter->drawPath(path);
         painter->setTransform(transform);
     }
-    painter->fillPath(m_hauledPath, m_solidBrush);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(m_pen);
-    painter->drawPath(m_path);
     if (m_showsLabel) {
         const QTransform transform = painter->transform();
         painter->resetTransform();
