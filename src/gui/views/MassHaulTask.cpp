@@ -237,6 +237,7 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_path = MakePlacedPath(m_polygons, placement);
     m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
     m_hatchBrush.setTransform(viewTransform.inverted());
+    m_deviceMade = false;
 }
 
 QRectF MassHaulTask::GetSceneRect() const
@@ -292,13 +293,18 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // the fill and the hairline none to map through, which paints much
         // faster; the paths are mapped once for both.
         const QTransform transform = painter->transform();
+        if (!m_deviceMade || transform != m_deviceTransform) {
+            m_deviceTransform = transform;
+            m_devicePath = transform.map(m_path);
+            m_deviceHauledPath = m_hauledWhole ? m_devicePath : transform.map(m_hauledPath);
+            m_deviceMade = true;
+        }
         painter->resetTransform();
-        const QPainterPath path = transform.map(m_path);
-        painter->fillPath(path, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
-        painter->fillPath(m_hauledWhole ? path : transform.map(m_hauledPath), m_solidBrush);
+        painter->fillPath(m_devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->fillPath(m_deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(m_pen);
-        painter->drawPath(path);
+        painter->drawPath(m_devicePath);
         painter->setTransform(transform);
     }
     if (m_showsLabel) {
