@@ -41,6 +41,9 @@ const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         pieces.headBounds = pieces.headOutline.controlPointRect().united(pieces.head.controlPointRect())
                                 .adjusted(-1.0, -1.0, 1.0, 1.0);
         pieces.dotBounds = pieces.dot.adjusted(-reach, -reach, reach, reach);
+        pieces.bounds = transform.map(paths.line).controlPointRect().adjusted(-reach, -reach, reach, reach)
+                            .united(pieces.headBounds)
+                            .united(pieces.dotBounds);
         paths.deviceStroke = std::move(pieces);
     }
     return *paths.deviceStroke;
@@ -50,6 +53,13 @@ const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
 
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline)
 {
+    // Repainting a small area passes over many arrows whose bounds reach it
+    // but whose legs do not: those made for this very transform and pen
+    // know where they paint.
+    if (paths.deviceStroke && paths.deviceStroke->transform == painter.transform() && paths.deviceStroke->pen == pen
+        && !paths.deviceStroke->bounds.intersects(GetPaintableBounds(painter))) {
+        return;
+    }
     painter.save();
     const QTransform transform = painter.transform();
     painter.resetTransform();

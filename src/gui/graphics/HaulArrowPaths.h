@@ -37,6 +37,8 @@ struct HaulArrowPaths {
         // antialiased fringe.
         QRectF headBounds;
         QRectF dotBounds;
+        // What the whole arrow paints.
+        QRectF bounds;
     };
     mutable std::optional<DeviceStroke> deviceStroke;
 };

@@ -275,6 +275,13 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     PolygonGraphicsItem::paint(painter, option, widget);
     const QTransform transform = GetViewTransform();
     const QPainterPath area = transform.map(shape());
+    const bool statusAreas = !m_statusAreas.empty() && GetDragMode() == DragMode::NoDrag;
+    const bool label = !GetPoints().isEmpty();
+    // The centre line and the label are clipped to the area alike: without
+    // status areas painted between them one clip serves both, as setting a
+    // clip path costs about as much as what it clips.
+    const bool oneClip = !statusAreas && label;
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     if (!m_centerline.empty()) {
         painter->save();
         painter->resetTransform();
@@ -287,9 +294,16 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
             line.append(transform.map(QPointF(entry.second.x, entry.second.y)));
         }
         painter->drawPolyline(line);
+        if (oneClip) {
+            painter->setRenderHint(QPainter::Antialiasing, antialiased);
+            PaintLabel(*painter, transform);
+        }
         painter->restore();
+        if (oneClip) {
+            return;
+        }
     }
-    if (!m_statusAreas.empty() && GetDragMode() == DragMode::NoDrag) {
+    if (statusAreas) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(Qt::NoPen);
@@ -310,16 +324,24 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         }
         painter->restore();
     }
-    if (GetPoints().isEmpty()) {
+    if (!label) {
         return;
     }
     painter->save();
     painter->resetTransform();
     painter->setClipPath(area);
-    painter->setPen(m_fontColor);
-    painter->setFont(m_font);
+    PaintLabel(*painter, transform);
+    painter->restore();
+}
+
+void MapViewLocation::PaintLabel(QPainter& painter, const QTransform& transform) const
+{
+    // On a painter without a transform, clipped to the area; the painter
+    // keeps the pen, font and transform set here.
+    painter.setPen(m_fontColor);
+    painter.setFont(m_font);
     if (m_centerline.size() < 2) {
-        DrawTextAt(*painter, transform.map(m_center), m_label, Qt::transparent, Qt::white);
+        DrawTextAt(painter, transform.map(m_center), m_label, Qt::transparent, Qt::white);
     } else {
         const geometry::Point& first = m_centerline.begin()->second;
         const geometry::Point& second = std::next(m_centerline.begin())->second;
@@ -329,12 +351,11 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
             angle += 360.0;
         }
         const bool flipped = angle > 90.0 && angle < 270.0;
-        painter->translate(transform.map(QPointF(first.x, first.y)));
-        painter->rotate(flipped ? -angle - 180.0 : -angle);
+        painter.translate(transform.map(QPointF(first.x, first.y)));
+        painter.rotate(flipped ? -angle - 180.0 : -angle);
         const QPointF anchor(flipped ? -5.0 : 5.0, 0.0);
-        DrawText(*painter, anchor, (flipped ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, m_label);
+        DrawText(painter, anchor, (flipped ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, m_label);
     }
-    painter->restore();
 }
 
 void MapViewLocation::hoverMoveEvent(QGraphicsSceneHoverEvent* event)

@@ -63,6 +63,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void PaintLabel(QPainter& painter, const QTransform& transform) const;
     void BuildFill(const std::unordered_set<domain::Task*>& tasks);
     int GetPolygonPointCount() const;
     void UpdateCenter();

@@ -110,8 +110,11 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     }
     const double count = static_cast<double>(hauls.size());
     LoadPosition(view, hauls);
-    m_sourceX = GetEndX(source, s, q, plainSource / count);
-    m_destinationX = GetEndX(destination, t, d, plainDestination / count);
+    const std::optional<double> sourceX = GetEndX(source, s, q, plainSource / count);
+    const std::optional<double> destinationX = GetEndX(destination, t, d, plainDestination / count);
+    m_placed = sourceX && destinationX;
+    m_sourceX = sourceX.value_or(0.0);
+    m_destinationX = destinationX.value_or(0.0);
     m_sourcePoint = source.GetHaulPoint(m_sourceX, true);
     m_destinationPoint = destination.GetHaulPoint(m_destinationX, false);
 
@@ -184,20 +187,24 @@ const QString& MassHaulHaul::GetToolTip() const
     return m_toolTip;
 }
 
-double MassHaulHaul::GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const
+std::optional<double> MassHaulHaul::GetEndX(
+    const MassHaulItem& item, double weighted, double quantity, double plain) const
 {
     if (item.IsRect()) {
         return 0.0;
     }
     const domain::Location* location = item.GetLocation();
-    HL_ASSERT(location);
-    const double station = quantity > 0.0 ? weighted / quantity : plain;
-    const std::optional<double> x =
-        m_view->GetLocationAxis().MapStationToScene(*location, station, false, nullptr, true);
-    if (!x) {
-        HL_THROW_MESSAGE("position");
+    if (!location) {
+        return std::nullopt;
     }
-    return *x;
+    const double station = quantity > 0.0 ? weighted / quantity : plain;
+    const LocationAxis& axis = m_view->GetLocationAxis();
+    // A centre beyond the location is clamped to its last station, which
+    // only the end side of the last span reaches.
+    if (const std::optional<double> x = axis.MapStationToScene(*location, station, false, nullptr, true)) {
+        return x;
+    }
+    return axis.MapStationToScene(*location, station, true, nullptr, true);
 }
 
 void MassHaulHaul::LoadPosition(const MassHaulView& view, const Hauls& hauls)

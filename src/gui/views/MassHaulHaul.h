@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // The automatic level; a kept place wins.
     void SetLevel(double level);
 
+    // Whether both ends have a place on the axis; the view leaves out an
+    // arrow whose centre station lies where the axis shows none.
+    bool IsPlaced() const { return m_placed; }
     const MassHaulItem& GetSource() const { return *m_source; }
     const MassHaulItem& GetDestination() const { return *m_destination; }
     QPointF GetSourcePoint() const { return m_sourcePoint; }
@@ -74,7 +78,7 @@ protected:
 
 private:
     QPointF ToDevice(const QPointF& scenePoint) const;
-    double GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
+    std::optional<double> GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
     QPointF GetEndPoint(const MassHaulItem& item, double x) const;
 
     MassHaulView* m_view;
@@ -108,6 +112,7 @@ private:
     bool m_moved = false;
     QPointF m_dragOffset;
     bool m_calculated = false;
+    bool m_placed = false;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
 };

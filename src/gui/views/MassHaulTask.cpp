@@ -237,6 +237,7 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_path = MakePlacedPath(m_polygons, placement);
     m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
     m_hatchBrush.setTransform(viewTransform.inverted());
+    m_deviceMade = false;
 }
 
 QRectF MassHaulTask::GetSceneRect() const
@@ -283,18 +284,29 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     if (GetSceneWidget().IsPrinting()) {
         painter->setBrush(m_hatchBrush);
         FillPathWithPattern(*painter, m_path, 1.0);
+        painter->fillPath(m_hauledPath, m_solidBrush);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(m_pen);
+        painter->drawPath(m_path);
     } else {
-        // In device pixels the pattern needs no transform of its own, which
-        // fills much faster.
+        // In device pixels the pattern needs no transform of its own, and
+        // the fill and the hairline none to map through, which paints much
+        // faster; the paths are mapped once for both.
         const QTransform transform = painter->transform();
+        if (!m_deviceMade || transform != m_deviceTransform) {
+            m_deviceTransform = transform;
+            m_devicePath = transform.map(m_path);
+            m_deviceHauledPath = m_hauledWhole ? m_devicePath : transform.map(m_hauledPath);
+            m_deviceMade = true;
+        }
         painter->resetTransform();
-        painter->fillPath(transform.map(m_path), QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->fillPath(m_devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        painter->fillPath(m_deviceHauledPath, m_solidBrush);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(m_pen);
+        painter->drawPath(m_devicePath);
         painter->setTransform(transform);
     }
-    painter->fillPath(m_hauledPath, m_solidBrush);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(m_pen);
-    painter->drawPath(m_path);
     if (m_showsLabel) {
         const QTransform transform = painter->transform();
         painter->resetTransform();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
+#include <QTransform>
 #include <QPen>
 #include <QStringList>
 
@@ -77,6 +78,12 @@ private:
     double m_baseOffset = 0.0;
     QPainterPath m_path;
     QPainterPath m_hauledPath;
+    // The paths in device pixels, for the painter transform they were made
+    // for: a repaint of part of the picture comes back to most amounts.
+    QTransform m_deviceTransform;
+    QPainterPath m_devicePath;
+    QPainterPath m_deviceHauledPath;
+    bool m_deviceMade = false;
     QRectF m_rect;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;

@@ -798,17 +798,26 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     // The arrows take their levels before they enter the scene, where each
     // works out its route once.
     std::vector<std::unique_ptr<MassHaulHaul>> made;
+    std::vector<const Hauls*> madeHauls;
     std::vector<MassHaulHaul*> arrows;
     made.reserve(groups.size());
+    madeHauls.reserve(groups.size());
     arrows.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
-        made.push_back(std::make_unique<MassHaulHaul>(
-            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds));
-        arrows.push_back(made.back().get());
+        auto arrow = std::make_unique<MassHaulHaul>(
+            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds);
+        // An end whose centre station the axis does not show has no place
+        // to be drawn at.
+        if (!arrow->IsPlaced()) {
+            continue;
+        }
+        arrows.push_back(arrow.get());
+        made.push_back(std::move(arrow));
+        madeHauls.push_back(&hauls);
     }
     std::vector<MassHaulHaul*> upper;
     std::vector<MassHaulHaul*> lower;
@@ -819,19 +828,17 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     AssignHaulLevels(lowerClusters, false);
 
     std::unordered_set<GraphicsItem*> taking;
-    auto group = groups.begin();
-    for (std::unique_ptr<MassHaulHaul>& owned : made) {
+    for (std::size_t index = 0; index < made.size(); ++index) {
         // The scene owns the arrow once it is in: an arrow that fails to
         // enter is still freed.
-        scene.addItem(owned.get());
-        MassHaulHaul* arrow = owned.release();
-        for (const domain::Haul* haul : group->second) {
+        scene.addItem(made[index].get());
+        MassHaulHaul* arrow = made[index].release();
+        for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
         }
         taking.insert(arrow);
         taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
         taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
-        ++group;
     }
     if (!taking.empty()) {
         UpdateHighlight(taking);

@@ -141,6 +141,51 @@ TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
     EXPECT_LT(difference.visible, 100) << "no gap, seam or shifted edge";
 }
 
+// Stations kept on a haul may lie past the ends of its location, as after
+// the location was shortened: the arrow then attaches at the location's end.
+TEST_F(MassHaulArrowTest, HaulStationsBeyondTheLocationAttachAtItsEnd)
+{
+    // The cut, the haul's source stations and where along the road the
+    // arrow must leave the cut.
+    const struct {
+        double cutFrom;
+        double cutTo;
+        double sourceStart;
+        double sourceEnd;
+        double leavesFrom;
+        double leavesTo;
+    } cases[] = {
+        {700.0, 1000.0, 1200.0, 1400.0, 990.0, 1000.0},
+        {700.0, 1000.0, 1000.0, 1100.0, 990.0, 1000.0},
+        {0.0, 300.0, -400.0, -200.0, 0.0, 10.0},
+    };
+    const double roadEnd = *m_view.GetLocationAxis().MapStationToScene(Road(), 1000.0, true);
+    for (const auto& entry : cases) {
+        Task* cut = nullptr;
+        Task* fill = nullptr;
+        Haul* haul = nullptr;
+        EXPECT_NO_THROW(Edit(QStringLiteral("Haul"), [&] {
+            cut = AddTask(Rock(), entry.cutFrom, entry.cutTo);
+            fill = AddTask(FillMaterial(), 400.0, 600.0);
+            haul = AddHaul(*cut, entry.sourceStart, entry.sourceEnd, *fill, 1000.0, 600.0);
+        })) << entry.sourceStart;
+        const std::vector<MassHaulHaul*> arrows = ArrowsFrom(*cut);
+        ASSERT_EQ(arrows.size(), 1U) << entry.sourceStart;
+        EXPECT_TRUE(arrows.front()->IsPlaced());
+        const double x = arrows.front()->GetSourcePoint().x();
+        EXPECT_GE(x, X(Road(), entry.leavesFrom)) << entry.sourceStart;
+        EXPECT_LE(x, entry.leavesTo < 1000.0 ? X(Road(), entry.leavesTo) : roadEnd) << entry.sourceStart;
+
+        const MassHaulHaul made(m_view, *TaskItemOf(*cut), *TaskItemOf(*fill), {haul}, false, 1000.0);
+        EXPECT_TRUE(made.IsPlaced()) << entry.sourceStart;
+        if (entry.sourceStart > 1000.0) {
+            test::SaveScreenshot(m_view, QStringLiteral("mass-haul-arrow-from-beyond-the-road"));
+        }
+        m_document.GetDocument().Undo();
+        Rebuild();
+    }
+}
+
 TEST_F(MassHaulArrowTest, WidthsFollowTheLargestGroupOfTheUnit)
 {
     Task* big = nullptr;
