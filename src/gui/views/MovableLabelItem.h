@@ -2,6 +2,7 @@
 
 #include "gui/framework/TextLineLayout.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
 #include <QCursor>
@@ -26,8 +27,10 @@ class GraphicalView;
 // A text that runs along another item's path and slides along it with the
 // mouse. Its place is a fraction of the path's length, kept on the object as
 // a per-view property ("Move label" is one undo step); the text turns with
-// the path but never stands upside down.
-class MovableLabelItem : public GraphicsItem {
+// the path but never stands upside down. Where its text would overlap a
+// label made before it, it gives way (see LabelCrowding) unless the mouse
+// holds it.
+class MovableLabelItem : public GraphicsItem, public CrowdedLabel {
     Q_OBJECT
 
 public:
@@ -58,6 +61,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    const QPolygonF& GetCrowdingPolygon() const override;
+    void OnCrowdingChanged() override { update(); }
+
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
