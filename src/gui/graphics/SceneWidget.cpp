@@ -193,7 +193,7 @@ bool SceneWidget::TakeSelectionChange(const QRectF& rect)
     return false;
 }
 
-void SceneWidget::UpdateItems(bool sameScale, bool scrolledPicture)
+void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPicture)
 {
     m_updatingItems = true;
     try {
@@ -202,7 +202,7 @@ void SceneWidget::UpdateItems(bool sameScale, bool scrolledPicture)
             GraphicsItem* item = m_items[index];
             // A scroll step passes over the many items whose geometry it
             // leaves as it is; telling each of them made scrolling stall.
-            if (item && !(sameScale && item->IsScrollInvariant())) {
+            if (item && !(sameScale && item->IsScrollInvariant() && (wholePixels || !item->SnapsToPixels()))) {
                 // The moved picture shows such an item as it was: it is
                 // painted again where it was and where it is now.
                 if (scrolledPicture) {
@@ -386,25 +386,17 @@ void SceneWidget::UpdateTransform()
         m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
     const bool sameScale = HasSameScale(previous, m_transform);
-    if (sameScale && previous.isAffine()) {
-        // A scroll by whole pixels moves the transform by whole pixels
-        // exactly: what is drawn at the pixels' edges then lands on the
-        // same side of them, and the kept picture moves along unchanged.
-        const auto snapped = [](double now, double before) {
-            const double moved = std::round(now - before);
-            return std::abs(now - before - moved) < 1e-6 ? before + moved : now;
-        };
-        m_transform.setMatrix(m_transform.m11(), m_transform.m12(), m_transform.m13(), m_transform.m21(),
-            m_transform.m22(), m_transform.m23(), snapped(m_transform.dx(), previous.dx()),
-            snapped(m_transform.dy(), previous.dy()), m_transform.m33());
-    }
     // A scroll by whole pixels keeps the picture of the scene, moved.
     const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);
     if (!scrolled) {
         ClearSceneLayer();
     }
     update();
-    UpdateItems(sameScale, scrolled);
+    // Moved by whole pixels but for rounding.
+    const auto whole = [](double moved) { return std::abs(moved - std::round(moved)) < 1e-6; };
+    const bool wholePixels = sameScale && previous.isAffine() && whole(m_transform.dx() - previous.dx())
+        && whole(m_transform.dy() - previous.dy());
+    UpdateItems(sameScale, wholePixels, scrolled);
     Q_EMIT TransformationChanged();
 }
 

@@ -141,9 +141,10 @@ private:
     void DropSelectionChange(const GraphicsItem& item);
     // Whether rect is the bounds of such an item as it was noted, once.
     bool TakeSelectionChange(const QRectF& rect);
-    // Only the items that a scroll changes when the scale stayed.
-    // scrolledPicture: the kept picture of the scene moved with a scroll.
-    void UpdateItems(bool sameScale, bool scrolledPicture = false);
+    // Only the items that a scroll changes when the scale stayed;
+    // wholePixels: the view moved by whole pixels. scrolledPicture: the
+    // kept picture of the scene moved with a scroll.
+    void UpdateItems(bool sameScale, bool wholePixels = false, bool scrolledPicture = false);
     // The kept picture is painted again over the scene rectangle.
     void InvalidateSceneLayer(const QRectF& sceneRect);
     void DropRemovedItems();

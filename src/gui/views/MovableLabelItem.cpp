@@ -75,15 +75,14 @@ struct StraightPiece {
         return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
     }
 
-    QPointF DerivedAt(double t) const
+    // The path's own formula, to the last bit: where the text turns
+    // upright on a vertical piece depends on its rounding.
+    QPointF SlopeAt(double t) const
     {
-        const double m = 1.0 - t;
-        const double d = t * t;
-        const double a = -m * m;
-        const double b = 1 - 4 * t + 3 * d;
-        const double c = 2 * t - 3 * d;
-        return 3 * QPointF(a * p1.x() + b * p2.x() + c * p3.x() + d * p4.x(),
-                       a * p1.y() + b * p2.y() + c * p3.y() + d * p4.y());
+        const auto at = [t](double a, double b, double c, double d) {
+            return 3 * t * t * (d - 3 * c + 3 * b - a) + 6 * t * (c - 2 * b + a) + 3 * (b - a);
+        };
+        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
     }
 };
 
@@ -131,9 +130,9 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
                 }
                 const StraightPiece cubic(previous, point);
                 const double at = (total * t - along) / piece;
-                const QPointF derived = cubic.DerivedAt(at);
-                return std::make_pair(cubic.PointAt(std::clamp(at, 0.0, 1.0)),
-                    QLineF(0.0, 0.0, derived.x(), derived.y()).angle());
+                const QPointF slope = cubic.SlopeAt(at);
+                return std::make_pair(
+                    cubic.PointAt(std::clamp(at, 0.0, 1.0)), QLineF(0.0, 0.0, slope.x(), slope.y()).angle());
             }
             along += piece;
         }
