@@ -55,7 +55,8 @@ public:
     QPainterPath GetPath() const override { return {}; }
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_rect; }
-    QPainterPath shape() const override { return m_outline; }
+    // A label that gave way is not shown and does not take the mouse.
+    QPainterPath shape() const override { return IsCrowded() ? QPainterPath() : m_outline; }
     // The text stays where it is in the scene while its path does.
     bool IsScrollInvariant() const override { return m_baseItem->IsScrollInvariant(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
