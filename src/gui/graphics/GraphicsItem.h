@@ -27,6 +27,9 @@ public:
     // True when a transform that only moves the view (a scroll) leaves the
     // geometry as it is: the scene widget then does not recompute it.
     virtual bool IsScrollInvariant() const { return false; }
+    // True when parts of the item snap to whole pixels: only a scroll by
+    // whole pixels then leaves a scroll-invariant item as it is.
+    virtual bool SnapsToPixels() const { return false; }
     // In item units, without the margin.
     virtual QRectF GetRect() const = 0;
     // Whether what the item paints depends on its selection. The scene

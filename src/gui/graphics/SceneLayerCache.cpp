@@ -25,6 +25,9 @@ constexpr double MaximumRepairShare = 0.5;
 // More rectangles are repaired as their bounding rectangle: many small
 // changes would otherwise cost more in passes over the scene than in paint.
 constexpr std::size_t MaximumRepairRects = 32;
+// A column of the background that differs after a scroll in more than one
+// of this many rows is a pattern out of step; a text keeps to its rows.
+constexpr int PatternColumnShare = 16;
 
 // Moves the pixels of a 32-bit image by shift; what moves in is clear.
 void ShiftPixels(QImage& image, const QPoint& shift)
@@ -361,9 +364,10 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
     const auto row = [&](const QImage& image, int y, const QPoint& shift) {
         return reinterpret_cast<const quint32*>(image.constScanLine(y - shift.y())) + (overlap.left() - shift.x());
     };
-    // Columns that differ down most of the picture (lines of a pattern
-    // drawn from the widget's edge) are painted again whole; of the rest,
-    // the rows that differ anywhere (texts that keep their place).
+    // Columns that differ down much of the picture (lines of a pattern
+    // drawn from the widget's edge, whose dashes differ where the pattern
+    // is out of step) are painted again whole; of the rest, the rows that
+    // differ anywhere (texts that keep their place).
     std::vector<int> columnDifferences(static_cast<std::size_t>(width), 0);
     for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
         const quint32* now = row(m_nextBackground, y, QPoint());
@@ -378,12 +382,12 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
     std::vector<QRect> found;
     std::vector<bool> wholeColumn(static_cast<std::size_t>(width), false);
     for (int x = 0; x < width;) {
-        if (columnDifferences[static_cast<std::size_t>(x)] * 4 <= height) {
+        if (columnDifferences[static_cast<std::size_t>(x)] * PatternColumnShare <= height) {
             ++x;
             continue;
         }
         const int first = x;
-        while (x < width && columnDifferences[static_cast<std::size_t>(x)] * 4 > height) {
+        while (x < width && columnDifferences[static_cast<std::size_t>(x)] * PatternColumnShare > height) {
             wholeColumn[static_cast<std::size_t>(x)] = true;
             ++x;
         }

@@ -4,6 +4,7 @@
 #include "gui/framework/DeveloperSwitches.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/LabelCrowding.h"
 #include "gui/graphics/SceneLayerCache.h"
 #include "gui/widgets/ItemPaintCache.h"
 
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -68,6 +70,40 @@ bool IsRectEmpty(const QRectF& rect)
     return !(rect.width() > 0.0) || !(rect.height() > 0.0);
 }
 
+// The steps of the scene's own render() after it has looked its items up,
+// for items that the scene widget looked up itself.
+class SceneDrawing : public QGraphicsScene {
+public:
+    static void Draw(QGraphicsScene& scene, QPainter& painter, const QRectF& source, std::vector<QGraphicsItem*>& items)
+    {
+        // The scene draws with options of its own; these only fill the
+        // place, as render() fills it.
+        std::vector<QStyleOptionGraphicsItem> options(items.size());
+        painter.save();
+        painter.setClipRect(source, Qt::IntersectClip);
+        (scene.*(&SceneDrawing::drawBackground))(&painter, source);
+        (scene.*(&SceneDrawing::drawItems))(
+            &painter, static_cast<int>(items.size()), items.data(), options.data(), nullptr);
+        (scene.*(&SceneDrawing::drawForeground))(&painter, source);
+        painter.restore();
+    }
+};
+
+// An item's bounds in the scene as the scene compares them with a
+// rectangle it looks items up in: a line without width or height still
+// meets it.
+QRectF GetLookupBounds(const QGraphicsItem& item)
+{
+    QRectF bounds = item.boundingRect();
+    if (bounds.width() == 0.0) {
+        bounds.adjust(-0.00001, 0.0, 0.00001, 0.0);
+    }
+    if (bounds.height() == 0.0) {
+        bounds.adjust(0.0, -0.00001, 0.0, 0.00001);
+    }
+    return item.sceneTransform().mapRect(bounds);
+}
+
 } // namespace
 
 QRectF FitAspectRatio(const QRectF& rect, double width, double height)
@@ -85,6 +121,7 @@ QRectF FitAspectRatio(const QRectF& rect, double width, double height)
 SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     : QWidget(parent)
     , m_scene(scene)
+    , m_labelCrowding(std::make_unique<LabelCrowding>())
 {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
@@ -156,7 +193,7 @@ bool SceneWidget::TakeSelectionChange(const QRectF& rect)
     return false;
 }
 
-void SceneWidget::UpdateItems(bool sameScale, bool scrolledPicture)
+void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPicture)
 {
     m_updatingItems = true;
     try {
@@ -165,7 +202,7 @@ void SceneWidget::UpdateItems(bool sameScale, bool scrolledPicture)
             GraphicsItem* item = m_items[index];
             // A scroll step passes over the many items whose geometry it
             // leaves as it is; telling each of them made scrolling stall.
-            if (item && !(sameScale && item->IsScrollInvariant())) {
+            if (item && !(sameScale && item->IsScrollInvariant() && (wholePixels || !item->SnapsToPixels()))) {
                 // The moved picture shows such an item as it was: it is
                 // painted again where it was and where it is now.
                 if (scrolledPicture) {
@@ -355,7 +392,11 @@ void SceneWidget::UpdateTransform()
         ClearSceneLayer();
     }
     update();
-    UpdateItems(sameScale, scrolled);
+    // Moved by whole pixels but for rounding.
+    const auto whole = [](double moved) { return std::abs(moved - std::round(moved)) < 1e-6; };
+    const bool wholePixels = sameScale && previous.isAffine() && whole(m_transform.dx() - previous.dx())
+        && whole(m_transform.dy() - previous.dy());
+    UpdateItems(sameScale, wholePixels, scrolled);
     Q_EMIT TransformationChanged();
 }
 
@@ -637,7 +678,25 @@ void SceneWidget::wheelEvent(QWheelEvent* event)
     const auto whole = [](double offset, double scale) {
         return scale != 0.0 ? std::round(offset * scale) / scale : offset;
     };
-    Scroll(QPointF(whole(offset.x(), m_transform.m11()), whole(offset.y(), m_transform.m22())));
+    offset = QPointF(whole(offset.x(), m_transform.m11()), whole(offset.y(), m_transform.m22()));
+    if (!IsRectEmpty(m_sceneBounds) && !m_keepAspectRatio) {
+        // A step that the bounds stop goes as far as whole pixels take it,
+        // short of them.
+        const QRectF wanted = m_viewRect.translated(
+            m_horizontallyScrollable ? offset.x() : 0.0, m_verticallyScrollable ? offset.y() : 0.0);
+        const QPointF allowed = FitRectInto(wanted, m_sceneBounds, false).topLeft() - m_viewRect.topLeft();
+        const auto inside = [](double allowed, double wanted, double scale) {
+            const double pixels = allowed * scale;
+            // Equal but for rounding: not stopped.
+            if (scale == 0.0 || std::abs(pixels - wanted * scale) < 1e-6) {
+                return wanted;
+            }
+            const double rounded = std::round(pixels);
+            return (std::abs(pixels - rounded) < 1e-6 ? rounded : std::trunc(pixels)) / scale;
+        };
+        offset = QPointF(inside(allowed.x(), offset.x(), m_transform.m11()), inside(allowed.y(), offset.y(), m_transform.m22()));
+    }
+    Scroll(offset);
 }
 
 void SceneWidget::keyPressEvent(QKeyEvent* event)
@@ -698,6 +757,14 @@ void SceneWidget::DrawForeground(QPainter& painter, const QRect& rect)
 void SceneWidget::Render(QPainter& painter)
 {
     const QRect widgetRect = rect();
+    // Items are looked up again for each frame.
+    m_shownItemsFound = false;
+    m_shownItems.clear();
+    // Before the scene tells its changes: labels that show or give way now
+    // are painted again in the kept picture.
+    if (m_viewRect.isValid()) {
+        m_labelCrowding->Refresh(m_transform);
+    }
     if (m_viewRect.isValid() && m_sceneLayer && !m_printing) {
         // Changes the scene has not told yet would not clear the picture:
         // the scene tells them now.
@@ -718,6 +785,8 @@ void SceneWidget::Render(QPainter& painter)
             RenderScene(painter);
         }
     }
+    m_shownItemsFound = false;
+    m_shownItems.clear();
     DrawForeground(painter, widgetRect);
     if (!m_printing) {
         DrawSelection(painter);
@@ -753,7 +822,7 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
                               .intersected(m_viewRect);
     if (!source.isEmpty()) {
         const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
-        m_scene.render(&painter, source, source, Qt::IgnoreAspectRatio);
+        RenderItemsOver(painter, source);
         if (ItemPaintCache::CountFirstPaints() != firstPaints) {
             // Items there painted new content straight and make their
             // images on their next paint, as a frame without the picture
@@ -762,6 +831,26 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
         }
     }
     painter.restore();
+}
+
+void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source)
+{
+    // Without an index the scene passes over every item for each look-up;
+    // the areas of a frame share one pass over the view.
+    if (!m_shownItemsFound) {
+        m_shownItemsFound = true;
+        m_shownItems.clear();
+        for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            m_shownItems.push_back({item, GetLookupBounds(*item)});
+        }
+    }
+    std::vector<QGraphicsItem*> items;
+    for (const ShownItem& shown : m_shownItems) {
+        if (source.intersects(shown.bounds)) {
+            items.push_back(shown.item);
+        }
+    }
+    SceneDrawing::Draw(m_scene, painter, source, items);
 }
 
 void SceneWidget::DrawSelection(QPainter& painter)

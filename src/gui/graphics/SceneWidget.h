@@ -25,6 +25,7 @@ class QMouseEvent;
 namespace hl::gui {
 
 class GraphicsItem;
+class LabelCrowding;
 class SceneLayerCache;
 
 // The viewport of a graphical view: shows a scene through a view rectangle
@@ -71,6 +72,9 @@ public:
     bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
     // Whether the next unchanged frame blits the kept picture.
     bool HasSceneLayerPicture() const;
+    // The labels that give way to each other in this widget, decided
+    // before each frame.
+    LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
     double GetPrintScale() const { return m_printScale; }
     // Set by the page rendering of the frame only.
     void SetPrinting(bool printing, double scale);
@@ -137,9 +141,10 @@ private:
     void DropSelectionChange(const GraphicsItem& item);
     // Whether rect is the bounds of such an item as it was noted, once.
     bool TakeSelectionChange(const QRectF& rect);
-    // Only the items that a scroll changes when the scale stayed.
-    // scrolledPicture: the kept picture of the scene moved with a scroll.
-    void UpdateItems(bool sameScale, bool scrolledPicture = false);
+    // Only the items that a scroll changes when the scale stayed;
+    // wholePixels: the view moved by whole pixels. scrolledPicture: the
+    // kept picture of the scene moved with a scroll.
+    void UpdateItems(bool sameScale, bool wholePixels = false, bool scrolledPicture = false);
     // The kept picture is painted again over the scene rectangle.
     void InvalidateSceneLayer(const QRectF& sceneRect);
     void DropRemovedItems();
@@ -151,6 +156,9 @@ private:
     void DrawSelection(QPainter& painter);
     // All items, or those over area (widget pixels) only.
     void RenderScene(QPainter& painter, const QRect* area = nullptr);
+    // The items over source (scene units, within the view rectangle), as
+    // the scene renders them.
+    void RenderItemsOver(QPainter& painter, const QRectF& source);
     void ClearSceneLayer();
 
     QRectF m_viewRect;
@@ -183,6 +191,7 @@ private:
     std::vector<GraphicsItem*> m_items;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    std::unique_ptr<LabelCrowding> m_labelCrowding;
     struct SelectionChange {
         GraphicsItem* item = nullptr;
         QRectF bounds;
@@ -190,6 +199,14 @@ private:
     };
     // Since the scene last told its changes.
     std::vector<SelectionChange> m_selectionChanges;
+    // The items in view and their bounds in the scene, looked up once for
+    // the areas of a frame painted in parts.
+    struct ShownItem {
+        QGraphicsItem* item = nullptr;
+        QRectF bounds;
+    };
+    std::vector<ShownItem> m_shownItems;
+    bool m_shownItemsFound = false;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 
+#include <cmath>
+
 namespace hl::gui {
 
 namespace {
@@ -136,7 +138,10 @@ QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) con
     if (transform == m_pathTransform || !HasSameScale(transform, m_pathTransform)) {
         return {};
     }
-    return transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));
+    const QPointF offset = transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));
+    // Ends that snap moved by whole pixels: the route made afresh would lie
+    // on whole pixels too.
+    return SnapsToPixels() ? QPointF(std::round(offset.x()), std::round(offset.y())) : offset;
 }
 
 QPainterPath DependencyGraphicsItem::GetLinePath() const
@@ -151,8 +156,14 @@ QPainterPath DependencyGraphicsItem::GetArrowHead() const
 
 bool DependencyGraphicsItem::IsScrollInvariant() const
 {
-    // Gantt bars snap to whole pixels, which a scroll can change.
     return m_successor && m_predecessor->IsScrollInvariant() && m_successor->IsScrollInvariant();
+}
+
+bool DependencyGraphicsItem::SnapsToPixels() const
+{
+    // The route runs between ends that snap: Gantt bars keep to whole
+    // pixels, which only a scroll by whole pixels moves along.
+    return m_predecessor->SnapsToPixels() || (m_successor && m_successor->SnapsToPixels());
 }
 
 void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

@@ -49,6 +49,7 @@ public:
     // The route follows the ends' points mapped to pixels: a scroll moves
     // it as a whole, and the paint moves it along.
     bool IsScrollInvariant() const override;
+    bool SnapsToPixels() const override;
     QRectF GetRect() const override { return m_rect; }
     // The outline that takes the mouse, made when first asked after a
     // change: a zoom step re-routes thousands of arrows that the mouse

@@ -164,9 +164,8 @@ QPainterPath GanttViewTask::MakeBarPath(const QRectF& r, int shape)
     return path;
 }
 
-void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
+void GanttViewTask::MakePixels(const QTransform& viewTransform) const
 {
-    prepareGeometryChange();
     m_transform = viewTransform;
     const QTransform inverse = viewTransform.inverted();
     m_path = QPainterPath();
@@ -203,12 +202,75 @@ void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
         m_criticalPath = stroker.createStroke(MakeBarPath(m_barPixelRect, m_barShape));
-        m_rect = m_rect.united(inverse.mapRect(m_criticalPath.boundingRect()));
     }
+}
+
+void GanttViewTask::FollowView() const
+{
+    const QTransform transform = GetViewTransform();
+    if (transform != m_transform) {
+        MakePixels(transform);
+    }
+}
+
+void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
+{
+    MakePixels(viewTransform);
+    // The row spans all dates: only the highlight can reach beyond it.
+    if (!m_criticalPath.isEmpty()) {
+        const QRectF rect = m_rect.united(viewTransform.inverted().mapRect(m_criticalPath.boundingRect()));
+        if (rect != m_rect) {
+            prepareGeometryChange();
+            m_rect = rect;
+        }
+    }
+}
+
+QPainterPath GanttViewTask::GetShape() const
+{
+    FollowView();
+    return m_criticalPath;
+}
+
+QPainterPath GanttViewTask::shape() const
+{
+    FollowView();
+    return m_shape;
+}
+
+const QRect& GanttViewTask::GetBarPixelRect() const
+{
+    FollowView();
+    return m_barPixelRect;
+}
+
+int GanttViewTask::GetCompletionWidth() const
+{
+    FollowView();
+    return m_completionWidth;
+}
+
+const QPainterPath& GanttViewTask::GetOutlinePath() const
+{
+    FollowView();
+    return m_path;
+}
+
+const QPainterPath& GanttViewTask::GetBaselinePath() const
+{
+    FollowView();
+    return m_baselinePath;
+}
+
+const GanttViewTaskActual* GanttViewTask::GetActual() const
+{
+    FollowView();
+    return m_actual.get();
 }
 
 bool GanttViewTask::IsOnResizeHandle(const QPoint& p) const
 {
+    FollowView();
     const QRect& r = m_barPixelRect;
     const int k = std::min(r.width() / 2, 10);
     if (p.y() < r.top() || p.y() > r.top() + r.height()) {
@@ -293,6 +355,7 @@ std::vector<QPointF> GanttViewTask::MakeDependencyLine(const QTransform& transfo
 
 int GanttViewTask::GetLeftTextX() const
 {
+    FollowView();
     int left = m_barPixelRect.left();
     if (m_actual) {
         left = std::min(left, static_cast<int>(std::floor(m_actual->GetPixelRect().left())));
@@ -302,6 +365,7 @@ int GanttViewTask::GetLeftTextX() const
 
 int GanttViewTask::GetRightTextX() const
 {
+    FollowView();
     int right = m_barPixelRect.right();
     if (m_actual) {
         right = std::max(right, static_cast<int>(std::ceil(m_actual->GetPixelRect().right())));
@@ -311,6 +375,7 @@ int GanttViewTask::GetRightTextX() const
 
 void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    FollowView();
     TaskItem::paint(painter, option, widget);
     painter->save();
     painter->resetTransform();

@@ -46,23 +46,27 @@ public:
     double GetFinishX() const override { return m_barRect.right(); }
     std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
         domain::DependencyType type, domain::DependencyHardness hardness) const override;
-    QPainterPath GetShape() const override { return m_criticalPath; }
+    QPainterPath GetShape() const override;
     bool IsOnResizeHandle(const QPoint& widgetPoint) const override;
     void MoveStart(double coordinate) override;
     void MoveFinish(double coordinate) override;
-    QPainterPath shape() const override { return m_shape; }
+    QPainterPath shape() const override;
+    // The bar lies in whole pixels that a scroll by whole pixels moves
+    // along: its pixels follow the view when next painted or asked.
+    bool IsScrollInvariant() const override { return true; }
+    bool SnapsToPixels() const override { return true; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QPointF GetAnchorPoint() const override { return GetCenter(); }
 
     const QRectF& GetBarRect() const { return m_barRect; }
-    const QRect& GetBarPixelRect() const { return m_barPixelRect; }
+    const QRect& GetBarPixelRect() const;
     int GetBarShape() const { return m_barShape; }
     int GetFlags() const { return m_flags; }
     double GetCompletion() const { return m_completion; }
-    int GetCompletionWidth() const { return m_completionWidth; }
-    const QPainterPath& GetOutlinePath() const { return m_path; }
-    const QPainterPath& GetBaselinePath() const { return m_baselinePath; }
-    const GanttViewTaskActual* GetActual() const { return m_actual.get(); }
+    int GetCompletionWidth() const;
+    const QPainterPath& GetOutlinePath() const;
+    const QPainterPath& GetBaselinePath() const;
+    const GanttViewTaskActual* GetActual() const;
     const QString& GetLeftText() const { return m_leftText; }
     const QString& GetRightText() const { return m_rightText; }
     const QColor& GetColor() const { return m_color; }
@@ -74,27 +78,32 @@ public:
     static QPainterPath MakeBarPath(const QRectF& rect, int shape);
 
 private:
+    // The pixels of the bar at the transform.
+    void MakePixels(const QTransform& viewTransform) const;
+    // Made again when the view moved since.
+    void FollowView() const;
+
     int m_flags;
     QRectF m_barRect;
-    QRect m_barPixelRect;
+    mutable QRect m_barPixelRect;
     const GanttView* m_view;
     QColor m_color;
     QString m_leftText;
     QString m_rightText;
     QRectF m_rect;
-    QPainterPath m_path;
-    QPainterPath m_shape;
+    mutable QPainterPath m_path;
+    mutable QPainterPath m_shape;
     int m_barShape = Bar;
     QFont m_font;
     std::unique_ptr<GanttViewTaskActual> m_actual;
     QColor m_fontColor;
-    QPainterPath m_criticalPath;
+    mutable QPainterPath m_criticalPath;
     double m_baselineStartX = 0.0;
     double m_baselineFinishX = -1.0;
-    QPainterPath m_baselinePath;
+    mutable QPainterPath m_baselinePath;
     double m_completion = 0.0;
-    int m_completionWidth = 0;
-    QTransform m_transform;
+    mutable int m_completionWidth = 0;
+    mutable QTransform m_transform;
 };
 
 // The completed share of the task's drawn length: the work time of its

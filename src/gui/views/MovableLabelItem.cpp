@@ -7,6 +7,7 @@
 #include "gui/framework/TextSize.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/TaskItem.h"
 
 #include "domain/Object.h"
@@ -17,7 +18,13 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QLineF>
 #include <QPixmap>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace hl::gui {
 
@@ -36,6 +43,102 @@ QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
     QFont font = MakeObjectFont(object);
     font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
     return font;
+}
+
+// The cubic that QPainterPath makes of the straight piece from a to b for
+// its queries along its length.
+struct StraightPiece {
+    QPointF p1;
+    QPointF p2;
+    QPointF p3;
+    QPointF p4;
+
+    StraightPiece(const QPointF& a, const QPointF& b)
+        : p1(a)
+        , p2(a + (b - a) / 3)
+        , p3(a + 2 * (b - a) / 3)
+        , p4(b)
+    {
+    }
+
+    QPointF PointAt(double t) const
+    {
+        const double m = 1.0 - t;
+        const auto at = [m, t](double x1, double x2, double x3, double x4) {
+            double a = x1 * m + x2 * t;
+            double b = x2 * m + x3 * t;
+            const double c = x3 * m + x4 * t;
+            a = a * m + b * t;
+            b = b * m + c * t;
+            return a * m + b * t;
+        };
+        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
+    }
+
+    // The path's own formula, to the last bit: where the text turns
+    // upright on a vertical piece depends on its rounding.
+    QPointF SlopeAt(double t) const
+    {
+        const auto at = [t](double a, double b, double c, double d) {
+            return 3 * t * t * (d - 3 * c + 3 * b - a) + 6 * t * (c - 2 * b + a) + 3 * (b - a);
+        };
+        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
+    }
+};
+
+// The point at a fraction of the path's length in pixels and the path's
+// angle there, as the mapped path's percentAtLength, pointAtPercent and
+// angleAtPercent give them, found in two walks over the points without a
+// mapped copy of the path: a zoom step places thousands of labels. None for
+// a path with curves or where the path's own queries divide by a piece
+// without length; those answer then.
+std::optional<std::pair<QPointF, double>> FindStraightPlace(
+    const QPainterPath& path, const QTransform& transform, double position)
+{
+    const int count = path.elementCount();
+    if (count < 2) {
+        return std::nullopt;
+    }
+    double total = 0.0;
+    QPointF previous = transform.map(QPointF(path.elementAt(0)));
+    for (int i = 1; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        if (!element.isMoveTo() && !element.isLineTo()) {
+            return std::nullopt;
+        }
+        const QPointF point = transform.map(QPointF(element));
+        if (element.isLineTo()) {
+            total += QLineF(previous, point).length();
+        }
+        previous = point;
+    }
+    if (!(total > 0.0)) {
+        return std::nullopt;
+    }
+    const double length = position * total;
+    const double t = length <= 0.0 ? 0.0 : length > total ? 1.0 : length / total;
+    double along = 0.0;
+    previous = transform.map(QPointF(path.elementAt(0)));
+    for (int i = 1; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        const QPointF point = transform.map(QPointF(element));
+        if (element.isLineTo()) {
+            const double piece = QLineF(previous, point).length();
+            if (i == count - 1 || (along + piece) / total >= t) {
+                if (!(piece > 0.0)) {
+                    return std::nullopt;
+                }
+                const StraightPiece cubic(previous, point);
+                const double at = (total * t - along) / piece;
+                const QPointF slope = cubic.SlopeAt(at);
+                return std::make_pair(
+                    cubic.PointAt(std::clamp(at, 0.0, 1.0)), QLineF(0.0, 0.0, slope.x(), slope.y()).angle());
+            }
+            along += piece;
+        }
+        previous = point;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,6 +168,14 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     }
     m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
     m_toolTipProperties = toolTipProperties;
+    JoinCrowding(GetSceneWidget().GetLabelCrowding());
+}
+
+const QPolygonF& MovableLabelItem::GetCrowdingPolygon() const
+{
+    // Held by the mouse, the label neither gives way nor crowds others out.
+    static const QPolygonF none;
+    return m_pressed ? none : m_polygon;
 }
 
 bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition)
@@ -106,10 +217,18 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
 QTransform MovableLabelItem::MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
 {
     HL_ASSERT(path.elementCount() > 0);
-    const QPainterPath pixels = viewTransform.map(path);
-    const double percent = pixels.percentAtLength(std::clamp(position, 0.0, 1.0) * pixels.length());
-    const QPointF point = pixels.pointAtPercent(percent);
-    const double angle = utils::Wrap(-pixels.angleAtPercent(percent), -90.0, 90.0);
+    const double fraction = std::clamp(position, 0.0, 1.0);
+    QPointF point;
+    double pathAngle = 0.0;
+    if (const auto place = FindStraightPlace(path, viewTransform, fraction)) {
+        std::tie(point, pathAngle) = *place;
+    } else {
+        const QPainterPath pixels = viewTransform.map(path);
+        const double percent = pixels.percentAtLength(fraction * pixels.length());
+        point = pixels.pointAtPercent(percent);
+        pathAngle = pixels.angleAtPercent(percent);
+    }
+    const double angle = utils::Wrap(-pathAngle, -90.0, 90.0);
     QTransform place;
     place.translate(point.x(), point.y());
     place.rotate(angle);
@@ -159,10 +278,14 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_outline.addPolygon(m_polygon);
     m_outline.closeSubpath();
     m_rect = m_polygon.boundingRect();
+    NoteCrowdingChange();
 }
 
 void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    if (IsCrowded()) {
+        return;
+    }
     const QTransform transform = painter->transform();
     // Repaints at one transform reuse the placement; UpdateGeometry drops it.
     const QPainterPath path = m_baseItem->GetPath();
@@ -195,6 +318,7 @@ void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 void MovableLabelItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     m_pressed = true;
+    NoteCrowdingChange();
     event->accept();
 }
 
@@ -212,11 +336,11 @@ void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
 {
+    m_pressed = false;
+    NoteCrowdingChange();
     if (!m_moved) {
-        m_pressed = false;
         return;
     }
-    m_pressed = false;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     m_object->SetProperty<double>(m_propertyKey, m_position);
     transaction->Commit(tr("Move label"));

@@ -2,6 +2,7 @@
 
 #include "gui/framework/TextLineLayout.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
 #include <QCursor>
@@ -26,8 +27,10 @@ class GraphicalView;
 // A text that runs along another item's path and slides along it with the
 // mouse. Its place is a fraction of the path's length, kept on the object as
 // a per-view property ("Move label" is one undo step); the text turns with
-// the path but never stands upside down.
-class MovableLabelItem : public GraphicsItem {
+// the path but never stands upside down. Where its text would overlap a
+// label made before it, it gives way (see LabelCrowding) unless the mouse
+// holds it.
+class MovableLabelItem : public GraphicsItem, public CrowdedLabel {
     Q_OBJECT
 
 public:
@@ -52,12 +55,16 @@ public:
     QPainterPath GetPath() const override { return {}; }
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_rect; }
-    QPainterPath shape() const override { return m_outline; }
+    // A label that gave way is not shown and does not take the mouse.
+    QPainterPath shape() const override { return IsCrowded() ? QPainterPath() : m_outline; }
     // The text stays where it is in the scene while its path does.
     bool IsScrollInvariant() const override { return m_baseItem->IsScrollInvariant(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    const QPolygonF& GetCrowdingPolygon() const override;
+    void OnCrowdingChanged() override { update(); }
+
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;

@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,51 @@ TEST_F(GanttViewTest, FinishToStartArrowToAnEarlierSuccessor)
     const std::vector<QPointF> expected = {QPointF(re, cy), QPointF(re + 4, cy), QPointF(re + 4, o), QPointF(e - 8, o),
         QPointF(e - 8, pb.top() + pb.height() / 2), QPointF(e, pb.top() + pb.height() / 2)};
     EXPECT_EQ(line, expected);
+}
+
+TEST_F(GanttViewTest, BarsAndArrowsScrolledByTheWheelLieWhereARebuildPutsThem)
+{
+    Task* first = AddTimedTask("First", Date(2024, 5, 6, 7), Date(2024, 5, 9, 11));
+    Task* second = AddTimedTask("Second", Date(2024, 5, 13, 9), Date(2024, 5, 17, 15));
+    Edit(QStringLiteral("Link"), [&] {
+        hl::serialization::Create<hl::domain::Dependency>(
+            *first, *second, hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+    });
+    ShowDays(Date(2024, 5, 1), 23.0);
+    hl::gui::SceneWidget& widget = *View().GetSceneWidget();
+    // The pixels of the bars and the arrow as painted: after wheel steps
+    // that pass them by, and after a rebuild at the same view.
+    const auto capture = [&] {
+        std::vector<QRect> pixels;
+        std::vector<QPainterPath> paths;
+        for (const Task* task : {first, second}) {
+            const GanttViewTask* bar = BarOf(*task);
+            pixels.push_back(bar->GetBarPixelRect());
+            paths.push_back(Transform().map(bar->GetOutlinePath()));
+        }
+        const std::vector<hl::gui::DependencyGraphicsItem*> arrows = Arrows();
+        paths.push_back(arrows.size() == 1 ? arrows.front()->GetLinePath() : QPainterPath());
+        return std::make_pair(pixels, paths);
+    };
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    const QRectF before = widget.GetViewRect();
+    for (const int delta : {-120, -120, 120}) {
+        QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ShiftModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &wheel);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_NE(widget.GetViewRect().left(), before.left()) << "the wheel scrolled along the dates";
+    const auto scrolled = capture();
+    Rebuild2();
+    const auto rebuilt = capture();
+    EXPECT_EQ(scrolled.first, rebuilt.first);
+    ASSERT_EQ(scrolled.second.size(), rebuilt.second.size());
+    for (std::size_t index = 0; index < scrolled.second.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(rebuilt.second[index].isEmpty());
+        EXPECT_EQ(scrolled.second[index].boundingRect(), rebuilt.second[index].boundingRect());
+    }
 }
 
 TEST_F(GanttViewTest, ActualsModeAndCollapsedSummariesDrawLess)

@@ -1,0 +1,310 @@
+// The frames of the time-location and Gantt charts on the real-shaped plan
+// of RealPlanViewsBench.cpp (10,000 tasks of ten crews over two years, 3,333
+// links, task labels on), each view at 1600 x 1000, at every zoom level:
+// "days" in view 750 (the whole plan), 61, 7 and 1. A frame is a repaint, a
+// wheel scroll step, a Ctrl+wheel zoom step or a drag step of a task, each
+// with its new picture; the opening counts the build, the view rectangle
+// and the first frame, with the memory the open view holds.
+//
+//   gui_views_bench --benchmark_filter='RealPlanFrame' --benchmark_repetitions=3
+//
+// Targets: every frame 16 ms; opening 500 ms; 1 KB a task.
+
+#include "../../ProcessMemory.h"
+#include "SampleBenchDocument.h"
+
+#include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicalViewTable.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
+#include "gui/views/TimeLocationTask.h"
+#include "gui/views/TimeLocationView.h"
+
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace real_plan_bench {
+// The plan of RealPlanViewsBench.cpp, made once for the process.
+hl::gui::bench::SampleBenchDocument& RealPlan();
+} // namespace real_plan_bench
+
+namespace real_plan_frame_bench {
+
+using hl::date::Date;
+using hl::date::TimeDuration;
+
+constexpr int TASKS = 10000;
+const Date PLAN_START(2024, 5, 6);
+
+bool IsGantt(const benchmark::State& state)
+{
+    return state.range(0) != 0;
+}
+
+std::unique_ptr<hl::gui::GraphicalView> MakeView(bool gantt)
+{
+    hl::gui::bench::SampleBenchDocument& plan = real_plan_bench::RealPlan();
+    if (gantt) {
+        return std::make_unique<hl::gui::GanttView>(*plan.manager);
+    }
+    return std::make_unique<hl::gui::TimeLocationView>(*plan.manager);
+}
+
+const hl::gui::CalendarAxis& AxisOf(hl::gui::GraphicalView& view, bool gantt)
+{
+    return gantt ? static_cast<hl::gui::GanttView&>(view).GetCalendarAxis()
+                 : static_cast<hl::gui::TimeLocationView&>(view).GetCalendarAxis();
+}
+
+// The days from the middle of the plan's first year across the dates; the
+// whole plan from five days before its start.
+void ShowDays(hl::gui::GraphicalView& view, bool gantt, double days)
+{
+    hl::gui::SceneWidget& widget = *view.GetSceneWidget();
+    const bool whole = days > 700.0;
+    const Date from = PLAN_START + TimeDuration::FromHours(24.0 * (whole ? -5.0 : 150.0));
+    const Date to = from + TimeDuration::FromHours(24.0 * days);
+    const hl::gui::CalendarAxis& axis = AxisOf(view, gantt);
+    const double a = axis.MapToScene(from);
+    const double b = axis.MapToScene(to);
+    const QRectF rect = widget.GetViewRect();
+    widget.SetViewRect(gantt ? QRectF(a, rect.top(), b - a, rect.height()) : QRectF(rect.left(), a, rect.width(), b - a));
+    QCoreApplication::processEvents();
+}
+
+struct OpenedView {
+    std::unique_ptr<hl::gui::GraphicalView> view;
+    QImage frame;
+
+    hl::gui::SceneWidget& Widget() const { return *view->GetSceneWidget(); }
+    void Paint() { Widget().RenderTo(&frame); }
+};
+
+// Made, shown, built, settled, the days set and painted once, as the window
+// opens a view.
+OpenedView Open(bool gantt, double days)
+{
+    OpenedView opened;
+    opened.view = MakeView(gantt);
+    opened.view->resize(1600, 1000);
+    opened.view->show();
+    QCoreApplication::processEvents();
+    opened.view->Update();
+    QCoreApplication::processEvents();
+    ShowDays(*opened.view, gantt, days);
+    opened.frame = QImage(opened.Widget().size(), QImage::Format_ARGB32_Premultiplied);
+    opened.Paint();
+    return opened;
+}
+
+double Days(const benchmark::State& state)
+{
+    return static_cast<double>(state.range(1));
+}
+
+void BM_RealPlanFrameOpen(benchmark::State& state)
+{
+    real_plan_bench::RealPlan();
+    double memory = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = hl::bench::ResidentMegabytes();
+        state.ResumeTiming();
+        OpenedView opened = Open(IsGantt(state), Days(state));
+        state.PauseTiming();
+        memory = (hl::bench::ResidentMegabytes() - before) * 1024.0 * 1024.0 / TASKS;
+        opened.view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_task"] = memory;
+}
+
+void BM_RealPlanFrameRepaint(benchmark::State& state)
+{
+    OpenedView opened = Open(IsGantt(state), Days(state));
+    for (auto _ : state) {
+        opened.Paint();
+    }
+}
+
+// A wheel step along the dates, forth and back in turn, so that no step
+// stops at the plan's bounds (Shift+wheel in the Gantt chart, whose dates
+// run across).
+void BM_RealPlanFrameScroll(benchmark::State& state)
+{
+    OpenedView opened = Open(IsGantt(state), Days(state));
+    hl::gui::SceneWidget& widget = opened.Widget();
+    const Qt::KeyboardModifiers modifiers = IsGantt(state) ? Qt::ShiftModifier : Qt::NoModifier;
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    int index = 0;
+    for (auto _ : state) {
+        QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(),
+            QPoint(0, index % 2 == 0 ? -120 : 120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &wheel);
+        opened.Paint();
+        ++index;
+    }
+}
+
+// A Ctrl+wheel step in at the middle, then out.
+void BM_RealPlanFrameZoom(benchmark::State& state)
+{
+    OpenedView opened = Open(IsGantt(state), Days(state));
+    hl::gui::SceneWidget& widget = opened.Widget();
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    int index = 0;
+    for (auto _ : state) {
+        QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(),
+            QPoint(0, index % 2 == 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&widget, &wheel);
+        opened.Paint();
+        ++index;
+    }
+}
+
+void SendMouse(hl::gui::SceneWidget& widget, QEvent::Type type, const QPoint& position, Qt::MouseButton button,
+    Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(position), QPointF(widget.mapTo(widget.window(), position)),
+        QPointF(widget.mapToGlobal(position)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// The Gantt chart's rows follow its grid: the grid scrolls to the row at
+// the scene's top.
+void ScrollGanttTo(hl::gui::GraphicalView& view, double top)
+{
+    QScrollBar& bar = *view.GetGrid()->verticalScrollBar();
+    int low = bar.minimum();
+    int high = bar.maximum();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        bar.setValue(middle);
+        QCoreApplication::processEvents();
+        if (view.GetSceneWidget()->GetViewRect().top() < top) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    bar.setValue(low);
+    QCoreApplication::processEvents();
+}
+
+// The bar of a task with dates in the middle of the dates in view, in the
+// Gantt chart whose rows show the first tasks.
+std::optional<QRectF> FindGanttBar(hl::gui::SceneWidget& widget)
+{
+    const QRectF view = widget.GetViewRect();
+    for (QGraphicsItem* item : widget.GetScene().items()) {
+        const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item);
+        if (bar && bar->GetTiming() == hl::gui::TaskItem::ALL && bar->GetBarRect().left() > view.left()
+            && bar->GetBarRect().right() < view.right()
+            && std::abs(bar->GetBarRect().center().x() - view.center().x()) < view.width() / 4.0) {
+            return bar->GetBarRect();
+        }
+    }
+    return std::nullopt;
+}
+
+// The middle of the first task item in view, in widget pixels: a press there
+// takes the task.
+std::optional<QPoint> FindTaskPoint(hl::gui::SceneWidget& widget, bool gantt)
+{
+    const QRectF view = widget.GetViewRect();
+    const QPointF middle = view.center();
+    QPointF best;
+    double bestDistance = -1.0;
+    for (QGraphicsItem* item : widget.GetScene().items()) {
+        QPointF point;
+        if (gantt) {
+            const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item);
+            if (!bar || bar->GetTiming() != hl::gui::TaskItem::ALL) {
+                continue;
+            }
+            point = bar->GetBarRect().center();
+        } else {
+            const auto* line = dynamic_cast<const hl::gui::TimeLocationTask*>(item);
+            if (!line || line->IsBoxForm()) {
+                continue;
+            }
+            point = line->GetPath().pointAtPercent(0.5);
+        }
+        if (!view.contains(point)) {
+            continue;
+        }
+        const double distance = QLineF(point, middle).length();
+        if (bestDistance < 0.0 || distance < bestDistance) {
+            best = point;
+            bestDistance = distance;
+        }
+    }
+    if (bestDistance < 0.0) {
+        return std::nullopt;
+    }
+    return widget.MapFromScene(best);
+}
+
+// One mouse step of a task dragged along the dates, with the new frame.
+void BM_RealPlanFrameDrag(benchmark::State& state)
+{
+    const bool gantt = IsGantt(state);
+    OpenedView opened = Open(gantt, Days(state));
+    hl::gui::SceneWidget& widget = opened.Widget();
+    if (gantt) {
+        if (const std::optional<QRectF> bar = FindGanttBar(widget)) {
+            ScrollGanttTo(*opened.view, bar->top() - widget.GetViewRect().height() / 2.0);
+            opened.Paint();
+        }
+    }
+    const std::optional<QPoint> press = FindTaskPoint(widget, gantt);
+    if (!press) {
+        state.SkipWithError("no task in view");
+        return;
+    }
+    const auto along = [gantt](int pixels) { return gantt ? QPoint(pixels, 0) : QPoint(0, pixels); };
+    SendMouse(widget, QEvent::MouseButtonPress, *press, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseMove, *press + along(20), Qt::NoButton, Qt::LeftButton);
+    opened.Paint();
+    int step = 0;
+    for (auto _ : state) {
+        SendMouse(widget, QEvent::MouseMove, *press + along(20 + step % 40), Qt::NoButton, Qt::LeftButton);
+        opened.Paint();
+        ++step;
+    }
+    // Back where it started: the release commits nothing.
+    SendMouse(widget, QEvent::MouseMove, *press, Qt::NoButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, *press, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+#define REAL_PLAN_FRAMES(name)                                                                                         \
+    BENCHMARK(name)                                                                                                    \
+        ->ArgNames({"gantt", "days"})                                                                                  \
+        ->ArgsProduct({{0, 1}, {750, 61, 7, 1}})                                                                       \
+        ->Unit(benchmark::kMillisecond)
+
+REAL_PLAN_FRAMES(BM_RealPlanFrameOpen)->Iterations(3);
+REAL_PLAN_FRAMES(BM_RealPlanFrameRepaint);
+REAL_PLAN_FRAMES(BM_RealPlanFrameScroll);
+REAL_PLAN_FRAMES(BM_RealPlanFrameZoom);
+REAL_PLAN_FRAMES(BM_RealPlanFrameDrag);
+
+} // namespace real_plan_frame_bench

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPolygonF>
+#include <QTransform>
+
+#include <cstdint>
+#include <vector>
+
+namespace hl::gui {
+
+class LabelCrowding;
+
+// A text in a scene that gives way to the texts before it where they would
+// overlap (see LabelCrowding).
+class CrowdedLabel {
+public:
+    CrowdedLabel() = default;
+    CrowdedLabel(const CrowdedLabel&) = delete;
+    CrowdedLabel& operator=(const CrowdedLabel&) = delete;
+    virtual ~CrowdedLabel();
+
+    // Whether the text gives way at the scale last decided: it is then not
+    // painted.
+    bool IsCrowded() const { return m_crowded; }
+
+protected:
+    // Takes part in the crowding; once.
+    void JoinCrowding(LabelCrowding& crowding);
+    // The text's place changed: the crowding is decided again before the
+    // next frame.
+    void NoteCrowdingChange();
+
+    // The text's outline in scene units, corner by corner; empty for none.
+    virtual const QPolygonF& GetCrowdingPolygon() const = 0;
+    // After IsCrowded changed: the text is to be painted again.
+    virtual void OnCrowdingChanged() = 0;
+
+private:
+    friend class LabelCrowding;
+
+    LabelCrowding* m_crowding = nullptr;
+    int m_crowdingIndex = -1;
+    std::uint64_t m_crowdingSequence = 0;
+    bool m_crowded = false;
+};
+
+// The labels of one scene widget, of which a label is left out where its
+// text overlaps a label made before it, at the widget's scale: at a zoom
+// where thousands of labels crowd each other their texts are unreadable,
+// and painting them all cost most of each frame. Decided for the scale
+// alone, so that a scroll and a picture painted in parts keep the same
+// labels.
+class LabelCrowding {
+public:
+    LabelCrowding() = default;
+    LabelCrowding(const LabelCrowding&) = delete;
+    LabelCrowding& operator=(const LabelCrowding&) = delete;
+    ~LabelCrowding();
+
+    // Decides again which labels give way when their places or the scale
+    // changed since the last time; the labels whose decision changed are
+    // told.
+    void Refresh(const QTransform& transform);
+    std::size_t GetCount() const { return m_labels.size(); }
+
+private:
+    friend class CrowdedLabel;
+
+    void Add(CrowdedLabel& label);
+    void Remove(CrowdedLabel& label);
+
+    std::vector<CrowdedLabel*> m_labels;
+    std::uint64_t m_nextSequence = 0;
+    bool m_changed = true;
+    // Labels left since the list was last in their order.
+    bool m_unordered = false;
+    bool m_decided = false;
+    QTransform m_transform;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,185 @@
+// Labels that would overlap at the widget's scale: the later one gives way,
+// decided on the texts' outlines in pixels, and again only when the scale
+// or a label changed.
+
+#include "gui/graphics/LabelCrowding.h"
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using hl::gui::CrowdedLabel;
+using hl::gui::LabelCrowding;
+
+class TestLabel : public CrowdedLabel {
+public:
+    TestLabel(LabelCrowding& crowding, const QPolygonF& polygon)
+        : m_polygon(polygon)
+    {
+        JoinCrowding(crowding);
+    }
+
+    void Move(const QPolygonF& polygon)
+    {
+        m_polygon = polygon;
+        NoteCrowdingChange();
+    }
+
+    int changes = 0;
+
+protected:
+    const QPolygonF& GetCrowdingPolygon() const override { return m_polygon; }
+    void OnCrowdingChanged() override { ++changes; }
+
+private:
+    QPolygonF m_polygon;
+};
+
+// A box of scene units, corner by corner.
+QPolygonF Box(double x, double y, double width, double height)
+{
+    return QPolygonF(QRectF(x, y, width, height)).mid(0, 4);
+}
+
+// The box turned about its centre by degrees.
+QPolygonF Turned(const QPolygonF& box, double degrees)
+{
+    const QPointF centre = box.boundingRect().center();
+    return QTransform().translate(centre.x(), centre.y()).rotate(degrees).translate(-centre.x(), -centre.y()).map(box);
+}
+
+struct Case {
+    const char* what;
+    QPolygonF first;
+    QPolygonF second;
+    bool secondGivesWay;
+};
+
+// At a scale of one pixel a unit.
+const Case Cases[] = {
+    {"overlapping boxes", Box(0, 0, 40, 10), Box(30, 5, 40, 10), true},
+    {"the same place", Box(0, 0, 40, 10), Box(0, 0, 40, 10), true},
+    {"boxes far apart", Box(0, 0, 40, 10), Box(200, 0, 40, 10), false},
+    {"boxes sharing an edge", Box(0, 0, 40, 10), Box(40, 0, 40, 10), false},
+    {"boxes overlapping by less than a pixel", Box(0, 0, 40, 10), Box(39.5, 0, 40, 10), false},
+    {"boxes in different cells that overlap", Box(50, 50, 40, 10), Box(80, 55, 40, 10), true},
+    {"turned boxes whose bounds overlap but whose texts do not", Turned(Box(0, 0, 60, 4), 45),
+        Turned(Box(20, -20, 60, 4), 45), false},
+    {"a turned box across a flat one", Turned(Box(0, 0, 60, 4), 45), Box(0, 0, 60, 4), true},
+    {"a label without an outline", QPolygonF(), Box(0, 0, 40, 10), false},
+    {"a label before one without an outline", Box(0, 0, 40, 10), QPolygonF(), false},
+};
+
+TEST(LabelCrowding, TheLaterOfTwoOverlappingLabelsGivesWay)
+{
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.what);
+        LabelCrowding crowding;
+        TestLabel first(crowding, c.first);
+        TestLabel second(crowding, c.second);
+        crowding.Refresh(QTransform());
+        EXPECT_FALSE(first.IsCrowded());
+        EXPECT_EQ(second.IsCrowded(), c.secondGivesWay);
+        EXPECT_EQ(second.changes, c.secondGivesWay ? 1 : 0) << "told only when its decision changed";
+    }
+}
+
+class LabelCrowdingOfThree : public testing::Test {
+protected:
+    LabelCrowdingOfThree()
+    {
+        // Ten units apart: they overlap below a scale of four pixels a unit.
+        for (int index = 0; index < 3; ++index) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, Box(index * 10.0, 0.0, 40.0, 10.0)));
+        }
+    }
+
+    std::vector<bool> Crowded() const
+    {
+        std::vector<bool> crowded;
+        for (const auto& label : labels) {
+            crowded.push_back(label->IsCrowded());
+        }
+        return crowded;
+    }
+
+    std::vector<int> Changes() const
+    {
+        std::vector<int> changes;
+        for (const auto& label : labels) {
+            changes.push_back(label->changes);
+        }
+        return changes;
+    }
+
+    LabelCrowding crowding;
+    std::vector<std::unique_ptr<TestLabel>> labels;
+};
+
+TEST_F(LabelCrowdingOfThree, ZoomingInShowsTheLabelsThatGaveWayAndOutHidesThemAgain)
+{
+    crowding.Refresh(QTransform::fromScale(1.0, 1.0));
+    EXPECT_EQ(Crowded(), (std::vector<bool> {false, true, true}));
+    // Texts keep their size in pixels: in scene units they shrink as the
+    // view zooms in.
+    for (int index = 0; index < 3; ++index) {
+        labels[index]->Move(Box(index * 10.0, 0.0, 40.0 / 5.0, 10.0 / 5.0));
+    }
+    crowding.Refresh(QTransform::fromScale(5.0, 5.0));
+    EXPECT_EQ(Crowded(), (std::vector<bool> {false, false, false}));
+    for (int index = 0; index < 3; ++index) {
+        labels[index]->Move(Box(index * 10.0, 0.0, 40.0, 10.0));
+    }
+    crowding.Refresh(QTransform::fromScale(1.0, 1.0));
+    EXPECT_EQ(Crowded(), (std::vector<bool> {false, true, true}));
+    EXPECT_EQ(Changes(), (std::vector<int> {0, 3, 3}));
+}
+
+TEST_F(LabelCrowdingOfThree, AScrollKeepsTheDecisionWithoutTellingAnyLabel)
+{
+    crowding.Refresh(QTransform());
+    const std::vector<int> before = Changes();
+    crowding.Refresh(QTransform::fromTranslate(-300.0, 120.0));
+    EXPECT_EQ(Crowded(), (std::vector<bool> {false, true, true}));
+    EXPECT_EQ(Changes(), before);
+}
+
+TEST_F(LabelCrowdingOfThree, TheLabelThatCrowdedOthersOutLeavesThemTheirPlace)
+{
+    crowding.Refresh(QTransform());
+    labels.erase(labels.begin());
+    crowding.Refresh(QTransform());
+    // The second of the three no longer overlaps a label before it; the
+    // third still overlaps the second.
+    EXPECT_EQ(Crowded(), (std::vector<bool> {false, true}));
+}
+
+TEST_F(LabelCrowdingOfThree, AMovedLabelIsDecidedAgainInTheOrderTheLabelsWereMade)
+{
+    crowding.Refresh(QTransform());
+    labels[0]->Move(Box(500.0, 0.0, 40.0, 10.0));
+    crowding.Refresh(QTransform());
+    EXPECT_EQ(Crowded(), (std::vector<bool> {false, false, true}));
+}
+
+TEST(LabelCrowding, LabelsOutlivingTheirCrowdingLeaveNothingBehind)
+{
+    auto crowding = std::make_unique<LabelCrowding>();
+    TestLabel first(*crowding, Box(0, 0, 40, 10));
+    TestLabel second(*crowding, Box(0, 0, 40, 10));
+    crowding->Refresh(QTransform());
+    EXPECT_EQ(crowding->GetCount(), 2u);
+    crowding.reset();
+    second.Move(Box(100, 0, 40, 10));
+    SUCCEED() << "a label told of a change after its crowding went touches nothing";
+}
+
+} // namespace
