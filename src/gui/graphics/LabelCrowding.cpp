@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace hl::gui {
@@ -139,7 +140,15 @@ void LabelCrowding::Refresh(const QTransform& transform)
     // Copied: a label told of its change may not leave the list meanwhile,
     // but it may repaint.
     const std::vector<CrowdedLabel*> labels = m_labels;
-    for (CrowdedLabel* label : labels) {
+    // Labels the user placed are decided first: one put where it overlaps
+    // others stays where it was put, and those give way to it.
+    std::vector<CrowdedLabel*> ordered;
+    ordered.reserve(labels.size());
+    std::copy_if(labels.begin(), labels.end(), std::back_inserter(ordered),
+        [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
+    std::copy_if(labels.begin(), labels.end(), std::back_inserter(ordered),
+        [](const CrowdedLabel* label) { return !label->IsPlacedByUser(); });
+    for (CrowdedLabel* label : ordered) {
         const QPolygonF& polygon = label->GetCrowdingPolygon();
         bool crowded = false;
         if (polygon.size() >= 4) {

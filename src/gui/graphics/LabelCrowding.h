@@ -34,6 +34,9 @@ protected:
     virtual const QPolygonF& GetCrowdingPolygon() const = 0;
     // After IsCrowded changed: the text is to be painted again.
     virtual void OnCrowdingChanged() = 0;
+    // Whether the user put the text where it is: such texts are decided
+    // before the others and so never give way to one placed by default.
+    virtual bool IsPlacedByUser() const { return false; }
 
 private:
     friend class LabelCrowding;

@@ -167,6 +167,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
         connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
     }
     m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
+    m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;
     m_toolTipProperties = toolTipProperties;
     JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
@@ -203,6 +204,8 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     }
     m_color = GetObjectFontColor(object);
     m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
+    m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;
+    NoteCrowdingChange();
     m_moved = false;
     m_toolTip.clear();
     if (!toolTip().isEmpty()) {
@@ -341,6 +344,7 @@ void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
     if (!m_moved) {
         return;
     }
+    m_placedByUser = true;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     m_object->SetProperty<double>(m_propertyKey, m_position);
     transaction->Commit(tr("Move label"));

@@ -64,6 +64,7 @@ public:
 protected:
     const QPolygonF& GetCrowdingPolygon() const override;
     void OnCrowdingChanged() override { update(); }
+    bool IsPlacedByUser() const override { return m_placedByUser; }
 
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -97,6 +98,8 @@ private:
     bool m_defaultHinting = false;
     bool m_pressed = false;
     bool m_moved = false;
+    // The object holds a position the user gave the label.
+    bool m_placedByUser = false;
     double m_position = 0.5;
     QCursor m_cursor;
     QStringList m_toolTipProperties;

@@ -33,11 +33,19 @@ public:
         NoteCrowdingChange();
     }
 
+    void PlaceByUser()
+    {
+        placedByUser = true;
+        NoteCrowdingChange();
+    }
+
     int changes = 0;
+    bool placedByUser = false;
 
 protected:
     const QPolygonF& GetCrowdingPolygon() const override { return m_polygon; }
     void OnCrowdingChanged() override { ++changes; }
+    bool IsPlacedByUser() const override { return placedByUser; }
 
 private:
     QPolygonF m_polygon;
@@ -90,6 +98,27 @@ TEST(LabelCrowding, TheLaterOfTwoOverlappingLabelsGivesWay)
         EXPECT_EQ(second.IsCrowded(), c.secondGivesWay);
         EXPECT_EQ(second.changes, c.secondGivesWay ? 1 : 0) << "told only when its decision changed";
     }
+}
+
+TEST(LabelCrowding, ALabelTheUserPlacedStaysAndTheOthersGiveWayToIt)
+{
+    LabelCrowding crowding;
+    TestLabel first(crowding, Box(0, 0, 40, 10));
+    TestLabel second(crowding, Box(100, 0, 40, 10));
+    crowding.Refresh(QTransform());
+    ASSERT_FALSE(first.IsCrowded());
+    ASSERT_FALSE(second.IsCrowded());
+    // The user drops the later label onto the earlier one.
+    second.Move(Box(10, 0, 40, 10));
+    second.PlaceByUser();
+    crowding.Refresh(QTransform());
+    EXPECT_FALSE(second.IsCrowded());
+    EXPECT_TRUE(first.IsCrowded());
+    // Two placed by the user: the one made first stays.
+    first.PlaceByUser();
+    crowding.Refresh(QTransform());
+    EXPECT_FALSE(first.IsCrowded());
+    EXPECT_TRUE(second.IsCrowded());
 }
 
 class LabelCrowdingOfThree : public testing::Test {
