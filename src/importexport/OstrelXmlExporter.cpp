@@ -29,7 +29,9 @@
 
 #include <any>
 #include <filesystem>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace hl::importexport {
 
@@ -50,6 +52,14 @@ CTime ToDexTime(const date::Date& date)
 CTimeSpan ToDexSpan(const date::TimeDuration& duration)
 {
     return duration.IsValid() ? CTimeSpan(duration.GetTotalSeconds()) : CTimeSpan();
+}
+
+// "Task" for a hl::domain::Task: what a note calls an object.
+std::string KindName(const domain::Object& object)
+{
+    const std::string name = object.GetClassName();
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
 // A project point as an exchange point: the project's y first.
@@ -164,12 +174,18 @@ boost::shared_ptr<T> OstrelXmlExporter::RequireReferred(
 {
     boost::shared_ptr<T> record = RequireObject<T>(object);
     if (m_refused.count(&object) != 0) {
-        HL_LOG(warning) << "Exchange export: " << referrer.GetClassName() << " \"" << referrer.GetName()
-                        << "\" leaves out its reference to " << object.GetClassName() << " " << object.id()
-                        << ", which the document refused for its empty name";
+        m_notes.push_back(KindName(referrer) + " \"" + referrer.GetName() + "\" leaves out its reference to "
+            + KindName(object) + " " + std::to_string(object.id()) + ", which has no name");
         return {};
     }
     return record;
+}
+
+void OstrelXmlExporter::Refuse(const domain::Object& object)
+{
+    m_refused.insert(&object);
+    m_notes.push_back(KindName(object) + " " + std::to_string(object.id())
+        + " is left out: the exchange document takes no object without a name");
 }
 
 void OstrelXmlExporter::AddLocations()
@@ -181,7 +197,7 @@ void OstrelXmlExporter::AddLocations()
     for (const domain::Location* location : m_project.GetLocations(true)) {
         auto record = AddObject<jov::ie::DexTaskLocation>(*location);
         if (!m_management->AddLocation(record)) {
-            m_refused.insert(location);
+            Refuse(*location);
         }
         const CJovStringW name = ToDexText(location->GetName());
 
@@ -250,7 +266,7 @@ void OstrelXmlExporter::AddMaterials()
         }
         auto record = AddObject<jov::ie::DexTaskMaterial>(*material);
         if (!m_management->AddMaterial(record)) {
-            m_refused.insert(material);
+            Refuse(*material);
         }
         switch (material->massUsage()) {
         case domain::MassUsage::Cut:
@@ -272,7 +288,7 @@ void OstrelXmlExporter::AddTasks()
     for (const domain::Task* task : m_project.GetTasks(true)) {
         auto record = AddObject<jov::ie::DexTask>(*task);
         if (!m_management->AddTask(record)) {
-            m_refused.insert(task);
+            Refuse(*task);
         }
         record->SetSurfaceName(ToDexText(task->GetName()));
         const domain::Task* parent = task->GetTaskParent();
@@ -325,7 +341,7 @@ void OstrelXmlExporter::AddDependencies()
     }
 }
 
-void OstrelXmlExporter::Export(const std::string& utf8Path) const
+std::vector<std::string> OstrelXmlExporter::Export(const std::string& utf8Path) const
 {
     const std::string extension = std::filesystem::path(utf8Path).filename().extension().string();
     const jov::ie::DexFormat* format = extension.empty()
@@ -336,12 +352,16 @@ void OstrelXmlExporter::Export(const std::string& utf8Path) const
     }
     const OstrelExchangeMessages collected;
     const int result = jov::ie::ExportData(m_data.get(), ToDexText(utf8Path), format, nullptr, &jov::ie::CreateOstrelXmlExporter);
-    for (const std::string& text : collected.GetTexts()) {
+    std::vector<std::string> messages = m_notes;
+    const std::vector<std::string> texts = collected.GetTexts();
+    messages.insert(messages.end(), texts.begin(), texts.end());
+    for (const std::string& text : messages) {
         HL_LOG(warning) << "Export to " << utf8Path << ": " << text;
     }
     if (result < 1) {
-        HL_THROW(Exception(ExceptionCode::EXPORT_ERROR) << OstrelMessagesInfo(collected.GetTexts()));
+        HL_THROW(Exception(ExceptionCode::EXPORT_ERROR) << OstrelMessagesInfo(messages));
     }
+    return messages;
 }
 
 } // namespace hl::importexport

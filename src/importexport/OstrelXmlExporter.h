@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace jov::ie {
 class DexData;
@@ -40,8 +41,9 @@ public:
 
     // Writes the document to the UTF-8 path in the format its extension
     // names: UNKNOWN_FORMAT for no registered extension, EXPORT_ERROR when
-    // the writer fails.
-    void Export(const std::string& utf8Path) const;
+    // the writer fails. Gives the warnings of a written file: what was left
+    // out, and what the writer reported.
+    std::vector<std::string> Export(const std::string& utf8Path) const;
 
     const jov::ie::DexData& GetData() const { return *m_data; }
 
@@ -53,11 +55,13 @@ private:
     // The record entered for the object.
     template <class T>
     boost::shared_ptr<T> RequireObject(const domain::Object& object) const;
-    // The record for an object a referrer points to; empty, with a log
-    // line, when the document refused that record.
+    // The record for an object a referrer points to; empty, with a note,
+    // when the document refused that record.
     template <class T>
     boost::shared_ptr<T> RequireReferred(const domain::Object& object, const domain::Object& referrer) const;
 
+    // Notes an object whose record the document refused.
+    void Refuse(const domain::Object& object);
     void AddLocations();
     void AddIntersections();
     void AddMaterials();
@@ -72,6 +76,8 @@ private:
     std::unordered_map<const domain::Object*, Record> m_map;
     // Objects whose record the document refused (an empty name).
     std::unordered_set<const domain::Object*> m_refused;
+    // What the user is told after the export: the records and references left out.
+    mutable std::vector<std::string> m_notes;
 };
 
 } // namespace hl::importexport

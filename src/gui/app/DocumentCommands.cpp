@@ -219,6 +219,7 @@ bool DocumentCommands::Save(const QString& fileName, const QString& selectedFilt
     using Format = FormatManager::Format;
     const bool msProject = !selectedFilter.isEmpty() && selectedFilter == FormatManager::GetFilter(Format::MsProjectXml);
     const bool exchange = !selectedFilter.isEmpty() && selectedFilter == FormatManager::GetFilter(Format::OstrelXml);
+    QStringList warnings;
     const bool saved = RunGuarded(CommandText("Unable to save file"), [&] {
         const domain::Project& project = *m_document->GetProject();
         const std::string path = fileName.toUtf8().toStdString();
@@ -230,7 +231,10 @@ bool DocumentCommands::Save(const QString& fileName, const QString& selectedFilt
         } else if (exchange) {
             const QString producer = QStringLiteral("%1 %2").arg(
                 QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion());
-            importexport::OstrelXmlExporter(project, producer.toUtf8().toStdString()).Export(path);
+            for (const std::string& warning :
+                importexport::OstrelXmlExporter(project, producer.toUtf8().toStdString()).Export(path)) {
+                warnings.append(QString::fromStdString(warning));
+            }
         } else {
             m_document->Save(fileName);
         }
@@ -242,6 +246,9 @@ bool DocumentCommands::Save(const QString& fileName, const QString& selectedFilt
         widget->setWindowModified(m_document->IsModified());
     }
     UpdateTitle();
+    if (!warnings.isEmpty()) {
+        m_window.ShowWarnings(CommandText("The file was written with warnings:"), warnings);
+    }
     // An export leaves the document's own file, its recent entry and its
     // unsaved changes as they were.
     if (!msProject && !exchange) {

@@ -71,4 +71,20 @@ void DocumentWindow::ShowFailure(const QString& text, const QString& reason)
     QMessageBox::warning(m_widget, QCoreApplication::applicationName(), text + QStringLiteral("\n\n") + reason);
 }
 
+void DocumentWindow::ShowWarnings(const QString& text, const QStringList& warnings)
+{
+    // The first lines in the box, all of them behind its details button.
+    constexpr int shown = 8;
+    QStringList lines = warnings.mid(0, shown);
+    if (warnings.size() > shown) {
+        lines.append(QCoreApplication::translate("hl::gui::MainWindow", "(%n more)", nullptr, int(warnings.size() - shown)));
+    }
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+        text + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')), QMessageBox::Ok, m_widget);
+    if (warnings.size() > shown) {
+        box.setDetailedText(warnings.join(QLatin1Char('\n')));
+    }
+    box.exec();
+}
+
 } // namespace hl::gui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -41,6 +42,8 @@ public:
     virtual bool AskRecover(const QString& text);
     // Reports a failed command: the command's text and the reason.
     virtual void ShowFailure(const QString& text, const QString& reason);
+    // Reports a command that did its work with warnings, one a line.
+    virtual void ShowWarnings(const QString& text, const QStringList& warnings);
 
 private:
     QWidget* m_widget;

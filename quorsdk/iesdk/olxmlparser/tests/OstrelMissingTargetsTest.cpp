@@ -12,6 +12,7 @@
 #include "ieDefinitions/IEFormatsData.h"
 #include "ieObjects/IEBimData.h"
 #include "ieObjects/IEBlockInsert.h"
+#include "ieObjects/IECodesDataInterface.h"
 #include "ieObjects/IEData.h"
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IEManagement.h"
@@ -97,6 +98,39 @@ TEST(OstrelMissingTargetsTest, AProjectWithoutRootAndAnInsertWithoutBlockReadBac
     EXPECT_NEAR(readInsert->GetRotation(), 30, 1e-9);
     EXPECT_FALSE(readInsert->GetBlockDefinition());
     EXPECT_EQ(test::Utf8(back.GetDataset(0)->GetObject(1)->GetName()), "After");
+}
+
+TEST(OstrelMissingTargetsTest, ACodeWithoutLibraryEntryIsLeftOutWithAWarningAndItsPointReadsBack)
+{
+    TempFolder folder;
+    DexData original;
+    original.AddDataset(std::make_unique<DexDataset>(Wide("Site")));
+    auto point = std::make_unique<DexDesignPoint>();
+    point->SetStation(MissingTargetsStation("Coded", 10));
+    point->AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
+    std::unique_ptr<DexObject> owned(std::move(point));
+    original.GetDataset(0)->AddObject(owned);
+
+    const DexFormat& format = MissingTargetsFormat();
+    std::vector<std::string> written;
+    {
+        test::OstrelTestLogger logger;
+        ASSERT_EQ(ExportData(&original, folder.Wide("job.oxl"), &format, nullptr, &CreateOstrelXmlExporter),
+                  result_code::Success);
+        written = logger.Texts();
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(written.front().find("Code without a code description left out"), std::string::npos) << written.front();
+    EXPECT_EQ(ReadAll(folder.Path() / "job.oxl").find("<jov:Code"), std::string::npos);
+
+    DexData back;
+    test::OstrelTestLogger logger;
+    ASSERT_EQ(ImportData(&back, folder.Wide("job.oxl"), &format, nullptr, &CreateOstrelXmlImporter),
+              result_code::Success);
+    EXPECT_EQ(logger.Texts(), std::vector<std::string>{});
+    ASSERT_EQ(back.GetDatasetCount(), 1);
+    ASSERT_EQ(back.GetDataset(0)->GetObjectCount(), 1);
+    EXPECT_EQ(test::Utf8(back.GetDataset(0)->GetObject(0)->GetName()), "Coded");
 }
 
 TEST(OstrelMissingTargetsTest, EmptyReferencesOfOlderFilesAreSkippedWithAWarning)

@@ -206,7 +206,7 @@ TEST(OstrelPlanObjectsTest, DesignPoints)
          },
          "<jov:Layer idRef=\"LAY1\"/><jov:PointDrawProperties><jov:Color>ff0000</jov:Color>"
          "<jov:MarkStyleUndefined>true</jov:MarkStyleUndefined></jov:PointDrawProperties>"
-         "<jov:Code><jov:CodeDescription idRef=\"COD1\"/></jov:Code><jov:Code></jov:Code>"
+         "<jov:Code><jov:CodeDescription idRef=\"COD1\"/></jov:Code>"
          "<jov:Station id=\"STA1\">%S</jov:Station><jov:UsedInSurface>false</jov:UsedInSurface>"},
         {"PTL point with empty references",
          [] {

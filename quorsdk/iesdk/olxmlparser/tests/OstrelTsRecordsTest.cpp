@@ -353,8 +353,11 @@ TEST(OstrelTsSetupTest, CodesAndPhotoNotes)
         notes->AddPhotoNote(std::move(note));
         return notes;
     };
+    DexCodeDescription entry(Wide("TREE"));
     DexTSRawStn station(0);
-    station.AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
+    station.AddCodeValues(std::make_unique<DexCodeValues>(&entry));
+    station.AddCodeValues(std::make_unique<DexCodeValues>(&entry));
+    // A code without its library entry cannot be read back; it is left out.
     station.AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
     station.SetPhotoNotes(photoNotes());
     station.SetNote(Wide("n"));
@@ -367,7 +370,7 @@ TEST(OstrelTsSetupTest, CodesAndPhotoNotes)
     EXPECT_LT(setup.find("</jov:PhotoNote>"), setup.find("<jov:Note>n</jov:Note>")) << setup;
 
     DexTSRawFS foresight(0, 0);
-    foresight.AddCodeValues(std::make_unique<DexCodeValues>(nullptr));
+    foresight.AddCodeValues(std::make_unique<DexCodeValues>(&entry));
     foresight.SetPhotoNotes(photoNotes());
     const std::string shot = WriteOstrelRaw([&](OstrelXmlElemWriter& w) { w.WriteTsRawFS(foresight); }).text;
     EXPECT_EQ(CountOstrelText(shot, "<jov:Code>"), 1) << shot;

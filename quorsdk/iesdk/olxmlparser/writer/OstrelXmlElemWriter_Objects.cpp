@@ -316,6 +316,11 @@ void OstrelXmlElemWriter::WriteObjectCodes(const DexObject& object, bool fullRef
         const DexCodeValues* code = object.GetCodeValues(i);
         if (code == nullptr)
             continue;
+        // The reader needs the code's library entry; without one the code is left out.
+        if (code->GetCodeDescription() == nullptr) {
+            Report(__FILE__, __LINE__, true, CJovStringW(u"Code without a code description left out"));
+            continue;
+        }
         WriteStartTag(name);
         WriteCodeValues(*code, fullReference);
         WriteEndTag(name);

@@ -143,6 +143,11 @@ void OstrelXmlElemWriter::WriteRecordCodes(const DexCodesDataInterface& codes)
     const CJovStringW& name = TsObservationTagNames().code;
     for (int i = 0; i < codes.GetCodeValuesCount(); ++i) {
         if (const DexCodeValues* code = codes.GetCodeValues(i)) {
+            // The reader needs the code's library entry; without one the code is left out.
+            if (code->GetCodeDescription() == nullptr) {
+                Report(__FILE__, __LINE__, true, CJovStringW(u"Code without a code description left out"));
+                continue;
+            }
             WriteStartTag(name);
             WriteCodeValues(*code, true);
             WriteEndTag(name);

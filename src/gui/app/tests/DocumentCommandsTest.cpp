@@ -84,6 +84,10 @@ public:
         return recoverOnly.isEmpty() ? recover : text.contains(recoverOnly);
     }
     void ShowFailure(const QString& text, const QString& reason) override { failures << text + ": " + reason; }
+    void ShowWarnings(const QString& text, const QStringList& lines) override
+    {
+        warnings << text + " " + lines.join(QStringLiteral("; "));
+    }
 
     bool useRealBoxes = false;
     SaveAnswer saveAnswer = SaveAnswer::Cancel;
@@ -99,6 +103,7 @@ public:
     QStringList proposedNames;
     QStringList recoverTexts;
     QStringList failures;
+    QStringList warnings;
 };
 
 class DocumentCommandsTest : public ::testing::Test {
@@ -766,6 +771,47 @@ TEST_F(DocumentCommandsTest, SaveAsInTheExchangeFormatsExportsAndKeepsTheDocumen
     EXPECT_TRUE(m_window.failures.front().contains(
         "The project 'exchange.oxl' cannot be saved in '/proc/no-such-folder': the folder cannot be written."))
         << m_window.failures.front().toStdString();
+}
+
+TEST_F(DocumentCommandsTest, AnExchangeExportTellsWhatItLeftOut)
+{
+    hl::gui::Document& document = NewSampleDocument(m_commands, false);
+    hl::domain::Project& project = *document.GetProject();
+    using Format = hl::gui::FormatManager::Format;
+    m_window.saveFilter = hl::gui::FormatManager::GetFilter(Format::OstrelXml);
+
+    // A whole plan: written without a word.
+    m_window.saveName = m_account.GetPath("whole.oxl");
+    ASSERT_TRUE(m_commands.SaveAs(true)) << m_window.failures.join("; ").toStdString();
+    EXPECT_TRUE(m_window.warnings.isEmpty()) << m_window.warnings.join("; ").toStdString();
+
+    // A location without any name cannot be written; the file is, and the
+    // user learns which location and which references are missing from it.
+    hl::domain::Location* nameless = nullptr;
+    {
+        const auto transaction = hl::gui::StartTransaction();
+        project.SetAutonameFunction({});
+        for (hl::domain::Task* task : project.GetTasks(false)) {
+            if (task->location() != nullptr) {
+                nameless = task->location();
+                break;
+            }
+        }
+        ASSERT_NE(nameless, nullptr) << "the sample plan places its tasks";
+        nameless->SetName("");
+        transaction->Commit(QStringLiteral("Nameless location"));
+    }
+    ASSERT_TRUE(nameless->GetName().empty());
+    m_window.saveName = m_account.GetPath("nameless.oxl");
+    EXPECT_TRUE(m_commands.SaveAs(true)) << m_window.failures.join("; ").toStdString();
+    EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("; ").toStdString();
+    EXPECT_TRUE(QFile::exists(m_window.saveName));
+    ASSERT_EQ(m_window.warnings.size(), 1);
+    const QString told = m_window.warnings.front();
+    EXPECT_TRUE(told.startsWith("The file was written with warnings:")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Location %1 is left out").arg(nameless->id()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("leaves out its reference to Location %1").arg(nameless->id())))
+        << told.toStdString();
 }
 
 TEST_F(DocumentCommandsTest, ExportHauls3DWritesTheHaulsArcsIntoTheChosenFile)
