@@ -227,6 +227,9 @@ void OstrelXmlExporter::AddLocations()
                 auto line = std::make_unique<jov::ie::DexLine2D>();
                 line->SetStartPoint(ToDexPosition(from->second));
                 line->SetEndPoint(ToDexPosition(to->second));
+                // The centerline's own stations, which the import keeps.
+                line->SetValue(jov::ie::DexLine2D::StartStation, from->first);
+                line->SetValue(jov::ie::DexLine2D::Length, to->first - from->first);
                 horizontal->AddElement(std::move(line));
             }
             alignment->SetHorizontalAlignment(horizontal.get());

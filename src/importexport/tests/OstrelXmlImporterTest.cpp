@@ -413,6 +413,127 @@ TEST_F(OstrelXmlImporterTest, ATinyIntervalIsRaisedToAMillionSamples)
     EXPECT_EQ(centerline.rbegin()->first, 2'000'000.0);
 }
 
+// One line of a horizontal alignment as the exchange stores it.
+struct ExchangeLine {
+    double station;
+    double length;
+    jov::ie::DexPosition2D from;
+    jov::ie::DexPosition2D to;
+};
+
+// An alignment without station interval made of `lines`, from `start` over
+// `length`, at a location of its name.
+jov::ie::DexHorizontalAlignment& AddLineAlignment(ExchangeDocument& document, const std::string& name, double start,
+    double length, const std::vector<ExchangeLine>& lines)
+{
+    auto alignment = std::make_unique<jov::ie::DexAlignment>();
+    alignment->SetName(Wide(name));
+    alignment->SetStartStation(start);
+    alignment->SetLength(length);
+    auto horizontal = std::make_unique<jov::ie::DexHorizontalAlignment>();
+    horizontal->SetName(Wide(name));
+    for (const ExchangeLine& given : lines) {
+        auto line = std::make_unique<jov::ie::DexLine2D>();
+        line->SetValue(jov::ie::DexLine2D::StartStation, given.station);
+        line->SetValue(jov::ie::DexLine2D::Length, given.length);
+        line->SetStartPoint(given.from);
+        line->SetEndPoint(given.to);
+        horizontal->AddElement(std::move(line));
+    }
+    jov::ie::DexHorizontalAlignment& result = *horizontal;
+    alignment->SetHorizontalAlignment(horizontal.get());
+    document.data.GetAlignmentParts().AddPart(std::move(horizontal));
+    document.AddLocation(name)->AddAlignment(alignment.get());
+    document.dataset->AddAlignment(std::move(alignment));
+    return result;
+}
+
+TEST_F(OstrelXmlImporterTest, AChainOfLinesKeepsItsVerticesAndAnyOtherAlignmentIsSampled)
+{
+    using P = jov::ie::DexPosition2D;
+    const std::vector<ExchangeLine> chain {{0.0, 20.0, P(0.0, 0.0), P(20.0, 0.0)}, {20.0, 20.0, P(20.0, 0.0), P(20.0, 20.0)}};
+    ExchangeDocument document;
+    AddLineAlignment(document, "Chain", 0.0, 40.0, chain);
+    // Each broken run differs from the chain in one thing.
+    const std::vector<std::pair<std::string, std::vector<ExchangeLine>>> broken {
+        {"Gap", {chain[0], {25.0, 15.0, P(20.0, 0.0), P(20.0, 15.0)}}},
+        {"Overlap", {chain[0], {15.0, 25.0, P(20.0, 0.0), P(20.0, 25.0)}}},
+        {"Detached", {chain[0], {20.0, 20.0, P(20.0, 0.5), P(20.0, 20.0)}}},
+        {"Backwards", {chain[1], chain[0]}},
+        {"LateStart", {{5.0, 15.0, P(0.0, 0.0), P(20.0, 0.0)}, chain[1]}},
+        {"Empty", {chain[0], {20.0, 0.0, P(20.0, 0.0), P(20.0, 0.0)}, {20.0, 20.0, P(20.0, 0.0), P(20.0, 20.0)}}},
+    };
+    for (const auto& [name, lines] : broken) {
+        AddLineAlignment(document, name, 0.0, 40.0, lines);
+    }
+    AddLineAlignment(document, "Short", 0.0, 50.0, chain);
+    // A line and a curve to the left, radius 100, from station 20 to 40.
+    {
+        jov::ie::DexHorizontalAlignment& horizontal = AddLineAlignment(document, "Curved", 0.0, 40.0, {chain[0]});
+        auto curve = std::make_unique<jov::ie::DexCurve>();
+        curve->SetValue(jov::ie::DexCurve::StartStation, 20.0);
+        curve->SetValue(jov::ie::DexCurve::Length, 20.0);
+        curve->SetValue(jov::ie::DexCurve::Radius, 100.0);
+        curve->SetPoint(jov::ie::DexCurve::PointStart, P(20.0, 0.0));
+        curve->SetPoint(jov::ie::DexCurve::PointCenter, P(20.0, 100.0));
+        curve->SetPoint(jov::ie::DexCurve::PointEnd, P(20.0 + 100.0 * std::sin(0.2), 100.0 - 100.0 * std::cos(0.2)));
+        horizontal.AddElement(std::move(curve));
+    }
+    Import(document);
+
+    const auto centerline = [this](const std::string& name) { return FindNamed<domain::Location>(name)->centerline(); };
+    EXPECT_EQ(centerline("Chain"),
+        (domain::Location::Centerline {{0.0, {0.0, 0.0}}, {20.0, {0.0, 20.0}}, {40.0, {20.0, 20.0}}}));
+    for (const std::string name : {"Gap", "Overlap", "Detached", "Backwards", "LateStart", "Empty", "Short", "Curved"}) {
+        const domain::Location::Centerline samples = centerline(name);
+        EXPECT_GE(samples.size(), 21u) << name;
+        for (int station = 0; station <= 20; ++station) {
+            EXPECT_EQ(samples.count(double(station)), 1u) << name << " is sampled every metre, at " << station;
+        }
+    }
+    const domain::Location::Centerline curved = centerline("Curved");
+    ASSERT_EQ(curved.size(), 41u);
+    EXPECT_NEAR(curved.at(40.0).x, 100.0 - 100.0 * std::cos(0.2), 1e-6);
+    EXPECT_NEAR(curved.at(40.0).y, 20.0 + 100.0 * std::sin(0.2), 1e-6);
+}
+
+// A centerline written as lines comes back with the very same numbers, and
+// a second round writes the same document.
+TEST_F(OstrelXmlImporterTest, ALineCenterlineRoundTripsExactly)
+{
+    const domain::Location::Centerline given {{10.5, {7654321.987654321, 1234567.123456789}},
+        {12.345678, {7654322.000000001, 1234568.4}}, {110.25, {7654399.3, 1234568.4}}, {200.0, {7654400.1, 1234600.7}}};
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::unique_ptr<Document> previous = test::MakeImportDocument();
+    previous->Edit("Centerline", [&] {
+        previous->GetProject().SetProperty("lengthUnit", std::string("m"));
+        test::AddNamedLocation(previous->GetProject(), "Road").GetProperty("centerline")->SetValue(std::any(given));
+    });
+    std::vector<std::string> written;
+    for (int round = 0; round < 3; ++round) {
+        const std::filesystem::path path = m_folder.GetPath() / ("round" + std::to_string(round) + ".oxl");
+        OstrelXmlExporter(previous->GetProject(), "Round trip").Export(path.string());
+        written.push_back(read(path));
+        std::unique_ptr<Document> next = test::MakeImportDocument();
+        const OstrelXmlImporter importer({path.string()});
+        next->Edit("Import", [&] { importer.Run(next->GetProject(), "m"); });
+        const std::vector<domain::Location*> locations = next->GetProject().GetLocations(true);
+        ASSERT_EQ(locations.size(), 1u);
+        const domain::Location::Centerline& back = locations.front()->centerline();
+        ASSERT_EQ(back.size(), given.size()) << "round " << round;
+        for (auto g = given.begin(), b = back.begin(); g != given.end(); ++g, ++b) {
+            EXPECT_EQ(b->first, g->first) << "round " << round;
+            EXPECT_EQ(b->second.x, g->second.x) << "round " << round << " at " << g->first;
+            EXPECT_EQ(b->second.y, g->second.y) << "round " << round << " at " << g->first;
+        }
+        previous = std::move(next);
+    }
+    EXPECT_EQ(written[1], written[2]);
+}
+
 TEST_F(OstrelXmlImporterTest, DependenciesMapTypesAndDelaysAndAreNotMadeTwice)
 {
     ExchangeDocument document;

@@ -4,6 +4,7 @@
 #include "ieObjects/IEAlignmentElements.h"
 #include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IEObjects.h"
+#include "ieUtils/IEEventCollector.h"
 #include "ieUtils/IEGeometryUtils.h"
 
 #include "curves/CurveArc.h"
@@ -11,7 +12,12 @@
 #include "curves/CurveSpiral.h"
 #include "jovsys/jov_logging.h"
 
+#include <array>
 #include <cmath>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <string>
 
 namespace jov::ie {
 
@@ -111,6 +117,114 @@ double LengthOf(const IDexAlignmentObjInterface* element)
     default:
         return 0.0;
     }
+}
+
+// Stored and completed directions agree within this many degrees; the
+// exchange writer keeps six decimals of an angle.
+constexpr double kDirectionAgreement = 1e-4;
+
+// The directions of an element record that the completion rewrites, with
+// their names in the exchange format.
+struct DirectionSlot {
+    const char* name;
+    int index;
+};
+constexpr std::array<DirectionSlot, 1> kLineDirections {{{"Direction", DexLine2D::Direction}}};
+constexpr std::array<DirectionSlot, 3> kCurveDirections {
+    {{"DirStart", DexCurve::StartDirection}, {"DirEnd", DexCurve::EndDirection}, {"Delta", DexCurve::Delta}}};
+constexpr std::array<DirectionSlot, 1> kSpiralDirections {{{"DirStart", DexSpiral::StartDirection}}};
+
+// What a record holds in its direction slots before completion; NaN where it
+// holds nothing of its own. A line marks a given direction and a curve keeps
+// unset values apart; a spiral keeps no mark, so its 0 counts as unset.
+using StoredDirections = std::array<double, 3>;
+
+StoredDirections ReadStoredDirections(const IDexAlignmentObjInterface& element)
+{
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    StoredDirections stored {none, none, none};
+    switch (element.GetElementType()) {
+    case IDexAlignmentObjInterface::TypeLine: {
+        const auto& line = static_cast<const DexLine2D&>(element);
+        if (line.IsDirectionGiven())
+            stored[0] = line.GetValue(DexLine2D::Direction);
+        break;
+    }
+    case IDexAlignmentObjInterface::TypeCurve: {
+        const auto& curve = static_cast<const DexCurve&>(element);
+        for (std::size_t i = 0; i < kCurveDirections.size(); ++i)
+            if (curve.HasValue(kCurveDirections[i].index))
+                stored[i] = curve.GetValue(kCurveDirections[i].index);
+        break;
+    }
+    case IDexAlignmentObjInterface::TypeSpiral: {
+        const double value = static_cast<const DexSpiral&>(element).GetValue(DexSpiral::StartDirection);
+        if (value != 0.0)
+            stored[0] = value;
+        break;
+    }
+    default:
+        break;
+    }
+    return stored;
+}
+
+bool SameDirection(double a, double b)
+{
+    return std::abs(std::remainder(a - b, 360.0)) <= kDirectionAgreement;
+}
+
+// One warning for an element whose stored directions the completion
+// replaced by what its coordinates and shape give, naming the alignment,
+// the element's place in it and every value replaced.
+void ReportReplacedDirections(const IDexAlignmentPart& alignment, int position,
+                              const IDexAlignmentObjInterface& element, const StoredDirections& stored)
+{
+    const char* kind = nullptr;
+    const DirectionSlot* slots = nullptr;
+    std::size_t count = 0;
+    double (*value)(const IDexAlignmentObjInterface&, int) = nullptr;
+    switch (element.GetElementType()) {
+    case IDexAlignmentObjInterface::TypeLine:
+        kind = "line";
+        slots = kLineDirections.data();
+        count = kLineDirections.size();
+        value = [](const IDexAlignmentObjInterface& e, int i) { return static_cast<const DexLine2D&>(e).GetValue(i); };
+        break;
+    case IDexAlignmentObjInterface::TypeCurve:
+        kind = "curve";
+        slots = kCurveDirections.data();
+        count = kCurveDirections.size();
+        value = [](const IDexAlignmentObjInterface& e, int i) { return static_cast<const DexCurve&>(e).GetValue(i); };
+        break;
+    case IDexAlignmentObjInterface::TypeSpiral:
+        kind = "spiral";
+        slots = kSpiralDirections.data();
+        count = kSpiralDirections.size();
+        value = [](const IDexAlignmentObjInterface& e, int i) { return static_cast<const DexSpiral&>(e).GetValue(i); };
+        break;
+    default:
+        return;
+    }
+    std::ostringstream replaced;
+    replaced << std::fixed << std::setprecision(6);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double now = value(element, slots[i].index);
+        if (std::isnan(stored[i]) || SameDirection(stored[i], now))
+            continue;
+        replaced << (replaced.tellp() > 0 ? ", " : "") << slots[i].name << ' ' << stored[i] << " by " << now;
+    }
+    if (replaced.tellp() <= 0)
+        return;
+    const jov_text::CJovStringUtf8 alignmentName(alignment.GetName().GetString());
+    const jov_text::CJovStringUtf8 elementName(element.GetName().GetString());
+    std::ostringstream text;
+    text << "Alignment \"" << alignmentName.GetString() << "\", element " << position + 1 << " (" << kind;
+    if (!element.GetName().IsEmpty())
+        text << " \"" << elementName.GetString() << '"';
+    text << ") stores directions its coordinates do not give; replaced " << replaced.str();
+    DexEventCollector::Instance()->NotifyMessage(
+        DexEventCollector::SeverityWarning, jov_text::CJovStringW(text.str().c_str(), jov::text_traits::cpUtf8));
 }
 
 } // namespace
@@ -253,7 +367,12 @@ bool DexAlignmentPartsDictionary::ComputeElementGeometry()
             previousEnd = DexPosition2D(point->GetStation().X, point->GetStation().Y);
         for (int i = 0; i < alignment->GetElementCount(); ++i) {
             IDexAlignmentObjInterface* element = alignment->GetElement(i);
-            if (!CompleteElementGeometry(previousEnd, element))
+            if (!element)
+                continue;
+            const StoredDirections stored = ReadStoredDirections(*element);
+            if (CompleteElementGeometry(previousEnd, element))
+                ReportReplacedDirections(*alignment, i, *element, stored);
+            else
                 complete = false;
             previousEnd = element->GetEndPoint();
         }

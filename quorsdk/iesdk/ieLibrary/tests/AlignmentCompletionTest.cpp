@@ -1,5 +1,6 @@
 #include "ieObjects/IEAlignmentPartsDictionary.h"
 #include "ieObjects/IEPoints.h"
+#include "ieUtils/IEEventCollector.h"
 #include "ieUtils/IEGeometryUtils.h"
 
 #include "jov_check_log.h"
@@ -9,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iomanip>
+#include <sstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +141,115 @@ TEST(AlignmentCompletionTest, ElementsThatCannotBeConvertedFailTheCompletion)
 
     DexAlignmentPartsDictionary empty;
     EXPECT_TRUE(empty.ComputeElementGeometry());
+}
+
+// The warnings of this thread's collector while `run` runs.
+std::vector<std::string> WarningsOf(const std::function<void()>& run)
+{
+    std::vector<std::string> warnings;
+    boost::signals2::scoped_connection connection(
+        DexEventCollector::Instance()->Message.connect([&warnings](int severity, const CJovStringW& text) {
+            if (severity == DexEventCollector::SeverityWarning)
+                warnings.emplace_back(jov_text::CJovStringUtf8(text.GetString()).GetString());
+        }));
+    run();
+    return warnings;
+}
+
+// The element completed on its own in an alignment named "Main".
+std::unique_ptr<IDexAlignmentObjInterface> Completed(std::unique_ptr<IDexAlignmentObjInterface> element)
+{
+    Document doc;
+    doc.horizontal->AddElement(std::move(element));
+    EXPECT_TRUE(doc.parts.ComputeElementGeometry());
+    return doc.horizontal->GetElement(0)->Clone();
+}
+
+TEST(AlignmentCompletionTest, ReplacedDirectionsAreReportedOncePerElement)
+{
+    auto line = std::make_unique<DexLine2D>();
+    line->SetPoint(DexLine2D::PointStart, DexPosition2D(0, 0));
+    line->SetPoint(DexLine2D::PointEnd, DexPosition2D(30, 0));
+    auto curve = std::make_unique<DexCurve>();
+    curve->SetPoint(DexCurve::PointStart, DexPosition2D(0, 0));
+    curve->SetValue(DexCurve::Radius, 100);
+    curve->SetValue(DexCurve::Length, 50);
+    curve->SetValue(DexCurve::StartDirection, 0);
+    auto spiral = std::make_unique<DexSpiral>();
+    spiral->SetPoint(DexSpiral::PointStart, DexPosition2D(0, 0));
+    spiral->SetValue(DexSpiral::Length, 20);
+    spiral->SetValue(DexSpiral::RadiusEnd, 100);
+    spiral->SetValue(DexSpiral::StartDirection, 30);
+    // Records whose stored directions are what their points give.
+    const std::shared_ptr<const IDexAlignmentObjInterface> agreeing[] = {
+        Completed(std::move(line)), Completed(std::move(curve)), Completed(std::move(spiral))};
+
+    struct Case {
+        const char* what;
+        int element; // of `agreeing`
+        std::function<void(IDexAlignmentObjInterface&)> change;
+        std::string message; // empty: none
+    };
+    const auto setLine = [](int index, double value) {
+        return [=](IDexAlignmentObjInterface& e) { static_cast<DexLine2D&>(e).SetValue(index, value); };
+    };
+    const auto setCurve = [](int index, double value) {
+        return [=](IDexAlignmentObjInterface& e) { static_cast<DexCurve&>(e).SetValue(index, value); };
+    };
+    const auto setSpiral = [](int index, double value) {
+        return [=](IDexAlignmentObjInterface& e) { static_cast<DexSpiral&>(e).SetValue(index, value); };
+    };
+    const double curveEnd = static_cast<const DexCurve&>(*agreeing[1]).GetValue(DexCurve::EndDirection);
+    const double curveDelta = static_cast<const DexCurve&>(*agreeing[1]).GetValue(DexCurve::Delta);
+    const auto fixed = [](double value) {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(6) << value;
+        return text.str();
+    };
+    const Case cases[] = {
+        {"line as completed", 0, nullptr, ""},
+        {"line a full turn on", 0, setLine(DexLine2D::Direction, 360), ""},
+        {"line turned", 0, setLine(DexLine2D::Direction, 90),
+         "Alignment \"Main\", element 1 (line) stores directions its coordinates do not give; replaced Direction "
+         "90.000000 by 0.000000"},
+        {"named line turned", 0,
+         [](IDexAlignmentObjInterface& e) {
+             e.SetName(CJovStringW(u"T1"));
+             static_cast<DexLine2D&>(e).SetValue(DexLine2D::Direction, 45);
+         },
+         "Alignment \"Main\", element 1 (line \"T1\") stores directions its coordinates do not give; replaced "
+         "Direction 45.000000 by 0.000000"},
+        {"curve as completed", 1, nullptr, ""},
+        {"curve starting elsewhere", 1, setCurve(DexCurve::StartDirection, 10),
+         "element 1 (curve) stores directions its coordinates do not give; replaced DirStart 10.000000 by 0.000000"},
+        {"curve with two wrong values", 1,
+         [](IDexAlignmentObjInterface& e) {
+             static_cast<DexCurve&>(e).SetValue(DexCurve::EndDirection, 0);
+             static_cast<DexCurve&>(e).SetValue(DexCurve::Delta, 0);
+         },
+         "replaced DirEnd 0.000000 by " + fixed(curveEnd) + ", Delta 0.000000 by " + fixed(curveDelta)},
+        {"spiral as completed", 2, nullptr, ""},
+        {"spiral starting elsewhere", 2, setSpiral(DexSpiral::StartDirection, 40),
+         "element 1 (spiral) stores directions its coordinates do not give; replaced DirStart 40.000000 by "
+         "30.000000"},
+        // A spiral keeps no mark of a given direction: 0 is none.
+        {"spiral without direction", 2, setSpiral(DexSpiral::StartDirection, 0), ""},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        doc.horizontal->SetName(CJovStringW(u"Main"));
+        auto element = agreeing[c.element]->Clone();
+        if (c.change)
+            c.change(*element);
+        doc.horizontal->AddElement(std::move(element));
+        const std::vector<std::string> warnings = WarningsOf([&] { EXPECT_TRUE(doc.parts.ComputeElementGeometry()); });
+        if (c.message.empty()) {
+            EXPECT_TRUE(warnings.empty()) << c.what << ": " << (warnings.empty() ? "" : warnings.front());
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.what;
+            EXPECT_NE(warnings.front().find(c.message), std::string::npos) << c.what << ": " << warnings.front();
+        }
+    }
 }
 
 TEST(AlignmentCompletionTest, LengthsOfAlignmentsThatHaveNone)

@@ -111,7 +111,7 @@ void FillDatasetsTripDataset(DexData& data, DexDataset& dataset, const std::stri
     horizontal->SetName(Wide((prefix + "H").c_str()));
     auto straight = std::make_unique<DexLine2D>();
     straight->SetValue(DexLine2D::Length, 10);
-    straight->SetValue(DexLine2D::Direction, 90);
+    straight->SetValue(DexLine2D::Direction, 0);
     straight->SetPoint(DexLine2D::PointStart, DexPosition2D(offset, 0));
     straight->SetPoint(DexLine2D::PointEnd, DexPosition2D(offset + 10, 0));
     horizontal->AddElement(std::move(straight));

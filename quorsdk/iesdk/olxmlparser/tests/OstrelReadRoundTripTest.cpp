@@ -155,7 +155,7 @@ void FillOstrelRoundTripDocument(DexData& data, const std::filesystem::path& sou
     horizontal->SetStaEquationSet(equationSet);
     auto line = std::make_unique<DexLine2D>();
     line->SetValue(DexLine2D::Length, 10);
-    line->SetValue(DexLine2D::Direction, 90);
+    line->SetValue(DexLine2D::Direction, 0);
     line->SetPoint(DexLine2D::PointStart, OstrelRoundTripPoint(0, 0));
     line->SetPoint(DexLine2D::PointEnd, OstrelRoundTripPoint(10, 0));
     horizontal->AddElement(std::move(line));
@@ -179,6 +179,9 @@ void FillOstrelRoundTripDocument(DexData& data, const std::filesystem::path& sou
     horizontal->SetLayer(layer);
     IDexAlignmentPart* horizontalPart = horizontal.get();
     data.AddAlignmentPart(std::move(horizontal));
+    // The spiral and the curve store the directions their points give, as
+    // a reader's completion would have them.
+    EXPECT_TRUE(data.GetAlignmentParts().ComputeElementGeometry());
 
     auto vertical = std::make_unique<DexVerticalAlignment>();
     vertical->SetName(Wide("V"));
