@@ -1,13 +1,15 @@
 // Reading n alignments back: each with its own horizontal part of a line, a
 // spiral and a curve, a vertical part of three points and, for every tenth,
 // a station-equation set; written once per size by the exporter and
-// imported into a new data container. The time should grow linearly with n.
+// imported into a new data container, alone and through the import driver
+// with its finishing step. The time should grow linearly with n.
 //
 // Target: 40,000 alignments in under 1 s.
 
 #include "OstrelImportLoop.h"
 
 #include "exporter/OstrelXmlZipExporter.h"
+#include "importer/OstrelXmlZipImporter.h"
 #include "ieDefinitions/IEFormatsData.h"
 
 #include "ieObjects/IEAlignment.h"
@@ -17,6 +19,7 @@
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IEStaEquation.h"
 #include "ieUtils/IEExporter.h"
+#include "ieUtils/IEImporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +62,7 @@ void AddAlignmentsBenchRoad(DexData& data, DexDataset& dataset, int index)
         horizontal->SetStaEquationSet(equations);
     auto line = std::make_unique<DexLine2D>();
     line->SetValue(DexLine2D::Length, 20);
-    line->SetValue(DexLine2D::Direction, 90);
+    line->SetValue(DexLine2D::Direction, 0);
     line->SetPoint(DexLine2D::PointStart, DexPosition2D(x, y));
     line->SetPoint(DexLine2D::PointEnd, DexPosition2D(x + 20, y));
     horizontal->AddElement(std::move(line));
@@ -103,20 +106,29 @@ void AddAlignmentsBenchRoad(DexData& data, DexDataset& dataset, int index)
     dataset.AddAlignment(std::move(alignment));
 }
 
+const DexFormat& AlignmentsBenchFormat()
+{
+    static const DexFormat format(178, AlignmentsBenchWide("OXL"), AlignmentsBenchWide("Exchange"), 0, {}, {}, {},
+                                  AlignmentsBenchWide("oxl"), {}, 0, 0, 0, 0, DexFormat::FeatureSet(), 0);
+    return format;
+}
+
 std::filesystem::path AlignmentsBenchFile(std::int64_t count)
 {
     const auto path =
-        std::filesystem::temp_directory_path() / ("ostrel-alignments-read-" + std::to_string(count) + ".oxl");
+        std::filesystem::temp_directory_path() / ("ostrel-alignments-read-v2-" + std::to_string(count) + ".oxl");
     if (std::filesystem::exists(path))
         return path;
     DexData data;
     data.AddDataset(std::make_unique<DexDataset>(AlignmentsBenchWide("Site")));
     for (int i = 0; i < int(count); ++i)
         AddAlignmentsBenchRoad(data, *data.GetDataset(0), i);
-    const DexFormat format(178, AlignmentsBenchWide("OXL"), AlignmentsBenchWide("Exchange"), 0, {}, {}, {},
-                           AlignmentsBenchWide("oxl"), {}, 0, 0, 0, 0, DexFormat::FeatureSet(), 0);
+    // The spirals and curves store the directions their points give, as a
+    // reader's completion leaves them, so that reading them back is quiet.
+    if (!data.GetAlignmentParts().ComputeElementGeometry())
+        return {};
     const CJovStringW wide(path.string().c_str(), jov::text_traits::cpUtf8);
-    if (ExportData(&data, wide, &format, nullptr, &CreateOstrelXmlExporter) != 42)
+    if (ExportData(&data, wide, &AlignmentsBenchFormat(), nullptr, &CreateOstrelXmlExporter) != 42)
         return {};
     return path;
 }
@@ -132,5 +144,26 @@ void BM_OstrelReadAlignments(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OstrelReadAlignments)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+// The same through the import driver, as the application reads: the
+// finishing step completes every element and checks its directions.
+void BM_OstrelReadAndFinishAlignments(benchmark::State& state)
+{
+    const auto path = AlignmentsBenchFile(state.range(0));
+    if (path.empty()) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    const CJovStringW wide(path.string().c_str(), jov::text_traits::cpUtf8);
+    for (auto _ : state) {
+        DexData data;
+        if (ImportData(&data, wide, &AlignmentsBenchFormat(), nullptr, &CreateOstrelXmlImporter) != 42) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_OstrelReadAndFinishAlignments)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "serialization/Color.h"
 #include "utils/TemporaryDirectory.h"
 
+#include "exporter/OstrelXmlZipExporter.h"
+#include "ieDefinitions/IEFormatsData.h"
 #include "ieObjects/IEAlignment.h"
 #include "ieObjects/IEAlignmentElements.h"
 #include "ieObjects/IEAlignmentPartsDictionary.h"
@@ -25,6 +27,7 @@
 #include "ieObjects/IEData.h"
 #include "ieObjects/IEDataset.h"
 #include "ieObjects/IEManagement.h"
+#include "ieUtils/IEExporter.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/uuid/random_generator.hpp>
@@ -534,6 +537,31 @@ TEST_F(OstrelXmlImporterTest, ALineCenterlineRoundTripsExactly)
     EXPECT_EQ(written[1], written[2]);
 }
 
+// A stored direction that the line's points contradict is replaced on
+// reading, and the user is told which one.
+TEST_F(OstrelXmlImporterTest, ADirectionItsPointsContradictIsReplacedWithAWarning)
+{
+    using P = jov::ie::DexPosition2D;
+    ExchangeDocument document;
+    jov::ie::DexHorizontalAlignment& horizontal = AddLineAlignment(
+        document, "Road", 0.0, 40.0, {{0.0, 20.0, P(0.0, 0.0), P(20.0, 0.0)}, {20.0, 20.0, P(20.0, 0.0), P(20.0, 20.0)}});
+    static_cast<jov::ie::DexLine2D*>(horizontal.GetElement(0))->SetValue(jov::ie::DexLine2D::Direction, 45.0);
+    static_cast<jov::ie::DexLine2D*>(horizontal.GetElement(1))->SetValue(jov::ie::DexLine2D::Direction, 90.0);
+    const std::string path = (m_folder.GetPath() / "road.oxl").string();
+    const jov::ie::DexFormat* format
+        = jov::ie::DexFormatsData::Instance()->FindFormatByExtension(Wide(".oxl"), true);
+    ASSERT_NE(format, nullptr);
+    ASSERT_EQ(jov::ie::ExportData(&document.data, Wide(path), format, nullptr, &jov::ie::CreateOstrelXmlExporter), 42);
+
+    const OstrelXmlImporter importer({path});
+    EXPECT_EQ(importer.GetMessages(),
+        std::vector<std::string> {"Warning: Alignment \"Road\", element 1 (line) stores directions its coordinates do "
+                                  "not give; replaced Direction 45.000000 by 0.000000"});
+    m_source->Edit("Import", [&] { importer.Run(Source(), "m"); });
+    EXPECT_EQ(FindNamed<domain::Location>("Road")->centerline(),
+        (domain::Location::Centerline {{0.0, {0.0, 0.0}}, {20.0, {0.0, 20.0}}, {40.0, {20.0, 20.0}}}));
+}
+
 TEST_F(OstrelXmlImporterTest, DependenciesMapTypesAndDelaysAndAreNotMadeTwice)
 {
     ExchangeDocument document;
@@ -691,8 +719,7 @@ TEST_P(OstrelXmlRoundTripTest, AnExportedPlanImportsIntoAnEmptyWorkspaceAsItWas)
             EXPECT_NEAR(copy->polygon()[i].x, location->polygon()[i].x, 1e-6);
             EXPECT_NEAR(copy->polygon()[i].y, location->polygon()[i].y, 1e-6);
         }
-        // The import samples the line every metre: the plan's own stations
-        // come back among the samples, with their points.
+        // The plan's own stations come back, with their points.
         EXPECT_EQ(copy->centerline().empty(), location->centerline().empty()) << location->GetName();
         for (const auto& [station, point] : location->centerline()) {
             const auto sample = copy->centerline().lower_bound(station - 1e-6);

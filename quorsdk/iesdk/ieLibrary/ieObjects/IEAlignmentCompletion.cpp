@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -129,43 +130,69 @@ struct DirectionSlot {
     const char* name;
     int index;
 };
-constexpr std::array<DirectionSlot, 1> kLineDirections {{{"Direction", DexLine2D::Direction}}};
-constexpr std::array<DirectionSlot, 3> kCurveDirections {
-    {{"DirStart", DexCurve::StartDirection}, {"DirEnd", DexCurve::EndDirection}, {"Delta", DexCurve::Delta}}};
-constexpr std::array<DirectionSlot, 1> kSpiralDirections {{{"DirStart", DexSpiral::StartDirection}}};
+constexpr DirectionSlot kLineDirections[] = {{"Direction", DexLine2D::Direction}};
+constexpr DirectionSlot kCurveDirections[] = {
+    {"DirStart", DexCurve::StartDirection}, {"DirEnd", DexCurve::EndDirection}, {"Delta", DexCurve::Delta}};
+constexpr DirectionSlot kSpiralDirections[] = {{"DirStart", DexSpiral::StartDirection}};
+constexpr std::size_t kMostDirections = 3;
+
+struct ElementDirections {
+    const char* kind = nullptr; // null for elements the completion leaves alone
+    std::span<const DirectionSlot> slots;
+};
+
+ElementDirections DirectionsOf(const IDexAlignmentObjInterface& element)
+{
+    switch (element.GetElementType()) {
+    case IDexAlignmentObjInterface::TypeLine:
+        return {"line", kLineDirections};
+    case IDexAlignmentObjInterface::TypeCurve:
+        return {"curve", kCurveDirections};
+    case IDexAlignmentObjInterface::TypeSpiral:
+        return {"spiral", kSpiralDirections};
+    default:
+        return {};
+    }
+}
+
+double DirectionValue(const IDexAlignmentObjInterface& element, int index)
+{
+    switch (element.GetElementType()) {
+    case IDexAlignmentObjInterface::TypeLine:
+        return static_cast<const DexLine2D&>(element).GetValue(index);
+    case IDexAlignmentObjInterface::TypeCurve:
+        return static_cast<const DexCurve&>(element).GetValue(index);
+    default:
+        return static_cast<const DexSpiral&>(element).GetValue(index);
+    }
+}
+
+// A line marks a given direction and a curve keeps unset values apart; a
+// spiral keeps no mark, so its 0 counts as unset.
+bool IsStored(const IDexAlignmentObjInterface& element, int index)
+{
+    switch (element.GetElementType()) {
+    case IDexAlignmentObjInterface::TypeLine:
+        return static_cast<const DexLine2D&>(element).IsDirectionGiven();
+    case IDexAlignmentObjInterface::TypeCurve:
+        return static_cast<const DexCurve&>(element).HasValue(index);
+    default:
+        return DirectionValue(element, index) != 0.0;
+    }
+}
 
 // What a record holds in its direction slots before completion; NaN where it
-// holds nothing of its own. A line marks a given direction and a curve keeps
-// unset values apart; a spiral keeps no mark, so its 0 counts as unset.
-using StoredDirections = std::array<double, 3>;
+// holds nothing of its own.
+using StoredDirections = std::array<double, kMostDirections>;
 
 StoredDirections ReadStoredDirections(const IDexAlignmentObjInterface& element)
 {
-    constexpr double none = std::numeric_limits<double>::quiet_NaN();
-    StoredDirections stored {none, none, none};
-    switch (element.GetElementType()) {
-    case IDexAlignmentObjInterface::TypeLine: {
-        const auto& line = static_cast<const DexLine2D&>(element);
-        if (line.IsDirectionGiven())
-            stored[0] = line.GetValue(DexLine2D::Direction);
-        break;
-    }
-    case IDexAlignmentObjInterface::TypeCurve: {
-        const auto& curve = static_cast<const DexCurve&>(element);
-        for (std::size_t i = 0; i < kCurveDirections.size(); ++i)
-            if (curve.HasValue(kCurveDirections[i].index))
-                stored[i] = curve.GetValue(kCurveDirections[i].index);
-        break;
-    }
-    case IDexAlignmentObjInterface::TypeSpiral: {
-        const double value = static_cast<const DexSpiral&>(element).GetValue(DexSpiral::StartDirection);
-        if (value != 0.0)
-            stored[0] = value;
-        break;
-    }
-    default:
-        break;
-    }
+    StoredDirections stored;
+    stored.fill(std::numeric_limits<double>::quiet_NaN());
+    const ElementDirections directions = DirectionsOf(element);
+    for (std::size_t i = 0; i < directions.slots.size(); ++i)
+        if (IsStored(element, directions.slots[i].index))
+            stored[i] = DirectionValue(element, directions.slots[i].index);
     return stored;
 }
 
@@ -180,49 +207,31 @@ bool SameDirection(double a, double b)
 void ReportReplacedDirections(const IDexAlignmentPart& alignment, int position,
                               const IDexAlignmentObjInterface& element, const StoredDirections& stored)
 {
-    const char* kind = nullptr;
-    const DirectionSlot* slots = nullptr;
-    std::size_t count = 0;
-    double (*value)(const IDexAlignmentObjInterface&, int) = nullptr;
-    switch (element.GetElementType()) {
-    case IDexAlignmentObjInterface::TypeLine:
-        kind = "line";
-        slots = kLineDirections.data();
-        count = kLineDirections.size();
-        value = [](const IDexAlignmentObjInterface& e, int i) { return static_cast<const DexLine2D&>(e).GetValue(i); };
-        break;
-    case IDexAlignmentObjInterface::TypeCurve:
-        kind = "curve";
-        slots = kCurveDirections.data();
-        count = kCurveDirections.size();
-        value = [](const IDexAlignmentObjInterface& e, int i) { return static_cast<const DexCurve&>(e).GetValue(i); };
-        break;
-    case IDexAlignmentObjInterface::TypeSpiral:
-        kind = "spiral";
-        slots = kSpiralDirections.data();
-        count = kSpiralDirections.size();
-        value = [](const IDexAlignmentObjInterface& e, int i) { return static_cast<const DexSpiral&>(e).GetValue(i); };
-        break;
-    default:
+    const ElementDirections directions = DirectionsOf(element);
+    const auto replaced = [&](std::size_t i) {
+        return !std::isnan(stored[i]) && !SameDirection(stored[i], DirectionValue(element, directions.slots[i].index));
+    };
+    bool any = false;
+    for (std::size_t i = 0; i < directions.slots.size(); ++i)
+        any = any || replaced(i);
+    if (!any)
         return;
-    }
-    std::ostringstream replaced;
-    replaced << std::fixed << std::setprecision(6);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double now = value(element, slots[i].index);
-        if (std::isnan(stored[i]) || SameDirection(stored[i], now))
-            continue;
-        replaced << (replaced.tellp() > 0 ? ", " : "") << slots[i].name << ' ' << stored[i] << " by " << now;
-    }
-    if (replaced.tellp() <= 0)
-        return;
-    const jov_text::CJovStringUtf8 alignmentName(alignment.GetName().GetString());
-    const jov_text::CJovStringUtf8 elementName(element.GetName().GetString());
+
     std::ostringstream text;
-    text << "Alignment \"" << alignmentName.GetString() << "\", element " << position + 1 << " (" << kind;
+    text << std::fixed << std::setprecision(6) << "Alignment \""
+         << jov_text::CJovStringUtf8(alignment.GetName().GetString()).GetString() << "\", element " << position + 1
+         << " (" << directions.kind;
     if (!element.GetName().IsEmpty())
-        text << " \"" << elementName.GetString() << '"';
-    text << ") stores directions its coordinates do not give; replaced " << replaced.str();
+        text << " \"" << jov_text::CJovStringUtf8(element.GetName().GetString()).GetString() << '"';
+    text << ") stores directions its coordinates do not give; replaced";
+    const char* separator = " ";
+    for (std::size_t i = 0; i < directions.slots.size(); ++i) {
+        if (!replaced(i))
+            continue;
+        text << separator << directions.slots[i].name << ' ' << stored[i] << " by "
+             << DirectionValue(element, directions.slots[i].index);
+        separator = ", ";
+    }
     DexEventCollector::Instance()->NotifyMessage(
         DexEventCollector::SeverityWarning, jov_text::CJovStringW(text.str().c_str(), jov::text_traits::cpUtf8));
 }

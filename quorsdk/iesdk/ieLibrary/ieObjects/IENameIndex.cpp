@@ -28,6 +28,11 @@ std::u16string DexNameIndex::Key(const jov_text::CJovStringW& name) const
     return key;
 }
 
+bool DexNameIndex::SameKey(const jov_text::CJovStringW& a, const jov_text::CJovStringW& b) const
+{
+    return m_match == Match::FirstFolded ? Key(a) == Key(b) : a.View() == b.View();
+}
+
 void DexNameIndex::Clear() const
 {
     m_positions.clear();
@@ -45,7 +50,7 @@ void DexNameIndex::Enter(const jov_text::CJovStringW& name, std::size_t position
 
 std::ptrdiff_t DexNameIndex::Lookup(const jov_text::CJovStringW& name) const
 {
-    const auto found = m_positions.find(Key(name));
+    const auto found = m_match == Match::FirstFolded ? m_positions.find(Key(name)) : m_positions.find(name.View());
     return found == m_positions.end() ? -1 : std::ptrdiff_t(found->second);
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace jov::ie {
@@ -40,7 +42,7 @@ public:
         for (; m_indexed < list.size(); ++m_indexed)
             Enter(list[m_indexed]->GetName(), m_indexed);
         const std::ptrdiff_t found = Lookup(name);
-        if (found >= 0 && Key(list[std::size_t(found)]->GetName()) != Key(name)) {
+        if (found >= 0 && !SameKey(list[std::size_t(found)]->GetName(), name)) {
             // The list was changed in place: start again.
             Clear();
             return Find(list, name);
@@ -49,13 +51,24 @@ public:
     }
 
 private:
+    // Exact names are looked up as they are, without a copy.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+    };
+
     std::u16string Key(const jov_text::CJovStringW& name) const;
+    bool SameKey(const jov_text::CJovStringW& a, const jov_text::CJovStringW& b) const;
     void Clear() const;
     void Enter(const jov_text::CJovStringW& name, std::size_t position) const;
     std::ptrdiff_t Lookup(const jov_text::CJovStringW& name) const;
 
     Match m_match;
-    mutable std::unordered_map<std::u16string, std::size_t> m_positions;
+    mutable std::unordered_map<std::u16string, std::size_t, KeyHash, KeyEqual> m_positions;
     mutable std::size_t m_indexed = 0;
     mutable std::uint64_t m_changes = 0;
 };

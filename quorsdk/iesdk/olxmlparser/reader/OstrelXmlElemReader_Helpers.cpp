@@ -30,6 +30,29 @@ const char* const kHelpersSource = "quorsdk\\iesdk\\olxmlparser\\reader\\OstrelX
 
 using OstrelWord = detail::OstrelReaderWord;
 
+struct OstrelCoordinateTags {
+    CJovStringW x{u"jov:X"};
+    CJovStringW y{u"jov:Y"};
+    CJovStringW z{u"jov:Z"};
+    CJovStringW xy{u"jov:XY"};
+    CJovStringW bulge{u"jov:Bulge"};
+    CJovStringW latitude{u"jov:Latitude"};
+    CJovStringW longitude{u"jov:Longitude"};
+    CJovStringW height{u"jov:Height"};
+    CJovStringW north{u"jov:North"};
+    CJovStringW east{u"jov:East"};
+    CJovStringW blh{u"jov:BLH"};
+    CJovStringW neh{u"jov:NEH"};
+    CJovStringW xyz{u"jov:XYZ"};
+};
+
+// Made once: coordinates are read for nearly every record.
+const OstrelCoordinateTags& OstrelCoordinateTagNames()
+{
+    static const OstrelCoordinateTags tags;
+    return tags;
+}
+
 // The code of the word in the table, compared exactly; another word is the
 // warning (with the word in place of %s) and the fallback code.
 template <std::size_t N>
@@ -329,51 +352,56 @@ boost::shared_ptr<DexObservationInfo> OstrelXmlElemReader::FindObservationInfo(c
 
 void OstrelXmlElemReader::ReadPosition3D(DexPosition3D& position, const jov::XmlElement::Ptr& element) const
 {
+    const OstrelCoordinateTags& tags = OstrelCoordinateTagNames();
     if (!element) {
         ThrowError(kHelpersSource, __LINE__, CJovStringW(u"Element not valid for XYZ coords"));
     }
-    position.X = ReadRequiredChildMeasure(element, CJovStringW(u"jov:X"), MeasureLength);
-    position.Y = ReadRequiredChildMeasure(element, CJovStringW(u"jov:Y"), MeasureLength);
-    position.Z = ReadRequiredChildMeasure(element, CJovStringW(u"jov:Z"), MeasureLength);
+    position.X = ReadRequiredChildMeasure(element, tags.x, MeasureLength);
+    position.Y = ReadRequiredChildMeasure(element, tags.y, MeasureLength);
+    position.Z = ReadRequiredChildMeasure(element, tags.z, MeasureLength);
 }
 
 void OstrelXmlElemReader::ReadPosition2D(DexPosition2D& position, const jov::XmlElement::Ptr& element) const
 {
+    const OstrelCoordinateTags& tags = OstrelCoordinateTagNames();
     if (!element) {
         ThrowError(kHelpersSource, __LINE__, CJovStringW(u"Element not valid for Position 2D"));
     }
-    const jov::XmlElement::Ptr xy = element->GetRequiredChild(CJovStringW(u"jov:XY"));
-    position.X = ReadRequiredChildMeasure(xy, CJovStringW(u"jov:X"), MeasureLength);
-    position.Y = ReadRequiredChildMeasure(xy, CJovStringW(u"jov:Y"), MeasureLength);
+    const jov::XmlElement::Ptr xy = element->GetRequiredChild(tags.xy);
+    position.X = ReadRequiredChildMeasure(xy, tags.x, MeasureLength);
+    position.Y = ReadRequiredChildMeasure(xy, tags.y, MeasureLength);
 }
 
 void OstrelXmlElemReader::ReadPositionWithBulge(DexPositionWithBulge& position,
                                                 const jov::XmlElement::Ptr& element) const
 {
+    const OstrelCoordinateTags& tags = OstrelCoordinateTagNames();
     ReadPosition3D(position, element);
-    position.Bulge = ReadRequiredChildMeasure(element, CJovStringW(u"jov:Bulge"), MeasurePlain);
+    position.Bulge = ReadRequiredChildMeasure(element, tags.bulge, MeasurePlain);
 }
 
 void OstrelXmlElemReader::ReadBlh(DexPosition3D& position, const jov::XmlElement::Ptr& element) const
 {
+    const OstrelCoordinateTags& tags = OstrelCoordinateTagNames();
     if (!element) {
         ThrowError(kHelpersSource, __LINE__, CJovStringW(u"Element not valid for BLH coords"));
     }
-    position.X = ReadRequiredChildMeasure(element, CJovStringW(u"jov:Latitude"), MeasurePlain);
-    position.Y = ReadRequiredChildMeasure(element, CJovStringW(u"jov:Longitude"), MeasurePlain);
-    if (!TryReadChildMeasure(element, CJovStringW(u"jov:Height"), MeasureLength, position.Z)) {
+    position.X = ReadRequiredChildMeasure(element, tags.latitude, MeasurePlain);
+    position.Y = ReadRequiredChildMeasure(element, tags.longitude, MeasurePlain);
+    if (!TryReadChildMeasure(element, tags.height, MeasureLength, position.Z)) {
         position.ClearHeight();
     }
 }
 
 void OstrelXmlElemReader::ReadNeh(DexPosition3D& position, const jov::XmlElement::Ptr& element) const
 {
+    const OstrelCoordinateTags& tags = OstrelCoordinateTagNames();
     if (!element) {
         ThrowError(kHelpersSource, __LINE__, CJovStringW(u"Element not valid for NEH coords"));
     }
-    position.X = ReadRequiredChildMeasure(element, CJovStringW(u"jov:North"), MeasureLength);
-    position.Y = ReadRequiredChildMeasure(element, CJovStringW(u"jov:East"), MeasureLength);
-    if (!TryReadChildMeasure(element, CJovStringW(u"jov:Height"), MeasureLength, position.Z)) {
+    position.X = ReadRequiredChildMeasure(element, tags.north, MeasureLength);
+    position.Y = ReadRequiredChildMeasure(element, tags.east, MeasureLength);
+    if (!TryReadChildMeasure(element, tags.height, MeasureLength, position.Z)) {
         position.ClearHeight();
     }
 }
@@ -399,6 +427,7 @@ bool OstrelXmlElemReader::HasEmptyCoordinates(const jov::XmlElement::Ptr& elemen
 void OstrelXmlElemReader::ReadPosition3DElement(DexStation& station, const jov::XmlElement::Ptr& element,
                                                 bool skipEmpty) const
 {
+    const OstrelCoordinateTags& tags = OstrelCoordinateTagNames();
     if (!element) {
         ThrowError(kHelpersSource, __LINE__, CJovStringW(u"Element not valid for Position 3D"));
     }
@@ -406,17 +435,17 @@ void OstrelXmlElemReader::ReadPosition3DElement(DexStation& station, const jov::
         return;
     }
     jov::XmlElement::Ptr child;
-    if (element->FindChild(CJovStringW(u"jov:Height"), child)) {
+    if (element->FindChild(tags.height, child)) {
         station.X = kUnsetValue;
         station.Y = kUnsetValue;
         station.Z = ReadMeasure(child, MeasureLength);
-    } else if (element->FindChild(CJovStringW(u"jov:BLH"), child)) {
+    } else if (element->FindChild(tags.blh, child)) {
         ReadBlh(station, child);
         station.SetCoordinateKind(1);
-    } else if (element->FindChild(CJovStringW(u"jov:NEH"), child)) {
+    } else if (element->FindChild(tags.neh, child)) {
         ReadNeh(station, child);
         station.SetCoordinateKind(4);
-    } else if (element->FindChild(CJovStringW(u"jov:XYZ"), child)) {
+    } else if (element->FindChild(tags.xyz, child)) {
         ReadPosition3D(station, child);
         station.SetCoordinateKind(0);
     } else {
