@@ -4,9 +4,11 @@
 // new project whose objects all pass CheckObject; either way the reader may
 // leave nothing in its folder or beside it. An imported project exported
 // again must import into another new project that exports to the same
-// bytes (as a plain document). Anything else (a crash, a hang, a foreign exception, a file left
-// behind, a differing export) is a finding. The corpus test of
-// importexport_tests calls the same entry.
+// bytes (as a plain document): every number it writes reads back as a
+// double that it writes the same way again, so no tolerance is needed.
+// Anything else (a crash, a hang, a foreign exception, a file left behind, a
+// differing export) is a finding. The corpus test of importexport_tests
+// calls the same entry.
 
 #include "ImportFuzzSupport.h"
 
@@ -16,6 +18,7 @@
 
 #include <boost/log/core.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -43,6 +46,16 @@ std::string Export(FuzzProject& source, const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Where two exports part, with the text around it in each.
+std::string FirstDifference(const std::string& first, const std::string& second)
+{
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(first.begin(), first.end(), second.begin(), second.end()).first - first.begin());
+    const std::size_t from = at > 80 ? at - 80 : 0;
+    return "at byte " + std::to_string(at) + ": \"" + first.substr(from, at - from + 80) + "\" against \""
+        + second.substr(from, at - from + 80) + "\"";
+}
+
 } // namespace
 
 int FuzzExchangeXml(const std::uint8_t* data, std::size_t size)
@@ -68,8 +81,9 @@ int FuzzExchangeXml(const std::uint8_t* data, std::size_t size)
     const std::string exported = Export(target, folder.Root() / "out" / "first.oxl");
     FuzzProject again;
     Import(again, folder.Root() / "out" / "first.oxl");
-    if (Export(again, folder.Root() / "out" / "second.oxl") != exported) {
-        throw std::logic_error("an imported document exported and imported again exports differently");
+    if (const std::string second = Export(again, folder.Root() / "out" / "second.oxl"); second != exported) {
+        throw std::logic_error(
+            "an imported document exported and imported again exports differently " + FirstDifference(exported, second));
     }
     return 0;
 }
