@@ -24,6 +24,7 @@
 #include "ieObjects/IEManagement.h"
 #include "ieObjects/IEPolyLine.h"
 #include "ieUtils/IEExporter.h"
+#include "ieUtils/IEUtils.h"
 
 #include <boost/make_shared.hpp>
 
@@ -62,10 +63,17 @@ std::string KindName(const domain::Object& object)
     return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
-// A project point as an exchange point: the project's y first.
-jov::ie::DexPosition2D ToDexPosition(const geometry::Point& point)
+// The exchange document holds lengths in metres, whatever unit its file is
+// written in: a project length in the project's unit code, converted.
+double ToMetres(double length, int unit)
 {
-    return jov::ie::DexPosition2D(point.y, point.x);
+    return jov::ie::ConvertLengthToMeters(length, unit);
+}
+
+// A project point as an exchange point: the project's y first.
+jov::ie::DexPosition2D ToDexPosition(const geometry::Point& point, int unit)
+{
+    return jov::ie::DexPosition2D(ToMetres(point.y, unit), ToMetres(point.x, unit));
 }
 
 // 0xAARRGGBB as the exchange colour 0xBBGGRR; none when the object has no colour.
@@ -126,11 +134,12 @@ OstrelXmlExporter::OstrelXmlExporter(const domain::Project& project, const std::
     : m_project(project)
     , m_data(std::make_unique<jov::ie::DexData>(jov::ie::DexSettings()))
     , m_management(&m_data->GetManagement())
+    , m_lengthUnit(UnitCode(project.lengthUnit(), 0))
 {
     jov::ie::DexJobInfo job = m_data->GetJobInfo();
     job.Application = ToDexText(application);
     job.JobName = ToDexText(project.GetName());
-    job.DistanceUnits = UnitCode(project.lengthUnit(), 0);
+    job.DistanceUnits = m_lengthUnit;
     m_data->CopyJobInfo(job);
 
     AddLocations();
@@ -206,7 +215,7 @@ void OstrelXmlExporter::AddLocations()
             area->SetName(name);
             for (const geometry::Point& point : location->polygon()) {
                 jov::ie::DexStation vertex(jov::ie::DexStation::DefaultPointFlags, jov::ie::DexStation::DefaultCoordinateKind);
-                const jov::ie::DexPosition2D position = ToDexPosition(point);
+                const jov::ie::DexPosition2D position = ToDexPosition(point, m_lengthUnit);
                 vertex.Set(position.X, position.Y, 0.0);
                 area->AddVertex(vertex, false);
             }
@@ -221,15 +230,15 @@ void OstrelXmlExporter::AddLocations()
             alignment->SetName(name);
             auto horizontal = std::make_unique<jov::ie::DexHorizontalAlignment>();
             horizontal->SetName(name);
-            alignment->SetStartStation(centerline.begin()->first);
-            alignment->SetLength(centerline.rbegin()->first - centerline.begin()->first);
+            alignment->SetStartStation(ToMetres(centerline.begin()->first, m_lengthUnit));
+            alignment->SetLength(ToMetres(centerline.rbegin()->first - centerline.begin()->first, m_lengthUnit));
             for (auto from = centerline.begin(), to = std::next(from); to != centerline.end(); ++from, ++to) {
                 auto line = std::make_unique<jov::ie::DexLine2D>();
-                line->SetStartPoint(ToDexPosition(from->second));
-                line->SetEndPoint(ToDexPosition(to->second));
+                line->SetStartPoint(ToDexPosition(from->second, m_lengthUnit));
+                line->SetEndPoint(ToDexPosition(to->second, m_lengthUnit));
                 // The centerline's own stations, which the import keeps.
-                line->SetValue(jov::ie::DexLine2D::StartStation, from->first);
-                line->SetValue(jov::ie::DexLine2D::Length, to->first - from->first);
+                line->SetValue(jov::ie::DexLine2D::StartStation, ToMetres(from->first, m_lengthUnit));
+                line->SetValue(jov::ie::DexLine2D::Length, ToMetres(to->first - from->first, m_lengthUnit));
                 horizontal->AddElement(std::move(line));
             }
             alignment->SetHorizontalAlignment(horizontal.get());
@@ -252,9 +261,9 @@ void OstrelXmlExporter::AddIntersections()
                 RequireReferred<jov::ie::DexTaskLocation>(*intersection->locationFrom(), *intersection),
                 RequireReferred<jov::ie::DexTaskLocation>(*intersection->locationTo(), *intersection));
             record->SetName(ToDexText(intersection->GetName()));
-            record->SetFromStation(intersection->stationFrom());
-            record->SetToStation(intersection->stationTo());
-            record->SetDistance(intersection->length());
+            record->SetFromStation(ToMetres(intersection->stationFrom(), m_lengthUnit));
+            record->SetToStation(ToMetres(intersection->stationTo(), m_lengthUnit));
+            record->SetDistance(ToMetres(intersection->length(), m_lengthUnit));
             record->SetBidirectional(intersection->twoWay());
             m_management->AddLocationIntersection(record);
         }
@@ -320,7 +329,8 @@ void OstrelXmlExporter::AddTasks()
         for (const auto& [interval, amount] : task->intervals()) {
             const double lower = boost::icl::lower(interval);
             const double upper = boost::icl::upper(interval);
-            record->AddAmount(lower, upper, (upper - lower) * amount);
+            // Amounts keep their own unit, which the materials name.
+            record->AddAmount(ToMetres(lower, m_lengthUnit), ToMetres(upper, m_lengthUnit), (upper - lower) * amount);
         }
     }
 }

@@ -71,6 +71,9 @@ private:
     const domain::Project& m_project;
     std::unique_ptr<jov::ie::DexData> m_data;
     jov::ie::DexManagement* m_management = nullptr;
+    // The exchange code of the project's length unit, which the document's
+    // file is written in.
+    int m_lengthUnit = 0;
     using Record = std::variant<boost::shared_ptr<jov::ie::DexTask>, boost::shared_ptr<jov::ie::DexTaskLocation>,
         boost::shared_ptr<jov::ie::DexTaskMaterial>>;
     std::unordered_map<const domain::Object*, Record> m_map;

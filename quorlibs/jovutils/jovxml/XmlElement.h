@@ -161,6 +161,10 @@ private:
         SettleText();
         return m_content;
     }
+    // The held short text as a number when it is a plain decimal ("-12.5",
+    // "3"), read straight from its bytes: ParseDouble gives such a text the
+    // same value.
+    bool ParseShortDecimal(double& value) const;
     // The held short text in UTF-16 when it is plain ASCII.
     bool WidenShortAscii(char16_t (&wide)[shortTextMax + 1]) const;
 

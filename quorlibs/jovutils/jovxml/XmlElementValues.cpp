@@ -7,6 +7,7 @@
 #include "jovxml/TimestampCache.h"
 #include "jovxml/XmlExpatHybridParser.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <span>
@@ -153,9 +154,36 @@ int XmlElement::GetInt() const
     return value;
 }
 
+bool XmlElement::ParseShortDecimal(double& value) const
+{
+    if (!m_short.held) {
+        return false;
+    }
+    const char* first = m_short.bytes;
+    const char* last = first + m_short.length;
+    const char* at = first != last && *first == '-' ? first + 1 : first;
+    bool digit = false;
+    bool point = false;
+    for (; at != last; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            digit = true;
+        } else if (*at == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    const auto result = std::from_chars(first, last, value);
+    return digit && result.ec == std::errc() && result.ptr == last;
+}
+
 double XmlElement::GetDouble() const
 {
     RequireContent(u"double");
+    double value = 0.0;
+    if (ParseShortDecimal(value)) {
+        return value;
+    }
     char16_t wide[shortTextMax + 1];
     if (WidenShortAscii(wide)) {
         return jov::formats::ParseDouble(wide);

@@ -74,7 +74,15 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
     for (const CJovStringW& name : names) {
         path.push_back(m_tagCache->GetTagId(name));
     }
+    const std::size_t bit = PathEndBit(path);
+    m_pathEnds[bit / 64] |= std::uint64_t(1) << (bit % 64);
     m_callbacks[path] = Binding{std::move(callback), names};
+}
+
+std::size_t XmlExpatHybridParser::PathEndBit(const XmlTagPath& path)
+{
+    const std::size_t last = path.empty() ? 0 : path.back();
+    return (last * 31 + path.size()) % (pathEndWords * 64);
 }
 
 void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
@@ -127,6 +135,7 @@ void XmlExpatHybridParser::Reset(const char* encoding)
     m_depth = 0;
     m_skipDepth = 0;
     m_rootSeen = false;
+    m_blankLength = 0;
     m_worstSeverity = -1;
     m_worstLine = 0;
     m_limits = jov_options::GetSdkOptions();
@@ -134,6 +143,43 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 }
 
 // ---- events ----
+
+namespace {
+
+bool IsBlank(const char* text, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const char ch = text[i];
+        if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
+            return false;
+        }
+    }
+    return length > 0;
+}
+
+} // namespace
+
+void XmlExpatHybridParser::OnStartElement(const char* name, const char** attributes)
+{
+    FlushBlank();
+    XmlExpatStrParser::OnStartElement(name, attributes);
+}
+
+void XmlExpatHybridParser::OnEndElement(const char* name)
+{
+    FlushBlank();
+    XmlExpatStrParser::OnEndElement(name);
+}
+
+void XmlExpatHybridParser::FlushBlank()
+{
+    if (m_blankLength == 0) {
+        return;
+    }
+    const int length = m_blankLength;
+    m_blankLength = 0;
+    XmlExpatStrParser::OnCharacterData(m_blank.data(), length);
+}
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
 {
@@ -242,11 +288,23 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
             }
             return;
         }
-        // White space between elements goes the common way, where it is
-        // shared.
-        const bool blank = length > 0 && (text[0] == ' ' || text[0] == '\n' || text[0] == '\t' || text[0] == '\r');
-        if (!blank && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
-            return;
+        // Blank text between elements is gathered up to the next tag and
+        // then goes the common way, where it is shared.
+        if (IsBlank(text, length)) {
+            if (m_blankLength + length > blankMax) {
+                FlushBlank();
+            }
+            if (length <= blankMax) {
+                std::memcpy(m_blank.data() + m_blankLength, text, std::size_t(length));
+                m_blankLength += length;
+                return;
+            }
+        } else {
+            FlushBlank();
+            // A value that starts blank is no short one.
+            if (length > 0 && !IsBlank(text, 1) && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
+                return;
+            }
         }
     }
     XmlExpatStrParser::OnCharacterData(text, length);
@@ -299,6 +357,10 @@ bool XmlExpatHybridParser::IsStopPath(XmlTagId ended) const
 
 const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const XmlTagPath& path) const
 {
+    const std::size_t bit = PathEndBit(path);
+    if ((m_pathEnds[bit / 64] & (std::uint64_t(1) << (bit % 64))) == 0) {
+        return nullptr;
+    }
     const auto found = m_callbacks.find(path);
     if (found == m_callbacks.end() || found->second.names != GetNameStack()) {
         return nullptr;

@@ -128,11 +128,16 @@ public:
     // callbacks and the stop path stay.
     void Reset(const char* encoding) override;
 
+    // Hand on the blank text gathered before the tag first.
+    void OnStartElement(const char* name, const char** attributes) override;
+    void OnEndElement(const char* name) override;
+
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
     void EndElement(const jov_text::CJovStringW& name) override;
     void CharacterData(const jov_text::CJovStringW& text) override;
     // Text outside the sub-trees is dropped unread; a short value is kept
-    // as read until it is asked for.
+    // as read until it is asked for; blank text inside a sub-tree is
+    // gathered up to the next tag and handed on as one text.
     void OnCharacterData(const char* text, int length) override;
 
     // Whether the open path (with `append`: the open path and the name) has
@@ -179,6 +184,13 @@ private:
     static constexpr std::size_t recentTagCount = 64;
     RecentTag& RecentTagOf(const jov_text::CJovStringW& name);
 
+    // Expat reports a line end and the indentation after it one by one;
+    // joined, they are one shared text and one piece of the element's text.
+    void FlushBlank();
+    static constexpr int blankMax = 64;
+    std::array<char, blankMax> m_blank{};
+    int m_blankLength = 0;
+
     std::array<RecentTag, recentTagCount> m_recentTags;
     std::vector<std::shared_ptr<XmlElement>> m_elements;
     // For each open element, whether its path was registered when it
@@ -187,6 +199,11 @@ private:
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;
+    // A bit for the length and the last tag of every registered path: most
+    // elements are told apart from all paths by them, without the map.
+    static constexpr std::size_t pathEndWords = 64;
+    static std::size_t PathEndBit(const XmlTagPath& path);
+    std::array<std::uint64_t, pathEndWords> m_pathEnds{};
     int m_depth = 0;
     // Open elements inside a skipped element, the skipped one included.
     std::uint32_t m_skipDepth = 0;

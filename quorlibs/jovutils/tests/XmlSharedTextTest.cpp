@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,11 +49,63 @@ TEST(XmlSharedTextTest, NamesAndWhiteSpaceAreSharedAndReadAsBefore)
     EXPECT_EQ(Utf8(second->GetText()), "\xC3\xA9 ");
     EXPECT_EQ(Utf8(third->GetName()), "f");
     EXPECT_EQ(Utf8(third->GetText()), " ");
-    // The white space between the children, piece by piece as expat hands
-    // it over: each line end on its own.
+    // The white space between the children, one piece a gap: the line end
+    // that expat hands over on its own and the indentation after it are
+    // joined, and equal gaps share their text.
     EXPECT_EQ(Utf8(root->GetText()), "\n  \n  \n  \n");
-    ASSERT_EQ(root->GetTextBuffer().GetPieceCount(), 7u);
-    EXPECT_EQ(root->GetTextBuffer().GetPiece(1).GetString(), root->GetTextBuffer().GetPiece(3).GetString());
+    ASSERT_EQ(root->GetTextBuffer().GetPieceCount(), 4u);
+    EXPECT_EQ(root->GetTextBuffer().GetPiece(0).GetString(), root->GetTextBuffer().GetPiece(2).GetString());
+}
+
+// Blank text between elements comes from expat a line end at a time and
+// is gathered up to the next tag: whatever its length, its line ends and the
+// block size, the texts and the element lines are those of the document.
+TEST(XmlSharedTextTest, BlankTextBetweenElementsReadsAsTheDocumentHasIt)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string rootText;
+        std::string childText;
+    };
+    const std::string deep(100, '\t');
+    const std::vector<Case> cases = {
+        {"line ends with tabs", "\n\t\t<c>1</c>\n\t\t<c>2</c>\n", "\n\t\t\n\t\t\n", "1"},
+        {"carriage returns", "\r\n  <c>1</c>\r\n  <c>2</c>\r\n", "\n  \n  \n", "1"},
+        {"indentation longer than gathered", "\n" + deep + "<c>1</c>\n" + deep + deep + "<c>2</c>\n",
+         "\n" + deep + "\n" + deep + deep + "\n", "1"},
+        {"blank before a value", "<c>\n  7</c><c>2</c>", "", "\n  7"},
+        {"value before blank", "<c>7\n  </c><c>2</c>", "", "7\n  "},
+        {"only blank in a child", "\n<c>\n\n \t</c><c>2</c>", "\n", "\n\n \t"},
+        {"blank around a comment", "\n <!-- x --> \n<c>1</c><c>2</c>", "\n  \n", "1"},
+        {"blank and text mixed", "\n a \n<c>1</c><c>2</c>", "\n a \n", "1"},
+    };
+    for (const Case& c : cases) {
+        for (const int blockSize : {7, 4096}) {
+            SCOPED_TRACE(std::string(c.what) + ", block " + std::to_string(blockSize));
+            const std::string document = "<r>\n<s>" + c.body + "</s>\n</r>";
+            const jov::test::TempFolder folder;
+            jov::test::WriteAll(folder.Path() / "doc.xml", document);
+            RecordingHybridParser parser;
+            parser.RegisterCallback(parser.Keep(), 2, u"r", u"s");
+            ASSERT_TRUE(parser.ParseFile(folder.Wide("doc.xml"), blockSize));
+            ASSERT_EQ(parser.received.size(), 1u);
+            const XmlElement::Ptr& s = parser.received[0];
+            EXPECT_EQ(Utf8(s->GetText(u"")), c.rootText);
+            EXPECT_EQ(s->HasContent(), !c.rootText.empty());
+            EXPECT_EQ(s->GetTextLength(), SharedTextWide(c.rootText).GetLength());
+            ASSERT_EQ(s->GetChildCount(), 2);
+            EXPECT_EQ(Utf8(s->GetChild(0)->GetText()), c.childText);
+            EXPECT_EQ(s->GetChild(1)->GetInt(), 2);
+            // Lines count from the document's own line ends, blank ones too.
+            std::int64_t line = 1;
+            const std::string before = document.substr(0, document.find("<c>"));
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                line += before[i] == '\n' || (before[i] == '\r' && before[i + 1] != '\n') ? 1 : 0;
+            }
+            EXPECT_EQ(s->GetChild(0)->GetLine(), line);
+        }
+    }
 }
 
 // Short values are kept as read until asked for; whatever follows them, and
@@ -74,6 +127,20 @@ TEST(XmlSharedTextTest, ShortValuesReadLikeAnyOtherText)
         {"\xC3\xA9" "1", "\xC3\xA9" "1", 1},
         {"12345678901234567890123456789012", "12345678901234567890123456789012", 1},
         {"123456789012345678901234567890123", "123456789012345678901234567890123", 1},
+        {"-99.000000000", "-99.000000000", 1},
+        {"-0", "-0", 1},
+        {".5", ".5", 1},
+        {"5.", "5.", 1},
+        {"007", "007", 1},
+        {"-", "-", 1},
+        {".", ".", 1},
+        {"1.2.3", "1.2.3", 1},
+        {"--1", "--1", 1},
+        {"1e5", "1e5", 1},
+        {"+3", "+3", 1},
+        {"0x1A", "0x1A", 1},
+        {"NaN", "NaN", 1},
+        {"12 ", "12 ", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -85,12 +152,17 @@ TEST(XmlSharedTextTest, ShortValuesReadLikeAnyOtherText)
             ASSERT_EQ(parser.received.size(), 1u);
             const XmlElement::Ptr& v = parser.received[0];
             EXPECT_TRUE(v->HasContent());
-            if (numberFirst) {
+            if (numberFirst && !std::isnan(number)) {
                 EXPECT_EQ(v->GetDouble(), number);
             }
             EXPECT_EQ(Utf8(v->GetText()), c.text);
             EXPECT_EQ(v->GetTextBuffer().GetPieceCount(), c.pieces);
-            EXPECT_EQ(v->GetDouble(), number);
+            if (std::isnan(number)) {
+                EXPECT_TRUE(std::isnan(v->GetDouble()));
+            } else {
+                EXPECT_EQ(v->GetDouble(), number);
+                EXPECT_EQ(std::signbit(v->GetDouble()), std::signbit(number));
+            }
             EXPECT_EQ(v->GetTextLength(), SharedTextWide(c.text).GetLength());
         }
     }

@@ -500,8 +500,10 @@ TEST_F(OstrelXmlImporterTest, AChainOfLinesKeepsItsVerticesAndAnyOtherAlignmentI
     EXPECT_NEAR(curved.at(40.0).y, 20.0 + 100.0 * std::sin(0.2), 1e-6);
 }
 
-// A centerline written as lines comes back with the very same numbers, and
-// a second round writes the same document.
+// A centerline written as lines comes back with the very same numbers in
+// metres; in feet, which the exchange converts through metres, within the
+// last bits, and its points were not scaled. A second round writes the same
+// document.
 TEST_F(OstrelXmlImporterTest, ALineCenterlineRoundTripsExactly)
 {
     const domain::Location::Centerline given {{10.5, {7654321.987654321, 1234567.123456789}},
@@ -510,31 +512,37 @@ TEST_F(OstrelXmlImporterTest, ALineCenterlineRoundTripsExactly)
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    std::unique_ptr<Document> previous = test::MakeImportDocument();
-    previous->Edit("Centerline", [&] {
-        previous->GetProject().SetProperty("lengthUnit", std::string("m"));
-        test::AddNamedLocation(previous->GetProject(), "Road").GetProperty("centerline")->SetValue(std::any(given));
-    });
-    std::vector<std::string> written;
-    for (int round = 0; round < 3; ++round) {
-        const std::filesystem::path path = m_folder.GetPath() / ("round" + std::to_string(round) + ".oxl");
-        OstrelXmlExporter(previous->GetProject(), "Round trip").Export(path.string());
-        written.push_back(read(path));
-        std::unique_ptr<Document> next = test::MakeImportDocument();
-        const OstrelXmlImporter importer({path.string()});
-        next->Edit("Import", [&] { importer.Run(next->GetProject(), "m"); });
-        const std::vector<domain::Location*> locations = next->GetProject().GetLocations(true);
-        ASSERT_EQ(locations.size(), 1u);
-        const domain::Location::Centerline& back = locations.front()->centerline();
-        ASSERT_EQ(back.size(), given.size()) << "round " << round;
-        for (auto g = given.begin(), b = back.begin(); g != given.end(); ++g, ++b) {
-            EXPECT_EQ(b->first, g->first) << "round " << round;
-            EXPECT_EQ(b->second.x, g->second.x) << "round " << round << " at " << g->first;
-            EXPECT_EQ(b->second.y, g->second.y) << "round " << round << " at " << g->first;
+    const auto makeDocument = [](const std::string& unit) {
+        std::unique_ptr<Document> document = test::MakeImportDocument();
+        document->Edit("Unit", [&] { document->GetProject().SetProperty("lengthUnit", unit); });
+        return document;
+    };
+    for (const auto& [unit, tolerance] : std::vector<std::pair<std::string, double>> {{"m", 0.0}, {"ft", 1e-8}}) {
+        std::unique_ptr<Document> previous = makeDocument(unit);
+        previous->Edit("Centerline", [&] {
+            test::AddNamedLocation(previous->GetProject(), "Road").GetProperty("centerline")->SetValue(std::any(given));
+        });
+        std::vector<std::string> written;
+        for (int round = 0; round < 3; ++round) {
+            const std::filesystem::path path = m_folder.GetPath() / (unit + std::to_string(round) + ".oxl");
+            OstrelXmlExporter(previous->GetProject(), "Round trip").Export(path.string());
+            written.push_back(read(path));
+            std::unique_ptr<Document> next = makeDocument(unit);
+            const OstrelXmlImporter importer({path.string()});
+            next->Edit("Import", [&] { importer.Run(next->GetProject(), unit); });
+            const std::vector<domain::Location*> locations = next->GetProject().GetLocations(true);
+            ASSERT_EQ(locations.size(), 1u);
+            const domain::Location::Centerline& back = locations.front()->centerline();
+            ASSERT_EQ(back.size(), given.size()) << unit << " round " << round;
+            for (auto g = given.begin(), b = back.begin(); g != given.end(); ++g, ++b) {
+                EXPECT_NEAR(b->first, g->first, tolerance) << unit << " round " << round;
+                EXPECT_NEAR(b->second.x, g->second.x, tolerance) << unit << " round " << round << " at " << g->first;
+                EXPECT_NEAR(b->second.y, g->second.y, tolerance) << unit << " round " << round << " at " << g->first;
+            }
+            previous = std::move(next);
         }
-        previous = std::move(next);
+        EXPECT_EQ(written[1], written[2]) << unit;
     }
-    EXPECT_EQ(written[1], written[2]);
 }
 
 // A stored direction that the line's points contradict is replaced on
@@ -686,9 +694,25 @@ TEST_F(OstrelXmlImporterTest, BackgroundImagesAreReadOnlyFromTheDocumentsFolder)
 
 // Export a plan, import it into an empty workspace: the same plan comes back.
 class OstrelXmlRoundTripTest : public OstrelXmlImporterTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Exports the sample plan measured in the unit to the parameter's
+    // format, imports it into the empty target in that unit and compares.
+    void ExpectPlanComesBack(const std::string& unit);
 };
 
 TEST_P(OstrelXmlRoundTripTest, AnExportedPlanImportsIntoAnEmptyWorkspaceAsItWas)
+{
+    ExpectPlanComesBack("m");
+}
+
+// The document holds metres: a plan in feet is converted on the way out and
+// back, not scaled.
+TEST_P(OstrelXmlRoundTripTest, APlanInFeetComesBackInFeet)
+{
+    ExpectPlanComesBack("ft");
+}
+
+void OstrelXmlRoundTripTest::ExpectPlanComesBack(const std::string& unit)
 {
     domain::test::SampleProject sample;
     EditSource([&] {
@@ -697,7 +721,7 @@ TEST_P(OstrelXmlRoundTripTest, AnExportedPlanImportsIntoAnEmptyWorkspaceAsItWas)
         network.roadToSideRoad->SetName("Road to side road");
         network.sectionAToB->SetName("Section A to B");
         sample.road->SetPolygonPoints({{0.0, 0.0}, {10.0, 0.0}, {10.0, 20.0}, {0.0, 20.0}});
-        Source().SetProperty("lengthUnit", std::string("m"));
+        Source().SetProperty("lengthUnit", unit);
         serialization::Create<domain::Dependency>(*sample.cutTask, *sample.fillTask,
             domain::DependencyType::FinishStart, date::TimeDuration::FromHours(8.0), true, true);
     });
@@ -705,8 +729,8 @@ TEST_P(OstrelXmlRoundTripTest, AnExportedPlanImportsIntoAnEmptyWorkspaceAsItWas)
     OstrelXmlExporter(Source(), "Quorvane Project").Export(path);
 
     const OstrelXmlImporter importer({path});
-    EXPECT_EQ(importer.m_fileUnits.at(path), "m");
-    m_target->Edit("Import", [&] { importer.Run(Target(), "m"); });
+    EXPECT_EQ(importer.m_fileUnits.at(path), unit);
+    m_target->Edit("Import", [&] { importer.Run(Target(), unit); });
     EXPECT_TRUE(Target().GetProperty<bool>("import/useDefaultCalendar", false));
 
     for (const domain::Location* location : Source().GetLocations(true)) {
