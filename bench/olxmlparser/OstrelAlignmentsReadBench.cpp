@@ -2,7 +2,9 @@
 // spiral and a curve, a vertical part of three points and, for every tenth,
 // a station-equation set; written once per size by the exporter and
 // imported into a new data container, alone and through the import driver
-// with its finishing step. The time should grow linearly with n.
+// with its finishing step. The time should grow linearly with n. Expat
+// alone, with handlers that do nothing, reads the same file as the floor
+// of what any reader on top of it can reach.
 //
 // Target: 40,000 alignments in under 1 s.
 
@@ -23,7 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <expat.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -144,6 +150,42 @@ void BM_OstrelReadAlignments(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OstrelReadAlignments)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+void BM_ExpatAloneAlignments(benchmark::State& state)
+{
+    const auto path = AlignmentsBenchFile(state.range(0));
+    if (path.empty()) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    constexpr int blockSize = 1 << 16;
+    for (auto _ : state) {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
+                                                                            &XML_ParserFree);
+        if (!file || !parser) {
+            state.SkipWithError("the file or the parser could not be opened");
+            return;
+        }
+        XML_SetElementHandler(
+            parser.get(), [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(parser.get(), [](void*, const XML_Char*, int) {});
+        for (;;) {
+            void* block = XML_GetBuffer(parser.get(), blockSize);
+            const std::size_t read = block != nullptr ? std::fread(block, 1, blockSize, file.get()) : 0;
+            if (block == nullptr || XML_ParseBuffer(parser.get(), int(read), read == 0) != XML_STATUS_OK) {
+                state.SkipWithError("expat failed");
+                return;
+            }
+            if (read == 0) {
+                break;
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(path)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExpatAloneAlignments)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
 // The same through the import driver, as the application reads: the
 // finishing step completes every element and checks its directions.

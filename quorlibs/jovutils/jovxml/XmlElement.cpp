@@ -53,13 +53,21 @@ bool XmlElement::HoldShortText(const char* text, int length, std::uint64_t limit
     if (m_short.held || m_content.HasPieces() || length <= 0 || length > shortTextMax) {
         return false;
     }
-    // Every byte but a continuation byte starts a unit; a four-byte
-    // sequence makes two (a surrogate pair).
-    int units = 0;
+    // Plain ASCII, as values mostly are, has a unit a byte. Otherwise every
+    // byte but a continuation byte starts a unit; a four-byte sequence makes
+    // two (a surrogate pair).
+    unsigned char bits = 0;
     for (int i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        units += (byte & 0xC0) != 0x80 ? 1 : 0;
-        units += byte >= 0xF0 ? 1 : 0;
+        bits |= static_cast<unsigned char>(text[i]);
+    }
+    int units = length;
+    if (bits >= 0x80) {
+        units = 0;
+        for (int i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            units += (byte & 0xC0) != 0x80 ? 1 : 0;
+            units += byte >= 0xF0 ? 1 : 0;
+        }
     }
     if (std::uint64_t(units) > limit) {
         return false;
@@ -176,8 +184,12 @@ const XmlElement* XmlElement::FindFirst(const CJovStringW& tag) const
     if (tag.IsEmpty()) {
         return nullptr;
     }
+    // Names mostly differ in their length or their last unit.
+    const std::u16string_view wanted = tag.View();
+    const char16_t last = wanted.back();
     for (const Ptr& child : m_children) {
-        if (child->m_name == tag) {
+        const std::u16string_view name = child->m_name.View();
+        if (name.size() == wanted.size() && name.back() == last && name == wanted) {
             return child.get();
         }
     }
@@ -193,6 +205,19 @@ bool XmlElement::FindChild(const CJovStringW& tag, Ptr& child) const
     }
     child = const_cast<XmlElement*>(found)->shared_from_this();
     return true;
+}
+
+const XmlElement& XmlElement::RequiredChild(const CJovStringW& tag) const
+{
+    MakeCurrent();
+    if (tag.IsEmpty()) {
+        Throw(u"Empty child tag for element %s");
+    }
+    const XmlElement* found = FindFirst(tag);
+    if (found == nullptr) {
+        Throw(u"Required child %s not found for element %s", tag);
+    }
+    return *found;
 }
 
 XmlElement::Ptr XmlElement::GetRequiredChild(const CJovStringW& tag) const
@@ -299,27 +324,27 @@ bool XmlElement::TryGetChildBinary64(const CJovStringW& tag, std::vector<std::ui
 
 CJovStringW XmlElement::GetRequiredChildText(const CJovStringW& tag) const
 {
-    return GetRequiredChild(tag)->GetText();
+    return RequiredChild(tag).GetText();
 }
 
 double XmlElement::GetRequiredChildDouble(const CJovStringW& tag) const
 {
-    return GetRequiredChild(tag)->GetDouble();
+    return RequiredChild(tag).GetDouble();
 }
 
 int XmlElement::GetRequiredChildInt(const CJovStringW& tag) const
 {
-    return GetRequiredChild(tag)->GetInt();
+    return RequiredChild(tag).GetInt();
 }
 
 bool XmlElement::GetRequiredChildBool(const CJovStringW& tag) const
 {
-    return GetRequiredChild(tag)->GetBool();
+    return RequiredChild(tag).GetBool();
 }
 
 std::vector<std::uint8_t> XmlElement::GetRequiredChildBinary64(const CJovStringW& tag) const
 {
-    return GetRequiredChild(tag)->GetBinary64();
+    return RequiredChild(tag).GetBinary64();
 }
 
 bool XmlElement::TryGetChildAttribute(const CJovStringW& tag, const CJovStringW& name, CJovStringW& value) const
@@ -343,12 +368,12 @@ bool XmlElement::TryGetChildRequiredAttribute(const CJovStringW& tag, const CJov
 CJovStringW XmlElement::GetRequiredChildAttribute(const CJovStringW& tag, const CJovStringW& name,
                                                   const CJovStringW& defaultValue) const
 {
-    return GetRequiredChild(tag)->GetAttribute(name, defaultValue);
+    return RequiredChild(tag).GetAttribute(name, defaultValue);
 }
 
 CJovStringW XmlElement::GetRequiredChildRequiredAttribute(const CJovStringW& tag, const CJovStringW& name) const
 {
-    return GetRequiredChild(tag)->GetRequiredAttribute(name);
+    return RequiredChild(tag).GetRequiredAttribute(name);
 }
 
 // ---- iteration ----

@@ -9,6 +9,7 @@
 #include "jovsys/jov_guid.h"
 #include "jovsys/jov_time.h"
 #include "jovtext/JovString.h"
+#include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlTextBuffer.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ class TimestampCache;
 class XmlElement : public std::enable_shared_from_this<XmlElement> {
 public:
     using Ptr = std::shared_ptr<XmlElement>;
+    // Lists of children come from the parser's pool, as the elements do.
+    using ChildList = std::vector<Ptr, detail::XmlPoolAllocator<Ptr>>;
 
     // A new element without attributes, content or children; its line
     // becomes the current element line.
@@ -52,7 +55,7 @@ public:
     const jov_text::CJovStringW& GetName() const { return m_name; }
     std::int64_t GetLine() const { return m_line; }
     const XmlAttributeMap& GetAttributes() const { return m_attributes; }
-    const std::vector<Ptr>& GetChildren() const { return m_children; }
+    const ChildList& GetChildren() const { return m_children; }
     // Any character data counts, white space included.
     bool HasContent() const { return m_short.held || m_content.HasPieces(); }
 
@@ -173,13 +176,15 @@ private:
     [[noreturn]] void Throw(const char16_t* format, const jov_text::CJovStringW& first) const;
     void RequireContent(const char16_t* kind) const;
     const XmlElement* FindFirst(const jov_text::CJovStringW& tag) const;
+    // GetRequiredChild without a shared pointer for the child.
+    const XmlElement& RequiredChild(const jov_text::CJovStringW& tag) const;
 
     XmlAttributeMap m_attributes;
     jov_text::CJovStringW m_name;
     mutable XmlTextBuffer m_content;
     mutable ShortText m_short;
     std::int64_t m_line;
-    std::vector<Ptr> m_children;
+    ChildList m_children;
 };
 
 // The children of an element whose name equals a tag (all children for an

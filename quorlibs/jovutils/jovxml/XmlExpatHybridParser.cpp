@@ -81,8 +81,10 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
 
 std::size_t XmlExpatHybridParser::PathEndBit(const XmlTagPath& path)
 {
-    const std::size_t last = path.empty() ? 0 : path.back();
-    return (last * 31 + path.size()) % (pathEndWords * 64);
+    const std::size_t size = path.size();
+    const std::size_t last = size > 0 ? path[size - 1] : 0;
+    const std::size_t parent = size > 1 ? path[size - 2] : 0;
+    return (last * 131 + parent * 31 + size) % (pathEndWords * 64);
 }
 
 void XmlExpatHybridParser::SetStopPath(const std::vector<CJovStringW>& names)
@@ -146,15 +148,9 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 
 namespace {
 
-bool IsBlank(const char* text, int length)
+bool IsBlankByte(char ch)
 {
-    for (int i = 0; i < length; ++i) {
-        const char ch = text[i];
-        if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
-            return false;
-        }
-    }
-    return length > 0;
+    return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r';
 }
 
 } // namespace
@@ -178,7 +174,7 @@ void XmlExpatHybridParser::FlushBlank()
     }
     const int length = m_blankLength;
     m_blankLength = 0;
-    XmlExpatStrParser::OnCharacterData(m_blank.data(), length);
+    OnBlankData(m_blank.data(), length);
 }
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
@@ -243,8 +239,10 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
 
 XmlExpatHybridParser::RecentTag& XmlExpatHybridParser::RecentTagOf(const CJovStringW& name)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(name.GetString());
-    RecentTag& tag = m_recentTags[(address >> 4) % recentTagCount];
+    // Name buffers lie a few dozen bytes apart: their addresses are mixed
+    // so that they spread over the whole table.
+    const auto address = std::uint64_t(reinterpret_cast<std::uintptr_t>(name.GetString()));
+    RecentTag& tag = m_recentTags[((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - recentTagBits)];
     if (tag.name.GetString() != name.GetString() || name.IsEmpty()) {
         tag = RecentTag{name, XmlTagAlphabet::Holds(name), false, 0};
     }
@@ -290,21 +288,27 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
         }
         // Blank text between elements is gathered up to the next tag and
         // then goes the common way, where it is shared.
-        if (IsBlank(text, length)) {
+        if (length > 0 && length <= blankMax) {
             if (m_blankLength + length > blankMax) {
                 FlushBlank();
             }
-            if (length <= blankMax) {
-                std::memcpy(m_blank.data() + m_blankLength, text, std::size_t(length));
+            char* out = m_blank.data() + m_blankLength;
+            int blank = 0;
+            while (blank < length && IsBlankByte(text[blank])) {
+                out[blank] = text[blank];
+                ++blank;
+            }
+            if (blank == length) {
                 m_blankLength += length;
+                return;
+            }
+            FlushBlank();
+            // A value that starts blank is no short one.
+            if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
                 return;
             }
         } else {
             FlushBlank();
-            // A value that starts blank is no short one.
-            if (length > 0 && !IsBlank(text, 1) && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
-                return;
-            }
         }
     }
     XmlExpatStrParser::OnCharacterData(text, length);

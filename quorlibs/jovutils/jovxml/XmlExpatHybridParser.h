@@ -181,7 +181,8 @@ private:
         bool hasId = false;
         XmlTagId id = 0;
     };
-    static constexpr std::size_t recentTagCount = 64;
+    static constexpr int recentTagBits = 8;
+    static constexpr std::size_t recentTagCount = std::size_t(1) << recentTagBits;
     RecentTag& RecentTagOf(const jov_text::CJovStringW& name);
 
     // Expat reports a line end and the indentation after it one by one;
@@ -199,9 +200,9 @@ private:
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;
-    // A bit for the length and the last tag of every registered path: most
-    // elements are told apart from all paths by them, without the map.
-    static constexpr std::size_t pathEndWords = 64;
+    // A bit for the length and the last two tags of every registered path:
+    // most elements are told apart from all paths by them, without the map.
+    static constexpr std::size_t pathEndWords = 256;
     static std::size_t PathEndBit(const XmlTagPath& path);
     std::array<std::uint64_t, pathEndWords> m_pathEnds{};
     int m_depth = 0;

@@ -38,6 +38,13 @@ public:
     static jov_text::CJovStringW Utf8ToWide(const char* text, int length);
 
 protected:
+    // Character data known to be white space of at most 64 bytes: shared
+    // without looking at it again.
+    void OnBlankData(const char* text, int length)
+    {
+        CharacterData(SharedWide(std::string_view(text, std::size_t(length))));
+    }
+
     // The attributes StartElement was given, open to be moved from when they
     // are this parser's own map of the element being opened; null for any
     // other map. Moving them out leaves nothing this parser needs.

@@ -52,6 +52,11 @@ private:
             if (m_count == 0) {
                 m_first = piece;
             } else {
+                // A text of more pieces mostly has several: the blank text
+                // between an element's children.
+                if (m_more.empty()) {
+                    m_more.reserve(7);
+                }
                 m_more.push_back(piece);
             }
             ++m_count;

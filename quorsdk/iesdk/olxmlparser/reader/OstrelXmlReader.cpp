@@ -19,7 +19,9 @@ namespace {
 
 const char* const kReaderSource = "quorsdk\\iesdk\\olxmlparser\\reader\\OstrelXmlReader";
 
-constexpr int kReaderBlockSize = 4096;
+// Large blocks: fewer reads and fewer hand-overs to expat, whose cost per
+// byte stays the same.
+constexpr int kReaderBlockSize = 1 << 16;
 
 // The prefixes of object ids with their type codes; codes 60 and 72 have
 // none. The writer numbers its ids with the same table.
