@@ -2,9 +2,11 @@
 // the record kind, the rest is the body as the site service would send it.
 // A body must either be refused by the JSON parser or read into the record,
 // and a record that has a writer must write text that parses again and
-// reads into a record that writes the same text. Anything else (a crash, a
-// hang, an exception, a differing rewrite) is a finding. The corpus test of
-// oesdk_tests calls the same entry.
+// reads into a record that writes the same text. The kind after the last
+// record is a failed request's reply: it must give exactly one error entry
+// on one bounded line, the excerpt of the body whenever the body is no JSON
+// object. Anything else (a crash, a hang, an exception, a differing
+// rewrite) is a finding. The corpus test of oesdk_tests calls the same entry.
 
 #include "json/FileJobJson.h"
 #include "json/HaulTicketJson.h"
@@ -18,6 +20,9 @@
 #include "json/SsoJson.h"
 #include "json/TaskJson.h"
 #include "json/JsonText.h"
+#include "NotificationManager/CoreEventHandling.h"
+#include "restUtils/QuorvaneCloudClient.h"
+#include "restUtils/RestText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -209,16 +214,75 @@ std::string KindTextAt(std::size_t index, const Document& document, std::index_s
     return text;
 }
 
+void CheckEntryText(const std::u16string& text)
+{
+    constexpr std::size_t MaxEntryText = 1003;
+    if (text.size() > MaxEntryText)
+        throw std::logic_error("an error entry carries an unbounded text");
+    for (const char16_t c : text)
+        if (c < 0x20 || c == 0x7f)
+            throw std::logic_error("an error entry carries a control character");
+}
+
+// A failed reply, as the client decodes it: with a blank line in the input,
+// what comes before it is the reply's headers and the client reads error
+// headers; otherwise all of it is the body.
+void CheckErrorReply(std::string_view reply)
+{
+    constexpr int status = 400;
+    // Made once and never destroyed: the transfer library may be gone by
+    // the time static objects end.
+    static auto& hub = *new jov::cloud::CCoreEventHandling;
+    static auto& bodyClient = *new jov::cloud::CQuorvaneCloudClient(&hub, "https://api.test", false);
+    static auto& headerClient = *new jov::cloud::CQuorvaneCloudClient(&hub, "https://api.test", true);
+    hub.ClearErrors();
+
+    const std::size_t blank = reply.find("\r\n\r\n");
+    const bool withHeaders = blank != std::string_view::npos;
+    const std::string headers(withHeaders ? reply.substr(0, blank + 4) : std::string_view());
+    const std::string_view body = withHeaders ? reply.substr(blank + 4) : reply;
+    const std::u16string text =
+        jov::cloud::DecodeResponseText(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    if (withHeaders)
+        headerClient.ParseErrorHeaders(text, headers, status);
+    else
+        bodyClient.ParseErrorBody(text, status);
+
+    const auto errors = hub.GetErrors();
+    if (errors.size() != 1)
+        throw std::logic_error("a failed reply gave " + std::to_string(errors.size()) + " error entries");
+    const auto& entry = errors.front();
+    CheckEntryText(entry.message);
+    CheckEntryText(entry.source);
+    if (!withHeaders) {
+        Document document;
+        const bool parsed = !jov::cloud::json::ParseJsonText(document, jov::cloud::ToUtf8(text)).IsError();
+        const bool excerpt = entry.kind == static_cast<int>(jov::cloud::RestErrorKind::HttpStatus);
+        if ((!parsed || !document.IsObject()) && (!excerpt || entry.code != status))
+            throw std::logic_error("a body that is no JSON object was read as a server's error");
+        if (excerpt && entry.message.size() > jov::cloud::RestClientBase::MaxBodyExcerpt + 3)
+            throw std::logic_error("the excerpt of an error body is longer than allowed");
+    }
+}
+
 } // namespace
 
 constexpr std::size_t CloudJsonRecordKinds = std::tuple_size_v<std::decay_t<decltype(kinds)>>;
+// The failed reply comes after the records, so that a seed's first byte
+// keeps its record whatever kinds are added before it.
+constexpr std::size_t ErrorReplyKind = CloudJsonRecordKinds;
+constexpr std::size_t CloudJsonKinds = CloudJsonRecordKinds + 1;
 
 int FuzzCloudJsonRecords(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    const std::size_t kind = data[0] % CloudJsonRecordKinds;
+    const std::size_t kind = data[0] % CloudJsonKinds;
     const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (kind == ErrorReplyKind) {
+        CheckErrorReply(body);
+        return 0;
+    }
     Document document;
     if (jov::cloud::json::ParseJsonText(document, body).IsError()) {
         if (!document.IsNull())
@@ -229,12 +293,12 @@ int FuzzCloudJsonRecords(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
-// For the corpus writer of the tests: how many kinds there are, and the text
-// that kind `kind` writes after reading `body` (empty for a record without
-// a writer or a body that does not parse).
+// For the corpus writer of the tests: how many kinds the first byte picks
+// from, and the text that kind `kind` writes after reading `body` (empty for
+// a record without a writer, the failed reply or a body that does not parse).
 std::size_t CountCloudJsonRecordKinds()
 {
-    return CloudJsonRecordKinds;
+    return CloudJsonKinds;
 }
 
 std::string RewriteCloudJsonRecord(std::size_t kind, std::string_view body)

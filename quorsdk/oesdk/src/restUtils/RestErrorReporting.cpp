@@ -2,8 +2,7 @@
 #include "NotificationManager/CoreEventHandling.h"
 #include "RestClientBase.h"
 #include "RestText.h"
-
-#include <rapidjson/document.h>
+#include "json/JsonText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,8 +12,7 @@ namespace jov::cloud {
 
 namespace {
 
-using RestJsonDocument = rapidjson::GenericDocument<rapidjson::UTF16<char16_t>>;
-using RestJsonValue = rapidjson::GenericValue<rapidjson::UTF16<char16_t>>;
+using RestJsonValue = json::Value;
 
 const char16_t FailedQueryText[] = u"Failed to query server method.";
 
@@ -186,9 +184,11 @@ void RestClientBase::ParseErrorBody(const std::u16string& text, int status)
 {
     ServerErrorInfo info;
     RestErrorKind kind = RestErrorKind::HttpStatus;
-    RestJsonDocument document;
-    document.Parse(text.c_str());
-    if (document.HasParseError() || !document.IsObject() || !ReadJsonErrorShape(document, info, kind)) {
+    // The server's body is outside input: it takes the guarded parse that
+    // every other body takes, never the library's own number conversion.
+    json::Document document;
+    const bool parsed = !json::ParseJsonText(document, ToUtf8(text)).IsError();
+    if (!parsed || !document.IsObject() || !ReadJsonErrorShape(document, info, kind)) {
         // An error page is no message: a short plain excerpt of it is kept.
         info = ServerErrorInfo{};
         info.message = MakeBodyExcerpt(text);
