@@ -44,6 +44,19 @@ std::vector<Vertex> PolylineVertices(const jov::ie::DexAlignment& alignment, dou
     const auto finite = [](const jov::ie::DexPosition2D& point) {
         return std::isfinite(point.X) && std::isfinite(point.Y);
     };
+    // A centerline of a single point is written as one line of no length
+    // at that point.
+    if (const auto* line = dynamic_cast<const jov::ie::DexLine2D*>(horizontal->GetElement(0));
+        horizontal->GetElementCount() == 1 && line != nullptr && std::abs(end - start) <= StationAgreement
+        && line->IsPointSet(jov::ie::DexLine2D::PointStart) && line->IsPointSet(jov::ie::DexLine2D::PointEnd)) {
+        const jov::ie::DexPosition2D& from = line->GetPoint(jov::ie::DexLine2D::PointStart);
+        const jov::ie::DexPosition2D& to = line->GetPoint(jov::ie::DexLine2D::PointEnd);
+        const double length = convert(line->GetValue(jov::ie::DexLine2D::Length));
+        if (finite(from) && from.X == to.X && from.Y == to.Y && std::isfinite(length)
+            && std::abs(length) <= StationAgreement) {
+            return {{start, from}};
+        }
+    }
     std::vector<Vertex> vertices;
     vertices.reserve(std::size_t(horizontal->GetElementCount()) + 1);
     double expected = start; // where the next line must start

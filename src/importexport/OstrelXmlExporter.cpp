@@ -241,6 +241,16 @@ void OstrelXmlExporter::AddLocations()
                 line->SetValue(jov::ie::DexLine2D::Length, ToMetres(to->first - from->first, m_lengthUnit));
                 horizontal->AddElement(std::move(line));
             }
+            if (centerline.size() == 1) {
+                // A single point: a line of no length there, which the
+                // import takes back as that point.
+                auto line = std::make_unique<jov::ie::DexLine2D>();
+                line->SetStartPoint(ToDexPosition(centerline.begin()->second, m_lengthUnit));
+                line->SetEndPoint(ToDexPosition(centerline.begin()->second, m_lengthUnit));
+                line->SetValue(jov::ie::DexLine2D::StartStation, ToMetres(centerline.begin()->first, m_lengthUnit));
+                line->SetValue(jov::ie::DexLine2D::Length, 0.0);
+                horizontal->AddElement(std::move(line));
+            }
             alignment->SetHorizontalAlignment(horizontal.get());
             m_data->GetAlignmentParts().AddPart(std::move(horizontal));
             record->AddAlignment(alignment.get());

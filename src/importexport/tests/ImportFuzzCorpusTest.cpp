@@ -208,7 +208,7 @@ TEST(ExchangeExportDifference, LooksPastAToleratedLengthAndAtLengthsOutsideLines
 // alignment. The exchange fuzz entry found it from an alignment length it
 // read as 0 (fuzz/findings/zero-length-alignment.oxl). To be enabled once
 // export and import agree on a single-station centerline.
-TEST(ExchangeFuzzFinding, DISABLED_ASingleStationCenterlineComesBackFromItsExport)
+TEST(ExchangeFuzzFinding, ASingleStationCenterlineComesBackFromItsExport)
 {
     const domain::Location::Centerline single {{0.0, {1.0, 2.0}}};
     const std::unique_ptr<Document> source = MakeImportDocument();

@@ -513,12 +513,12 @@ TEST_F(OstrelXmlImporterTest, ALineCenterlineRoundTripsExactly)
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     const auto makeDocument = [](const std::string& unit) {
-        std::unique_ptr<Document> document = test::MakeImportDocument();
+        std::unique_ptr<test::Document> document = test::MakeImportDocument();
         document->Edit("Unit", [&] { document->GetProject().SetProperty("lengthUnit", unit); });
         return document;
     };
     for (const auto& [unit, tolerance] : std::vector<std::pair<std::string, double>> {{"m", 0.0}, {"ft", 1e-8}}) {
-        std::unique_ptr<Document> previous = makeDocument(unit);
+        std::unique_ptr<test::Document> previous = makeDocument(unit);
         previous->Edit("Centerline", [&] {
             test::AddNamedLocation(previous->GetProject(), "Road").GetProperty("centerline")->SetValue(std::any(given));
         });
@@ -527,7 +527,7 @@ TEST_F(OstrelXmlImporterTest, ALineCenterlineRoundTripsExactly)
             const std::filesystem::path path = m_folder.GetPath() / (unit + std::to_string(round) + ".oxl");
             OstrelXmlExporter(previous->GetProject(), "Round trip").Export(path.string());
             written.push_back(read(path));
-            std::unique_ptr<Document> next = makeDocument(unit);
+            std::unique_ptr<test::Document> next = makeDocument(unit);
             const OstrelXmlImporter importer({path.string()});
             next->Edit("Import", [&] { importer.Run(next->GetProject(), unit); });
             const std::vector<domain::Location*> locations = next->GetProject().GetLocations(true);
