@@ -3,6 +3,7 @@
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/StateManager.h"
 #include "serialization/TransactionManager.h"
 
@@ -86,7 +87,7 @@ void RollUpBatch::FlushAllPending(bool withLocations)
 {
     std::vector<const serialization::StateManager*> managers;
     for (const auto& [manager, batch] : Pending()) {
-        if (!batch->m_flushing) {
+        if (!batch->m_flushing && !batch->IsHeldByRollback()) {
             managers.push_back(manager);
         }
     }
@@ -153,6 +154,23 @@ void RollUpBatch::Forget(Project& project)
             batch.m_readProject = nullptr;
         }
     });
+}
+
+bool RollUpBatch::IsHeldByRollback() const
+{
+    // Asked of an object in the batch, which is live: the document of a
+    // batch left behind may be gone.
+    const Object* any = m_project;
+    for (const auto& [depth, tasks] : m_tasks) {
+        if (!tasks.empty()) {
+            any = tasks.begin()->first;
+            break;
+        }
+    }
+    if (any == nullptr && !m_locations.empty()) {
+        any = *m_locations.begin();
+    }
+    return any != nullptr && any->GetStateManager().GetHistoryManager().IsResetting();
 }
 
 bool RollUpBatch::IsEmpty() const

@@ -105,6 +105,10 @@ private:
     template <typename Remove>
     static void ForEachBatch(const Remove& remove);
     bool IsEmpty() const;
+    // Whether a rollback of the batch's document runs: it tears the tree
+    // until it has restored the objects, so what is pending runs after it,
+    // on the survivors alone.
+    bool IsHeldByRollback() const;
     void Mark(Task& task);
     void Unmark();
 
