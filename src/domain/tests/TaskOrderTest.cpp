@@ -217,9 +217,11 @@ TEST(TaskOrderOracle, LinksAreRefusedExactlyWhenAPlainWalkFindsALoop)
             } else if (kind == 1 && history.CanRedo()) {
                 document.Redo();
             } else if (kind == 2) {
+                const std::string before = document.Save();
                 serialization::Transaction transaction(document.GetManager().GetTransactionManager());
                 runEdits(edits, 6);
                 transaction.Rollback();
+                ASSERT_EQ(document.Save(), before) << "seed " << seed << " round " << round;
             } else {
                 document.Edit("Edits", [&] { runEdits(edits, tasks().size() < 10 ? 10 : 1 + random.Below(12)); });
             }
