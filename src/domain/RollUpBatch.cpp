@@ -96,11 +96,11 @@ void RollUpBatch::FlushAllPending(bool withLocations)
         if (found == Pending().end()) {
             continue;
         }
-        // Stays registered while it runs, so that the roll-ups it causes
-        // join it.
         // The locations' roll-ups go over all their tasks: inside a
         // transaction they wait for a read of a location or the commit.
         const Project* read = found->second->m_readProject;
+        // Stays registered while it runs, so that the roll-ups it causes
+        // join it.
         found->second->Flush(withLocations || (read != nullptr && read->IsCreated()));
         if (const auto done = Pending().find(manager); done != Pending().end() && done->second->IsEmpty()) {
             Pending().erase(done);
