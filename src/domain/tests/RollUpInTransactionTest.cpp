@@ -106,6 +106,9 @@ TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
         {"a leaf finished before the status date",
             [&] { leaves[0]->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 2))); },
             [&] {
+                // The location's first, through its property object: its
+                // roll-up waits longer than the tasks' do.
+                EXPECT_EQ(ReadThroughPropertyObject<int>(*place, "status"), static_cast<int>(TaskStatus::Downtime));
                 EXPECT_EQ(sums[0]->status(), TaskStatus::Downtime);
                 EXPECT_EQ(place->status(), TaskStatus::Downtime);
                 const TaskStatus combined = GetStatusFromTasks(TaskSet {sums[0], sums[1]});
