@@ -57,6 +57,8 @@ public:
     using Objects = std::unordered_set<Object*>;
 
     static const boost::uuids::uuid& ClassId();
+    // Reads by name see the locations' roll-ups too, which wait longer.
+    void PrepareValueRead() const override { RollUpBatch::FlushPendingWithLocations(); }
 
     explicit Location(Object* parent);
     // Under the project's root location; directly under the project while it

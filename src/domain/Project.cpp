@@ -234,7 +234,7 @@ void Project::RestoreSubjects()
 void Project::OnCommitting()
 {
     // Each recorded step holds its roll-ups.
-    RollUpBatch::FlushPending();
+    RollUpBatch::FlushPendingWithLocations();
     if (!timingsDirty() || GetStateManager().GetTransactionManager().GetDepth() > 1) {
         return;
     }

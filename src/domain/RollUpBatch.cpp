@@ -3,6 +3,7 @@
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/StateManager.h"
 #include "serialization/TransactionManager.h"
 
@@ -86,7 +87,7 @@ void RollUpBatch::FlushAllPending(bool withLocations)
 {
     std::vector<const serialization::StateManager*> managers;
     for (const auto& [manager, batch] : Pending()) {
-        if (!batch->m_flushing) {
+        if (!batch->m_flushing && !batch->IsHeldByRollback()) {
             managers.push_back(manager);
         }
     }
@@ -95,10 +96,12 @@ void RollUpBatch::FlushAllPending(bool withLocations)
         if (found == Pending().end()) {
             continue;
         }
+        // The locations' roll-ups go over all their tasks: inside a
+        // transaction they wait for a read of a location or the commit.
+        const Project* read = found->second->m_readProject;
         // Stays registered while it runs, so that the roll-ups it causes
         // join it.
-        const Project* read = found->second->m_readProject;
-        found->second->Flush(withLocations || read == nullptr || read->IsCreated());
+        found->second->Flush(withLocations || (read != nullptr && read->IsCreated()));
         if (const auto done = Pending().find(manager); done != Pending().end() && done->second->IsEmpty()) {
             Pending().erase(done);
         }
@@ -153,6 +156,23 @@ void RollUpBatch::Forget(Project& project)
             batch.m_readProject = nullptr;
         }
     });
+}
+
+bool RollUpBatch::IsHeldByRollback() const
+{
+    // Asked of an object in the batch, which is live: the document of a
+    // batch left behind may be gone.
+    const Object* any = m_project;
+    for (const auto& [depth, tasks] : m_tasks) {
+        if (!tasks.empty()) {
+            any = tasks.begin()->first;
+            break;
+        }
+    }
+    if (any == nullptr && !m_locations.empty()) {
+        any = *m_locations.begin();
+    }
+    return any != nullptr && any->GetStateManager().GetHistoryManager().IsResetting();
 }
 
 bool RollUpBatch::IsEmpty() const

@@ -56,8 +56,9 @@ public:
             FlushAllPending(false);
         }
     }
-    // The same, and the locations' roll-ups that wait while a file is read:
-    // for reads of a location's roll-up and the end of the read.
+    // The same, and the locations' roll-ups, which wait while a file is read
+    // or a transaction is open: for reads of a location's roll-up, the end
+    // of the read and a commit.
     static void FlushPendingWithLocations()
     {
         if (s_pendingCount != 0 && s_readHolds == 0) {
@@ -105,6 +106,10 @@ private:
     template <typename Remove>
     static void ForEachBatch(const Remove& remove);
     bool IsEmpty() const;
+    // Whether a rollback of the batch's document runs: it tears the tree
+    // until it has restored the objects, so what is pending runs after it,
+    // on the survivors alone.
+    bool IsHeldByRollback() const;
     void Mark(Task& task);
     void Unmark();
 

@@ -949,6 +949,11 @@ bool HistoryManager::CanRedo() const noexcept
 
 void HistoryManager::ResetPendingChanges()
 {
+    struct Resetting {
+        bool& flag;
+        ~Resetting() { flag = false; }
+    } resetting {m_resetting};
+    m_resetting = true;
     TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
     const DiffStats::IdSet created = ToIdSet(m_createdSinceCommit);
     DiffStats::IdSet touched = created;

@@ -95,6 +95,9 @@ public:
     DiffStats RestoreHead(bool fromFull);
     // Throws away everything changed since the last commit.
     void ResetPendingChanges();
+    // True while ResetPendingChanges runs: objects that survive it may still
+    // list objects it has destroyed, until it restores them.
+    bool IsResetting() const noexcept { return m_resetting; }
 
     void SetHead(Snapshot& snapshot);
     // Merges the nodes from ancestor down to descendant into the ancestor.
@@ -176,6 +179,7 @@ private:
     // objects name the same field tables; otherwise nothing happens.
     void OwnFullSnapshot();
 
+    bool m_resetting = false;
     mutable CommittingSignal m_committing;
     mutable ChangedSignal m_changed;
     std::unique_ptr<Snapshot> m_initial;

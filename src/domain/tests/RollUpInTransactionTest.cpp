@@ -106,6 +106,9 @@ TEST_F(RollUpsInTransaction, ValuesReadBeforeTheCommitAreRolledUp)
         {"a leaf finished before the status date",
             [&] { leaves[0]->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 2))); },
             [&] {
+                // The location's first, through its property object: its
+                // roll-up waits longer than the tasks' do.
+                EXPECT_EQ(ReadThroughPropertyObject<int>(*place, "status"), static_cast<int>(TaskStatus::Downtime));
                 EXPECT_EQ(sums[0]->status(), TaskStatus::Downtime);
                 EXPECT_EQ(place->status(), TaskStatus::Downtime);
                 const TaskStatus combined = GetStatusFromTasks(TaskSet {sums[0], sums[1]});
@@ -232,5 +235,84 @@ TEST(RollUpsOfANewProject, RollingBackItsTransactionDestroysEverything)
         }
         transaction.Rollback();
         EXPECT_TRUE(FindObjects<Task>(manager).empty());
+    }
+}
+
+// Tasks made under other tasks, some made in the same transaction, down to
+// several depths, with links and locations, then rolled back: the plan is
+// again what it was, and the sum tasks left roll up as before.
+TEST_F(RollUpsInTransaction, RollingBackNestedTasksRestoresThePlan)
+{
+    struct Case {
+        const char* what;
+        int depth;
+        int width;
+        bool underLeaf;
+        bool linked;
+    };
+    const std::vector<Case> cases = {
+        {"one level under a sum task", 1, 3, false, true},
+        {"two levels under a sum task", 2, 2, false, true},
+        {"four levels under a sum task", 4, 2, false, true},
+        {"three levels under a leaf, unlinked", 3, 2, true, false},
+        {"three levels under a leaf, linked", 3, 3, true, true},
+    };
+    const std::string before = document.Save();
+    const date::Date finish = project.rootTask()->finishTime();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serialization::Transaction transaction(document.GetManager().GetTransactionManager());
+        Location* other = serialization::Create<Location>(project);
+        std::vector<Task*> level {c.underLeaf ? leaves[1] : sums[0], sums[1]};
+        std::vector<Task*> made;
+        for (int depth = 0; depth < c.depth; ++depth) {
+            std::vector<Task*> next;
+            for (Task* parent : level) {
+                for (int i = 0; i < c.width; ++i) {
+                    Task* task = serialization::Create<Task>(*parent, nullptr, i % 2 == 0 ? place : other);
+                    task->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 6, 1 + depth + i)));
+                    task->GetProperty("duration")->SetValue(std::any(Hours(24)));
+                    if (c.linked && i > 0) {
+                        Link(*made.back(), *task, DependencyType::FinishStart, 0.0, i % 2 == 0);
+                    }
+                    if (c.linked) {
+                        Link(*leaves[3], *task, DependencyType::StartStart, 0.0, false);
+                    }
+                    made.push_back(task);
+                    next.push_back(task);
+                }
+            }
+            level = next;
+        }
+        // Read, so that the roll-ups ran before the rollback.
+        EXPECT_GT(project.rootTask()->finishTime(), finish);
+        transaction.Rollback();
+        EXPECT_EQ(project.rootTask()->finishTime(), finish);
+        EXPECT_EQ(sums[0]->finishTime(), date::Date(2024, 5, 22));
+        EXPECT_FALSE(leaves[1]->IsSumTask());
+        EXPECT_NO_THROW(document.CheckObjects());
+        EXPECT_EQ(document.Save(), before);
+    }
+}
+
+// The same, rolled back with the roll-ups of the new tasks still gathered.
+TEST_F(RollUpsInTransaction, RollingBackUnreadNestedTasksRestoresThePlan)
+{
+    const std::string before = document.Save();
+    for (const bool underLeaf : {false, true}) {
+        SCOPED_TRACE(underLeaf ? "under a leaf" : "under a sum task");
+        serialization::Transaction transaction(document.GetManager().GetTransactionManager());
+        Task* parent = underLeaf ? leaves[0] : sums[0];
+        for (int depth = 0; depth < 4; ++depth) {
+            Task* sibling = serialization::Create<Task>(*parent, nullptr, place);
+            sibling->GetProperty("duration")->SetValue(std::any(Hours(48)));
+            Task* child = serialization::Create<Task>(*parent, nullptr, place);
+            child->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 7, 1 + depth)));
+            Link(*sibling, *child);
+            parent = child;
+        }
+        transaction.Rollback();
+        EXPECT_NO_THROW(document.CheckObjects());
+        EXPECT_EQ(document.Save(), before);
     }
 }

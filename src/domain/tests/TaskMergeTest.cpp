@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,23 @@ struct TaskMerge : HaulFixture {
 
     Task::Tasks Merge(const Task::Tasks& tasks)
     {
+        // Ids taken first: a merged-away task is freed, and its address may
+        // be taken by a new object.
+        m_idsBeforeMerge.clear();
+        for (const Task* task : project.GetTasks(true)) {
+            m_idsBeforeMerge.emplace(task, task->GetObjectId());
+        }
         Task::Tasks remaining;
         document->Edit("Merge tasks", [&] { remaining = MergeTasks(tasks); });
         return remaining;
     }
 
-    bool IsLive(const Task* task) { return FindObject<Task>(document->GetManager(), task->GetObjectId()) != nullptr; }
+    // Whether a task there before the last merge is there still.
+    bool IsLive(const Task* task)
+    {
+        return FindObject<Task>(document->GetManager(), m_idsBeforeMerge.at(task)) != nullptr;
+    }
+    std::map<const Task*, boost::uuids::uuid> m_idsBeforeMerge;
 
     Haul* MakeHaulBetween(Task& from, double start, double end, Task& to, double quantity)
     {

@@ -210,9 +210,6 @@ TEST(TaskOrderOracle, LinksAreRefusedExactlyWhenAPlainWalkFindsALoop)
                 from[static_cast<std::size_t>(random.Below(static_cast<int>(from.size())))]();
             }
         };
-        // Rolled back: links only. Rolling back new tasks trips the sum
-        // tasks' roll-ups while the transaction's objects are taken down.
-        const std::vector<std::function<void()>> linkEdits = {addLink, addLink, hardenLink, removeLink};
         for (int round = 0; round < 300; ++round) {
             const int kind = random.Below(10);
             if (kind == 0 && history.CanUndo()) {
@@ -220,9 +217,11 @@ TEST(TaskOrderOracle, LinksAreRefusedExactlyWhenAPlainWalkFindsALoop)
             } else if (kind == 1 && history.CanRedo()) {
                 document.Redo();
             } else if (kind == 2) {
+                const std::string before = document.Save();
                 serialization::Transaction transaction(document.GetManager().GetTransactionManager());
-                runEdits(linkEdits, 6);
+                runEdits(edits, 6);
                 transaction.Rollback();
+                ASSERT_EQ(document.Save(), before) << "seed " << seed << " round " << round;
             } else {
                 document.Edit("Edits", [&] { runEdits(edits, tasks().size() < 10 ? 10 : 1 + random.Below(12)); });
             }

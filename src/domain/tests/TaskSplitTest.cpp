@@ -234,11 +234,12 @@ TEST_F(TaskSplit, DependenciesAtThePartsEndOfTheWorkMove)
 
 TEST_F(TaskSplit, HaulsOnBothSidesAreCutAtTheStation)
 {
-    Haul* outgoing = MakeHaul(1000.0);
+    // By id: the cut haul is freed.
+    const boost::uuids::uuid outgoing = MakeHaul(1000.0)->GetObjectId();
     Task* fillPart = nullptr;
     Task* cutPart = SplitAt(*cut, 200);
     ASSERT_NE(cutPart, nullptr);
-    EXPECT_TRUE(FindObject<Haul>(document->GetManager(), outgoing->GetObjectId()) == nullptr);
+    EXPECT_EQ(FindObject<Haul>(document->GetManager(), outgoing), nullptr);
     ASSERT_EQ(cut->GetOutgoingHauls().size(), 1u);
     ASSERT_EQ(cutPart->GetOutgoingHauls().size(), 1u);
     const Haul* before = cut->GetOutgoingHauls().front();
