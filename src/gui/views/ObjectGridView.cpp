@@ -26,6 +26,7 @@
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
 #include "domain/Project.h"
+#include "domain/Task.h"
 #include "presentation/Filter.h"
 #include "presentation/GanttViewSettings.h"
 #include "presentation/ObjectGridViewSettings.h"
@@ -409,6 +410,17 @@ bool ObjectGridView::RefillChangedRows()
         // row shows.
         if (!noteRowOf(object)) {
             return false;
+        }
+        // The cells of linked tasks may name this one.
+        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+            for (const domain::Task::Dependencies* links : {&task->predecessors(), &task->successors()}) {
+                for (const domain::Dependency* link : *links) {
+                    if (link) {
+                        noteRowOf(link->GetPredecessor());
+                        noteRowOf(link->successor());
+                    }
+                }
+            }
         }
     }
     // A row that goes, moves or folds otherwise than before: all rows again.

@@ -6,12 +6,14 @@
 #include "gui/framework/ValueTypes.h"
 #include "gui/widgets/StandardItemModel.h"
 
+#include "domain/Dependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
 #include "presentation/GanttViewSettings.h"
-#include "serialization/HistoryManager.h"
 #include "serialization/Color.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectFactory.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 
@@ -425,6 +427,12 @@ TEST_F(ObjectGridViewTest, AnEditOfValuesAndFormatsShowsWhatAWholeRebuildShows)
 {
     Task* alpha = AddCommentedAlpha();
     Task* child = AddTask("Child", alpha);
+    // The fill's cell of its links names the task renamed below.
+    SetColumns({"name", "comment", "predecessors"});
+    Edit(QStringLiteral("Link"), [&] {
+        hl::serialization::Create<hl::domain::Dependency>(*alpha, Fill(), hl::domain::DependencyType::FinishStart,
+            hl::date::TimeDuration::FromSeconds(0), true, false);
+    });
     const std::string bold = m_view->MakeSettingsKey(QStringLiteral("comment/bold")).toStdString();
     const std::string background = m_view->MakeSettingsKey(QStringLiteral("name/backgroundColor")).toStdString();
     Edit(QStringLiteral("Formats"), [&] {
