@@ -24,7 +24,9 @@
 #include "gui/widgets/UniformRowHeights.h"
 
 #include "domain/Calendar.h"
+#include "domain/Dependency.h"
 #include "domain/Project.h"
+#include "domain/Task.h"
 #include "presentation/Filter.h"
 #include "presentation/GanttViewSettings.h"
 #include "presentation/ObjectGridViewSettings.h"
@@ -95,6 +97,19 @@ struct ObjectGridView::RowWalk {
     const domain::Object* location = nullptr;
     std::string rowKey;
     std::string emptyRowsKey;
+};
+
+// What put a row where it stands, as of the last full build: a change to
+// any of these may move rows or change their count.
+struct ObjectGridView::RowInputs {
+    const domain::Object* object = nullptr;
+    const domain::Object* parent = nullptr;
+    int key = INT_MAX;
+    int blanks = 0;
+    int childIndex = -1;
+    bool expanded = true;
+
+    friend bool operator==(const RowInputs&, const RowInputs&) = default;
 };
 
 // The formats a cell may carry as per-view properties of its object.
@@ -320,10 +335,135 @@ void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk
     }
 }
 
+ObjectGridView::RowWalk ObjectGridView::MakeRowWalk() const
+{
+    RowWalk walk;
+    walk.filter = SupportsActiveFilter() ? GetActiveFilter() : nullptr;
+    walk.location = SupportsActiveLocation() ? GetActiveLocation() : nullptr;
+    walk.rowKey = m_rowKey.toStdString();
+    walk.emptyRowsKey = m_emptyRowsKey.toStdString();
+    return walk;
+}
+
+bool ObjectGridView::RefillChangedRows()
+{
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    domain::Project* project = GetProject();
+    Table& grid = *GetGrid();
+    if (!changes || !project || !changes->created.empty() || !changes->destroyed.empty()
+        || m_rowInputs.size() + 1 != static_cast<std::size_t>(grid.GetRowCount())) {
+        return false;
+    }
+    const ApplicationSettings& application = GetApplicationSettings();
+    if (application.fontFamily != m_defaultFontFamily || application.fontSize != m_defaultFontSize) {
+        return false;
+    }
+    const auto* settings = dynamic_cast<const presentation::ObjectGridViewSettings*>(GetViewSettings());
+    if (!settings || settings->columns().size() != static_cast<std::size_t>(m_columns.size())) {
+        return false;
+    }
+    for (std::size_t column = 0; column < settings->columns().size(); ++column) {
+        if (QString::fromStdString(settings->columns()[column]) != m_columns[static_cast<int>(column)]) {
+            return false;
+        }
+    }
+    // The rows of the changed objects, of the tasks at both ends of a
+    // changed link, and of the rows above them, which may sum them up.
+    const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
+    std::set<int> rows;
+    const auto noteRowOf = [this, &rows](const domain::Object* object) {
+        for (; object; object = object->parent()) {
+            if (object->GetClassId() == m_rowClassId) {
+                const auto found = m_displayedObjects.find(const_cast<domain::Object*>(object));
+                if (found == m_displayedObjects.end()) {
+                    return false;
+                }
+                rows.insert(found->second);
+                return true;
+            }
+        }
+        return false;
+    };
+    const ActiveFilterPin filterPin(*this);
+    const RowWalk walk = MakeRowWalk();
+    const std::string expandedKey = m_expandedKey.toStdString();
+    for (const boost::uuids::uuid& id : changes->changed) {
+        const auto* object = dynamic_cast<const domain::Object*>(manager.GetObject(id));
+        if (!object) {
+            return false;
+        }
+        if (object->GetClassId() == m_rowClassId && !m_displayedObjects.count(const_cast<domain::Object*>(object))) {
+            // Still without a row, or one to be made.
+            if (HasNoRow(*object, walk)) {
+                continue;
+            }
+            return false;
+        }
+        if (const auto* dependency = dynamic_cast<const domain::Dependency*>(object)) {
+            for (const domain::Object* end : {static_cast<const domain::Object*>(dependency->GetPredecessor()),
+                     static_cast<const domain::Object*>(dependency->successor())}) {
+                noteRowOf(end);
+            }
+            continue;
+        }
+        // Anything but a row's object or its parts may change what every
+        // row shows.
+        if (!noteRowOf(object)) {
+            return false;
+        }
+        // The cells of linked tasks may name this one.
+        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+            for (const domain::Task::Dependencies* links : {&task->predecessors(), &task->successors()}) {
+                for (const domain::Dependency* link : *links) {
+                    if (link) {
+                        noteRowOf(link->GetPredecessor());
+                        noteRowOf(link->successor());
+                    }
+                }
+            }
+        }
+    }
+    // A row that goes, moves or folds otherwise than before: all rows again.
+    for (const int row : rows) {
+        domain::Object* object = GetRowObject(row);
+        const RowInputs& built = m_rowInputs[static_cast<std::size_t>(row)];
+        if (!object || object != built.object || HasNoRow(*object, walk)) {
+            return false;
+        }
+        const RowInputs now {object, object->parent(), ReadInt(*object, walk.rowKey, INT_MAX),
+            std::max(0, ReadInt(*object, walk.emptyRowsKey, 0)), object->childIndex(),
+            object->GetProperty<bool>(expandedKey, true)};
+        if (!(now == built)) {
+            return false;
+        }
+    }
+    // The rows above a changed one.
+    for (const int row : std::vector<int>(rows.begin(), rows.end())) {
+        for (int parent = grid.GetRowParent(row); parent >= 0; parent = grid.GetRowParent(parent)) {
+            if (!rows.insert(parent).second) {
+                break;
+            }
+        }
+    }
+    std::vector<int>& refilled = m_refilledRows.emplace();
+    for (const int row : rows) {
+        if (domain::Object* object = GetRowObject(row)) {
+            FillCells(*object, row, true);
+            refilled.push_back(row);
+        }
+    }
+    return true;
+}
+
 void ObjectGridView::UpdateGridContents()
 {
     const QScopedValueRollback<bool> updating(m_updating, true);
+    m_refilledRows.reset();
+    if (RefillChangedRows()) {
+        return;
+    }
     Table& grid = *GetGrid();
+    m_rowInputs.clear();
     grid.BeginReset();
     const ApplicationSettings& application = GetApplicationSettings();
     m_defaultFontFamily = application.fontFamily;
@@ -360,11 +500,7 @@ void ObjectGridView::UpdateGridContents()
     // rather than for each of thousands of objects; the settings do not
     // change during it.
     const ActiveFilterPin filterPin(*this);
-    RowWalk walk;
-    walk.filter = SupportsActiveFilter() ? GetActiveFilter() : nullptr;
-    walk.location = SupportsActiveLocation() ? GetActiveLocation() : nullptr;
-    walk.rowKey = m_rowKey.toStdString();
-    walk.emptyRowsKey = m_emptyRowsKey.toStdString();
+    const RowWalk walk = MakeRowWalk();
     std::vector<RowInfo> rows;
     if (domain::Project* project = GetProject()) {
         if (domain::Object* root = project->GetRootObject(m_rowClassId)) {
@@ -372,6 +508,7 @@ void ObjectGridView::UpdateGridContents()
         }
     }
     const int rowCount = static_cast<int>(rows.size());
+    m_rowInputs.reserve(rows.size());
     grid.SetRowCount(rowCount + 1);
     for (int row = 0; row < rowCount; ++row) {
         const RowInfo& info = rows[row];
@@ -407,9 +544,13 @@ void ObjectGridView::UpdateGridContents()
         const int number = grid.GetData(row, 0, NumberRole).toInt();
         grid.SetData(row, -1, number);
         const RowInfo& info = rows[number - 1];
+        RowInputs& inputs = m_rowInputs.emplace_back();
         if (info.object) {
+            inputs = RowInputs {info.object, info.object->parent(), info.key,
+                std::max(0, ReadInt(*info.object, walk.emptyRowsKey, 0)), info.childIndex,
+                info.object->GetProperty<bool>(expandedKey, true)};
             m_displayedObjects[info.object] = row;
-            if (!info.object->GetProperty<bool>(expandedKey, true)) {
+            if (!inputs.expanded) {
                 grid.CollapseRow(row);
             }
         }
@@ -427,7 +568,7 @@ void ObjectGridView::UpdateGridContents()
     grid.EndReset();
 }
 
-void ObjectGridView::FillCells(domain::Object& object, int row)
+void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
 {
     Table& grid = *GetGrid();
     // The cell formats are per-view properties, which most objects have few
@@ -449,7 +590,8 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
     for (int column = 0; column < m_columns.size(); ++column) {
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         if (columnReader.isName) {
-            HierarchyItem item;
+            // The outline marks of a cell filled before stay as the table set them.
+            HierarchyItem item = refill ? grid.GetData(row, column).value<HierarchyItem>() : HierarchyItem();
             // The name the bars and panels show: the automatic one while autoname is on.
             item.text = QString::fromStdString(object.GetName());
             grid.SetData(row, column, QVariant::fromValue(item));
@@ -482,7 +624,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
         const std::string family = read(CellFormat::FontFamily, std::string());
         cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
         cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
-        if (item.GetData(Qt::FontRole).isValid()) {
+        if (!refill && item.GetData(Qt::FontRole).isValid()) {
             item.SetFont(cellFont.Apply(item.GetFont()));
         } else {
             if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
@@ -502,6 +644,8 @@ void ObjectGridView::FillCells(domain::Object& object, int row)
                 object.GetProperty<serialization::Color>(backgroundKey, serialization::Color());
             grid.SetBackground(row, column,
                 QBrush(background == serialization::Color() ? QColor(Qt::white) : ToQColor(background, false)));
+        } else if (refill && item.GetData(Qt::BackgroundRole).isValid()) {
+            item.SetData(QVariant(), Qt::BackgroundRole);
         }
     }
 }
@@ -536,9 +680,18 @@ void ObjectGridView::UpdateGridHeaders()
     // In the order of the rows, whose items were made one after the other:
     // the order of the map would visit them all over the heap.
     std::vector<std::pair<int, const domain::Object*>> rowObjects;
-    rowObjects.reserve(m_displayedObjects.size());
-    for (const auto& [object, row] : m_displayedObjects) {
-        rowObjects.emplace_back(row, object);
+    if (m_refilledRows) {
+        // Only the rows filled again may have changed height.
+        for (const int row : *m_refilledRows) {
+            if (const domain::Object* object = GetRowObject(row)) {
+                rowObjects.emplace_back(row, object);
+            }
+        }
+    } else {
+        rowObjects.reserve(m_displayedObjects.size());
+        for (const auto& [object, row] : m_displayedObjects) {
+            rowObjects.emplace_back(row, object);
+        }
     }
     std::sort(rowObjects.begin(), rowObjects.end());
     // Fitting a row reads all its cells, and the height read before reads
@@ -567,6 +720,10 @@ void ObjectGridView::UpdateGridHeaders()
         } else {
             grid.setRowHeight(row, height);
         }
+    }
+    if (m_refilledRows) {
+        AdoptCommonRowHeight(grid);
+        return;
     }
     // Blank rows keep the table's first default whatever the default
     // becomes below.

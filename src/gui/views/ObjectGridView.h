@@ -133,9 +133,17 @@ private:
     struct RowInfo;
     struct RowWalk;
 
+    struct RowInputs;
+
     void AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows);
     bool HasNoRow(const domain::Object& object, const RowWalk& walk) const;
-    void FillCells(domain::Object& object, int row);
+    RowWalk MakeRowWalk() const;
+    // After changes that left every row where it was: fills again the cells
+    // of the rows whose objects changed. False, with nothing filled, when
+    // the rows themselves may have changed.
+    bool RefillChangedRows();
+    // refill: the cells hold what an earlier build put there.
+    void FillCells(domain::Object& object, int row, bool refill = false);
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
@@ -157,6 +165,10 @@ private:
     QString m_emptyRowsKey;
     QString m_expandedKey;
     std::unordered_map<domain::Object*, int> m_displayedObjects;
+    // What placed each row at the last full build, by row.
+    std::vector<RowInputs> m_rowInputs;
+    // The rows the last build filled again, all of them when empty.
+    std::optional<std::vector<int>> m_refilledRows;
     // What each column reads, looked up once a rebuild.
     struct ColumnReader;
     std::vector<ColumnReader> m_columnReaders;

@@ -6,11 +6,14 @@
 #include "gui/framework/ValueTypes.h"
 #include "gui/widgets/StandardItemModel.h"
 
+#include "domain/Dependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/UsageBreak.h"
 #include "presentation/GanttViewSettings.h"
+#include "serialization/Color.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/ObjectFactory.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateManager.h"
 
@@ -380,6 +383,83 @@ TEST_F(ObjectGridViewTest, UndoAndRedoOfASortOfThousandsOfRowsReturnTheRowPositi
         }
     });
     SortUndoAndRedo();
+}
+
+// A cell value as a readable text, with its type.
+QString Describe(const QVariant& value)
+{
+    QString text;
+    if (value.userType() == qMetaTypeId<HierarchyItem>()) {
+        const auto item = value.value<HierarchyItem>();
+        text = QStringLiteral("%1 %2 %3 %4").arg(item.text).arg(item.level).arg(item.hasChildren).arg(item.expanded);
+    } else if (value.userType() == QMetaType::QFont) {
+        text = value.value<QFont>().toString();
+    } else if (value.userType() == QMetaType::QBrush) {
+        const auto brush = value.value<QBrush>();
+        text = brush.color().name(QColor::HexArgb) + QString::number(brush.style());
+    } else {
+        text = value.toString();
+    }
+    return QString::fromLatin1(value.typeName()) + QLatin1Char(':') + text;
+}
+
+// Every cell's values, fonts, brushes and flags, row by row.
+QStringList CellContents(const hl::gui::GraphicalView::Table& grid)
+{
+    QStringList rows;
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.GetColumnCount(); ++column) {
+            for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::FontRole), int(Qt::ForegroundRole),
+                     int(Qt::BackgroundRole)}) {
+                cells.push_back(Describe(grid.GetData(row, column, role)));
+            }
+            cells.push_back(QString::number(grid.IsEditable(row, column)));
+        }
+        cells.push_back(QString::number(grid.rowHeight(row)));
+        cells.push_back(QString::number(grid.IsRowExpanded(row)));
+        rows.push_back(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+TEST_F(ObjectGridViewTest, AnEditOfValuesAndFormatsShowsWhatAWholeRebuildShows)
+{
+    Task* alpha = AddCommentedAlpha();
+    Task* child = AddTask("Child", alpha);
+    // The fill's cell of its links names the task renamed below.
+    SetColumns({"name", "comment", "predecessors"});
+    Edit(QStringLiteral("Link"), [&] {
+        hl::serialization::Create<hl::domain::Dependency>(*alpha, Fill(), hl::domain::DependencyType::FinishStart,
+            hl::date::TimeDuration::FromSeconds(0), true, false);
+    });
+    const std::string bold = m_view->MakeSettingsKey(QStringLiteral("comment/bold")).toStdString();
+    const std::string background = m_view->MakeSettingsKey(QStringLiteral("name/backgroundColor")).toStdString();
+    Edit(QStringLiteral("Formats"), [&] {
+        alpha->SetProperty<bool>(bold, true);
+        alpha->SetProperty<hl::serialization::Color>(background, hl::serialization::Color(0xffffff00u));
+        child->SetProperty<std::string>("comment", "delta");
+    });
+    ASSERT_TRUE(Grid().IsBold(RowOf(*alpha), 1));
+    Edit(QStringLiteral("Values"), [&] {
+        alpha->SetProperty<std::string>("comment", "echo");
+        alpha->SetName("Alpha 2");
+        alpha->RemoveDynamicProperty(bold);
+        alpha->RemoveDynamicProperty(background);
+        child->SetProperty<bool>(bold, true);
+    });
+    EXPECT_EQ(CellText(RowOf(*alpha), 1), QStringLiteral("echo"));
+    EXPECT_EQ(Grid().GetData(RowOf(*alpha), NameColumn()).value<HierarchyItem>().text, QStringLiteral("Alpha 2"));
+    EXPECT_FALSE(Grid().IsBold(RowOf(*alpha), 1));
+    EXPECT_TRUE(Grid().IsBold(RowOf(*child), 1));
+    const auto edited = CellContents(Grid());
+    // Nothing changed since: the view is built whole.
+    Rebuild();
+    const auto rebuilt = CellContents(Grid());
+    ASSERT_EQ(edited.size(), rebuilt.size());
+    for (int row = 0; row < edited.size(); ++row) {
+        EXPECT_EQ(edited[row].toStdString(), rebuilt[row].toStdString()) << row;
+    }
 }
 
 TEST_F(ObjectGridViewTest, DoubleClickOpensTheDialogOfObjectRowsOnly)
