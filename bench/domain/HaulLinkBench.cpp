@@ -13,6 +13,8 @@
 #include "serialization/Transaction.h"
 #include "serialization/HistoryManager.h"
 
+#include "UndoRedoTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -186,23 +188,10 @@ void UndoRedoHaulsFromManyCuts(benchmark::State& state)
     ManyCutsPlan plan;
     plan.AddHauls();
     serialization::HistoryManager& history = plan.manager->GetHistoryManager();
-    for (auto _ : state) {
-        if (undo) {
-            history.Undo();
-            state.PauseTiming();
-            history.Redo();
-            state.ResumeTiming();
-        } else {
-            state.PauseTiming();
-            history.Undo();
-            state.ResumeTiming();
-            history.Redo();
-        }
-    }
+    hl::bench::TimeUndoOrRedo(state, history, undo);
     if (plan.fill->incomingHauls().size() != 4000) {
         state.SkipWithError("the hauls did not come back");
     }
-    state.SetLabel(undo ? "undo" : "redo");
     static_cast<void>(plan.manager.release());
 }
 BENCHMARK(UndoRedoHaulsFromManyCuts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

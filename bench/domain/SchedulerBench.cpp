@@ -20,6 +20,8 @@
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
 
+#include "UndoRedoTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -194,20 +196,7 @@ void BM_UndoRedoOneTaskEdit(benchmark::State& state)
         transaction.Commit("Edit");
     }
     serialization::HistoryManager& history = network.manager->GetHistoryManager();
-    for (auto _ : state) {
-        if (undo) {
-            history.Undo();
-            state.PauseTiming();
-            history.Redo();
-            state.ResumeTiming();
-        } else {
-            state.PauseTiming();
-            history.Undo();
-            state.ResumeTiming();
-            history.Redo();
-        }
-    }
-    state.SetLabel(undo ? "undo" : "redo");
+    hl::bench::TimeUndoOrRedo(state, history, undo);
 }
 BENCHMARK(BM_UndoRedoOneTaskEdit)->ArgsProduct({{10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 

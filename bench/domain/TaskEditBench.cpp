@@ -15,6 +15,8 @@
 #include "serialization/StateManager.h"
 #include "serialization/Transaction.h"
 
+#include "UndoRedoTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -283,20 +285,7 @@ void UndoRedoSiblingEditsOnHauledPlan(benchmark::State& state)
     EditPlan plan = MakeHauledPlan();
     SetAllDurations(plan, 1);
     serialization::HistoryManager& history = plan.manager->GetHistoryManager();
-    for (auto _ : state) {
-        if (undo) {
-            history.Undo();
-            state.PauseTiming();
-            history.Redo();
-            state.ResumeTiming();
-        } else {
-            state.PauseTiming();
-            history.Undo();
-            state.ResumeTiming();
-            history.Redo();
-        }
-    }
-    state.SetLabel(undo ? "undo" : "redo");
+    hl::bench::TimeUndoOrRedo(state, history, undo);
     static_cast<void>(plan.manager.release());
 }
 BENCHMARK(UndoRedoSiblingEditsOnHauledPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
