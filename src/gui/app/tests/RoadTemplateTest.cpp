@@ -63,19 +63,20 @@ QAction* Command(const char* id)
 }
 
 // Takes the chosen file once the dialog has listed its folder, which it
-// reads in the background; gives up after that many tries.
-void ChooseWhenListed(QFileDialog* dialog, int tries)
+// reads in the background, however long a loaded machine takes; gives up
+// at the deadline.
+void ChooseWhenListed(QFileDialog* dialog, QDeadlineTimer deadline)
 {
     static_cast<QDialog*>(dialog)->accept();
     if (!dialog->isVisible()) {
         return;
     }
-    if (tries == 0) {
+    if (deadline.hasExpired()) {
         ADD_FAILURE() << "the file dialog took no choice";
         dialog->reject();
         return;
     }
-    QTimer::singleShot(50, dialog, [dialog, tries] { ChooseWhenListed(dialog, tries - 1); });
+    QTimer::singleShot(50, dialog, [dialog, deadline] { ChooseWhenListed(dialog, deadline); });
 }
 
 class RoadTemplateTest : public ::testing::Test {
@@ -98,7 +99,7 @@ protected:
         test::AnswerNextModal<QFileDialog>([road](QFileDialog* dialog) {
             EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()), QFileInfo(road).absoluteDir().absolutePath());
             dialog->selectFile(road);
-            ChooseWhenListed(dialog, 100);
+            ChooseWhenListed(dialog, QDeadlineTimer(60000));
         }, QDeadlineTimer(60000)); // a loaded machine may take its time to show the dialog
         Command("NewFromTemplate")->trigger();
         QApplication::processEvents();
