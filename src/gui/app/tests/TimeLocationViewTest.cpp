@@ -384,8 +384,8 @@ TEST_F(TimeLocationViewTest, DependencyArrowsAreRedRoutesWithRoundCorners)
     EXPECT_TRUE(arrow->MayPaintOver(around(QPointF(b.x(), (a.y() + 20.0 + b.y()) / 2.0)))) << "over the descent";
     EXPECT_TRUE(arrow->MayPaintOver(around(b))) << "over the head";
     EXPECT_TRUE(arrow->MayPaintOver(around(QPointF(b.x(), a.y() + 25.0)))) << "by the corner";
-    ASSERT_GT(std::abs(b.x() - a.x()), 10.0);
-    const QPointF off(b.x(), a.y() + 5.0);
+    // Beside the middle of the descent, past the pen, inside the margin.
+    const QPointF off(b.x() + 7.0, (a.y() + 20.0 + b.y()) / 2.0);
     ASSERT_TRUE(arrow->sceneBoundingRect().intersects(around(off)));
     EXPECT_FALSE(arrow->MayPaintOver(around(off))) << "within the bounds, away from the route";
 
