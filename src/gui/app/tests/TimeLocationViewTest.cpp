@@ -911,8 +911,11 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
 // shows on the next frame, and a kept frame is the one painted straight.
 TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
 {
-    // An arrow between the tasks crosses the areas painted again.
-    Edit(QStringLiteral("Link"), [&] { hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart); });
+    // An arrow between the tasks crosses the areas painted again; soft, so
+    // that the moved task is free to move.
+    Edit(QStringLiteral("Link"), [&] {
+        hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart)->SetProperty("hard", false);
+    });
     hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
     ASSERT_TRUE(widget.KeepsSceneLayer());
     const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };
