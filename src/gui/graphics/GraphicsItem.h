@@ -37,6 +37,10 @@ public:
     // picture of the scene stays as it is when only the selection of items
     // that do not changes.
     virtual bool PaintsSelection() const { return true; }
+    // False only where the item surely paints nothing over the scene
+    // rectangle though its bounds reach it: a part of a frame painted again
+    // then skips it. Only a test cheaper than the paint is worth it.
+    virtual bool MayPaintOver(const QRectF& /*sceneRect*/) const { return true; }
 
     // Recomputes the geometry at the current transform and repaints.
     void Update();

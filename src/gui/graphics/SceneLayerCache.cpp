@@ -80,6 +80,11 @@ std::optional<int> WholeNumber(double value)
     return static_cast<int>(rounded);
 }
 
+double Pixels(const QRect& rect)
+{
+    return static_cast<double>(rect.width()) * rect.height();
+}
+
 } // namespace
 
 SceneLayerCache::SceneLayerCache() = default;
@@ -163,13 +168,34 @@ void SceneLayerCache::Invalidate(const QRect& area)
     if (stale.isEmpty()) {
         return;
     }
+    // An area overlapping one told before (an item's old and new place
+    // after a small move) joins it when their union paints no more pixels
+    // than the two apart: one pass over the scene instead of two.
+    QRect merged = stale;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto rect = m_stale.begin(); rect != m_stale.end(); ++rect) {
+            if (!rect->intersects(merged)) {
+                continue;
+            }
+            const QRect both = merged | *rect;
+            if (Pixels(both) > Pixels(merged) + Pixels(*rect)) {
+                continue;
+            }
+            m_stalePixels -= Pixels(*rect);
+            merged = both;
+            m_stale.erase(rect);
+            joined = true;
+            break;
+        }
+    }
     const double most = MaximumRepairShare * picture.width() * picture.height();
-    m_stalePixels += static_cast<double>(stale.width()) * stale.height();
+    m_stalePixels += Pixels(merged);
     if (m_stalePixels > most) {
         Clear();
         return;
     }
-    m_stale.push_back(stale);
+    m_stale.push_back(merged);
     if (m_stale.size() > MaximumRepairRects) {
         QRect bounds;
         for (const QRect& rect : m_stale) {

@@ -89,7 +89,8 @@ public:
     bool Scroll(const QTransform& transform);
     // What the items paint over area, in widget pixels, changed: the
     // picture is painted again there before its next blit. Areas that
-    // together cover much of the picture clear it.
+    // together cover much of the picture clear it; overlapping ones are
+    // painted as one where their union is no larger than both.
     void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
 

@@ -841,12 +841,14 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source)
         m_shownItemsFound = true;
         m_shownItems.clear();
         for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-            m_shownItems.push_back({item, GetLookupBounds(*item)});
+            m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), GetLookupBounds(*item)});
         }
     }
+    // Long routes have bounds over much of the view but paint little of
+    // it: those that paint nothing over the area are left out.
     std::vector<QGraphicsItem*> items;
     for (const ShownItem& shown : m_shownItems) {
-        if (source.intersects(shown.bounds)) {
+        if (source.intersects(shown.bounds) && (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(source))) {
             items.push_back(shown.item);
         }
     }

@@ -203,6 +203,8 @@ private:
     // the areas of a frame painted in parts.
     struct ShownItem {
         QGraphicsItem* item = nullptr;
+        // The same item where it is one of ours.
+        const GraphicsItem* graphicsItem = nullptr;
         QRectF bounds;
     };
     std::vector<ShownItem> m_shownItems;

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl::gui {
@@ -186,6 +187,49 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     painter->setBrush(m_color);
     painter->drawPath(m_arrowHead);
     painter->restore();
+}
+
+bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
+{
+    const QTransform transform = GetViewTransform();
+    // In the pixels of the paths, as the paint moves them along; the pen's
+    // half width and antialiasing reach less than this past the route.
+    constexpr double reach = 3.0;
+    const QRectF area = transform.mapRect(mapRectFromScene(sceneRect))
+                            .translated(-GetScrollOffset(transform))
+                            .adjusted(-reach, -reach, reach, reach);
+    if (area.intersects(m_arrowHead.boundingRect())) {
+        return true;
+    }
+    // A segment lies within the box of its points, a curve within that of
+    // its control points.
+    QPointF previous;
+    QRectF box;
+    for (int index = 0; index < m_path.elementCount(); ++index) {
+        const QPainterPath::Element& element = m_path.elementAt(index);
+        const QPointF point(element.x, element.y);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            break;
+        case QPainterPath::LineToElement:
+        case QPainterPath::CurveToElement:
+            box = QRectF(previous, previous).normalized();
+            [[fallthrough]];
+        case QPainterPath::CurveToDataElement:
+            box = QRectF(QPointF(std::min(box.left(), point.x()), std::min(box.top(), point.y())),
+                QPointF(std::max(box.right(), point.x()), std::max(box.bottom(), point.y())));
+            // The segment ends at its last point.
+            if (index + 1 >= m_path.elementCount()
+                || m_path.elementAt(index + 1).type != QPainterPath::CurveToDataElement) {
+                if (area.intersects(box.adjusted(-0.5, -0.5, 0.5, 0.5))) {
+                    return true;
+                }
+            }
+            break;
+        }
+        previous = point;
+    }
+    return false;
 }
 
 QString DependencyGraphicsItem::MakeToolTipText() const

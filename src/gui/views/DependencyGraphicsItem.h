@@ -56,6 +56,8 @@ public:
     // never reaches.
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // By the boxes of the route's segments and of the head.
+    bool MayPaintOver(const QRectF& sceneRect) const override;
 
 protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;

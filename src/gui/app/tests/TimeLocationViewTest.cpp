@@ -375,6 +375,19 @@ TEST_F(TimeLocationViewTest, DependencyArrowsAreRedRoutesWithRoundCorners)
     EXPECT_TRUE(arrow->GetArrowHead().contains(b) || arrow->GetArrowHead().boundingRect().contains(b));
     const QRectF corners = arrow->GetLinePath().boundingRect();
     EXPECT_TRUE(corners.contains(a) || corners.top() <= a.y() + 1e-9);
+    // A part of a frame painted again leaves out an arrow whose bounds
+    // alone reach it.
+    const auto around = [&](const QPointF& pixel) {
+        return Transform().inverted().mapRect(QRectF(pixel - QPointF(2.0, 2.0), QSizeF(4.0, 4.0)));
+    };
+    EXPECT_TRUE(arrow->MayPaintOver(around(QPointF((a.x() + b.x()) / 2.0, a.y() + 20.0)))) << "over the crossing";
+    EXPECT_TRUE(arrow->MayPaintOver(around(QPointF(b.x(), (a.y() + 20.0 + b.y()) / 2.0)))) << "over the descent";
+    EXPECT_TRUE(arrow->MayPaintOver(around(b))) << "over the head";
+    EXPECT_TRUE(arrow->MayPaintOver(around(QPointF(b.x(), a.y() + 25.0)))) << "by the corner";
+    // Beside the middle of the descent, past the pen, inside the margin.
+    const QPointF off(b.x() + 7.0, (a.y() + 20.0 + b.y()) / 2.0);
+    ASSERT_TRUE(arrow->sceneBoundingRect().intersects(around(off)));
+    EXPECT_FALSE(arrow->MayPaintOver(around(off))) << "within the bounds, away from the route";
 
     std::vector<hl::domain::Object*> opened;
     const hl::gui::ObjectDialogRunner previous = hl::gui::SetObjectDialogRunner(
@@ -898,6 +911,11 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
 // shows on the next frame, and a kept frame is the one painted straight.
 TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
 {
+    // An arrow between the tasks crosses the areas painted again; soft, so
+    // that the moved task is free to move.
+    Edit(QStringLiteral("Link"), [&] {
+        hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart)->SetProperty("hard", false);
+    });
     hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
     ASSERT_TRUE(widget.KeepsSceneLayer());
     const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };

@@ -204,8 +204,8 @@ TEST_F(SceneLayerCacheTest, AChangeOverFewAreasIsPaintedAgainThereAlone)
         {"a disc moved, both places told", {"", disc(10.3)}, {"", disc(40.6)},
             {QRect(8, 5, 26, 29), QRect(38, 5, 26, 29)}},
         {"a disc moved, one rectangle over both places", {"", disc(10.3)}, {"", disc(40.6)}, {QRect(8, 5, 56, 29)}},
-        {"overlapping areas over an exclusive-or handle", {"", disc(10.3)}, {"", disc(10.3)},
-            {QRect(55, 35, 12, 12), QRect(58, 38, 14, 14)}},
+        {"crossing areas over an exclusive-or handle", {"", disc(10.3)}, {"", disc(10.3)},
+            {QRect(50, 44, 30, 4), QRect(63, 30, 4, 30)}},
     };
     for (const auto& entry : cases) {
         m_cache.Clear();
@@ -226,6 +226,23 @@ TEST_F(SceneLayerCacheTest, AChangeOverFewAreasIsPaintedAgainThereAlone)
         EXPECT_EQ(Kept(entry.after), Straight(entry.after)) << entry.what << ": blitted after the repair";
         EXPECT_EQ(m_scenePaints, 0) << entry.what;
     }
+}
+
+// An item's old and new place after a small move nearly coincide: they
+// are painted again in one pass over the scene, the frame as straight.
+TEST_F(SceneLayerCacheTest, OverlappingAreasArePaintedAgainAsOne)
+{
+    const Scene& scene = Scenes[1];
+    Kept(scene);
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+    m_cache.Invalidate(QRect(55, 35, 12, 12));
+    m_cache.Invalidate(QRect(58, 38, 14, 14));
+    m_cache.Invalidate(QRect(5, 5, 8, 8));
+    m_cache.Invalidate(QRect(6, 5, 8, 8));
+    m_repairedAreas.clear();
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_EQ(m_repairedAreas, (std::vector<QRect> {QRect(55, 35, 17, 17), QRect(5, 5, 9, 8)}));
 }
 
 // Areas over most of the picture make it anew, and many small ones are
