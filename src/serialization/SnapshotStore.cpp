@@ -234,6 +234,8 @@ StateObject* Snapshot::QueueRestoreObject(
         // Looked up at the first pass; restoring adds and removes no stored
         // object.
         stored = passed->second;
+    } else if (object != nullptr && scratch.only != nullptr && scratch.only->count(objectId) == 0) {
+        // Left as it is: neither restored nor validated.
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
@@ -346,6 +348,7 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdS
             }
         }
     }
+    GetRestoreScratch().only = &ids;
     for (const auto& o : ids) {
         if (m_destroyed.count(o) == 0 && HasObject(o)) {
             QueueRestoreObject(o, objectManager);
