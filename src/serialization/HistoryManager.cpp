@@ -797,11 +797,11 @@ void HistoryManager::DestroyLiveObjectsFor(const Snapshot& source)
     }
 }
 
-void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids)
+void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids, const Snapshot* live)
 {
     TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
     if (ids != nullptr) {
-        source.RestoreAndValidateObjects(m_objectManager, *ids);
+        source.RestoreAndValidateObjects(m_objectManager, *ids, live);
         return;
     }
     DestroyLiveObjectsFor(source);
@@ -809,7 +809,7 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
         // A whole stored state, such as a file just read: room for all of it.
         ReserveHashRoom(m_createdSinceCommit, source.GetObjects().size());
     }
-    source.RestoreAndValidateObjects(m_objectManager, m_rootClassId);
+    source.RestoreAndValidateObjects(m_objectManager, m_rootClassId, live);
 }
 
 namespace {
@@ -893,7 +893,9 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
     // Restore first and move the head only when that worked: a failing
     // restore puts the objects back as they were at the head.
     try {
-        RestoreFromSource(target, up ? &ids : nullptr);
+        // With no change pending, the full snapshot holds the head's state,
+        // the live one.
+        RestoreFromSource(target, up ? &ids : nullptr, m_fullSnapshot.get());
     } catch (const std::exception& error) {
         HL_LOG(error) << "Restoring \"" << target.GetName() << "\" failed: " << error.what();
         try {

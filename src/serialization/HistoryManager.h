@@ -130,7 +130,9 @@ private:
     void ClearPendingChanges() noexcept;
     void DestroyLiveObjectsFor(const Snapshot& source);
     // Restores the given ids only, or what the source names.
-    void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr);
+    // With live, the stored state of the live objects as they are: each
+    // restores only the properties that differ from it.
+    void RestoreFromSource(Snapshot& source, const DiffStats::IdSet* ids = nullptr, const Snapshot* live = nullptr);
     DiffStats RestoreHead(bool fromFull, const DiffStats::IdSet* ids);
     // Stores every object changed since the commit (StoreChange) and hands
     // the id of each one stored anew to record; their ids.

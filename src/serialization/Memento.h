@@ -212,6 +212,18 @@ public:
     // fields matched, and nothing may read it before the store ends.
     void CompareWith(AccessToken, StoredFieldComparison& comparison) noexcept { m_comparison = &comparison; }
 
+    // RESTORE over live objects whose state is stored as well: only the
+    // properties named (by field id, elements under their container's id)
+    // differ from the live values; the rest need not be read. The names must
+    // outlive the memento.
+    void RestoreOnly(AccessToken, const std::vector<std::string_view>& fieldIds) noexcept { m_restoreOnly = &fieldIds; }
+    // Whether the property stored under the id can keep its live value.
+    bool IsUnchanged(const std::string& fieldId) const noexcept
+    {
+        return m_restoreOnly != nullptr
+            && std::find(m_restoreOnly->begin(), m_restoreOnly->end(), std::string_view(fieldId)) == m_restoreOnly->end();
+    }
+
     Operation GetOperation() const noexcept { return m_operation; }
     bool IsStoring() const noexcept { return m_operation == STORE; }
     // The class version that wrote the stored object.
@@ -774,6 +786,7 @@ private:
     mutable std::optional<std::unordered_map<std::string, std::vector<std::uint64_t>>> m_elementIndices;
     mutable std::vector<std::string> m_danglingReferences;
     StoredFieldComparison* m_comparison = nullptr;
+    const std::vector<std::string_view>* m_restoreOnly = nullptr;
 };
 
 namespace detail {

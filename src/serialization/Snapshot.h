@@ -268,10 +268,14 @@ public:
     void ValidateObject(StateObject& object, SnapshotObject& stored, ObjectManager& objectManager);
     // Makes the live objects equal to this node: destroys, creates, restores
     // and validates them (in dependency order).
-    void RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId);
-    // The same for the given ids only (and the objects they reference): the
-    // ids that differ between this node and a neighbour the objects are at.
-    void RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids);
+    // With live, a snapshot holding the live objects' state as it is, a live
+    // object restores only the properties whose fields differ from it.
+    void RestoreAndValidateObjects(
+        ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, const Snapshot* live = nullptr);
+    // The same for the given ids only: the ids that differ between this node
+    // and a neighbour the objects are at. A live object outside them is left
+    // as it is, even where a restored one references it.
+    void RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids, const Snapshot* live = nullptr);
     // Whether this snapshot describes exactly the manager's live objects.
     bool IsComplete(const ObjectManager& objectManager) const;
     // A RESTORE memento over a stored object of this snapshot, without an
@@ -347,7 +351,7 @@ private:
     // The RESTORE steps of the queued objects, then the VALIDATE steps.
     // With wholeState (a complete stored state such as a file), each object
     // checks its restored references (StateObject::CheckRestoredReferences).
-    void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState);
+    void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState, const Snapshot* live);
 
 private:
     Objects m_objects;

@@ -33,6 +33,9 @@ struct Snapshot::RestoreScratch {
     };
     std::vector<Queued> queue;
     std::size_t next = 0;
+    // A restore of some ids only: a live object outside them is as this
+    // snapshot stores it already, so a reference to it is not followed.
+    const IdSet* only = nullptr;
 };
 
 } // namespace hl::serialization

@@ -234,6 +234,8 @@ StateObject* Snapshot::QueueRestoreObject(
         // Looked up at the first pass; restoring adds and removes no stored
         // object.
         stored = passed->second;
+    } else if (object != nullptr && scratch.only != nullptr && scratch.only->count(objectId) == 0) {
+        // Left as it is: neither restored nor validated.
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
@@ -280,7 +282,8 @@ void Snapshot::ValidateObject(StateObject& object, SnapshotObject& stored, Objec
     object.MarkCreated();
 }
 
-void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId)
+void Snapshot::RestoreAndValidateObjects(
+    ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, const Snapshot* live)
 {
     utils::ProgressScope progress(2);
     ReleaseRestoreScratch();
@@ -331,11 +334,11 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const boo
         }
     }
 
-    RestoreQueuedObjectsAndValidate(objectManager, m_parent == nullptr);
+    RestoreQueuedObjectsAndValidate(objectManager, m_parent == nullptr, live);
     progress.Advance(1);
 }
 
-void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids)
+void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdSet& ids, const Snapshot* live)
 {
     utils::ProgressScope progress(2);
     ReleaseRestoreScratch();
@@ -346,21 +349,53 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdS
             }
         }
     }
+    GetRestoreScratch().only = &ids;
     for (const auto& o : ids) {
         if (m_destroyed.count(o) == 0 && HasObject(o)) {
             QueueRestoreObject(o, objectManager);
         }
     }
-    RestoreQueuedObjectsAndValidate(objectManager, false);
+    RestoreQueuedObjectsAndValidate(objectManager, false, live);
     progress.Advance(1);
 }
 
-void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState)
+namespace {
+
+// The field ids (elements under their container's id) in which two stored
+// states of one object differ.
+void FindDifferingFieldIds(
+    const SnapshotObject& stored, const SnapshotObject& live, std::vector<std::string_view>& differing)
+{
+    differing.clear();
+    auto add = [&differing](std::string_view id) {
+        id = id.substr(0, id.find('['));
+        if (std::find(differing.begin(), differing.end(), id) == differing.end()) {
+            differing.push_back(id);
+        }
+    };
+    for (const auto& [id, field] : stored) {
+        const SnapshotField* other = live.GetField(id);
+        if (other != &field && (other == nullptr || !(*other == field))) {
+            add(id);
+        }
+    }
+    for (const auto& [id, field] : live) {
+        static_cast<void>(field);
+        if (stored.GetField(id) == nullptr) {
+            add(id);
+        }
+    }
+}
+
+} // namespace
+
+void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState, const Snapshot* live)
 {
     HistoryManager& history = objectManager.GetStateManager().GetHistoryManager();
     {
         utils::ProgressScope scope(m_objects.size());
         RestoreScratch& scratch = GetRestoreScratch();
+        std::vector<std::string_view> differing;
         while (scratch.next < scratch.queue.size()) {
             PrefetchQueued(scratch.queue, scratch.next);
             // Restoring reads the stored objects and adds or removes none.
@@ -369,6 +404,14 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
                 continue;
             }
             Memento memento(Memento::AccessToken {}, *this, *stored, Memento::RESTORE, &objectManager);
+            if (live != nullptr && !created) {
+                if (const auto it = live->m_objects.find(stored->GetObjectId());
+                    it != live->m_objects.end() && it->second.GetClassId() == stored->GetClassId()
+                    && it->second.GetVersion() == stored->GetVersion()) {
+                    FindDifferingFieldIds(*stored, it->second, differing);
+                    memento.RestoreOnly(Memento::AccessToken {}, differing);
+                }
+            }
             object->ManageState(memento);
             if (wholeState) {
                 // Outside input: references that name no object are refused

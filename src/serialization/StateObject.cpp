@@ -184,7 +184,11 @@ void StateObject::ManageState(Memento& memento)
                 continue;
             }
             switch (operation) {
-            case Memento::RESTORE: property->Restore(memento, std::string()); break;
+            case Memento::RESTORE:
+                if (!memento.IsUnchanged(property->GetFieldId())) {
+                    property->Restore(memento, std::string());
+                }
+                break;
             case Memento::STORE: property->Store(memento); break;
             case Memento::CLEAR: property->Clear(memento); break;
             case Memento::VALIDATE: break;

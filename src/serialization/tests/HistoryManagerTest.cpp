@@ -193,6 +193,31 @@ TEST_F(HistoryManagerTest, UndoAndRedoRestoreAndReport)
     EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
 }
 
+// Undo touches what the step changed: an object it only references stays
+// as it is and is not reported, however many objects the parent node holds.
+TEST_F(HistoryManagerTest, UndoLeavesReferencedObjectsOfTheStepAlone)
+{
+    TestNode* root = Create<TestNode>(m_manager);
+    TestNode* child = Create<TestNode>(m_manager, root);
+    TestNode* grandchild = Create<TestNode>(m_manager, child);
+    m_history.Commit("create");
+    Tick();
+    grandchild->m_value.SetValueImpl(5);
+    m_history.Commit("change");
+
+    const DiffStats undone = m_history.Undo();
+    EXPECT_EQ(grandchild->m_value.GetValueRef(), 0);
+    EXPECT_EQ(grandchild->GetParent(), child);
+    EXPECT_EQ(undone.changed, DiffStats::IdSet {grandchild->GetObjectId()});
+    EXPECT_TRUE(undone.created.empty());
+    EXPECT_TRUE(undone.destroyed.empty());
+
+    const DiffStats redone = m_history.Redo();
+    EXPECT_EQ(grandchild->m_value.GetValueRef(), 5);
+    EXPECT_EQ(redone.changed, DiffStats::IdSet {grandchild->GetObjectId()});
+    EXPECT_TRUE(SameState(m_history.GetFullSnapshot(), *StoreAll(m_objects)));
+}
+
 TEST_F(HistoryManagerTest, UndoIsRefusedAtTheRootAndWhileChangesArePending)
 {
     EXPECT_FALSE(m_history.CanUndo());
