@@ -24,6 +24,37 @@ using namespace hl;
 
 namespace {
 
+// A project with rock, soil that rock can fill, and a straight road of the
+// given length: the ground both plans below stand on.
+struct HaulBenchRoad {
+    domain::Project* project = nullptr;
+    domain::Material* rock = nullptr;
+    domain::Material* soil = nullptr;
+    domain::Location* road = nullptr;
+};
+
+std::unique_ptr<serialization::StateManager> MakeHaulBenchManager()
+{
+    domain::RegisterDomainClasses();
+    auto manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
+    manager->SetTransactionRequired(true);
+    return manager;
+}
+
+HaulBenchRoad AddHaulBenchRoad(serialization::StateManager& manager, double length)
+{
+    HaulBenchRoad site;
+    site.project = serialization::Create<domain::Project>(manager);
+    site.project->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
+    site.rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(site.project));
+    site.soil = serialization::Create<domain::Material>(static_cast<domain::Object*>(site.project));
+    site.soil->AddOrUpdateSource(*site.rock, 1.0);
+    site.road = serialization::Create<domain::Location>(*site.project);
+    site.road->GetProperty("centerline")->SetValue(
+        std::any(domain::Location::Centerline {{0.0, {0.0, 0.0}}, {length, {length, 0.0}}}));
+    return site;
+}
+
 // A cut task and a fill task on one location, with no hauls yet.
 struct HaulLinkPlan {
     std::unique_ptr<serialization::StateManager> manager;
@@ -33,18 +64,13 @@ struct HaulLinkPlan {
 
     HaulLinkPlan()
     {
-        domain::RegisterDomainClasses();
-        manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
-        manager->SetTransactionRequired(true);
+        manager = MakeHaulBenchManager();
         serialization::Transaction transaction(manager->GetTransactionManager());
-        auto* project = serialization::Create<domain::Project>(*manager);
-        project->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
-        rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
-        auto* soil = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
-        soil->AddOrUpdateSource(*rock, 1.0);
-        auto* road = serialization::Create<domain::Location>(*project);
-        road->GetProperty("centerline")->SetValue(
-            std::any(domain::Location::Centerline {{0.0, {0.0, 0.0}}, {1000.0, {1000.0, 0.0}}}));
+        const HaulBenchRoad site = AddHaulBenchRoad(*manager, 1000.0);
+        domain::Project* project = site.project;
+        rock = site.rock;
+        domain::Material* soil = site.soil;
+        domain::Location* road = site.road;
         domain::Task::Intervals cutIntervals;
         cutIntervals.add({domain::Task::Interval::right_open(0.0, 500.0), 10.0});
         cut = serialization::Create<domain::Task>(*project->rootTask(), rock, road, cutIntervals);
@@ -113,18 +139,13 @@ struct ManyCutsPlan {
 
     ManyCutsPlan()
     {
-        domain::RegisterDomainClasses();
-        manager = std::make_unique<serialization::StateManager>(domain::Project::ClassId(), false);
-        manager->SetTransactionRequired(true);
+        manager = MakeHaulBenchManager();
         serialization::Transaction transaction(manager->GetTransactionManager());
-        auto* project = serialization::Create<domain::Project>(*manager);
-        project->GetProperty("startTime")->SetValue(std::any(date::Date(2024, 5, 6)));
-        rock = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
-        auto* soil = serialization::Create<domain::Material>(static_cast<domain::Object*>(project));
-        soil->AddOrUpdateSource(*rock, 1.0);
-        auto* road = serialization::Create<domain::Location>(*project);
-        road->GetProperty("centerline")->SetValue(
-            std::any(domain::Location::Centerline {{0.0, {0.0, 0.0}}, {5000.0, {5000.0, 0.0}}}));
+        const HaulBenchRoad site = AddHaulBenchRoad(*manager, 5000.0);
+        domain::Project* project = site.project;
+        rock = site.rock;
+        domain::Material* soil = site.soil;
+        domain::Location* road = site.road;
         domain::Task::Intervals fillIntervals;
         fillIntervals.add({domain::Task::Interval::right_open(4000.0, 5000.0), 10.0});
         fill = serialization::Create<domain::Task>(*project->rootTask(), soil, road, fillIntervals);
