@@ -55,21 +55,6 @@ bool IsPlaced(const Task& task)
     return IsBelowRootTask(task) && !task.IsSumTask();
 }
 
-// Task::HasActiveConstraint of a task known to be placed: asking a task
-// with many hauls whether it is a sum task walks all its children.
-bool HasActiveLeafConstraint(const Task& task)
-{
-    switch (task.constraintType()) {
-    case Constraint::NO_CONSTRAINT:
-        return false;
-    case Constraint::AS_SOON_AS_POSSIBLE:
-    case Constraint::AS_LATE_AS_POSSIBLE:
-        return true;
-    default:
-        return task.constraintDate().IsValid();
-    }
-}
-
 const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fallback)
 {
     const Calendar* calendar = dependency.GetCalendar();
@@ -387,7 +372,7 @@ void Scheduler::ProcessLeafTask(Project& project, Task& task, const TaskGraph& g
     const date::Calendar& calendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
 
-    if (HasActiveLeafConstraint(task) && !flags.IsSet(SchedulerFlag::PushOnly)) {
+    if (task.HasActiveLeafConstraint() && !flags.IsSet(SchedulerFlag::PushOnly)) {
         e = Later(e, projectStart);
         ee = Later(ee, projectStart);
         const date::Date cd = task.constraintDate();
@@ -495,7 +480,7 @@ void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task
     l1 = Earlier(Earlier(l1, p), l2);
     l2 = Earlier(l2, p);
     l1 = Earlier(l1, l2);
-    if (HasActiveLeafConstraint(task)) {
+    if (task.HasActiveLeafConstraint()) {
         const date::Date cd = task.constraintDate();
         const date::Date cs = calendar.AddWorkTime(cd, -duration, WorkTimeType::BeginOfWork);
         switch (task.constraintType()) {

@@ -499,6 +499,9 @@ public:
     void InitFinishTime();
     // Whether the scheduler places the task by its constraint.
     bool HasActiveConstraint() const;
+    // The same for a task known not to be a sum task, without asking: that
+    // walks all its children, its hauls among them.
+    bool HasActiveLeafConstraint() const;
     // Whether the other task precedes this one by the kind of relation.
     bool HasPredecessor(const Task& other, DependencyHardness hardness, bool recursive) const;
 

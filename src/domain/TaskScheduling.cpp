@@ -94,9 +94,11 @@ void Task::InitFinishTime()
 
 bool Task::HasActiveConstraint() const
 {
-    if (IsSumTask()) {
-        return false;
-    }
+    return !IsSumTask() && HasActiveLeafConstraint();
+}
+
+bool Task::HasActiveLeafConstraint() const
+{
     switch (constraintType()) {
     case ConstraintType::NO_CONSTRAINT:
         return false;
