@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <unordered_map>
 
 namespace hl::gui {
@@ -137,17 +136,12 @@ void LabelCrowding::Refresh(const QTransform& transform)
     shown.reserve(m_labels.size());
     std::unordered_map<std::int64_t, std::vector<int>> cells;
     cells.reserve(m_labels.size() * 2);
-    // Copied: a label told of its change may not leave the list meanwhile,
-    // but it may repaint.
-    const std::vector<CrowdedLabel*> labels = m_labels;
-    // Labels the user placed are decided first: one put where it overlaps
-    // others stays where it was put, and those give way to it.
-    std::vector<CrowdedLabel*> ordered;
-    ordered.reserve(labels.size());
-    std::copy_if(labels.begin(), labels.end(), std::back_inserter(ordered),
-        [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
-    std::copy_if(labels.begin(), labels.end(), std::back_inserter(ordered),
-        [](const CrowdedLabel* label) { return !label->IsPlacedByUser(); });
+    // A copy, as a label told of its change may repaint meanwhile. Labels
+    // the user placed are decided first: one put where it overlaps others
+    // stays where it was put, and those give way to it.
+    std::vector<CrowdedLabel*> ordered = m_labels;
+    std::stable_partition(
+        ordered.begin(), ordered.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
     for (CrowdedLabel* label : ordered) {
         const QPolygonF& polygon = label->GetCrowdingPolygon();
         bool crowded = false;
