@@ -140,6 +140,8 @@ TEST_F(MainWindowViewsTest, OpeningAViewTwiceRaisesTheOneDockAndActivatesIt)
     EXPECT_TRUE(Command("GanttView")->isChecked());
     EXPECT_EQ(m_window->OpenView(boost::uuids::uuid {}), nullptr);
 
+    // The status bar lays out its new summary first, as the window would before painting.
+    QCoreApplication::processEvents();
     m_window->grab().save(test::GetTestArtifactsFolder() + "/main-window-gantt-and-time-location-views.png");
 }
 
