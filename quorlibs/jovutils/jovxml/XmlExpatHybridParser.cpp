@@ -4,12 +4,18 @@
 #include "fs/platform_file.h"
 #include "jovsys/jov_logging.h"
 #include "jovxml/TimestampCache.h"
+#include "jovxml/XmlEventTape.h"
+#include "jovxml/XmlPieceReader.h"
+#include "jovxml/XmlSplitScan.h"
 #include "jovxml/XmlElement.h"
 #include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlTagAlphabet.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
 
 namespace jov {
 
@@ -475,6 +481,88 @@ bool XmlExpatHybridParser::FinishInput(bool fed, CJovStringW* message)
     return true;
 }
 
+namespace {
+
+// Documents of this size and up are read whole and cut into pieces of
+// about this size for expat on other threads; larger ones than the limit
+// are streamed, so that memory holds one block of them.
+constexpr std::uint64_t pieceBytes = std::uint64_t(4) << 20;
+constexpr std::uint64_t piecesFrom = 2 * pieceBytes;
+constexpr std::uint64_t wholeReadMax = std::uint64_t(512) << 20;
+constexpr unsigned pieceThreadsMax = 7;
+
+// Threads for the pieces besides the one that handles the events; none
+// where there is no core to spare.
+unsigned PieceThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores < 3 ? 0 : std::min(cores - 1, pieceThreadsMax);
+}
+
+} // namespace
+
+bool XmlExpatHybridParser::FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,
+                                    std::uint64_t lineBreaks, int blockSize, CJovStringW* message)
+{
+    std::string_view opens;
+    if (split != nullptr) {
+        // Expat starts again inside the open elements, which it is shown
+        // once more; its lines and bytes count from the split.
+        opens = split->opens;
+        ResetExpat("UTF-8");
+        SetInputStart(lineBreaks, std::int64_t(start) - std::int64_t(opens.size()), std::uint32_t(split->depth));
+    }
+    bool fed = false;
+    const auto feed = [&](std::string_view text) {
+        while (!text.empty()) {
+            void* block = GetBlock(blockSize, message);
+            if (block == nullptr) {
+                return false;
+            }
+            const std::size_t length = std::min(text.size(), std::size_t(blockSize));
+            std::memcpy(block, text.data(), length);
+            text.remove_prefix(length);
+            fed = true;
+            if (!FeedBlock(int(length), message)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!feed(opens) || !feed(document.substr(start))) {
+        return false;
+    }
+    return FinishInput(fed, message);
+}
+
+bool XmlExpatHybridParser::ParseInPieces(std::string_view document, int blockSize, CJovStringW* message,
+                                         const char* encoding)
+{
+    const unsigned threads = PieceThreads();
+    const std::vector<detail::XmlSplit> splits =
+        threads > 0 ? detail::FindXmlSplits(document, pieceBytes) : std::vector<detail::XmlSplit>();
+    if (splits.empty()) {
+        return FeedRest(document, 0, nullptr, 0, blockSize, message);
+    }
+    detail::XmlPieceReader pieces(document, splits, encoding, threads);
+    std::uint64_t lineBreaks = 0;
+    for (std::size_t piece = 0; piece < pieces.GetPieceCount(); ++piece) {
+        const detail::XmlEventTape* tape = pieces.Take(piece);
+        if (tape == nullptr) {
+            // Expat read the piece alone with an error: it reads on from
+            // there over the document, and finds the error where a plain
+            // read finds it.
+            const std::size_t start = piece == 0 ? 0 : splits[piece - 1].offset;
+            const detail::XmlSplit* split = piece == 0 ? nullptr : &splits[piece - 1];
+            return FeedRest(document, start, split, lineBreaks, blockSize, message);
+        }
+        ReplayTape(*tape, lineBreaks);
+        lineBreaks += tape->lineBreaks;
+        pieces.Release(piece);
+    }
+    return true;
+}
+
 bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message, const char* encoding)
 {
     const CJovStringW failureText = jov_text::Format(u"Failed to read %s ", path.GetString());
@@ -486,6 +574,27 @@ bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJo
         }
         const std::uint64_t size = file.getSize();
         m_inputSize = size;
+        if (encoding == nullptr && blockSize > 0 && size >= piecesFrom && size <= wholeReadMax &&
+            PieceThreads() > 0) {
+            std::string document(std::size_t(size), '\0');
+            std::uint64_t have = 0;
+            while (have < size) {
+                const std::uint32_t read =
+                    file.read(document.data() + have, std::uint32_t(std::min<std::uint64_t>(size - have, 1u << 30)));
+                if (read == 0) {
+                    SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
+                    return false;
+                }
+                have += read;
+            }
+            // The file is as long as it was measured, not longer.
+            char extra = 0;
+            if (file.read(&extra, 1) != 0) {
+                SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
+                return false;
+            }
+            return ParseInPieces(document, blockSize, out, encoding);
+        }
         bool fed = false;
         for (;;) {
             void* block = GetBlock(blockSize, out);

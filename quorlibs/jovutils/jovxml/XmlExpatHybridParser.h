@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 class CUnZipArchive;
@@ -33,6 +34,7 @@ namespace jov {
 class XmlElement;
 namespace detail {
 class TimestampCache;
+struct XmlSplit;
 }
 
 class XmlExpatHybridParser : public XmlExpatStrParser {
@@ -164,6 +166,14 @@ private:
                   const Body& body);
     bool FeedBlock(int length, jov_text::CJovStringW* message);
     bool FinishInput(bool fed, jov_text::CJovStringW* message);
+    // A document held whole: cut into pieces that expat reads on other
+    // threads, whose events are handed on here in order.
+    bool ParseInPieces(std::string_view document, int blockSize, jov_text::CJovStringW* message,
+                       const char* encoding);
+    // Expat reads the document from `start` on; past the start, `split`
+    // names the elements open there.
+    bool FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,
+                  std::uint64_t lineBreaks, int blockSize, jov_text::CJovStringW* message);
     void* GetBlock(int blockSize, jov_text::CJovStringW* message);
     void HandleSubtree(const XmlTagPath& path, const jov_text::CJovStringW& name,
                        const std::shared_ptr<XmlElement>& element);

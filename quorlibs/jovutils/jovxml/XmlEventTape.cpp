@@ -1,0 +1,121 @@
+#include "jovxml/XmlEventTape.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace jov::detail {
+
+namespace {
+
+struct Recorder {
+    XML_Parser parser = nullptr;
+    XmlEventTape* tape = nullptr;
+    std::uint64_t pieceStart = 0; // of the piece in the parsed text
+    std::uint64_t pieceEnd = 0;
+    std::uint64_t pieceOffset = 0;
+    // The line of the first tag after the piece.
+    std::uint64_t closingLine = 0;
+
+    std::uint64_t Position() const { return std::uint64_t(XML_GetCurrentByteIndex(parser)); }
+
+    void Put(XmlEventTape::Kind kind, std::uint32_t count, std::uint64_t position)
+    {
+        const XmlEventTape::Header header{kind, count, std::uint64_t(XML_GetCurrentLineNumber(parser)),
+                                          pieceOffset + position - pieceStart};
+        const char* raw = reinterpret_cast<const char*>(&header);
+        tape->bytes.insert(tape->bytes.end(), raw, raw + sizeof header);
+    }
+
+    void PutText(const char* text, std::size_t length) { tape->bytes.insert(tape->bytes.end(), text, text + length); }
+    void PutString(const char* text) { PutText(text, std::strlen(text) + 1); }
+};
+
+void XMLCALL RecordStart(void* data, const XML_Char* name, const XML_Char** attributes)
+{
+    auto& recorder = *static_cast<Recorder*>(data);
+    const std::uint64_t position = recorder.Position();
+    // The tags opened before the piece are no events of it.
+    if (position < recorder.pieceStart) {
+        return;
+    }
+    std::uint32_t count = 0;
+    while (attributes[2 * count] != nullptr) {
+        ++count;
+    }
+    recorder.Put(XmlEventTape::start, count, position);
+    recorder.PutString(name);
+    for (const XML_Char** item = attributes; *item != nullptr; ++item) {
+        recorder.PutString(*item);
+    }
+}
+
+void XMLCALL RecordEnd(void* data, const XML_Char* name)
+{
+    auto& recorder = *static_cast<Recorder*>(data);
+    const std::uint64_t position = recorder.Position();
+    if (position >= recorder.pieceEnd) {
+        if (recorder.closingLine == 0) {
+            recorder.closingLine = std::uint64_t(XML_GetCurrentLineNumber(recorder.parser));
+        }
+        return;
+    }
+    recorder.Put(XmlEventTape::end, 0, position);
+    recorder.PutString(name);
+}
+
+void XMLCALL RecordText(void* data, const XML_Char* text, int length)
+{
+    auto& recorder = *static_cast<Recorder*>(data);
+    if (length <= 0) {
+        return;
+    }
+    recorder.Put(XmlEventTape::text, std::uint32_t(length), recorder.Position());
+    recorder.PutText(text, std::size_t(length));
+}
+
+bool Feed(XML_Parser parser, std::string_view text, bool final)
+{
+    // XML_Parse takes int lengths.
+    constexpr std::size_t most = std::size_t(1) << 30;
+    do {
+        const std::size_t length = std::min(text.size(), most);
+        const bool last = final && length == text.size();
+        if (XML_Parse(parser, text.data(), int(length), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
+            return false;
+        }
+        text.remove_prefix(length);
+    } while (!text.empty());
+    return true;
+}
+
+} // namespace
+
+void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string_view closes,
+                     std::uint64_t pieceOffset, const char* encoding, XmlEventTape& tape)
+{
+    tape.bytes.clear();
+    tape.read = false;
+    tape.lineBreaks = 0;
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(encoding), &XML_ParserFree);
+    if (!parser) {
+        return;
+    }
+    // Room for the events of a piece of plain elements and short values.
+    tape.bytes.reserve(piece.size() + piece.size() / 2);
+    Recorder recorder{parser.get(), &tape, opens.size(), opens.size() + piece.size(), pieceOffset};
+    XML_SetUserData(parser.get(), &recorder);
+    XML_SetElementHandler(parser.get(), &RecordStart, &RecordEnd);
+    XML_SetCharacterDataHandler(parser.get(), &RecordText);
+    if (!Feed(parser.get(), opens, false) || !Feed(parser.get(), piece, false) || !Feed(parser.get(), closes, true)) {
+        return;
+    }
+    const std::uint64_t endLine =
+        recorder.closingLine != 0 ? recorder.closingLine : std::uint64_t(XML_GetCurrentLineNumber(parser.get()));
+    tape.lineBreaks = endLine - 1;
+    tape.read = true;
+}
+
+} // namespace jov::detail

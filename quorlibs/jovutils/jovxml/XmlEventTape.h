@@ -1,0 +1,37 @@
+#pragma once
+
+// The events expat reports for one piece of a document, recorded so that
+// they can be handed to a parser later, on another thread, as if expat
+// reported them there.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace jov::detail {
+
+struct XmlEventTape {
+    enum Kind : char { start = 'S', end = 'E', text = 'T' };
+    // What the handlers of the event need besides its texts.
+    struct Header {
+        Kind kind;
+        std::uint32_t count; // attributes of a start, bytes of a text
+        std::uint64_t line;  // from 1 at the start of the piece
+        std::uint64_t byte;  // in the whole document
+    };
+
+    std::vector<char> bytes;
+    // Line ends in the piece.
+    std::uint64_t lineBreaks = 0;
+    bool read = false;
+};
+
+// Parses `opens`, `piece` and `closes` as one document and records the
+// events of the piece. `opens` and `closes` hold only tags; `pieceOffset`
+// is where the piece starts in the whole document. The tape is marked
+// read when expat found the whole well formed.
+void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string_view closes,
+                     std::uint64_t pieceOffset, const char* encoding, XmlEventTape& tape);
+
+} // namespace jov::detail
