@@ -104,7 +104,7 @@ void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string
         return;
     }
     // Room for the events of a piece of plain elements and short values.
-    tape.bytes.reserve(piece.size() + piece.size() / 2);
+    tape.bytes.reserve(std::max(tape.bytes.capacity(), piece.size() + piece.size() / 2));
     Recorder recorder{parser.get(), &tape, opens.size(), opens.size() + piece.size(), pieceOffset};
     XML_SetUserData(parser.get(), &recorder);
     XML_SetElementHandler(parser.get(), &RecordStart, &RecordEnd);

@@ -486,8 +486,8 @@ namespace {
 // Documents of this size and up are read whole and cut into pieces of
 // about this size for expat on other threads; larger ones than the limit
 // are streamed, so that memory holds one block of them.
-constexpr std::uint64_t pieceBytes = std::uint64_t(4) << 20;
-constexpr std::uint64_t piecesFrom = 2 * pieceBytes;
+constexpr std::uint64_t pieceBytes = std::uint64_t(1) << 20;
+constexpr std::uint64_t piecesFrom = std::uint64_t(8) << 20;
 constexpr std::uint64_t wholeReadMax = std::uint64_t(512) << 20;
 constexpr unsigned pieceThreadsMax = 7;
 
@@ -535,32 +535,39 @@ bool XmlExpatHybridParser::FeedRest(std::string_view document, std::size_t start
     return FinishInput(fed, message);
 }
 
-bool XmlExpatHybridParser::ParseInPieces(std::string_view document, int blockSize, CJovStringW* message,
-                                         const char* encoding)
+bool XmlExpatHybridParser::ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize,
+                                         CJovStringW* message, const CJovStringW& path)
 {
-    const unsigned threads = PieceThreads();
-    const std::vector<detail::XmlSplit> splits =
-        threads > 0 ? detail::FindXmlSplits(document, pieceBytes) : std::vector<detail::XmlSplit>();
-    if (splits.empty()) {
-        return FeedRest(document, 0, nullptr, 0, blockSize, message);
-    }
-    detail::XmlPieceReader pieces(document, splits, encoding, threads);
+    // Not cleared first: the file fills it.
+    const std::unique_ptr<char[]> buffer(new char[size]);
+    const auto load = [&file](char* into, std::size_t most, std::size_t& loaded) {
+        loaded = file.read(into, std::uint32_t(most));
+        return true;
+    };
+    const auto failedToRead = [&] {
+        SetMessage(message, jov_text::Format(u"Failed to read %s", path.GetString()));
+        return false;
+    };
+    detail::XmlPieceReader pieces(buffer.get(), size, load, pieceBytes, nullptr, PieceThreads());
     std::uint64_t lineBreaks = 0;
-    for (std::size_t piece = 0; piece < pieces.GetPieceCount(); ++piece) {
-        const detail::XmlEventTape* tape = pieces.Take(piece);
+    const detail::XmlEventTape* tape = nullptr;
+    for (std::size_t piece = 0; pieces.Take(piece, tape); ++piece) {
         if (tape == nullptr) {
-            // Expat read the piece alone with an error: it reads on from
-            // there over the document, and finds the error where a plain
-            // read finds it.
-            const std::size_t start = piece == 0 ? 0 : splits[piece - 1].offset;
-            const detail::XmlSplit* split = piece == 0 ? nullptr : &splits[piece - 1];
-            return FeedRest(document, start, split, lineBreaks, blockSize, message);
+            // Expat read the piece alone with an error, or did not read it:
+            // it reads on from there over the document, and finds an error
+            // where a plain read finds it.
+            if (!pieces.WaitLoaded()) {
+                return failedToRead();
+            }
+            const detail::XmlSplit* split = pieces.SplitBefore(piece);
+            return FeedRest(pieces.GetDocument(), split != nullptr ? split->offset : 0, split, lineBreaks, blockSize,
+                            message);
         }
         ReplayTape(*tape, lineBreaks);
         lineBreaks += tape->lineBreaks;
         pieces.Release(piece);
     }
-    return true;
+    return pieces.WaitLoaded() ? true : failedToRead();
 }
 
 bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message, const char* encoding)
@@ -576,24 +583,7 @@ bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJo
         m_inputSize = size;
         if (encoding == nullptr && blockSize > 0 && size >= piecesFrom && size <= wholeReadMax &&
             PieceThreads() > 0) {
-            std::string document(std::size_t(size), '\0');
-            std::uint64_t have = 0;
-            while (have < size) {
-                const std::uint32_t read =
-                    file.read(document.data() + have, std::uint32_t(std::min<std::uint64_t>(size - have, 1u << 30)));
-                if (read == 0) {
-                    SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
-                    return false;
-                }
-                have += read;
-            }
-            // The file is as long as it was measured, not longer.
-            char extra = 0;
-            if (file.read(&extra, 1) != 0) {
-                SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
-                return false;
-            }
-            return ParseInPieces(document, blockSize, out, encoding);
+            return ParseInPieces(file, std::size_t(size), blockSize, out, path);
         }
         bool fed = false;
         for (;;) {

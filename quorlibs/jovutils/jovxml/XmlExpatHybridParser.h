@@ -28,6 +28,9 @@
 #include <vector>
 
 class CUnZipArchive;
+namespace jov::fs {
+class platform_file;
+}
 
 namespace jov {
 
@@ -166,10 +169,10 @@ private:
                   const Body& body);
     bool FeedBlock(int length, jov_text::CJovStringW* message);
     bool FinishInput(bool fed, jov_text::CJovStringW* message);
-    // A document held whole: cut into pieces that expat reads on other
-    // threads, whose events are handed on here in order.
-    bool ParseInPieces(std::string_view document, int blockSize, jov_text::CJovStringW* message,
-                       const char* encoding);
+    // The file is loaded whole and cut into pieces that expat reads on
+    // other threads, whose events are handed on here in order.
+    bool ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize, jov_text::CJovStringW* message,
+                       const jov_text::CJovStringW& path);
     // Expat reads the document from `start` on; past the start, `split`
     // names the elements open there.
     bool FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,

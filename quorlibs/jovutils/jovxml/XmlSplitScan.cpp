@@ -7,6 +7,7 @@ namespace jov::detail {
 namespace {
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+constexpr std::size_t npos = std::string_view::npos;
 
 bool IsNameEnd(char ch)
 {
@@ -30,37 +31,39 @@ bool SameLetters(std::string_view text, std::string_view lower)
     return true;
 }
 
+enum class Start { utf8, other, unknown };
+
 // Whether the text starts as a UTF-8 document: no byte-order mark of
 // another encoding, and a declaration that names UTF-8 or no encoding.
-bool IsUtf8Document(std::string_view text)
+Start StartOf(std::string_view text)
 {
+    if (text.size() < utf8Mark.size() + 5) {
+        return Start::unknown;
+    }
     if (text.substr(0, utf8Mark.size()) == utf8Mark) {
         text.remove_prefix(utf8Mark.size());
     }
-    if (text.empty() || text[0] != '<') {
-        return false;
+    if (text[0] != '<') {
+        return Start::other;
     }
     if (text.substr(0, 5) != "<?xml") {
-        return true;
+        return Start::utf8;
     }
     const std::size_t end = text.find("?>");
-    if (end == std::string_view::npos) {
-        return false;
+    if (end == npos) {
+        return Start::unknown;
     }
     const std::string_view declaration = text.substr(0, end);
     const std::size_t key = declaration.find("encoding");
-    if (key == std::string_view::npos) {
-        return true;
+    if (key == npos) {
+        return Start::utf8;
     }
     const std::size_t open = declaration.find_first_of("\"'", key);
-    if (open == std::string_view::npos) {
-        return false;
+    const std::size_t close = open == npos ? npos : declaration.find(declaration[open], open + 1);
+    if (close == npos) {
+        return Start::other;
     }
-    const std::size_t close = declaration.find(declaration[open], open + 1);
-    if (close == std::string_view::npos) {
-        return false;
-    }
-    return SameLetters(declaration.substr(open + 1, close - open - 1), "utf-8");
+    return SameLetters(declaration.substr(open + 1, close - open - 1), "utf-8") ? Start::utf8 : Start::other;
 }
 
 XmlSplit MakeSplit(std::size_t offset, const std::vector<std::string_view>& open)
@@ -81,86 +84,121 @@ XmlSplit MakeSplit(std::size_t offset, const std::vector<std::string_view>& open
     return split;
 }
 
+std::size_t Past(std::string_view document, std::size_t from, std::string_view end)
+{
+    const std::size_t found = document.find(end, from);
+    return found == npos ? npos : found + end.size();
+}
+
 } // namespace
 
-std::vector<XmlSplit> FindXmlSplits(std::string_view document, std::size_t step)
+bool XmlSplitScanner::Advance(std::string_view document, bool complete, std::vector<XmlSplit>& splits)
 {
-    std::vector<XmlSplit> splits;
-    if (step == 0 || !IsUtf8Document(document)) {
-        return splits;
+    if (m_refused || m_step == 0) {
+        return false;
     }
+    if (!m_started) {
+        const Start start = complete && document.size() < utf8Mark.size() + 5 ? Start::other : StartOf(document);
+        if (start == Start::unknown && !complete) {
+            return true;
+        }
+        if (start != Start::utf8) {
+            m_refused = true;
+            return false;
+        }
+        m_started = true;
+    }
+    for (;;) {
+        const Step step = Token(document, splits);
+        if (step == Step::refuse || (step == Step::wait && complete)) {
+            m_refused = true;
+            return false;
+        }
+        if (step == Step::wait) {
+            return true;
+        }
+        if (m_at >= document.size() && complete) {
+            return false;
+        }
+    }
+}
+
+// Reads one token from m_at on; the state changes only when the token is
+// whole within the bytes given.
+XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vector<XmlSplit>& splits)
+{
     const char* const begin = document.data();
     const std::size_t size = document.size();
-    std::vector<std::string_view> open;
-    std::size_t next = step;
-    std::size_t at = 0;
-    const auto skipPast = [&](std::size_t from, std::string_view end) {
-        const std::size_t found = document.find(end, from);
-        return found == std::string_view::npos ? std::string_view::npos : found + end.size();
-    };
-    while (at < size) {
-        const void* found = std::memchr(begin + at, '<', size - at);
-        if (found == nullptr) {
-            break;
-        }
-        const std::size_t tag = std::size_t(static_cast<const char*>(found) - begin);
-        if (tag + 1 >= size) {
-            return {};
-        }
-        const char kind = begin[tag + 1];
-        std::size_t after = std::string_view::npos;
-        if (kind == '/') {
-            if (open.empty()) {
-                return {};
+    const void* found = m_at < size ? std::memchr(begin + m_at, '<', size - m_at) : nullptr;
+    if (found == nullptr) {
+        // Text to the end of what has arrived.
+        m_at = size;
+        return Step::wait;
+    }
+    const std::size_t tag = std::size_t(static_cast<const char*>(found) - begin);
+    if (tag + 9 >= size) {
+        m_at = tag;
+        return Step::wait;
+    }
+    const char kind = begin[tag + 1];
+    std::size_t after = npos;
+    if (kind == '/') {
+        after = Past(document, tag, ">");
+        if (after != npos) {
+            if (m_open.empty()) {
+                return Step::refuse;
             }
-            open.pop_back();
-            after = skipPast(tag, ">");
-        } else if (kind == '?') {
-            after = skipPast(tag + 2, "?>");
-        } else if (kind == '!') {
-            if (document.compare(tag, 4, "<!--") == 0) {
-                after = skipPast(tag + 4, "-->");
-            } else if (document.compare(tag, 9, "<![CDATA[") == 0) {
-                after = skipPast(tag + 9, "]]>");
-            } else {
-                // A document type declaration: its entities are not the
-                // pieces' to know.
-                return {};
-            }
+            m_open.pop_back();
+        }
+    } else if (kind == '?') {
+        after = Past(document, tag + 2, "?>");
+    } else if (kind == '!') {
+        if (document.compare(tag, 4, "<!--") == 0) {
+            after = Past(document, tag + 4, "-->");
+        } else if (document.compare(tag, 9, "<![CDATA[") == 0) {
+            after = Past(document, tag + 9, "]]>");
         } else {
-            if (tag >= next && !open.empty()) {
-                splits.push_back(MakeSplit(tag, open));
-                next = tag + step;
-            }
-            std::size_t end = tag + 1;
-            while (end < size && !IsNameEnd(begin[end])) {
-                ++end;
-            }
-            const std::string_view name(begin + tag + 1, end - tag - 1);
-            while (end < size && begin[end] != '>') {
-                if (begin[end] == '"' || begin[end] == '\'') {
-                    const void* quote = std::memchr(begin + end + 1, begin[end], size - end - 1);
-                    if (quote == nullptr) {
-                        return {};
-                    }
-                    end = std::size_t(static_cast<const char*>(quote) - begin);
+            // A document type declaration: its entities are not the
+            // pieces' to know.
+            return Step::refuse;
+        }
+    } else {
+        std::size_t end = tag + 1;
+        while (end < size && !IsNameEnd(begin[end])) {
+            ++end;
+        }
+        const std::string_view name(begin + tag + 1, end - tag - 1);
+        while (end < size && begin[end] != '>') {
+            if (begin[end] == '"' || begin[end] == '\'') {
+                const void* quote = std::memchr(begin + end + 1, begin[end], size - end - 1);
+                if (quote == nullptr) {
+                    end = size;
+                    break;
                 }
-                ++end;
+                end = std::size_t(static_cast<const char*>(quote) - begin);
             }
-            if (end >= size || name.empty()) {
-                return {};
+            ++end;
+        }
+        if (end < size) {
+            if (name.empty()) {
+                return Step::refuse;
+            }
+            if (tag >= m_next && !m_open.empty()) {
+                splits.push_back(MakeSplit(tag, m_open));
+                m_next = tag + m_step;
             }
             if (begin[end - 1] != '/') {
-                open.push_back(name);
+                m_open.push_back(name);
             }
             after = end + 1;
         }
-        if (after == std::string_view::npos) {
-            return {};
-        }
-        at = after;
     }
-    return splits;
+    if (after == npos) {
+        m_at = tag;
+        return Step::wait;
+    }
+    m_at = after;
+    return Step::done;
 }
 
 } // namespace jov::detail

@@ -1,14 +1,14 @@
 #pragma once
 
-// Finds places where a document held in memory can be cut into pieces that
-// expat reads on their own: just before a start tag in element content,
-// with the names of the elements open there. The scan only proposes; each
-// piece is parsed between start tags of those names and end tags of the
-// names open at its end, so a place the scan got wrong makes a piece fail
-// instead of changing what is read.
+// Finds places where a document can be cut into pieces that expat reads on
+// their own: just before a start tag in element content, with the names of
+// the elements open there. The scan only proposes; each piece is parsed
+// between start tags of those names and end tags of the names open at its
+// end, so a place the scan got wrong makes a piece fail instead of changing
+// what is read.
 //
 // Documents with a document type declaration (entities), in an encoding
-// other than UTF-8, or that the scan cannot follow, get no places.
+// other than UTF-8, or that the scan cannot follow, get no further places.
 
 #include <cstddef>
 #include <string>
@@ -25,7 +25,27 @@ struct XmlSplit {
     std::size_t depth = 0;
 };
 
-// About one place every `step` bytes, none before the first step.
-std::vector<XmlSplit> FindXmlSplits(std::string_view document, std::size_t step);
+// Scans a document as it arrives, proposing about one place every `step`
+// bytes, none before the first step.
+class XmlSplitScanner {
+public:
+    explicit XmlSplitScanner(std::size_t step) : m_step(step), m_next(step) { }
+
+    // Scans on over `document`, the bytes that have arrived (all of them
+    // when `complete`), which stay where they are; appends the places found.
+    // False once it proposes no more.
+    bool Advance(std::string_view document, bool complete, std::vector<XmlSplit>& splits);
+
+private:
+    enum class Step { done, wait, refuse };
+    Step Token(std::string_view document, std::vector<XmlSplit>& splits);
+
+    std::size_t m_step;
+    std::size_t m_next;
+    std::size_t m_at = 0;
+    bool m_started = false;
+    bool m_refused = false;
+    std::vector<std::string_view> m_open;
+};
 
 } // namespace jov::detail
