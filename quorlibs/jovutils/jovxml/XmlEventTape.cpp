@@ -76,6 +76,12 @@ void XMLCALL RecordText(void* data, const XML_Char* text, int length)
     recorder.PutText(text, std::size_t(length));
 }
 
+// Entities and their declarations are not a piece's to read.
+void XMLCALL RefuseDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    XML_StopParser(static_cast<Recorder*>(data)->parser, XML_FALSE);
+}
+
 bool Feed(XML_Parser parser, std::string_view text, bool final)
 {
     // XML_Parse takes int lengths.
@@ -109,6 +115,7 @@ void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string
     XML_SetUserData(parser.get(), &recorder);
     XML_SetElementHandler(parser.get(), &RecordStart, &RecordEnd);
     XML_SetCharacterDataHandler(parser.get(), &RecordText);
+    XML_SetStartDoctypeDeclHandler(parser.get(), &RefuseDoctype);
     if (!Feed(parser.get(), opens, false) || !Feed(parser.get(), piece, false) || !Feed(parser.get(), closes, true)) {
         return;
     }

@@ -538,8 +538,12 @@ bool XmlExpatHybridParser::FeedRest(std::string_view document, std::size_t start
 bool XmlExpatHybridParser::ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize,
                                          CJovStringW* message, const CJovStringW& path)
 {
-    // Not cleared first: the file fills it.
-    const std::unique_ptr<char[]> buffer(new char[size]);
+    // Not cleared first: the file fills it. Without the memory the file
+    // is streamed.
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+    if (!buffer) {
+        return ParseStreamed(file, blockSize, message, path);
+    }
     const auto load = [&file](char* into, std::size_t most, std::size_t& loaded) {
         loaded = file.read(into, std::uint32_t(most));
         return true;
@@ -585,29 +589,36 @@ bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJo
             PieceThreads() > 0) {
             return ParseInPieces(file, std::size_t(size), blockSize, out, path);
         }
-        bool fed = false;
-        for (;;) {
-            void* block = GetBlock(blockSize, out);
-            if (block == nullptr) {
-                return false;
-            }
-            const std::uint32_t read = file.read(block, std::uint32_t(blockSize));
-            if (read == 0) {
-                if (size % std::uint64_t(blockSize) == 0) {
-                    return FinishInput(fed, out);
-                }
-                SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
-                return false;
-            }
-            fed = true;
-            if (!FeedBlock(int(read), out)) {
-                return false;
-            }
-            if (read < std::uint32_t(blockSize)) {
+        return ParseStreamed(file, blockSize, out, path);
+    });
+}
+
+bool XmlExpatHybridParser::ParseStreamed(jov::fs::platform_file& file, int blockSize, CJovStringW* out,
+                                         const CJovStringW& path)
+{
+    const std::uint64_t size = m_inputSize;
+    bool fed = false;
+    for (;;) {
+        void* block = GetBlock(blockSize, out);
+        if (block == nullptr) {
+            return false;
+        }
+        const std::uint32_t read = file.read(block, std::uint32_t(blockSize));
+        if (read == 0) {
+            if (size % std::uint64_t(blockSize) == 0) {
                 return FinishInput(fed, out);
             }
+            SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
+            return false;
         }
-    });
+        fed = true;
+        if (!FeedBlock(int(read), out)) {
+            return false;
+        }
+        if (read < std::uint32_t(blockSize)) {
+            return FinishInput(fed, out);
+        }
+    }
 }
 
 bool XmlExpatHybridParser::ParseString(const CJovStringW& text, int blockSize, CJovStringW* message,

@@ -173,6 +173,9 @@ private:
     // other threads, whose events are handed on here in order.
     bool ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize, jov_text::CJovStringW* message,
                        const jov_text::CJovStringW& path);
+    // The file in blocks, as they are read.
+    bool ParseStreamed(jov::fs::platform_file& file, int blockSize, jov_text::CJovStringW* message,
+                       const jov_text::CJovStringW& path);
     // Expat reads the document from `start` on; past the start, `split`
     // names the elements open there.
     bool FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,

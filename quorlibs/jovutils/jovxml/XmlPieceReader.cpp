@@ -138,7 +138,11 @@ void XmlPieceReader::Run()
             start = before != nullptr ? before->offset : 0;
             end = after != nullptr ? after->offset : m_loaded;
         }
-        Read(piece, start, end, before, after);
+        // A document the scan could not cut at all may declare entities:
+        // it is left to the taker's parser, which knows what to refuse.
+        if (piece > 0 || after != nullptr) {
+            Read(piece, start, end, before, after);
+        }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_pieces[piece].done = true;
