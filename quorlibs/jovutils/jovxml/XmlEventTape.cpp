@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace jov::detail {
 
@@ -19,11 +21,30 @@ struct Recorder {
     // The line of the first tag after the piece.
     std::uint64_t closingLine = 0;
 
+    struct ViewHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::uint32_t, ViewHash, std::equal_to<>> numbers;
+
+    std::uint32_t NameNumber(const char* name)
+    {
+        const std::string_view text(name);
+        const auto found = numbers.find(text);
+        if (found != numbers.end()) {
+            return found->second;
+        }
+        const auto number = std::uint32_t(tape->names.size());
+        tape->names.emplace_back(text);
+        numbers.emplace(std::string(text), number);
+        return number;
+    }
+
     std::uint64_t Position() const { return std::uint64_t(XML_GetCurrentByteIndex(parser)); }
 
-    void Put(XmlEventTape::Kind kind, std::uint32_t count, std::uint64_t position)
+    void Put(XmlEventTape::Kind kind, std::uint32_t count, std::uint32_t name, std::uint64_t position)
     {
-        const XmlEventTape::Header header{kind, count, std::uint64_t(XML_GetCurrentLineNumber(parser)),
+        const XmlEventTape::Header header{kind, count, name, std::uint64_t(XML_GetCurrentLineNumber(parser)),
                                           pieceOffset + position - pieceStart};
         const char* raw = reinterpret_cast<const char*>(&header);
         tape->bytes.insert(tape->bytes.end(), raw, raw + sizeof header);
@@ -45,8 +66,7 @@ void XMLCALL RecordStart(void* data, const XML_Char* name, const XML_Char** attr
     while (attributes[2 * count] != nullptr) {
         ++count;
     }
-    recorder.Put(XmlEventTape::start, count, position);
-    recorder.PutString(name);
+    recorder.Put(XmlEventTape::start, count, recorder.NameNumber(name), position);
     for (const XML_Char** item = attributes; *item != nullptr; ++item) {
         recorder.PutString(*item);
     }
@@ -62,8 +82,7 @@ void XMLCALL RecordEnd(void* data, const XML_Char* name)
         }
         return;
     }
-    recorder.Put(XmlEventTape::end, 0, position);
-    recorder.PutString(name);
+    recorder.Put(XmlEventTape::end, 0, recorder.NameNumber(name), position);
 }
 
 void XMLCALL RecordText(void* data, const XML_Char* text, int length)
@@ -72,7 +91,7 @@ void XMLCALL RecordText(void* data, const XML_Char* text, int length)
     if (length <= 0) {
         return;
     }
-    recorder.Put(XmlEventTape::text, std::uint32_t(length), recorder.Position());
+    recorder.Put(XmlEventTape::text, std::uint32_t(length), 0, recorder.Position());
     recorder.PutText(text, std::size_t(length));
 }
 
@@ -103,6 +122,7 @@ void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string
                      std::uint64_t pieceOffset, const char* encoding, XmlEventTape& tape)
 {
     tape.bytes.clear();
+    tape.names.clear();
     tape.read = false;
     tape.lineBreaks = 0;
     const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(encoding), &XML_ParserFree);

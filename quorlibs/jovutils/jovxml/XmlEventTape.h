@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,14 @@ struct XmlEventTape {
     struct Header {
         Kind kind;
         std::uint32_t count; // attributes of a start, bytes of a text
+        std::uint32_t name;  // of a start or an end, in `names`
         std::uint64_t line;  // from 1 at the start of the piece
         std::uint64_t byte;  // in the whole document
     };
 
     std::vector<char> bytes;
+    // The element names of the piece, each once, in the order they came.
+    std::vector<std::string> names;
     // Line ends in the piece.
     std::uint64_t lineBreaks = 0;
     bool read = false;

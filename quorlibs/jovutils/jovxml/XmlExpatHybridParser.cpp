@@ -167,6 +167,12 @@ void XmlExpatHybridParser::OnStartElement(const char* name, const char** attribu
     XmlExpatStrParser::OnStartElement(name, attributes);
 }
 
+void XmlExpatHybridParser::OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes)
+{
+    FlushBlank();
+    XmlExpatStrParser::OnNumberedStartElement(name, number, attributes);
+}
+
 void XmlExpatHybridParser::OnEndElement(const char* name)
 {
     FlushBlank();

@@ -135,6 +135,7 @@ public:
 
     // Hand on the blank text gathered before the tag first.
     void OnStartElement(const char* name, const char** attributes) override;
+    void OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes) override;
     void OnEndElement(const char* name) override;
 
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;

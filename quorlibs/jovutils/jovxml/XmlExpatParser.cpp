@@ -143,6 +143,7 @@ void XmlExpatParser::ReplayTape(const detail::XmlEventTape& tape, std::uint64_t 
     const char* at = tape.bytes.data();
     const char* const end = at + tape.bytes.size();
     std::vector<const char*> attributes;
+    OnNameNumbering();
     while (at < end) {
         detail::XmlEventTape::Header header;
         std::memcpy(&header, at, sizeof header);
@@ -154,8 +155,7 @@ void XmlExpatParser::ReplayTape(const detail::XmlEventTape& tape, std::uint64_t 
             at += header.count;
             continue;
         }
-        const char* name = at;
-        at += std::strlen(at) + 1;
+        const char* name = tape.names[header.name].c_str();
         if (header.kind == detail::XmlEventTape::end) {
             OnEndElement(name);
             continue;
@@ -166,7 +166,7 @@ void XmlExpatParser::ReplayTape(const detail::XmlEventTape& tape, std::uint64_t 
             at += std::strlen(at) + 1;
         }
         attributes.push_back(nullptr);
-        OnStartElement(name, attributes.data());
+        OnNumberedStartElement(name, header.name, attributes.data());
     }
 }
 

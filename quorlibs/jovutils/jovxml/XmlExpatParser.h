@@ -41,6 +41,13 @@ public:
     virtual void Reset(const char* encoding);
 
     virtual void OnStartElement(const char* name, const char** attributes) = 0;
+    // A start handed on from a tape, whose names are numbered: the same
+    // number, the same name, until OnNameNumbering starts them again.
+    virtual void OnNumberedStartElement(const char* name, std::uint32_t, const char** attributes)
+    {
+        OnStartElement(name, attributes);
+    }
+    virtual void OnNameNumbering() { }
     virtual void OnEndElement(const char* name) = 0;
     virtual void OnCharacterData(const char* text, int length) = 0;
     // Fills expat's map for the three extra encodings; false for others.
