@@ -558,7 +558,8 @@ bool XmlExpatHybridParser::ParseInPieces(jov::fs::platform_file& file, std::size
         SetMessage(message, jov_text::Format(u"Failed to read %s", path.GetString()));
         return false;
     };
-    detail::XmlPieceReader pieces(buffer.get(), size, load, pieceBytes, nullptr, PieceThreads());
+    detail::XmlPieceReader pieces(buffer.get(), size, load, pieceBytes, m_limits.maxElementDepth, nullptr,
+                                  PieceThreads());
     std::uint64_t lineBreaks = 0;
     const detail::XmlEventTape* tape = nullptr;
     for (std::size_t piece = 0; pieces.Take(piece, tape); ++piece) {

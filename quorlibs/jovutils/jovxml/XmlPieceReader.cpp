@@ -12,9 +12,10 @@ constexpr std::size_t loadBlock = std::size_t(1) << 20;
 
 } // namespace
 
-XmlPieceReader::XmlPieceReader(char* buffer, std::size_t size, Load load, std::size_t step, const char* encoding,
-                               unsigned threads)
-    : m_buffer(buffer), m_size(size), m_load(std::move(load)), m_step(step), m_encoding(encoding),
+XmlPieceReader::XmlPieceReader(char* buffer, std::size_t size, Load load, std::size_t step, std::size_t maxDepth,
+                               const char* encoding, unsigned threads)
+    : m_buffer(buffer), m_size(size), m_load(std::move(load)), m_step(step), m_maxDepth(maxDepth),
+      m_encoding(encoding),
       m_window(2 * std::size_t(threads) + 1)
 {
     try {
@@ -60,7 +61,7 @@ void XmlPieceReader::Stop()
 
 void XmlPieceReader::LoadAndScan()
 {
-    XmlSplitScanner scanner(m_step);
+    XmlSplitScanner scanner(m_step, m_maxDepth);
     bool scanning = m_step > 0;
     std::size_t loaded = 0;
     bool failed = false;

@@ -28,10 +28,11 @@ public:
     // Piece 0 runs from the document's start to the first place, which it
     // closes; piece k > 0 opens place k - 1 and runs to the next place or
     // to the end. The first piece is read with `encoding`, the others as
-    // UTF-8. Without threads to be had the document is loaded here and its
+    // UTF-8. Places are looked for down to `maxDepth` open elements.
+    // Without threads to be had the document is loaded here and its
     // one piece is left unread.
-    XmlPieceReader(char* buffer, std::size_t size, Load load, std::size_t step, const char* encoding,
-                   unsigned threads);
+    XmlPieceReader(char* buffer, std::size_t size, Load load, std::size_t step, std::size_t maxDepth,
+                   const char* encoding, unsigned threads);
     ~XmlPieceReader();
     XmlPieceReader(const XmlPieceReader&) = delete;
     XmlPieceReader& operator=(const XmlPieceReader&) = delete;
@@ -66,6 +67,7 @@ private:
     std::size_t m_size;
     Load m_load;
     std::size_t m_step;
+    std::size_t m_maxDepth;
     const char* m_encoding;
     std::size_t m_window;
 

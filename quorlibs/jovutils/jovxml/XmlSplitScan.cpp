@@ -188,6 +188,9 @@ XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vec
                 m_next = tag + m_step;
             }
             if (begin[end - 1] != '/') {
+                if (m_open.size() >= m_maxDepth) {
+                    return Step::refuse;
+                }
                 m_open.push_back(name);
             }
             after = end + 1;

@@ -26,10 +26,11 @@ struct XmlSplit {
 };
 
 // Scans a document as it arrives, proposing about one place every `step`
-// bytes, none before the first step.
+// bytes, none before the first step, and none once elements nest deeper
+// than `maxDepth`, which the parser refuses anyway.
 class XmlSplitScanner {
 public:
-    explicit XmlSplitScanner(std::size_t step) : m_step(step), m_next(step) { }
+    XmlSplitScanner(std::size_t step, std::size_t maxDepth) : m_step(step), m_next(step), m_maxDepth(maxDepth) { }
 
     // Scans on over `document`, the bytes that have arrived (all of them
     // when `complete`), which stay where they are; appends the places found.
@@ -42,6 +43,7 @@ private:
 
     std::size_t m_step;
     std::size_t m_next;
+    std::size_t m_maxDepth;
     std::size_t m_at = 0;
     bool m_started = false;
     bool m_refused = false;

@@ -215,6 +215,13 @@ std::vector<DocumentCase> DocumentCases()
         {"an undeclared entity", Document(declaration, [](std::size_t n) {
              return n == 5 ? std::string("<rec>&nope;</rec>\n") : std::string();
          })},
+        {"elements nested far deeper than the parser takes", Document(declaration, [](std::size_t n) {
+             std::string deep;
+             for (int i = 0; n == 3 && i < 300000; ++i) {
+                 deep += "<d>";
+             }
+             return deep;
+         })},
         {"a document cut off", cutOff},
         {"text after the root", Document(declaration, none) + "<late/>\n"},
         {"a declared single-byte encoding",
