@@ -17,7 +17,6 @@ struct Recorder {
     XmlEventTape* tape = nullptr;
     std::uint64_t pieceStart = 0; // of the piece in the parsed text
     std::uint64_t pieceEnd = 0;
-    std::uint64_t pieceOffset = 0;
     // The line of the first tag after the piece.
     std::uint64_t closingLine = 0;
 
@@ -44,8 +43,8 @@ struct Recorder {
 
     void Put(XmlEventTape::Kind kind, std::uint32_t count, std::uint32_t name, std::uint64_t position)
     {
-        const XmlEventTape::Header header{kind, count, name, std::uint64_t(XML_GetCurrentLineNumber(parser)),
-                                          pieceOffset + position - pieceStart};
+        const XmlEventTape::Header header{kind, count, name, std::uint32_t(XML_GetCurrentLineNumber(parser)),
+                                          std::uint32_t(position - pieceStart)};
         const char* raw = reinterpret_cast<const char*>(&header);
         tape->bytes.insert(tape->bytes.end(), raw, raw + sizeof header);
     }
@@ -124,14 +123,23 @@ void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string
     tape.bytes.clear();
     tape.names.clear();
     tape.read = false;
+    tape.offset = pieceOffset;
     tape.lineBreaks = 0;
+    // Lines and bytes of the piece are counted in 32 bits.
+    if (piece.size() >= (std::size_t(1) << 32) - opens.size() - closes.size()) {
+        return;
+    }
     const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(encoding), &XML_ParserFree);
     if (!parser) {
         return;
     }
     // Room for the events of a piece of plain elements and short values.
     tape.bytes.reserve(std::max(tape.bytes.capacity(), piece.size() + piece.size() / 2));
-    Recorder recorder{parser.get(), &tape, opens.size(), opens.size() + piece.size(), pieceOffset};
+    Recorder recorder;
+    recorder.parser = parser.get();
+    recorder.tape = &tape;
+    recorder.pieceStart = opens.size();
+    recorder.pieceEnd = opens.size() + piece.size();
     XML_SetUserData(parser.get(), &recorder);
     XML_SetElementHandler(parser.get(), &RecordStart, &RecordEnd);
     XML_SetCharacterDataHandler(parser.get(), &RecordText);

@@ -19,14 +19,15 @@ struct XmlEventTape {
         Kind kind;
         std::uint32_t count; // attributes of a start, bytes of a text
         std::uint32_t name;  // of a start or an end, in `names`
-        std::uint64_t line;  // from 1 at the start of the piece
-        std::uint64_t byte;  // in the whole document
+        std::uint32_t line;  // from 1 at the start of the piece
+        std::uint32_t byte;  // from the start of the piece
     };
 
     std::vector<char> bytes;
     // The element names of the piece, each once, in the order they came.
     std::vector<std::string> names;
-    // Line ends in the piece.
+    // Where the piece starts in the document, and its line ends.
+    std::uint64_t offset = 0;
     std::uint64_t lineBreaks = 0;
     bool read = false;
 };
@@ -34,7 +35,8 @@ struct XmlEventTape {
 // Parses `opens`, `piece` and `closes` as one document and records the
 // events of the piece. `opens` and `closes` hold only tags; `pieceOffset`
 // is where the piece starts in the whole document. The tape is marked
-// read when expat found the whole well formed.
+// read when expat found the whole well formed; a piece of 4 GiB or more
+// is left unread.
 void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string_view closes,
                      std::uint64_t pieceOffset, const char* encoding, XmlEventTape& tape);
 

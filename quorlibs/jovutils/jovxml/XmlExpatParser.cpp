@@ -149,7 +149,7 @@ void XmlExpatParser::ReplayTape(const detail::XmlEventTape& tape, std::uint64_t 
         std::memcpy(&header, at, sizeof header);
         at += sizeof header;
         m_eventLine = header.line + lineBreaks;
-        m_eventByte = header.byte;
+        m_eventByte = tape.offset + header.byte;
         if (header.kind == detail::XmlEventTape::text) {
             OnCharacterData(at, int(header.count));
             at += header.count;
