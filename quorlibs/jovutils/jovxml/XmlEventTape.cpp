@@ -19,6 +19,8 @@ struct Recorder {
     std::uint64_t pieceEnd = 0;
     // The line of the first tag after the piece.
     std::uint64_t closingLine = 0;
+    // Where the header of the last event lies when it is blank text.
+    std::size_t blankAt = std::size_t(-1);
 
     struct ViewHash {
         using is_transparent = void;
@@ -43,6 +45,7 @@ struct Recorder {
 
     void Put(XmlEventTape::Kind kind, std::uint32_t count, std::uint32_t name, std::uint64_t position)
     {
+        blankAt = std::size_t(-1);
         const XmlEventTape::Header header{kind, count, name, std::uint32_t(XML_GetCurrentLineNumber(parser)),
                                           std::uint32_t(position - pieceStart)};
         const char* raw = reinterpret_cast<const char*>(&header);
@@ -84,14 +87,43 @@ void XMLCALL RecordEnd(void* data, const XML_Char* name)
     recorder.Put(XmlEventTape::end, 0, recorder.NameNumber(name), position);
 }
 
+// Expat reports a line end and the indentation after it one by one; the
+// parser gathers such blank text up to the next tag, up to this many bytes
+// at a time, so the tape may join them first.
+constexpr std::size_t blankJoinMax = 64;
+
+bool IsBlank(const XML_Char* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] != ' ' && text[i] != '\n' && text[i] != '\t' && text[i] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
 void XMLCALL RecordText(void* data, const XML_Char* text, int length)
 {
     auto& recorder = *static_cast<Recorder*>(data);
     if (length <= 0) {
         return;
     }
+    std::vector<char>& bytes = recorder.tape->bytes;
+    const bool blank = std::size_t(length) <= blankJoinMax && IsBlank(text, std::size_t(length));
+    if (blank && recorder.blankAt != std::size_t(-1)) {
+        XmlEventTape::Header header;
+        std::memcpy(&header, bytes.data() + recorder.blankAt, sizeof header);
+        if (header.count + std::size_t(length) <= blankJoinMax) {
+            header.count += std::uint32_t(length);
+            std::memcpy(bytes.data() + recorder.blankAt, &header, sizeof header);
+            recorder.PutText(text, std::size_t(length));
+            return;
+        }
+    }
+    const std::size_t at = bytes.size();
     recorder.Put(XmlEventTape::text, std::uint32_t(length), 0, recorder.Position());
     recorder.PutText(text, std::size_t(length));
+    recorder.blankAt = blank ? at : std::size_t(-1);
 }
 
 // Entities and their declarations are not a piece's to read.
