@@ -1,5 +1,6 @@
 #include "jovxml/XmlSplitScan.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace jov::detail {
@@ -123,6 +124,51 @@ bool XmlSplitScanner::Advance(std::string_view document, bool complete, std::vec
     }
 }
 
+namespace {
+
+// Text shorter than this is never cut: places go before the next tag.
+constexpr std::size_t longText = std::size_t(1) << 16;
+// No reference is longer than this without a document type.
+constexpr std::size_t referenceMax = 16;
+
+// Whether the text may be cut before `at`: after blank, or after a letter
+// or digit that no reference can hold. ASCII bytes are never part of a
+// longer character.
+bool MayCutBefore(std::string_view document, std::size_t at)
+{
+    const char ch = document[at - 1];
+    if (ch == ' ' || ch == '\n' || ch == '\t') {
+        return true;
+    }
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                       ch == '+' || ch == '/' || ch == '=';
+    const std::size_t from = at > referenceMax ? at - referenceMax : 0;
+    return plain && document.substr(from, at - from).find('&') == npos;
+}
+
+} // namespace
+
+void XmlSplitScanner::SplitText(std::string_view document, std::size_t end, std::vector<XmlSplit>& splits)
+{
+    if (m_open.empty()) {
+        return;
+    }
+    while (m_next < end && end - std::max(m_at, m_next) >= longText) {
+        std::size_t at = std::max(m_at + 1, m_next);
+        const std::size_t last = std::min(end, at + referenceMax * 4);
+        while (at < last && !MayCutBefore(document, at)) {
+            ++at;
+        }
+        if (at >= last) {
+            // No byte to cut at here: the next tag will do.
+            m_next = end;
+            return;
+        }
+        splits.push_back(MakeSplit(at, m_open));
+        m_next = at + m_step;
+    }
+}
+
 // Reads one token from m_at on; the state changes only when the token is
 // whole within the bytes given.
 XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vector<XmlSplit>& splits)
@@ -130,6 +176,7 @@ XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vec
     const char* const begin = document.data();
     const std::size_t size = document.size();
     const void* found = m_at < size ? std::memchr(begin + m_at, '<', size - m_at) : nullptr;
+    SplitText(document, found != nullptr ? std::size_t(static_cast<const char*>(found) - begin) : size, splits);
     if (found == nullptr) {
         // Text to the end of what has arrived.
         m_at = size;

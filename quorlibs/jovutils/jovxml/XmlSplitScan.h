@@ -1,8 +1,8 @@
 #pragma once
 
 // Finds places where a document can be cut into pieces that expat reads on
-// their own: just before a start tag in element content, with the names of
-// the elements open there. The scan only proposes; each piece is parsed
+// their own: just before a start tag in element content, or within long
+// text, with the names of the elements open there. The scan only proposes; each piece is parsed
 // between start tags of those names and end tags of the names open at its
 // end, so a place the scan got wrong makes a piece fail instead of changing
 // what is read.
@@ -40,6 +40,8 @@ public:
 private:
     enum class Step { done, wait, refuse };
     Step Token(std::string_view document, std::vector<XmlSplit>& splits);
+    // Places within the text from m_at to `end`, when it is long.
+    void SplitText(std::string_view document, std::size_t end, std::vector<XmlSplit>& splits);
 
     std::size_t m_step;
     std::size_t m_next;

@@ -199,6 +199,17 @@ std::vector<DocumentCase> DocumentCases()
              }
              return fake + "?>\n";
          })},
+        {"long texts of numbers, encoded bytes and references",
+         Document(declaration, [](std::size_t n) {
+             std::string text = "<rec id=\"long\">";
+             for (int i = 0; n == 2 && i < 200000; ++i) {
+                 text += std::to_string(i) + " " + std::to_string(i + 1) + ";\r\n";
+             }
+             for (int i = 0; n == 4 && i < 30000; ++i) {
+                 text += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0123456789+/==&amp;&#x263A;\xE2\x98\xBA";
+             }
+             return text + "</rec>\n";
+         })},
         {"a document type with an entity",
          Document("<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ENTITY e \"text\">]>\n",
                   [](std::size_t) { return std::string("<rec>&e;</rec>\n"); })},
