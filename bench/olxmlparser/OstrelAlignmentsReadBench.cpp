@@ -3,8 +3,9 @@
 // a station-equation set; written once per size by the exporter and
 // imported into a new data container, alone and through the import driver
 // with its finishing step. The time should grow linearly with n. Expat
-// alone, with handlers that do nothing, reads the same file as the floor
-// of what any reader on top of it can reach.
+// alone, with handlers that do nothing, reads the same file in one stream:
+// files this large are read by expat in pieces on other threads, so the
+// reader is bound by the thread that builds the records instead.
 //
 // Target: 40,000 alignments in under 1 s. The road shape above is a heavy
 // one (151 MB at 40,000, where expat alone needs about 1.2 s); the centerline

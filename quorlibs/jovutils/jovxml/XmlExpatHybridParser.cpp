@@ -4,12 +4,18 @@
 #include "fs/platform_file.h"
 #include "jovsys/jov_logging.h"
 #include "jovxml/TimestampCache.h"
+#include "jovxml/XmlEventTape.h"
+#include "jovxml/XmlPieceReader.h"
+#include "jovxml/XmlSplitScan.h"
 #include "jovxml/XmlElement.h"
 #include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlTagAlphabet.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
 
 namespace jov {
 
@@ -159,6 +165,12 @@ void XmlExpatHybridParser::OnStartElement(const char* name, const char** attribu
 {
     FlushBlank();
     XmlExpatStrParser::OnStartElement(name, attributes);
+}
+
+void XmlExpatHybridParser::OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes)
+{
+    FlushBlank();
+    XmlExpatStrParser::OnNumberedStartElement(name, number, attributes);
 }
 
 void XmlExpatHybridParser::OnEndElement(const char* name)
@@ -475,6 +487,100 @@ bool XmlExpatHybridParser::FinishInput(bool fed, CJovStringW* message)
     return true;
 }
 
+namespace {
+
+// Documents of this size and up are read whole and cut into pieces of
+// about this size for expat on other threads; larger ones than the limit
+// are streamed, so that memory holds one block of them.
+constexpr std::uint64_t pieceBytes = std::uint64_t(1) << 20;
+constexpr std::uint64_t piecesFrom = std::uint64_t(8) << 20;
+constexpr std::uint64_t wholeReadMax = std::uint64_t(512) << 20;
+constexpr unsigned pieceThreadsMax = 7;
+
+// Threads for the pieces besides the one that handles the events; none
+// where there is no core to spare.
+unsigned PieceThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores < 3 ? 0 : std::min(cores - 1, pieceThreadsMax);
+}
+
+} // namespace
+
+bool XmlExpatHybridParser::FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,
+                                    std::uint64_t lineBreaks, int blockSize, CJovStringW* message)
+{
+    std::string_view opens;
+    if (split != nullptr) {
+        // Expat starts again inside the open elements, which it is shown
+        // once more; its lines and bytes count from the split.
+        opens = split->opens;
+        ResetExpat("UTF-8");
+        SetInputStart(lineBreaks, std::int64_t(start) - std::int64_t(opens.size()), std::uint32_t(split->depth));
+    }
+    bool fed = false;
+    const auto feed = [&](std::string_view text) {
+        while (!text.empty()) {
+            void* block = GetBlock(blockSize, message);
+            if (block == nullptr) {
+                return false;
+            }
+            const std::size_t length = std::min(text.size(), std::size_t(blockSize));
+            std::memcpy(block, text.data(), length);
+            text.remove_prefix(length);
+            fed = true;
+            if (!FeedBlock(int(length), message)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!feed(opens) || !feed(document.substr(start))) {
+        return false;
+    }
+    return FinishInput(fed, message);
+}
+
+bool XmlExpatHybridParser::ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize,
+                                         CJovStringW* message, const CJovStringW& path)
+{
+    // Not cleared first: the file fills it. Without the memory the file
+    // is streamed.
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+    if (!buffer) {
+        return ParseStreamed(file, blockSize, message, path);
+    }
+    const auto load = [&file](char* into, std::size_t most, std::size_t& loaded) {
+        loaded = file.read(into, std::uint32_t(most));
+        return true;
+    };
+    const auto failedToRead = [&] {
+        SetMessage(message, jov_text::Format(u"Failed to read %s", path.GetString()));
+        return false;
+    };
+    detail::XmlPieceReader pieces(buffer.get(), size, load, pieceBytes, m_limits.maxElementDepth, nullptr,
+                                  PieceThreads());
+    std::uint64_t lineBreaks = 0;
+    const detail::XmlEventTape* tape = nullptr;
+    for (std::size_t piece = 0; pieces.Take(piece, tape); ++piece) {
+        if (tape == nullptr) {
+            // Expat read the piece alone with an error, or did not read it:
+            // it reads on from there over the document, and finds an error
+            // where a plain read finds it.
+            if (!pieces.WaitLoaded()) {
+                return failedToRead();
+            }
+            const detail::XmlSplit* split = pieces.SplitBefore(piece);
+            return FeedRest(pieces.GetDocument(), split != nullptr ? split->offset : 0, split, lineBreaks, blockSize,
+                            message);
+        }
+        ReplayTape(*tape, lineBreaks);
+        lineBreaks += tape->lineBreaks;
+        pieces.Release(piece);
+    }
+    return pieces.WaitLoaded() ? true : failedToRead();
+}
+
 bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message, const char* encoding)
 {
     const CJovStringW failureText = jov_text::Format(u"Failed to read %s ", path.GetString());
@@ -486,29 +592,40 @@ bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJo
         }
         const std::uint64_t size = file.getSize();
         m_inputSize = size;
-        bool fed = false;
-        for (;;) {
-            void* block = GetBlock(blockSize, out);
-            if (block == nullptr) {
-                return false;
-            }
-            const std::uint32_t read = file.read(block, std::uint32_t(blockSize));
-            if (read == 0) {
-                if (size % std::uint64_t(blockSize) == 0) {
-                    return FinishInput(fed, out);
-                }
-                SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
-                return false;
-            }
-            fed = true;
-            if (!FeedBlock(int(read), out)) {
-                return false;
-            }
-            if (read < std::uint32_t(blockSize)) {
+        if (encoding == nullptr && blockSize > 0 && size >= piecesFrom && size <= wholeReadMax &&
+            PieceThreads() > 0) {
+            return ParseInPieces(file, std::size_t(size), blockSize, out, path);
+        }
+        return ParseStreamed(file, blockSize, out, path);
+    });
+}
+
+bool XmlExpatHybridParser::ParseStreamed(jov::fs::platform_file& file, int blockSize, CJovStringW* out,
+                                         const CJovStringW& path)
+{
+    const std::uint64_t size = m_inputSize;
+    bool fed = false;
+    for (;;) {
+        void* block = GetBlock(blockSize, out);
+        if (block == nullptr) {
+            return false;
+        }
+        const std::uint32_t read = file.read(block, std::uint32_t(blockSize));
+        if (read == 0) {
+            if (size % std::uint64_t(blockSize) == 0) {
                 return FinishInput(fed, out);
             }
+            SetMessage(out, jov_text::Format(u"Failed to read %s", path.GetString()));
+            return false;
         }
-    });
+        fed = true;
+        if (!FeedBlock(int(read), out)) {
+            return false;
+        }
+        if (read < std::uint32_t(blockSize)) {
+            return FinishInput(fed, out);
+        }
+    }
 }
 
 bool XmlExpatHybridParser::ParseString(const CJovStringW& text, int blockSize, CJovStringW* message,

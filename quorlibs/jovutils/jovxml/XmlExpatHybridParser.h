@@ -24,15 +24,20 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 class CUnZipArchive;
+namespace jov::fs {
+class platform_file;
+}
 
 namespace jov {
 
 class XmlElement;
 namespace detail {
 class TimestampCache;
+struct XmlSplit;
 }
 
 class XmlExpatHybridParser : public XmlExpatStrParser {
@@ -130,6 +135,7 @@ public:
 
     // Hand on the blank text gathered before the tag first.
     void OnStartElement(const char* name, const char** attributes) override;
+    void OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes) override;
     void OnEndElement(const char* name) override;
 
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
@@ -164,6 +170,17 @@ private:
                   const Body& body);
     bool FeedBlock(int length, jov_text::CJovStringW* message);
     bool FinishInput(bool fed, jov_text::CJovStringW* message);
+    // The file is loaded whole and cut into pieces that expat reads on
+    // other threads, whose events are handed on here in order.
+    bool ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize, jov_text::CJovStringW* message,
+                       const jov_text::CJovStringW& path);
+    // The file in blocks, as they are read.
+    bool ParseStreamed(jov::fs::platform_file& file, int blockSize, jov_text::CJovStringW* message,
+                       const jov_text::CJovStringW& path);
+    // Expat reads the document from `start` on; past the start, `split`
+    // names the elements open there.
+    bool FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,
+                  std::uint64_t lineBreaks, int blockSize, jov_text::CJovStringW* message);
     void* GetBlock(int blockSize, jov_text::CJovStringW* message);
     void HandleSubtree(const XmlTagPath& path, const jov_text::CJovStringW& name,
                        const std::shared_ptr<XmlElement>& element);

@@ -1,9 +1,12 @@
 #include "jovxml/XmlExpatParser.h"
 
 #include "jovsys/jov_logging.h"
+#include "jovxml/XmlEventTape.h"
 #include "jovxml/XmlExpatEncodings.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <utility>
 
 namespace jov {
@@ -20,6 +23,10 @@ struct XmlExpatHandlers {
             if (parser == nullptr) {
                 return;
             }
+        }
+        if (parser->m_restoredStarts > 0) {
+            --parser->m_restoredStarts;
+            return;
         }
         Forward(parser, [&] { parser->OnStartElement(name, attributes); });
     }
@@ -81,6 +88,15 @@ XmlExpatParser::~XmlExpatParser()
 
 void XmlExpatParser::Reset(const char* encoding)
 {
+    ResetExpat(encoding);
+}
+
+void XmlExpatParser::ResetExpat(const char* encoding)
+{
+    m_lineOffset = 0;
+    m_byteOffset = 0;
+    m_restoredStarts = 0;
+    m_replaying = false;
     if (m_parser == nullptr) {
         m_parser = XML_ParserCreate_MM(encoding, &m_memory, nullptr);
         if (m_parser == nullptr) {
@@ -103,12 +119,55 @@ bool XmlExpatParser::OnUnknownEncoding(const char* name, XML_Encoding* info)
 
 std::uint64_t XmlExpatParser::GetCurrentLineNumber() const
 {
-    return m_parser != nullptr ? std::uint64_t(XML_GetCurrentLineNumber(m_parser)) : 0;
+    if (m_replaying) {
+        return m_eventLine;
+    }
+    return m_parser != nullptr ? std::uint64_t(XML_GetCurrentLineNumber(m_parser)) + m_lineOffset : 0;
 }
 
 std::uint32_t XmlExpatParser::GetCurrentByteIndex() const
 {
-    return m_parser != nullptr ? static_cast<std::uint32_t>(XML_GetCurrentByteIndex(m_parser)) : 0;
+    if (m_replaying) {
+        return static_cast<std::uint32_t>(m_eventByte);
+    }
+    return m_parser != nullptr ? static_cast<std::uint32_t>(XML_GetCurrentByteIndex(m_parser) + m_byteOffset) : 0;
+}
+
+void XmlExpatParser::ReplayTape(const detail::XmlEventTape& tape, std::uint64_t lineBreaks)
+{
+    struct Replaying {
+        bool& flag;
+        ~Replaying() { flag = false; }
+    } replaying{m_replaying};
+    m_replaying = true;
+    const char* at = tape.bytes.data();
+    const char* const end = at + tape.bytes.size();
+    std::vector<const char*> attributes;
+    OnNameNumbering();
+    while (at < end) {
+        detail::XmlEventTape::Header header;
+        std::memcpy(&header, at, sizeof header);
+        at += sizeof header;
+        m_eventLine = header.line + lineBreaks;
+        m_eventByte = tape.offset + header.byte;
+        if (header.kind == detail::XmlEventTape::text) {
+            OnCharacterData(at, int(header.count));
+            at += header.count;
+            continue;
+        }
+        const char* name = tape.names[header.name].c_str();
+        if (header.kind == detail::XmlEventTape::end) {
+            OnEndElement(name);
+            continue;
+        }
+        attributes.clear();
+        for (std::uint32_t i = 0; i < 2 * header.count; ++i) {
+            attributes.push_back(at);
+            at += std::strlen(at) + 1;
+        }
+        attributes.push_back(nullptr);
+        OnNumberedStartElement(name, header.name, attributes.data());
+    }
 }
 
 void XmlExpatParser::Capture(std::exception_ptr error)

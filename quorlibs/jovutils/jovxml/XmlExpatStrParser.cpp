@@ -83,7 +83,23 @@ const CJovStringW& XmlExpatStrParser::SharedWide(std::string_view text)
 
 void XmlExpatStrParser::OnStartElement(const char* name, const char** attributes)
 {
-    const CJovStringW wideName = name != nullptr ? SharedWide(name) : CJovStringW();
+    StartNamed(name != nullptr ? SharedWide(name) : CJovStringW(), attributes);
+}
+
+void XmlExpatStrParser::OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes)
+{
+    if (number >= m_numbered.size()) {
+        m_numbered.resize(std::size_t(number) + 1);
+    }
+    CJovStringW& wideName = m_numbered[number];
+    if (wideName.IsEmpty()) {
+        wideName = SharedWide(name);
+    }
+    StartNamed(wideName, attributes);
+}
+
+void XmlExpatStrParser::StartNamed(const CJovStringW wideName, const char** attributes)
+{
     XmlAttributeMap& map = m_opening;
     map.clear();
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {

@@ -24,6 +24,8 @@ public:
     void Reset(const char* encoding) override;
 
     void OnStartElement(const char* name, const char** attributes) override;
+    void OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes) override;
+    void OnNameNumbering() override { m_numbered.clear(); }
     void OnEndElement(const char* name) override;
     void OnCharacterData(const char* text, int length) override;
 
@@ -72,7 +74,13 @@ private:
     };
     static constexpr std::size_t recentCount = 512;
 
+    // Takes its own copy of the name: a shared text may be replaced while
+    // the attributes are converted.
+    void StartNamed(jov_text::CJovStringW wideName, const char** attributes);
+
     std::vector<jov_text::CJovStringW> m_names;
+    // The wide names of a tape by their numbers, empty where not seen yet.
+    std::vector<jov_text::CJovStringW> m_numbered;
     // The attributes of the element being opened.
     XmlAttributeMap m_opening;
     std::unordered_map<std::string, jov_text::CJovStringW, ViewHash, std::equal_to<>> m_shared;

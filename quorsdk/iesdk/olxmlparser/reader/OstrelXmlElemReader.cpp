@@ -446,7 +446,7 @@ void OstrelXmlElemReader::StartElement(const CJovStringW& name, const XmlAttribu
         if (m_expectedRoot && name.Compare(m_expectedRoot) != 0) {
             const CJovStringW document = GetDocumentPath().IsEmpty() ? CJovStringW(u"The XML text") : GetDocumentPath();
             // The root's line is not the current element's yet.
-            const auto line = std::int64_t(XML_GetCurrentLineNumber(GetParser()));
+            const auto line = std::int64_t(GetCurrentLineNumber());
             const CJovStringW text = jov_text::Format(u"%s is no exchange document: its root element is %s, not %s",
                                                       document.GetString(), name.GetString(), m_expectedRoot);
             DexXmlImportLogger::LogErrorCopy(severityFatal, line, text);

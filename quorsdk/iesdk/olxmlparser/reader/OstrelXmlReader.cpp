@@ -196,7 +196,7 @@ void OstrelXmlReader::ReportParseFailure(const CJovStringW& document, const CJov
         // Not well formed: expat's reason and where it stopped.
         const char* reason = XML_ErrorString(code);
         const CJovStringW wideReason = XmlExpatStrParser::Utf8ToWide(reason, reason ? int(std::strlen(reason)) : 0);
-        DexXmlImportLogger::LogErrorCopy(severityFatal, std::int64_t(XML_GetCurrentLineNumber(GetParser())),
+        DexXmlImportLogger::LogErrorCopy(severityFatal, std::int64_t(GetCurrentLineNumber()),
                                          jov_text::Format(u"%s is not well-formed XML: %s", document.GetString(),
                                                           wideReason.GetString()));
         return;

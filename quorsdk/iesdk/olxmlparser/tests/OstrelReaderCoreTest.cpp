@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -145,6 +146,45 @@ TEST(OstrelReaderCoreTest, EntityDeclarationsAreRefused)
     // A declaration without entities reads as before.
     OstrelTextReader plain;
     EXPECT_EQ(plain.Read("<!DOCTYPE jov:OLXML><jov:OLXML/>"), result_code::Success);
+}
+
+// Files of several megabytes are read by expat in pieces: they must be
+// refused and fail as a short text does.
+TEST(OstrelReaderCoreTest, LargeFilesRefuseEntitiesAndFailWhereTheyBreak)
+{
+    std::string padding;
+    while (padding.size() < (std::size_t(9) << 20)) {
+        padding += "\t<jov:Other>x</jov:Other>\n";
+    }
+    jov::test::TempFolder folder;
+    const auto readFile = [&](const std::string& bytes, OstrelTestLogger& logger) {
+        jov::test::WriteAll(folder.Path() / "large.oxl", bytes);
+        OstrelTextReader file(27, 6, 27, false);
+        const std::int32_t result = file.reader.Read(folder.Wide("large.oxl"));
+        EXPECT_GE(logger.Texts().size(), 1u);
+        return result;
+    };
+    const char* entities[] = {
+        "<!DOCTYPE jov:OLXML [<!ENTITY big \"boom\">]>\n<jov:OLXML>\n<jov:Other>&big;</jov:Other>\n",
+        "<!DOCTYPE jov:OLXML [<!ENTITY big SYSTEM \"file:///etc/hostname\">]>\n<jov:OLXML>\n&big;\n",
+    };
+    for (const char* head : entities) {
+        OstrelTestLogger logger;
+        EXPECT_EQ(readFile(head + padding + "</jov:OLXML>\n", logger), result_code::FatalDocumentError) << head;
+        ASSERT_EQ(logger.Texts().size(), 1u) << head;
+        EXPECT_NE(logger.Texts()[0].find("Entity declaration"), std::string::npos) << head;
+    }
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jov:OLXML>\n";
+    const std::string broken = "\t<jov:Other></jov:Bad>\n";
+    const std::string document = head + padding.substr(0, padding.size() / 2) + broken +
+                                 padding.substr(padding.size() / 2) + "</jov:OLXML>\n";
+    const std::size_t brokenLine = std::size_t(std::count(document.begin(), document.begin() + document.find(broken), '\n')) + 1;
+    OstrelTestLogger logger;
+    EXPECT_EQ(readFile(document, logger), result_code::FatalDocumentError);
+    ASSERT_EQ(logger.Texts().size(), 1u);
+    EXPECT_NE(logger.Texts()[0].find("is not well-formed XML: mismatched tag (line: " + std::to_string(brokenLine) + ")"),
+              std::string::npos)
+        << logger.Texts()[0];
 }
 
 TEST(OstrelReaderCoreTest, ValuesConvertFromTheDocumentUnits)

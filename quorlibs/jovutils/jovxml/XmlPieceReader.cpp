@@ -1,0 +1,209 @@
+#include "jovxml/XmlPieceReader.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace jov::detail {
+
+namespace {
+
+// Bytes loaded at a time, after which the scan goes on.
+constexpr std::size_t loadBlock = std::size_t(1) << 20;
+
+} // namespace
+
+XmlPieceReader::XmlPieceReader(char* buffer, std::size_t size, Load load, std::size_t step, std::size_t maxDepth,
+                               const char* encoding, unsigned threads)
+    : m_buffer(buffer), m_size(size), m_load(std::move(load)), m_step(step), m_maxDepth(maxDepth),
+      m_encoding(encoding),
+      m_window(2 * std::size_t(threads) + 1)
+{
+    try {
+        for (unsigned i = 0; i < threads; ++i) {
+            m_threads.emplace_back([this] { Run(); });
+        }
+        if (!m_threads.empty()) {
+            m_loader = std::thread([this] { LoadAndScan(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads will do, but not none.
+    }
+    if (!m_loader.joinable()) {
+        Stop();
+        m_stopping = false;
+        m_step = 0;
+        LoadAndScan();
+        m_pieces.resize(1);
+        m_pieces[0].done = true;
+    }
+}
+
+XmlPieceReader::~XmlPieceReader()
+{
+    Stop();
+}
+
+void XmlPieceReader::Stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_loader.joinable()) {
+        m_loader.join();
+    }
+    for (std::thread& thread : m_threads) {
+        thread.join();
+    }
+    m_threads.clear();
+}
+
+void XmlPieceReader::LoadAndScan()
+{
+    XmlSplitScanner scanner(m_step, m_maxDepth);
+    bool scanning = m_step > 0;
+    std::size_t loaded = 0;
+    bool failed = false;
+    std::vector<XmlSplit> found;
+    for (;;) {
+        std::size_t got = 0;
+        try {
+            if (loaded < m_size) {
+                failed = !m_load(m_buffer + loaded, std::min(loadBlock, m_size - loaded), got);
+            } else {
+                // The file is as long as it was measured, not longer.
+                char extra = 0;
+                failed = !m_load(&extra, 1, got) || got != 0;
+                got = 0;
+            }
+        } catch (const std::exception&) {
+            failed = true;
+            got = 0;
+        }
+        loaded += got;
+        const bool complete = failed || got == 0;
+        found.clear();
+        if (scanning) {
+            scanning = scanner.Advance(std::string_view(m_buffer, loaded), complete, found);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_splits.insert(m_splits.end(), found.begin(), found.end());
+            m_loaded = loaded;
+            m_loadFailed = failed || (complete && loaded < m_size);
+            m_scanned = complete;
+            if (m_stopping) {
+                return;
+            }
+        }
+        m_changed.notify_all();
+        if (complete) {
+            return;
+        }
+    }
+}
+
+// Whether the piece's end is known: the place after it has been found, or
+// the scan is over and it is the last.
+bool XmlPieceReader::Known(std::size_t piece) const
+{
+    return piece < m_splits.size() || (m_scanned && piece == m_splits.size());
+}
+
+void XmlPieceReader::Run()
+{
+    for (;;) {
+        std::size_t piece = 0;
+        std::size_t start = 0;
+        std::size_t end = 0;
+        const XmlSplit* before = nullptr;
+        const XmlSplit* after = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] {
+                return m_stopping || (m_scanned && m_next > m_splits.size()) ||
+                       (Known(m_next) && m_next < m_released + m_window);
+            });
+            if (m_stopping || m_next > m_splits.size()) {
+                return;
+            }
+            piece = m_next++;
+            m_pieces.resize(std::max(m_pieces.size(), piece + 1));
+            if (!m_spare.empty()) {
+                m_pieces[piece].tape.bytes = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+            before = piece == 0 ? nullptr : &m_splits[piece - 1];
+            after = piece < m_splits.size() ? &m_splits[piece] : nullptr;
+            start = before != nullptr ? before->offset : 0;
+            end = after != nullptr ? after->offset : m_loaded;
+        }
+        // A document the scan could not cut at all may declare entities:
+        // it is left to the taker's parser, which knows what to refuse.
+        if (piece > 0 || after != nullptr) {
+            Read(piece, start, end, before, after);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pieces[piece].done = true;
+        }
+        m_changed.notify_all();
+    }
+}
+
+void XmlPieceReader::Read(std::size_t piece, std::size_t start, std::size_t end, const XmlSplit* before,
+                          const XmlSplit* after)
+{
+    XmlEventTape& tape = m_pieces[piece].tape;
+    try {
+        RecordXmlEvents(before != nullptr ? std::string_view(before->opens) : std::string_view(),
+                        std::string_view(m_buffer + start, end - start),
+                        after != nullptr ? std::string_view(after->closes) : std::string_view(), start,
+                        piece == 0 ? m_encoding : "UTF-8", tape);
+    } catch (const std::exception&) {
+        // Out of memory: the taker reads from here on the plain way.
+        tape = XmlEventTape();
+    }
+}
+
+bool XmlPieceReader::Take(std::size_t piece, const XmlEventTape*& tape)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] {
+        return (piece < m_pieces.size() && m_pieces[piece].done) || (m_scanned && piece > m_splits.size());
+    });
+    if (piece >= m_pieces.size() || !m_pieces[piece].done) {
+        return false;
+    }
+    tape = m_pieces[piece].tape.read ? &m_pieces[piece].tape : nullptr;
+    return true;
+}
+
+void XmlPieceReader::Release(std::size_t piece)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        XmlEventTape& tape = m_pieces[piece].tape;
+        tape.bytes.clear();
+        m_spare.push_back(std::move(tape.bytes));
+        tape = XmlEventTape();
+        m_released = piece + 1;
+    }
+    m_changed.notify_all();
+}
+
+const XmlSplit* XmlPieceReader::SplitBefore(std::size_t piece)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return piece == 0 ? nullptr : &m_splits[piece - 1];
+}
+
+bool XmlPieceReader::WaitLoaded()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_scanned; });
+    return !m_loadFailed;
+}
+
+} // namespace jov::detail
