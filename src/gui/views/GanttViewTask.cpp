@@ -43,6 +43,20 @@ QRect MakeVisible(const QRect& rect)
     return result;
 }
 
+// The bar's upper edge in its row.
+double GetBarTop(int rowTop, int rowHeight)
+{
+    return rowTop + std::floor(rowHeight * 0.5 - 4);
+}
+
+// The row across all dates.
+QRectF MakeRowRect(const GanttView& view, int rowTop, int rowHeight)
+{
+    const double minX = view.GetCoordinateAtDate(date::Date::Min());
+    const double maxX = view.GetCoordinateAtDate(date::Date::Max());
+    return QRectF(minX, rowTop, maxX - minX, rowHeight);
+}
+
 } // namespace
 
 double GetGanttCompletion(const domain::Task& task)
@@ -105,8 +119,7 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     default:
         break;
     }
-    const double top = rowTop + std::floor(rowHeight * 0.5 - 4);
-    m_barRect = QRectF(left, top, width, BarHeight);
+    m_barRect = QRectF(left, GetBarTop(rowTop, rowHeight), width, BarHeight);
     m_completion = GetGanttCompletion(task);
     if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
         m_actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
@@ -119,12 +132,23 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
             m_baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
         }
     }
-    const double minX = view.GetCoordinateAtDate(date::Date::Min());
-    const double maxX = view.GetCoordinateAtDate(date::Date::Max());
-    m_rect = QRectF(minX, rowTop, maxX - minX, rowHeight);
+    m_rect = MakeRowRect(view, rowTop, rowHeight);
 }
 
 GanttViewTask::~GanttViewTask() = default;
+
+void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
+{
+    prepareGeometryChange();
+    m_barRect.moveTop(GetBarTop(rowTop, rowHeight));
+    m_rect = MakeRowRect(*m_view, rowTop, rowHeight);
+    if (m_actual) {
+        m_actual->MoveToRow(rowTop, rowHeight);
+    }
+    m_leftText = std::move(leftText);
+    // Its pixels and highlight anew, as a new bar's.
+    Update();
+}
 
 QRectF GanttViewTask::GetSceneRect() const
 {

@@ -37,6 +37,10 @@ public:
         QString rightText, QGraphicsItem* parent, int flags);
     ~GanttViewTask() override;
 
+    // The bar of an unchanged task whose row moved (a row above came or
+    // went): it goes to the row's new place with the row's new number.
+    void MoveToRow(int rowTop, int rowHeight, QString leftText);
+
     QRectF GetSceneRect() const override;
     QPointF GetCenter() const override { return m_barRect.center(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
