@@ -126,6 +126,12 @@ QRectF GanttView::GetDefaultViewRect() const
     return QRectF(QPointF(time.left(), 0.0), QPointF(time.right(), bottom));
 }
 
+const TaskChanges* GanttView::GetTaskChangesOfBuild() const
+{
+    // Found as the build began, before the grid is filled.
+    return m_incremental ? m_taskChanges.get() : nullptr;
+}
+
 void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
 {
     const Document* document = GetDocument();

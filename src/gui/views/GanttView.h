@@ -55,6 +55,7 @@ public:
     void UpdateScene(QGraphicsScene& scene) override;
 
 protected:
+    const TaskChanges* GetTaskChangesOfBuild() const override;
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
     void ForgetKeptItems() override;
     void EndItemReuse() override;
