@@ -658,6 +658,7 @@ bool ObjectGridView::UpdateRowsInPlace()
     // The outline marks: a row that came or went may leave its parent with
     // or without children.
     grid.UpdateHierarchyItems();
+    grid.LayOutRows();
     return true;
 }
 

@@ -391,6 +391,62 @@ TEST_F(IncrementalViewBuildTest, EditsUndosAndRedosLeaveTheScenesAsAFreshBuildMa
     }
 }
 
+// Deleting a task of a summary, the summary with its tasks, and taking
+// either back: the rows and bars stand as a fresh build puts them, also
+// with the summary folded.
+TEST_F(IncrementalViewBuildTest, DeletionsInsideASummaryLeaveTheViewsAsAFreshBuildMakesThem)
+{
+    // The views as opened, built once more: the legend takes its height
+    // after the first build, and the scene follows the grid's height.
+    m_timeLocation.Update();
+    m_gantt.Update();
+    QCoreApplication::processEvents();
+    Task* summary = nullptr;
+    std::vector<Task*> children;
+    m_document.Edit(QStringLiteral("Summary"), [&] {
+        summary = AddTask(0, 0);
+        summary->SetName("Summary");
+        for (int index = 0; index < 3; ++index) {
+            children.push_back(AddTask(1, index));
+            children.back()->SetParent(summary);
+        }
+        hl::serialization::Create<hl::domain::Dependency>(*children[0], *children[2],
+            hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+    });
+    const auto answer = [this](const char* step) {
+        m_timeLocation.Update();
+        m_gantt.Update();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(step);
+        ExpectAsFullBuild(m_timeLocation, "time-location");
+        ExpectAsFullBuild(m_gantt, "Gantt");
+    };
+    answer("summary made");
+    hl::gui::Document& document = m_document.GetDocument();
+    m_document.Edit(QStringLiteral("Delete"), [&] { children[0]->Destroy(); });
+    answer("linked task of the summary deleted");
+    document.Undo();
+    answer("undone");
+    document.Redo();
+    answer("redone");
+    document.Undo();
+    answer("undone again");
+    m_document.Edit(QStringLiteral("Fold"), [&] {
+        summary->SetProperty(m_gantt.GetExpandedKey().toStdString(), false);
+    });
+    answer("summary folded");
+    m_document.Edit(QStringLiteral("Delete"), [&] { children[1]->Destroy(); });
+    answer("task of the folded summary deleted");
+    document.Undo();
+    answer("undone under the fold");
+    m_document.Edit(QStringLiteral("Delete"), [&] { summary->Destroy(); });
+    answer("summary deleted");
+    document.Undo();
+    answer("summary back");
+    document.Redo();
+    answer("summary deleted again");
+}
+
 // What a step leaves alone keeps its very items: the build took the
 // incremental way (a rebuild of everything would make them again).
 TEST_F(IncrementalViewBuildTest, AnEditKeepsTheItemsOfTheTasksItLeavesAlone)
