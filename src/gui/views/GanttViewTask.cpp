@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace hl::gui {
 
@@ -146,7 +147,10 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
         m_actual->MoveToRow(rowTop, rowHeight);
     }
     m_leftText = std::move(leftText);
-    // Its pixels and highlight anew, as a new bar's.
+    // Thousands of bars move when an early row comes or goes, and few are in
+    // view: their pixels are made when next painted or asked for. A
+    // highlight reaches beyond the row: made now, as a new bar's.
+    m_pixelsLater = !IsCritical();
     Update();
 }
 
@@ -239,6 +243,11 @@ void GanttViewTask::FollowView() const
 
 void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
 {
+    if (std::exchange(m_pixelsLater, false)) {
+        // No view transform is singular: the next reader makes them.
+        m_transform = QTransform(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        return;
+    }
     MakePixels(viewTransform);
     // The row spans all dates: only the highlight can reach beyond it.
     if (!m_criticalPath.isEmpty()) {
