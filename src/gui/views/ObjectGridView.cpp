@@ -482,14 +482,15 @@ bool ObjectGridView::UpdateRowsInPlace()
     std::vector<RowInfo> rows;
     AddRow(*root, -1, walk, rows);
     // The rows stand in the order of the walk while none has a place of its
-    // own or blank rows above it and each stands under its object's parent:
-    // then the sort of a full build leaves them so.
+    // own or blank rows above it and each stands under its object's parent
+    // at its place among the siblings: then the sort of a full build leaves
+    // them so.
     const std::string expandedKey = m_expandedKey.toStdString();
     std::vector<RowInputs> now;
     now.reserve(rows.size());
     for (const RowInfo& info : rows) {
         const domain::Object* parentRowObject = info.parentRow >= 0 ? rows[static_cast<std::size_t>(info.parentRow)].object : root;
-        if (!info.object || info.key != INT_MAX || info.object->parent() != parentRowObject) {
+        if (!info.object || info.key != INT_MAX || info.childIndex < 0 || info.object->parent() != parentRowObject) {
             return false;
         }
         now.push_back(RowInputs {info.object, info.object->parent(), info.key,
