@@ -277,10 +277,10 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         }
         y += height;
     }
-    // When most bars are made again (the rows below a task that came or went
-    // move), each new one put in its place among thousands of kept ones
-    // costs a walk over the scene: the scene, which holds only the kept
-    // items now, is emptied at once and built anew.
+    // When most bars are made again (an early task's change moves the
+    // dates of those after it), each new one put in its place among
+    // thousands of kept ones costs a walk over the scene: the scene, which
+    // holds only the kept items now, is emptied at once and built anew.
     if (m_incremental && keptCount * 4 < shown.size() * 3) {
         ForgetKeptItems();
         scene.clear();
