@@ -15,6 +15,9 @@ public:
     explicit Table(GraphicalView* view);
 
     GraphicalView& GetView() const { return *m_view; }
+    // Lays out the rows changed outside a reset now rather than from the
+    // event loop: the scene beside follows the grid's geometry.
+    void LayOutRows() { executeDelayedItemsLayout(); }
     // Whether the last row and the last column hold content (printing and
     // export take them) rather than room for new entries.
     void SetContentEdges(bool lastRow, bool lastColumn)

@@ -30,7 +30,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace hl::gui {
@@ -127,6 +126,12 @@ QRectF GanttView::GetDefaultViewRect() const
     return QRectF(QPointF(time.left(), 0.0), QPointF(time.right(), bottom));
 }
 
+const TaskChanges* GanttView::GetTaskChangesOfBuild() const
+{
+    // Found as the build began, before the grid is filled.
+    return m_incremental ? m_taskChanges.get() : nullptr;
+}
+
 void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
 {
     const Document* document = GetDocument();
@@ -190,15 +195,14 @@ void GanttView::EndItemReuse()
     m_order->End();
 }
 
-std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task, int top, int height, int number)
+std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
 {
     const auto found = m_keptBarIndex.find(&task);
     if (found == m_keptBarIndex.end()) {
         return std::nullopt;
     }
     const Bar& kept = m_keptBars[found->second];
-    if (!kept.item || kept.item->GetDragState() || m_taskChanges->IsChanged(task) || kept.top != top
-        || kept.height != height || kept.number != number) {
+    if (!kept.item || kept.item->GetDragState() || m_taskChanges->IsChanged(task)) {
         return std::nullopt;
     }
     return found->second;
@@ -230,8 +234,9 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         m_incremental = false;
     }
     m_order->Begin(false);
-    // Bars that stayed unchanged: an arrow between two of them stays too.
-    std::unordered_set<const TaskItem*> carried;
+    // Bars of unchanged tasks, with whether their row moved: an arrow
+    // between two of them stays too, and follows one that moved.
+    std::unordered_map<const TaskItem*, bool> carried;
     presentation::Settings* allSettings = GetSettings();
     const QScopedValueRollback<presentation::GanttViewSettings*> pin(
         m_pinnedSettings, allSettings ? allSettings->ganttViewSettings() : nullptr);
@@ -266,16 +271,16 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             const int number = grid.GetData(row, 0, NumberRole).toInt();
             Row& entry = shown.emplace_back(Row {task, y, height, number, std::nullopt});
             if (m_incremental) {
-                entry.kept = TakeKeptBar(*task, y, height, number);
+                entry.kept = TakeKeptBar(*task);
                 keptCount += entry.kept ? 1 : 0;
             }
         }
         y += height;
     }
-    // When most bars are made again (the rows below a task that came or went
-    // move), each new one put in its place among thousands of kept ones
-    // costs a walk over the scene: the scene, which holds only the kept
-    // items now, is emptied at once and built anew.
+    // When most bars are made again (an early task's change moves the
+    // dates of those after it), each new one put in its place among
+    // thousands of kept ones costs a walk over the scene: the scene, which
+    // holds only the kept items now, is emptied at once and built anew.
     if (m_incremental && keptCount * 4 < shown.size() * 3) {
         ForgetKeptItems();
         scene.clear();
@@ -293,9 +298,15 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         domain::Task* task = entry.task;
         GanttViewTask* bar = nullptr;
         if (entry.kept) {
-            bar = std::exchange(m_keptBars[*entry.kept].item, nullptr);
+            Bar& kept = m_keptBars[*entry.kept];
+            bar = std::exchange(kept.item, nullptr);
             m_order->Place(scene, *bar, *entry.kept);
-            carried.insert(bar);
+            // The rows below one that came or went move by its height.
+            const bool moved = kept.top != entry.top || kept.height != entry.height || kept.number != entry.number;
+            if (moved) {
+                bar->MoveToRow(entry.top, entry.height, QString::number(entry.number));
+            }
+            carried.emplace(bar, moved);
         } else {
             bar = new GanttViewTask(*this, *task, entry.top, entry.height, QString::number(entry.number),
                 MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
@@ -323,12 +334,17 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             continue;
         }
         DependencyGraphicsItem* arrow = nullptr;
-        const std::optional<std::size_t> kept = m_incremental && carried.count(predecessor) && carried.count(successor)
-            ? TakeKeptArrow(*dependency, predecessor, successor)
-            : std::nullopt;
+        const auto predecessorCarried = carried.find(predecessor);
+        const auto successorCarried = carried.find(successor);
+        const bool ends = predecessorCarried != carried.end() && successorCarried != carried.end();
+        const std::optional<std::size_t> kept
+            = m_incremental && ends ? TakeKeptArrow(*dependency, predecessor, successor) : std::nullopt;
         if (kept) {
             arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
-            m_order->Place(scene, *arrow, m_keptBars.size() + *kept);
+            if (m_order->Place(scene, *arrow, m_keptBars.size() + *kept)
+                && (predecessorCarried->second || successorCarried->second)) {
+                arrow->Update();
+            }
         } else {
             arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
                 dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);

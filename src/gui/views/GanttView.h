@@ -55,6 +55,7 @@ public:
     void UpdateScene(QGraphicsScene& scene) override;
 
 protected:
+    const TaskChanges* GetTaskChangesOfBuild() const override;
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
     void ForgetKeptItems() override;
     void EndItemReuse() override;
@@ -75,9 +76,9 @@ private:
     };
     // Deletes the kept items the build did not take back.
     void DropKeptItems();
-    // The place among the kept bars of the one this build takes back
-    // unchanged: its task did not change and it stands in the same row.
-    std::optional<std::size_t> TakeKeptBar(const domain::Task& task, int top, int height, int number);
+    // The place among the kept bars of the one this build takes back: its
+    // task did not change (its row may have moved).
+    std::optional<std::size_t> TakeKeptBar(const domain::Task& task);
     // The same for an arrow between two bars that stayed.
     std::optional<std::size_t> TakeKeptArrow(
         const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor);

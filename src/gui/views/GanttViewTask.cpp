@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace hl::gui {
 
@@ -41,6 +42,20 @@ QRect MakeVisible(const QRect& rect)
         result.setWidth(static_cast<int>(std::lround(result.height() / 2.0)));
     }
     return result;
+}
+
+// The bar's upper edge in its row.
+double GetBarTop(int rowTop, int rowHeight)
+{
+    return rowTop + std::floor(rowHeight * 0.5 - 4);
+}
+
+// The row across all dates.
+QRectF MakeRowRect(const GanttView& view, int rowTop, int rowHeight)
+{
+    const double minX = view.GetCoordinateAtDate(date::Date::Min());
+    const double maxX = view.GetCoordinateAtDate(date::Date::Max());
+    return QRectF(minX, rowTop, maxX - minX, rowHeight);
 }
 
 } // namespace
@@ -105,8 +120,7 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     default:
         break;
     }
-    const double top = rowTop + std::floor(rowHeight * 0.5 - 4);
-    m_barRect = QRectF(left, top, width, BarHeight);
+    m_barRect = QRectF(left, GetBarTop(rowTop, rowHeight), width, BarHeight);
     m_completion = GetGanttCompletion(task);
     if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
         m_actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
@@ -119,12 +133,26 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
             m_baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
         }
     }
-    const double minX = view.GetCoordinateAtDate(date::Date::Min());
-    const double maxX = view.GetCoordinateAtDate(date::Date::Max());
-    m_rect = QRectF(minX, rowTop, maxX - minX, rowHeight);
+    m_rect = MakeRowRect(view, rowTop, rowHeight);
 }
 
 GanttViewTask::~GanttViewTask() = default;
+
+void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
+{
+    prepareGeometryChange();
+    m_barRect.moveTop(GetBarTop(rowTop, rowHeight));
+    m_rect = MakeRowRect(*m_view, rowTop, rowHeight);
+    if (m_actual) {
+        m_actual->MoveToRow(rowTop, rowHeight);
+    }
+    m_leftText = std::move(leftText);
+    // Thousands of bars move when an early row comes or goes, and few are in
+    // view: their pixels are made when next painted or asked for. A
+    // highlight reaches beyond the row: made now, as a new bar's.
+    m_pixelsLater = !IsCritical();
+    Update();
+}
 
 QRectF GanttViewTask::GetSceneRect() const
 {
@@ -215,6 +243,11 @@ void GanttViewTask::FollowView() const
 
 void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
 {
+    if (std::exchange(m_pixelsLater, false)) {
+        // No view transform is singular: the next reader makes them.
+        m_transform = QTransform(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        return;
+    }
     MakePixels(viewTransform);
     // The row spans all dates: only the highlight can reach beyond it.
     if (!m_criticalPath.isEmpty()) {

@@ -37,6 +37,10 @@ public:
         QString rightText, QGraphicsItem* parent, int flags);
     ~GanttViewTask() override;
 
+    // The bar of an unchanged task whose row moved (a row above came or
+    // went): it goes to the row's new place with the row's new number.
+    void MoveToRow(int rowTop, int rowHeight, QString leftText);
+
     QRectF GetSceneRect() const override;
     QPointF GetCenter() const override { return m_barRect.center(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
@@ -104,6 +108,8 @@ private:
     double m_completion = 0.0;
     mutable int m_completionWidth = 0;
     mutable QTransform m_transform;
+    // The next UpdateGeometry leaves the pixels to the next reader.
+    bool m_pixelsLater = false;
 };
 
 // The completed share of the task's drawn length: the work time of its

@@ -17,10 +17,15 @@ namespace {
 
 constexpr double kFadePixels = 50.0;
 
+int GetActualTop(int rowTop, int rowHeight)
+{
+    return rowTop + static_cast<int>(std::floor(rowHeight * 0.5 - 2));
+}
+
 } // namespace
 
 GanttViewTaskActual::GanttViewTaskActual(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight)
-    : m_y(rowTop + static_cast<int>(std::floor(rowHeight * 0.5 - 2)))
+    : m_y(GetActualTop(rowTop, rowHeight))
     , m_color(GetApplicationSettings().actualsColor)
 {
     if (!(task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
@@ -32,6 +37,11 @@ GanttViewTaskActual::GanttViewTaskActual(const GanttView& view, const domain::Ta
     if (task.actualFinishTime().IsValid()) {
         m_finishX = view.GetCoordinateAtDate(task.actualFinishTime());
     }
+}
+
+void GanttViewTaskActual::MoveToRow(int rowTop, int rowHeight)
+{
+    m_y = GetActualTop(rowTop, rowHeight);
 }
 
 void GanttViewTaskActual::UpdateGeometry(const QTransform& transform)

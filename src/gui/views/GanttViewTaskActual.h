@@ -25,6 +25,8 @@ public:
     // The task must have an actual start or an actual finish.
     GanttViewTaskActual(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight);
 
+    // In the bar's new row; the next UpdateGeometry places it.
+    void MoveToRow(int rowTop, int rowHeight);
     void UpdateGeometry(const QTransform& transform);
     void Paint(QPainter* painter) const;
 

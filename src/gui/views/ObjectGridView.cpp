@@ -18,6 +18,7 @@
 #include "gui/framework/ValueTypes.h"
 #include "gui/framework/WrappedLineCounts.h"
 #include "gui/graphics/GraphicalViewTable.h"
+#include "gui/views/TaskChanges.h"
 #include "gui/widgets/CellPrefetch.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
@@ -53,6 +54,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace hl::gui {
@@ -345,15 +347,8 @@ ObjectGridView::RowWalk ObjectGridView::MakeRowWalk() const
     return walk;
 }
 
-bool ObjectGridView::RefillChangedRows()
+bool ObjectGridView::HasSameColumns() const
 {
-    const serialization::DiffStats* changes = GetChangesSinceBuild();
-    domain::Project* project = GetProject();
-    Table& grid = *GetGrid();
-    if (!changes || !project || !changes->created.empty() || !changes->destroyed.empty()
-        || m_rowInputs.size() + 1 != static_cast<std::size_t>(grid.GetRowCount())) {
-        return false;
-    }
     const ApplicationSettings& application = GetApplicationSettings();
     if (application.fontFamily != m_defaultFontFamily || application.fontSize != m_defaultFontSize) {
         return false;
@@ -366,6 +361,18 @@ bool ObjectGridView::RefillChangedRows()
         if (QString::fromStdString(settings->columns()[column]) != m_columns[static_cast<int>(column)]) {
             return false;
         }
+    }
+    return true;
+}
+
+bool ObjectGridView::RefillChangedRows()
+{
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    domain::Project* project = GetProject();
+    Table& grid = *GetGrid();
+    if (!changes || !project || !changes->created.empty() || !changes->destroyed.empty()
+        || m_rowInputs.size() + 1 != static_cast<std::size_t>(grid.GetRowCount()) || !HasSameColumns()) {
+        return false;
     }
     // The rows of the changed objects, of the tasks at both ends of a
     // changed link, and of the rows above them, which may sum them up.
@@ -455,11 +462,212 @@ bool ObjectGridView::RefillChangedRows()
     return true;
 }
 
+bool ObjectGridView::UpdateRowsInPlace()
+{
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    const TaskChanges* taskChanges = GetTaskChangesOfBuild();
+    domain::Project* project = GetProject();
+    Table& grid = *GetGrid();
+    const std::size_t built = m_rowInputs.size();
+    if (!changes || !taskChanges || !project || (changes->created.empty() && changes->destroyed.empty())
+        || built + 1 != static_cast<std::size_t>(grid.GetRowCount()) || !HasSameColumns()) {
+        return false;
+    }
+    domain::Object* root = project->GetRootObject(m_rowClassId);
+    if (!root) {
+        return false;
+    }
+    const ActiveFilterPin filterPin(*this);
+    const RowWalk walk = MakeRowWalk();
+    std::vector<RowInfo> rows;
+    AddRow(*root, -1, walk, rows);
+    // The rows stand in the order of the walk while none has a place of its
+    // own or blank rows above it and each stands under its object's parent
+    // at its place among the siblings: then the sort of a full build leaves
+    // them so.
+    const std::string expandedKey = m_expandedKey.toStdString();
+    std::vector<RowInputs> now;
+    now.reserve(rows.size());
+    for (const RowInfo& info : rows) {
+        const domain::Object* parentRowObject = info.parentRow >= 0 ? rows[static_cast<std::size_t>(info.parentRow)].object : root;
+        if (!info.object || info.key != INT_MAX || info.childIndex < 0 || info.object->parent() != parentRowObject) {
+            return false;
+        }
+        now.push_back(RowInputs {info.object, info.object->parent(), info.key,
+            std::max(0, ReadInt(*info.object, walk.emptyRowsKey, 0)), info.childIndex,
+            info.object->GetProperty<bool>(expandedKey, true)});
+        if (now.back().blanks != 0) {
+            return false;
+        }
+    }
+    for (const RowInputs& inputs : m_rowInputs) {
+        if (!inputs.object || inputs.key != INT_MAX || inputs.blanks != 0) {
+            return false;
+        }
+    }
+    // The rows' objects by id: an object destroyed since may have left its
+    // address to a new one.
+    const int objectItemType = qMetaTypeId<ObjectItem>();
+    std::vector<boost::uuids::uuid> builtIds(built);
+    std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> builtIdSet;
+    builtIdSet.reserve(built);
+    for (std::size_t row = 0; row < built; ++row) {
+        const StandardItem* item = grid.GetModel()->GetItem(static_cast<int>(row), 0);
+        const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
+        if (!value || value->userType() != objectItemType) {
+            return false;
+        }
+        builtIds[row] = static_cast<const ObjectItem*>(value->constData())->objectId;
+        builtIdSet.insert(builtIds[row]);
+    }
+    std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> nowIds;
+    nowIds.reserve(now.size());
+    for (const RowInputs& inputs : now) {
+        nowIds.insert(inputs.object->GetObjectId());
+    }
+    // Kept rows in the same order on both sides; the others are rows of
+    // destroyed objects to take out and of new ones to put in. Anything else
+    // (a row that moved, or came or went for another reason) takes a full
+    // build.
+    const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
+    std::vector<int> removed;
+    std::vector<int> inserted;
+    std::size_t before = 0;
+    std::size_t after = 0;
+    while (before < built || after < now.size()) {
+        if (before < built && after < now.size() && builtIds[before] == now[after].object->GetObjectId()) {
+            const RowInputs& was = m_rowInputs[before];
+            const RowInputs& is = now[after];
+            const boost::uuids::uuid& id = builtIds[before];
+            if (was.parent != is.parent || was.expanded != is.expanded || changes->created.count(id) != 0
+                || changes->destroyed.count(id) != 0) {
+                return false;
+            }
+            ++before;
+            ++after;
+        } else if (before < built && nowIds.count(builtIds[before]) == 0) {
+            if (changes->destroyed.count(builtIds[before]) == 0 || manager.GetObject(builtIds[before])) {
+                return false;
+            }
+            removed.push_back(static_cast<int>(before++));
+        } else if (after < now.size() && builtIdSet.count(now[after].object->GetObjectId()) == 0) {
+            if (changes->created.count(now[after].object->GetObjectId()) == 0) {
+                return false;
+            }
+            inserted.push_back(static_cast<int>(after++));
+        } else {
+            return false;
+        }
+    }
+    // The rows above a row that goes sum up one row less: found by their
+    // objects, as rows move.
+    std::vector<const domain::Object*> parentsOfRemoved;
+    for (const int row : removed) {
+        const int parent = grid.GetRowParent(row);
+        if (parent >= 0 && static_cast<std::size_t>(parent) < built
+            && !std::binary_search(removed.begin(), removed.end(), parent)) {
+            parentsOfRemoved.push_back(m_rowInputs[static_cast<std::size_t>(parent)].object);
+        }
+    }
+    for (auto row = removed.rbegin(); row != removed.rend(); ++row) {
+        grid.RemoveRows(*row, 1);
+    }
+    m_displayedObjects.clear();
+    m_displayedObjects.reserve(now.size());
+    for (std::size_t row = 0; row < now.size(); ++row) {
+        m_displayedObjects.emplace(const_cast<domain::Object*>(now[row].object), static_cast<int>(row));
+    }
+    std::vector<int>& refilled = m_refilledRows.emplace();
+    for (const int row : inserted) {
+        const RowInfo& info = rows[static_cast<std::size_t>(row)];
+        grid.InsertRow(row);
+        if (info.parentRow != -1) {
+            grid.SetRowParent(row, info.parentRow);
+        }
+        grid.SetData(row, 0, info.object, ObjectRole);
+        FillCells(*info.object, row);
+        refilled.push_back(row);
+    }
+    for (const int row : inserted) {
+        if (!now[static_cast<std::size_t>(row)].expanded) {
+            grid.CollapseRow(row);
+        }
+    }
+    // The row numbers below the first row that came or went; announced once.
+    const int first = std::min(removed.empty() ? INT_MAX : removed.front(), inserted.empty() ? INT_MAX : inserted.front());
+    const int last = static_cast<int>(now.size()) - 1;
+    if (first <= last) {
+        StandardItemModel& model = *grid.GetModel();
+        model.SetQuiet(true);
+        const auto announceAgain = qScopeGuard([&model] { model.SetQuiet(false); });
+        for (int row = first; row <= last; ++row) {
+            grid.SetData(row, 0, row + 1, NumberRole);
+            grid.SetData(row, -1, row + 1);
+        }
+        model.SetQuiet(false);
+        Q_EMIT model.dataChanged(model.index(first, 0), model.index(last, 0), {NumberRole});
+        Q_EMIT model.headerDataChanged(Qt::Vertical, first, last);
+    }
+    // The rows of changed tasks, of the tasks linked to them (their cells
+    // name them), and the rows above those and above rows that came or went.
+    std::set<int> changed;
+    const auto noteRowOf = [this, &changed](const domain::Object* object) {
+        const auto found = object ? m_displayedObjects.find(const_cast<domain::Object*>(object)) : m_displayedObjects.end();
+        if (found != m_displayedObjects.end()) {
+            changed.insert(found->second);
+        }
+    };
+    for (const RowInputs& inputs : now) {
+        const auto* task = dynamic_cast<const domain::Task*>(inputs.object);
+        if (!task || !taskChanges->IsChanged(*task)) {
+            continue;
+        }
+        noteRowOf(task);
+        for (const domain::Task::Dependencies* links : {&task->predecessors(), &task->successors()}) {
+            for (const domain::Dependency* link : *links) {
+                if (link) {
+                    noteRowOf(link->GetPredecessor());
+                    noteRowOf(link->successor());
+                }
+            }
+        }
+    }
+    for (const domain::Object* parent : parentsOfRemoved) {
+        noteRowOf(parent);
+    }
+    for (const int row : inserted) {
+        changed.erase(row);
+        for (int parent = grid.GetRowParent(row); parent >= 0; parent = grid.GetRowParent(parent)) {
+            changed.insert(parent);
+        }
+    }
+    for (const int row : std::vector<int>(changed.begin(), changed.end())) {
+        for (int parent = grid.GetRowParent(row); parent >= 0; parent = grid.GetRowParent(parent)) {
+            if (!changed.insert(parent).second) {
+                break;
+            }
+        }
+    }
+    for (const int row : changed) {
+        if (std::find(inserted.begin(), inserted.end(), row) == inserted.end()) {
+            FillCells(*const_cast<domain::Object*>(now[static_cast<std::size_t>(row)].object), row, true);
+            refilled.push_back(row);
+        }
+    }
+    std::sort(refilled.begin(), refilled.end());
+    m_rowInputs = std::move(now);
+    // The outline marks: a row that came or went may leave its parent with
+    // or without children.
+    grid.UpdateHierarchyItems();
+    grid.LayOutRows();
+    return true;
+}
+
 void ObjectGridView::UpdateGridContents()
 {
     const QScopedValueRollback<bool> updating(m_updating, true);
     m_refilledRows.reset();
-    if (RefillChangedRows()) {
+    if (RefillChangedRows() || UpdateRowsInPlace()) {
         return;
     }
     Table& grid = *GetGrid();

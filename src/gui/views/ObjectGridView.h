@@ -23,6 +23,7 @@ class StateObject;
 
 namespace hl::gui {
 
+class TaskChanges;
 class WrappedLineCounts;
 
 // The objects of one class as the rows of a spreadsheet-like grid, one
@@ -121,6 +122,10 @@ public:
     const QString& GetExpandedKey() const { return m_expandedKey; }
 
 protected:
+    // The tasks and links that changed since the last build, as the view's
+    // build found them; null when it did not (the grid then finds the rows
+    // to fill again itself, or fills all).
+    virtual const TaskChanges* GetTaskChangesOfBuild() const { return nullptr; }
     void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
     void AddContextMenuItems(QMenu& menu, QWidget* source) override;
     // The menus of the headers, at the widget point of the header.
@@ -142,6 +147,14 @@ private:
     // of the rows whose objects changed. False, with nothing filled, when
     // the rows themselves may have changed.
     bool RefillChangedRows();
+    // After changes that made or destroyed row objects but moved no other
+    // row: takes the rows of the destroyed objects out, puts those of the
+    // new ones in their places and fills again the rows whose tasks
+    // changed. False, with nothing changed, when rows may have moved.
+    bool UpdateRowsInPlace();
+    // Whether the application's font and the columns are those of the
+    // last build.
+    bool HasSameColumns() const;
     // refill: the cells hold what an earlier build put there.
     void FillCells(domain::Object& object, int row, bool refill = false);
     std::set<int> GetSelectedRows() const;

@@ -12,9 +12,12 @@
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotObject.h"
 #include "serialization/StateManager.h"
+#include "utils/WorkerPool.h"
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hl::gui {
 
@@ -89,43 +92,70 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             return false;
         }
     }
+    // What each reported object is and its stored state, looked up for
+    // thousands of objects when one early task goes or comes back (all
+    // later ones move up or down): read only, shared out over threads.
+    struct Reported {
+        const boost::uuids::uuid* id = nullptr;
+        bool created = false;
+        serialization::StateObject* object = nullptr;
+        const domain::Object* owner = nullptr;
+        std::size_t fingerprint = 0;
+    };
+    std::vector<Reported> reported;
+    reported.reserve(changes->created.size() + changes->changed.size());
     for (const auto* ids : {&changes->created, &changes->changed}) {
         for (const boost::uuids::uuid& id : *ids) {
-            serialization::StateObject* object = objects.GetObject(id);
-            const domain::Object* changed = nullptr;
-            if (!object) {
-                // Made and destroyed again since the last build.
-                if (changes->destroyed.count(id) != 0) {
-                    continue;
-                }
-            } else if (const auto* dependency = dynamic_cast<const domain::Dependency*>(object)) {
-                changed = dependency;
-            } else {
-                changed = FindOwningTask(*object);
-            }
-            if (!changed && object && changes->created.count(id) == 0) {
-                // Another kind stored as at the last build but for the lists
-                // the tasks keep up.
-                const auto last = m_fingerprints.find(id);
-                if (last != m_fingerprints.end() && last->second == Fingerprint(*object, stored)) {
-                    continue;
-                }
-            }
-            if (!changed) {
-                Clear();
-                return false;
-            }
-            m_newKnownIds.push_back(id);
-            // A task, a part of one or a link stored as before but for its
-            // place among its siblings.
-            const std::size_t fingerprint = Fingerprint(*object, stored);
-            std::size_t& last = m_fingerprints[id];
-            if (ids == &changes->changed && fingerprint != 0 && fingerprint == last && changes->created.count(id) == 0) {
+            reported.push_back(Reported {&id, ids == &changes->created});
+        }
+    }
+    constexpr std::size_t perRun = 1024;
+    const std::size_t threads = reported.size() <= 2 * perRun ? 1 : utils::GetUsefulThreads(16);
+    utils::RunInRuns(reported.size(), perRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            Reported& entry = reported[index];
+            entry.object = objects.GetObject(*entry.id);
+            if (!entry.object) {
                 continue;
             }
-            last = fingerprint;
-            m_changed.insert(changed);
+            if (const auto* dependency = dynamic_cast<const domain::Dependency*>(entry.object)) {
+                entry.owner = dependency;
+            } else {
+                entry.owner = FindOwningTask(*entry.object);
+            }
+            entry.fingerprint = Fingerprint(*entry.object, stored);
         }
+    });
+    for (const Reported& entry : reported) {
+        const boost::uuids::uuid& id = *entry.id;
+        const bool created = entry.created || changes->created.count(id) != 0;
+        if (!entry.object) {
+            // Made and destroyed again since the last build.
+            if (changes->destroyed.count(id) != 0) {
+                continue;
+            }
+        }
+        if (!entry.owner && entry.object && !created) {
+            // Another kind stored as at the last build but for the lists
+            // the tasks keep up.
+            const auto last = m_fingerprints.find(id);
+            if (last != m_fingerprints.end() && last->second == entry.fingerprint) {
+                continue;
+            }
+        }
+        if (!entry.owner) {
+            Clear();
+            return false;
+        }
+        m_newKnownIds.push_back(id);
+        // A task, a part of one or a link stored as before but for its
+        // place among its siblings.
+        std::size_t& last = m_fingerprints[id];
+        if (!created && entry.fingerprint != 0 && entry.fingerprint == last) {
+            continue;
+        }
+        last = entry.fingerprint;
+        m_changed.insert(entry.owner);
     }
     // A task's dates follow those of the tasks before it, also where they
     // are worked out rather than stored: the tasks after a changed one, and
@@ -187,12 +217,26 @@ void TaskChanges::NoteFullBuild(const Document* document)
     }
     // Every object's: what a task keeps up (the list of what stands at a
     // location, the places of the parts and links) changes with it.
-    m_fingerprints.reserve(document->GetStateManager().GetObjectManager().GetObjects().size());
-    for (const auto& [id, object] : document->GetStateManager().GetObjectManager().GetObjects()) {
+    std::vector<std::pair<boost::uuids::uuid, std::size_t>> fingerprints;
+    std::vector<const serialization::StateObject*> stateObjects;
+    const auto& all = document->GetStateManager().GetObjectManager().GetObjects();
+    fingerprints.reserve(all.size());
+    stateObjects.reserve(all.size());
+    for (const auto& [id, object] : all) {
         if (object) {
-            m_fingerprints.emplace(id, Fingerprint(*object, stored));
+            fingerprints.emplace_back(id, 0);
+            stateObjects.push_back(object);
         }
     }
+    constexpr std::size_t perRun = 2048;
+    const std::size_t threads = fingerprints.size() <= 2 * perRun ? 1 : utils::GetUsefulThreads(16);
+    utils::RunInRuns(fingerprints.size(), perRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            fingerprints[index].second = Fingerprint(*stateObjects[index], stored);
+        }
+    });
+    m_fingerprints.reserve(fingerprints.size());
+    m_fingerprints.insert(fingerprints.begin(), fingerprints.end());
 }
 
 void TaskChanges::Clear()

@@ -1,6 +1,7 @@
 // The time-location and Gantt charts keep the items of what a step left
-// alone: after any run of edits, undos and redos their scenes hold what a
-// view built afresh holds, item for item in the same stacking order.
+// alone, and the Gantt chart's grid the rows: after any run of edits,
+// deletions, undos and redos their scenes hold what a view built afresh
+// holds, item for item in the same stacking order, and the grid its rows.
 
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
@@ -9,12 +10,15 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/ValueTypes.h"
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
 #include "gui/views/MovableLabelItem.h"
+#include "gui/views/ObjectGridView.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationView.h"
@@ -29,6 +33,7 @@
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QImage>
 #include <QTest>
 
@@ -295,6 +300,36 @@ int LargestDifference(const QImage& one, const QImage& other)
     return largest;
 }
 
+// One line per grid row, top to bottom: its number, whether it shows, its
+// height, outline place and the texts of its cells.
+std::vector<std::string> DescribeGrid(const hl::gui::GraphicalView& view)
+{
+    std::vector<std::string> lines;
+    const hl::gui::GraphicalView::Table* grid = view.GetGrid();
+    if (!grid) {
+        return lines;
+    }
+    for (int row = 0; row < grid->GetRowCount(); ++row) {
+        std::ostringstream line;
+        line << grid->GetData(row, -1).toString().toStdString() << " #"
+             << grid->GetData(row, 0, hl::gui::ObjectGridView::NumberRole).toInt() << " parent "
+             << grid->GetRowParent(row) << (grid->isRowHidden(row) ? " hidden" : "") << " height " << grid->rowHeight(row);
+        for (int column = 0; column < grid->GetColumnCount(); ++column) {
+            const QVariant value = grid->GetData(row, column);
+            if (value.userType() == qMetaTypeId<hl::gui::HierarchyItem>()) {
+                const auto item = value.value<hl::gui::HierarchyItem>();
+                line << " | " << item.text.toStdString() << " level " << item.level << (item.hasChildren ? " +" : "")
+                     << (item.expanded ? " open" : "");
+            } else {
+                line << " | " << value.toString().toStdString();
+            }
+            line << (grid->IsEditable(row, column) ? "" : " fixed");
+        }
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
 // The scene of the view and the one the same view then builds in full
 // (with nothing changed since, its build makes everything), at the same
 // size and transform.
@@ -302,10 +337,12 @@ void ExpectAsFullBuild(hl::gui::GraphicalView& view, const char* name)
 {
     SCOPED_TRACE(name);
     const std::vector<std::string> incremental = Normalize(view);
+    const std::vector<std::string> incrementalGrid = DescribeGrid(view);
     const QImage picture = Picture(view);
     view.Update();
     QCoreApplication::processEvents();
     const std::vector<std::string> full = Normalize(view);
+    EXPECT_EQ(incrementalGrid, DescribeGrid(view));
     // The lines of each that the other lacks.
     std::vector<std::string> onlyIncremental;
     std::vector<std::string> onlyFull;
@@ -352,6 +389,62 @@ TEST_F(IncrementalViewBuildTest, EditsUndosAndRedosLeaveTheScenesAsAFreshBuildMa
             break;
         }
     }
+}
+
+// Deleting a task of a summary, the summary with its tasks, and taking
+// either back: the rows and bars stand as a fresh build puts them, also
+// with the summary folded.
+TEST_F(IncrementalViewBuildTest, DeletionsInsideASummaryLeaveTheViewsAsAFreshBuildMakesThem)
+{
+    // The views as opened, built once more: the legend takes its height
+    // after the first build, and the scene follows the grid's height.
+    m_timeLocation.Update();
+    m_gantt.Update();
+    QCoreApplication::processEvents();
+    Task* summary = nullptr;
+    std::vector<Task*> children;
+    m_document.Edit(QStringLiteral("Summary"), [&] {
+        summary = AddTask(0, 0);
+        summary->SetName("Summary");
+        for (int index = 0; index < 3; ++index) {
+            children.push_back(AddTask(1, index));
+            children.back()->SetParent(summary);
+        }
+        hl::serialization::Create<hl::domain::Dependency>(*children[0], *children[2],
+            hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+    });
+    const auto answer = [this](const char* step) {
+        m_timeLocation.Update();
+        m_gantt.Update();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(step);
+        ExpectAsFullBuild(m_timeLocation, "time-location");
+        ExpectAsFullBuild(m_gantt, "Gantt");
+    };
+    answer("summary made");
+    hl::gui::Document& document = m_document.GetDocument();
+    m_document.Edit(QStringLiteral("Delete"), [&] { children[0]->Destroy(); });
+    answer("linked task of the summary deleted");
+    document.Undo();
+    answer("undone");
+    document.Redo();
+    answer("redone");
+    document.Undo();
+    answer("undone again");
+    m_document.Edit(QStringLiteral("Fold"), [&] {
+        summary->SetProperty(m_gantt.GetExpandedKey().toStdString(), false);
+    });
+    answer("summary folded");
+    m_document.Edit(QStringLiteral("Delete"), [&] { children[1]->Destroy(); });
+    answer("task of the folded summary deleted");
+    document.Undo();
+    answer("undone under the fold");
+    m_document.Edit(QStringLiteral("Delete"), [&] { summary->Destroy(); });
+    answer("summary deleted");
+    document.Undo();
+    answer("summary back");
+    document.Redo();
+    answer("summary deleted again");
 }
 
 // What a step leaves alone keeps its very items: the build took the
