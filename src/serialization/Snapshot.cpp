@@ -378,6 +378,7 @@ void Snapshot::CopyObject(const SnapshotObject& otherObject)
             SnapshotField& placed = copy.PlaceField(std::move(fieldCopy), block);
             block = PlaceBytes(placed, block + sizeof(SnapshotField));
         }
+        copy.m_wholeStore = otherObject.m_wholeStore;
         m_objects.emplace(objectId, std::move(copy));
         UpdateLoose(objectId);
         return;

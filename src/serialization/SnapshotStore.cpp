@@ -185,6 +185,7 @@ bool Snapshot::StoreObjectAgainst(StateObject& object, const SnapshotObject* pre
         if (comparison && comparison->KeepsEverything()) {
             hint = comparison->GetMatched().size();
             TakeEarlierTable(stored, *previous, comparison->GetMatched());
+            stored.m_wholeStore = true;
             return true;
         }
         if (comparison) {
@@ -195,6 +196,7 @@ bool Snapshot::StoreObjectAgainst(StateObject& object, const SnapshotObject* pre
         if (stored.m_fields.capacity() > hint + maxFieldHintExcess) {
             stored.m_fields.shrink_to_fit();
         }
+        stored.m_wholeStore = true;
     } catch (...) {
         // No half-stored object stays behind.
         RemoveObject(id);
@@ -257,6 +259,8 @@ StateObject* Snapshot::QueueRestoreObject(
             if (factory.GetClassVersion(stored->GetClassId()) < stored->GetVersion()) {
                 HL_THROW_MESSAGE("class version too new");
             }
+            const HistoryManager::RestoredCreation creation(
+                objectManager.GetStateManager().GetHistoryManager(), objectId);
             object = objectManager.CreateObject(stored->GetClassId(), objectId);
             created = object != nullptr;
         }
@@ -421,7 +425,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
             // Restoring sets members directly; report the object as touched,
             // unless this restore made it, which the history counts already.
             if (!created) {
-                history.NotifyChange(*object);
+                history.NotifyRestored(*object);
             }
             scope.Advance(1);
         }
