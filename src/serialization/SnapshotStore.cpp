@@ -377,11 +377,32 @@ void FindDifferingFieldIds(
             differing.push_back(id);
         }
     };
+    // Both are mostly stores of one object, whose fields stand in the same
+    // order and, where they kept their values, are the same records: they
+    // are walked side by side, and only a field out of step is looked up.
+    bool inStep = stored.GetFieldCount() == live.GetFieldCount();
+    auto liveIt = live.begin();
+    const auto liveEnd = live.end();
     for (const auto& [id, field] : stored) {
-        const SnapshotField* other = live.GetField(id);
+        const SnapshotField* other = nullptr;
+        if (liveIt != liveEnd) {
+            const SnapshotField& beside = (*liveIt).second;
+            ++liveIt;
+            if (&beside == &field || &beside.GetId() == &id || beside.GetId() == id) {
+                other = &beside;
+            }
+        }
+        if (other == nullptr) {
+            inStep = false;
+            other = live.GetField(id);
+        }
         if (other != &field && (other == nullptr || !(*other == field))) {
             add(id);
         }
+    }
+    if (inStep) {
+        // Every id of the live state stands beside the same id stored.
+        return;
     }
     for (const auto& [id, field] : live) {
         static_cast<void>(field);
