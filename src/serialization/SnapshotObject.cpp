@@ -304,6 +304,11 @@ SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
     if (FindField(field.GetId()) != nullptr) {
         HL_THROW_MESSAGE("field already exists");
     }
+    return AddNewField(std::move(field));
+}
+
+SnapshotField& SnapshotObject::AddNewField(SnapshotField&& field)
+{
     Unshare();
     void* place = nullptr;
     if (m_arena != nullptr) {

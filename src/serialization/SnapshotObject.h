@@ -117,6 +117,8 @@ public:
 
     // Stores the field under its id; an existing id fails "field already exists".
     SnapshotField& AddField(SnapshotField&& field);
+    // AddField for a caller that knows no field of the id is stored yet.
+    SnapshotField& AddNewField(SnapshotField&& field);
     // The field of that id or null; a field that is not valid raises
     // InvalidFieldFormat.
     const SnapshotField* GetField(const std::string& id) const;
