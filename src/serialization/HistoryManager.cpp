@@ -405,7 +405,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         OwnFullSnapshot();
     }
     if (amend && m_head->GetParent() != nullptr && m_head->IsEmpty() && m_head->GetChildren().empty()
-        && m_createdSinceCommit.empty() && m_destroyedSinceCommit.empty() && !m_changedSinceCommit.empty()) {
+        && m_destroyedSinceCommit.empty() && (!m_createdSinceCommit.empty() || !m_changedSinceCommit.empty())
+        && std::none_of(m_createdSinceCommit.begin(), m_createdSinceCommit.end(),
+            [this](const boost::uuids::uuid& id) { return m_fullSnapshot->HasObject(id); })) {
         return AmendChangesIntoEmptyHead(message);
     }
 
@@ -503,11 +505,34 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
 {
     Snapshot& step = *m_head;
-    utils::ProgressScope progress(2);
+    utils::ProgressScope progress(3);
     DiffStats result;
-    {
+    if (!m_changedSinceCommit.empty()) {
         // The state before goes to the head, which held nothing of it.
         result.changed = StoreChangesAtEmptyStep(step);
+    }
+    progress.Advance(1);
+    if (!m_createdSinceCommit.empty()) {
+        // What a new step below the head would record, merged into it: the
+        // new objects' states, created here, destroyed going back.
+        utils::ProgressScope scope(m_createdSinceCommit.size());
+        m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
+        step.ReserveObjects(m_createdSinceCommit.size());
+        step.GetParent()->ReserveDestroyed(m_createdSinceCommit.size());
+        StorePrefetch prefetch(m_createdSinceCommit, m_objectManager, nullptr);
+        for (const auto& id : m_createdSinceCommit) {
+            prefetch.Advance();
+            StateObject* object = m_objectManager.GetObject(id);
+            if (object == nullptr) {
+                HL_THROW_MESSAGE("m_objectManager.GetObject(id)");
+            }
+            StoreInFullSnapshot(*object, nullptr);
+            m_fullSnapshot->MarkCreated(id, false);
+            step.CopyObject(*m_fullSnapshot, id);
+            step.MarkCreated(id, true);
+            scope.Advance(1);
+        }
+        result.created = ToIdSet(m_createdSinceCommit);
     }
     progress.Advance(1);
     CheckFullSnapshot(result, false);
