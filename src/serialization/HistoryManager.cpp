@@ -258,10 +258,9 @@ void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const
 
 void HistoryManager::NotifyDestroy(const StateObject& object)
 {
+    // Not noted while a restore watches: the full snapshot takes no state
+    // of a destroyed object, and one made again under the id is created.
     const boost::uuids::uuid& id = object.GetObjectId();
-    if (m_watchingRestore) {
-        NoteReported(id);
-    }
     HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
     if (m_createdSinceCommit.count(id) == 0) {
         m_destroyedSinceCommit.insert(id);
