@@ -364,8 +364,15 @@ void Location::UpdateStatus()
         return;
     }
     const std::vector<Task*> tasks = GetTasks();
+    const TaskStatus status = GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()));
+    if (status == this->status()) {
+        // Nothing for the history to store again at the commit; the rule
+        // holds all the same.
+        CheckTransaction();
+        return;
+    }
     NotifyChange();
-    m_status.SetValueDirect(GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
+    m_status.SetValueDirect(status);
 }
 
 Quantity Location::get_width_u() const

@@ -12,6 +12,7 @@
 #include "utils/Logging.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace hl::domain {
@@ -201,8 +202,34 @@ bool Task::IsInvisible() const
     return IsRoot();
 }
 
+bool Task::IsConnectedTo(const ConnectedSubjects& subjects) const
+{
+    if (subjects.calendar != calendar() || subjects.material != material() || subjects.location != location()
+        || subjects.hauls != incomingHauls()) {
+        return false;
+    }
+    const auto within = [](const auto& sorted, const auto* element) {
+        return std::binary_search(sorted.begin(), sorted.end(), element, std::less<>());
+    };
+    const ResourceUnits& units = resourceUnits();
+    const HaulResources& trucks = haulResources();
+    const Tasks& exceptions = haulExceptions();
+    return units.size() == subjects.resources.size() && trucks.size() == subjects.trucks.size()
+        && exceptions.size() == subjects.exceptions.size()
+        && std::all_of(units.begin(), units.end(),
+            [&](const auto& entry) { return within(subjects.resources, entry.first); })
+        && std::all_of(trucks.begin(), trucks.end(), [&](const auto* truck) { return within(subjects.trucks, truck); })
+        && std::all_of(exceptions.begin(), exceptions.end(),
+            [&](const auto* other) { return within(subjects.exceptions, other); });
+}
+
 void Task::RestoreSubjects()
 {
+    // Every setter of the task ends here: most change nothing it connects to.
+    if (m_connectedSubjects && IsConnectedTo(*m_connectedSubjects)) {
+        return;
+    }
+    m_connectedSubjects.reset();
     // Connects to what it reads as it is: nothing runs in between.
     const RollUpBatch::ReadHold hold;
     Object::RestoreSubjects();
@@ -260,6 +287,20 @@ void Task::RestoreSubjects()
             m_haulExceptions.SetValueDirect(left);
         });
     }
+    ConnectedSubjects subjects;
+    subjects.calendar = calendar();
+    subjects.material = material();
+    subjects.location = location();
+    for (const auto& entry : resourceUnits()) {
+        subjects.resources.push_back(entry.first);
+    }
+    subjects.trucks.assign(haulResources().begin(), haulResources().end());
+    subjects.hauls = incomingHauls();
+    subjects.exceptions.assign(haulExceptions().begin(), haulExceptions().end());
+    std::sort(subjects.resources.begin(), subjects.resources.end(), std::less<>());
+    std::sort(subjects.trucks.begin(), subjects.trucks.end(), std::less<>());
+    std::sort(subjects.exceptions.begin(), subjects.exceptions.end(), std::less<>());
+    m_connectedSubjects = std::move(subjects);
 }
 
 void Task::RequestTimingUpdate() const
@@ -389,6 +430,11 @@ void Task::CheckRestoredReferences(const std::vector<std::string>& danglingField
 
 void Task::ManageState(serialization::Memento& memento)
 {
+    if (memento.GetOperation() == serialization::Memento::RESTORE
+        || memento.GetOperation() == serialization::Memento::CLEAR) {
+        // A restore disconnects the task from everything.
+        m_connectedSubjects.reset();
+    }
     Object::ManageState(memento);
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {

@@ -807,6 +807,22 @@ private:
     serialization::StaticReadProxyProperty<Materials, "successorMaterials",
         serialization::CustomGet<&Task::GetSuccessorMaterials>>
         m_successorMaterials {this};
+
+    // What RestoreSubjects connected the task to last, while those
+    // connections stand: a change that leaves every one of them as it was
+    // finds nothing to connect anew. Dropped where a restore disconnects
+    // the task.
+    struct ConnectedSubjects {
+        const Calendar* calendar = nullptr;
+        const Material* material = nullptr;
+        const Location* location = nullptr;
+        std::vector<const Resource*> resources;
+        std::vector<const HaulResource*> trucks;
+        Hauls hauls;
+        std::vector<const Task*> exceptions;
+    };
+    bool IsConnectedTo(const ConnectedSubjects& subjects) const;
+    std::optional<ConnectedSubjects> m_connectedSubjects;
 };
 
 // The station at which the running amount reaches the amount; fails

@@ -272,8 +272,15 @@ void Task::UpdateStatus()
             }
         }
     }
-    NotifyChange();
-    m_status.SetValueDirect(next);
+    if (next == status()) {
+        // Nothing for the history to store again at the commit (a sum task
+        // with many children would store them all); the rule holds all the
+        // same, and the update still climbs.
+        CheckTransaction();
+    } else {
+        NotifyChange();
+        m_status.SetValueDirect(next);
+    }
     Task* parentTask = GetTaskParent();
     if (parentTask == nullptr) {
         if (IsSumTask() || IsRoot()) {

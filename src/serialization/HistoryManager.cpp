@@ -182,6 +182,9 @@ HistoryManager::~HistoryManager() = default;
 void HistoryManager::NotifyCreate(const StateObject& object)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
+    if (m_watchingRestore) {
+        NoteReported(id);
+    }
     m_destroyedSinceCommit.erase(id);
     HL_ASSERT(m_changedSinceCommit.Find(object) == nullptr);
     m_createdSinceCommit.insert(id);
@@ -191,6 +194,9 @@ void HistoryManager::NotifyCreate(const StateObject& object)
 void HistoryManager::NotifyChange(const StateObject& object)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
+    if (m_watchingRestore) {
+        NoteReported(id);
+    }
     if (m_lastCreated == id) {
         return; // created since the commit
     }
@@ -202,6 +208,9 @@ void HistoryManager::NotifyChange(const StateObject& object)
 void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
+    if (m_watchingRestore) {
+        NoteReported(id);
+    }
     if (m_lastCreated == id) {
         return; // created since the commit
     }
@@ -214,6 +223,9 @@ void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
 void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const DynamicProperty& property)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
+    if (m_watchingRestore) {
+        NoteReported(id);
+    }
     if (m_lastCreated == id) {
         return; // created since the commit
     }
@@ -229,6 +241,9 @@ void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const D
 void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const DynamicProperty& property)
 {
     const boost::uuids::uuid& id = object.GetObjectId();
+    if (m_watchingRestore) {
+        NoteReported(id);
+    }
     if (m_lastCreated == id) {
         return; // created since the commit
     }
@@ -243,6 +258,8 @@ void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const
 
 void HistoryManager::NotifyDestroy(const StateObject& object)
 {
+    // Not noted while a restore watches: the full snapshot takes no state
+    // of a destroyed object, and one made again under the id is created.
     const boost::uuids::uuid& id = object.GetObjectId();
     HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
     if (m_createdSinceCommit.count(id) == 0) {
@@ -253,6 +270,33 @@ void HistoryManager::NotifyDestroy(const StateObject& object)
     if (m_lastCreated == id) {
         m_lastCreated.reset();
     }
+}
+
+void HistoryManager::NoteReported(const boost::uuids::uuid& id)
+{
+    if (m_restoredCreation == nullptr || *m_restoredCreation != id) {
+        m_reportedOtherwise.insert(id);
+    }
+}
+
+void HistoryManager::NotifyRestored(const StateObject& object)
+{
+    const bool watching = m_watchingRestore;
+    m_watchingRestore = false;
+    NotifyChange(object);
+    m_watchingRestore = watching;
+}
+
+HistoryManager::RestoredCreation::RestoredCreation(HistoryManager& history, const boost::uuids::uuid& id) noexcept
+    : m_history(history)
+    , m_previous(history.m_restoredCreation)
+{
+    m_history.m_restoredCreation = &id;
+}
+
+HistoryManager::RestoredCreation::~RestoredCreation()
+{
+    m_history.m_restoredCreation = m_previous;
 }
 
 void HistoryManager::ReservePendingChanges(std::size_t count)
@@ -360,7 +404,9 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         OwnFullSnapshot();
     }
     if (amend && m_head->GetParent() != nullptr && m_head->IsEmpty() && m_head->GetChildren().empty()
-        && m_createdSinceCommit.empty() && m_destroyedSinceCommit.empty() && !m_changedSinceCommit.empty()) {
+        && m_destroyedSinceCommit.empty() && (!m_createdSinceCommit.empty() || !m_changedSinceCommit.empty())
+        && std::none_of(m_createdSinceCommit.begin(), m_createdSinceCommit.end(),
+            [this](const boost::uuids::uuid& id) { return m_fullSnapshot->HasObject(id); })) {
         return AmendChangesIntoEmptyHead(message);
     }
 
@@ -458,11 +504,34 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
 DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
 {
     Snapshot& step = *m_head;
-    utils::ProgressScope progress(2);
+    utils::ProgressScope progress(3);
     DiffStats result;
-    {
+    if (!m_changedSinceCommit.empty()) {
         // The state before goes to the head, which held nothing of it.
         result.changed = StoreChangesAtEmptyStep(step);
+    }
+    progress.Advance(1);
+    if (!m_createdSinceCommit.empty()) {
+        // What a new step below the head would record, merged into it: the
+        // new objects' states, created here, destroyed going back.
+        utils::ProgressScope scope(m_createdSinceCommit.size());
+        m_fullSnapshot->ReserveObjects(m_createdSinceCommit.size());
+        step.ReserveObjects(m_createdSinceCommit.size());
+        step.GetParent()->ReserveDestroyed(m_createdSinceCommit.size());
+        StorePrefetch prefetch(m_createdSinceCommit, m_objectManager, nullptr);
+        for (const auto& id : m_createdSinceCommit) {
+            prefetch.Advance();
+            StateObject* object = m_objectManager.GetObject(id);
+            if (object == nullptr) {
+                HL_THROW_MESSAGE("m_objectManager.GetObject(id)");
+            }
+            StoreInFullSnapshot(*object, nullptr);
+            m_fullSnapshot->MarkCreated(id, false);
+            step.CopyObject(*m_fullSnapshot, id);
+            step.MarkCreated(id, true);
+            scope.Advance(1);
+        }
+        result.created = ToIdSet(m_createdSinceCommit);
     }
     progress.Advance(1);
     CheckFullSnapshot(result, false);
@@ -826,7 +895,7 @@ DiffStats::IdSet GetRecordedIds(const Snapshot& node)
 
 } // namespace
 
-void HistoryManager::RefreshFullSnapshot(const DiffStats& touched)
+void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapshot* source)
 {
     // Stored afresh from the live objects rather than copied from the node:
     // a node merged from several steps may keep element fields that the
@@ -841,9 +910,35 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched)
     // The state stored before, kept aside while the object is stored again:
     // the new state shares the fields that stayed.
     Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
-    auto store = [this, &before](const boost::uuids::uuid& id) {
+    // What the restore gave an object from a whole store, and nothing
+    // changed since, stores as that store: it is taken as it is.
+    auto restoredAsStored = [this, source](const boost::uuids::uuid& id, const StateObject& object) {
+        if (source == nullptr || m_reportedOtherwise.count(id) != 0) {
+            return false;
+        }
+        const auto it = source->GetObjects().find(id);
+        if (it == source->GetObjects().end()) {
+            return false;
+        }
+        const SnapshotObject& restored = it->second;
+        if (!restored.IsWholeStore() || restored.GetClassId() != object.GetClassId()
+            || restored.GetVersion() != object.GetClassVersion()
+            || restored.GetCreationTime() != object.GetCreationTime()
+            || restored.GetModificationTime() != GetStoredModificationTime(object)) {
+            return false;
+        }
+        if (m_fullSnapshot->HasObject(id)) {
+            m_fullSnapshot->RemoveObject(id);
+        }
+        m_fullSnapshot->CopyObject(*source, id);
+        return true;
+    };
+    auto store = [this, &before, &restoredAsStored](const boost::uuids::uuid& id) {
         StateObject* object = m_objectManager.GetObject(id);
         HL_ASSERT(object);
+        if (restoredAsStored(id, *object)) {
+            return;
+        }
         const bool stored = m_fullSnapshot->HasObject(id);
         if (stored) {
             before.MoveObject(*m_fullSnapshot, id);
@@ -892,7 +987,18 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
     const DiffStats::IdSet ids = up ? GetRecordedIds(*m_head) : DiffStats::IdSet();
     // Restore first and move the head only when that worked: a failing
     // restore puts the objects back as they were at the head.
+    struct Watch {
+        HistoryManager& history;
+        explicit Watch(HistoryManager& watched)
+            : history(watched)
+        {
+            history.m_reportedOtherwise.clear();
+            history.m_watchingRestore = true;
+        }
+        ~Watch() { history.m_watchingRestore = false; }
+    };
     try {
+        const Watch watch(*this);
         // With no change pending, the full snapshot holds the head's state,
         // the live one.
         RestoreFromSource(target, up ? &ids : nullptr, m_fullSnapshot.get());
@@ -908,7 +1014,8 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
     }
     SetHead(target);
     DiffStats result = TakePendingChanges();
-    RefreshFullSnapshot(result);
+    RefreshFullSnapshot(result, &target);
+    DiffStats::IdSet().swap(m_reportedOtherwise);
     return result;
 }
 

@@ -61,6 +61,21 @@ public:
     // only the new entry and shares the rest.
     void NotifyDynamicPropertyAdded(const StateObject& object, const DynamicProperty& property);
     void NotifyDestroy(const StateObject& object);
+    // A restore's own report that it gave the object the stored state.
+    void NotifyRestored(const StateObject& object);
+    // Held while a restore makes an object under the id: what the object
+    // reports while it is made is its set-up, which the restore replaces.
+    class RestoredCreation {
+    public:
+        RestoredCreation(HistoryManager& history, const boost::uuids::uuid& id) noexcept;
+        ~RestoredCreation();
+        RestoredCreation(const RestoredCreation&) = delete;
+        RestoredCreation& operator=(const RestoredCreation&) = delete;
+
+    private:
+        HistoryManager& m_history;
+        const boost::uuids::uuid* m_previous;
+    };
     bool IsChangesPending() const noexcept;
     // Room for count more changed objects before the commit, ahead of a
     // change of that many: the list of changes grows at once instead of in
@@ -118,14 +133,20 @@ private:
     // one between the objects' memory would leave it in as many pieces,
     // which the next allocations would have to sort through.
     using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, UuidHash>;
-    // Commit with Amend of changes alone into a head that holds nothing yet
-    // and has no child, as a transaction's own step before any nested one
-    // commits: the changes are recorded at the head itself, as a new step
-    // below it squashed into it would leave them.
+    // Commit with Amend of changes and creations (none of an id destroyed
+    // since the commit) into a head that holds nothing yet and has no
+    // child, as a transaction's own step before any nested one commits:
+    // they are recorded at the head itself, as a new step below it squashed
+    // into it would leave them.
     DiffStats AmendChangesIntoEmptyHead(const std::string& message);
     DiffStats MoveHead(Snapshot& target);
-    // Brings the full snapshot up to the live objects after a restore.
-    void RefreshFullSnapshot(const DiffStats& touched);
+    // Brings the full snapshot up to the live objects after a restore. An
+    // object restored from source and reported by nothing else since is as
+    // source stores it: a whole store there is copied instead of made again.
+    void RefreshFullSnapshot(const DiffStats& touched, const Snapshot* source = nullptr);
+    // Notes an object reported other than by a restore's own report while
+    // a move of the head watches (m_watchingRestore).
+    void NoteReported(const boost::uuids::uuid& id);
     DiffStats TakePendingChanges();
     void ClearPendingChanges() noexcept;
     void DestroyLiveObjectsFor(const Snapshot& source);
@@ -208,6 +229,12 @@ private:
     // While Load commits: the state read, whose fields the objects it made
     // share where they store the same.
     const Snapshot* m_loaded = nullptr;
+    // While a move of the head restores: the ids reported by anything but
+    // the restore's own report, and the id of the object a restore is
+    // making, whose set-up is not noted.
+    bool m_watchingRestore = false;
+    DiffStats::IdSet m_reportedOtherwise;
+    const boost::uuids::uuid* m_restoredCreation = nullptr;
 };
 
 } // namespace hl::serialization

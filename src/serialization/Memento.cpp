@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -561,7 +562,26 @@ void Memento::SetField(const std::string& id, SnapshotField::Type type, const vo
         }
         m_comparison->Diverge(m_snapshot, m_object);
     }
-    m_snapshot.AddField(m_object, id, type, size, data);
+    constexpr std::size_t bitCount = 16 * 64;
+    const auto bitOf = [](std::string_view fieldId) { return std::hash<std::string_view>()(fieldId) % bitCount; };
+    if (m_storedIdCount != m_object.GetFieldCount()) {
+        // Fields came otherwise (a comparison's divergence): their ids too.
+        m_storedIdBits.fill(0);
+        for (const auto& entry : m_object) {
+            const std::size_t bit = bitOf(entry.first);
+            m_storedIdBits[bit / 64] |= std::uint64_t {1} << (bit % 64);
+        }
+    }
+    const std::size_t bit = bitOf(id);
+    std::uint64_t& word = m_storedIdBits[bit / 64];
+    const std::uint64_t mask = std::uint64_t {1} << (bit % 64);
+    if ((word & mask) != 0) {
+        m_snapshot.AddField(m_object, id, type, size, data);
+    } else {
+        m_snapshot.AddNewField(m_object, id, type, size, data);
+    }
+    word |= mask;
+    m_storedIdCount = m_object.GetFieldCount();
     m_elementIndices.reset();
 }
 

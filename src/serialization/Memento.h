@@ -787,6 +787,12 @@ private:
     mutable std::vector<std::string> m_danglingReferences;
     StoredFieldComparison* m_comparison = nullptr;
     const std::vector<std::string_view>* m_restoreOnly = nullptr;
+    // The ids of the object's fields as bits of their hashes, while storing:
+    // an id whose bit is clear names no field yet and is added without a
+    // search for it among all the object's fields. They describe the
+    // object while it holds m_storedIdCount fields.
+    std::array<std::uint64_t, 16> m_storedIdBits {};
+    std::size_t m_storedIdCount = 0;
 };
 
 namespace detail {

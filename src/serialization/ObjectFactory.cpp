@@ -114,4 +114,14 @@ boost::uuids::uuid ObjectFactory::GetClassIdOf(const std::type_index& pointerTyp
     return it != m_types.end() ? it->second : boost::uuids::uuid {};
 }
 
+const PropertyTable* ObjectFactory::GetPrototypeProperties(const std::type_index& pointerType) const
+{
+    const auto it = m_types.find(pointerType);
+    if (it == m_types.end()) {
+        return nullptr;
+    }
+    const StateObject* prototype = GetPrototype(it->second);
+    return prototype != nullptr ? &prototype->GetProperties() : nullptr;
+}
+
 } // namespace hl::serialization

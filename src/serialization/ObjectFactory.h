@@ -9,6 +9,7 @@
 // library, so each layer offers a function that registers its classes and
 // the program calls those functions at start-up.
 
+#include "serialization/PropertyTableSizeHint.h"
 #include "serialization/StateObject.h"
 
 #include <boost/container_hash/hash.hpp>
@@ -73,6 +74,9 @@ public:
         return GetClassIdOf(std::type_index(typeid(std::remove_cv_t<T>*)));
     }
     boost::uuids::uuid GetClassIdOf(const std::type_index& pointerType) const;
+    // The properties of the prototype of the class registered for that
+    // pointer type, or null.
+    const PropertyTable* GetPrototypeProperties(const std::type_index& pointerType) const;
 
 private:
     struct ClassEntry {
@@ -99,7 +103,15 @@ private:
 template <class T, class... Args>
 T* Create(Args&&... args)
 {
-    auto object = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> object;
+    {
+        // The new object lists the properties of its class's prototype, in
+        // its order, as an object the factory makes does.
+        const PropertyTable* prototype
+            = ObjectFactory::GetInstance().GetPrototypeProperties(std::type_index(typeid(std::remove_cv_t<T>*)));
+        const PropertyTableSizeHint hint(prototype != nullptr ? prototype->size() : 0, prototype);
+        object = std::make_unique<T>(std::forward<Args>(args)...);
+    }
     detail::Announce(*object);
     return object.release();
 }

@@ -244,6 +244,14 @@ SnapshotField& Snapshot::AddField(SnapshotObject& object, const std::string& fie
     return object.AddField(std::move(field));
 }
 
+SnapshotField& Snapshot::AddNewField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
+    std::uint64_t size, const void* data)
+{
+    SnapshotField field(SnapshotField::BorrowedId {}, fieldId, type, nullptr, 0);
+    SetField(field, type, data, size);
+    return object.AddNewField(std::move(field));
+}
+
 SnapshotField& Snapshot::AddFollowingField(
     SnapshotObject& object, FollowedFields& following, std::string_view fieldId, SnapshotField::Type type)
 {
@@ -378,6 +386,7 @@ void Snapshot::CopyObject(const SnapshotObject& otherObject)
             SnapshotField& placed = copy.PlaceField(std::move(fieldCopy), block);
             block = PlaceBytes(placed, block + sizeof(SnapshotField));
         }
+        copy.m_wholeStore = otherObject.m_wholeStore;
         m_objects.emplace(objectId, std::move(copy));
         UpdateLoose(objectId);
         return;

@@ -92,6 +92,9 @@ public:
     // Adds a field to an object of this snapshot, its bytes copied into the pool.
     SnapshotField& AddField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
         std::uint64_t size, const void* data);
+    // AddField for a caller that knows the object holds no field of the id.
+    SnapshotField& AddNewField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
+        std::uint64_t size, const void* data);
 
     // Where a reader stands in a stored object of this snapshot whose fields
     // it adds, against the model it follows (see AddFollowingField).

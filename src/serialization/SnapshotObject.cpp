@@ -54,6 +54,7 @@ SnapshotObject::SnapshotObject(const SnapshotObject& other)
 {
     m_shared = other.m_shared;
     m_keyMask = other.m_keyMask;
+    m_wholeStore = other.m_wholeStore;
     if (other.m_recordsShared) {
         m_recordsShared = true;
         return;
@@ -78,6 +79,7 @@ SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
     , m_arena(other.m_arena)
     , m_shared(std::move(other.m_shared))
     , m_recordsShared(other.m_recordsShared)
+    , m_wholeStore(other.m_wholeStore)
     , m_index(other.m_index.exchange(nullptr, std::memory_order_acq_rel))
     , m_version(other.m_version)
     , m_keyMask(other.m_keyMask)
@@ -86,6 +88,7 @@ SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
 {
     other.m_fields.clear();
     other.m_recordsShared = false;
+    other.m_wholeStore = false;
     other.m_keyMask = 0;
 }
 
@@ -97,6 +100,7 @@ SnapshotObject& SnapshotObject::operator=(SnapshotObject other) noexcept
     std::swap(m_arena, other.m_arena);
     m_shared.swap(other.m_shared);
     std::swap(m_recordsShared, other.m_recordsShared);
+    std::swap(m_wholeStore, other.m_wholeStore);
     std::swap(m_keyMask, other.m_keyMask);
     other.m_index.store(m_index.exchange(other.m_index.load(std::memory_order_acquire), std::memory_order_acq_rel),
         std::memory_order_release);
@@ -129,6 +133,8 @@ void SnapshotObject::DestroyFields() noexcept
 
 void SnapshotObject::Unshare()
 {
+    // Called before every change of a field.
+    m_wholeStore = false;
     if (!m_recordsShared) {
         return;
     }
@@ -298,6 +304,11 @@ SnapshotField& SnapshotObject::AddField(SnapshotField&& field)
     if (FindField(field.GetId()) != nullptr) {
         HL_THROW_MESSAGE("field already exists");
     }
+    return AddNewField(std::move(field));
+}
+
+SnapshotField& SnapshotObject::AddNewField(SnapshotField&& field)
+{
     Unshare();
     void* place = nullptr;
     if (m_arena != nullptr) {

@@ -117,6 +117,8 @@ public:
 
     // Stores the field under its id; an existing id fails "field already exists".
     SnapshotField& AddField(SnapshotField&& field);
+    // AddField for a caller that knows no field of the id is stored yet.
+    SnapshotField& AddNewField(SnapshotField&& field);
     // The field of that id or null; a field that is not valid raises
     // InvalidFieldFormat.
     const SnapshotField* GetField(const std::string& id) const;
@@ -129,6 +131,10 @@ public:
 
     // Whether the fields are a table shared with other stored objects.
     bool HasSharedFields() const noexcept { return m_recordsShared; }
+    // Whether this is a whole store of a live object, or a copy of one, with
+    // no field changed or added since: what storing the object again would
+    // give while the object stays as it was.
+    bool IsWholeStore() const noexcept { return m_wholeStore; }
     // Whether the other object has a field of every id this one has.
     bool HasFieldIdsWithin(const SnapshotObject& other) const;
 
@@ -179,6 +185,7 @@ private:
     // themselves, when they came from a shared table.
     std::shared_ptr<const SharedFieldTable> m_shared;
     bool m_recordsShared = false;
+    bool m_wholeStore = false;
     // Where the next field asked for is looked for first: fields are mostly
     // read in the order they were stored. Reading a stored object is safe
     // from several threads at once (a background write reads the document's

@@ -185,6 +185,7 @@ bool Snapshot::StoreObjectAgainst(StateObject& object, const SnapshotObject* pre
         if (comparison && comparison->KeepsEverything()) {
             hint = comparison->GetMatched().size();
             TakeEarlierTable(stored, *previous, comparison->GetMatched());
+            stored.m_wholeStore = true;
             return true;
         }
         if (comparison) {
@@ -195,6 +196,7 @@ bool Snapshot::StoreObjectAgainst(StateObject& object, const SnapshotObject* pre
         if (stored.m_fields.capacity() > hint + maxFieldHintExcess) {
             stored.m_fields.shrink_to_fit();
         }
+        stored.m_wholeStore = true;
     } catch (...) {
         // No half-stored object stays behind.
         RemoveObject(id);
@@ -257,6 +259,8 @@ StateObject* Snapshot::QueueRestoreObject(
             if (factory.GetClassVersion(stored->GetClassId()) < stored->GetVersion()) {
                 HL_THROW_MESSAGE("class version too new");
             }
+            const HistoryManager::RestoredCreation creation(
+                objectManager.GetStateManager().GetHistoryManager(), objectId);
             object = objectManager.CreateObject(stored->GetClassId(), objectId);
             created = object != nullptr;
         }
@@ -373,11 +377,32 @@ void FindDifferingFieldIds(
             differing.push_back(id);
         }
     };
+    // Both are mostly stores of one object, whose fields stand in the same
+    // order and, where they kept their values, are the same records: they
+    // are walked side by side, and only a field out of step is looked up.
+    bool inStep = stored.GetFieldCount() == live.GetFieldCount();
+    auto liveIt = live.begin();
+    const auto liveEnd = live.end();
     for (const auto& [id, field] : stored) {
-        const SnapshotField* other = live.GetField(id);
+        const SnapshotField* other = nullptr;
+        if (liveIt != liveEnd) {
+            const SnapshotField& beside = (*liveIt).second;
+            ++liveIt;
+            if (&beside == &field || &beside.GetId() == &id || beside.GetId() == id) {
+                other = &beside;
+            }
+        }
+        if (other == nullptr) {
+            inStep = false;
+            other = live.GetField(id);
+        }
         if (other != &field && (other == nullptr || !(*other == field))) {
             add(id);
         }
+    }
+    if (inStep) {
+        // Every id of the live state stands beside the same id stored.
+        return;
     }
     for (const auto& [id, field] : live) {
         static_cast<void>(field);
@@ -421,7 +446,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
             // Restoring sets members directly; report the object as touched,
             // unless this restore made it, which the history counts already.
             if (!created) {
-                history.NotifyChange(*object);
+                history.NotifyRestored(*object);
             }
             scope.Advance(1);
         }

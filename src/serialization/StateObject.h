@@ -179,6 +179,11 @@ public:
     DestroyedSignal& GetDestroyedSignal() const noexcept { return m_destroyedSignal; }
     DestroyWithSignal& GetDestroyWithSignal() const noexcept { return m_destroyWithSignal; }
 
+protected:
+    // The transaction rule of NotifyChange alone, for a change that leaves
+    // the object as it was.
+    void CheckTransaction() const;
+
 private:
     friend class DynamicProperty;
     friend class ObjectFactory;
@@ -200,7 +205,6 @@ private:
     // Creates a dynamic property under exactly this name (no path lookup),
     // which the caller has found not listed.
     Property& AddDynamicProperty(const std::string& name);
-    void CheckTransaction() const;
     void DeleteDynamicProperties();
     // For restored objects and prototypes, which are never announced.
     void MarkCreated() noexcept { m_created = true; }

@@ -125,6 +125,18 @@ std::string Document::Save() const
     return out.str();
 }
 
+std::string Document::SaveLive() const
+{
+    auto live = std::make_unique<serialization::Snapshot>(serialization::Snapshot::Tag {}, "live", nullptr, 1);
+    for (const auto& entry : m_manager->GetObjectManager().GetObjects()) {
+        live->StoreObject(*entry.second);
+    }
+    std::ostringstream out;
+    serialization::XmlOutputArchive archive(out, "Quorvane Project", "1.0");
+    serialization::WriteArchive(archive, std::unique_ptr<const serialization::Snapshot>(std::move(live)));
+    return out.str();
+}
+
 void Document::CheckObjects() const
 {
     m_manager->GetObjectManager().CheckObjects();

@@ -45,6 +45,9 @@ public:
 
     // The complete committed state as the project file's XML text.
     std::string Save() const;
+    // Every live object stored afresh, as the same text: the committed state
+    // once nothing is pending.
+    std::string SaveLive() const;
     // Runs CheckObject on every live object.
     void CheckObjects() const;
 

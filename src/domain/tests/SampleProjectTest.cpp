@@ -1,5 +1,8 @@
 #include "SampleProject.h"
 
+#include "domain/Dependency.h"
+#include "domain/Haul.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,6 +58,26 @@ TEST(SampleProject, UndoAndRedoRestoreEachStateExactly)
             }},
         {"Relate materials",
             [&] { sample.fill->SetPredecessor(*sample.rock, date::TimeDuration::FromHours(48.0)); }},
+        {"Add hauls",
+            [&] {
+                for (int i = 0; i < 3; ++i) {
+                    const double from = 100.0 * i;
+                    serialization::Create<Haul>(*sample.cutTask, from, from + 25.0, from + 50.0, *sample.fillTask,
+                        from, from + 25.0, from + 50.0, 0.01, *sample.rock, nullptr, 500.0, Haul::Route(),
+                        date::Date(), date::Date(), false);
+                }
+            }},
+        {"Link tasks",
+            [&] {
+                serialization::Create<Dependency>(*sample.cutTask, *sample.fillTask, DependencyType::StartStart,
+                    date::TimeDuration::FromHours(8.0), true, true);
+            }},
+        {"Durations",
+            [&] {
+                sample.cutTask->SetProperty("duration", date::TimeDuration::FromHours(30.0));
+                sample.fillTask->SetProperty("duration", date::TimeDuration::FromHours(20.0));
+            }},
+        {"Delete a haul", [&] { sample.fillTask->incomingHauls().front()->Destroy(); }},
         {"Calendar hours", [&] { sample.workCalendar->GetProperty("hoursPerWorkDay")->SetValue(std::any(7.5)); }},
         {"Settings", [&] { project.GetProperty("maximumHaulDistance_u")->SetValue(std::any(Quantity(2.0, "km"))); }},
         {"Delete material", [&] { sample.fill->Destroy(); }},
@@ -70,11 +93,13 @@ TEST(SampleProject, UndoAndRedoRestoreEachStateExactly)
     for (std::size_t i = edits.size(); i > 0; --i) {
         document->Undo();
         EXPECT_TRUE(document->Save() == states[i - 1]) << "undo of " << edits[i - 1].first;
+        EXPECT_TRUE(document->SaveLive() == states[i - 1]) << "objects after undo of " << edits[i - 1].first;
         ASSERT_NO_THROW(document->CheckObjects()) << "undo of " << edits[i - 1].first;
     }
     for (std::size_t i = 1; i <= edits.size(); ++i) {
         document->Redo();
         EXPECT_TRUE(document->Save() == states[i]) << "redo of " << edits[i - 1].first;
+        EXPECT_TRUE(document->SaveLive() == states[i]) << "objects after redo of " << edits[i - 1].first;
         ASSERT_NO_THROW(document->CheckObjects()) << "redo of " << edits[i - 1].first;
     }
     auto opened = Document::Open(states.back());

@@ -70,3 +70,23 @@ TEST(LocationAndTaskLinks, WidthIsNeverNegative)
     }),
         "GetInternal(task.location) == this");
 }
+
+// Edits that leave what a task observes keep it observing, as does an undo
+// and redo of one: the task still leaves a destroyed calendar for the null
+// calendar and goes with its material.
+TEST(LocationAndTaskLinks, TaskKeepsObservingThroughOtherEdits)
+{
+    SampleProject sample;
+    auto document = MakeSampleDocument(&sample);
+    Project& project = document->GetProject();
+    document->Edit("Duration", [&] { sample.cutTask->SetProperty("duration", date::TimeDuration::FromHours(30.0)); });
+    document->Undo();
+    document->Redo();
+    document->Edit("Name", [&] { sample.cutTask->SetName("Cut again"); });
+    document->Edit("Delete calendar", [&] { sample.workCalendar->Destroy(); });
+    EXPECT_EQ(sample.cutTask->calendar(), project.nullCalendar());
+    const boost::uuids::uuid cutId = sample.cutTask->GetObjectId();
+    document->Edit("Delete material", [&] { sample.rock->Destroy(); });
+    EXPECT_EQ(FindObject<Task>(document->GetManager(), cutId), nullptr);
+    ASSERT_NO_THROW(document->CheckObjects());
+}

@@ -518,6 +518,7 @@ void HistoryManagerTest::RunRandomEdits(int stepCount, bool nested)
     for (std::size_t step = 1; step < states.size(); ++step) {
         m_history.Redo();
         ASSERT_TRUE(SameState(*states[step], *StoreAll(m_objects))) << "after redoing to " << step;
+        ASSERT_TRUE(SameState(*states[step], m_history.GetFullSnapshot())) << "full snapshot at " << step;
     }
     EXPECT_FALSE(m_history.CanRedo());
     EXPECT_TRUE(SameState(*states.back(), m_history.GetFullSnapshot()));
@@ -531,6 +532,31 @@ TEST_F(HistoryManagerTest, UndoAndRedoOfRandomEditsReturnEveryStoredState)
 TEST_F(HistoryManagerTest, UndoAndRedoOfRandomNestedEditsReturnEveryStoredState)
 {
     RunRandomEdits(500, true);
+}
+
+// Undo and redo keep the full snapshot equal to the objects also when a
+// restored object changes again while it is validated, and when one is
+// made again by the move.
+TEST_F(HistoryManagerTest, FullSnapshotFollowsObjectsThatValidationChanges)
+{
+    TestValidatedLeaf* kept = Create<TestValidatedLeaf>(m_manager);
+    TestNode* plain = Create<TestNode>(m_manager);
+    m_history.Commit("create");
+    Tick();
+    kept->m_value.SetValueImpl(1);
+    plain->m_value.SetValueImpl(1);
+    Create<TestValidatedLeaf>(m_manager)->m_value.SetValueImpl(2);
+    Create<TestNode>(m_manager)->m_value.SetValueImpl(2);
+    m_history.Commit("edit");
+    for (int round = 0; round < 2; ++round) {
+        Tick();
+        m_history.Undo();
+        ASSERT_TRUE(SameState(*StoreAll(m_objects), m_history.GetFullSnapshot())) << "after undo " << round;
+        Tick();
+        m_history.Redo();
+        ASSERT_TRUE(SameState(*StoreAll(m_objects), m_history.GetFullSnapshot())) << "after redo " << round;
+    }
+    EXPECT_GT(kept->m_validations.GetValueRef(), 0);
 }
 
 // An object destroyed and made again under the same id within one step: undo

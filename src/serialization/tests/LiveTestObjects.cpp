@@ -1,5 +1,6 @@
 #include "LiveTestObjects.h"
 
+#include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
@@ -22,6 +23,7 @@ void RegisterLiveTestClasses()
         factory.Register<TestNode>(TestNode::ClassId());
         factory.Register<TestLeaf>(TestLeaf::ClassId());
         factory.Register<TestRuledLeaf>(TestRuledLeaf::ClassId());
+        factory.Register<TestValidatedLeaf>(TestValidatedLeaf::ClassId());
     });
 }
 
@@ -124,6 +126,29 @@ void TestRuledLeaf::CheckObject() const
 {
     StateObject::CheckObject();
     HL_ASSERT(m_value.GetValueRef() >= 0);
+}
+
+boost::uuids::uuid TestValidatedLeaf::ClassId()
+{
+    return MakeId("8a1f3c52-6e0d-4b97-b2c4-1d5e9f07a683");
+}
+
+TestValidatedLeaf::TestValidatedLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+TestValidatedLeaf::TestValidatedLeaf(StateManager& manager)
+    : StateObject(manager, boost::uuids::random_generator()())
+{
+}
+
+void TestValidatedLeaf::ManageState(Memento& memento)
+{
+    StateObject::ManageState(memento);
+    if (memento.GetOperation() == Memento::VALIDATE) {
+        m_validations.SetValueImpl(m_validations.GetValueRef() + 1);
+    }
 }
 
 } // namespace hl::serialization::test

@@ -94,4 +94,22 @@ public:
     static inline int s_alive = 0;
 };
 
+// A leaf that counts in its own stored state how often it was validated:
+// every restore of it leaves it changed once more after the restore.
+class TestValidatedLeaf : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestValidatedLeaf(StateManager& manager, const boost::uuids::uuid& objectId);
+    explicit TestValidatedLeaf(StateManager& manager);
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestValidatedLeaf"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+    void ManageState(Memento& memento) override;
+
+    StaticValueProperty<int, "value"> m_value {this, 0};
+    StaticValueProperty<int, "validations"> m_validations {this, 0};
+};
+
 } // namespace hl::serialization::test
