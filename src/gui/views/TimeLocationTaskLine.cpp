@@ -415,7 +415,7 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     painter->setPen(m_pen);
     painter->setBrush(m_nonLinear ? m_brush : QBrush(Qt::NoBrush));
     painter->resetTransform();
-    painter->drawPath(pixels);
+    DrawKeptPath(*painter, m_paintPath);
     if (m_showMarkers) {
         PaintMarkers(*painter, transform);
     }
