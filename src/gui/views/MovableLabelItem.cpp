@@ -22,6 +22,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -37,11 +38,23 @@ const QCursor& GetMoveTextCursor()
     return cursor;
 }
 
-// The object's font, hinted as the label asks.
+// The object's font, hinted as the label asks. Labels of one font share
+// its data, kept for the few fonts made last: most labels of a plan have
+// one of a few fonts.
 QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
 {
     QFont font = MakeObjectFont(object);
     font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    constexpr std::size_t KEPT = 4;
+    thread_local std::array<QFont, KEPT> kept;
+    thread_local std::size_t next = 0;
+    for (const QFont& value : kept) {
+        if (value == font) {
+            return value;
+        }
+    }
+    kept[next] = font;
+    next = (next + 1) % KEPT;
     return font;
 }
 
@@ -172,6 +185,16 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
 
+const QPainterPath& MovableLabelItem::GetOutline() const
+{
+    if (!m_outlineMade) {
+        m_outline.addPolygon(m_polygon);
+        m_outline.closeSubpath();
+        m_outlineMade = true;
+    }
+    return m_outline;
+}
+
 const QPolygonF& MovableLabelItem::GetCrowdingPolygon() const
 {
     // Held by the mouse, the label neither gives way nor crowds others out.
@@ -276,10 +299,9 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_layoutTransform = viewTransform;
     m_layoutPath = path;
     m_outline = QPainterPath();
+    m_outlineMade = false;
     m_polygon =
         LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
-    m_outline.addPolygon(m_polygon);
-    m_outline.closeSubpath();
     m_rect = m_polygon.boundingRect();
     NoteCrowdingChange();
 }
