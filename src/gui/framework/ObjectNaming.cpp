@@ -40,6 +40,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace hl::gui {
 
@@ -271,8 +272,8 @@ QBrush MakeObjectBrush(const domain::Object& object, double alpha)
 namespace {
 
 // One of the last values made when it equals the new one, so that the
-// drawings of thousands of objects in a few colours share the data of a few
-// pens and brushes instead of each holding its own.
+// drawings of thousands of objects in a few colours and fonts share the
+// data of a few pens, brushes and fonts instead of each holding its own.
 template <class T>
 T ShareLast(T made)
 {
@@ -323,7 +324,7 @@ QFont MakeObjectFont(const domain::Object& object)
     font.setItalic(object.GetProperty<bool>("fontItalic", false));
     font.setUnderline(object.GetProperty<bool>("fontUnderline", false));
     font.setStrikeOut(object.GetProperty<bool>("fontStrikeout", false));
-    return font;
+    return ShareLast(std::move(font));
 }
 
 QColor GetObjectFontColor(const domain::Object& object)
