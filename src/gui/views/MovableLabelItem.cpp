@@ -214,7 +214,6 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
         m_text = text;
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
-        m_placed = false;
     }
     if (m_laidOut && GetViewTransform() != m_layoutTransform) {
         m_laidOut = false;
@@ -294,7 +293,6 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
         return;
     }
     m_laidOut = true;
-    m_placed = false;
     m_layoutPosition = m_position;
     m_layoutTransform = viewTransform;
     m_layoutPath = path;
@@ -311,19 +309,14 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     if (IsCrowded()) {
         return;
     }
-    const QTransform transform = painter->transform();
-    // Repaints at one transform reuse the placement; UpdateGeometry drops it.
-    const QPainterPath path = m_baseItem->GetPath();
-    if (!m_placed || transform != m_paintTransform || path != m_paintPath) {
-        m_paintPlacement = MakePlacement(path, transform, m_position);
-        m_paintTransform = transform;
-        m_paintPath = path;
-        m_placed = true;
-    }
+    // Placed at each paint, not kept per label: the place takes two short
+    // walks over the path, and thousands of kept placements held a copy
+    // of the transform and the path each.
+    const QTransform placement = MakePlacement(m_baseItem->GetPath(), painter->transform(), m_position);
     painter->save();
     painter->setFont(m_font);
     painter->setPen(m_color);
-    painter->setTransform(m_paintPlacement);
+    painter->setTransform(placement);
     m_textLine.Draw(*painter, GetTextRectangle(), m_text);
     painter->restore();
 }

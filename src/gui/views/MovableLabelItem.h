@@ -112,11 +112,6 @@ private:
     double m_layoutPosition = 0.0;
     QTransform m_layoutTransform;
     QPainterPath m_layoutPath;
-    // The placement at the last painted transform.
-    bool m_placed = false;
-    QTransform m_paintTransform;
-    QPainterPath m_paintPath;
-    QTransform m_paintPlacement;
     // The text shaped once, not at every frame.
     TextLineLayout m_textLine;
 };
