@@ -59,14 +59,15 @@ inline bool ResetPeakResident()
     return static_cast<bool>(clearRefs);
 }
 
-// Bytes the heap has handed out and not taken back; unlike the resident
-// size it falls when memory is freed, so a difference shows what a live
-// structure holds even after earlier runs left pages behind. 0 where the
-// C library does not say.
+// Bytes the heap has handed out and not taken back, the large blocks it
+// maps on their own included; unlike the resident size it falls when
+// memory is freed, so a difference shows what a live structure holds even
+// after earlier runs left pages behind. 0 where the C library does not say.
 inline long long HeapInUseBytes()
 {
 #if defined(__GLIBC__)
-    return static_cast<long long>(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 #else
     return 0;
 #endif

@@ -124,11 +124,13 @@ void BM_RealPlanFrameOpen(benchmark::State& state)
     double memory = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double before = hl::bench::ResidentMegabytes();
+        const long long before = hl::bench::HeapInUseBytes();
         state.ResumeTiming();
         OpenedView opened = Open(IsGantt(state), Days(state));
         state.PauseTiming();
-        memory = (hl::bench::ResidentMegabytes() - before) * 1024.0 * 1024.0 / TASKS;
+        // What the open view holds; the frame stands for the window's
+        // backing store, not the view's.
+        memory = double(hl::bench::HeapInUseBytes() - before - opened.frame.sizeInBytes()) / TASKS;
         opened.view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -209,11 +209,13 @@ void BM_RealPlanOpen(benchmark::State& state)
     for (auto _ : state) {
         QImage frame;
         state.PauseTiming();
-        const double before = hl::bench::ResidentMegabytes();
+        const long long before = hl::bench::HeapInUseBytes();
         state.ResumeTiming();
         std::unique_ptr<hl::gui::GraphicalView> view = OpenView(KindOf(state), state.range(1) != 0, frame, &steps);
         state.PauseTiming();
-        memory = (hl::bench::ResidentMegabytes() - before) * 1024.0 * 1024.0 / TASKS;
+        // What the open view holds; the frame stands for the window's
+        // backing store, not the view's.
+        memory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes()) / TASKS;
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -38,6 +38,10 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 namespace hl::gui {
 
 namespace {
@@ -267,11 +271,30 @@ QBrush MakeObjectBrush(const domain::Object& object, double alpha)
 
 namespace {
 
+// One of the last values made when it equals the new one, so that the
+// drawings of thousands of objects in a few colours and fonts share the
+// data of a few pens, brushes and fonts instead of each holding its own.
+template <class T>
+T ShareLast(T made)
+{
+    constexpr std::size_t KEPT = 8;
+    thread_local std::array<T, KEPT> kept;
+    thread_local std::size_t next = 0;
+    for (const T& value : kept) {
+        if (value == made) {
+            return value;
+        }
+    }
+    kept[next] = made;
+    next = (next + 1) % KEPT;
+    return made;
+}
+
 QPen MakePen(const domain::Object& object, const QColor& color)
 {
-    return QPen(QBrush(color), object.GetProperty<int>("lineWidth", 3),
+    return ShareLast(QPen(QBrush(color), object.GetProperty<int>("lineWidth", 3),
         static_cast<Qt::PenStyle>(object.GetProperty<int>("lineStyle", GetApplicationSettings().lineStyle)),
-        Qt::SquareCap, Qt::BevelJoin);
+        Qt::SquareCap, Qt::BevelJoin));
 }
 
 } // namespace
@@ -288,7 +311,7 @@ std::pair<QPen, QBrush> MakeObjectPenAndBrush(const domain::Object& object, doub
     QColor color = GetObjectColor(object, penAlpha, false);
     QPen pen = MakePen(object, color);
     color.setAlphaF(brushAlpha);
-    return {std::move(pen), QBrush(color)};
+    return {std::move(pen), ShareLast(QBrush(color))};
 }
 
 QFont MakeObjectFont(const domain::Object& object)
@@ -301,7 +324,7 @@ QFont MakeObjectFont(const domain::Object& object)
     font.setItalic(object.GetProperty<bool>("fontItalic", false));
     font.setUnderline(object.GetProperty<bool>("fontUnderline", false));
     font.setStrikeOut(object.GetProperty<bool>("fontStrikeout", false));
-    return font;
+    return ShareLast(std::move(font));
 }
 
 QColor GetObjectFontColor(const domain::Object& object)

@@ -433,6 +433,17 @@ std::pair<double, double> GetDeviceScale(const QWidget& widget, const QPainter& 
         static_cast<double>(device->logicalDpiY()) / widget.logicalDpiY()};
 }
 
+void DrawKeptPath(QPainter& painter, QPainterPath& path)
+{
+    painter.drawPath(path);
+    if (path.elementCount() > 0) {
+        // Any change of the path drops the engine's form; this one moves no
+        // point.
+        const QPainterPath::Element first = path.elementAt(0);
+        path.setElementPositionAt(0, first.x, first.y);
+    }
+}
+
 void ClipToItemRect(QPainter& painter, const QRectF& itemRect)
 {
     const QTransform kept = painter.worldTransform();

@@ -38,6 +38,12 @@ double ClosestPathPercentage(const QPainterPath& path, const QPointF& point);
 // Fills with the painter's brush; diagonal hatches become lines 5 line widths
 // apart on one device grid, so neighbouring shapes line up.
 void FillPathWithPattern(QPainter& painter, const QPainterPath& path, double lineWidth);
+// Draws the path with the painter's pen and brush. The paint engine keeps
+// its own form of every path it draws with the path, some 3 KB however few
+// its points, for as long as the path lives; a path kept by an item for its
+// repaints lets go of it here, as ten thousand drawn items held tens of
+// megabytes so. A path shared with other copies is detached from them.
+void DrawKeptPath(QPainter& painter, QPainterPath& path);
 // Replaces the clip by the item rectangle (in the painter's current
 // coordinates) mapped to the device, within the clip there was.
 void ClipToItemRect(QPainter& painter, const QRectF& itemRect);

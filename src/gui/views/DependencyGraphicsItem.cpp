@@ -181,11 +181,11 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     pen.setColor(m_color);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(m_path);
+    DrawKeptPath(*painter, m_path);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
-    painter->drawPath(m_arrowHead);
+    DrawKeptPath(*painter, m_arrowHead);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #include "gui/views/GanttViewTask.h"
 
 #include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTaskActual.h"
@@ -417,7 +418,7 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
         baseline.setAlpha(std::min(baseline.alpha(), 100));
         painter->setPen(Qt::NoPen);
         painter->setBrush(baseline);
-        painter->drawPath(m_baselinePath);
+        DrawKeptPath(*painter, m_baselinePath);
     }
     const QColor outlineColor(static_cast<int>(std::lround(0.5 * m_color.red())),
         static_cast<int>(std::lround(0.5 * m_color.green())), static_cast<int>(std::lround(0.5 * m_color.blue())));

@@ -22,6 +22,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -37,11 +38,23 @@ const QCursor& GetMoveTextCursor()
     return cursor;
 }
 
-// The object's font, hinted as the label asks.
+// The object's font, hinted as the label asks. Labels of one font share
+// its data, kept for the few fonts made last: most labels of a plan have
+// one of a few fonts.
 QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
 {
     QFont font = MakeObjectFont(object);
     font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    constexpr std::size_t KEPT = 4;
+    thread_local std::array<QFont, KEPT> kept;
+    thread_local std::size_t next = 0;
+    for (const QFont& value : kept) {
+        if (value == font) {
+            return value;
+        }
+    }
+    kept[next] = font;
+    next = (next + 1) % KEPT;
     return font;
 }
 
@@ -172,6 +185,16 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
 
+const QPainterPath& MovableLabelItem::GetOutline() const
+{
+    if (!m_outlineMade) {
+        m_outline.addPolygon(m_polygon);
+        m_outline.closeSubpath();
+        m_outlineMade = true;
+    }
+    return m_outline;
+}
+
 const QPolygonF& MovableLabelItem::GetCrowdingPolygon() const
 {
     // Held by the mouse, the label neither gives way nor crowds others out.
@@ -191,7 +214,6 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
         m_text = text;
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
-        m_placed = false;
     }
     if (m_laidOut && GetViewTransform() != m_layoutTransform) {
         m_laidOut = false;
@@ -271,15 +293,13 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
         return;
     }
     m_laidOut = true;
-    m_placed = false;
     m_layoutPosition = m_position;
     m_layoutTransform = viewTransform;
     m_layoutPath = path;
     m_outline = QPainterPath();
+    m_outlineMade = false;
     m_polygon =
         LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
-    m_outline.addPolygon(m_polygon);
-    m_outline.closeSubpath();
     m_rect = m_polygon.boundingRect();
     NoteCrowdingChange();
 }
@@ -289,19 +309,14 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     if (IsCrowded()) {
         return;
     }
-    const QTransform transform = painter->transform();
-    // Repaints at one transform reuse the placement; UpdateGeometry drops it.
-    const QPainterPath path = m_baseItem->GetPath();
-    if (!m_placed || transform != m_paintTransform || path != m_paintPath) {
-        m_paintPlacement = MakePlacement(path, transform, m_position);
-        m_paintTransform = transform;
-        m_paintPath = path;
-        m_placed = true;
-    }
+    // Placed at each paint, not kept per label: the place takes two short
+    // walks over the path, and thousands of kept placements held a copy
+    // of the transform and the path each.
+    const QTransform placement = MakePlacement(m_baseItem->GetPath(), painter->transform(), m_position);
     painter->save();
     painter->setFont(m_font);
     painter->setPen(m_color);
-    painter->setTransform(m_paintPlacement);
+    painter->setTransform(placement);
     m_textLine.Draw(*painter, GetTextRectangle(), m_text);
     painter->restore();
 }

@@ -45,7 +45,8 @@ public:
 
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
-    const QPainterPath& GetOutline() const { return m_outline; }
+    // Made at the first query: few of thousands of labels are ever hit.
+    const QPainterPath& GetOutline() const;
     // The text rectangle in scene units, corner by corner from the upper left.
     const QPolygonF& GetPolygon() const { return m_polygon; }
     GraphicsItem* GetBaseItem() const { return m_baseItem; }
@@ -56,7 +57,7 @@ public:
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_rect; }
     // A label that gave way is not shown and does not take the mouse.
-    QPainterPath shape() const override { return IsCrowded() ? QPainterPath() : m_outline; }
+    QPainterPath shape() const override { return IsCrowded() ? QPainterPath() : GetOutline(); }
     // The text stays where it is in the scene while its path does.
     bool IsScrollInvariant() const override { return m_baseItem->IsScrollInvariant(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -88,7 +89,8 @@ private:
     QString m_key;
     // The key as the object reads it, made once.
     std::string m_propertyKey;
-    QPainterPath m_outline;
+    mutable QPainterPath m_outline;
+    mutable bool m_outlineMade = false;
     QPolygonF m_polygon;
     QRectF m_rect;
     QString m_text;
@@ -110,11 +112,6 @@ private:
     double m_layoutPosition = 0.0;
     QTransform m_layoutTransform;
     QPainterPath m_layoutPath;
-    // The placement at the last painted transform.
-    bool m_placed = false;
-    QTransform m_paintTransform;
-    QPainterPath m_paintPath;
-    QTransform m_paintPlacement;
     // The text shaped once, not at every frame.
     TextLineLayout m_textLine;
 };

@@ -308,7 +308,6 @@ void TimeLocationTaskLine::UpdateGeometry(
     m_builtStart = start;
     m_builtScale = scale;
     m_builtInterval = interval;
-    m_paintPathMade = false;
     if (m_nonLinear) {
         m_labelPath = QPainterPath();
         for (int i = 0; i + 1 < m_path.elementCount(); i += 5) {
@@ -394,22 +393,13 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
     }
 }
 
-const QPainterPath& TimeLocationTaskLine::GetPixelPath(const QTransform& transform) const
-{
-    // Repaints at one transform (hover, selection, other items moving) are
-    // far more frequent than new transforms.
-    if (!m_paintPathMade || transform != m_paintTransform) {
-        m_paintPath = transform.map(m_path);
-        m_paintTransform = transform;
-        m_paintPathMade = true;
-    }
-    return m_paintPath;
-}
-
 void TimeLocationTaskLine::Paint(QPainter* painter) const
 {
     const QTransform transform = painter->transform();
-    const QPainterPath& pixels = GetPixelPath(transform);
+    // Made for each paint and let go after it, not kept with the line: a
+    // kept picture of the scene leaves few repaints at one transform, and
+    // the paint engine's form of a drawn path would stay with it too.
+    const QPainterPath pixels = transform.map(m_path);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
     painter->setPen(m_pen);

@@ -73,7 +73,6 @@ private:
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
     void StrokeOutlines(const QTransform& viewTransform);
     double GetHitWidth() const;
-    const QPainterPath& GetPixelPath(const QTransform& transform) const;
     const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
@@ -111,10 +110,6 @@ private:
     double m_builtScale = 1.0;
     date::Interval m_builtInterval = date::Interval::Invalid;
     QTransform m_strokeTransform;
-    // The path in pixels at the last painted transform.
-    mutable QPainterPath m_paintPath;
-    mutable QTransform m_paintTransform;
-    mutable bool m_paintPathMade = false;
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the

@@ -6,6 +6,7 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/HaulTarget.h"
@@ -34,6 +35,7 @@
 #include "utils/Numeric.h"
 
 #include <QGraphicsScene>
+#include <QLayout>
 #include <QLocale>
 
 #include <algorithm>
@@ -108,6 +110,12 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     // Ten thousand lines and labels change far less often than the frame:
     // the crosshair, the position text and every expose repaint it.
     GetSceneWidget()->SetKeepsSceneLayer(true);
+    // The legend never changes: shown from the start, it takes its height
+    // before the first build, which then makes its items at the size they
+    // keep.
+    if (Legend* legend = GetLegend()) {
+        legend->SetItems(MakeLegendItems());
+    }
 }
 
 TimeLocationView::~TimeLocationView()
@@ -277,6 +285,14 @@ std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date
 
 void TimeLocationView::UpdateScene(QGraphicsScene& scene)
 {
+    // The axes took their sizes for this build: the scene widget takes its
+    // own before the items are made at its transform, not at the next turn
+    // of the event loop, which would make every item's geometry again.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(GetAxisSceneWidget())}) {
+        if (QLayout* layout = widget ? widget->layout() : nullptr; layout && widget->isVisible()) {
+            layout->activate();
+        }
+    }
     // Nothing a build does changes the settings; they are looked up once.
     m_buildSettings = GetViewSettings();
     m_buildTimeLocationSettings = GetTimeLocationSettings();
