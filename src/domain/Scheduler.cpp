@@ -14,6 +14,8 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -137,6 +139,130 @@ struct Placement {
     date::Date finish;
 };
 
+// The date a link counts from at one of the leaves standing for its
+// predecessor, from the leaf's current dates: the bound end, else the other.
+date::Date CurrentBase(const date::Date& start, const date::Date& finish, bool fromStart)
+{
+    const date::Date& bound = fromStart ? start : finish;
+    return bound.IsValid() ? bound : (fromStart ? finish : start);
+}
+
+bool FromStart(const Dependency& dependency)
+{
+    const DependencyType type = dependency.type();
+    return type == DependencyType::StartFinish || type == DependencyType::StartStart;
+}
+
+// While single leaf tasks move one after another, the latest current base
+// among the leaves below each task that links count from, kept up to date
+// move by move. Every task already starts where its predecessors allow, so
+// a link can only push a task when the move raised the latest base of the
+// link's predecessor; a move that leaves it leaves the link's bound. Moving
+// the latest leaf earlier drops the task's entry, to be worked out again
+// when next asked.
+class LinkReach {
+public:
+    LinkReach(const TaskGraph& graph, const Task* root)
+        : m_graph(graph)
+        , m_root(root)
+    {
+    }
+
+    // After the leaf moved away from the dates given.
+    void NoteMove(const Task& leaf, const date::Date& oldStart, const date::Date& oldFinish)
+    {
+        ++m_move;
+        m_leaf = &leaf;
+        m_oldStart = oldStart;
+        m_oldFinish = oldFinish;
+        for (const Task* up = &leaf; up != nullptr && up != m_root; up = up->GetTaskParent()) {
+            const auto found = m_latest.find(up);
+            if (found == m_latest.end()) {
+                continue;
+            }
+            for (const bool fromStart : {false, true}) {
+                Entry& entry = found->second[fromStart ? 1 : 0];
+                if (!entry.known) {
+                    continue;
+                }
+                const date::Date before = CurrentBase(oldStart, oldFinish, fromStart);
+                const date::Date after = CurrentBase(leaf.startTime(), leaf.finishTime(), fromStart);
+                entry.move = m_move;
+                entry.rose = false;
+                if (after.IsValid() && (!entry.latest.IsValid() || entry.latest < after)) {
+                    entry.latest = after;
+                    entry.rose = true;
+                } else if (before.IsValid() && before == entry.latest && (!after.IsValid() || after < before)) {
+                    entry.known = false;
+                }
+            }
+        }
+    }
+
+    // Whether the last move noted raised the latest base of the link's
+    // predecessor, a task at or above the moved leaf.
+    bool Rose(const Dependency& dependency)
+    {
+        const Task* predecessor = dependency.GetPredecessor();
+        const bool fromStart = FromStart(dependency);
+        Entry& entry = m_latest[predecessor][fromStart ? 1 : 0];
+        if (entry.known) {
+            // An entry the move did not reach: the link is not above the
+            // leaf; it is treated as raised, as before this shortcut.
+            return entry.move != m_move || entry.rose;
+        }
+        // The latest among the other leaves, with the moved leaf before and after.
+        date::Date others;
+        for (const Task* origin : m_graph.GetTimingOrigins(predecessor)) {
+            if (origin == m_leaf) {
+                continue;
+            }
+            const date::Date base = CurrentBase(origin->startTime(), origin->finishTime(), fromStart);
+            if (base.IsValid() && (!others.IsValid() || others < base)) {
+                others = base;
+            }
+        }
+        const auto with = [&others](const date::Date& base) {
+            return base.IsValid() && (!others.IsValid() || others < base) ? base : others;
+        };
+        const date::Date before = with(CurrentBase(m_oldStart, m_oldFinish, fromStart));
+        const date::Date after = m_leaf != nullptr ? with(CurrentBase(m_leaf->startTime(), m_leaf->finishTime(), fromStart)) : others;
+        entry = {after, m_move, after.IsValid() && (!before.IsValid() || before < after), true};
+        return entry.rose;
+    }
+
+private:
+    struct Entry {
+        date::Date latest;
+        std::uint64_t move = 0;
+        bool rose = false;
+        bool known = false;
+    };
+
+    const TaskGraph& m_graph;
+    const Task* m_root;
+    std::unordered_map<const Task*, std::array<Entry, 2>> m_latest;
+    std::uint64_t m_move = 0;
+    const Task* m_leaf = nullptr;
+    date::Date m_oldStart;
+    date::Date m_oldFinish;
+};
+
+// Drops what the memo holds of the links that count from or bind the leaf:
+// those of the leaf and of every sum task above it.
+void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
+{
+    for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
+        for (const auto* links : {&up->successors(), &up->predecessors()}) {
+            for (const Dependency* dependency : *links) {
+                for (int kind = 0; kind < LinkBaseMemo::KindCount; ++kind) {
+                    memo.Bases(static_cast<LinkBaseMemo::Kind>(kind)).erase(dependency);
+                }
+            }
+        }
+    }
+}
+
 date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates);
 
 // Whether the links would push the task: every other link already allows
@@ -158,12 +284,16 @@ bool IsPushedBy(const TaskGraph& graph, const Task& task, const std::vector<cons
 // than its predecessors allow: only the links out of a task that moved can
 // push another one, and only a task they push is placed again.
 void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& order,
-    const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo)
+    const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo,
+    LinkReach& reach)
 {
     // By position in the order: the links out of moved tasks into it.
     std::map<std::size_t, std::vector<const Dependency*>> pending;
     const auto queueSuccessors = [&](const Task& task) {
         for (const Dependency* dep : graph.GetSuccessorDependencies(&task)) {
+            if (!reach.Rose(*dep)) {
+                continue;
+            }
             for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
                 if (const auto found = positions.find(origin); found != positions.end()) {
                     std::vector<const Dependency*>& links = pending[found->second];
@@ -191,20 +321,24 @@ void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& o
         undo.push_back({&task, start, finish});
         Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
         if (task.startTime() != start || task.finishTime() != finish) {
+            reach.NoteMove(task, start, finish);
             queueSuccessors(task);
         }
     }
 }
 
 // Puts the tasks back where they were, the last moved first.
-void Restore(const std::vector<Placement>& undo)
+void Restore(const std::vector<Placement>& undo, LinkReach& reach)
 {
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        const date::Date start = it->task->startTime();
+        const date::Date finish = it->task->finishTime();
         if (it->start.IsValid()) {
             it->task->MoveStartTime(it->start);
         } else if (it->finish.IsValid()) {
             it->task->MoveFinishTime(it->finish);
         }
+        reach.NoteMove(*it->task, start, finish);
     }
 }
 
@@ -690,6 +824,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
     std::unordered_map<const Task*, std::size_t> positions;
     bool moved = false;
     LinkBaseMemo memo;
+    LinkReach reach(graph, project.rootTask());
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
         CalculateLeafLateDates(graph, project, task);
@@ -704,32 +839,40 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         if (!target.IsValid() || target == task.finishTime()) {
             continue;
         }
-        // The move and what it pushes change tasks the memo has seen.
-        const LinkBaseMemo paused(false);
-        memo.Clear();
         std::vector<Placement> undo {{&task, task.startTime(), task.finishTime()}};
-        task.InitFinishTime();
-        task.MoveFinishTime(target);
-        moved = true;
-        // What the move pushes is tried at once: a task of no length at the
-        // end of work, or a successor on another calendar, may snap on to
-        // the next work after the finish. Such a move is taken back.
-        batch.Flush(false);
-        if (project.finishTime() == projectFinishTime) {
-            // A late finish below the predecessors' limit pushes the task back.
-            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
-            if (positions.empty()) {
-                positions.reserve(order.size());
-                for (std::size_t index = 0; index < order.size(); ++index) {
-                    positions.emplace(order[index], index);
+        {
+            // The move and what it pushes change tasks the memo has seen.
+            const LinkBaseMemo paused(false);
+            task.InitFinishTime();
+            task.MoveFinishTime(target);
+            moved = true;
+            // What the move pushes is tried at once: a task of no length at
+            // the end of work, or a successor on another calendar, may snap
+            // on to the next work after the finish. Such a move is taken back.
+            batch.Flush(false);
+            if (project.finishTime() == projectFinishTime) {
+                // A late finish below the predecessors' limit pushes the task back.
+                Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
+                reach.NoteMove(task, undo.front().start, undo.front().finish);
+                if (positions.empty()) {
+                    positions.reserve(order.size());
+                    for (std::size_t index = 0; index < order.size(); ++index) {
+                        positions.emplace(order[index], index);
+                    }
                 }
+                PushSuccessors(graph, project, order, positions, task, undo, reach);
+                batch.Flush(false);
+            } else {
+                reach.NoteMove(task, undo.front().start, undo.front().finish);
             }
-            PushSuccessors(graph, project, order, positions, task, undo);
-            batch.Flush(false);
+            if (project.finishTime() != projectFinishTime) {
+                Restore(undo, reach);
+                batch.Flush(false);
+            }
         }
-        if (project.finishTime() != projectFinishTime) {
-            Restore(undo);
-            batch.Flush(false);
+        // Only what links of the tasks that moved count from has changed.
+        for (const Placement& placement : undo) {
+            ForgetLinksOf(memo, *placement.task, project.rootTask());
         }
     }
     if (moved) {
