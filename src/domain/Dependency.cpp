@@ -334,7 +334,11 @@ void Dependency::CheckObject() const
 
 const Calendar* GetDependencyCalendar(const Task& predecessor, const Task& successor)
 {
-    const Project& project = predecessor.GetProject();
+    return GetDependencyCalendar(predecessor.GetProject(), predecessor, successor);
+}
+
+const Calendar* GetDependencyCalendar(const Project& project, const Task& predecessor, const Task& successor)
+{
     switch (project.dependencyCalendar()) {
     case DependencyCalendar::Predecessor: return predecessor.calendar();
     case DependencyCalendar::Successor: return successor.calendar();

@@ -57,9 +57,17 @@ bool IsPlaced(const Task& task)
     return IsBelowRootTask(task) && !task.IsSumTask();
 }
 
-const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fallback)
+// The dependency's calendar, as its GetCalendar gives it, for a link of the
+// graph's project.
+const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
 {
-    const Calendar* calendar = dependency.GetCalendar();
+    const Calendar* calendar = nullptr;
+    if (dependency.customCalendar()) {
+        calendar = dependency.GetCalendar();
+    } else if (const Task* predecessor = dependency.GetPredecessor();
+               predecessor != nullptr && dependency.successor() != nullptr) {
+        calendar = GetDependencyCalendar(graph.GetProject(), *predecessor, *dependency.successor());
+    }
     return calendar != nullptr ? *calendar : *fallback.calendar();
 }
 
@@ -263,7 +271,8 @@ void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
     }
 }
 
-date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates);
+date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    const Task& task, bool useEarlyDates);
 
 // Whether the links would push the task: every other link already allows
 // where it is.
@@ -274,7 +283,8 @@ bool IsPushedBy(const TaskGraph& graph, const Task& task, const std::vector<cons
         return false;
     }
     return std::any_of(links.begin(), links.end(), [&](const Dependency* dep) {
-        const date::Date start = EarliestStartFromLink(graph, *dep, task, false);
+        const date::Date start
+            = EarliestStartFromLink(graph, *dep, graph.GetTimingOrigins(dep->GetPredecessor()), task, false);
         return start.IsValid() && at < start;
     });
 }
@@ -379,19 +389,19 @@ date::Date LateBase(const Task& origin, bool toStart, bool useLateDates)
 
 namespace {
 
-date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates)
+date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    const Task& task, bool useEarlyDates)
 {
     const DependencyType type = dep.type();
     const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
     const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-    const date::Calendar& delayCalendar = DelayCalendar(dep, task);
+    const date::Calendar& delayCalendar = DelayCalendar(graph, dep, task);
     const date::Calendar& taskCalendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
     const auto bound = [&](const date::Date& base) {
         const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
-    const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep.GetPredecessor());
     const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, origins.size(), [&] {
         date::Date found;
         for (const Task* origin : origins) {
@@ -429,9 +439,12 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
 date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
 {
     date::Date result = date::Date::Min();
-    for (const Dependency* dep : graph.GetPredecessorDependencies(&task)) {
+    const TaskGraph::Links links = graph.GetPredecessorLinks(&task);
+    for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
+        const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
-        if (const date::Date start = EarliestStartFromLink(graph, *dep, task, useEarlyDates); start.IsValid()) {
+        if (const date::Date start = EarliestStartFromLink(graph, *dep, links.otherOrigins[index], task, useEarlyDates);
+            start.IsValid()) {
             result = Later(result, start);
         }
     }
@@ -447,17 +460,19 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
     if (!result.IsValid()) {
         result = date::Date::Max();
     }
-    for (const Dependency* dep : graph.GetSuccessorDependencies(&task)) {
+    const TaskGraph::Links links = graph.GetSuccessorLinks(&task);
+    for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
+        const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
         const DependencyType type = dep->type();
         const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
         const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-        const date::Calendar& delayCalendar = DelayCalendar(*dep, task);
+        const date::Calendar& delayCalendar = DelayCalendar(graph, *dep, task);
         const auto bound = [&](const date::Date& base) {
             const date::Date delayed = delayCalendar.AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
             return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
         };
-        const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
+        const TaskGraph::TaskList origins = links.otherOrigins[index];
         const date::Date earliest
             = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, origins.size(), [&] {
                   date::Date found;

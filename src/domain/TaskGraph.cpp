@@ -137,28 +137,50 @@ void TaskGraph::AddTimingOrigins(const std::vector<std::vector<Id>>& children)
 
 void TaskGraph::AddDependencyEdges()
 {
-    std::vector<std::pair<Id, const Dependency*>> incoming;
-    std::vector<std::pair<Id, const Dependency*>> outgoing;
+    // Each entry with the id of the dependency's other end.
+    using Entry = std::pair<const Dependency*, Id>;
+    std::vector<std::pair<Id, Entry>> incoming;
+    std::vector<std::pair<Id, Entry>> outgoing;
     for (Id from = 0; from < m_tasks.size(); ++from) {
         for (const Dependency* dependency : m_tasks[from]->successors()) {
             if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
                 continue;
             }
-            if (const Id to = FindId(dependency->successor()); to != NoId) {
+            const Id to = FindId(dependency->successor());
+            if (to != NoId) {
                 const auto [begin, end] = m_originRanges[to];
                 for (std::size_t k = begin; k < end; ++k) {
                     m_edges.emplace_back(from, m_originIds[k]);
-                    incoming.emplace_back(m_originIds[k], dependency);
+                    incoming.emplace_back(m_originIds[k], Entry(dependency, from));
                 }
             }
             const auto [begin, end] = m_originRanges[from];
             for (std::size_t k = begin; k < end; ++k) {
-                outgoing.emplace_back(m_originIds[k], dependency);
+                outgoing.emplace_back(m_originIds[k], Entry(dependency, to));
             }
         }
     }
-    GroupByTaskId(m_tasks.size(), incoming, m_incomingStart, m_incoming);
-    GroupByTaskId(m_tasks.size(), outgoing, m_outgoingStart, m_outgoing);
+    // The origins of the other end, as GetTimingOrigins gives them.
+    const auto origins = [this](Id id) {
+        if (id == NoId || id >= m_originRanges.size()) {
+            return TaskList();
+        }
+        const auto [begin, end] = m_originRanges[id];
+        return TaskList(m_origins.data() + begin, end - begin);
+    };
+    const auto group = [&](const std::vector<std::pair<Id, Entry>>& entries, std::vector<std::size_t>& starts,
+                           std::vector<const Dependency*>& dependencies, std::vector<TaskList>& others) {
+        std::vector<Entry> grouped;
+        GroupByTaskId(m_tasks.size(), entries, starts, grouped);
+        dependencies.reserve(grouped.size());
+        others.reserve(grouped.size());
+        for (const auto& [dependency, other] : grouped) {
+            dependencies.push_back(dependency);
+            others.push_back(origins(other));
+        }
+    };
+    group(incoming, m_incomingStart, m_incoming, m_incomingOrigins);
+    group(outgoing, m_outgoingStart, m_outgoing, m_outgoingOrigins);
 }
 
 std::uint64_t TaskGraph::GetId(const Task& task) const
@@ -256,6 +278,30 @@ TaskGraph::DependencyList TaskGraph::GetSuccessorDependencies(const Task* task) 
         return {};
     }
     return DependencyList(m_outgoing.data() + m_outgoingStart[id], m_outgoingStart[id + 1] - m_outgoingStart[id]);
+}
+
+TaskGraph::Links TaskGraph::GetPredecessorLinks(const Task* task) const
+{
+    const Id id = FindId(task);
+    if (id == NoId || id + 1 >= m_incomingStart.size()) {
+        return {};
+    }
+    const std::size_t begin = m_incomingStart[id];
+    const std::size_t count = m_incomingStart[id + 1] - begin;
+    return {DependencyList(m_incoming.data() + begin, count),
+        std::span<const TaskList>(m_incomingOrigins.data() + begin, count)};
+}
+
+TaskGraph::Links TaskGraph::GetSuccessorLinks(const Task* task) const
+{
+    const Id id = FindId(task);
+    if (id == NoId || id + 1 >= m_outgoingStart.size()) {
+        return {};
+    }
+    const std::size_t begin = m_outgoingStart[id];
+    const std::size_t count = m_outgoingStart[id + 1] - begin;
+    return {DependencyList(m_outgoing.data() + begin, count),
+        std::span<const TaskList>(m_outgoingOrigins.data() + begin, count)};
 }
 
 std::vector<const Task*> TaskGraph::GetSchedulingOrder() const

@@ -50,6 +50,16 @@ public:
     // it, each once.
     DependencyList GetPredecessorDependencies(const Task* task) const;
     DependencyList GetSuccessorDependencies(const Task* task) const;
+    // The same dependencies, each with the timing origins of its other end
+    // (the predecessor's for those into the task, the successor's for those
+    // out of it), found with one look-up of the task.
+    struct Links {
+        DependencyList dependencies;
+        std::span<const TaskList> otherOrigins;
+    };
+    Links GetPredecessorLinks(const Task* task) const;
+    Links GetSuccessorLinks(const Task* task) const;
+    const Project& GetProject() const { return m_project; }
     // The leaf tasks, predecessors first, ready ones by descending priority.
     std::vector<const Task*> GetSchedulingOrder() const;
 
@@ -79,8 +89,10 @@ private:
     // Ranges of one list per task id, as offsets into it.
     std::vector<std::size_t> m_incomingStart;
     std::vector<const Dependency*> m_incoming;
+    std::vector<TaskList> m_incomingOrigins;
     std::vector<std::size_t> m_outgoingStart;
     std::vector<const Dependency*> m_outgoing;
+    std::vector<TaskList> m_outgoingOrigins;
 };
 
 // False for the same task at both ends and when the link would close a loop.
