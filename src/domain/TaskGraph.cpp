@@ -10,7 +10,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
-#include <set>
+#include <queue>
 
 namespace hl::domain {
 
@@ -313,7 +313,9 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
         }
         return Object::Less()(a, b);
     };
-    std::set<const Task*, decltype(before)> ready(before);
+    // A heap takes out the first task by that order, as a sorted set would.
+    const auto after = [&before](const Task* a, const Task* b) { return before(b, a); };
+    std::priority_queue<const Task*, std::vector<const Task*>, decltype(after)> ready(after);
     // Waiting links by task id; none for the tasks that are not placed.
     constexpr int notPlaced = -1;
     std::vector<int> counts(m_tasks.size(), notPlaced);
@@ -325,31 +327,28 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
             continue;
         }
         int count = 0;
-        for (const Dependency* dependency : GetPredecessorDependencies(task)) {
-            count += boost::numeric_cast<int>(GetTimingOrigins(dependency->GetPredecessor()).size());
+        for (const TaskList& origins : GetPredecessorLinks(task).otherOrigins) {
+            count += boost::numeric_cast<int>(origins.size());
         }
         counts[id] = count;
         ++placed;
         if (count == 0) {
-            ready.insert(task);
+            ready.push(task);
         }
     }
     std::vector<const Task*> result;
     result.reserve(placed);
     while (!ready.empty()) {
-        const Task* task = *ready.begin();
-        ready.erase(ready.begin());
+        const Task* task = ready.top();
+        ready.pop();
         result.push_back(task);
-        for (const Dependency* dependency : GetSuccessorDependencies(task)) {
-            const Id successor = FindId(dependency->successor());
-            if (successor == NoId) {
-                continue;
-            }
-            const auto [begin, end] = m_originRanges[successor];
-            for (std::size_t k = begin; k < end; ++k) {
+        for (const TaskList& origins : GetSuccessorLinks(task).otherOrigins) {
+            // The origins lie in the graph's one list, beside their ids.
+            const std::size_t first = origins.empty() ? 0 : static_cast<std::size_t>(origins.data() - m_origins.data());
+            for (std::size_t k = first; k < first + origins.size(); ++k) {
                 int& count = counts[m_originIds[k]];
                 if (count != notPlaced && --count == 0) {
-                    ready.insert(m_origins[k]);
+                    ready.push(m_origins[k]);
                 }
             }
         }
