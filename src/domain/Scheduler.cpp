@@ -256,6 +256,19 @@ private:
     date::Date m_oldFinish;
 };
 
+// Whether the moves may have changed the project's finish, the latest date
+// of all leaf tasks: only a task that moved past it, or away from a date at
+// or after it, can change it.
+bool MayMoveProjectFinish(const std::vector<Placement>& moves, const date::Date& finish)
+{
+    const auto atOrAfter = [&finish](const date::Date& date) { return date.IsValid() && !(date < finish); };
+    const auto after = [&finish](const date::Date& date) { return date.IsValid() && finish < date; };
+    return std::any_of(moves.begin(), moves.end(), [&](const Placement& move) {
+        return atOrAfter(move.start) || atOrAfter(move.finish) || after(move.task->startTime())
+            || after(move.task->finishTime());
+    });
+}
+
 // Drops what the memo holds of the links that count from or bind the leaf:
 // those of the leaf and of every sum task above it.
 void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
@@ -864,8 +877,17 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
             // What the move pushes is tried at once: a task of no length at
             // the end of work, or a successor on another calendar, may snap
             // on to the next work after the finish. Such a move is taken back.
-            batch.Flush(false);
-            if (project.finishTime() == projectFinishTime) {
+            // The project's finish is the latest date of its leaf tasks: the
+            // roll-ups run to tell only when a move may have changed it.
+            const auto keepsFinish = [&] {
+                if (!MayMoveProjectFinish(undo, projectFinishTime)) {
+                    return true;
+                }
+                batch.Flush(false);
+                return project.finishTime() == projectFinishTime;
+            };
+            bool kept = keepsFinish();
+            if (kept) {
                 // A late finish below the predecessors' limit pushes the task back.
                 Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
                 reach.NoteMove(task, undo.front().start, undo.front().finish);
@@ -876,11 +898,11 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
                     }
                 }
                 PushSuccessors(graph, project, order, positions, task, undo, reach);
-                batch.Flush(false);
+                kept = keepsFinish();
             } else {
                 reach.NoteMove(task, undo.front().start, undo.front().finish);
             }
-            if (project.finishTime() != projectFinishTime) {
+            if (!kept) {
                 Restore(undo, reach);
                 batch.Flush(false);
             }
