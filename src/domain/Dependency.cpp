@@ -334,11 +334,7 @@ void Dependency::CheckObject() const
 
 const Calendar* GetDependencyCalendar(const Task& predecessor, const Task& successor)
 {
-    return GetDependencyCalendar(predecessor.GetProject(), predecessor, successor);
-}
-
-const Calendar* GetDependencyCalendar(const Project& project, const Task& predecessor, const Task& successor)
-{
+    const Project& project = predecessor.GetProject();
     switch (project.dependencyCalendar()) {
     case DependencyCalendar::Predecessor: return predecessor.calendar();
     case DependencyCalendar::Successor: return successor.calendar();

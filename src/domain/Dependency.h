@@ -124,7 +124,5 @@ private:
 // The calendar the project's dependencyCalendar setting names for a link
 // between the two tasks.
 const Calendar* GetDependencyCalendar(const Task& predecessor, const Task& successor);
-// The same for tasks of the project given, which spares looking it up.
-const Calendar* GetDependencyCalendar(const Project& project, const Task& predecessor, const Task& successor);
 
 } // namespace hl::domain

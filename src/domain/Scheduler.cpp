@@ -61,12 +61,24 @@ bool IsPlaced(const Task& task)
 // graph's project.
 const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
 {
+    // Both ends of a link of the graph are tasks: only the rule that names
+    // the predecessor's calendar needs to find it.
     const Calendar* calendar = nullptr;
     if (dependency.customCalendar()) {
         calendar = dependency.GetCalendar();
-    } else if (const Task* predecessor = dependency.GetPredecessor();
-               predecessor != nullptr && dependency.successor() != nullptr) {
-        calendar = GetDependencyCalendar(graph.GetProject(), *predecessor, *dependency.successor());
+    } else if (dependency.successor() != nullptr) {
+        const Project& project = graph.GetProject();
+        switch (project.dependencyCalendar()) {
+        case DependencyCalendar::Predecessor:
+            if (const Task* predecessor = dependency.GetPredecessor()) {
+                calendar = predecessor->calendar();
+            }
+            break;
+        case DependencyCalendar::Successor: calendar = dependency.successor()->calendar(); break;
+        case DependencyCalendar::NullCalendar: calendar = project.nullCalendar(); break;
+        case DependencyCalendar::DefaultCalendar: calendar = project.defaultCalendar(); break;
+        default: calendar = dependency.GetCalendar(); break;
+        }
     }
     return calendar != nullptr ? *calendar : *fallback.calendar();
 }
