@@ -281,17 +281,18 @@ bool MayMoveProjectFinish(const std::vector<Placement>& moves, const date::Date&
     });
 }
 
-// Drops what the memo holds of the links that count from or bind the leaf:
-// those of the leaf and of every sum task above it.
+// Drops what the memo holds of the links that count from or bind the leaf
+// after it moved: those of the leaf and of every sum task above it. A move
+// leaves the late dates as they are.
 void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
 {
     for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
-        for (const auto* links : {&up->successors(), &up->predecessors()}) {
-            for (const Dependency* dependency : *links) {
-                for (int kind = 0; kind < LinkBaseMemo::KindCount; ++kind) {
-                    memo.Bases(static_cast<LinkBaseMemo::Kind>(kind)).erase(dependency);
-                }
-            }
+        for (const Dependency* dependency : up->successors()) {
+            memo.Bases(LinkBaseMemo::Current).erase(dependency);
+            memo.Bases(LinkBaseMemo::Early).erase(dependency);
+        }
+        for (const Dependency* dependency : up->predecessors()) {
+            memo.Bases(LinkBaseMemo::CurrentLate).erase(dependency);
         }
     }
 }
@@ -881,8 +882,8 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         }
         std::vector<Placement> undo {{&task, task.startTime(), task.finishTime()}};
         {
-            // The move and what it pushes change tasks the memo has seen.
-            const LinkBaseMemo paused(false);
+            // The memo holds nothing that counts from the task itself, and
+            // the push keeps its own: what the moves change is dropped after.
             task.InitFinishTime();
             task.MoveFinishTime(target);
             moved = true;
