@@ -52,9 +52,24 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
     if (root != nullptr) {
         m_tasks.push_back(root);
     }
-    m_ids.reserve(m_tasks.size());
+    // At most half the slots taken, so that probes stay short.
+    std::size_t slots = 8;
+    m_idShift = 61;
+    while (slots < 2 * m_tasks.size()) {
+        slots *= 2;
+        --m_idShift;
+    }
+    m_idSlots.assign(slots, {nullptr, NoId});
     for (Id id = 0; id < m_tasks.size(); ++id) {
-        m_ids.emplace(m_tasks[id], id);
+        for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & (slots - 1)) {
+            if (m_idSlots[slot].first == m_tasks[id]) {
+                break;
+            }
+            if (m_idSlots[slot].first == nullptr) {
+                m_idSlots[slot] = {m_tasks[id], id};
+                break;
+            }
+        }
     }
 
     // The tree: each task below another one than the root task points to it.
@@ -94,10 +109,27 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
 
 TaskGraph::~TaskGraph() = default;
 
+std::size_t TaskGraph::IdSlot(const Task* task) const
+{
+    // Fibonacci hashing: the top bits of the address times the golden ratio.
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(task) * 0x9E3779B97F4A7C15ull) >> m_idShift);
+}
+
 TaskGraph::Id TaskGraph::FindId(const Task* task) const
 {
-    const auto found = m_ids.find(task);
-    return found == m_ids.end() ? NoId : found->second;
+    if (task == nullptr) {
+        return NoId;
+    }
+    const std::size_t mask = m_idSlots.size() - 1;
+    for (std::size_t slot = IdSlot(task);; slot = (slot + 1) & mask) {
+        const auto& [known, id] = m_idSlots[slot];
+        if (known == task) {
+            return id;
+        }
+        if (known == nullptr) {
+            return NoId;
+        }
+    }
 }
 
 void TaskGraph::AddTimingOrigins(const std::vector<std::vector<Id>>& children)

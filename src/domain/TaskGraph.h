@@ -68,6 +68,7 @@ private:
     static constexpr Id NoId = ~Id(0);
 
     Id FindId(const Task* task) const;
+    std::size_t IdSlot(const Task* task) const;
     void AddTimingOrigins(const std::vector<std::vector<Id>>& children);
     void AddDependencyEdges();
     // The ids in an order where each comes before those its edges lead to;
@@ -76,7 +77,10 @@ private:
 
     const Project& m_project;
     std::vector<const Task*> m_tasks;
-    std::unordered_map<const Task*, Id> m_ids;
+    // Task to id by open addressing: a look-up mostly reads one slot of one
+    // array, where a node-based map would chase pointers across the heap.
+    std::vector<std::pair<const Task*, Id>> m_idSlots;
+    unsigned m_idShift = 64;
     std::vector<std::pair<Id, Id>> m_edges;
     // Per task id, the range of its timing origins in one list, kept as
     // tasks and as ids.
