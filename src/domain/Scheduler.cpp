@@ -145,11 +145,11 @@ date::Date Memoised(
         return compute();
     }
     auto& bases = memo->Bases(kind);
-    if (const auto found = bases.find(&dependency); found != bases.end()) {
-        return found->second;
+    if (const date::Date* found = bases.Find(&dependency)) {
+        return *found;
     }
     const date::Date base = compute();
-    bases.emplace(&dependency, base);
+    bases.Emplace(&dependency, base);
     return base;
 }
 
@@ -288,11 +288,11 @@ void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
 {
     for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
         for (const Dependency* dependency : up->successors()) {
-            memo.Bases(LinkBaseMemo::Current).erase(dependency);
-            memo.Bases(LinkBaseMemo::Early).erase(dependency);
+            memo.Bases(LinkBaseMemo::Current).Erase(dependency);
+            memo.Bases(LinkBaseMemo::Early).Erase(dependency);
         }
         for (const Dependency* dependency : up->predecessors()) {
-            memo.Bases(LinkBaseMemo::CurrentLate).erase(dependency);
+            memo.Bases(LinkBaseMemo::CurrentLate).Erase(dependency);
         }
     }
 }
