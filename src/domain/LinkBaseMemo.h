@@ -4,11 +4,10 @@
 // placed before any task the link binds and stay where they are until the
 // pass ends: the bound of each link is then worked out once per pass, not
 // once for every leaf below the sum task it binds. A pass that moves tasks
-// out of order pauses it, and clears it before it goes on.
+// out of order drops the bases the moved tasks fed before it goes on.
 
 #include "date/Date.h"
-
-#include <unordered_map>
+#include "domain/PointerMap.h"
 
 namespace hl::domain {
 
@@ -31,15 +30,15 @@ public:
     void Clear()
     {
         for (auto& bases : m_bases) {
-            bases.clear();
+            bases.Clear();
         }
     }
-    std::unordered_map<const Dependency*, date::Date>& Bases(Kind kind) { return m_bases[kind]; }
+    PointerMap<Dependency, date::Date>& Bases(Kind kind) { return m_bases[kind]; }
 
 private:
     static inline thread_local LinkBaseMemo* s_current = nullptr;
     LinkBaseMemo* m_previous;
-    std::unordered_map<const Dependency*, date::Date> m_bases[KindCount];
+    PointerMap<Dependency, date::Date> m_bases[KindCount];
 };
 
 } // namespace hl::domain

@@ -329,7 +329,7 @@ void Project::UpdateStatus()
 {
     const std::vector<Task*> tasks = GetFirstLevelTasks();
     NotifyChange();
-    m_status.SetValueDirect(GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())));
+    m_status.SetValueDirect(GetStatusFromTasks(tasks));
 }
 
 void Project::SetStartTime(const date::Date& time)

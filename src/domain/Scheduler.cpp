@@ -14,6 +14,8 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -55,9 +57,29 @@ bool IsPlaced(const Task& task)
     return IsBelowRootTask(task) && !task.IsSumTask();
 }
 
-const date::Calendar& DelayCalendar(const Dependency& dependency, const Task& fallback)
+// The dependency's calendar, as its GetCalendar gives it, for a link of the
+// graph's project.
+const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
 {
-    const Calendar* calendar = dependency.GetCalendar();
+    // Both ends of a link of the graph are tasks: only the rule that names
+    // the predecessor's calendar needs to find it.
+    const Calendar* calendar = nullptr;
+    if (dependency.customCalendar()) {
+        calendar = dependency.GetCalendar();
+    } else if (dependency.successor() != nullptr) {
+        const Project& project = graph.GetProject();
+        switch (project.dependencyCalendar()) {
+        case DependencyCalendar::Predecessor:
+            if (const Task* predecessor = dependency.GetPredecessor()) {
+                calendar = predecessor->calendar();
+            }
+            break;
+        case DependencyCalendar::Successor: calendar = dependency.successor()->calendar(); break;
+        case DependencyCalendar::NullCalendar: calendar = project.nullCalendar(); break;
+        case DependencyCalendar::DefaultCalendar: calendar = project.defaultCalendar(); break;
+        default: calendar = dependency.GetCalendar(); break;
+        }
+    }
     return calendar != nullptr ? *calendar : *fallback.calendar();
 }
 
@@ -123,11 +145,11 @@ date::Date Memoised(
         return compute();
     }
     auto& bases = memo->Bases(kind);
-    if (const auto found = bases.find(&dependency); found != bases.end()) {
-        return found->second;
+    if (const date::Date* found = bases.Find(&dependency)) {
+        return *found;
     }
     const date::Date base = compute();
-    bases.emplace(&dependency, base);
+    bases.Emplace(&dependency, base);
     return base;
 }
 
@@ -137,7 +159,146 @@ struct Placement {
     date::Date finish;
 };
 
-date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates);
+// The date a link counts from at one of the leaves standing for its
+// predecessor, from the leaf's current dates: the bound end, else the other.
+date::Date CurrentBase(const date::Date& start, const date::Date& finish, bool fromStart)
+{
+    const date::Date& bound = fromStart ? start : finish;
+    return bound.IsValid() ? bound : (fromStart ? finish : start);
+}
+
+bool FromStart(const Dependency& dependency)
+{
+    const DependencyType type = dependency.type();
+    return type == DependencyType::StartFinish || type == DependencyType::StartStart;
+}
+
+// While single leaf tasks move one after another, the latest current base
+// among the leaves below each task that links count from, kept up to date
+// move by move. Every task already starts where its predecessors allow, so
+// a link can only push a task when the move raised the latest base of the
+// link's predecessor; a move that leaves it leaves the link's bound. Moving
+// the latest leaf earlier drops the task's entry, to be worked out again
+// when next asked.
+class LinkReach {
+public:
+    LinkReach(const TaskGraph& graph, const Task* root)
+        : m_graph(graph)
+        , m_root(root)
+    {
+    }
+
+    // After the leaf moved away from the dates given.
+    void NoteMove(const Task& leaf, const date::Date& oldStart, const date::Date& oldFinish)
+    {
+        ++m_move;
+        m_leaf = &leaf;
+        m_oldStart = oldStart;
+        m_oldFinish = oldFinish;
+        for (const Task* up = &leaf; up != nullptr && up != m_root; up = up->GetTaskParent()) {
+            const auto found = m_latest.find(up);
+            if (found == m_latest.end()) {
+                continue;
+            }
+            for (const bool fromStart : {false, true}) {
+                Entry& entry = found->second[fromStart ? 1 : 0];
+                if (!entry.known) {
+                    continue;
+                }
+                const date::Date before = CurrentBase(oldStart, oldFinish, fromStart);
+                const date::Date after = CurrentBase(leaf.startTime(), leaf.finishTime(), fromStart);
+                entry.move = m_move;
+                entry.rose = false;
+                if (after.IsValid() && (!entry.latest.IsValid() || entry.latest < after)) {
+                    entry.latest = after;
+                    entry.rose = true;
+                } else if (before.IsValid() && before == entry.latest && (!after.IsValid() || after < before)) {
+                    entry.known = false;
+                }
+            }
+        }
+    }
+
+    // Whether the last move noted raised the latest base of the link's
+    // predecessor, a task at or above the moved leaf.
+    bool Rose(const Dependency& dependency)
+    {
+        const Task* predecessor = dependency.GetPredecessor();
+        const bool fromStart = FromStart(dependency);
+        Entry& entry = m_latest[predecessor][fromStart ? 1 : 0];
+        if (entry.known) {
+            // An entry the move did not reach: the link is not above the
+            // leaf; it is treated as raised, as before this shortcut.
+            return entry.move != m_move || entry.rose;
+        }
+        // The latest among the other leaves, with the moved leaf before and after.
+        date::Date others;
+        for (const Task* origin : m_graph.GetTimingOrigins(predecessor)) {
+            if (origin == m_leaf) {
+                continue;
+            }
+            const date::Date base = CurrentBase(origin->startTime(), origin->finishTime(), fromStart);
+            if (base.IsValid() && (!others.IsValid() || others < base)) {
+                others = base;
+            }
+        }
+        const auto with = [&others](const date::Date& base) {
+            return base.IsValid() && (!others.IsValid() || others < base) ? base : others;
+        };
+        const date::Date before = with(CurrentBase(m_oldStart, m_oldFinish, fromStart));
+        const date::Date after = m_leaf != nullptr ? with(CurrentBase(m_leaf->startTime(), m_leaf->finishTime(), fromStart)) : others;
+        entry = {after, m_move, after.IsValid() && (!before.IsValid() || before < after), true};
+        return entry.rose;
+    }
+
+private:
+    struct Entry {
+        date::Date latest;
+        std::uint64_t move = 0;
+        bool rose = false;
+        bool known = false;
+    };
+
+    const TaskGraph& m_graph;
+    const Task* m_root;
+    std::unordered_map<const Task*, std::array<Entry, 2>> m_latest;
+    std::uint64_t m_move = 0;
+    const Task* m_leaf = nullptr;
+    date::Date m_oldStart;
+    date::Date m_oldFinish;
+};
+
+// Whether the moves may have changed the project's finish, the latest date
+// of all leaf tasks: only a task that moved past it, or away from a date at
+// or after it, can change it.
+bool MayMoveProjectFinish(const std::vector<Placement>& moves, const date::Date& finish)
+{
+    const auto atOrAfter = [&finish](const date::Date& date) { return date.IsValid() && !(date < finish); };
+    const auto after = [&finish](const date::Date& date) { return date.IsValid() && finish < date; };
+    return std::any_of(moves.begin(), moves.end(), [&](const Placement& move) {
+        return atOrAfter(move.start) || atOrAfter(move.finish) || after(move.task->startTime())
+            || after(move.task->finishTime());
+    });
+}
+
+// Drops what the memo holds of the links that count from or bind the leaf
+// after it moved: those of the leaf and of every sum task above it. A move
+// leaves the late dates as they are.
+void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
+{
+    for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
+        for (const Dependency* dependency : up->successors()) {
+            memo.Bases(LinkBaseMemo::Current).Erase(dependency);
+            memo.Bases(LinkBaseMemo::Early).Erase(dependency);
+        }
+        for (const Dependency* dependency : up->predecessors()) {
+            memo.Bases(LinkBaseMemo::CurrentLate).Erase(dependency);
+        }
+    }
+}
+
+date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    const Task& task, bool useEarlyDates);
 
 // Whether the links would push the task: every other link already allows
 // where it is.
@@ -148,7 +309,8 @@ bool IsPushedBy(const TaskGraph& graph, const Task& task, const std::vector<cons
         return false;
     }
     return std::any_of(links.begin(), links.end(), [&](const Dependency* dep) {
-        const date::Date start = EarliestStartFromLink(graph, *dep, task, false);
+        const date::Date start
+            = EarliestStartFromLink(graph, *dep, graph.GetTimingOrigins(dep->GetPredecessor()), task, false);
         return start.IsValid() && at < start;
     });
 }
@@ -158,12 +320,16 @@ bool IsPushedBy(const TaskGraph& graph, const Task& task, const std::vector<cons
 // than its predecessors allow: only the links out of a task that moved can
 // push another one, and only a task they push is placed again.
 void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& order,
-    const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo)
+    const std::unordered_map<const Task*, std::size_t>& positions, const Task& from, std::vector<Placement>& undo,
+    LinkReach& reach)
 {
     // By position in the order: the links out of moved tasks into it.
     std::map<std::size_t, std::vector<const Dependency*>> pending;
     const auto queueSuccessors = [&](const Task& task) {
         for (const Dependency* dep : graph.GetSuccessorDependencies(&task)) {
+            if (!reach.Rose(*dep)) {
+                continue;
+            }
             for (const Task* origin : graph.GetTimingOrigins(dep->successor())) {
                 if (const auto found = positions.find(origin); found != positions.end()) {
                     std::vector<const Dependency*>& links = pending[found->second];
@@ -191,20 +357,24 @@ void PushSuccessors(const TaskGraph& graph, Project& project, const TaskOrder& o
         undo.push_back({&task, start, finish});
         Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
         if (task.startTime() != start || task.finishTime() != finish) {
+            reach.NoteMove(task, start, finish);
             queueSuccessors(task);
         }
     }
 }
 
 // Puts the tasks back where they were, the last moved first.
-void Restore(const std::vector<Placement>& undo)
+void Restore(const std::vector<Placement>& undo, LinkReach& reach)
 {
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        const date::Date start = it->task->startTime();
+        const date::Date finish = it->task->finishTime();
         if (it->start.IsValid()) {
             it->task->MoveStartTime(it->start);
         } else if (it->finish.IsValid()) {
             it->task->MoveFinishTime(it->finish);
         }
+        reach.NoteMove(*it->task, start, finish);
     }
 }
 
@@ -245,19 +415,19 @@ date::Date LateBase(const Task& origin, bool toStart, bool useLateDates)
 
 namespace {
 
-date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, const Task& task, bool useEarlyDates)
+date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    const Task& task, bool useEarlyDates)
 {
     const DependencyType type = dep.type();
     const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
     const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-    const date::Calendar& delayCalendar = DelayCalendar(dep, task);
+    const date::Calendar& delayCalendar = DelayCalendar(graph, dep, task);
     const date::Calendar& taskCalendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
     const auto bound = [&](const date::Date& base) {
         const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
-    const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep.GetPredecessor());
     const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, origins.size(), [&] {
         date::Date found;
         for (const Task* origin : origins) {
@@ -295,9 +465,12 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
 date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
 {
     date::Date result = date::Date::Min();
-    for (const Dependency* dep : graph.GetPredecessorDependencies(&task)) {
+    const TaskGraph::Links links = graph.GetPredecessorLinks(&task);
+    for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
+        const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
-        if (const date::Date start = EarliestStartFromLink(graph, *dep, task, useEarlyDates); start.IsValid()) {
+        if (const date::Date start = EarliestStartFromLink(graph, *dep, links.otherOrigins[index], task, useEarlyDates);
+            start.IsValid()) {
             result = Later(result, start);
         }
     }
@@ -313,17 +486,19 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
     if (!result.IsValid()) {
         result = date::Date::Max();
     }
-    for (const Dependency* dep : graph.GetSuccessorDependencies(&task)) {
+    const TaskGraph::Links links = graph.GetSuccessorLinks(&task);
+    for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
+        const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
         const DependencyType type = dep->type();
         const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
         const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-        const date::Calendar& delayCalendar = DelayCalendar(*dep, task);
+        const date::Calendar& delayCalendar = DelayCalendar(graph, *dep, task);
         const auto bound = [&](const date::Date& base) {
             const date::Date delayed = delayCalendar.AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
             return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
         };
-        const TaskGraph::TaskList origins = graph.GetTimingOrigins(dep->successor());
+        const TaskGraph::TaskList origins = links.otherOrigins[index];
         const date::Date earliest
             = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, origins.size(), [&] {
                   date::Date found;
@@ -690,6 +865,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
     std::unordered_map<const Task*, std::size_t> positions;
     bool moved = false;
     LinkBaseMemo memo;
+    LinkReach reach(graph, project.rootTask());
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
         CalculateLeafLateDates(graph, project, task);
@@ -704,32 +880,49 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         if (!target.IsValid() || target == task.finishTime()) {
             continue;
         }
-        // The move and what it pushes change tasks the memo has seen.
-        const LinkBaseMemo paused(false);
-        memo.Clear();
         std::vector<Placement> undo {{&task, task.startTime(), task.finishTime()}};
-        task.InitFinishTime();
-        task.MoveFinishTime(target);
-        moved = true;
-        // What the move pushes is tried at once: a task of no length at the
-        // end of work, or a successor on another calendar, may snap on to
-        // the next work after the finish. Such a move is taken back.
-        batch.Flush(false);
-        if (project.finishTime() == projectFinishTime) {
-            // A late finish below the predecessors' limit pushes the task back.
-            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
-            if (positions.empty()) {
-                positions.reserve(order.size());
-                for (std::size_t index = 0; index < order.size(); ++index) {
-                    positions.emplace(order[index], index);
+        {
+            // The memo holds nothing that counts from the task itself, and
+            // the push keeps its own: what the moves change is dropped after.
+            task.InitFinishTime();
+            task.MoveFinishTime(target);
+            moved = true;
+            // What the move pushes is tried at once: a task of no length at
+            // the end of work, or a successor on another calendar, may snap
+            // on to the next work after the finish. Such a move is taken back.
+            // The project's finish is the latest date of its leaf tasks: the
+            // roll-ups run to tell only when a move may have changed it.
+            const auto keepsFinish = [&] {
+                if (!MayMoveProjectFinish(undo, projectFinishTime)) {
+                    return true;
                 }
+                batch.Flush(false);
+                return project.finishTime() == projectFinishTime;
+            };
+            bool kept = keepsFinish();
+            if (kept) {
+                // A late finish below the predecessors' limit pushes the task back.
+                Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
+                reach.NoteMove(task, undo.front().start, undo.front().finish);
+                if (positions.empty()) {
+                    positions.reserve(order.size());
+                    for (std::size_t index = 0; index < order.size(); ++index) {
+                        positions.emplace(order[index], index);
+                    }
+                }
+                PushSuccessors(graph, project, order, positions, task, undo, reach);
+                kept = keepsFinish();
+            } else {
+                reach.NoteMove(task, undo.front().start, undo.front().finish);
             }
-            PushSuccessors(graph, project, order, positions, task, undo);
-            batch.Flush(false);
+            if (!kept) {
+                Restore(undo, reach);
+                batch.Flush(false);
+            }
         }
-        if (project.finishTime() != projectFinishTime) {
-            Restore(undo);
-            batch.Flush(false);
+        // Only what links of the tasks that moved count from has changed.
+        for (const Placement& placement : undo) {
+            ForgetLinksOf(memo, *placement.task, project.rootTask());
         }
     }
     if (moved) {

@@ -10,7 +10,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
-#include <set>
+#include <queue>
 
 namespace hl::domain {
 
@@ -52,9 +52,24 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
     if (root != nullptr) {
         m_tasks.push_back(root);
     }
-    m_ids.reserve(m_tasks.size());
+    // At most half the slots taken, so that probes stay short.
+    std::size_t slots = 8;
+    m_idShift = 61;
+    while (slots < 2 * m_tasks.size()) {
+        slots *= 2;
+        --m_idShift;
+    }
+    m_idSlots.assign(slots, {nullptr, NoId});
     for (Id id = 0; id < m_tasks.size(); ++id) {
-        m_ids.emplace(m_tasks[id], id);
+        for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & (slots - 1)) {
+            if (m_idSlots[slot].first == m_tasks[id]) {
+                break;
+            }
+            if (m_idSlots[slot].first == nullptr) {
+                m_idSlots[slot] = {m_tasks[id], id};
+                break;
+            }
+        }
     }
 
     // The tree: each task below another one than the root task points to it.
@@ -94,10 +109,27 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
 
 TaskGraph::~TaskGraph() = default;
 
+std::size_t TaskGraph::IdSlot(const Task* task) const
+{
+    // Fibonacci hashing: the top bits of the address times the golden ratio.
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(task) * 0x9E3779B97F4A7C15ull) >> m_idShift);
+}
+
 TaskGraph::Id TaskGraph::FindId(const Task* task) const
 {
-    const auto found = m_ids.find(task);
-    return found == m_ids.end() ? NoId : found->second;
+    if (task == nullptr) {
+        return NoId;
+    }
+    const std::size_t mask = m_idSlots.size() - 1;
+    for (std::size_t slot = IdSlot(task);; slot = (slot + 1) & mask) {
+        const auto& [known, id] = m_idSlots[slot];
+        if (known == task) {
+            return id;
+        }
+        if (known == nullptr) {
+            return NoId;
+        }
+    }
 }
 
 void TaskGraph::AddTimingOrigins(const std::vector<std::vector<Id>>& children)
@@ -137,28 +169,50 @@ void TaskGraph::AddTimingOrigins(const std::vector<std::vector<Id>>& children)
 
 void TaskGraph::AddDependencyEdges()
 {
-    std::vector<std::pair<Id, const Dependency*>> incoming;
-    std::vector<std::pair<Id, const Dependency*>> outgoing;
+    // Each entry with the id of the dependency's other end.
+    using Entry = std::pair<const Dependency*, Id>;
+    std::vector<std::pair<Id, Entry>> incoming;
+    std::vector<std::pair<Id, Entry>> outgoing;
     for (Id from = 0; from < m_tasks.size(); ++from) {
         for (const Dependency* dependency : m_tasks[from]->successors()) {
             if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
                 continue;
             }
-            if (const Id to = FindId(dependency->successor()); to != NoId) {
+            const Id to = FindId(dependency->successor());
+            if (to != NoId) {
                 const auto [begin, end] = m_originRanges[to];
                 for (std::size_t k = begin; k < end; ++k) {
                     m_edges.emplace_back(from, m_originIds[k]);
-                    incoming.emplace_back(m_originIds[k], dependency);
+                    incoming.emplace_back(m_originIds[k], Entry(dependency, from));
                 }
             }
             const auto [begin, end] = m_originRanges[from];
             for (std::size_t k = begin; k < end; ++k) {
-                outgoing.emplace_back(m_originIds[k], dependency);
+                outgoing.emplace_back(m_originIds[k], Entry(dependency, to));
             }
         }
     }
-    GroupByTaskId(m_tasks.size(), incoming, m_incomingStart, m_incoming);
-    GroupByTaskId(m_tasks.size(), outgoing, m_outgoingStart, m_outgoing);
+    // The origins of the other end, as GetTimingOrigins gives them.
+    const auto origins = [this](Id id) {
+        if (id == NoId || id >= m_originRanges.size()) {
+            return TaskList();
+        }
+        const auto [begin, end] = m_originRanges[id];
+        return TaskList(m_origins.data() + begin, end - begin);
+    };
+    const auto group = [&](const std::vector<std::pair<Id, Entry>>& entries, std::vector<std::size_t>& starts,
+                           std::vector<const Dependency*>& dependencies, std::vector<TaskList>& others) {
+        std::vector<Entry> grouped;
+        GroupByTaskId(m_tasks.size(), entries, starts, grouped);
+        dependencies.reserve(grouped.size());
+        others.reserve(grouped.size());
+        for (const auto& [dependency, other] : grouped) {
+            dependencies.push_back(dependency);
+            others.push_back(origins(other));
+        }
+    };
+    group(incoming, m_incomingStart, m_incoming, m_incomingOrigins);
+    group(outgoing, m_outgoingStart, m_outgoing, m_outgoingOrigins);
 }
 
 std::uint64_t TaskGraph::GetId(const Task& task) const
@@ -258,6 +312,30 @@ TaskGraph::DependencyList TaskGraph::GetSuccessorDependencies(const Task* task) 
     return DependencyList(m_outgoing.data() + m_outgoingStart[id], m_outgoingStart[id + 1] - m_outgoingStart[id]);
 }
 
+TaskGraph::Links TaskGraph::GetPredecessorLinks(const Task* task) const
+{
+    const Id id = FindId(task);
+    if (id == NoId || id + 1 >= m_incomingStart.size()) {
+        return {};
+    }
+    const std::size_t begin = m_incomingStart[id];
+    const std::size_t count = m_incomingStart[id + 1] - begin;
+    return {DependencyList(m_incoming.data() + begin, count),
+        std::span<const TaskList>(m_incomingOrigins.data() + begin, count)};
+}
+
+TaskGraph::Links TaskGraph::GetSuccessorLinks(const Task* task) const
+{
+    const Id id = FindId(task);
+    if (id == NoId || id + 1 >= m_outgoingStart.size()) {
+        return {};
+    }
+    const std::size_t begin = m_outgoingStart[id];
+    const std::size_t count = m_outgoingStart[id + 1] - begin;
+    return {DependencyList(m_outgoing.data() + begin, count),
+        std::span<const TaskList>(m_outgoingOrigins.data() + begin, count)};
+}
+
 std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
 {
     // Ready tasks: the highest priority first, then the usual object order.
@@ -267,7 +345,9 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
         }
         return Object::Less()(a, b);
     };
-    std::set<const Task*, decltype(before)> ready(before);
+    // A heap takes out the first task by that order, as a sorted set would.
+    const auto after = [&before](const Task* a, const Task* b) { return before(b, a); };
+    std::priority_queue<const Task*, std::vector<const Task*>, decltype(after)> ready(after);
     // Waiting links by task id; none for the tasks that are not placed.
     constexpr int notPlaced = -1;
     std::vector<int> counts(m_tasks.size(), notPlaced);
@@ -279,31 +359,28 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
             continue;
         }
         int count = 0;
-        for (const Dependency* dependency : GetPredecessorDependencies(task)) {
-            count += boost::numeric_cast<int>(GetTimingOrigins(dependency->GetPredecessor()).size());
+        for (const TaskList& origins : GetPredecessorLinks(task).otherOrigins) {
+            count += boost::numeric_cast<int>(origins.size());
         }
         counts[id] = count;
         ++placed;
         if (count == 0) {
-            ready.insert(task);
+            ready.push(task);
         }
     }
     std::vector<const Task*> result;
     result.reserve(placed);
     while (!ready.empty()) {
-        const Task* task = *ready.begin();
-        ready.erase(ready.begin());
+        const Task* task = ready.top();
+        ready.pop();
         result.push_back(task);
-        for (const Dependency* dependency : GetSuccessorDependencies(task)) {
-            const Id successor = FindId(dependency->successor());
-            if (successor == NoId) {
-                continue;
-            }
-            const auto [begin, end] = m_originRanges[successor];
-            for (std::size_t k = begin; k < end; ++k) {
+        for (const TaskList& origins : GetSuccessorLinks(task).otherOrigins) {
+            // The origins lie in the graph's one list, beside their ids.
+            const std::size_t first = origins.empty() ? 0 : static_cast<std::size_t>(origins.data() - m_origins.data());
+            for (std::size_t k = first; k < first + origins.size(); ++k) {
                 int& count = counts[m_originIds[k]];
                 if (count != notPlaced && --count == 0) {
-                    ready.insert(m_origins[k]);
+                    ready.push(m_origins[k]);
                 }
             }
         }

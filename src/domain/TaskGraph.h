@@ -50,6 +50,16 @@ public:
     // it, each once.
     DependencyList GetPredecessorDependencies(const Task* task) const;
     DependencyList GetSuccessorDependencies(const Task* task) const;
+    // The same dependencies, each with the timing origins of its other end
+    // (the predecessor's for those into the task, the successor's for those
+    // out of it), found with one look-up of the task.
+    struct Links {
+        DependencyList dependencies;
+        std::span<const TaskList> otherOrigins;
+    };
+    Links GetPredecessorLinks(const Task* task) const;
+    Links GetSuccessorLinks(const Task* task) const;
+    const Project& GetProject() const { return m_project; }
     // The leaf tasks, predecessors first, ready ones by descending priority.
     std::vector<const Task*> GetSchedulingOrder() const;
 
@@ -58,6 +68,7 @@ private:
     static constexpr Id NoId = ~Id(0);
 
     Id FindId(const Task* task) const;
+    std::size_t IdSlot(const Task* task) const;
     void AddTimingOrigins(const std::vector<std::vector<Id>>& children);
     void AddDependencyEdges();
     // The ids in an order where each comes before those its edges lead to;
@@ -66,7 +77,10 @@ private:
 
     const Project& m_project;
     std::vector<const Task*> m_tasks;
-    std::unordered_map<const Task*, Id> m_ids;
+    // Task to id by open addressing: a look-up mostly reads one slot of one
+    // array, where a node-based map would chase pointers across the heap.
+    std::vector<std::pair<const Task*, Id>> m_idSlots;
+    unsigned m_idShift = 64;
     std::vector<std::pair<Id, Id>> m_edges;
     // Per task id, the range of its timing origins in one list, kept as
     // tasks and as ids.
@@ -79,8 +93,10 @@ private:
     // Ranges of one list per task id, as offsets into it.
     std::vector<std::size_t> m_incomingStart;
     std::vector<const Dependency*> m_incoming;
+    std::vector<TaskList> m_incomingOrigins;
     std::vector<std::size_t> m_outgoingStart;
     std::vector<const Dependency*> m_outgoing;
+    std::vector<TaskList> m_outgoingOrigins;
 };
 
 // False for the same task at both ends and when the link would close a loop.

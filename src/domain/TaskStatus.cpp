@@ -34,7 +34,10 @@ TaskStatus& operator+=(TaskStatus& a, TaskStatus b)
     HL_THROW_MESSAGE("false");
 }
 
-TaskStatus GetStatusFromTasks(const TaskSet& tasks)
+namespace {
+
+template <class Tasks>
+TaskStatus CombineStatuses(const Tasks& tasks)
 {
     using enum TaskStatus;
     if (tasks.empty()) {
@@ -70,6 +73,18 @@ TaskStatus GetStatusFromTasks(const TaskSet& tasks)
         return Downtime;
     }
     return Unknown;
+}
+
+} // namespace
+
+TaskStatus GetStatusFromTasks(const TaskSet& tasks)
+{
+    return CombineStatuses(tasks);
+}
+
+TaskStatus GetStatusFromTasks(std::span<Task* const> tasks)
+{
+    return CombineStatuses(tasks);
 }
 
 namespace {

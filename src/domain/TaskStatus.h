@@ -6,6 +6,7 @@
 #include <boost/icl/right_open_interval.hpp>
 
 #include <array>
+#include <span>
 #include <unordered_set>
 
 namespace hl::domain {
@@ -42,6 +43,9 @@ TaskStatus& operator+=(TaskStatus& a, TaskStatus b);
 
 // The combined status of the tasks, whatever their order; Unknown for none.
 TaskStatus GetStatusFromTasks(const TaskSet& tasks);
+// The same for a list that holds each task once, such as a sum task's
+// children, without making a set of it.
+TaskStatus GetStatusFromTasks(std::span<Task* const> tasks);
 
 // The status along a task's stations: whole-station right-open intervals;
 // overlapping additions combine by +=, equal neighbours join.

@@ -258,7 +258,7 @@ void Task::UpdateStatus()
     if (IsSumTask()) {
         if (!IsDestroying()) {
             const std::vector<Task*> tasks = GetTasks();
-            next = GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()));
+            next = GetStatusFromTasks(tasks);
         }
     } else if (Project* project = FindProject(this)) {
         const auto [from, to] = GetStatusPeriod(*project);
