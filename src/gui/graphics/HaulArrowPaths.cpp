@@ -14,12 +14,12 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 {
     QPainterPath dot;
     if (!route.empty()) {
-        dot.addEllipse(route.front(), 4.0, 4.0);
+        dot.addEllipse(route.front(), HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
     }
     const QTransform inverse = viewTransform.inverted();
     HaulArrowPaths paths;
-    paths.line = inverse.map(MakeRoundedPath(route, 40.0));
-    paths.head = inverse.map(MakeArrowPath(route, 5.0));
+    paths.line = inverse.map(MakeRoundedPath(route, HAUL_ARROW_CORNER_RADIUS));
+    paths.head = inverse.map(MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE));
     paths.dot = inverse.map(dot);
     return paths;
 }

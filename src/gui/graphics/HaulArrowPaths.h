@@ -43,6 +43,13 @@ struct HaulArrowPaths {
     mutable std::optional<DeviceStroke> deviceStroke;
 };
 
+// In device pixels: the radius the route's corners are rounded with, the
+// size of the head (which lies within twice that of its tip) and the
+// radius of the dot.
+constexpr double HAUL_ARROW_CORNER_RADIUS = 40.0;
+constexpr double HAUL_ARROW_HEAD_SIZE = 5.0;
+constexpr double HAUL_ARROW_DOT_RADIUS = 4.0;
+
 // From a route of horizontal and vertical legs in device pixels.
 HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform);
 // In device pixels, antialiased: the line with the pen, the head and the dot

@@ -280,6 +280,42 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_shape = inverse.map(shape);
     m_shape.addPath(m_paths.dot);
     m_shape.addPath(m_paths.head);
+    m_route = std::move(route);
+    m_routeTransform = viewTransform;
+}
+
+bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
+{
+    // A repaint of a small area passes over most arrows, whose bounds span
+    // much of the chart while their legs cover little of it. In device
+    // pixels, with the antialiased fringe: the legs as wide as the pen,
+    // each rounded corner within a square of the radius about it, the head
+    // about its tip, the dot and the label.
+    if (m_route.empty()) {
+        return true;
+    }
+    const QRectF area = m_routeTransform.mapRect(sceneRect);
+    const auto around = [&area](const QPointF& point, double reach) {
+        return area.intersects(QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach)));
+    };
+    if (area.intersects(m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH))) {
+        return true;
+    }
+    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    if (around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach)
+        || around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
+        return true;
+    }
+    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
+        const QRectF leg = QRectF(m_route[index], m_route[index + 1]).normalized();
+        if (area.intersects(leg.adjusted(-reach, -reach, reach, reach))) {
+            return true;
+        }
+        if (index > 0 && around(m_route[index], HAUL_ARROW_CORNER_RADIUS + reach)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

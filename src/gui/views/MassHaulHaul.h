@@ -66,6 +66,7 @@ public:
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_shape.boundingRect(); }
     bool PaintsSelection() const override { return false; }
+    bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return m_shape; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -87,6 +88,9 @@ private:
     // The line, the head and the dot at the source.
     HaulArrowPaths m_paths;
     QPainterPath m_shape;
+    // The route in device pixels and the transform it was made for.
+    std::vector<QPointF> m_route;
+    QTransform m_routeTransform;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
     std::unordered_map<const domain::Material*, double> m_amounts;

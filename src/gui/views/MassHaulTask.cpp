@@ -16,6 +16,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl::gui {
@@ -238,6 +239,23 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
     m_hatchBrush.setTransform(viewTransform.inverted());
     m_deviceMade = false;
+    // The outline reaches a pixel beyond the polygons; two to be sure.
+    const QSizeF reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
+    m_polygonBounds.clear();
+    m_polygonBounds.reserve(m_polygons.size());
+    for (const QPolygonF& polygon : m_polygons) {
+        m_polygonBounds.push_back(placement.mapRect(polygon.boundingRect())
+                                      .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()));
+    }
+}
+
+bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
+{
+    // The bounds reach from the centre line to the top of the stack, over
+    // the amounts below; a task paints only its polygons, their outline
+    // and the labels inside them.
+    return std::any_of(m_polygonBounds.begin(), m_polygonBounds.end(),
+        [&sceneRect](const QRectF& bounds) { return sceneRect.intersects(bounds); });
 }
 
 QRectF MassHaulTask::GetSceneRect() const

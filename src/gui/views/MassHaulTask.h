@@ -53,6 +53,7 @@ public:
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool HasFixedGeometry() const override { return true; }
     QRectF GetRect() const override { return m_rect; }
+    bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return m_path; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -78,6 +79,8 @@ private:
     double m_baseOffset = 0.0;
     QPainterPath m_path;
     QPainterPath m_hauledPath;
+    // Of each polygon in place with its outline, in scene units.
+    std::vector<QRectF> m_polygonBounds;
     // The paths in device pixels, for the painter transform they were made
     // for: a repaint of part of the picture comes back to most amounts.
     QTransform m_deviceTransform;
