@@ -22,6 +22,12 @@ struct HaulArrowPaths {
     QPainterPath line;
     QPainterPath head;
     QPainterPath dot;
+    // The same in the device pixels they were made in, for the transform
+    // they were made for: painting at that transform maps nothing back.
+    QTransform viewTransform;
+    QPainterPath deviceLine;
+    QPainterPath deviceHead;
+    QRectF deviceDot;
 
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
