@@ -255,6 +255,10 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
     // The bounds reach from the centre line to the top of the stack, over
     // the amounts below; a task paints only its polygons, their outline
     // and the labels inside them.
+    // Before its first geometry it may paint anywhere.
+    if (m_polygonBounds.size() != m_polygons.size()) {
+        return true;
+    }
     return std::any_of(m_polygonBounds.begin(), m_polygonBounds.end(),
         [&sceneRect](const QRectF& bounds) { return sceneRect.intersects(bounds); });
 }
