@@ -251,14 +251,15 @@ bool DrawTextBox(QPainter& painter, const QRectF& area, const QSizeF& size, cons
     return true;
 }
 
-void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill)
+void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
+    const QColor& fill, const QRect* textBounds)
 {
     QRectF a = area.adjusted(2, 2, -2, -2);
     if (!a.isValid() || text.isEmpty()) {
         return;
     }
     const QFont font = painter.font();
-    const QRect t = GetTextBoundingRect(text, font, Qt::AlignCenter);
+    const QRect t = textBounds ? *textBounds : GetTextBoundingRect(text, font, Qt::AlignCenter);
     if (!t.isValid()) {
         return;
     }

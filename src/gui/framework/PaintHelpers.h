@@ -49,8 +49,11 @@ void DrawText(QPainter& painter, const QPointF& point, int flags, const QString&
     QRectF* boundingRect = nullptr);
 void DrawText(QPainter& painter, double x, double y, int flags, const QString& text, QRectF* boundingRect = nullptr);
 // In a framed box, scaled down, wrapped or turned to fit the area.
-void DrawFittedText(
-    QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill);
+// textBounds, where the caller keeps it, is GetTextBoundingRect of the text
+// in the painter's font with Qt::AlignCenter: measuring it costs more than
+// most fits.
+void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
+    const QColor& fill, const QRect* textBounds = nullptr);
 void DrawFittedText(
     QPainter& painter, const QPolygonF& area, const QString& text, const QColor& frame, const QColor& fill);
 // In a framed box centred on the point, at the painter's font size.

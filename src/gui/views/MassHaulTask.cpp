@@ -369,7 +369,12 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             const QRectF box = placement.map(polygon).boundingRect();
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
                 && !GetLabel().isEmpty()) {
-                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white);
+                const QSize dpi = GetLogicalDpi(*painter);
+                if (!m_labelBounds || m_labelBoundsDpi != dpi) {
+                    m_labelBounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    m_labelBoundsDpi = dpi;
+                }
+                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white, &*m_labelBounds);
             }
         }
     }

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QTransform>
 #include <QPen>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <optional>
@@ -97,6 +99,10 @@ private:
     bool m_showsLabel = false;
     mutable QString m_label;
     mutable bool m_labelMade = false;
+    // The label's bounds in the font as painted, for the resolution of the
+    // device they were measured for.
+    std::optional<QRect> m_labelBounds;
+    QSize m_labelBoundsDpi;
     QColor m_fontColor;
     QFont m_font;
     bool m_upper = false;
