@@ -240,6 +240,10 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_hauledPath = QPainterPath();
     m_hatchBrush.setTransform(viewTransform.inverted());
     m_deviceMade = false;
+    if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
+        m_labelFits = TextBoundsMemo();
+        m_labelFitsTransform = viewTransform;
+    }
     // The outline reaches a pixel beyond the polygons; two to be sure.
     const QSizeF reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
     m_polygonBounds.clear();
@@ -373,8 +377,9 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                 if (!m_labelBounds || m_labelBoundsDpi != dpi) {
                     m_labelBounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
                     m_labelBoundsDpi = dpi;
+                    m_labelFits = TextBoundsMemo();
                 }
-                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white, &*m_labelBounds);
+                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white, &*m_labelBounds, &m_labelFits);
             }
         }
     }

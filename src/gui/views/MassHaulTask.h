@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/framework/TextBoundsMemo.h"
 #include "gui/views/IntervalPolygons.h"
 #include "gui/views/MassHaulItem.h"
 
@@ -103,6 +104,9 @@ private:
     // device they were measured for.
     std::optional<QRect> m_labelBounds;
     QSize m_labelBoundsDpi;
+    // The other bounds of the label's fits, kept while the scale stays.
+    TextBoundsMemo m_labelFits;
+    QTransform m_labelFitsTransform;
     QColor m_fontColor;
     QFont m_font;
     bool m_upper = false;
