@@ -34,8 +34,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -81,13 +84,24 @@ struct MassHaulBenchSetup {
         return {};
     }
 
+    // Along the axis by their ends: the scene's order of the arrows
+    // follows the addresses of their items, which change from run to run.
     QList<QGraphicsItem*> Arrows() const
     {
-        QList<QGraphicsItem*> arrows;
+        std::vector<hl::gui::MassHaulHaul*> found;
         for (QGraphicsItem* item : view->GetScene().items()) {
-            if (dynamic_cast<hl::gui::MassHaulHaul*>(item)) {
-                arrows.append(item);
+            if (auto* arrow = dynamic_cast<hl::gui::MassHaulHaul*>(item)) {
+                found.push_back(arrow);
             }
+        }
+        const auto key = [](const hl::gui::MassHaulHaul* arrow) {
+            return std::make_tuple(arrow->GetSourcePoint().x(), arrow->GetDestinationPoint().x(), arrow->GetLevel(),
+                arrow->GetSourcePoint().y(), arrow->GetDestinationPoint().y());
+        };
+        std::stable_sort(found.begin(), found.end(), [&key](const auto* a, const auto* b) { return key(a) < key(b); });
+        QList<QGraphicsItem*> arrows;
+        for (hl::gui::MassHaulHaul* arrow : found) {
+            arrows.append(arrow);
         }
         return arrows;
     }

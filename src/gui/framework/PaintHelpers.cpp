@@ -1,5 +1,7 @@
 #include "gui/framework/PaintHelpers.h"
 
+#include "gui/framework/TextBoundsMemo.h"
+
 #include "geometry/Point.h"
 #include "geometry/Segment.h"
 #include "utils/Exception.h"
@@ -251,14 +253,18 @@ bool DrawTextBox(QPainter& painter, const QRectF& area, const QSizeF& size, cons
     return true;
 }
 
-void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill)
+void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
+    const QColor& fill, const QRect* textBounds, TextBoundsMemo* fits)
 {
     QRectF a = area.adjusted(2, 2, -2, -2);
     if (!a.isValid() || text.isEmpty()) {
         return;
     }
+    const auto measure = [&text, fits](const QFont& font, int flags, int width = -1, int height = -1) {
+        return fits ? fits->Get(text, font, flags, width, height) : GetTextBoundingRect(text, font, flags, width, height);
+    };
     const QFont font = painter.font();
-    const QRect t = GetTextBoundingRect(text, font, Qt::AlignCenter);
+    const QRect t = textBounds ? *textBounds : measure(font, Qt::AlignCenter);
     if (!t.isValid()) {
         return;
     }
@@ -267,8 +273,8 @@ void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, 
     bool uprightWrapped = false;
     bool turnedWrapped = false;
     if (!text.contains(QLatin1Char('\n'))) {
-        const QRect w = GetTextBoundingRect(text, font, Qt::AlignCenter | Qt::TextWordWrap,
-            static_cast<int>(std::floor(a.width())), static_cast<int>(std::floor(a.height())));
+        const QRect w = measure(font, Qt::AlignCenter | Qt::TextWordWrap, static_cast<int>(std::floor(a.width())),
+            static_cast<int>(std::floor(a.height())));
         if (w.isValid()) {
             const double wrappedUpright = std::min({1.0, a.height() / w.height(), a.width() / w.width()});
             if (wrappedUpright > upright) {
@@ -300,7 +306,7 @@ void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, 
     scaled.setPointSizeF(pointSize);
     painter.setFont(scaled);
     const int flags = Qt::AlignCenter | (wrapped ? Qt::TextWordWrap : 0);
-    const QRectF box = GetTextBoundingRect(text, scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
+    const QRectF box = measure(scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
     if (DrawTextBox(painter, a, box.size(), frame, fill)) {
         painter.drawText(a, flags, text);
     }

@@ -23,6 +23,8 @@ class QWidget;
 
 namespace hl::gui {
 
+class TextBoundsMemo;
+
 // Through orthogonal corners rounded with the radius (at most half the
 // shorter leg). Throws std::invalid_argument for a corner between legs that
 // are not horizontal or vertical.
@@ -55,8 +57,11 @@ void DrawText(QPainter& painter, const QPointF& point, int flags, const QString&
     QRectF* boundingRect = nullptr);
 void DrawText(QPainter& painter, double x, double y, int flags, const QString& text, QRectF* boundingRect = nullptr);
 // In a framed box, scaled down, wrapped or turned to fit the area.
-void DrawFittedText(
-    QPainter& painter, const QRectF& area, const QString& text, const QColor& frame, const QColor& fill);
+// textBounds, where the caller keeps it, is GetTextBoundingRect of the text
+// in the painter's font with Qt::AlignCenter; fits, where given, keeps the
+// other bounds measured for the fit. Measuring costs more than most fits.
+void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
+    const QColor& fill, const QRect* textBounds = nullptr, TextBoundsMemo* fits = nullptr);
 void DrawFittedText(
     QPainter& painter, const QPolygonF& area, const QString& text, const QColor& frame, const QColor& fill);
 // In a framed box centred on the point, at the painter's font size.

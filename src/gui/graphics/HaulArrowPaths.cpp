@@ -14,12 +14,16 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 {
     QPainterPath dot;
     if (!route.empty()) {
-        dot.addEllipse(route.front(), 4.0, 4.0);
+        dot.addEllipse(route.front(), HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
     }
     const QTransform inverse = viewTransform.inverted();
     HaulArrowPaths paths;
-    paths.line = inverse.map(MakeRoundedPath(route, 40.0));
-    paths.head = inverse.map(MakeArrowPath(route, 5.0));
+    paths.viewTransform = viewTransform;
+    paths.deviceLine = MakeRoundedPath(route, HAUL_ARROW_CORNER_RADIUS);
+    paths.deviceHead = MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE);
+    paths.deviceDot = dot.boundingRect();
+    paths.line = inverse.map(paths.deviceLine);
+    paths.head = inverse.map(paths.deviceHead);
     paths.dot = inverse.map(dot);
     return paths;
 }
@@ -33,15 +37,17 @@ const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         HaulArrowPaths::DeviceStroke pieces;
         pieces.transform = transform;
         pieces.pen = pen;
-        pieces.line = MakeSplitStroke(transform.map(paths.line), pen);
-        pieces.head = transform.map(paths.head);
+        const bool made = transform == paths.viewTransform;
+        const QPainterPath line = made ? paths.deviceLine : transform.map(paths.line);
+        pieces.line = MakeSplitStroke(line, pen);
+        pieces.head = made ? paths.deviceHead : transform.map(paths.head);
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
-        pieces.dot = transform.map(paths.dot).boundingRect();
+        pieces.dot = made ? paths.deviceDot : transform.map(paths.dot).boundingRect();
         const double reach = pen.widthF() / 2.0 + 1.0;
         pieces.headBounds = pieces.headOutline.controlPointRect().united(pieces.head.controlPointRect())
                                 .adjusted(-1.0, -1.0, 1.0, 1.0);
         pieces.dotBounds = pieces.dot.adjusted(-reach, -reach, reach, reach);
-        pieces.bounds = transform.map(paths.line).controlPointRect().adjusted(-reach, -reach, reach, reach)
+        pieces.bounds = line.controlPointRect().adjusted(-reach, -reach, reach, reach)
                             .united(pieces.headBounds)
                             .united(pieces.dotBounds);
         paths.deviceStroke = std::move(pieces);
@@ -72,7 +78,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform.map(paths.line));
+        painter.drawPath(transform == paths.viewTransform ? paths.deviceLine : transform.map(paths.line));
     }
     painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);

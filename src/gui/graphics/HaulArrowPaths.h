@@ -22,6 +22,12 @@ struct HaulArrowPaths {
     QPainterPath line;
     QPainterPath head;
     QPainterPath dot;
+    // The same in the device pixels they were made in, for the transform
+    // they were made for: painting at that transform maps nothing back.
+    QTransform viewTransform;
+    QPainterPath deviceLine;
+    QPainterPath deviceHead;
+    QRectF deviceDot;
 
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
@@ -42,6 +48,13 @@ struct HaulArrowPaths {
     };
     mutable std::optional<DeviceStroke> deviceStroke;
 };
+
+// In device pixels: the radius the route's corners are rounded with, the
+// size of the head (which lies within twice that of its tip) and the
+// radius of the dot.
+constexpr double HAUL_ARROW_CORNER_RADIUS = 40.0;
+constexpr double HAUL_ARROW_HEAD_SIZE = 5.0;
+constexpr double HAUL_ARROW_DOT_RADIUS = 4.0;
 
 // From a route of horizontal and vertical legs in device pixels.
 HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform);

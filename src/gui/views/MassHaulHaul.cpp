@@ -46,6 +46,8 @@ QString LengthUnit()
 // Pixels the label's box and its antialiased frame may reach past the
 // label's rectangle.
 constexpr double LABEL_REACH = 4.0;
+// Pixels wide the line reacts to the mouse.
+constexpr double SHAPE_WIDTH = 5.0;
 
 QColor MakeArrowColor(const QColor& color)
 {
@@ -270,16 +272,75 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_paths = MakeHaulArrowPaths(route, viewTransform);
     const QPointF labelPoint(a.x() + (b.x() - a.x()) * m_labelFraction, level);
     m_labelRect.moveCenter(labelPoint);
-    QPainterPathStroker stroker;
-    stroker.setWidth(5.0);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    const QTransform inverse = viewTransform.inverted();
-    QPainterPath shape = stroker.createStroke(viewTransform.map(m_paths.line));
-    shape.addRect(m_labelRect);
-    m_shape = inverse.map(shape);
-    m_shape.addPath(m_paths.dot);
-    m_shape.addPath(m_paths.head);
+    m_shapeMade = false;
+    m_shape = QPainterPath();
+    // The stroke of the shape reaches half its width past the route, whose
+    // rounded corners lie inside its legs' hull.
+    QPointF low = route.front();
+    QPointF high = route.front();
+    for (const QPointF& point : route) {
+        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
+    }
+    const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
+    const QRectF bounds = QRectF(low - reach, high + reach)
+                              .united(m_labelRect)
+                 .united(m_paths.deviceHead.boundingRect())
+                 .united(m_paths.deviceDot);
+    m_bounds = viewTransform.inverted().mapRect(bounds);
+    m_route = std::move(route);
+    m_routeTransform = viewTransform;
+}
+
+QPainterPath MassHaulHaul::shape() const
+{
+    if (!m_shapeMade) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(SHAPE_WIDTH);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
+        shape.addRect(m_labelRect);
+        m_shape = m_routeTransform.inverted().map(shape);
+        m_shape.addPath(m_paths.dot);
+        m_shape.addPath(m_paths.head);
+        m_shapeMade = true;
+    }
+    return m_shape;
+}
+
+bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
+{
+    // A repaint of a small area passes over most arrows, whose bounds span
+    // much of the chart while their legs cover little of it. In device
+    // pixels, with the antialiased fringe: the legs as wide as the pen,
+    // each rounded corner within a square of the radius about it, the head
+    // about its tip, the dot and the label.
+    if (m_route.empty()) {
+        return true;
+    }
+    const QRectF area = m_routeTransform.mapRect(sceneRect);
+    const auto around = [&area](const QPointF& point, double reach) {
+        return area.intersects(QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach)));
+    };
+    if (area.intersects(m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH))) {
+        return true;
+    }
+    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    if (around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach)
+        || around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
+        return true;
+    }
+    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
+        const QRectF leg = QRectF(m_route[index], m_route[index + 1]).normalized();
+        if (area.intersects(leg.adjusted(-reach, -reach, reach, reach))) {
+            return true;
+        }
+        if (index > 0 && around(m_route[index], HAUL_ARROW_CORNER_RADIUS + reach)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

@@ -64,9 +64,10 @@ public:
     QPainterPath GetLine() const { return m_paths.line; }
 
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override { return m_shape.boundingRect(); }
+    QRectF GetRect() const override { return m_bounds; }
     bool PaintsSelection() const override { return false; }
-    QPainterPath shape() const override { return m_shape; }
+    bool MayPaintOver(const QRectF& sceneRect) const override;
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -86,7 +87,14 @@ private:
     QBrush m_brush;
     // The line, the head and the dot at the source.
     HaulArrowPaths m_paths;
-    QPainterPath m_shape;
+    // What reacts to the mouse, made when first asked after a change: a
+    // zoom makes every arrow anew; and what it and the paint reach.
+    mutable QPainterPath m_shape;
+    mutable bool m_shapeMade = false;
+    QRectF m_bounds;
+    // The route in device pixels and the transform it was made for.
+    std::vector<QPointF> m_route;
+    QTransform m_routeTransform;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
     std::unordered_map<const domain::Material*, double> m_amounts;

@@ -16,6 +16,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hl::gui {
@@ -234,10 +235,53 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     const double h = ScenePixelHeight(viewTransform, 2.0);
     m_baseOffset = m_upper ? -h : h;
     const QTransform placement = MakePlacement();
-    m_path = MakePlacedPath(m_polygons, placement);
-    m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
+    m_pathMade = false;
+    m_path = QPainterPath();
+    m_hauledPath = QPainterPath();
     m_hatchBrush.setTransform(viewTransform.inverted());
     m_deviceMade = false;
+    if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
+        m_labelFits = TextBoundsMemo();
+        m_labelFitsTransform = viewTransform;
+    }
+    // The outline reaches a pixel beyond the polygons; two to be sure.
+    const QSizeF reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
+    m_polygonBounds.clear();
+    m_polygonBounds.reserve(m_polygons.size());
+    for (const QPolygonF& polygon : m_polygons) {
+        m_polygonBounds.push_back(placement.mapRect(polygon.boundingRect())
+                                      .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()));
+    }
+}
+
+bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
+{
+    // The bounds reach from the centre line to the top of the stack, over
+    // the amounts below; a task paints only its polygons, their outline
+    // and the labels inside them.
+    // Before its first geometry it may paint anywhere.
+    if (m_polygonBounds.size() != m_polygons.size()) {
+        return true;
+    }
+    return std::any_of(m_polygonBounds.begin(), m_polygonBounds.end(),
+        [&sceneRect](const QRectF& bounds) { return sceneRect.intersects(bounds); });
+}
+
+const QPainterPath& MassHaulTask::GetScenePath() const
+{
+    if (!m_pathMade) {
+        const QTransform placement = MakePlacement();
+        m_path = MakePlacedPath(m_polygons, placement);
+        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
+        m_pathMade = true;
+    }
+    return m_path;
+}
+
+const QPainterPath& MassHaulTask::GetHauledPath() const
+{
+    GetScenePath();
+    return m_hauledPath;
 }
 
 QRectF MassHaulTask::GetSceneRect() const
@@ -283,24 +327,32 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setPen(Qt::NoPen);
     if (GetSceneWidget().IsPrinting()) {
         painter->setBrush(m_hatchBrush);
-        FillPathWithPattern(*painter, m_path, 1.0);
-        painter->fillPath(m_hauledPath, m_solidBrush);
+        FillPathWithPattern(*painter, GetScenePath(), 1.0);
+        painter->fillPath(GetHauledPath(), m_solidBrush);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(m_pen);
-        painter->drawPath(m_path);
+        painter->drawPath(GetScenePath());
     } else {
         // In device pixels the pattern needs no transform of its own, and
         // the fill and the hairline none to map through, which paints much
-        // faster; the paths are mapped once for both.
+        // faster; the polygons are placed and mapped at once for both.
         const QTransform transform = painter->transform();
         if (!m_deviceMade || transform != m_deviceTransform) {
             m_deviceTransform = transform;
-            m_devicePath = transform.map(m_path);
-            m_deviceHauledPath = m_hauledWhole ? m_devicePath : transform.map(m_hauledPath);
+            const QTransform placement = MakePlacement() * transform;
+            m_devicePath = MakePlacedPath(m_polygons, placement);
+            m_deviceHauledPath = m_hauledWhole ? m_devicePath : MakePlacedPath(m_hauledPolygons, placement);
             m_deviceMade = true;
         }
         painter->resetTransform();
-        painter->fillPath(m_devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        // The opaque solid fill of all the amounts hides the hatching
+        // under it to the pixel, unless it blends or its edges do.
+        const bool hidden = m_hauledWhole && m_solidBrush.isOpaque() && painter->opacity() >= 1.0
+            && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+            && !painter->testRenderHint(QPainter::Antialiasing);
+        if (!hidden) {
+            painter->fillPath(m_devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+        }
         painter->fillPath(m_deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(m_pen);
@@ -313,11 +365,21 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         painter->setFont(m_font);
         painter->setPen(m_fontColor);
         const QTransform placement = MakePlacement() * transform;
+        // The label lies inside the polygon's box: one outside the part
+        // painted is left out.
+        const QRectF visible = GetPaintableBounds(*painter);
         for (const QPolygonF& polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
             const QRectF box = placement.map(polygon).boundingRect();
-            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && !GetLabel().isEmpty()) {
-                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white);
+            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
+                && !GetLabel().isEmpty()) {
+                const QSize dpi = GetLogicalDpi(*painter);
+                if (!m_labelBounds || m_labelBoundsDpi != dpi) {
+                    m_labelBounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    m_labelBoundsDpi = dpi;
+                    m_labelFits = TextBoundsMemo();
+                }
+                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white, &*m_labelBounds, &m_labelFits);
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/framework/TextBoundsMemo.h"
 #include "gui/views/IntervalPolygons.h"
 #include "gui/views/MassHaulItem.h"
 
@@ -9,6 +10,8 @@
 #include <QPainterPath>
 #include <QTransform>
 #include <QPen>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <optional>
@@ -36,7 +39,7 @@ public:
     bool IsUpper() const { return m_upper; }
     const std::vector<QPolygonF>& GetPolygons() const { return m_polygons; }
     const std::vector<QPolygonF>& GetHauledPolygons() const { return m_hauledPolygons; }
-    const QPainterPath& GetHauledPath() const { return m_hauledPath; }
+    const QPainterPath& GetHauledPath() const;
     // Made at the first call: most items are too small to show it.
     const QString& GetLabel() const;
     // Made at the first call: most items are never hovered.
@@ -49,11 +52,12 @@ public:
     QPointF GetAnchorPoint() const override { return GetCenter(); }
 
     QRectF GetSceneRect() const override;
-    QPainterPath GetPath() const override { return m_path; }
+    QPainterPath GetPath() const override { return GetScenePath(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool HasFixedGeometry() const override { return true; }
     QRectF GetRect() const override { return m_rect; }
-    QPainterPath shape() const override { return m_path; }
+    bool MayPaintOver(const QRectF& sceneRect) const override;
+    QPainterPath shape() const override { return GetScenePath(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -62,6 +66,7 @@ protected:
 
 private:
     QTransform MakePlacement() const;
+    const QPainterPath& GetScenePath() const;
 
     MassHaulView* m_view;
     const domain::Task* m_task;
@@ -76,8 +81,13 @@ private:
     QBrush m_hatchBrush;
     QBrush m_solidBrush;
     double m_baseOffset = 0.0;
-    QPainterPath m_path;
-    QPainterPath m_hauledPath;
+    // In scene units, made when asked: the frame paints the paths in
+    // device pixels, made straight from the polygons.
+    mutable QPainterPath m_path;
+    mutable QPainterPath m_hauledPath;
+    mutable bool m_pathMade = false;
+    // Of each polygon in place with its outline, in scene units.
+    std::vector<QRectF> m_polygonBounds;
     // The paths in device pixels, for the painter transform they were made
     // for: a repaint of part of the picture comes back to most amounts.
     QTransform m_deviceTransform;
@@ -90,6 +100,13 @@ private:
     bool m_showsLabel = false;
     mutable QString m_label;
     mutable bool m_labelMade = false;
+    // The label's bounds in the font as painted, for the resolution of the
+    // device they were measured for.
+    std::optional<QRect> m_labelBounds;
+    QSize m_labelBoundsDpi;
+    // The other bounds of the label's fits, kept while the scale stays.
+    TextBoundsMemo m_labelFits;
+    QTransform m_labelFitsTransform;
     QColor m_fontColor;
     QFont m_font;
     bool m_upper = false;

@@ -141,6 +141,64 @@ TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
     EXPECT_LT(difference.visible, 100) << "no gap, seam or shifted edge";
 }
 
+// A part of a frame painted again leaves out the arrows and amounts whose
+// bounds alone reach it: an arrow's bounds span all its route, an amount's
+// reach from the centre line over the amounts below it.
+TEST_F(MassHaulArrowTest, RepaintsLeaveOutArrowsAndAmountsThatMissTheArea)
+{
+    Task* lowCut = nullptr;
+    Task* highCut = nullptr;
+    Edit(QStringLiteral("Stacked cuts"), [&] {
+        lowCut = AddTask(Rock(), 0.0, 300.0);
+        highCut = AddTask(Rock(), 0.0, 300.0);
+        Task* fill = AddTask(FillMaterial(), 700.0, 1000.0);
+        AddHaul(*highCut, *fill, 500.0, 600.0);
+    });
+    const std::vector<MassHaulHaul*> arrows = ArrowsFrom(*highCut);
+    ASSERT_EQ(arrows.size(), 1U);
+    const MassHaulHaul& arrow = *arrows.front();
+    const QTransform transform = arrow.GetViewTransform();
+    const QPointF a = transform.map(arrow.GetSourcePoint());
+    const QPointF b = transform.map(arrow.GetDestinationPoint());
+    const double level = transform.map(QPointF(0.0, arrow.GetLevel())).y();
+    const auto around = [&](const QPointF& pixel) {
+        return transform.inverted().mapRect(QRectF(pixel - QPointF(2.0, 2.0), QSizeF(4.0, 4.0)));
+    };
+    const struct {
+        const char* where;
+        QPointF pixel;
+    } over[] = {
+        {"the rise", QPointF(a.x(), (a.y() + level) / 2.0)},
+        {"the crossing", QPointF(a.x() + 0.25 * (b.x() - a.x()), level)},
+        {"the descent", QPointF(b.x(), (level + b.y()) / 2.0)},
+        {"the head", b},
+        {"the dot", a + QPointF(3.0, 0.0)},
+        {"the label", arrow.GetLabelRect().center()},
+    };
+    for (const auto& entry : over) {
+        EXPECT_TRUE(arrow.MayPaintOver(around(entry.pixel))) << entry.where;
+    }
+    // Between the rise and the descent, below the crossing, away from the
+    // rounded corners and the label.
+    const QPointF off(a.x() + 0.75 * (b.x() - a.x()), (a.y() + level) / 2.0);
+    ASSERT_GT(std::abs(off.x() - b.x()), 50.0);
+    ASSERT_GT(std::abs(off.y() - level), 10.0);
+    ASSERT_FALSE(arrow.GetLabelRect().adjusted(-10.0, -10.0, 10.0, 10.0).contains(off));
+    ASSERT_TRUE(arrow.sceneBoundingRect().intersects(around(off)));
+    EXPECT_FALSE(arrow.MayPaintOver(around(off))) << "within the bounds, away from the route";
+
+    // The higher cut's bounds reach down over the lower one.
+    const hl::gui::MassHaulTask& low = *TaskItemOf(*lowCut);
+    const hl::gui::MassHaulTask& high = *TaskItemOf(*highCut);
+    const QRectF lowBounds = low.GetPath().boundingRect();
+    const QRectF middle = around(transform.map(lowBounds.center()));
+    ASSERT_TRUE(high.sceneBoundingRect().intersects(middle));
+    EXPECT_TRUE(low.MayPaintOver(middle));
+    EXPECT_FALSE(high.MayPaintOver(middle)) << "over the amounts below";
+    EXPECT_TRUE(high.MayPaintOver(around(transform.map(QPointF(lowBounds.center().x(), lowBounds.top())))))
+        << "over the outline the two share";
+}
+
 // Stations kept on a haul may lie past the ends of its location, as after
 // the location was shortened: the arrow then attaches at the location's end.
 TEST_F(MassHaulArrowTest, HaulStationsBeyondTheLocationAttachAtItsEnd)
