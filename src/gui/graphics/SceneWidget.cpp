@@ -759,13 +759,6 @@ void SceneWidget::DrawForeground(QPainter& painter, const QRect& rect)
 void SceneWidget::Render(QPainter& painter)
 {
     const QRect widgetRect = rect();
-    if (!m_sceneRectKept && m_itemIndex->IsUsable()) {
-        // A scene without a rectangle of its own grows it over all its
-        // items after every change, a pass over each; nothing reads it
-        // here, as the widget's view rectangle is the source of a frame.
-        m_sceneRectKept = true;
-        m_scene.setSceneRect(m_scene.sceneRect());
-    }
     // Items are looked up again for each frame.
     m_shownItemsFound = false;
     m_shownItems.clear();

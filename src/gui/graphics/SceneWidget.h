@@ -201,7 +201,6 @@ private:
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
     std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
-    bool m_sceneRectKept = false;
     struct SelectionChange {
         GraphicsItem* item = nullptr;
         QRectF bounds;
