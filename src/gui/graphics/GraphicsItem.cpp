@@ -15,6 +15,8 @@ GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_sceneWidget(&sceneWidget)
 {
+    // Moves are told, so that the scene widget's index follows them.
+    setFlag(ItemSendsGeometryChanges);
     sceneWidget.RegisterItem(*this);
 }
 
@@ -122,7 +124,8 @@ void GraphicsItem::Recompute(bool announce, bool repaint)
 {
     InvalidatePaint();
     const QSizeF margin = MakeMargin();
-    if (!IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height())) {
+    const bool marginChanged = !IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height());
+    if (marginChanged) {
         if (announce) {
             prepareGeometryChange();
         }
@@ -132,6 +135,9 @@ void GraphicsItem::Recompute(bool announce, bool repaint)
     }
     UpdateGeometry(GetViewTransform());
     const QRectF rect = GetRect();
+    if (marginChanged || rect != m_itemRect) {
+        NoteBoundsChange();
+    }
     if (rect != m_itemRect) {
         // Told while the bounding rectangle is still the old one, which is
         // where the scene's index keeps the item. An unchanged rectangle,
@@ -152,6 +158,7 @@ void GraphicsItem::SetPixelMargin(int pixels)
     if (pixels != m_pixelMargin) {
         m_pixelMargin = pixels;
         UpdateMargin();
+        NoteBoundsChange();
     }
 }
 
@@ -167,6 +174,13 @@ void GraphicsItem::SetOpacity(double opacity)
     auto* effect = new DimmingEffect(*this);
     effect->setOpacity(opacity);
     setGraphicsEffect(effect);
+}
+
+void GraphicsItem::NoteBoundsChange()
+{
+    if (m_indexEntry >= 0 && m_registryIndex >= 0) {
+        m_sceneWidget->NoteItemBoundsChange(*this);
+    }
 }
 
 QTransform GraphicsItem::GetViewTransform() const
@@ -188,18 +202,30 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
                 m_sceneWidget->NoteSelectionChange(*this);
             }
             break;
-        case ItemVisibleHasChanged:
-        case ItemEnabledHasChanged:
         case ItemPositionHasChanged:
         case ItemTransformHasChanged:
         case ItemRotationHasChanged:
         case ItemScaleHasChanged:
         case ItemTransformOriginPointHasChanged:
+            m_sceneWidget->DropSelectionChange(*this);
+            NoteBoundsChange();
+            break;
+        case ItemVisibleHasChanged:
         case ItemZValueHasChanged:
         case ItemOpacityHasChanged:
         case ItemParentHasChanged:
+            m_sceneWidget->DropSelectionChange(*this);
+            m_sceneWidget->NoteItemOrderChange();
+            break;
+        case ItemEnabledHasChanged:
             // What the scene tells next is more than the selection.
             m_sceneWidget->DropSelectionChange(*this);
+            break;
+        case ItemChildAddedChange:
+        case ItemChildRemovedChange:
+        case ItemFlagsHaveChanged:
+        case ItemSceneHasChanged:
+            m_sceneWidget->NoteItemOrderChange();
             break;
         default:
             break;

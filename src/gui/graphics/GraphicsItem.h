@@ -65,15 +65,20 @@ protected:
 
 private:
     friend class SceneWidget;
+    friend class SceneWidgetItemIndex;
 
     QSizeF MakeMargin() const;
     void UpdateMargin();
     void OnTransformationChanged();
     void Recompute(bool announce, bool repaint);
+    // The bounds in the scene may have changed.
+    void NoteBoundsChange();
 
     SceneWidget* m_sceneWidget;
     // The place in the scene widget's list of items; -1 when not in it.
     int m_registryIndex = -1;
+    // The place in the scene widget's index of items; -1 when not in it.
+    int m_indexEntry = -1;
     int m_pixelMargin = 0;
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;

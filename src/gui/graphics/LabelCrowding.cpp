@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <unordered_map>
 
 namespace hl::gui {
@@ -52,6 +54,23 @@ bool Overlap(const Quad& a, const Quad& b)
     return !separated(a) && !separated(b);
 }
 
+// The scale alone: overlaps do not depend on where the view is.
+QTransform ScaleOf(const QTransform& transform)
+{
+    return QTransform(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0.0, 0.0);
+}
+
+// Exactly, not within QPointF's tolerance: a decision may turn on less.
+bool IsSameQuad(const Quad& a, const Quad& b)
+{
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].x() != b[k].x() || a[k].y() != b[k].y()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::int64_t CellKey(std::int64_t column, std::int64_t row)
 {
     return (column << 32) ^ (row & 0xffffffff);
@@ -76,7 +95,7 @@ void CrowdedLabel::JoinCrowding(LabelCrowding& crowding)
 void CrowdedLabel::NoteCrowdingChange()
 {
     if (m_crowding) {
-        m_crowding->m_changed = true;
+        m_crowding->Note(*this);
     }
 }
 
@@ -95,6 +114,7 @@ void LabelCrowding::Add(CrowdedLabel& label)
     label.m_crowdingSequence = m_nextSequence++;
     m_labels.push_back(&label);
     m_changed = true;
+    m_changedAll = true;
 }
 
 void LabelCrowding::Remove(CrowdedLabel& label)
@@ -112,6 +132,22 @@ void LabelCrowding::Remove(CrowdedLabel& label)
     m_labels.pop_back();
     m_unordered = m_unordered || last != &label;
     m_changed = true;
+    m_changedAll = true;
+}
+
+void LabelCrowding::Note(CrowdedLabel& label)
+{
+    m_changed = true;
+    if (m_changedAll || label.m_crowdingNoted) {
+        return;
+    }
+    // Many changes at once are decided from the start.
+    if (m_noted.size() >= m_labels.size() / 8 + 16) {
+        m_changedAll = true;
+        return;
+    }
+    label.m_crowdingNoted = true;
+    m_noted.push_back(&label);
 }
 
 void LabelCrowding::Refresh(const QTransform& transform)
@@ -119,6 +155,7 @@ void LabelCrowding::Refresh(const QTransform& transform)
     if (m_decided && !m_changed && HasSameScale(transform, m_transform)) {
         return;
     }
+    const bool sameScale = m_decided && HasSameScale(transform, m_transform);
     m_decided = true;
     m_changed = false;
     m_transform = transform;
@@ -129,72 +166,205 @@ void LabelCrowding::Refresh(const QTransform& transform)
             m_labels[index]->m_crowdingIndex = static_cast<int>(index);
         }
         m_unordered = false;
+        m_changedAll = true;
     }
-    // The scale alone: overlaps do not depend on where the view is.
-    const QTransform scale(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0.0, 0.0);
-    std::vector<Quad> shown;
-    shown.reserve(m_labels.size());
-    std::unordered_map<std::int64_t, std::vector<int>> cells;
-    cells.reserve(m_labels.size() * 2);
+    if (!sameScale || m_changedAll) {
+        DecideAll(ScaleOf(transform));
+        return;
+    }
+    DecideChanged(m_scale);
+}
+
+bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
+{
+    label.m_crowdingQuadValid = false;
+    const QPolygonF& polygon = label.GetCrowdingPolygon();
+    if (polygon.size() < 4) {
+        return false;
+    }
+    Quad& quad = label.m_crowdingQuad;
+    for (std::size_t k = 0; k < 4; ++k) {
+        quad[k] = scale.map(polygon[static_cast<int>(k)]);
+    }
+    double left = quad[0].x();
+    double right = left;
+    double top = quad[0].y();
+    double bottom = top;
+    for (const QPointF& point : quad) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)
+        || !(right - left < 1e6) || !(bottom - top < 1e6)) {
+        return false;
+    }
+    label.m_crowdingCells[0] = static_cast<std::int64_t>(std::floor(left / CELL_PIXELS));
+    label.m_crowdingCells[1] = static_cast<std::int64_t>(std::floor(right / CELL_PIXELS));
+    label.m_crowdingCells[2] = static_cast<std::int64_t>(std::floor(top / CELL_PIXELS));
+    label.m_crowdingCells[3] = static_cast<std::int64_t>(std::floor(bottom / CELL_PIXELS));
+    label.m_crowdingQuadValid = true;
+    return true;
+}
+
+void LabelCrowding::File(int order)
+{
+    const std::int64_t* cells = m_order[static_cast<std::size_t>(order)]->m_crowdingCells;
+    for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
+        for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
+            m_cells[CellKey(column, row)].push_back(order);
+        }
+    }
+}
+
+void LabelCrowding::Unfile(int order)
+{
+    const std::int64_t* cells = m_order[static_cast<std::size_t>(order)]->m_crowdingCells;
+    for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
+        for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
+            const auto cell = m_cells.find(CellKey(column, row));
+            if (cell == m_cells.end()) {
+                continue;
+            }
+            std::vector<int>& list = cell->second;
+            const auto at = std::find(list.begin(), list.end(), order);
+            if (at != list.end()) {
+                *at = list.back();
+                list.pop_back();
+            }
+        }
+    }
+}
+
+bool LabelCrowding::IsCrowdedOut(int order) const
+{
+    const CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
+    const std::int64_t* cells = label.m_crowdingCells;
+    for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
+        for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
+            const auto cell = m_cells.find(CellKey(column, row));
+            if (cell == m_cells.end()) {
+                continue;
+            }
+            for (const int other : cell->second) {
+                const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
+                if (other < order && !before.m_crowded && Overlap(label.m_crowdingQuad, before.m_crowdingQuad)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded)
+{
+    if (crowded != label.m_crowded) {
+        label.m_crowded = crowded;
+        label.OnCrowdingChanged();
+    }
+}
+
+void LabelCrowding::DecideAll(const QTransform& scale)
+{
+    m_scale = scale;
+    m_changedAll = false;
+    // Notes told while deciding stay for the next decision.
+    m_noted.clear();
     // A copy, as a label told of its change may repaint meanwhile. Labels
     // the user placed are decided first: one put where it overlaps others
     // stays where it was put, and those give way to it.
-    std::vector<CrowdedLabel*> ordered = m_labels;
+    m_order = m_labels;
     std::stable_partition(
-        ordered.begin(), ordered.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
-    for (CrowdedLabel* label : ordered) {
-        const QPolygonF& polygon = label->GetCrowdingPolygon();
+        m_order.begin(), m_order.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
+    m_cells.clear();
+    m_cells.reserve(m_order.size() * 2);
+    for (std::size_t index = 0; index < m_order.size(); ++index) {
+        CrowdedLabel& label = *m_order[index];
+        const int order = static_cast<int>(index);
+        label.m_crowdingOrder = order;
+        label.m_crowdingPlacedByUser = label.IsPlacedByUser();
+        label.m_crowdingNoted = false;
         bool crowded = false;
-        if (polygon.size() >= 4) {
-            Quad quad;
-            for (std::size_t k = 0; k < 4; ++k) {
-                quad[k] = scale.map(polygon[static_cast<int>(k)]);
-            }
-            double left = quad[0].x();
-            double right = left;
-            double top = quad[0].y();
-            double bottom = top;
-            for (const QPointF& point : quad) {
-                left = std::min(left, point.x());
-                right = std::max(right, point.x());
-                top = std::min(top, point.y());
-                bottom = std::max(bottom, point.y());
-            }
-            if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)
-                && right - left < 1e6 && bottom - top < 1e6) {
-                const auto firstColumn = static_cast<std::int64_t>(std::floor(left / CELL_PIXELS));
-                const auto lastColumn = static_cast<std::int64_t>(std::floor(right / CELL_PIXELS));
-                const auto firstRow = static_cast<std::int64_t>(std::floor(top / CELL_PIXELS));
-                const auto lastRow = static_cast<std::int64_t>(std::floor(bottom / CELL_PIXELS));
-                for (std::int64_t column = firstColumn; column <= lastColumn && !crowded; ++column) {
-                    for (std::int64_t row = firstRow; row <= lastRow && !crowded; ++row) {
-                        const auto cell = cells.find(CellKey(column, row));
-                        if (cell == cells.end()) {
-                            continue;
-                        }
-                        for (const int other : cell->second) {
-                            if (Overlap(quad, shown[static_cast<std::size_t>(other)])) {
-                                crowded = true;
-                                break;
-                            }
-                        }
-                    }
+        if (MakeQuad(label, scale)) {
+            crowded = IsCrowdedOut(order);
+            File(order);
+        }
+        SetCrowded(label, crowded);
+    }
+}
+
+void LabelCrowding::DecideChanged(const QTransform& scale)
+{
+    std::vector<CrowdedLabel*> noted;
+    noted.swap(m_noted);
+    for (const CrowdedLabel* label : noted) {
+        // Another place in the order: decided from the start.
+        if (label->IsPlacedByUser() != label->m_crowdingPlacedByUser) {
+            DecideAll(ScaleOf(m_transform));
+            return;
+        }
+    }
+    // Each label is decided on the shown labels before it: in their order,
+    // a label whose outline or decision changed has those after it that it
+    // overlapped, or overlaps now, decided again.
+    std::priority_queue<int, std::vector<int>, std::greater<>> pending;
+    for (const CrowdedLabel* label : noted) {
+        pending.push(label->m_crowdingOrder);
+    }
+    int last = -1;
+    const auto after = [&](int order, const std::int64_t* cells) {
+        for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
+            for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
+                const auto cell = m_cells.find(CellKey(column, row));
+                if (cell == m_cells.end()) {
+                    continue;
                 }
-                if (!crowded) {
-                    const int index = static_cast<int>(shown.size());
-                    shown.push_back(quad);
-                    for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
-                        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-                            cells[CellKey(column, row)].push_back(index);
-                        }
+                for (const int other : cell->second) {
+                    if (other > order) {
+                        pending.push(other);
                     }
                 }
             }
         }
-        if (crowded != label->m_crowded) {
-            label->m_crowded = crowded;
-            label->OnCrowdingChanged();
+    };
+    while (!pending.empty()) {
+        const int order = pending.top();
+        pending.pop();
+        if (order == last) {
+            continue;
         }
+        last = order;
+        CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
+        const bool wasValid = label.m_crowdingQuadValid;
+        const bool wasShown = wasValid && !label.m_crowded;
+        const Quad oldQuad = label.m_crowdingQuad;
+        std::int64_t oldCells[4];
+        std::copy(std::begin(label.m_crowdingCells), std::end(label.m_crowdingCells), std::begin(oldCells));
+        bool moved = false;
+        if (label.m_crowdingNoted) {
+            label.m_crowdingNoted = false;
+            if (wasValid) {
+                Unfile(order);
+            }
+            if (MakeQuad(label, scale)) {
+                File(order);
+            }
+            moved = label.m_crowdingQuadValid != wasValid || !IsSameQuad(label.m_crowdingQuad, oldQuad);
+        }
+        const bool valid = label.m_crowdingQuadValid;
+        const bool crowded = valid && IsCrowdedOut(order);
+        const bool shown = valid && !crowded;
+        if (wasShown != shown || (moved && (wasShown || shown))) {
+            if (wasShown) {
+                after(order, oldCells);
+            }
+            if (shown) {
+                after(order, label.m_crowdingCells);
+            }
+        }
+        SetCrowded(label, crowded);
     }
 }
 

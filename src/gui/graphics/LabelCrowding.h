@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointF>
 #include <QPolygonF>
 #include <QTransform>
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace hl::gui {
@@ -45,6 +48,15 @@ private:
     int m_crowdingIndex = -1;
     std::uint64_t m_crowdingSequence = 0;
     bool m_crowded = false;
+    // As last decided: the outline in pixels of the scale, when it had
+    // one, with the cells it covers, and the place in the order.
+    std::array<QPointF, 4> m_crowdingQuad;
+    bool m_crowdingQuadValid = false;
+    std::int64_t m_crowdingCells[4] = {0, 0, 0, 0};
+    int m_crowdingOrder = -1;
+    bool m_crowdingPlacedByUser = false;
+    // Told of a change since the last decision.
+    bool m_crowdingNoted = false;
 };
 
 // The labels of one scene widget, of which a label is left out where its
@@ -71,14 +83,37 @@ private:
 
     void Add(CrowdedLabel& label);
     void Remove(CrowdedLabel& label);
+    void Note(CrowdedLabel& label);
+    // Every label in order, from the start.
+    void DecideAll(const QTransform& scale);
+    // Only the labels told of a change, and those after them whose
+    // decision theirs may change: the same decision as DecideAll.
+    void DecideChanged(const QTransform& scale);
+    // The label's outline at the scale into its cells; false for none.
+    bool MakeQuad(CrowdedLabel& label, const QTransform& scale) const;
+    void File(int order);
+    void Unfile(int order);
+    // Whether a shown label before the label overlaps it.
+    bool IsCrowdedOut(int order) const;
+    void SetCrowded(CrowdedLabel& label, bool crowded);
 
     std::vector<CrowdedLabel*> m_labels;
+    // In the order of the decision: those the user placed first.
+    std::vector<CrowdedLabel*> m_order;
+    // The labels with an outline, by place in m_order, in the cells of
+    // pixels they cover.
+    std::unordered_map<std::int64_t, std::vector<int>> m_cells;
+    std::vector<CrowdedLabel*> m_noted;
+    // A change that the labels told of cannot be decided alone.
+    bool m_changedAll = true;
     std::uint64_t m_nextSequence = 0;
     bool m_changed = true;
     // Labels left since the list was last in their order.
     bool m_unordered = false;
     bool m_decided = false;
     QTransform m_transform;
+    // The scale of the outlines decided from the start.
+    QTransform m_scale;
 };
 
 } // namespace hl::gui

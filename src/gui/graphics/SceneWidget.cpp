@@ -6,6 +6,7 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LabelCrowding.h"
 #include "gui/graphics/SceneLayerCache.h"
+#include "gui/graphics/SceneWidgetItemIndex.h"
 #include "gui/widgets/ItemPaintCache.h"
 
 #include "utils/Exception.h"
@@ -89,21 +90,6 @@ public:
     }
 };
 
-// An item's bounds in the scene as the scene compares them with a
-// rectangle it looks items up in: a line without width or height still
-// meets it.
-QRectF GetLookupBounds(const QGraphicsItem& item)
-{
-    QRectF bounds = item.boundingRect();
-    if (bounds.width() == 0.0) {
-        bounds.adjust(-0.00001, 0.0, 0.00001, 0.0);
-    }
-    if (bounds.height() == 0.0) {
-        bounds.adjust(0.0, -0.00001, 0.0, 0.00001);
-    }
-    return item.sceneTransform().mapRect(bounds);
-}
-
 } // namespace
 
 QRectF FitAspectRatio(const QRectF& rect, double width, double height)
@@ -122,6 +108,7 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     : QWidget(parent)
     , m_scene(scene)
     , m_labelCrowding(std::make_unique<LabelCrowding>())
+    , m_itemIndex(std::make_unique<SceneWidgetItemIndex>(scene, *this))
 {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
@@ -147,6 +134,7 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
     DropSelectionChange(item);
+    m_itemIndex->Remove(item);
     const int index = item.m_registryIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
         return;
@@ -179,6 +167,16 @@ void SceneWidget::DropSelectionChange(const GraphicsItem& item)
     }
 }
 
+void SceneWidget::NoteItemBoundsChange(GraphicsItem& item)
+{
+    m_itemIndex->NoteBoundsChange(item);
+}
+
+void SceneWidget::NoteItemOrderChange()
+{
+    m_itemIndex->NoteOrderChange();
+}
+
 bool SceneWidget::TakeSelectionChange(const QRectF& rect)
 {
     for (SelectionChange& change : m_selectionChanges) {
@@ -196,6 +194,10 @@ bool SceneWidget::TakeSelectionChange(const QRectF& rect)
 void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPicture)
 {
     m_updatingItems = true;
+    if (!sameScale) {
+        // Nearly every item is sized anew.
+        m_itemIndex->NoteAllBoundsChanged();
+    }
     try {
         // By index: an update may add items to the end.
         for (std::size_t index = 0; index < m_items.size(); ++index) {
@@ -835,13 +837,16 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
 
 void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source)
 {
-    // Without an index the scene passes over every item for each look-up;
-    // the areas of a frame share one pass over the view.
+    // The areas of a frame share one look-up of the items in view.
     if (!m_shownItemsFound) {
         m_shownItemsFound = true;
         m_shownItems.clear();
-        for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-            m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), GetLookupBounds(*item)});
+        if (m_itemIndex->IsUsable()) {
+            m_itemIndex->FindItems(m_viewRect, m_shownItems);
+        } else {
+            for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+                m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
+            }
         }
     }
     // Long routes have bounds over much of the view but paint little of

@@ -2,6 +2,7 @@
 
 #include "gui/framework/Renderable.h"
 #include "gui/framework/WheelSteps.h"
+#include "gui/graphics/SceneWidgetItemIndex.h"
 
 #include <QBrush>
 #include <QCursor>
@@ -75,6 +76,9 @@ public:
     // The labels that give way to each other in this widget, decided
     // before each frame.
     LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
+    // Where a frame looks up the items in view while the scene keeps no
+    // index of its own.
+    SceneWidgetItemIndex& GetItemIndex() const { return *m_itemIndex; }
     double GetPrintScale() const { return m_printScale; }
     // Set by the page rendering of the frame only.
     void SetPrinting(bool printing, double scale);
@@ -139,6 +143,10 @@ private:
     void NoteSelectionChange(GraphicsItem& item);
     // Something else of the item changed.
     void DropSelectionChange(const GraphicsItem& item);
+    // For the index of the items: the item's bounds in the scene may have
+    // changed; something that decides the order of the items changed.
+    void NoteItemBoundsChange(GraphicsItem& item);
+    void NoteItemOrderChange();
     // Whether rect is the bounds of such an item as it was noted, once.
     bool TakeSelectionChange(const QRectF& rect);
     // Only the items that a scroll changes when the scale stayed;
@@ -192,6 +200,7 @@ private:
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
+    std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
     struct SelectionChange {
         GraphicsItem* item = nullptr;
         QRectF bounds;
@@ -201,12 +210,7 @@ private:
     std::vector<SelectionChange> m_selectionChanges;
     // The items in view and their bounds in the scene, looked up once for
     // the areas of a frame painted in parts.
-    struct ShownItem {
-        QGraphicsItem* item = nullptr;
-        // The same item where it is one of ours.
-        const GraphicsItem* graphicsItem = nullptr;
-        QRectF bounds;
-    };
+    using ShownItem = SceneWidgetItemIndex::Found;
     std::vector<ShownItem> m_shownItems;
     bool m_shownItemsFound = false;
 };

@@ -1,0 +1,384 @@
+#include "gui/graphics/SceneWidgetItemIndex.h"
+
+#include "gui/graphics/GraphicsItem.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+// Cells an item may cover before it is looked at on each look-up instead:
+// a few items across the whole scene would otherwise fill most cells.
+constexpr int MaximumCellsOfItem = 128;
+// Cells a side at most, and items to a cell about.
+constexpr int MaximumCellsOfSide = 128;
+constexpr int ItemsOfCell = 4;
+
+bool IsFiniteRect(const QRectF& rect)
+{
+    return std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
+        && std::isfinite(rect.bottom());
+}
+
+// Whether the scene's look-up would take the item itself, its bounds aside.
+bool IsFoundByScene(const QGraphicsItem& item)
+{
+    return item.isVisible() && !(item.flags() & QGraphicsItem::ItemHasNoContents) && item.effectiveOpacity() > 0.0;
+}
+
+} // namespace
+
+QRectF SceneWidgetItemIndex::GetLookupBounds(const QGraphicsItem& item)
+{
+    QRectF bounds = item.boundingRect();
+    if (bounds.width() == 0.0) {
+        bounds.adjust(-0.00001, 0.0, 0.00001, 0.0);
+    }
+    if (bounds.height() == 0.0) {
+        bounds.adjust(0.0, -0.00001, 0.0, 0.00001);
+    }
+    return item.sceneTransform().mapRect(bounds);
+}
+
+SceneWidgetItemIndex::SceneWidgetItemIndex(QGraphicsScene& scene, const SceneWidget& widget)
+    : m_scene(scene)
+    , m_widget(widget)
+{
+}
+
+SceneWidgetItemIndex::~SceneWidgetItemIndex()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.graphicsItem) {
+            entry.graphicsItem->m_indexEntry = -1;
+        }
+    }
+}
+
+bool SceneWidgetItemIndex::IsUsable() const
+{
+    return m_scene.itemIndexMethod() == QGraphicsScene::NoIndex;
+}
+
+bool SceneWidgetItemIndex::IsCurrent() const
+{
+    // Without an index of its own the scene hands out its list as it is:
+    // the same list, shared, while no item came or left.
+    if (!m_built || m_orderStale || !m_scene.items().isSharedWith(m_sceneItems)) {
+        return false;
+    }
+    return std::all_of(m_foreign.begin(), m_foreign.end(), [](const Foreign& foreign) {
+        const QGraphicsItem& item = *foreign.item;
+        return item.isVisible() == foreign.visible && item.opacity() == foreign.opacity && item.zValue() == foreign.z
+            && item.parentItem() == foreign.parent;
+    });
+}
+
+void SceneWidgetItemIndex::Rebuild()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.graphicsItem) {
+            entry.graphicsItem->m_indexEntry = -1;
+        }
+    }
+    m_entries.clear();
+    m_foreign.clear();
+    m_dirty.clear();
+    m_loose.clear();
+    m_sceneItems = m_scene.items();
+    const auto isOwn = [this](const QGraphicsItem* item) -> GraphicsItem* {
+        auto* own = dynamic_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(item));
+        return own && own->m_registryIndex >= 0 && &own->GetSceneWidget() == &m_widget ? own : nullptr;
+    };
+    for (QGraphicsItem* item : std::as_const(m_sceneItems)) {
+        if (!isOwn(item)) {
+            m_foreign.push_back({item, item->isVisible(), item->opacity(), item->zValue(), item->parentItem()});
+        }
+    }
+    // The scene's own pass gives the order; the top-level items come in the
+    // order their subtrees first show.
+    const QRectF everywhere(-1e300, -1e300, 2e300, 2e300);
+    std::uint64_t stamp = ++m_stamp;
+    for (QGraphicsItem* found : m_scene.items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+        QGraphicsItem* top = found->topLevelItem();
+        GraphicsItem* own = isOwn(top);
+        if (own) {
+            if (own->m_indexEntry >= 0) {
+                continue;
+            }
+        } else if (!m_entries.empty() && m_entries.back().item == top) {
+            // The rest of the subtree of the last item: a subtree comes
+            // whole in the scene's order.
+            continue;
+        }
+        Entry entry;
+        entry.item = top;
+        entry.graphicsItem = own;
+        entry.loose = !own || !top->childItems().isEmpty() || (top->flags() & QGraphicsItem::ItemIgnoresTransformations);
+        entry.stamp = stamp;
+        const int index = static_cast<int>(m_entries.size());
+        if (own) {
+            own->m_indexEntry = index;
+        }
+        if (entry.loose) {
+            m_loose.push_back(index);
+        }
+        m_entries.push_back(entry);
+    }
+    m_built = true;
+    m_orderStale = false;
+    m_columns = 0;
+    m_rows = 0;
+    PlaceAll();
+}
+
+int SceneWidgetItemIndex::CellColumn(double x) const
+{
+    const double at = (x - m_extent.left()) / m_extent.width() * m_columns;
+    return std::clamp(static_cast<int>(std::floor(std::clamp(at, -1.0, m_columns + 1.0))), 0, m_columns - 1);
+}
+
+int SceneWidgetItemIndex::CellRow(double y) const
+{
+    const double at = (y - m_extent.top()) / m_extent.height() * m_rows;
+    return std::clamp(static_cast<int>(std::floor(std::clamp(at, -1.0, m_rows + 1.0))), 0, m_rows - 1);
+}
+
+void SceneWidgetItemIndex::PlaceAll()
+{
+    m_dirty.clear();
+    m_boundsStale = false;
+    for (Entry& entry : m_entries) {
+        entry.dirty = false;
+        if (entry.item && !entry.loose) {
+            entry.bounds = GetLookupBounds(*entry.item);
+        }
+    }
+    if (m_columns == 0) {
+        // A new grid over the items as they are.
+        m_cells.clear();
+        m_wide.clear();
+        QRectF extent;
+        int count = 0;
+        for (Entry& entry : m_entries) {
+            entry.left = -1;
+            if (entry.item && !entry.loose && IsFiniteRect(entry.bounds)) {
+                extent = count == 0 ? entry.bounds : extent.united(entry.bounds);
+                ++count;
+            }
+        }
+        if (count == 0 || !(extent.width() > 0.0) || !(extent.height() > 0.0)) {
+            extent = QRectF(extent.topLeft(), QSizeF(1.0, 1.0));
+        }
+        m_extent = extent;
+        const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count) / ItemsOfCell)), 1, MaximumCellsOfSide);
+        m_columns = side;
+        m_rows = side;
+        m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
+        for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+            Place(index);
+        }
+        return;
+    }
+    // The grid stays: only items whose cells changed move.
+    m_wide.clear();
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        const Entry& entry = m_entries[index];
+        if (!entry.item || entry.loose) {
+            continue;
+        }
+        if (entry.left >= 0) {
+            if (IsFiniteRect(entry.bounds) && CellColumn(entry.bounds.left()) == entry.left
+                && CellColumn(entry.bounds.right()) == entry.right && CellRow(entry.bounds.top()) == entry.top
+                && CellRow(entry.bounds.bottom()) == entry.bottom) {
+                continue;
+            }
+            Unplace(index);
+        }
+        Place(index);
+    }
+}
+
+void SceneWidgetItemIndex::Place(int index)
+{
+    Entry& entry = m_entries[index];
+    entry.left = -1;
+    if (!entry.item || entry.loose) {
+        return;
+    }
+    if (!IsFiniteRect(entry.bounds)) {
+        m_wide.push_back(index);
+        return;
+    }
+    const int left = CellColumn(entry.bounds.left());
+    const int right = CellColumn(entry.bounds.right());
+    const int top = CellRow(entry.bounds.top());
+    const int bottom = CellRow(entry.bounds.bottom());
+    if ((right - left + 1) * (bottom - top + 1) > MaximumCellsOfItem) {
+        m_wide.push_back(index);
+        return;
+    }
+    entry.left = left;
+    entry.right = right;
+    entry.top = top;
+    entry.bottom = bottom;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);
+        }
+    }
+}
+
+void SceneWidgetItemIndex::Unplace(int index)
+{
+    Entry& entry = m_entries[index];
+    const auto drop = [index](std::vector<int>& list) {
+        const auto at = std::find(list.begin(), list.end(), index);
+        if (at != list.end()) {
+            *at = list.back();
+            list.pop_back();
+        }
+    };
+    if (entry.left < 0) {
+        drop(m_wide);
+        return;
+    }
+    for (int row = entry.top; row <= entry.bottom; ++row) {
+        for (int column = entry.left; column <= entry.right; ++column) {
+            drop(m_cells[static_cast<std::size_t>(row) * m_columns + column]);
+        }
+    }
+    entry.left = -1;
+}
+
+void SceneWidgetItemIndex::NoteBoundsChange(GraphicsItem& item)
+{
+    const int index = item.m_indexEntry;
+    if (index < 0 || m_boundsStale || !m_built) {
+        return;
+    }
+    Entry& entry = m_entries[index];
+    if (entry.dirty || entry.loose) {
+        return;
+    }
+    if (m_dirty.size() > m_entries.size() / 4) {
+        m_boundsStale = true;
+        return;
+    }
+    entry.dirty = true;
+    m_dirty.push_back(index);
+}
+
+void SceneWidgetItemIndex::Remove(GraphicsItem& item)
+{
+    const int index = item.m_indexEntry;
+    if (index < 0) {
+        return;
+    }
+    item.m_indexEntry = -1;
+    Unplace(index);
+    Entry& entry = m_entries[index];
+    entry.item = nullptr;
+    entry.graphicsItem = nullptr;
+    // The scene's list changes as the item leaves it: the next look-up
+    // passes over the scene again.
+}
+
+void SceneWidgetItemIndex::RefreshDirty()
+{
+    for (int index : m_dirty) {
+        Entry& entry = m_entries[index];
+        entry.dirty = false;
+        if (!entry.item) {
+            continue;
+        }
+        Unplace(index);
+        entry.bounds = GetLookupBounds(*entry.item);
+        Place(index);
+    }
+    m_dirty.clear();
+}
+
+void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, std::vector<Found>& found) const
+{
+    std::vector<QGraphicsItem*> pending {entry.item};
+    while (!pending.empty()) {
+        QGraphicsItem* item = pending.back();
+        pending.pop_back();
+        if (!item->isVisible()) {
+            continue;
+        }
+        if (IsFoundByScene(*item)) {
+            const QRectF bounds = GetLookupBounds(*item);
+            if (rect.intersects(bounds)) {
+                found.push_back({item, dynamic_cast<const GraphicsItem*>(item), bounds});
+            }
+        }
+        for (QGraphicsItem* child : item->childItems()) {
+            pending.push_back(child);
+        }
+    }
+}
+
+void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& found)
+{
+    found.clear();
+    if (!IsCurrent()) {
+        Rebuild();
+    } else if (m_boundsStale) {
+        PlaceAll();
+    } else {
+        RefreshDirty();
+    }
+    const std::uint64_t stamp = ++m_stamp;
+    std::vector<int> candidates;
+    const auto take = [&](int index) {
+        Entry& entry = m_entries[index];
+        if (entry.stamp != stamp) {
+            entry.stamp = stamp;
+            if (entry.item && rect.intersects(entry.bounds)) {
+                candidates.push_back(index);
+            }
+        }
+    };
+    if (m_columns > 0) {
+        // Clamped: items moved beyond the grid's extent stand in its edge
+        // cells.
+        const int left = CellColumn(rect.left());
+        const int right = CellColumn(rect.right());
+        const int top = CellRow(rect.top());
+        const int bottom = CellRow(rect.bottom());
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                for (int index : m_cells[static_cast<std::size_t>(row) * m_columns + column]) {
+                    take(index);
+                }
+            }
+        }
+    }
+    for (int index : m_wide) {
+        take(index);
+    }
+    for (int index : m_loose) {
+        if (m_entries[index].item) {
+            m_entries[index].stamp = stamp;
+            candidates.push_back(index);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (int index : candidates) {
+        const Entry& entry = m_entries[index];
+        if (entry.loose) {
+            AddLoose(entry, rect, found);
+        } else {
+            found.push_back({entry.item, entry.graphicsItem, entry.bounds});
+        }
+    }
+}
+
+} // namespace hl::gui

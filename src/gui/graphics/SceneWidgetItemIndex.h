@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+
+#include <cstdint>
+#include <vector>
+
+class QGraphicsItem;
+class QGraphicsScene;
+
+namespace hl::gui {
+
+class GraphicsItem;
+class SceneWidget;
+
+// A grid over the scene bounds of the items a scene widget shows, for a
+// scene without an index of its own: a frame then looks up only the items
+// in view instead of passing over every item of the scene.
+//
+// The stacking order is the scene's, taken from one pass over the scene
+// whenever it may have changed: items came or left, or an item of the
+// widget changed its order, visibility, opacity or parent. Items restacked
+// among themselves alone (stackBefore) tell no one: whoever does so while no
+// item comes or goes calls NoteOrderChange. Items of the
+// widget without children tell their moves and changes of bounds and are
+// kept in the grid; every other top-level item (other kinds of items, items
+// with children) is looked at on each look-up, as the scene would.
+class SceneWidgetItemIndex {
+public:
+    struct Found {
+        QGraphicsItem* item = nullptr;
+        // The same item where it is one of the widget's.
+        const GraphicsItem* graphicsItem = nullptr;
+        QRectF bounds;
+    };
+
+    // An item's bounds in the scene as the scene compares them with a
+    // rectangle it looks items up in: a line without width or height still
+    // meets it.
+    static QRectF GetLookupBounds(const QGraphicsItem& item);
+
+    SceneWidgetItemIndex(QGraphicsScene& scene, const SceneWidget& widget);
+    ~SceneWidgetItemIndex();
+    SceneWidgetItemIndex(const SceneWidgetItemIndex&) = delete;
+    SceneWidgetItemIndex& operator=(const SceneWidgetItemIndex&) = delete;
+
+    // Whether the index answers for the scene: only while the scene keeps
+    // no index of its own.
+    bool IsUsable() const;
+    // The visible items whose bounds meet rect, as the scene's look-up by
+    // bounding rectangles finds them, in ascending stacking order.
+    void FindItems(const QRectF& rect, std::vector<Found>& found);
+
+    // The item's bounds in the scene may have changed.
+    void NoteBoundsChange(GraphicsItem& item);
+    // The bounds of many items changed at once, as at a new scale.
+    void NoteAllBoundsChanged() { m_boundsStale = true; }
+    // Something of the item that decides the order or whether the scene
+    // finds it at all changed.
+    void NoteOrderChange() { m_orderStale = true; }
+    // The item leaves the widget.
+    void Remove(GraphicsItem& item);
+
+private:
+    struct Entry {
+        QGraphicsItem* item = nullptr;
+        GraphicsItem* graphicsItem = nullptr;
+        QRectF bounds;
+        // Cells covered, inclusive; left < 0 where the item is not in the
+        // grid.
+        int left = -1;
+        int top = -1;
+        int right = -1;
+        int bottom = -1;
+        // Looked at on each look-up rather than kept in the grid.
+        bool loose = false;
+        bool dirty = false;
+        std::uint64_t stamp = 0;
+    };
+    // Of an item of another kind, what would change the scene's order or
+    // what it finds, unseen by the index.
+    struct Foreign {
+        QGraphicsItem* item = nullptr;
+        bool visible = false;
+        double opacity = 1.0;
+        double z = 0.0;
+        QGraphicsItem* parent = nullptr;
+    };
+
+    bool IsCurrent() const;
+    void Rebuild();
+    void PlaceAll();
+    void Place(int index);
+    void Unplace(int index);
+    void RefreshDirty();
+    int CellColumn(double x) const;
+    int CellRow(double y) const;
+    // Adds the items of the loose top-level item's subtree that meet rect.
+    void AddLoose(const Entry& entry, const QRectF& rect, std::vector<Found>& found) const;
+
+    QGraphicsScene& m_scene;
+    const SceneWidget& m_widget;
+    // The scene's list of items at the last pass: while the scene's is the
+    // same list, no item came or left.
+    QList<QGraphicsItem*> m_sceneItems;
+    bool m_built = false;
+    bool m_orderStale = true;
+    bool m_boundsStale = true;
+    // In stacking order of the top-level items.
+    std::vector<Entry> m_entries;
+    std::vector<Foreign> m_foreign;
+    std::vector<int> m_dirty;
+    std::vector<int> m_loose;
+    // Items too large for the grid, looked at on each look-up.
+    std::vector<int> m_wide;
+    std::vector<std::vector<int>> m_cells;
+    int m_columns = 0;
+    int m_rows = 0;
+    QRectF m_extent;
+    std::uint64_t m_stamp = 0;
+};
+
+} // namespace hl::gui

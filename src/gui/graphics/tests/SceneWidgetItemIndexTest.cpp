@@ -1,0 +1,221 @@
+#include "ShellTestApplication.h"
+
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/SceneWidgetItemIndex.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using hl::gui::GraphicsItem;
+using hl::gui::SceneWidget;
+using hl::gui::SceneWidgetItemIndex;
+
+// A filled box of the scene widget, with a pixel margin as the view items
+// have, so that its bounds change with the scale.
+class BoxItem : public GraphicsItem {
+public:
+    BoxItem(SceneWidget& widget, const QRectF& box, QColor color, QGraphicsItem* parent = nullptr)
+        : GraphicsItem(widget, parent)
+        , m_box(box)
+        , m_color(color)
+    {
+        SetPixelMargin(2);
+    }
+
+    void SetBox(const QRectF& box)
+    {
+        m_box = box;
+        Update();
+    }
+    void UpdateGeometry(const QTransform& /*viewTransform*/) override {}
+    QRectF GetRect() const override { return m_box; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
+    {
+        painter->setPen(QPen(Qt::black, 0.0));
+        painter->setBrush(m_color);
+        painter->drawRect(m_box);
+    }
+
+private:
+    QRectF m_box;
+    QColor m_color;
+};
+
+// The top-level items in the order their first item comes: what the scene
+// draws for a list of items.
+std::vector<QGraphicsItem*> TopLevels(const std::vector<QGraphicsItem*>& items)
+{
+    std::vector<QGraphicsItem*> tops;
+    for (QGraphicsItem* item : items) {
+        QGraphicsItem* top = item->topLevelItem();
+        if (std::find(tops.begin(), tops.end(), top) == tops.end()) {
+            tops.push_back(top);
+        }
+    }
+    return tops;
+}
+
+class SceneWidgetItemIndexTest : public ::testing::Test {
+protected:
+    SceneWidgetItemIndexTest()
+        : m_widget(m_scene, nullptr)
+    {
+        m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+        m_widget.resize(320, 200);
+        m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 160.0, 100.0));
+        m_widget.SetBackgroundBrush(Qt::white);
+    }
+
+    ~SceneWidgetItemIndexTest() override
+    {
+        // Before the widget they report to.
+        m_scene.clear();
+    }
+
+    std::vector<QGraphicsItem*> FromIndex(const QRectF& rect)
+    {
+        std::vector<SceneWidgetItemIndex::Found> found;
+        m_widget.GetItemIndex().FindItems(rect, found);
+        std::vector<QGraphicsItem*> items;
+        for (const SceneWidgetItemIndex::Found& one : found) {
+            EXPECT_EQ(one.bounds, SceneWidgetItemIndex::GetLookupBounds(*one.item));
+            items.push_back(one.item);
+        }
+        return TopLevels(items);
+    }
+
+    std::vector<QGraphicsItem*> FromScene(const QRectF& rect)
+    {
+        const QList<QGraphicsItem*> items = m_scene.items(rect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+        return TopLevels(std::vector<QGraphicsItem*>(items.begin(), items.end()));
+    }
+
+    QImage Frame()
+    {
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        m_widget.RenderTo(&image);
+        return image;
+    }
+
+    BoxItem* AddBox(const QRectF& box, QColor color)
+    {
+        auto* item = new BoxItem(m_widget, box, color);
+        m_scene.addItem(item);
+        m_boxes.push_back(item);
+        return item;
+    }
+
+    const bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
+    QGraphicsScene m_scene;
+    SceneWidget m_widget;
+    std::vector<BoxItem*> m_boxes;
+};
+
+// Through moves, new sizes, new scales and scrolls, items that come and
+// go, change their order, hide, or gain children, and items of other kinds
+// that move unseen: the index finds what the scene's own pass finds, in the
+// same order, and a picture repaired in parts is the straight frame.
+TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsThroughEveryChange)
+{
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(7);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto someBox = [&] {
+        const double width = uniform(0.5, random() % 8 == 0 ? 150.0 : 12.0);
+        const double height = uniform(0.0, random() % 8 == 0 ? 90.0 : 8.0);
+        return QRectF(uniform(-20.0, 170.0), uniform(-20.0, 110.0), width, height);
+    };
+    const auto someColor = [&] { return QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160); };
+    for (int index = 0; index < 300; ++index) {
+        AddBox(someBox(), someColor());
+    }
+    std::vector<QGraphicsRectItem*> others;
+    for (int index = 0; index < 10; ++index) {
+        others.push_back(m_scene.addRect(someBox(), QPen(Qt::darkBlue, 0.0), someColor()));
+    }
+    // A box with a child of another kind, and one with a box as its child.
+    new QGraphicsRectItem(QRectF(140.0, 5.0, 10.0, 10.0), m_boxes[0]);
+    new BoxItem(m_widget, QRectF(5.0, 80.0, 6.0, 6.0), Qt::magenta, m_boxes[1]);
+
+    const char* const changes[] = {"move", "resize", "zoom", "scroll", "z", "hide", "show", "add", "remove",
+        "other moves", "other hides", "child", "stack", "nothing"};
+    for (int step = 0; step < 240; ++step) {
+        const char* change = changes[step % std::size(changes)];
+        SCOPED_TRACE(testing::Message() << "step " << step << ": " << change);
+        Frame();
+        Frame();
+        BoxItem& box = *m_boxes[random() % m_boxes.size()];
+        const std::string what = change;
+        if (what == "move") {
+            box.setPos(uniform(-30.0, 30.0), uniform(-30.0, 30.0));
+        } else if (what == "resize") {
+            box.SetBox(someBox());
+        } else if (what == "zoom") {
+            m_widget.Zoom(QPointF(uniform(0.0, 160.0), uniform(0.0, 100.0)), random() % 2 == 0, 1.3, true, true);
+        } else if (what == "scroll") {
+            m_widget.Scroll(QPointF(std::round(uniform(-40.0, 40.0)) / m_widget.GetTransform().m11(), 0.0));
+        } else if (what == "z") {
+            box.setZValue(uniform(-2.0, 2.0));
+        } else if (what == "hide") {
+            box.setVisible(false);
+        } else if (what == "show") {
+            for (BoxItem* hidden : m_boxes) {
+                hidden->setVisible(true);
+            }
+        } else if (what == "add") {
+            AddBox(someBox(), someColor());
+        } else if (what == "remove" && m_boxes.size() > 10) {
+            const auto at = m_boxes.begin() + static_cast<std::ptrdiff_t>(random() % m_boxes.size());
+            if ((*at)->childItems().isEmpty()) {
+                delete *at;
+                m_boxes.erase(at);
+            }
+        } else if (what == "other moves") {
+            others[random() % others.size()]->setRect(someBox());
+        } else if (what == "other hides") {
+            QGraphicsRectItem& other = *others[random() % others.size()];
+            other.setVisible(!other.isVisible());
+        } else if (what == "child") {
+            new QGraphicsRectItem(QRectF(uniform(0.0, 150.0), uniform(0.0, 90.0), 4.0, 4.0), &box);
+        } else if (what == "stack") {
+            // Restacks the items between the two, unseen by the items and
+            // the scene's changes: told, as a build that ordered kept items
+            // while none came or left would tell it.
+            m_boxes[random() % m_boxes.size()]->stackBefore(&box);
+            m_widget.GetItemIndex().NoteOrderChange();
+            m_scene.update();
+        }
+        const QRectF view = m_widget.GetViewRect();
+        for (const QRectF& rect : {view, QRectF(view.center(), view.size() / 4.0), someBox(), QRectF(500.0, 500.0, 1.0, 1.0)}) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                                        << " x " << rect.height();
+        }
+        const QImage repaired = Frame();
+        m_widget.SetKeepsSceneLayer(false);
+        const QImage straight = Frame();
+        EXPECT_EQ(repaired, straight);
+        m_widget.SetKeepsSceneLayer(true);
+    }
+}
+
+// A scene with an index of its own answers its look-ups itself.
+TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
+{
+    EXPECT_TRUE(m_widget.GetItemIndex().IsUsable());
+    m_scene.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    EXPECT_FALSE(m_widget.GetItemIndex().IsUsable());
+}
+
+} // namespace
