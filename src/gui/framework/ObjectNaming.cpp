@@ -327,6 +327,11 @@ QFont MakeObjectFont(const domain::Object& object)
     return ShareLast(std::move(font));
 }
 
+QFont ShareFont(QFont font)
+{
+    return ShareLast(std::move(font));
+}
+
 QColor GetObjectFontColor(const domain::Object& object)
 {
     QColor color = GetColorProperty(object, "fontColor", GetApplicationSettings().fontColor);

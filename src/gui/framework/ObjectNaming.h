@@ -53,6 +53,9 @@ QPen MakeObjectPen(const domain::Object& object, double alpha);
 // looked up once.
 std::pair<QPen, QBrush> MakeObjectPenAndBrush(const domain::Object& object, double penAlpha, double brushAlpha);
 QFont MakeObjectFont(const domain::Object& object);
+// The font, sharing its data with an equal one made shortly before: most
+// labels of a plan have one of a few fonts.
+QFont ShareFont(QFont font);
 QColor GetObjectFontColor(const domain::Object& object);
 // The object's label in the view: its per-view label template ("[name]" by
 // default) expanded for the object and the view.

@@ -237,10 +237,9 @@ void LabelCrowding::Unfile(int order)
     }
 }
 
-bool LabelCrowding::IsCrowdedOut(int order) const
+template <class Visit>
+bool LabelCrowding::AnyFiledIn(const std::int64_t* cells, Visit&& visit) const
 {
-    const CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
-    const std::int64_t* cells = label.m_crowdingCells;
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
             const auto cell = m_cells.find(CellKey(column, row));
@@ -248,14 +247,22 @@ bool LabelCrowding::IsCrowdedOut(int order) const
                 continue;
             }
             for (const int other : cell->second) {
-                const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-                if (other < order && !before.m_crowded && Overlap(label.m_crowdingQuad, before.m_crowdingQuad)) {
+                if (visit(other)) {
                     return true;
                 }
             }
         }
     }
     return false;
+}
+
+bool LabelCrowding::IsCrowdedOut(int order) const
+{
+    const CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
+    return AnyFiledIn(label.m_crowdingCells, [&](int other) {
+        const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
+        return other < order && !before.m_crowded && Overlap(label.m_crowdingQuad, before.m_crowdingQuad);
+    });
 }
 
 void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded)
@@ -315,19 +322,12 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
     }
     int last = -1;
     const auto after = [&](int order, const std::int64_t* cells) {
-        for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
-            for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
-                const auto cell = m_cells.find(CellKey(column, row));
-                if (cell == m_cells.end()) {
-                    continue;
-                }
-                for (const int other : cell->second) {
-                    if (other > order) {
-                        pending.push(other);
-                    }
-                }
+        AnyFiledIn(cells, [&](int other) {
+            if (other > order) {
+                pending.push(other);
             }
-        }
+            return false;
+        });
     };
     while (!pending.empty()) {
         const int order = pending.top();

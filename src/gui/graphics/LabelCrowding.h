@@ -95,6 +95,10 @@ private:
     void Unfile(int order);
     // Whether a shown label before the label overlaps it.
     bool IsCrowdedOut(int order) const;
+    // Calls `visit` with the order of each label filed in the cells, until
+    // it answers true; whether it did.
+    template <class Visit>
+    bool AnyFiledIn(const std::int64_t* cells, Visit&& visit) const;
     void SetCrowded(CrowdedLabel& label, bool crowded);
 
     std::vector<CrowdedLabel*> m_labels;

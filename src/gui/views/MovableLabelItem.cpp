@@ -22,7 +22,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -38,24 +37,13 @@ const QCursor& GetMoveTextCursor()
     return cursor;
 }
 
-// The object's font, hinted as the label asks. Labels of one font share
-// its data, kept for the few fonts made last: most labels of a plan have
-// one of a few fonts.
+// The object's font, hinted as the label asks; labels of one font share
+// its data.
 QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
 {
     QFont font = MakeObjectFont(object);
     font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
-    constexpr std::size_t KEPT = 4;
-    thread_local std::array<QFont, KEPT> kept;
-    thread_local std::size_t next = 0;
-    for (const QFont& value : kept) {
-        if (value == font) {
-            return value;
-        }
-    }
-    kept[next] = font;
-    next = (next + 1) % KEPT;
-    return font;
+    return ShareFont(std::move(font));
 }
 
 // The cubic that QPainterPath makes of the straight piece from a to b for
