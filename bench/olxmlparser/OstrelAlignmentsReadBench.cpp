@@ -4,7 +4,7 @@
 // imported into a new data container, alone and through the import driver
 // with its finishing step. The time should grow linearly with n. Expat
 // alone, with handlers that do nothing, reads the same file in one stream:
-// files this large are read by expat in pieces on other threads, so the
+// files this large are read by expat in chunks on other threads, so the
 // reader is bound by the thread that builds the records instead.
 //
 // Target: 40,000 alignments in under 1 s. The road shape above is a heavy

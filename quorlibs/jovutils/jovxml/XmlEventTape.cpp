@@ -15,9 +15,9 @@ namespace {
 struct Recorder {
     XML_Parser parser = nullptr;
     XmlEventTape* tape = nullptr;
-    std::uint64_t pieceStart = 0; // of the piece in the parsed text
-    std::uint64_t pieceEnd = 0;
-    // The line of the first tag after the piece.
+    std::uint64_t chunkStart = 0; // of the chunk in the parsed text
+    std::uint64_t chunkEnd = 0;
+    // The line of the first tag after the chunk.
     std::uint64_t closingLine = 0;
     // Where the header of the last event lies when it is blank text.
     std::size_t blankAt = std::size_t(-1);
@@ -47,7 +47,7 @@ struct Recorder {
     {
         blankAt = std::size_t(-1);
         const XmlEventTape::Header header{kind, count, name, std::uint32_t(XML_GetCurrentLineNumber(parser)),
-                                          std::uint32_t(position - pieceStart)};
+                                          std::uint32_t(position - chunkStart)};
         const char* raw = reinterpret_cast<const char*>(&header);
         tape->bytes.insert(tape->bytes.end(), raw, raw + sizeof header);
     }
@@ -60,8 +60,8 @@ void XMLCALL RecordStart(void* data, const XML_Char* name, const XML_Char** attr
 {
     auto& recorder = *static_cast<Recorder*>(data);
     const std::uint64_t position = recorder.Position();
-    // The tags opened before the piece are no events of it.
-    if (position < recorder.pieceStart) {
+    // The tags opened before the chunk are no events of it.
+    if (position < recorder.chunkStart) {
         return;
     }
     std::uint32_t count = 0;
@@ -78,7 +78,7 @@ void XMLCALL RecordEnd(void* data, const XML_Char* name)
 {
     auto& recorder = *static_cast<Recorder*>(data);
     const std::uint64_t position = recorder.Position();
-    if (position >= recorder.pieceEnd) {
+    if (position >= recorder.chunkEnd) {
         if (recorder.closingLine == 0) {
             recorder.closingLine = std::uint64_t(XML_GetCurrentLineNumber(recorder.parser));
         }
@@ -126,7 +126,7 @@ void XMLCALL RecordText(void* data, const XML_Char* text, int length)
     recorder.blankAt = blank ? at : std::size_t(-1);
 }
 
-// Entities and their declarations are not a piece's to read.
+// Entities and their declarations are not a chunk's to read.
 void XMLCALL RefuseDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
 {
     XML_StopParser(static_cast<Recorder*>(data)->parser, XML_FALSE);
@@ -149,34 +149,34 @@ bool Feed(XML_Parser parser, std::string_view text, bool final)
 
 } // namespace
 
-void RecordXmlEvents(std::string_view opens, std::string_view piece, std::string_view closes,
-                     std::uint64_t pieceOffset, const char* encoding, XmlEventTape& tape)
+void RecordXmlEvents(std::string_view opens, std::string_view chunk, std::string_view closes,
+                     std::uint64_t chunkOffset, const char* encoding, XmlEventTape& tape)
 {
     tape.bytes.clear();
     tape.names.clear();
     tape.read = false;
-    tape.offset = pieceOffset;
+    tape.offset = chunkOffset;
     tape.lineBreaks = 0;
-    // Lines and bytes of the piece are counted in 32 bits.
-    if (piece.size() >= (std::size_t(1) << 32) - opens.size() - closes.size()) {
+    // Lines and bytes of the chunk are counted in 32 bits.
+    if (chunk.size() >= (std::size_t(1) << 32) - opens.size() - closes.size()) {
         return;
     }
     const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(encoding), &XML_ParserFree);
     if (!parser) {
         return;
     }
-    // Room for the events of a piece of plain elements and short values.
-    tape.bytes.reserve(std::max(tape.bytes.capacity(), piece.size() + piece.size() / 2));
+    // Room for the events of a chunk of plain elements and short values.
+    tape.bytes.reserve(std::max(tape.bytes.capacity(), chunk.size() + chunk.size() / 2));
     Recorder recorder;
     recorder.parser = parser.get();
     recorder.tape = &tape;
-    recorder.pieceStart = opens.size();
-    recorder.pieceEnd = opens.size() + piece.size();
+    recorder.chunkStart = opens.size();
+    recorder.chunkEnd = opens.size() + chunk.size();
     XML_SetUserData(parser.get(), &recorder);
     XML_SetElementHandler(parser.get(), &RecordStart, &RecordEnd);
     XML_SetCharacterDataHandler(parser.get(), &RecordText);
     XML_SetStartDoctypeDeclHandler(parser.get(), &RefuseDoctype);
-    if (!Feed(parser.get(), opens, false) || !Feed(parser.get(), piece, false) || !Feed(parser.get(), closes, true)) {
+    if (!Feed(parser.get(), opens, false) || !Feed(parser.get(), chunk, false) || !Feed(parser.get(), closes, true)) {
         return;
     }
     const std::uint64_t endLine =

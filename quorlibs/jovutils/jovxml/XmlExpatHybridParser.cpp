@@ -5,7 +5,7 @@
 #include "jovsys/jov_logging.h"
 #include "jovxml/TimestampCache.h"
 #include "jovxml/XmlEventTape.h"
-#include "jovxml/XmlPieceReader.h"
+#include "jovxml/XmlChunkReader.h"
 #include "jovxml/XmlSplitScan.h"
 #include "jovxml/XmlElement.h"
 #include "jovxml/XmlElementPool.h"
@@ -489,20 +489,20 @@ bool XmlExpatHybridParser::FinishInput(bool fed, CJovStringW* message)
 
 namespace {
 
-// Documents of this size and up are read whole and cut into pieces of
+// Documents of this size and up are read whole and cut into chunks of
 // about this size for expat on other threads; larger ones than the limit
 // are streamed, so that memory holds one block of them.
-constexpr std::uint64_t pieceBytes = std::uint64_t(1) << 20;
-constexpr std::uint64_t piecesFrom = std::uint64_t(8) << 20;
+constexpr std::uint64_t chunkBytes = std::uint64_t(1) << 20;
+constexpr std::uint64_t chunksFrom = std::uint64_t(8) << 20;
 constexpr std::uint64_t wholeReadMax = std::uint64_t(512) << 20;
-constexpr unsigned pieceThreadsMax = 7;
+constexpr unsigned chunkThreadsMax = 7;
 
-// Threads for the pieces besides the one that handles the events; none
+// Threads for the chunks besides the one that handles the events; none
 // where there is no core to spare.
-unsigned PieceThreads()
+unsigned ChunkThreads()
 {
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores < 3 ? 0 : std::min(cores - 1, pieceThreadsMax);
+    return cores < 3 ? 0 : std::min(cores - 1, chunkThreadsMax);
 }
 
 } // namespace
@@ -541,7 +541,7 @@ bool XmlExpatHybridParser::FeedRest(std::string_view document, std::size_t start
     return FinishInput(fed, message);
 }
 
-bool XmlExpatHybridParser::ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize,
+bool XmlExpatHybridParser::ParseInChunks(jov::fs::platform_file& file, std::size_t size, int blockSize,
                                          CJovStringW* message, const CJovStringW& path)
 {
     // Not cleared first: the file fills it. Without the memory the file
@@ -558,27 +558,27 @@ bool XmlExpatHybridParser::ParseInPieces(jov::fs::platform_file& file, std::size
         SetMessage(message, jov_text::Format(u"Failed to read %s", path.GetString()));
         return false;
     };
-    detail::XmlPieceReader pieces(buffer.get(), size, load, pieceBytes, m_limits.maxElementDepth, nullptr,
-                                  PieceThreads());
+    detail::XmlChunkReader chunks(buffer.get(), size, load, chunkBytes, m_limits.maxElementDepth, nullptr,
+                                  ChunkThreads());
     std::uint64_t lineBreaks = 0;
     const detail::XmlEventTape* tape = nullptr;
-    for (std::size_t piece = 0; pieces.Take(piece, tape); ++piece) {
+    for (std::size_t chunk = 0; chunks.Take(chunk, tape); ++chunk) {
         if (tape == nullptr) {
-            // Expat read the piece alone with an error, or did not read it:
+            // Expat read the chunk alone with an error, or did not read it:
             // it reads on from there over the document, and finds an error
             // where a plain read finds it.
-            if (!pieces.WaitLoaded()) {
+            if (!chunks.WaitLoaded()) {
                 return failedToRead();
             }
-            const detail::XmlSplit* split = pieces.SplitBefore(piece);
-            return FeedRest(pieces.GetDocument(), split != nullptr ? split->offset : 0, split, lineBreaks, blockSize,
+            const detail::XmlSplit* split = chunks.SplitBefore(chunk);
+            return FeedRest(chunks.GetDocument(), split != nullptr ? split->offset : 0, split, lineBreaks, blockSize,
                             message);
         }
         ReplayTape(*tape, lineBreaks);
         lineBreaks += tape->lineBreaks;
-        pieces.Release(piece);
+        chunks.Release(chunk);
     }
-    return pieces.WaitLoaded() ? true : failedToRead();
+    return chunks.WaitLoaded() ? true : failedToRead();
 }
 
 bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJovStringW* message, const char* encoding)
@@ -592,9 +592,9 @@ bool XmlExpatHybridParser::ParseFile(const CJovStringW& path, int blockSize, CJo
         }
         const std::uint64_t size = file.getSize();
         m_inputSize = size;
-        if (encoding == nullptr && blockSize > 0 && size >= piecesFrom && size <= wholeReadMax &&
-            PieceThreads() > 0) {
-            return ParseInPieces(file, std::size_t(size), blockSize, out, path);
+        if (encoding == nullptr && blockSize > 0 && size >= chunksFrom && size <= wholeReadMax &&
+            ChunkThreads() > 0) {
+            return ParseInChunks(file, std::size_t(size), blockSize, out, path);
         }
         return ParseStreamed(file, blockSize, out, path);
     });

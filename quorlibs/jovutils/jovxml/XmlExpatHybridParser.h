@@ -170,9 +170,9 @@ private:
                   const Body& body);
     bool FeedBlock(int length, jov_text::CJovStringW* message);
     bool FinishInput(bool fed, jov_text::CJovStringW* message);
-    // The file is loaded whole and cut into pieces that expat reads on
+    // The file is loaded whole and cut into chunks that expat reads on
     // other threads, whose events are handed on here in order.
-    bool ParseInPieces(jov::fs::platform_file& file, std::size_t size, int blockSize, jov_text::CJovStringW* message,
+    bool ParseInChunks(jov::fs::platform_file& file, std::size_t size, int blockSize, jov_text::CJovStringW* message,
                        const jov_text::CJovStringW& path);
     // The file in blocks, as they are read.
     bool ParseStreamed(jov::fs::platform_file& file, int blockSize, jov_text::CJovStringW* message,
@@ -203,7 +203,7 @@ private:
     RecentTag& RecentTagOf(const jov_text::CJovStringW& name);
 
     // Expat reports a line end and the indentation after it one by one;
-    // joined, they are one shared text and one piece of the element's text.
+    // joined, they are one shared text and one chunk of the element's text.
     void FlushBlank();
     static constexpr int blankMax = 64;
     std::array<char, blankMax> m_blank{};

@@ -62,7 +62,7 @@ protected:
     XML_Parser GetParser() const { return m_parser; }
     // Creates or resets expat only, with this parser's handlers.
     void ResetExpat(const char* encoding);
-    // Hands the recorded events on to the event operations; the piece
+    // Hands the recorded events on to the event operations; the chunk
     // starts after `lineBreaks` line ends of the document. An exception of
     // an event operation leaves here as it was thrown.
     void ReplayTape(const detail::XmlEventTape& tape, std::uint64_t lineBreaks);

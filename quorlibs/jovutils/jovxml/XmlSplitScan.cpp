@@ -206,7 +206,7 @@ XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vec
             after = Past(document, tag + 9, "]]>");
         } else {
             // A document type declaration: its entities are not the
-            // pieces' to know.
+            // chunks' to know.
             return Step::refuse;
         }
     } else {

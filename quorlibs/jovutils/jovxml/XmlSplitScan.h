@@ -1,10 +1,10 @@
 #pragma once
 
-// Finds places where a document can be cut into pieces that expat reads on
+// Finds places where a document can be cut into chunks that expat reads on
 // their own: just before a start tag in element content, or within long
-// text, with the names of the elements open there. The scan only proposes; each piece is parsed
+// text, with the names of the elements open there. The scan only proposes; each chunk is parsed
 // between start tags of those names and end tags of the names open at its
-// end, so a place the scan got wrong makes a piece fail instead of changing
+// end, so a place the scan got wrong makes a chunk fail instead of changing
 // what is read.
 //
 // Documents with a document type declaration (entities), in an encoding

@@ -148,7 +148,7 @@ TEST(OstrelReaderCoreTest, EntityDeclarationsAreRefused)
     EXPECT_EQ(plain.Read("<!DOCTYPE jov:OLXML><jov:OLXML/>"), result_code::Success);
 }
 
-// Files of several megabytes are read by expat in pieces: they must be
+// Files of several megabytes are read by expat in chunks: they must be
 // refused and fail as a short text does.
 TEST(OstrelReaderCoreTest, LargeFilesRefuseEntitiesAndFailWhereTheyBreak)
 {

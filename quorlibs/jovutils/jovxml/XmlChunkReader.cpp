@@ -1,4 +1,4 @@
-#include "jovxml/XmlPieceReader.h"
+#include "jovxml/XmlChunkReader.h"
 
 #include <algorithm>
 #include <system_error>
@@ -12,7 +12,7 @@ constexpr std::size_t loadBlock = std::size_t(1) << 20;
 
 } // namespace
 
-XmlPieceReader::XmlPieceReader(char* buffer, std::size_t size, Load load, std::size_t step, std::size_t maxDepth,
+XmlChunkReader::XmlChunkReader(char* buffer, std::size_t size, Load load, std::size_t step, std::size_t maxDepth,
                                const char* encoding, unsigned threads)
     : m_buffer(buffer), m_size(size), m_load(std::move(load)), m_step(step), m_maxDepth(maxDepth),
       m_encoding(encoding),
@@ -33,17 +33,17 @@ XmlPieceReader::XmlPieceReader(char* buffer, std::size_t size, Load load, std::s
         m_stopping = false;
         m_step = 0;
         LoadAndScan();
-        m_pieces.resize(1);
-        m_pieces[0].done = true;
+        m_chunks.resize(1);
+        m_chunks[0].done = true;
     }
 }
 
-XmlPieceReader::~XmlPieceReader()
+XmlChunkReader::~XmlChunkReader()
 {
     Stop();
 }
 
-void XmlPieceReader::Stop()
+void XmlChunkReader::Stop()
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -59,7 +59,7 @@ void XmlPieceReader::Stop()
     m_threads.clear();
 }
 
-void XmlPieceReader::LoadAndScan()
+void XmlChunkReader::LoadAndScan()
 {
     XmlSplitScanner scanner(m_step, m_maxDepth);
     bool scanning = m_step > 0;
@@ -104,17 +104,17 @@ void XmlPieceReader::LoadAndScan()
     }
 }
 
-// Whether the piece's end is known: the place after it has been found, or
+// Whether the chunk's end is known: the place after it has been found, or
 // the scan is over and it is the last.
-bool XmlPieceReader::Known(std::size_t piece) const
+bool XmlChunkReader::Known(std::size_t chunk) const
 {
-    return piece < m_splits.size() || (m_scanned && piece == m_splits.size());
+    return chunk < m_splits.size() || (m_scanned && chunk == m_splits.size());
 }
 
-void XmlPieceReader::Run()
+void XmlChunkReader::Run()
 {
     for (;;) {
-        std::size_t piece = 0;
+        std::size_t chunk = 0;
         std::size_t start = 0;
         std::size_t end = 0;
         const XmlSplit* before = nullptr;
@@ -128,78 +128,78 @@ void XmlPieceReader::Run()
             if (m_stopping || m_next > m_splits.size()) {
                 return;
             }
-            piece = m_next++;
-            m_pieces.resize(std::max(m_pieces.size(), piece + 1));
+            chunk = m_next++;
+            m_chunks.resize(std::max(m_chunks.size(), chunk + 1));
             if (!m_spare.empty()) {
-                m_pieces[piece].tape.bytes = std::move(m_spare.back());
+                m_chunks[chunk].tape.bytes = std::move(m_spare.back());
                 m_spare.pop_back();
             }
-            before = piece == 0 ? nullptr : &m_splits[piece - 1];
-            after = piece < m_splits.size() ? &m_splits[piece] : nullptr;
+            before = chunk == 0 ? nullptr : &m_splits[chunk - 1];
+            after = chunk < m_splits.size() ? &m_splits[chunk] : nullptr;
             start = before != nullptr ? before->offset : 0;
             end = after != nullptr ? after->offset : m_loaded;
         }
         // A document the scan could not cut at all may declare entities:
         // it is left to the taker's parser, which knows what to refuse.
-        if (piece > 0 || after != nullptr) {
-            Read(piece, start, end, before, after);
+        if (chunk > 0 || after != nullptr) {
+            Read(chunk, start, end, before, after);
         }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_pieces[piece].done = true;
+            m_chunks[chunk].done = true;
         }
         m_changed.notify_all();
     }
 }
 
-void XmlPieceReader::Read(std::size_t piece, std::size_t start, std::size_t end, const XmlSplit* before,
+void XmlChunkReader::Read(std::size_t chunk, std::size_t start, std::size_t end, const XmlSplit* before,
                           const XmlSplit* after)
 {
-    XmlEventTape& tape = m_pieces[piece].tape;
+    XmlEventTape& tape = m_chunks[chunk].tape;
     try {
         RecordXmlEvents(before != nullptr ? std::string_view(before->opens) : std::string_view(),
                         std::string_view(m_buffer + start, end - start),
                         after != nullptr ? std::string_view(after->closes) : std::string_view(), start,
-                        piece == 0 ? m_encoding : "UTF-8", tape);
+                        chunk == 0 ? m_encoding : "UTF-8", tape);
     } catch (const std::exception&) {
         // Out of memory: the taker reads from here on the plain way.
         tape = XmlEventTape();
     }
 }
 
-bool XmlPieceReader::Take(std::size_t piece, const XmlEventTape*& tape)
+bool XmlChunkReader::Take(std::size_t chunk, const XmlEventTape*& tape)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [&] {
-        return (piece < m_pieces.size() && m_pieces[piece].done) || (m_scanned && piece > m_splits.size());
+        return (chunk < m_chunks.size() && m_chunks[chunk].done) || (m_scanned && chunk > m_splits.size());
     });
-    if (piece >= m_pieces.size() || !m_pieces[piece].done) {
+    if (chunk >= m_chunks.size() || !m_chunks[chunk].done) {
         return false;
     }
-    tape = m_pieces[piece].tape.read ? &m_pieces[piece].tape : nullptr;
+    tape = m_chunks[chunk].tape.read ? &m_chunks[chunk].tape : nullptr;
     return true;
 }
 
-void XmlPieceReader::Release(std::size_t piece)
+void XmlChunkReader::Release(std::size_t chunk)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        XmlEventTape& tape = m_pieces[piece].tape;
+        XmlEventTape& tape = m_chunks[chunk].tape;
         tape.bytes.clear();
         m_spare.push_back(std::move(tape.bytes));
         tape = XmlEventTape();
-        m_released = piece + 1;
+        m_released = chunk + 1;
     }
     m_changed.notify_all();
 }
 
-const XmlSplit* XmlPieceReader::SplitBefore(std::size_t piece)
+const XmlSplit* XmlChunkReader::SplitBefore(std::size_t chunk)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    return piece == 0 ? nullptr : &m_splits[piece - 1];
+    return chunk == 0 ? nullptr : &m_splits[chunk - 1];
 }
 
-bool XmlPieceReader::WaitLoaded()
+bool XmlChunkReader::WaitLoaded()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [&] { return m_scanned; });

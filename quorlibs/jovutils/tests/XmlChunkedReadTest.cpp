@@ -1,4 +1,4 @@
-// Large files are read by expat in pieces on other threads: whatever the
+// Large files are read by expat in chunks on other threads: whatever the
 // document holds where it is cut, and whether it is well formed or not,
 // the parser must hand on the same sub-trees, events, lines, messages and
 // result as when expat reads the same bytes in one stream, as it reads the
@@ -24,7 +24,7 @@ using jov::test::TempFolder;
 using jov::test::Utf8;
 using jov_text::CJovStringW;
 
-// Over the size from which files are read in pieces, in pieces of a few
+// Over the size from which files are read in chunks, in chunks of a few
 // megabytes.
 constexpr std::size_t documentBytes = std::size_t(9) << 20;
 
@@ -142,19 +142,19 @@ Outcome ReadStream(const std::string& bytes, const ReaderSetup& setup)
 
 void ExpectSameAsStream(const std::string& bytes, const ReaderSetup& setup = KeepRecords)
 {
-    const Outcome pieces = ReadFile(bytes, setup);
+    const Outcome chunks = ReadFile(bytes, setup);
     const Outcome stream = ReadStream(bytes, setup);
-    EXPECT_EQ(pieces.read, stream.read);
+    EXPECT_EQ(chunks.read, stream.read);
     // The file's name is in the message of a failed read only.
-    EXPECT_EQ(pieces.message.empty(), stream.message.empty());
-    EXPECT_EQ(pieces.worst, stream.worst);
-    EXPECT_EQ(pieces.worstLine, stream.worstLine);
-    EXPECT_EQ(pieces.log, stream.log);
-    EXPECT_EQ(pieces.others, stream.others);
-    EXPECT_EQ(pieces.progress, stream.progress);
-    ASSERT_EQ(pieces.trees.size(), stream.trees.size());
-    for (std::size_t i = 0; i < pieces.trees.size(); ++i) {
-        ASSERT_EQ(pieces.trees[i], stream.trees[i]) << "record " << i;
+    EXPECT_EQ(chunks.message.empty(), stream.message.empty());
+    EXPECT_EQ(chunks.worst, stream.worst);
+    EXPECT_EQ(chunks.worstLine, stream.worstLine);
+    EXPECT_EQ(chunks.log, stream.log);
+    EXPECT_EQ(chunks.others, stream.others);
+    EXPECT_EQ(chunks.progress, stream.progress);
+    ASSERT_EQ(chunks.trees.size(), stream.trees.size());
+    for (std::size_t i = 0; i < chunks.trees.size(); ++i) {
+        ASSERT_EQ(chunks.trees[i], stream.trees[i]) << "record " << i;
     }
 }
 
@@ -163,7 +163,7 @@ struct DocumentCase {
     std::string bytes;
 };
 
-// Well formed and not, all read the same in pieces and in a stream.
+// Well formed and not, all read the same in chunks and in a stream.
 std::vector<DocumentCase> DocumentCases()
 {
     const auto none = [](std::size_t) { return std::string(); };
@@ -241,7 +241,7 @@ std::vector<DocumentCase> DocumentCases()
     };
 }
 
-TEST(XmlPiecesReadTest, LargeFilesReadAsTheyReadInOneStream)
+TEST(XmlChunkedReadTest, LargeFilesReadAsTheyReadInOneStream)
 {
     for (const DocumentCase& given : DocumentCases()) {
         SCOPED_TRACE(given.what);
@@ -249,7 +249,7 @@ TEST(XmlPiecesReadTest, LargeFilesReadAsTheyReadInOneStream)
     }
 }
 
-TEST(XmlPiecesReadTest, ElementsOutsideTheRegisteredPathsComeInOrder)
+TEST(XmlChunkedReadTest, ElementsOutsideTheRegisteredPathsComeInOrder)
 {
     // Nothing registered: every element goes to the element handlers, each
     // with its line and progress.
@@ -257,7 +257,7 @@ TEST(XmlPiecesReadTest, ElementsOutsideTheRegisteredPathsComeInOrder)
                        [](RecordingHybridParser&, std::vector<std::string>&) {});
 }
 
-TEST(XmlPiecesReadTest, CallbacksThatFailOrStopActWhereTheyWouldInAStream)
+TEST(XmlChunkedReadTest, CallbacksThatFailOrStopActWhereTheyWouldInAStream)
 {
     const std::string bytes = Document("", [](std::size_t n) {
         return n >= 6 ? std::string("\t\t<stop/>\n") : std::string();
