@@ -1085,6 +1085,13 @@ bool GraphicalView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return RouteEvent(*event);
+    case QEvent::Resize:
+        // The legend below may take or give back height after a build: the
+        // rows keep the grid's height whatever resized the scene.
+        if (m_grid) {
+            SynchronizeSceneWithGrid();
+        }
+        return false;
     case QEvent::FocusIn:
         ContextManager::GetInstance().RemoveContext(QStringLiteral("Grid"));
         return true;
