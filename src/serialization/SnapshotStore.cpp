@@ -377,31 +377,62 @@ void FindDifferingFieldIds(
             differing.push_back(id);
         }
     };
+    const auto sameId = [](const std::string& id, const SnapshotField& field, const SnapshotField& other) {
+        return &other == &field || &other.GetId() == &id || other.GetId() == id;
+    };
     // Both are mostly stores of one object, whose fields stand in the same
     // order and, where they kept their values, are the same records: they
     // are walked side by side, and only a field out of step is looked up.
-    bool inStep = stored.GetFieldCount() == live.GetFieldCount();
+    // Where one state holds a run of fields the other lacks (the elements of
+    // a list that grew or shrank, such as a task's children or hauls), the
+    // walk steps over the run and goes on in step behind it.
     auto liveIt = live.begin();
     const auto liveEnd = live.end();
+    // Live fields walked past so far, each known to be stored as well or
+    // checked: when that is all of them, no live field is left to look for.
+    std::size_t liveAccounted = 0;
+    // Searches ahead for a field out of step stop once they read as many
+    // fields as the live state holds, so that fields in another order cost
+    // no more than looking each of them up.
+    std::size_t searchLeft = live.GetFieldCount();
     for (const auto& [id, field] : stored) {
         const SnapshotField* other = nullptr;
-        if (liveIt != liveEnd) {
-            const SnapshotField& beside = (*liveIt).second;
+        if (liveIt != liveEnd && sameId(id, field, (*liveIt).second)) {
+            other = &(*liveIt).second;
             ++liveIt;
-            if (&beside == &field || &beside.GetId() == &id || beside.GetId() == id) {
-                other = &beside;
-            }
-        }
-        if (other == nullptr) {
-            inStep = false;
+            ++liveAccounted;
+        } else {
             other = live.GetField(id);
+            if (other != nullptr && liveIt != liveEnd) {
+                // The live state may hold a run of fields before this one
+                // that the stored state lacks: step over it, noting those
+                // fields as it goes.
+                auto ahead = liveIt;
+                std::size_t run = 0;
+                while (ahead != liveEnd && &(*ahead).second != other && searchLeft > 0) {
+                    ++ahead;
+                    ++run;
+                    --searchLeft;
+                }
+                if (ahead != liveEnd && &(*ahead).second == other) {
+                    for (; liveIt != ahead; ++liveIt) {
+                        const auto& [liveId, liveField] = *liveIt;
+                        static_cast<void>(liveField);
+                        if (stored.GetField(liveId) == nullptr) {
+                            add(liveId);
+                        }
+                    }
+                    liveAccounted += run + 1;
+                    ++liveIt;
+                }
+            }
         }
         if (other != &field && (other == nullptr || !(*other == field))) {
             add(id);
         }
     }
-    if (inStep) {
-        // Every id of the live state stands beside the same id stored.
+    if (liveAccounted == live.GetFieldCount()) {
+        // Every live field was met in the walk.
         return;
     }
     for (const auto& [id, field] : live) {
