@@ -870,6 +870,17 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
 {
     TransactionRuleSuspension suspend(m_objectManager.GetStateManager().GetTransactionManager());
     if (ids != nullptr) {
+        // Room for the objects the move takes away or brings back, which
+        // report one by one: a step that made thousands would otherwise
+        // grow the sets through every size on its way.
+        std::size_t destroyed = 0;
+        std::size_t created = 0;
+        for (const auto& id : *ids) {
+            destroyed += source.GetDestroyed().count(id);
+            created += source.GetCreated().count(id);
+        }
+        ReserveHashRoom(m_destroyedSinceCommit, destroyed);
+        ReserveHashRoom(m_createdSinceCommit, created);
         source.RestoreAndValidateObjects(m_objectManager, *ids, live);
         return;
     }
@@ -877,6 +888,9 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
     if (source.GetParent() == nullptr) {
         // A whole stored state, such as a file just read: room for all of it.
         ReserveHashRoom(m_createdSinceCommit, source.GetObjects().size());
+    } else {
+        ReserveHashRoom(m_createdSinceCommit, source.GetCreated().size());
+        ReserveHashRoom(m_destroyedSinceCommit, source.GetDestroyed().size());
     }
     source.RestoreAndValidateObjects(m_objectManager, m_rootClassId, live);
 }
@@ -903,6 +917,8 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
     if (!touched.created.empty() || !touched.changed.empty() || !touched.destroyed.empty()) {
         OwnFullSnapshot();
     }
+    m_fullSnapshot->ReserveDestroyed(touched.destroyed.size());
+    m_fullSnapshot->ReserveObjects(touched.created.size());
     for (const auto& id : touched.destroyed) {
         m_fullSnapshot->RemoveObject(id);
         m_fullSnapshot->MarkDestroyed(id, false);
