@@ -134,12 +134,14 @@ bool PropertyTable::Add(std::string_view name, Property& property)
         followedPrototype = std::exchange(nextPrototype, nullptr);
     }
     bool followsPrototype = false;
+    const std::uint16_t key = KeyOf(name);
     if (followingTable == this) {
         const PropertyTable& prototype = *followedPrototype;
         const std::size_t at = m_properties.size();
-        // The prototype's name is a whole text, so its length can be read.
-        followsPrototype = at < prototype.m_properties.size() && prototype.m_properties[at]->GetName() == name.data()
-            && std::strlen(name.data()) == name.size();
+        // The same text as the prototype's name there: the same address and,
+        // by the key, the same length (a key holds lengths below 255 whole).
+        followsPrototype = at < prototype.m_properties.size() && prototype.m_keys[at] == key
+            && name.size() < 255 && prototype.m_properties[at]->GetName() == name.data();
         if (!followsPrototype) {
             followingTable = nullptr;
         }
@@ -147,7 +149,7 @@ bool PropertyTable::Add(std::string_view name, Property& property)
     if (!followsPrototype && Find(name) != nullptr) {
         return false;
     }
-    Append(name, property);
+    Append(key, property);
     return true;
 }
 
@@ -157,10 +159,10 @@ void PropertyTable::AddUnlisted(std::string_view name, Property& property)
     if (followingTable == this) {
         followingTable = nullptr;
     }
-    Append(name, property);
+    Append(KeyOf(name), property);
 }
 
-void PropertyTable::Append(std::string_view name, Property& property)
+void PropertyTable::Append(std::uint16_t key, Property& property)
 {
     if (m_properties.size() == m_properties.capacity()) {
         // Growing by half rather than doubling: the list is made once and
@@ -172,7 +174,7 @@ void PropertyTable::Append(std::string_view name, Property& property)
         m_keys.reserve(capacity);
     }
     // The key first: m_properties has room, so nothing throws after it.
-    m_keys.push_back(KeyOf(name));
+    m_keys.push_back(key);
     m_properties.push_back(&property);
 }
 

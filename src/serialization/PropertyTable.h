@@ -77,7 +77,8 @@ public:
     void Remove(const Property& property) noexcept;
 
 private:
-    void Append(std::string_view name, Property& property);
+    // Lists the property under the key of its name.
+    void Append(std::uint16_t key, Property& property);
 
     Properties m_properties;
     // A short key of each name (its length and first letter), in step with
