@@ -9,6 +9,8 @@
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -48,6 +50,29 @@ Haul::LocationSpans MakeLocationSpans(const Location* sourceLocation, double sou
     }
     std::get<2>(result.back()) = destinationCenter;
     return result;
+}
+
+// The conditions under which MakeLocationSpans fails, checked without
+// making the spans.
+bool RouteLeadsBetween(
+    const Location* sourceLocation, const Location* destinationLocation, const Haul::Route& route) noexcept
+{
+    if (route.size() % 2 != 0) {
+        return false;
+    }
+    const Location* at = sourceLocation;
+    for (auto i = route.begin(); i != route.end(); i += 2) {
+        const Intersection* is = i->first;
+        if (is == nullptr || GetLocation(*is, i->second) != at) {
+            return false;
+        }
+        const auto departure = i + 1;
+        if (departure->first != is) {
+            return false;
+        }
+        at = GetLocation(*is, departure->second);
+    }
+    return at == destinationLocation;
 }
 
 struct HaulEnds {
@@ -246,7 +271,8 @@ void Haul::RestoreSubjects()
     // found among those listed so far by a walk rather than through a set
     // (every haul of a document runs this as it is opened).
     const Route& path = route();
-    std::vector<serialization::StateObject*> ties;
+    // On the stack for a route through a couple of intersections at most.
+    boost::container::small_vector<serialization::StateObject*, 8> ties;
     ties.reserve(4 + path.size());
     const auto tied = [&ties](const serialization::StateObject* object) {
         return std::find(ties.begin(), ties.end(), object) != ties.end();
@@ -260,7 +286,7 @@ void Haul::RestoreSubjects()
     tie(destination());
     tie(sourceMaterial());
     tie(refined());
-    std::vector<const Intersection*> intersections;
+    boost::container::small_vector<const Intersection*, 4> intersections;
     for (const RouteEntry& entry : path) {
         if (entry.first != nullptr && !tied(entry.first)) {
             intersections.push_back(entry.first);
@@ -291,6 +317,13 @@ Haul::LocationSpans Haul::GetHaulLocationSpans() const
     const Task* to = destination();
     HL_ASSERT(from != nullptr && to != nullptr);
     return MakeLocationSpans(from->location(), sourceCenterStation(), to->location(), destinationCenterStation(), route());
+}
+
+bool Haul::HasRouteBetweenTasks() const noexcept
+{
+    const Task* from = source();
+    const Task* to = destination();
+    return from != nullptr && to != nullptr && RouteLeadsBetween(from->location(), to->location(), route());
 }
 
 std::string Haul::GetRouteString() const

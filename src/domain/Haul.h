@@ -100,6 +100,9 @@ public:
     // A route that does not lead from the source task's location to the
     // destination task's is a runtime error naming the broken condition.
     LocationSpans GetHaulLocationSpans() const;
+    // Whether GetHaulLocationSpans would succeed, found without making the
+    // spans: opening a plan asks it of every haul.
+    bool HasRouteBetweenTasks() const noexcept;
     // The names of the locations of the spans, joined by " → ".
     std::string GetRouteString() const;
 

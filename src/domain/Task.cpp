@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hl::domain {
 
@@ -275,8 +276,13 @@ void Task::RestoreSubjects()
             }
         });
     }
-    // Once for each haul, even when a damaged file lists one twice.
-    for (Haul* haul : std::unordered_set<Haul*>(incomingHauls().begin(), incomingHauls().end())) {
+    // Once for each haul, even when a damaged file lists one twice; each
+    // haul's signal gets one connection, so the order they are made in
+    // does not matter.
+    std::vector<Haul*> hauls(incomingHauls().begin(), incomingHauls().end());
+    std::sort(hauls.begin(), hauls.end(), std::less<>());
+    hauls.erase(std::unique(hauls.begin(), hauls.end()), hauls.end());
+    for (Haul* haul : hauls) {
         ConnectIncomingHaul(*haul);
     }
     for (Task* other : haulExceptions()) {
@@ -481,6 +487,9 @@ void Task::DropIncomingHaulsWithoutRoute()
             // Where the source task goes when it validates.
             from->NotifyChange();
             from->m_location.SetValueDirect(GetProject().rootLocation());
+        }
+        if (haul->HasRouteBetweenTasks()) {
+            continue;
         }
         try {
             static_cast<void>(haul->GetHaulLocationSpans());
