@@ -155,6 +155,7 @@ TEST_F(HaulFixture, LocationSpansFollowTheRoute)
     const Haul* haul = MakeHaul();
     const Haul::LocationSpans expected {{sample.sectionA, 200.0, 500.0}, {sample.sectionB, 0.0, 50.0}};
     EXPECT_EQ(haul->GetHaulLocationSpans(), expected);
+    EXPECT_TRUE(haul->HasRouteBetweenTasks());
     EXPECT_EQ(GetByName<Haul::LocationSpans>(*haul, "locationSpans"), expected);
     EXPECT_EQ(haul->GetRouteString(), "Section A \xE2\x86\x92 Section B");
     EXPECT_EQ(GetByName<std::string>(*haul, "routeString"), "Section A \xE2\x86\x92 Section B");
@@ -170,6 +171,7 @@ TEST_F(HaulFixture, LocationSpansFollowTheRoute)
             *sample.rock, nullptr, 380.0, Haul::Route(), date::Date(), date::Date(), false);
     });
     EXPECT_EQ(local->GetHaulLocationSpans(), (Haul::LocationSpans {{sample.sectionA, 400.0, 20.0}}));
+    EXPECT_TRUE(local->HasRouteBetweenTasks());
     EXPECT_EQ(local->GetRouteString(), "Section A");
 }
 
