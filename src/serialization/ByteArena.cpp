@@ -82,15 +82,8 @@ const std::string*& GetRecentSlot(const std::string& id) noexcept
 // The program's copy of an id found among those met last, or null.
 const std::string* FindRecentShared(const std::string*& slot, const std::string& id) noexcept
 {
-    return slot != nullptr && *slot == id ? slot : nullptr;
-}
-
-const std::string& InternShared(const std::string*& slot, const std::string& id)
-{
-    if (FindRecentShared(slot, id) == nullptr) {
-        slot = &InternSharedLocked(id);
-    }
-    return *slot;
+    // A field that took the program's copy already asks with that copy.
+    return slot != nullptr && (slot == &id || *slot == id) ? slot : nullptr;
 }
 
 } // namespace
@@ -111,7 +104,17 @@ const std::string& ByteArena::Intern(const std::string& id)
 
 const std::string* ByteArena::FindProgramId(const std::string& id)
 {
-    return IsSharedId(id) ? &InternShared(GetRecentSlot(id), id) : nullptr;
+    // The cache holds ids the program keeps only: one found there needs no
+    // look at its digits.
+    const std::string*& slot = GetRecentSlot(id);
+    if (const std::string* recent = FindRecentShared(slot, id)) {
+        return recent;
+    }
+    if (!IsSharedId(id)) {
+        return nullptr;
+    }
+    slot = &InternSharedLocked(id);
+    return slot;
 }
 
 ByteArena::ByteArena()
