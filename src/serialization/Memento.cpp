@@ -23,6 +23,7 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace hl::serialization {
@@ -562,8 +563,22 @@ void Memento::SetField(const std::string& id, SnapshotField::Type type, const vo
         }
         m_comparison->Diverge(m_snapshot, m_object);
     }
-    constexpr std::size_t bitCount = 16 * 64;
-    const auto bitOf = [](std::string_view fieldId) { return std::hash<std::string_view>()(fieldId) % bitCount; };
+    // The filter's bit of an id, from all its bytes eight at a time: every
+    // field of every object a commit stores passes here, and elements of one
+    // container differ in their digits alone.
+    constexpr unsigned bitCountLog2 = 10;
+    static_assert(std::tuple_size_v<decltype(m_storedIdBits)> * 64 == std::size_t {1} << bitCountLog2);
+    const auto bitOf = [](std::string_view fieldId) noexcept {
+        const std::size_t size = fieldId.size();
+        std::uint64_t hash = size * 0x9E3779B97F4A7C15ULL;
+        for (std::size_t at = 0; at < size; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, fieldId.data() + at, std::min<std::size_t>(8, size - at));
+            hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+            hash ^= hash >> 32;
+        }
+        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> (64 - bitCountLog2));
+    };
     if (m_storedIdCount != m_object.GetFieldCount()) {
         // Fields came otherwise (a comparison's divergence): their ids too.
         m_storedIdBits.fill(0);
