@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -226,13 +227,16 @@ GraphicalView::~GraphicalView()
     // The items follow the scene widget; they go before it.
     m_scene->clear();
     m_inputHandler.reset();
+    // Widgets resized while they go must not reach this view's filter, which
+    // would read the grid half destroyed.
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->removeEventFilter(this);
+    }
     // The scene widget passes window events to the scene until it is gone:
     // it goes before the scene, after the grid whose scroll bar its frame
     // holds.
-    delete m_grid;
-    m_grid = nullptr;
-    delete m_graphics;
-    m_graphics = nullptr;
+    delete std::exchange(m_grid, nullptr);
+    delete std::exchange(m_graphics, nullptr);
 }
 
 SceneWidget* GraphicalView::GetSceneWidget() const
