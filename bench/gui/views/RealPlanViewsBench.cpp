@@ -6,7 +6,7 @@
 // plan in view or about two months ("two_months"). "edit": 0 a task's
 // duration, 1 the deletion of an early task, 2 the undo of that deletion,
 // 3 its redo. The opening's counters split it into the build, the view
-// rectangle set (a zoom to the plan) and the first frame.
+// rectangle set (a zoom to the plan) and the frame painted after it.
 //
 //   gui_views_bench --benchmark_filter='RealPlan' --benchmark_repetitions=3
 //
@@ -38,6 +38,7 @@
 #include "presentation/TimeLocationViewSettings.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QImage>
@@ -141,7 +142,8 @@ std::unique_ptr<hl::gui::GraphicalView> MakeView(Kind kind, hl::gui::DocumentVie
     return std::make_unique<hl::gui::MassHaulView>(manager);
 }
 
-// The whole plan, or two months from the fifth, across the dates.
+// The whole plan, or two months from the fifth, across the dates; the
+// frame follows at the next turn of the event loop.
 void ShowPlanDates(Kind kind, hl::gui::GraphicalView& view, bool twoMonths)
 {
     hl::gui::SceneWidget& widget = *view.GetSceneWidget();
@@ -156,7 +158,6 @@ void ShowPlanDates(Kind kind, hl::gui::GraphicalView& view, bool twoMonths)
         const QRectF rect = widget.GetViewRect();
         widget.SetViewRect(QRectF(axis.MapToScene(from), rect.top(), axis.MapToScene(to) - axis.MapToScene(from), rect.height()));
     }
-    QCoreApplication::processEvents();
 }
 
 // How long the steps of the last opening took, in milliseconds.
@@ -171,9 +172,10 @@ double MillisecondsSince(const std::chrono::steady_clock::time_point& start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A view opened as the window opens it: made, shown, built, settled and
-// painted once.
-std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, QImage& frame, OpenSteps* steps = nullptr)
+// A view opened as the window opens it: made, shown, built and painted,
+// then set to the dates and painted once more, each frame as the window
+// paints it, once.
+std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, OpenSteps* steps = nullptr)
 {
     hl::gui::bench::SampleBenchDocument& plan = RealPlan();
     OpenSteps local;
@@ -190,9 +192,25 @@ std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, QIma
     ShowPlanDates(kind, *view, twoMonths);
     times.viewRect = MillisecondsSince(start);
     start = std::chrono::steady_clock::now();
-    frame = QImage(view->GetSceneWidget()->size(), QImage::Format_ARGB32_Premultiplied);
-    view->GetSceneWidget()->RenderTo(&frame);
+    QCoreApplication::processEvents();
     times.paint = MillisecondsSince(start);
+    return view;
+}
+
+// The scene widget of an open view painted into a frame of its size.
+QImage RenderFrame(hl::gui::GraphicalView& view)
+{
+    QImage frame(view.GetSceneWidget()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.GetSceneWidget()->RenderTo(&frame);
+    return frame;
+}
+
+// An open view and its frame painted once more, as the benchmarks after
+// the opening start from.
+std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, QImage& frame)
+{
+    std::unique_ptr<hl::gui::GraphicalView> view = OpenView(kind, twoMonths);
+    frame = RenderFrame(*view);
     return view;
 }
 
@@ -207,15 +225,18 @@ void BM_RealPlanOpen(benchmark::State& state)
     double memory = 0;
     OpenSteps steps;
     for (auto _ : state) {
-        QImage frame;
         state.PauseTiming();
         const long long before = hl::bench::HeapInUseBytes();
         state.ResumeTiming();
-        std::unique_ptr<hl::gui::GraphicalView> view = OpenView(KindOf(state), state.range(1) != 0, frame, &steps);
+        std::unique_ptr<hl::gui::GraphicalView> view = OpenView(KindOf(state), state.range(1) != 0, &steps);
         state.PauseTiming();
-        // What the open view holds; the frame stands for the window's
-        // backing store, not the view's.
-        memory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes()) / TASKS;
+        // What the open view holds once painted again, as an expose does,
+        // with the picture it then keeps; the frame and the window's
+        // backing store are the window's, not the view's.
+        const QImage frame = RenderFrame(*view);
+        QBackingStore* store = view->backingStore();
+        const long long backingStore = store ? 4LL * store->size().width() * store->size().height() : 0;
+        memory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes() - backingStore) / TASKS;
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

@@ -58,11 +58,14 @@ QSize GetLogicalDpi(const QPainter& painter)
 
 QPainterPath MakeRoundedPath(const std::vector<QPointF>& points, double radius)
 {
-    QPainterPath path;
     if (points.size() < 2) {
-        return path;
+        return {};
     }
-    path.moveTo(points.front());
+    // Begun by a move, a path keeps room for sixteen elements; one of
+    // thousands of links takes only what it may hold: each corner a line
+    // and its arc, a line and a curve.
+    QPainterPath path(points.front());
+    path.reserve(static_cast<int>(2 + 5 * (points.size() - 2)));
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         const QPointF& a = points[i - 1];
         const QPointF& b = points[i];
@@ -111,9 +114,13 @@ QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size)
     QTransform transform;
     transform.translate(last.x(), last.y());
     transform.rotate(std::atan2(last.y() - from->y(), last.x() - from->x()) * 180.0 / M_PI);
-    path.addPolygon(transform.map(triangle));
-    path.closeSubpath();
-    return path;
+    // Begun at its first point, the path takes only the polygon's room.
+    const QPolygonF head = transform.map(triangle);
+    QPainterPath arrow(head.first());
+    arrow.reserve(head.size());
+    arrow.addPolygon(head);
+    arrow.closeSubpath();
+    return arrow;
 }
 
 double ClosestPathPercentage(const QPainterPath& path, const QPointF& point)

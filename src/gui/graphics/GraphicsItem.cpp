@@ -91,15 +91,26 @@ QSizeF GraphicsItem::MakeMargin() const
     }
     const QTransform view = GetViewTransform();
     const QTransform item = sceneTransform();
-    // A scroll leaves the margin as it was.
-    if (m_marginMade && m_marginPixels == m_pixelMargin && item == m_marginItemTransform
-        && HasSameScale(view, m_marginViewTransform)) {
+    const std::array<double, 4> viewScale {view.m11(), view.m12(), view.m21(), view.m22()};
+    const std::array<double, 6> itemAffine {item.m11(), item.m12(), item.m21(), item.m22(), item.dx(), item.dy()};
+    const auto sameScale = [this, &viewScale] {
+        for (std::size_t i = 0; i < viewScale.size(); ++i) {
+            if (!IsNearly(viewScale[i], m_marginViewScale[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A scroll leaves the margin as it was. Only affine transforms are
+    // kept: the scale of any other says nothing.
+    if (m_marginMade && m_marginPixels == m_pixelMargin && view.isAffine() && item.isAffine()
+        && itemAffine == m_marginItemTransform && sameScale()) {
         return m_margin;
     }
-    m_marginMade = true;
+    m_marginMade = view.isAffine() && item.isAffine();
     m_marginPixels = m_pixelMargin;
-    m_marginViewTransform = view;
-    m_marginItemTransform = item;
+    m_marginViewScale = viewScale;
+    m_marginItemTransform = itemAffine;
     const QRectF scene = view.inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
     return item.inverted().mapRect(scene).size();
 }

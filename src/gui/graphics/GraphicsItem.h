@@ -3,6 +3,7 @@
 #include <QGraphicsObject>
 #include <QTransform>
 
+#include <array>
 #include <cstdint>
 
 namespace hl::gui {
@@ -86,8 +87,11 @@ private:
     // What m_margin was last made from.
     mutable bool m_marginMade = false;
     mutable int m_marginPixels = 0;
-    mutable QTransform m_marginViewTransform;
-    mutable QTransform m_marginItemTransform;
+    // What the margin was made for: the scale of the view's transform and
+    // the item's affine scene transform, in less than half the room of the
+    // two transforms on each of thousands of items.
+    mutable std::array<double, 4> m_marginViewScale {};
+    mutable std::array<double, 6> m_marginItemTransform {};
 };
 
 // True when the two transforms differ at most by a translation (and by

@@ -79,9 +79,9 @@ DependencyGraphicsItem::DependencyGraphicsItem(GraphicalView& view, TaskItem* pr
     setFlag(ItemIsSelectable, true);
     setAcceptHoverEvents(true);
     SetPixelMargin(5);
-    connect(m_predecessor, &TaskItem::Moved, this, &DependencyGraphicsItem::Update);
+    m_predecessor->AddFollower(*this);
     if (m_successor) {
-        connect(m_successor, &TaskItem::Moved, this, &DependencyGraphicsItem::Update);
+        m_successor->AddFollower(*this);
     }
 }
 

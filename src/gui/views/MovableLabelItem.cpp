@@ -165,7 +165,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     // The text never changes: measured once, not at every layout.
     m_textSize = GetTextBoundingSize(m_font, m_text);
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
-        connect(taskItem, &TaskItem::Moved, this, &MovableLabelItem::Update);
+        taskItem->AddFollower(*this);
     }
     m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
     m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;

@@ -125,6 +125,21 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
 
 TaskItem::~TaskItem() = default;
 
+void TaskItem::AddFollower(GraphicsItem& item)
+{
+    std::erase_if(m_followers, [](const QPointer<GraphicsItem>& follower) { return follower.isNull(); });
+    m_followers.emplace_back(&item);
+}
+
+void TaskItem::UpdateFollowers()
+{
+    for (const QPointer<GraphicsItem>& follower : m_followers) {
+        if (follower) {
+            follower->Update();
+        }
+    }
+}
+
 const QCursor& TaskItem::GetResizeCursor() const
 {
     static const QCursor horizontal(Qt::SizeHorCursor);
@@ -337,7 +352,7 @@ void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
             item->m_maxTimeCoord);
         item->MoveStart(start);
         item->Update();
-        Q_EMIT item->Moved();
+        item->UpdateFollowers();
     }
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }
@@ -365,7 +380,7 @@ void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
         }
         item->MoveFinish(std::clamp(candidate, item->m_minTimeCoord, item->m_maxTimeCoord));
         item->Update();
-        Q_EMIT item->Moved();
+        item->UpdateFollowers();
     }
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }

@@ -8,6 +8,7 @@
 
 #include <QPainterPath>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -95,9 +96,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-Q_SIGNALS:
-    // After every drag step that changed the drawing.
-    void Moved();
+    // An item drawn from this one, its label or the arrow of one of its
+    // links, is updated after every drag step that changed the drawing. A
+    // list rather than a signal: a connection costs each of ten thousand
+    // items far more than the pointer.
+    void AddFollower(GraphicsItem& item);
 
 protected:
     // A task item updated in place for a new build: the timing and what
@@ -125,6 +128,7 @@ private:
     void StepLinking(const QPointF& scenePoint, const QPoint& screenPos);
     void Commit(const QPointF& releasePoint);
     void EndDrag();
+    void UpdateFollowers();
     void RepaintView();
 
     const domain::Task* m_task;
@@ -148,6 +152,8 @@ private:
     std::unique_ptr<StatusMessage> m_hoverHint;
     std::unique_ptr<ScopedCursor> m_dragCursor;
     bool m_critical = false;
+    // Followers gone are left out when the item moves.
+    std::vector<QPointer<GraphicsItem>> m_followers;
 };
 
 // The scene's selected task items in scene order, then the item when it is

@@ -253,10 +253,19 @@ void TimeLocationTaskLine::BuildPath(
         return;
     }
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    // A path begun by a move keeps room for sixteen elements, several times
+    // what most lines have: ten thousand lines take only what they hold.
+    int elements = 0;
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        elements += 2 + 2 * static_cast<int>(GetPeriods(i, interval).size());
+    }
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         const Segment& segment = m_segments[i];
         const QPointF first(segment.x1, Y(segment.date1));
-        if (m_path.elementCount() > 0 && utils::AreEqual(m_path.currentPosition().x(), first.x())) {
+        if (m_path.elementCount() == 0) {
+            m_path = QPainterPath(first);
+            m_path.reserve(elements);
+        } else if (utils::AreEqual(m_path.currentPosition().x(), first.x())) {
             m_path.lineTo(first);
         } else {
             m_path.moveTo(first);

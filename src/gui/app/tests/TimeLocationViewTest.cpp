@@ -538,6 +538,38 @@ TEST_F(TimeLocationViewTest, ALabelFollowsItsLineDuringADrag)
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
 }
 
+TEST_F(TimeLocationViewTest, ALinkArrowFollowsItsSuccessorDuringADragAfterTheLinkWasMadeAgain)
+{
+    hl::domain::Dependency* dependency = nullptr;
+    Edit(QStringLiteral("Link"), [&] { dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart); });
+    const auto arrowOfLink = [this] {
+        hl::gui::DependencyGraphicsItem* arrow = nullptr;
+        for (QGraphicsItem* item : m_view.GetScene().items()) {
+            if (auto* candidate = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
+                arrow = candidate;
+            }
+        }
+        return arrow;
+    };
+    const TimeLocationTask* fill = TaskItemOf(Fill());
+    // The changed link is drawn by a new arrow between the same line
+    // items; the one it replaced is gone.
+    Edit(QStringLiteral("Soft"), [&] { dependency->SetProperty("hard", false); });
+    ASSERT_EQ(TaskItemOf(Fill()), fill);
+    hl::gui::DependencyGraphicsItem* arrow = arrowOfLink();
+    ASSERT_NE(arrow, nullptr);
+    const QRectF before = arrow->GetArrowHead().boundingRect();
+    const QPoint press = OnLine(Fill(), 0.3);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+    QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 20)));
+    QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 60)));
+    const QRectF during = arrow->GetArrowHead().boundingRect();
+    EXPECT_GT(during.center().y() - before.center().y(), 10.0) << "it went down with the line";
+    const QPointF start = fill->GetEndPoint(Transform(), 0);
+    EXPECT_TRUE(during.adjusted(-1.0, -1.0, 1.0, 1.0).contains(start)) << "at the line's new start";
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+}
+
 TEST_F(TimeLocationViewTest, WithoutTaskLabelsNoLabelsAreMade)
 {
     Edit(QStringLiteral("Position"), [&] {
