@@ -353,6 +353,7 @@ void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
         item->MoveStart(start);
         item->Update();
         item->UpdateFollowers();
+        Q_EMIT item->Moved();
     }
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }
@@ -381,6 +382,7 @@ void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
         item->MoveFinish(std::clamp(candidate, item->m_minTimeCoord, item->m_maxTimeCoord));
         item->Update();
         item->UpdateFollowers();
+        Q_EMIT item->Moved();
     }
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }

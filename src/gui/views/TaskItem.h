@@ -102,6 +102,11 @@ public:
     // items far more than the pointer.
     void AddFollower(GraphicsItem& item);
 
+Q_SIGNALS:
+    // After every drag step that changed the drawing, once the followers
+    // are updated.
+    void Moved();
+
 protected:
     // A task item updated in place for a new build: the timing and what
     // hangs on it as the constructor makes them, no drag, no tool tip yet.
