@@ -257,7 +257,8 @@ QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x) const
 
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
-    prepareGeometryChange();
+    // The item announces a change of its bounds itself: a scroll, which
+    // keeps them, paints nothing again for the arrows.
     m_sourcePoint = GetEndPoint(*m_source, m_sourceX);
     m_destinationPoint = GetEndPoint(*m_destination, m_destinationX);
     const QPointF a = viewTransform.map(m_sourcePoint);
