@@ -238,7 +238,56 @@ void MassHaulHaul::SetLevel(double level)
     m_level = level;
     // Out of the scene the route waits for the entry.
     if (scene()) {
+        Relayout();
+    }
+}
+
+std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
+{
+    // As MayPaintOver reaches: the legs as wide as the pen with the
+    // antialiased fringe, each rounded corner within a square of the radius
+    // about it, the head about its tip, the dot and the label.
+    std::vector<QRectF> areas;
+    if (m_route.empty()) {
+        return areas;
+    }
+    const auto around = [](const QPointF& point, double reach) {
+        return QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach));
+    };
+    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    areas.push_back(m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH));
+    areas.push_back(around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach));
+    areas.push_back(around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach));
+    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
+        areas.push_back(QRectF(m_route[index], m_route[index + 1]).normalized().adjusted(-reach, -reach, reach, reach));
+        if (index > 0) {
+            areas.push_back(around(m_route[index], HAUL_ARROW_CORNER_RADIUS + reach));
+        }
+    }
+    return areas;
+}
+
+void MassHaulHaul::Relayout()
+{
+    const QTransform transform = GetViewTransform();
+    if (m_route.empty() || m_routeTransform != transform) {
         Update();
+        return;
+    }
+    std::vector<QRectF> areas = MakePaintedAreas();
+    const QRectF bounds = m_bounds;
+    InvalidatePaint();
+    UpdateGeometry(transform);
+    if (m_bounds != bounds) {
+        // The item tells the scene of its new bounds and paints all of them.
+        Update();
+        return;
+    }
+    const std::vector<QRectF> now = MakePaintedAreas();
+    areas.insert(areas.end(), now.begin(), now.end());
+    const QTransform inverse = transform.inverted();
+    for (const QRectF& area : areas) {
+        scene()->update(inverse.mapRect(area));
     }
 }
 
@@ -288,7 +337,22 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
                               .united(m_labelRect)
                  .united(m_paths.deviceHead.boundingRect())
                  .united(m_paths.deviceDot);
-    m_bounds = viewTransform.inverted().mapRect(bounds);
+    const QTransform inverse = viewTransform.inverted();
+    m_routeBounds = inverse.mapRect(bounds);
+    // The label anywhere along the route, the level anywhere in the band of
+    // the arrows on its side of the line: moving either there keeps the
+    // bounds.
+    QRectF label = m_labelRect;
+    label.moveCenter(QPointF(a.x(), level));
+    QRectF reachable = bounds.united(label);
+    label.moveCenter(QPointF(b.x(), level));
+    reachable = reachable.united(label);
+    const double near = viewTransform.map(QPointF(0.0, m_level < 0.0 ? -0.5 : 0.5)).y();
+    const double far = viewTransform.map(QPointF(0.0, m_level < 0.0 ? -1.0 : 1.0)).y();
+    const double labelReach = m_labelRect.height() / 2.0 + reach.y();
+    reachable.setTop(std::min(reachable.top(), std::min(near, far) - labelReach));
+    reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
+    m_bounds = inverse.mapRect(reachable);
     m_route = std::move(route);
     m_routeTransform = viewTransform;
 }
@@ -409,7 +473,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
     m_moved = true;
-    Update();
+    Relayout();
 }
 
 void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -426,7 +490,7 @@ void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("x")).toStdString(), m_labelFraction);
     haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("y")).toStdString(), m_level);
-    Update();
+    Relayout();
     transaction->Commit(TranslateArrowText("Move haul"));
 }
 
