@@ -49,6 +49,27 @@ constexpr double LABEL_REACH = 4.0;
 // Pixels wide the line reacts to the mouse.
 constexpr double SHAPE_WIDTH = 5.0;
 
+// Where the rounded corner of the route at b, between the legs from a and to
+// c, lies in device pixels, with reach added: the quarter circle lies within
+// the square from its start on the one leg to its end on the other, whose
+// radius the shorter leg may limit. A straight run or a turn back makes no
+// arc; the legs cover it.
+QRectF MakeCornerArea(const QPointF& a, const QPointF& b, const QPointF& c, double reach)
+{
+    const QPointF in = a - b;
+    const QPointF out = c - b;
+    const double inLength = std::hypot(in.x(), in.y());
+    const double outLength = std::hypot(out.x(), out.y());
+    if (inLength <= 0.0 || outLength <= 0.0) {
+        return QRectF(b, b).adjusted(-reach, -reach, reach, reach);
+    }
+    const double radius = std::min(HAUL_ARROW_CORNER_RADIUS, 0.5 * std::min(inLength, outLength));
+    return QRectF(b + in * (radius / inLength), b + out * (radius / outLength))
+        .normalized()
+        .united(QRectF(b, b))
+        .adjusted(-reach, -reach, reach, reach);
+}
+
 QColor MakeArrowColor(const QColor& color)
 {
     const double luminance = 0.299 * color.redF() + 0.587 * color.greenF() + 0.114 * color.blueF();
@@ -245,8 +266,8 @@ void MassHaulHaul::SetLevel(double level)
 std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
 {
     // As MayPaintOver reaches: the legs as wide as the pen with the
-    // antialiased fringe, each rounded corner within a square of the radius
-    // about it, the head about its tip, the dot and the label.
+    // antialiased fringe, each rounded corner, the head about its tip, the
+    // dot and the label.
     std::vector<QRectF> areas;
     if (m_route.empty()) {
         return areas;
@@ -261,7 +282,7 @@ std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
     for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
         areas.push_back(QRectF(m_route[index], m_route[index + 1]).normalized().adjusted(-reach, -reach, reach, reach));
         if (index > 0) {
-            areas.push_back(around(m_route[index], HAUL_ARROW_CORNER_RADIUS + reach));
+            areas.push_back(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach));
         }
     }
     return areas;
@@ -379,8 +400,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     // A repaint of a small area passes over most arrows, whose bounds span
     // much of the chart while their legs cover little of it. In device
     // pixels, with the antialiased fringe: the legs as wide as the pen,
-    // each rounded corner within a square of the radius about it, the head
-    // about its tip, the dot and the label.
+    // each rounded corner, the head about its tip, the dot and the label.
     if (m_route.empty()) {
         return true;
     }
@@ -401,7 +421,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
         if (area.intersects(leg.adjusted(-reach, -reach, reach, reach))) {
             return true;
         }
-        if (index > 0 && around(m_route[index], HAUL_ARROW_CORNER_RADIUS + reach)) {
+        if (index > 0 && area.intersects(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach))) {
             return true;
         }
     }
