@@ -290,8 +290,10 @@ std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
 
 void MassHaulHaul::Relayout()
 {
+    // An arrow not painted yet, as while the view builds, has no areas to
+    // paint again: its bounds are told once.
     const QTransform transform = GetViewTransform();
-    if (m_route.empty() || m_routeTransform != transform) {
+    if (!m_painted || m_route.empty() || m_routeTransform != transform) {
         Update();
         return;
     }
@@ -430,6 +432,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    m_painted = true;
     PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true);
     const QTransform transform = painter->transform();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));

@@ -133,6 +133,7 @@ private:
     QPointF m_dragOffset;
     bool m_calculated = false;
     bool m_placed = false;
+    bool m_painted = false;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
 };
