@@ -441,6 +441,7 @@ BENCHMARK(BM_RealPlanEdit)
     ->Args({1, 0, 1})
     ->Args({1, 0, 2})
     ->Args({1, 0, 3})
+    ->Args({2, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -49,6 +49,27 @@ constexpr double LABEL_REACH = 4.0;
 // Pixels wide the line reacts to the mouse.
 constexpr double SHAPE_WIDTH = 5.0;
 
+// Where the rounded corner of the route at b, between the legs from a and to
+// c, lies in device pixels, with reach added: the quarter circle lies within
+// the square from its start on the one leg to its end on the other, whose
+// radius the shorter leg may limit. A straight run or a turn back makes no
+// arc; the legs cover it.
+QRectF MakeCornerArea(const QPointF& a, const QPointF& b, const QPointF& c, double reach)
+{
+    const QPointF in = a - b;
+    const QPointF out = c - b;
+    const double inLength = std::hypot(in.x(), in.y());
+    const double outLength = std::hypot(out.x(), out.y());
+    if (inLength <= 0.0 || outLength <= 0.0) {
+        return QRectF(b, b).adjusted(-reach, -reach, reach, reach);
+    }
+    const double radius = std::min(HAUL_ARROW_CORNER_RADIUS, 0.5 * std::min(inLength, outLength));
+    return QRectF(b + in * (radius / inLength), b + out * (radius / outLength))
+        .normalized()
+        .united(QRectF(b, b))
+        .adjusted(-reach, -reach, reach, reach);
+}
+
 QColor MakeArrowColor(const QColor& color)
 {
     const double luminance = 0.299 * color.redF() + 0.587 * color.greenF() + 0.114 * color.blueF();
@@ -238,7 +259,58 @@ void MassHaulHaul::SetLevel(double level)
     m_level = level;
     // Out of the scene the route waits for the entry.
     if (scene()) {
+        Relayout();
+    }
+}
+
+std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
+{
+    // As MayPaintOver reaches: the legs as wide as the pen with the
+    // antialiased fringe, each rounded corner, the head about its tip, the
+    // dot and the label.
+    std::vector<QRectF> areas;
+    if (m_route.empty()) {
+        return areas;
+    }
+    const auto around = [](const QPointF& point, double reach) {
+        return QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach));
+    };
+    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    areas.push_back(m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH));
+    areas.push_back(around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach));
+    areas.push_back(around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach));
+    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
+        areas.push_back(QRectF(m_route[index], m_route[index + 1]).normalized().adjusted(-reach, -reach, reach, reach));
+        if (index > 0) {
+            areas.push_back(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach));
+        }
+    }
+    return areas;
+}
+
+void MassHaulHaul::Relayout()
+{
+    // An arrow not painted yet, as while the view builds, has no areas to
+    // paint again: its bounds are told once.
+    const QTransform transform = GetViewTransform();
+    if (!m_painted || m_route.empty() || m_routeTransform != transform) {
         Update();
+        return;
+    }
+    std::vector<QRectF> areas = MakePaintedAreas();
+    const QRectF bounds = m_bounds;
+    InvalidatePaint();
+    UpdateGeometry(transform);
+    if (m_bounds != bounds) {
+        // The item tells the scene of its new bounds and paints all of them.
+        Update();
+        return;
+    }
+    const std::vector<QRectF> now = MakePaintedAreas();
+    areas.insert(areas.end(), now.begin(), now.end());
+    const QTransform inverse = transform.inverted();
+    for (const QRectF& area : areas) {
+        scene()->update(inverse.mapRect(area));
     }
 }
 
@@ -257,7 +329,8 @@ QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x) const
 
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
-    prepareGeometryChange();
+    // The item announces a change of its bounds itself: a scroll, which
+    // keeps them, paints nothing again for the arrows.
     m_sourcePoint = GetEndPoint(*m_source, m_sourceX);
     m_destinationPoint = GetEndPoint(*m_destination, m_destinationX);
     const QPointF a = viewTransform.map(m_sourcePoint);
@@ -287,7 +360,22 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
                               .united(m_labelRect)
                  .united(m_paths.deviceHead.boundingRect())
                  .united(m_paths.deviceDot);
-    m_bounds = viewTransform.inverted().mapRect(bounds);
+    const QTransform inverse = viewTransform.inverted();
+    m_routeBounds = inverse.mapRect(bounds);
+    // The label anywhere along the route, the level anywhere in the band of
+    // the arrows on its side of the line: moving either there keeps the
+    // bounds.
+    QRectF label = m_labelRect;
+    label.moveCenter(QPointF(a.x(), level));
+    QRectF reachable = bounds.united(label);
+    label.moveCenter(QPointF(b.x(), level));
+    reachable = reachable.united(label);
+    const double near = viewTransform.map(QPointF(0.0, m_level < 0.0 ? -0.5 : 0.5)).y();
+    const double far = viewTransform.map(QPointF(0.0, m_level < 0.0 ? -1.0 : 1.0)).y();
+    const double labelReach = m_labelRect.height() / 2.0 + reach.y();
+    reachable.setTop(std::min(reachable.top(), std::min(near, far) - labelReach));
+    reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
+    m_bounds = inverse.mapRect(reachable);
     m_route = std::move(route);
     m_routeTransform = viewTransform;
 }
@@ -314,8 +402,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     // A repaint of a small area passes over most arrows, whose bounds span
     // much of the chart while their legs cover little of it. In device
     // pixels, with the antialiased fringe: the legs as wide as the pen,
-    // each rounded corner within a square of the radius about it, the head
-    // about its tip, the dot and the label.
+    // each rounded corner, the head about its tip, the dot and the label.
     if (m_route.empty()) {
         return true;
     }
@@ -336,7 +423,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
         if (area.intersects(leg.adjusted(-reach, -reach, reach, reach))) {
             return true;
         }
-        if (index > 0 && around(m_route[index], HAUL_ARROW_CORNER_RADIUS + reach)) {
+        if (index > 0 && area.intersects(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach))) {
             return true;
         }
     }
@@ -345,6 +432,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    m_painted = true;
     PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true);
     const QTransform transform = painter->transform();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
@@ -408,7 +496,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
     m_moved = true;
-    Update();
+    Relayout();
 }
 
 void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -425,7 +513,7 @@ void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("x")).toStdString(), m_labelFraction);
     haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("y")).toStdString(), m_level);
-    Update();
+    Relayout();
     transaction->Commit(TranslateArrowText("Move haul"));
 }
 

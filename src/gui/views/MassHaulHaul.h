@@ -64,6 +64,8 @@ public:
     QPainterPath GetLine() const { return m_paths.line; }
 
     void UpdateGeometry(const QTransform& viewTransform) override;
+    // The arrow's own extent: its bounds reach over the band of levels.
+    QRectF GetSceneRect() const override { return m_routeBounds; }
     QRectF GetRect() const override { return m_bounds; }
     bool PaintsSelection() const override { return false; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
@@ -81,6 +83,12 @@ private:
     QPointF ToDevice(const QPointF& scenePoint) const;
     std::optional<double> GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
     QPointF GetEndPoint(const MassHaulItem& item, double x) const;
+    // Makes the route again at a new level or label place. While the bounds
+    // stay, only the areas the arrow painted and paints now are painted
+    // again, not all that its bounds cover.
+    void Relayout();
+    // Where the legs, corners, head, dot and label paint, in device pixels.
+    std::vector<QRectF> MakePaintedAreas() const;
 
     MassHaulView* m_view;
     QPen m_pen;
@@ -91,7 +99,11 @@ private:
     // zoom makes every arrow anew; and what it and the paint reach.
     mutable QPainterPath m_shape;
     mutable bool m_shapeMade = false;
+    // Over the band of the arrows on the arrow's side, so that moving the
+    // level or the label within it keeps them; and those of the route and
+    // label alone.
     QRectF m_bounds;
+    QRectF m_routeBounds;
     // The route in device pixels and the transform it was made for.
     std::vector<QPointF> m_route;
     QTransform m_routeTransform;
@@ -121,6 +133,7 @@ private:
     QPointF m_dragOffset;
     bool m_calculated = false;
     bool m_placed = false;
+    bool m_painted = false;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
 };

@@ -239,7 +239,6 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_path = QPainterPath();
     m_hauledPath = QPainterPath();
     m_hatchBrush.setTransform(viewTransform.inverted());
-    m_deviceMade = false;
     if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
         m_labelFits = TextBoundsMemo();
         m_labelFitsTransform = viewTransform;
@@ -335,15 +334,13 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     } else {
         // In device pixels the pattern needs no transform of its own, and
         // the fill and the hairline none to map through, which paints much
-        // faster; the polygons are placed and mapped at once for both.
+        // faster; the polygons are placed and mapped at once for both. The
+        // paths are not kept: with the rasterizer's copies they held most
+        // of the diagram's memory, and the kept picture seldom asks again.
         const QTransform transform = painter->transform();
-        if (!m_deviceMade || transform != m_deviceTransform) {
-            m_deviceTransform = transform;
-            const QTransform placement = MakePlacement() * transform;
-            m_devicePath = MakePlacedPath(m_polygons, placement);
-            m_deviceHauledPath = m_hauledWhole ? m_devicePath : MakePlacedPath(m_hauledPolygons, placement);
-            m_deviceMade = true;
-        }
+        const QTransform placement = MakePlacement() * transform;
+        const QPainterPath devicePath = MakePlacedPath(m_polygons, placement);
+        const QPainterPath deviceHauledPath = m_hauledWhole ? devicePath : MakePlacedPath(m_hauledPolygons, placement);
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
         // under it to the pixel, unless it blends or its edges do.
@@ -351,12 +348,12 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
             && !painter->testRenderHint(QPainter::Antialiasing);
         if (!hidden) {
-            painter->fillPath(m_devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+            painter->fillPath(devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
         }
-        painter->fillPath(m_deviceHauledPath, m_solidBrush);
+        painter->fillPath(deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(m_pen);
-        painter->drawPath(m_devicePath);
+        painter->drawPath(devicePath);
         painter->setTransform(transform);
     }
     if (m_showsLabel) {

@@ -88,12 +88,6 @@ private:
     mutable bool m_pathMade = false;
     // Of each polygon in place with its outline, in scene units.
     std::vector<QRectF> m_polygonBounds;
-    // The paths in device pixels, for the painter transform they were made
-    // for: a repaint of part of the picture comes back to most amounts.
-    QTransform m_deviceTransform;
-    QPainterPath m_devicePath;
-    QPainterPath m_deviceHauledPath;
-    bool m_deviceMade = false;
     QRectF m_rect;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 
@@ -50,6 +51,22 @@ QString TranslateViewText(const char* text)
 bool IsNearZero(double value)
 {
     return std::abs(value) <= VIEW_TOLERANCE;
+}
+
+// The layouts of the widgets the layout holds, deepest first, then the
+// layout itself: each lays out its widgets now, as it would on the next
+// turn of the event loop.
+void ActivateLayouts(QLayout& layout)
+{
+    for (int index = 0; index < layout.count(); ++index) {
+        QLayoutItem* item = layout.itemAt(index);
+        if (QWidget* widget = item->widget(); widget && widget->layout()) {
+            ActivateLayouts(*widget->layout());
+        } else if (QLayout* inner = item->layout()) {
+            ActivateLayouts(*inner);
+        }
+    }
+    layout.activate();
 }
 
 // Every value times the factor, in place: the pieces keep their bounds.
@@ -882,6 +899,17 @@ Legend::Items MassHaulView::MakeLegendItems() const
         items.push_back({QBrush(GetObjectColor(*material, 1.0, false)), QString::fromStdString(material->GetName())});
     }
     return items;
+}
+
+void MassHaulView::EndUpdate()
+{
+    GraphicalView::EndUpdate();
+    // The legend and the boxes the build filled would take their room after
+    // the first frame, and the diagram, shrunk for them, would be painted in
+    // full once more: the layouts settle now.
+    if (QLayout* box = layout(); box && isVisible()) {
+        ActivateLayouts(*box);
+    }
 }
 
 QRectF MassHaulView::GetDefaultViewRect() const

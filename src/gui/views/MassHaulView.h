@@ -92,6 +92,7 @@ public:
     QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
     Legend::Items MakeLegendItems() const override;
     QRectF GetDefaultViewRect() const override;
+    void EndUpdate() override;
 
     // The first selected intersection, for "Go to opposite location"; null
     // when none is selected.

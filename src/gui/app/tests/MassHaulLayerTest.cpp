@@ -178,6 +178,12 @@ TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
              Widget().SelectItem(Arrows().back(), true);
              Arrows().back()->SetLevel(-0.45);
          }},
+        {"an arrow's level beyond the diagram", [&] { Arrows().front()->SetLevel(-1.4); }},
+        {"an arrow back from beyond the diagram", [&] {
+             Arrows().front()->SetLevel(-1.4);
+             Frame();
+             Arrows().front()->SetLevel(-0.6);
+         }},
         {"a hidden arrow", [&] { Arrows().back()->setVisible(false); }},
         {"a dimmed arrow", [&] { Arrows().front()->SetOpacity(0.3); }},
         {"an arrow selected and lit again", [&] {

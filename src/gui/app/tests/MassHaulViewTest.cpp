@@ -25,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 
 #include <typeinfo>
 
@@ -307,6 +308,24 @@ TEST_F(MassHaulViewTest, PositionTextAndLegend)
     EXPECT_TRUE(m_view.MakeLegendItems().empty()) << "no amount entries and no actual amounts drawn";
     SetMode(Mode::PLAN_AND_ACTUALS);
     EXPECT_EQ(m_view.MakeLegendItems()[0].text, QStringLiteral("Planned amount"));
+}
+
+// A diagram shrunk after its first frame is painted in full once more.
+TEST_F(MassHaulViewTest, AFirstBuildKeepsItsSizeThroughTheNextEvents)
+{
+    Edit(QStringLiteral("Tasks"), [&] {
+        AddTask(Rock(), 0.0, 500.0);
+        AddTask(FillMaterial(), 600.0, 1000.0);
+    });
+    hl::gui::DocumentViewManager manager;
+    test::TestMassHaulView view(manager);
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.Update();
+    const QSize built = view.GetSceneWidget()->size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.GetSceneWidget()->size(), built) << "the legend and the boxes took their room in the build";
 }
 
 TEST_F(MassHaulViewTest, GoToOppositeLocationNeedsASelectedIntersection)
