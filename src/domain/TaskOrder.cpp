@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <map>
+#include <memory_resource>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -80,9 +80,11 @@ public:
         project = nullptr;
         root = nullptr;
         m_nodes.clear();
+        m_ranks.clear();
         m_free.clear();
         m_index.clear();
-        m_order.clear();
+        m_first = None;
+        m_last = None;
     }
 
     // Orders the project's graph anew (Kahn's order); false when it has a loop.
@@ -95,6 +97,7 @@ public:
         taskCount = tasks.size();
         m_index.reserve(tasks.size() * 2);
         m_nodes.reserve(tasks.size() * 2);
+        m_ranks.reserve(tasks.size() * 2);
         for (const Task* task : tasks) {
             const Index exit = AddNode(ExitNode(task));
             if (HasTaskChildren(*task)) {
@@ -135,8 +138,8 @@ public:
         }
         Label label = 0;
         for (const Index index : sorted) {
-            m_nodes[index].label = label;
-            m_order.emplace_hint(m_order.end(), label, index);
+            m_ranks[index].label = label;
+            Link(index, m_last, None);
             label += Spacing;
         }
         return true;
@@ -181,11 +184,11 @@ public:
         EraseNode(EntryNode(&task));
         if (parent == root) {
             const Index added = AddNode(ExitNode(&task));
-            if (m_order.size() == 0) {
-                m_nodes[added].label = 0;
-                m_order.emplace(0, added);
+            if (m_first == None) {
+                m_ranks[added].label = 0;
+                Link(added, None, None);
             } else {
-                PlaceNextTo(m_order.begin()->second, {added}, false);
+                PlaceNextTo(m_first, {added}, false);
             }
             return true;
         }
@@ -224,7 +227,7 @@ public:
         }
         const Index from = Find(ExitNode(&predecessor));
         const Index to = FindLinkTarget(&successor);
-        if (from == None || to == None || m_nodes[from].label >= m_nodes[to].label) {
+        if (from == None || to == None || m_ranks[from].label >= m_ranks[to].label) {
             return false;
         }
         AddEdge(from, to);
@@ -266,18 +269,33 @@ private:
     using Index = std::uint32_t;
     static constexpr Index None = std::numeric_limits<Index>::max();
 
-    struct Node {
-        OrderNode node = 0;
+    // What the searches read of every node they pass, packed apart from
+    // the rest.
+    struct Rank {
         Label label = 0;
         // The walk that last reached the node, and the node it came from.
         std::uint32_t reached = 0;
         Index via = None;
+        // The neighbours in the order.
+        Index before = None;
+        Index after = None;
+    };
+
+    struct Node {
+        explicit Node(std::pmr::memory_resource* memory)
+            : out(memory)
+            , in(memory)
+        {
+        }
+
+        OrderNode node = 0;
         // At a task's node: whether it is a sum task, with an entry of its own.
         bool isSum = false;
         // The kept edges, one for each edge of the graph: where they lead,
-        // and where those leading here come from.
-        std::vector<Index> out;
-        std::vector<Index> in;
+        // and where those leading here come from. Drawn from the order's own
+        // pool, so that a node's edges lie close to those of others.
+        std::pmr::vector<Index> out;
+        std::pmr::vector<Index> in;
     };
 
     // One side of the search between the two ends of an edge: the nodes
@@ -288,7 +306,7 @@ private:
         std::vector<Index> pending;
         std::vector<std::pair<Label, Index>> reached;
 
-        void Start(Index index, Node& node, std::uint32_t walkId)
+        void Start(Index index, Rank& node, std::uint32_t walkId)
         {
             walk = walkId;
             node.reached = walk;
@@ -330,17 +348,19 @@ private:
         if (!m_free.empty()) {
             index = m_free.back();
             m_free.pop_back();
-            m_nodes[index] = Node {};
+            m_nodes[index] = Node(&m_pool);
+            m_ranks[index] = Rank {};
         } else {
             index = static_cast<Index>(m_nodes.size());
-            m_nodes.emplace_back();
+            m_nodes.emplace_back(&m_pool);
+            m_ranks.emplace_back();
         }
         m_nodes[index].node = node;
         m_index.emplace(node, index);
         return index;
     }
 
-    static void EraseOne(std::vector<Index>& list, Index index)
+    static void EraseOne(std::pmr::vector<Index>& list, Index index)
     {
         if (const auto found = std::find(list.begin(), list.end(), index); found != list.end()) {
             *found = list.back();
@@ -356,7 +376,7 @@ private:
 
     void RemoveEdge(Index from, Index to)
     {
-        std::vector<Index>& out = m_nodes[from].out;
+        std::pmr::vector<Index>& out = m_nodes[from].out;
         if (const auto found = std::find(out.begin(), out.end(), to); found != out.end()) {
             *found = out.back();
             out.pop_back();
@@ -367,10 +387,10 @@ private:
     // The edges into one node lead into the other instead.
     void MoveEdgesInto(Index from, Index to)
     {
-        std::vector<Index> sources = std::move(m_nodes[from].in);
+        std::pmr::vector<Index> sources = std::move(m_nodes[from].in);
         m_nodes[from].in.clear();
         for (const Index source : sources) {
-            std::vector<Index>& out = m_nodes[source].out;
+            std::pmr::vector<Index>& out = m_nodes[source].out;
             std::replace(out.begin(), out.end(), from, to);
             m_nodes[to].in.push_back(source);
         }
@@ -383,18 +403,17 @@ private:
             return;
         }
         const Index index = found->second;
-        Node& erased = m_nodes[index];
+        const Node& erased = m_nodes[index];
         for (const Index target : erased.out) {
             std::erase(m_nodes[target].in, index);
         }
         for (const Index source : erased.in) {
             std::erase(m_nodes[source].out, index);
         }
-        if (const auto placed = m_order.find(erased.label); placed != m_order.end() && placed->second == index) {
-            m_order.erase(placed);
-        }
+        Unlink(index);
         m_index.erase(found);
-        erased = Node {};
+        m_nodes[index] = Node(&m_pool);
+        m_ranks[index] = Rank {};
         m_free.push_back(index);
     }
 
@@ -452,13 +471,13 @@ private:
         m_path.clear();
         // The forward side reached the first node of the meeting edge, the
         // backward side its second.
-        for (Index node = m_meeting.first; node != to; node = m_nodes[node].via) {
-            m_path.emplace_back(m_nodes[node].via, node);
+        for (Index node = m_meeting.first; node != to; node = m_ranks[node].via) {
+            m_path.emplace_back(m_ranks[node].via, node);
         }
         std::reverse(m_path.begin(), m_path.end());
         m_path.push_back(m_meeting);
-        for (Index node = m_meeting.second; node != from; node = m_nodes[node].via) {
-            m_path.emplace_back(node, m_nodes[node].via);
+        for (Index node = m_meeting.second; node != from; node = m_ranks[node].via) {
+            m_path.emplace_back(node, m_ranks[node].via);
         }
         for (const auto& [source, target] : m_path) {
             if (!HasEdge(source, target)) {
@@ -480,16 +499,16 @@ private:
         if (from == to) {
             return LinkFit::ClosesLoop;
         }
-        Node& start = m_nodes[from];
-        Node& end = m_nodes[to];
+        Rank& start = m_ranks[from];
+        Rank& end = m_ranks[to];
         if (start.label < end.label) {
             return LinkFit::Fits;
         }
         const Label upper = start.label;
         const Label lower = end.label;
         if (m_walk > std::numeric_limits<std::uint32_t>::max() - 4) {
-            for (Node& node : m_nodes) {
-                node.reached = 0;
+            for (Rank& rank : m_ranks) {
+                rank.reached = 0;
             }
             m_walk = 0;
         }
@@ -500,7 +519,7 @@ private:
             const Index index = side.pending.back();
             side.pending.pop_back();
             for (const Index found : isForward ? m_nodes[index].out : m_nodes[index].in) {
-                Node& node = m_nodes[found];
+                Rank& node = m_ranks[found];
                 if (node.reached == other.walk) {
                     m_meeting = isForward ? std::pair {index, found} : std::pair {found, index};
                     return true;
@@ -534,51 +553,68 @@ private:
         return LinkFit::Fits;
     }
 
+    bool IsLinked(Index index) const
+    {
+        return m_ranks[index].before != None || m_first == index;
+    }
+
+    // Puts the node between two neighbours in the order (None at its ends).
+    void Link(Index index, Index before, Index after)
+    {
+        Rank& rank = m_ranks[index];
+        rank.before = before;
+        rank.after = after;
+        (before == None ? m_first : m_ranks[before].after) = index;
+        (after == None ? m_last : m_ranks[after].before) = index;
+    }
+
+    void Unlink(Index index)
+    {
+        if (!IsLinked(index)) {
+            return;
+        }
+        Rank& rank = m_ranks[index];
+        (rank.before == None ? m_first : m_ranks[rank.before].after) = rank.after;
+        (rank.after == None ? m_last : m_ranks[rank.after].before) = rank.before;
+        rank.before = None;
+        rank.after = None;
+    }
+
     // Spaces the labels evenly again, keeping the order.
     void Relabel()
     {
         Label next = 0;
-        std::map<Label, Index> spaced;
-        for (const auto& [label, index] : m_order) {
-            m_nodes[index].label = next;
-            spaced.emplace_hint(spaced.end(), next, index);
+        for (Index index = m_first; index != None; index = m_ranks[index].after) {
+            m_ranks[index].label = next;
             next += Spacing;
         }
-        m_order = std::move(spaced);
     }
 
     // Gives the nodes, in their order, labels right after (before) the
     // anchor, where no other node lies in between. The nodes may have no
-    // label yet.
+    // place yet.
     void PlaceNextTo(Index anchor, const std::vector<Index>& nodes, bool after)
     {
+        for (const Index index : nodes) {
+            Unlink(index);
+        }
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const Label at = m_nodes[anchor].label;
-            Label low = at;
-            Label high = at;
+            const Label at = m_ranks[anchor].label;
             const auto count = static_cast<Label>(nodes.size() + 1);
-            if (after) {
-                const auto next = m_order.upper_bound(at);
-                high = next != m_order.end() ? next->first : at + Spacing * count;
-            } else {
-                const auto here = m_order.find(at);
-                low = here != m_order.begin() ? std::prev(here)->first : at - Spacing * count;
-            }
+            const Index before = after ? anchor : m_ranks[anchor].before;
+            const Index next = after ? m_ranks[anchor].after : anchor;
+            const Label low = before != None ? m_ranks[before].label : at - Spacing * count;
+            const Label high = next != None ? m_ranks[next].label : at + Spacing * count;
             const Label room = (high - low) / count;
             if (room > 0 && high < std::numeric_limits<Label>::max() / 2
                 && low > std::numeric_limits<Label>::min() / 2) {
-                // Taken out first: the labels handed out may be theirs.
-                for (const Index index : nodes) {
-                    if (const auto found = m_order.find(m_nodes[index].label);
-                        found != m_order.end() && found->second == index) {
-                        m_order.erase(found);
-                    }
-                }
                 Label label = low;
+                Index previous = before;
                 for (const Index index : nodes) {
                     label += room;
-                    m_nodes[index].label = label;
-                    m_order.emplace(label, index);
+                    m_ranks[index].label = label;
+                    Link(index, previous, next);
+                    previous = index;
                 }
                 return;
             }
@@ -587,10 +623,15 @@ private:
         HL_ASSERT(false);
     }
 
+    // First made, last gone: the containers below draw from it.
+    std::pmr::unsynchronized_pool_resource m_pool;
     std::vector<Node> m_nodes;
+    std::vector<Rank> m_ranks;
     std::vector<Index> m_free;
     std::unordered_map<OrderNode, Index> m_index;
-    std::map<Label, Index> m_order;
+    // The nodes in their order, each linked to its neighbours.
+    Index m_first = None;
+    Index m_last = None;
     std::uint32_t m_walk = 0;
     Side m_forward;
     Side m_backward;
