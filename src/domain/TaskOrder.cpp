@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <memory_resource>
 #include <unordered_map>
@@ -58,7 +57,7 @@ OrderNode LinkTarget(const Task* task)
 // leave room between them for nodes moved or added in between. The searches
 // walk the kept edges, dense and close together, rather than the tasks and
 // links scattered over the heap. The kept edges hold every edge of the
-// graph, maybe a few more (a link that went unnoticed): a loop found is
+// graph, maybe a few more (of a link gone without notice): a loop found is
 // checked against the graph itself before a link is refused.
 class KeptOrder {
 public:

@@ -15,9 +15,9 @@
 // loop they find is checked against the graph before a link is refused.
 //
 // A new task takes a label right before its sum task; destroyed tasks and
-// links leave the order valid, and their edges leave the copy. Moves in the tree, and tasks and links
-// restored (undo, redo, open) or copied, leave it stale: it is made anew
-// from the whole graph when a check next needs it.
+// links leave the order valid, and their edges leave the copy. Moves in the
+// tree, and tasks and links restored (undo, redo, open) or copied, leave it
+// stale: it is made anew from the whole graph when a check next needs it.
 
 #include <cstddef>
 
