@@ -78,6 +78,7 @@ public:
     {
         project = nullptr;
         root = nullptr;
+        m_lastFit = {};
         m_nodes.clear();
         m_ranks.clear();
         m_free.clear();
@@ -224,8 +225,9 @@ public:
         if (&predecessor == root || &successor == root) {
             return true;
         }
-        const Index from = Find(ExitNode(&predecessor));
-        const Index to = FindLinkTarget(&successor);
+        const bool fitted = IsLastFit(predecessor, successor);
+        const Index from = fitted ? m_lastFit.from : Find(ExitNode(&predecessor));
+        const Index to = fitted ? m_lastFit.to : FindLinkTarget(&successor);
         if (from == None || to == None || m_ranks[from].label >= m_ranks[to].label) {
             return false;
         }
@@ -241,6 +243,13 @@ public:
         if (from != None && to != None) {
             RemoveEdge(from, to);
         }
+    }
+
+    // Whether the link is the one the last check let in, while its nodes
+    // still stand as they were: a link made right after its check.
+    bool IsLastFit(const Task& predecessor, const Task& successor) const
+    {
+        return m_lastFit.predecessor == &predecessor && m_lastFit.successor == &successor;
     }
 
     // Whether a hard link fits the order, making it fit when it closes no
@@ -322,7 +331,11 @@ private:
         if (m_searchFrom == None || m_searchTo == None) {
             return task_order::LinkFit::Unknown;
         }
-        return FitEdge(m_searchFrom, m_searchTo);
+        const task_order::LinkFit fit = FitEdge(m_searchFrom, m_searchTo);
+        if (fit == task_order::LinkFit::Fits) {
+            m_lastFit = {&predecessor, &successor, m_searchFrom, m_searchTo};
+        }
+        return fit;
     }
 
     static bool HasOtherTaskChild(const Task& parent, const Task& task)
@@ -343,6 +356,7 @@ private:
 
     Index AddNode(OrderNode node)
     {
+        m_lastFit = {};
         Index index = None;
         if (!m_free.empty()) {
             index = m_free.back();
@@ -401,6 +415,7 @@ private:
         if (found == m_index.end()) {
             return;
         }
+        m_lastFit = {};
         const Index index = found->second;
         const Node& erased = m_nodes[index];
         for (const Index target : erased.out) {
@@ -634,6 +649,14 @@ private:
     std::uint32_t m_walk = 0;
     Side m_forward;
     Side m_backward;
+    // The last link let in, with its nodes, until any node comes or goes.
+    struct LastFit {
+        const Task* predecessor = nullptr;
+        const Task* successor = nullptr;
+        Index from = None;
+        Index to = None;
+    };
+    LastFit m_lastFit;
     // The ends of the last search's edge, and the edge at which its sides met.
     Index m_searchFrom = None;
     Index m_searchTo = None;
@@ -745,7 +768,9 @@ namespace task_order {
 void NoteHardLinkAdded(const Task& predecessor, const Task& successor)
 {
     KeptOrder& kept = s_keptOrder;
-    if (!CountChangeOfKeptOrder() || kept.project != Object::FindProject(&predecessor)) {
+    // A link let in by the kept order's last check is one of its project.
+    if (!CountChangeOfKeptOrder()
+        || (!kept.IsLastFit(predecessor, successor) && kept.project != Object::FindProject(&predecessor))) {
         return;
     }
     if (!kept.AddLink(predecessor, successor)) {
