@@ -3,6 +3,7 @@
 #include "domain/Exception.h"
 #include "domain/Project.h"
 #include "domain/TaskGraph.h"
+#include "domain/TaskOrder.h"
 #include "serialization/Memento.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
@@ -40,6 +41,9 @@ Dependency::Dependency(Task& predecessor, Task& successor, DependencyType type, 
     }
     predecessor.AddSuccessor(*this);
     successor.AddPredecessor(*this);
+    if (IsHardEdge()) {
+        task_order::NoteHardLinkAdded(predecessor, successor);
+    }
     if (this->hard() && !successor.IsSumTask()
         && (predecessor.startTime().IsValid() || predecessor.finishTime().IsValid())
         && !successor.startTime().IsValid() && !successor.finishTime().IsValid()) {
@@ -77,6 +81,9 @@ Dependency::~Dependency()
 {
     // A predecessor being taken down is no task any more; its lists go with it.
     if (Task* predecessor = GetPredecessor()) {
+        if (IsHardEdge()) {
+            task_order::NoteHardLinkRemoved(*predecessor, *successor());
+        }
         predecessor->RemoveSuccessor(*this);
     }
     if (Task* next = successor(); next != nullptr && next->IsKindOf(Task::ClassId())) {
@@ -156,11 +163,13 @@ void Dependency::SetDelay(const date::TimeDuration& delay)
 
 void Dependency::SetMin(const bool& min)
 {
+    const bool wasEdge = IsHardEdge();
     NotifyChange();
     m_min.SetValueDirect(min);
     if (!min) {
         m_hard.SetValueImpl(false);
     }
+    NoteEdgeChange(wasEdge);
 }
 
 void Dependency::SetHard(const bool& hard)
@@ -171,9 +180,30 @@ void Dependency::SetHard(const bool& hard)
     if (hard) {
         CheckForLoops();
     }
+    const bool wasEdge = IsHardEdge();
     NotifyChange();
     m_hard.SetValueDirect(hard);
+    NoteEdgeChange(wasEdge);
     RequestTimingUpdate();
+}
+
+bool Dependency::IsHardEdge() const
+{
+    return hard() && min() && successor() != nullptr;
+}
+
+void Dependency::NoteEdgeChange(bool wasEdge) const
+{
+    const bool isEdge = IsHardEdge();
+    const Task* predecessor = GetPredecessor();
+    if (wasEdge == isEdge || predecessor == nullptr) {
+        return;
+    }
+    if (isEdge) {
+        task_order::NoteHardLinkAdded(*predecessor, *successor());
+    } else {
+        task_order::NoteHardLinkRemoved(*predecessor, *successor());
+    }
 }
 
 void Dependency::SetType(const DependencyType& type)

@@ -103,6 +103,10 @@ private:
     const Calendar* GetCalendarValue() const { return GetCalendar(); }
     void RequestTimingUpdate() const;
     void RequestTimingUpdateIfHard() const;
+    // Whether the link is an edge of the task graph, and telling the loop
+    // check's kept order when that changed.
+    bool IsHardEdge() const;
+    void NoteEdgeChange(bool wasEdge) const;
 
     CheckedValueProperty<const Calendar*, "calendar", &Dependency::SetCalendar,
         serialization::CustomEditable<&Dependency::IsCalendarEditable>, &Dependency::GetCalendarValue>

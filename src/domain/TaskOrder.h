@@ -10,12 +10,14 @@
 // the successor and backward from the predecessor in turn, and moves the
 // side that finished first past the other end. The cost of a link thus
 // depends on the nodes it reorders, not on the order in which tasks were
-// made.
+// made. The searches walk a copy of the graph's edges kept with the order,
+// packed by node, rather than the tasks and links spread over the heap; a
+// loop they find is checked against the graph before a link is refused.
 //
 // A new task takes a label right before its sum task; destroyed tasks and
-// links leave the order valid. Moves in the tree, and tasks and links
-// restored (undo, redo, open) or copied, leave it stale: it is made anew
-// from the whole graph when a check next needs it.
+// links leave the order valid, and their edges leave the copy. Moves in the
+// tree, and tasks and links restored (undo, redo, open) or copied, leave it
+// stale: it is made anew from the whole graph when a check next needs it.
 
 #include <cstddef>
 
@@ -43,6 +45,11 @@ bool HasOrderOf(const Project& project);
 LinkFit FitLink(const Task& predecessor, const Task& successor);
 // Counts the tasks a plain walk visited while the order was stale.
 void CountPlainWalk(std::size_t tasks);
+// To be called once each time a link becomes an edge of the graph (made
+// hard after its check) and each time one stops being one (destroyed or
+// made soft), so that the edges kept with the order follow the graph.
+void NoteHardLinkAdded(const Task& predecessor, const Task& successor);
+void NoteHardLinkRemoved(const Task& predecessor, const Task& successor);
 
 } // namespace task_order
 

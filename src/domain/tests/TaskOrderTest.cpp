@@ -241,3 +241,82 @@ TEST(TaskOrderOracle, LinksAreRefusedExactlyWhenAPlainWalkFindsALoop)
         EXPECT_GT(made, 500) << "seed " << seed;
     }
 }
+
+// A link that stops being an edge of the graph, in each way it can, lets a
+// link the other way in; a second link between the same tasks keeps the way
+// closed.
+TEST(TaskOrderKeptEdges, ALinkLeavingTheGraphOpensTheWayBackUnlessATwinStays)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Dependency&)> leave;
+        bool twin;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", [](Dependency& link) { link.Destroy(); }, false},
+        {"made soft", [](Dependency& link) { link.SetProperty("hard", false); }, false},
+        {"made a maximum lag", [](Dependency& link) { link.SetProperty("min", false); }, false},
+        {"destroyed beside a twin", [](Dependency& link) { link.Destroy(); }, true},
+        {"made soft beside a twin", [](Dependency& link) { link.SetProperty("hard", false); }, true},
+    };
+    const SchedulerOff schedulerOff;
+    for (const Case& c : cases) {
+        Document document;
+        Project& project = document.GetProject();
+        Task* a = nullptr;
+        Task* b = nullptr;
+        Task* third = nullptr;
+        Dependency* middle = nullptr;
+        document.Edit("Plan", [&] {
+            a = AddTimedTask(project, 8);
+            b = AddTimedTask(project, 8);
+            third = AddTimedTask(project, 8);
+            Link(*a, *b);
+            middle = Link(*b, *third);
+            if (c.twin) {
+                Link(*b, *third, DependencyType::StartStart);
+            }
+        });
+        ASSERT_FALSE(CanAddDependency(project, third, a)) << c.name;
+        document.Edit("Leave", [&] { c.leave(*middle); });
+        EXPECT_EQ(CanAddDependency(project, third, a), !c.twin) << c.name;
+        if (c.twin) {
+            continue;
+        }
+        document.Edit("Back", [&] { Link(*third, *a); });
+        // The way back is an edge now: the old way is closed.
+        bool refused = false;
+        document.Edit("Again", [&] {
+            try {
+                Link(*b, *third);
+            } catch (const Exception& error) {
+                refused = error.GetCode() == ExceptionCode::CIRCULAR_DEPENDENCY;
+            }
+        });
+        EXPECT_TRUE(refused) << c.name;
+    }
+}
+
+// A link into a task that then gets a child leads to the child's side of
+// the loop check, and back to the task when the child goes.
+TEST(TaskOrderKeptEdges, LinksIntoATaskFollowItWhenItBecomesASumTaskAndALeafAgain)
+{
+    const SchedulerOff schedulerOff;
+    Document document;
+    Project& project = document.GetProject();
+    Task* a = nullptr;
+    Task* b = nullptr;
+    Task* child = nullptr;
+    document.Edit("Plan", [&] {
+        a = AddTimedTask(project, 8);
+        b = AddTimedTask(project, 8);
+        Link(*a, *b);
+    });
+    ASSERT_FALSE(CanAddDependency(project, b, a));
+    document.Edit("Child", [&] { child = AddTimedTask(project, 8, Task::ConstraintType::AS_SOON_AS_POSSIBLE, b); });
+    EXPECT_FALSE(CanAddDependency(project, child, a));
+    EXPECT_FALSE(CanAddDependency(project, b, a));
+    document.Edit("No child", [&] { child->Destroy(); });
+    EXPECT_FALSE(CanAddDependency(project, b, a));
+    EXPECT_TRUE(CanAddDependency(project, a, b));
+}
