@@ -6,7 +6,8 @@
 // plan in view or about two months ("two_months"). "edit": 0 a task's
 // duration, 1 the deletion of an early task, 2 the undo of that deletion,
 // 3 its redo. The opening's counters split it into the build, the view
-// rectangle set (a zoom to the plan) and the frame painted after it.
+// rectangle set (a zoom to the plan) and the frame painted after it; an edit's into the
+// commit, undo or redo itself, the views' rebuild and the frame's paint.
 //
 //   gui_views_bench --benchmark_filter='RealPlan' --benchmark_repetitions=3
 //
@@ -366,6 +367,26 @@ void Commit(const QString& description, const std::function<void()>& edit)
     transaction->Commit(description);
 }
 
+// The measured step's parts, in milliseconds: the commit, undo or redo
+// itself, the views' rebuild and the frame's paint.
+struct StepParts {
+    double step = 0;
+    double rebuild = 0;
+    double paint = 0;
+};
+
+// Runs the step and the window's answer to it, noting the parts.
+template <class Step>
+void MeasureStep(OpenViews& open, StepParts& parts, Step&& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    parts.step = MillisecondsSince(start);
+    open.Answer();
+    parts.rebuild = open.rebuild;
+    parts.paint = open.paint;
+}
+
 enum class Edit { Duration, Deletion, UndoDeletion, RedoDeletion };
 
 // One committed edit with the three views open, answered by the window.
@@ -375,17 +396,19 @@ void BM_RealPlanEdit(benchmark::State& state)
     OpenViews open(KindOf(state), false);
     hl::gui::Document& document = *hl::gui::GetDocument();
     int step = 0;
+    StepParts parts;
+    const auto deletion = [] { Commit(QStringLiteral("Delete"), [] { EarlyTask()->Destroy(); }); };
     for (auto _ : state) {
         switch (edit) {
         case Edit::Duration:
-            Commit(QStringLiteral("Duration"), [&] {
-                EarlyTask()->SetProperty("duration", TimeDuration::FromHours(8.0 * (2 + step % 2)));
+            MeasureStep(open, parts, [&] {
+                Commit(QStringLiteral("Duration"), [&] {
+                    EarlyTask()->SetProperty("duration", TimeDuration::FromHours(8.0 * (2 + step % 2)));
+                });
             });
-            open.Answer();
             break;
         case Edit::Deletion:
-            Commit(QStringLiteral("Delete"), [] { EarlyTask()->Destroy(); });
-            open.Answer();
+            MeasureStep(open, parts, deletion);
             state.PauseTiming();
             document.Undo();
             open.Answer();
@@ -393,21 +416,19 @@ void BM_RealPlanEdit(benchmark::State& state)
             break;
         case Edit::UndoDeletion:
             state.PauseTiming();
-            Commit(QStringLiteral("Delete"), [] { EarlyTask()->Destroy(); });
+            deletion();
             open.Answer();
             state.ResumeTiming();
-            document.Undo();
-            open.Answer();
+            MeasureStep(open, parts, [&] { document.Undo(); });
             break;
         case Edit::RedoDeletion:
             state.PauseTiming();
-            Commit(QStringLiteral("Delete"), [] { EarlyTask()->Destroy(); });
+            deletion();
             open.Answer();
             document.Undo();
             open.Answer();
             state.ResumeTiming();
-            document.Redo();
-            open.Answer();
+            MeasureStep(open, parts, [&] { document.Redo(); });
             state.PauseTiming();
             document.Undo();
             open.Answer();
@@ -425,11 +446,11 @@ void BM_RealPlanEdit(benchmark::State& state)
             Commit(QStringLiteral("Duration"), [] { EarlyTask()->SetProperty("duration", TimeDuration::FromHours(8.0)); });
         }
     }
+    // The last measured step's parts.
     state.counters["items"] = static_cast<double>(open.visible->GetScene().items().size());
-    if (edit != Edit::Deletion && edit != Edit::RedoDeletion) {
-        state.counters["rebuild_ms"] = open.rebuild;
-        state.counters["paint_ms"] = open.paint;
-    }
+    state.counters["step_ms"] = parts.step;
+    state.counters["rebuild_ms"] = parts.rebuild;
+    state.counters["paint_ms"] = parts.paint;
 }
 BENCHMARK(BM_RealPlanEdit)
     ->ArgNames({"view", "two_months", "edit"})

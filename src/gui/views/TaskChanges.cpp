@@ -15,6 +15,7 @@
 #include "utils/WorkerPool.h"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -82,9 +83,13 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
     if (!changes) {
         return false;
     }
-    const serialization::StateManager& state = document.GetStateManager();
+    serialization::StateManager& state = document.GetStateManager();
     const serialization::ObjectManager& objects = state.GetObjectManager();
-    const serialization::Snapshot& stored = state.GetHistoryManager().GetFullSnapshot();
+    // Held while this reads it: the full snapshot matched the objects at the
+    // last commit or restore, and asking for it otherwise would check that
+    // again by walking every object, at every edit.
+    const std::shared_ptr<const serialization::Snapshot> storedLease = state.GetHistoryManager().ShareFullSnapshot();
+    const serialization::Snapshot& stored = *storedLease;
     // A destroyed object is known only by its id: it must have been a task,
     // a part of one or a link.
     for (const boost::uuids::uuid& id : changes->destroyed) {
@@ -205,7 +210,9 @@ void TaskChanges::NoteFullBuild(const Document* document)
     if (!project) {
         return;
     }
-    const serialization::Snapshot& stored = document->GetStateManager().GetHistoryManager().GetFullSnapshot();
+    const std::shared_ptr<const serialization::Snapshot> storedLease
+        = document->GetStateManager().GetHistoryManager().ShareFullSnapshot();
+    const serialization::Snapshot& stored = *storedLease;
     const std::vector<domain::Task*> tasks = project->GetTasks(true);
     m_knownIds.reserve(2 * tasks.size() + project->GetDependencies().size());
     for (const domain::Task* task : tasks) {
