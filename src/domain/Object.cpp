@@ -4,7 +4,6 @@
 #include "domain/Project.h"
 #include "domain/NextObjectId.h"
 #include "serialization/Memento.h"
-#include "serialization/PositionFields.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -43,14 +42,6 @@ serialization::StateManager& ManagerOf(Object* parent)
     }
     return parent->GetStateManager();
 }
-
-} // namespace
-
-namespace {
-
-// Renumbered children are not stored again (RenumberFrom): a file takes
-// their numbers from their parent's list.
-const bool childIndexFromList = (serialization::RegisterPositionField("childIndex", "children"), true);
 
 } // namespace
 
@@ -174,24 +165,10 @@ void Object::RenumberFrom(Children::iterator position)
     if (position == list.end()) {
         return;
     }
-    // A child's number follows from this object's list, which the history
-    // keeps: renumbered children are not stored again, which for one early
-    // task gone would store every later one. Files take the numbers from
-    // the list.
     int number = position == list.begin() ? 0 : (*std::prev(position))->childIndex() + 1;
     for (auto it = position; it != list.end(); ++it) {
+        (*it)->NotifyChange();
         (*it)->m_childIndex.SetValueDirect(number++);
-    }
-}
-
-void Object::NumberChildren(bool markChanged)
-{
-    int number = 0;
-    for (Object* child : children()) {
-        if (markChanged) {
-            child->NotifyChange();
-        }
-        child->m_childIndex.SetValueDirect(number++);
     }
 }
 
@@ -229,9 +206,6 @@ void Object::MoveChild(Object& child, const Object* position)
         list.splice(target, list, child.m_iterator);
     }
     if (ManageChildIndexes()) {
-        // The moved child is stored with its new number; the others follow
-        // from the list.
-        child.NotifyChange();
         RenumberFrom(upward ? child.m_iterator : follower);
     }
 }
@@ -370,18 +344,10 @@ int Object::GetChildNumber(const Object& child, const boost::uuids::uuid& classI
 
 void Object::ManageState(serialization::Memento& memento)
 {
-    // An object in a list keeps the number it has there: the stored one may
-    // be older, as renumbered siblings are not stored again. When the
-    // restore changes the list, the parent renumbers it as it validates.
-    const bool placed = parent() != nullptr;
-    const int placedIndex = childIndex();
     StateObject::ManageState(memento);
     m_childNumbers.Clear();
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
-        if (placed) {
-            m_childIndex.SetValueDirect(parent() && parent()->ManageChildIndexes() ? placedIndex : -1);
-        }
         Children& list = const_cast<Children&>(children());
         for (auto it = list.begin(); it != list.end(); ++it) {
             (*it)->m_iterator = it;
@@ -404,10 +370,12 @@ void Object::ManageState(serialization::Memento& memento)
             NotifyChange();
             m_id.SetValueDirect(0);
         }
-        if (ManageChildIndexes() && !children().empty()) {
-            // Children read from a file written before child indexes were
-            // kept are stored again with their numbers.
-            NumberChildren(children().front()->childIndex() == -1);
+        if (ManageChildIndexes() && !children().empty() && children().front()->childIndex() == -1) {
+            int number = 0;
+            for (Object* child : children()) {
+                child->NotifyChange();
+                child->m_childIndex.SetValueDirect(number++);
+            }
         }
         break;
     }

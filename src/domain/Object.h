@@ -132,8 +132,6 @@ private:
     boost::uuids::uuid GetUuid() const { return GetObjectId(); }
     // Numbers the children from that position to the end.
     void RenumberFrom(Children::iterator position);
-    // Numbers all children in list order.
-    void NumberChildren(bool markChanged);
 
     Children::iterator m_iterator;
     // Dropped by every change of the children's list.

@@ -3,7 +3,6 @@
 #include "serialization/Exception.h"
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
-#include "serialization/PositionFields.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotField.h"
 #include "serialization/SnapshotObject.h"
@@ -103,54 +102,10 @@ void XmlOutputArchive::WriteSnapshot(const Snapshot& snapshot)
     }
     std::sort(sorted.begin(), sorted.end(),
         [](const SnapshotObject* a, const SnapshotObject* b) { return a->GetObjectId() < b->GetObjectId(); });
-    FindPositions(sorted);
     for (const SnapshotObject* object : sorted) {
         WriteObject(*object);
         progress.Advance(1);
     }
-}
-
-void XmlOutputArchive::FindPositions(const std::vector<const SnapshotObject*>& objects)
-{
-    m_positions.clear();
-    for (const PositionField& rule : GetPositionFields()) {
-        Positions& positions = m_positions.emplace_back();
-        positions.fieldId = rule.fieldId;
-        std::string elementId;
-        for (const SnapshotObject* object : objects) {
-            const SnapshotField* container = object->GetField(rule.containerId);
-            if (!container || container->GetType() != SnapshotField::FT_CONTAINER) {
-                continue;
-            }
-            for (std::uint64_t i = 0; i < container->GetSize(); ++i) {
-                AssignIndexedFieldId(elementId, rule.containerId, i);
-                const SnapshotField* element = object->GetField(elementId);
-                if (element && element->GetType() == SnapshotField::FT_UUID && element->IsValid()) {
-                    positions.places.emplace(ReadValue<boost::uuids::uuid>(*element), static_cast<std::int32_t>(i));
-                }
-            }
-        }
-    }
-}
-
-const SnapshotField* XmlOutputArchive::FindPositionField(
-    const SnapshotObject& object, const SnapshotField& field, std::int32_t& place) const
-{
-    if (field.GetType() != SnapshotField::FT_INT32 || !field.IsValid() || ReadValue<std::int32_t>(field) == -1) {
-        return nullptr;
-    }
-    for (const Positions& positions : m_positions) {
-        if (positions.fieldId != field.GetId()) {
-            continue;
-        }
-        const auto found = positions.places.find(object.GetObjectId());
-        if (found == positions.places.end() || found->second == ReadValue<std::int32_t>(field)) {
-            return nullptr;
-        }
-        place = found->second;
-        return &field;
-    }
-    return nullptr;
 }
 
 void XmlOutputArchive::WriteFooter()
@@ -235,14 +190,7 @@ void XmlOutputArchive::WriteObject(const SnapshotObject& object)
     Write(m_line, true);
     if (!fields.empty()) {
         for (const SnapshotField* field : fields) {
-            std::int32_t place = 0;
-            if (FindPositionField(object, *field, place)) {
-                const SnapshotField numbered(field->GetId(), SnapshotField::FT_INT32,
-                    reinterpret_cast<const std::uint8_t*>(&place), sizeof place);
-                WriteField(object, numbered);
-            } else {
-                WriteField(object, *field);
-            }
+            WriteField(object, *field);
         }
         m_line.clear();
         m_line += "</";

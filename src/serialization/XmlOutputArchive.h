@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace hl::serialization {
 
@@ -66,17 +65,6 @@ public:
     static bool IsXmlText(std::string_view text);
 
 private:
-    // The places of the objects in the containers that number them
-    // (PositionFields.h), found once for a snapshot.
-    struct Positions {
-        std::string fieldId;
-        std::unordered_map<boost::uuids::uuid, std::int32_t, boost::hash<boost::uuids::uuid>> places;
-    };
-    void FindPositions(const std::vector<const SnapshotObject*>& objects);
-    // The field when it is a number that its place in a list now gives
-    // otherwise, with that place; else null.
-    const SnapshotField* FindPositionField(
-        const SnapshotObject& object, const SnapshotField& field, std::int32_t& place) const;
     const std::string& GetElementName(const boost::uuids::uuid& classId);
     void WriteEscapedAttribute(std::string_view name, std::string_view value);
     void CheckStream();
@@ -91,7 +79,6 @@ private:
     // Element names by class id, so that each class is looked up once.
     std::unordered_map<boost::uuids::uuid, std::string, boost::hash<boost::uuids::uuid>> m_elementNames;
     std::string m_line;
-    std::vector<Positions> m_positions;
 };
 
 } // namespace hl::serialization

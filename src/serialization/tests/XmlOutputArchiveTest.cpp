@@ -2,7 +2,6 @@
 
 #include "serialization/Exception.h"
 #include "serialization/OutputArchive.h"
-#include "serialization/PositionFields.h"
 #include "serialization/Snapshot.h"
 #include "serialization/XmlInputArchive.h"
 #include "serialization/XmlOutputArchive.h"
@@ -184,38 +183,6 @@ TEST_F(XmlOutputArchiveTest, ObjectOfAClassWithoutElementNameIsLeftOut)
 {
     AddObject(1, kHiddenClass);
     EXPECT_EQ(Write(), kWrittenHeader + kFooter);
-}
-
-// A number kept as a place in a list is written as the place the list now
-// gives, whatever the object stored last; -1 and objects no list names keep
-// what they stored.
-TEST_F(XmlOutputArchiveTest, PositionFieldsAreWrittenFromTheListThatNamesTheObject)
-{
-    RegisterPositionField("listPlace", "placedEntries");
-    SnapshotObject& owner = AddObject(1);
-    m_snapshot.AddField(owner, "placedEntries", SnapshotField::FT_CONTAINER, 2, nullptr);
-    AddValue(owner, "placedEntries[0]", SnapshotField::FT_UUID, Id(3));
-    AddValue(owner, "placedEntries[1]", SnapshotField::FT_UUID, Id(2));
-    const std::pair<int, std::int32_t> stored[] = {{2, 0}, {3, 5}, {4, -1}, {5, 7}};
-    for (const auto& [id, place] : stored) {
-        AddValue(AddObject(id), "listPlace", SnapshotField::FT_INT32, place);
-    }
-    const std::string text = Write();
-    const auto fieldOf = [&text](int id) {
-        const std::string objectId = "objectId=\"00000000-0000-0000-0000-00000000000" + std::to_string(id) + "\"";
-        const std::size_t start = text.find(objectId);
-        if (start == std::string::npos) {
-            return std::string("no object");
-        }
-        const std::size_t field = text.find("<listPlace", start);
-        return field == std::string::npos ? std::string("no field") : text.substr(field, text.find('\n', field) - field);
-    };
-    const std::pair<int, std::string> expected[] = {{2, "<listPlace type=\"int32\">1</listPlace>"},
-        {3, "<listPlace type=\"int32\">0</listPlace>"}, {4, "<listPlace type=\"int32\">-1</listPlace>"},
-        {5, "<listPlace type=\"int32\">7</listPlace>"}};
-    for (const auto& [id, line] : expected) {
-        EXPECT_EQ(fieldOf(id), line) << "object " << id;
-    }
 }
 
 TEST(XmlOutputArchiveText, MakeElementName)
