@@ -143,7 +143,9 @@ void XmlExpatHybridParser::Reset(const char* encoding)
     m_depth = 0;
     m_skipDepth = 0;
     m_rootSeen = false;
-    m_blankLength = 0;
+    for (std::string& pending : m_pendingBlank) {
+        pending.clear();
+    }
     m_worstSeverity = -1;
     m_worstLine = 0;
     m_limits = jov_options::GetSdkOptions();
@@ -161,32 +163,53 @@ bool IsBlankByte(char ch)
 
 } // namespace
 
-void XmlExpatHybridParser::OnStartElement(const char* name, const char** attributes)
-{
-    FlushBlank();
-    XmlExpatStrParser::OnStartElement(name, attributes);
-}
-
-void XmlExpatHybridParser::OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes)
-{
-    FlushBlank();
-    XmlExpatStrParser::OnNumberedStartElement(name, number, attributes);
-}
-
 void XmlExpatHybridParser::OnEndElement(const char* name)
 {
-    FlushBlank();
+    // The end of a skipped element is not its parent's.
+    if (m_skipDepth == 0) {
+        SettleBlank();
+    }
     XmlExpatStrParser::OnEndElement(name);
 }
 
-void XmlExpatHybridParser::FlushBlank()
+// The blank text of an element waits for the element's other text or its
+// end, so that the gaps between its children become one piece, not one a
+// child. False when it would take the text over the limit, where it is then
+// reported.
+bool XmlExpatHybridParser::GatherBlank(const char* text, int length)
 {
-    if (m_blankLength == 0) {
+    const std::size_t level = m_elements.size() - 1;
+    if (m_pendingBlank.size() <= level) {
+        m_pendingBlank.resize(level + 1);
+    }
+    std::string& pending = m_pendingBlank[level];
+    if (std::uint64_t(m_elements.back()->GetTextLength()) + pending.size() + std::uint64_t(length) >
+        m_limits.maxElementText) {
+        return false;
+    }
+    pending.append(text, std::size_t(length));
+    return true;
+}
+
+void XmlExpatHybridParser::SettleBlank()
+{
+    if (m_elements.empty() || m_elements.size() > m_pendingBlank.size() ||
+        m_pendingBlank[m_elements.size() - 1].empty()) {
         return;
     }
-    const int length = m_blankLength;
-    m_blankLength = 0;
-    OnBlankData(m_blank.data(), length);
+    const std::size_t level = m_elements.size() - 1;
+    // Taken first: the text handlers may throw.
+    std::string pending;
+    pending.swap(m_pendingBlank[level]);
+    // Few runs of blank differ: the shorter ones are shared.
+    if (pending.size() <= sharedBlankMax) {
+        OnBlankData(pending.data(), int(pending.size()));
+    } else {
+        CharacterData(Utf8ToWide(pending.data(), int(pending.size())));
+    }
+    // Its room stays for the next element at this level.
+    pending.clear();
+    m_pendingBlank[level].swap(pending);
 }
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
@@ -298,29 +321,17 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
             }
             return;
         }
-        // Blank text between elements is gathered up to the next tag and
-        // then goes the common way, where it is shared.
-        if (length > 0 && length <= blankMax) {
-            if (m_blankLength + length > blankMax) {
-                FlushBlank();
-            }
-            char* out = m_blank.data() + m_blankLength;
-            int blank = 0;
-            while (blank < length && IsBlankByte(text[blank])) {
-                out[blank] = text[blank];
-                ++blank;
-            }
-            if (blank == length) {
-                m_blankLength += length;
-                return;
-            }
-            FlushBlank();
-            // A value that starts blank is no short one.
-            if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
-                return;
-            }
-        } else {
-            FlushBlank();
+        int blank = 0;
+        while (blank < length && IsBlankByte(text[blank])) {
+            ++blank;
+        }
+        if (length > 0 && blank == length && GatherBlank(text, length)) {
+            return;
+        }
+        SettleBlank();
+        // A value that starts blank is no short one.
+        if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
+            return;
         }
     }
     XmlExpatStrParser::OnCharacterData(text, length);
