@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace jov {
 
@@ -142,6 +143,8 @@ void XmlExpatHybridParser::Reset(const char* encoding)
     m_scratchPath.clear();
     m_depth = 0;
     m_skipDepth = 0;
+    m_foundBinding = nullptr;
+    m_rootBinding = nullptr;
     m_rootSeen = false;
     for (std::string& pending : m_pendingBlank) {
         pending.clear();
@@ -245,7 +248,11 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         tag.hasId = tag.holds;
     }
     m_path.push_back(tag.id);
+    m_foundBinding = nullptr;
     const bool registered = IsRegisteredPath(name, false);
+    if (registered && m_depth == 0) {
+        m_rootBinding = m_foundBinding;
+    }
     if (!attributes.empty()) {
         // An element of a sub-tree takes the attributes over: nothing reads
         // the opening map after it. Another element's start is handed on
@@ -358,9 +365,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
         OnOtherEndElement(element);
     } else {
         if (registered && m_depth == 1) {
-            XmlTagPath path = m_path;
-            path.push_back(id);
-            HandleSubtree(path, name, element);
+            HandleSubtree(id, name, element);
         } else if (!m_elements.empty()) {
             m_elements.back()->AddChild(std::move(element));
         }
@@ -395,10 +400,16 @@ const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const Xml
     return &found->second;
 }
 
-void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStringW& name,
+void XmlExpatHybridParser::HandleSubtree(XmlTagId id, const CJovStringW& name,
                                          const std::shared_ptr<XmlElement>& element)
 {
-    const Binding* binding = FindBinding(path);
+    // The binding its start found, unless an override chose otherwise.
+    const Binding* binding = std::exchange(m_rootBinding, nullptr);
+    if (binding == nullptr) {
+        m_scratchPath = m_path;
+        m_scratchPath.push_back(id);
+        binding = FindBinding(m_scratchPath);
+    }
     if (binding == nullptr) {
         Report(__FILE__, __LINE__, severityWarning, jov_text::Format(u"Callback %s not found", name.GetString()));
         return;
@@ -421,7 +432,8 @@ void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStrin
 bool XmlExpatHybridParser::IsRegisteredPath(const CJovStringW& name, bool append)
 {
     if (!append) {
-        return FindBinding(m_path) != nullptr;
+        m_foundBinding = FindBinding(m_path);
+        return m_foundBinding != nullptr;
     }
     m_scratchPath = m_path;
     m_scratchPath.push_back(RequireTagId(m_tagCache->FindTag(name)));

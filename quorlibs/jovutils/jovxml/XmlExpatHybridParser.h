@@ -182,8 +182,9 @@ private:
     bool FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,
                   std::uint64_t lineBreaks, int blockSize, jov_text::CJovStringW* message);
     void* GetBlock(int blockSize, jov_text::CJovStringW* message);
-    void HandleSubtree(const XmlTagPath& path, const jov_text::CJovStringW& name,
-                       const std::shared_ptr<XmlElement>& element);
+    // The sub-tree of the element that has just ended, its id no longer on
+    // the path.
+    void HandleSubtree(XmlTagId id, const jov_text::CJovStringW& name, const std::shared_ptr<XmlElement>& element);
     // The binding of the path when the open elements carry its names.
     const Binding* FindBinding(const XmlTagPath& path) const;
     bool IsStopPath(XmlTagId ended) const;
@@ -220,6 +221,10 @@ private:
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;
+    // What the last look-up of the open path found, and the binding of the
+    // open sub-tree's root, so that its end need not look it up again.
+    const Binding* m_foundBinding = nullptr;
+    const Binding* m_rootBinding = nullptr;
     // A bit for the length and the last two tags of every registered path:
     // most elements are told apart from all paths by them, without the map.
     static constexpr std::size_t pathEndWords = 256;
