@@ -83,6 +83,7 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
     }
     const std::size_t bit = PathEndBit(path);
     m_pathEnds[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    m_longestPath = std::max(m_longestPath, path.size());
     m_callbacks[path] = Binding{std::move(callback), names};
 }
 
@@ -389,6 +390,10 @@ bool XmlExpatHybridParser::IsStopPath(XmlTagId ended) const
 
 const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const XmlTagPath& path) const
 {
+    // The values of records lie deeper than any path.
+    if (path.size() > m_longestPath) {
+        return nullptr;
+    }
     const std::size_t bit = PathEndBit(path);
     if ((m_pathEnds[bit / 64] & (std::uint64_t(1) << (bit % 64))) == 0) {
         return nullptr;

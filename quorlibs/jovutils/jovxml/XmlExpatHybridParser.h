@@ -230,6 +230,7 @@ private:
     static constexpr std::size_t pathEndWords = 256;
     static std::size_t PathEndBit(const XmlTagPath& path);
     std::array<std::uint64_t, pathEndWords> m_pathEnds{};
+    std::size_t m_longestPath = 0;
     int m_depth = 0;
     // Open elements inside a skipped element, the skipped one included.
     std::uint32_t m_skipDepth = 0;
