@@ -160,9 +160,16 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 
 namespace {
 
+// Blank bytes by a table: one look-up each.
+constexpr std::array<bool, 256> blankBytes = [] {
+    std::array<bool, 256> table{};
+    table[' '] = table['\n'] = table['\t'] = table['\r'] = true;
+    return table;
+}();
+
 bool IsBlankByte(char ch)
 {
-    return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r';
+    return blankBytes[static_cast<unsigned char>(ch)];
 }
 
 } // namespace
@@ -266,7 +273,7 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         }
     }
     m_elements.push_back(std::move(element));
-    m_openRegistered.push_back(registered);
+    m_openRegistered.push_back(registered ? 1 : 0);
     if (registered) {
         ++m_depth;
     } else if (m_depth == 0) {
@@ -357,7 +364,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
     }
     std::shared_ptr<XmlElement> element = std::move(m_elements.back());
     m_elements.pop_back();
-    const bool registered = m_openRegistered.back();
+    const bool registered = m_openRegistered.back() != 0;
     m_openRegistered.pop_back();
     const XmlTagId id = m_path.back();
     m_path.pop_back();

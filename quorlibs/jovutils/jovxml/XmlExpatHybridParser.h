@@ -217,7 +217,8 @@ private:
     std::vector<std::shared_ptr<XmlElement>> m_elements;
     // For each open element, whether its path was registered when it
     // started: its end counts the same, without looking the path up again.
-    std::vector<bool> m_openRegistered;
+    // Bytes, not bits: one is pushed and popped for every element.
+    std::vector<std::uint8_t> m_openRegistered;
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;
