@@ -1,7 +1,13 @@
 #include "jovxml/XmlChunkReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace jov::detail {
 
@@ -13,9 +19,9 @@ constexpr std::size_t loadBlock = std::size_t(1) << 20;
 } // namespace
 
 XmlChunkReader::XmlChunkReader(char* buffer, std::size_t size, Load load, std::size_t step, std::size_t maxDepth,
-                               const char* encoding, unsigned threads)
+                               const char* encoding, unsigned threads, const XmlChunkBounds& bounds)
     : m_buffer(buffer), m_size(size), m_load(std::move(load)), m_step(step), m_maxDepth(maxDepth),
-      m_encoding(encoding),
+      m_encoding(encoding), m_bounds(bounds),
       m_window(2 * std::size_t(threads) + 1)
 {
     try {
@@ -32,6 +38,7 @@ XmlChunkReader::XmlChunkReader(char* buffer, std::size_t size, Load load, std::s
         Stop();
         m_stopping = false;
         m_step = 0;
+        m_loadAll = true;
         LoadAndScan();
         m_chunks.resize(1);
         m_chunks[0].done = true;
@@ -88,13 +95,25 @@ void XmlChunkReader::LoadAndScan()
             scanning = scanner.Advance(std::string_view(m_buffer, loaded), complete, found);
         }
         {
-            const std::lock_guard<std::mutex> lock(m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_splits.insert(m_splits.end(), found.begin(), found.end());
             m_loaded = loaded;
             m_loadFailed = failed || (complete && loaded < m_size);
             m_scanned = complete;
             if (m_stopping) {
                 return;
+            }
+            if (!complete) {
+                m_changed.notify_all();
+                // Far enough ahead of the taker, with places for every
+                // chunk the threads may read, the loading waits.
+                m_changed.wait(lock, [&] {
+                    return m_stopping || m_loadAll || loaded < m_consumed + m_bounds.loadLead ||
+                           m_splits.size() < m_released + m_window;
+                });
+                if (m_stopping) {
+                    return;
+                }
             }
         }
         m_changed.notify_all();
@@ -182,6 +201,7 @@ bool XmlChunkReader::Take(std::size_t chunk, const XmlEventTape*& tape)
 
 void XmlChunkReader::Release(std::size_t chunk)
 {
+    std::size_t end = 0;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         XmlEventTape& tape = m_chunks[chunk].tape;
@@ -189,8 +209,39 @@ void XmlChunkReader::Release(std::size_t chunk)
         m_spare.push_back(std::move(tape.bytes));
         tape = XmlEventTape();
         m_released = chunk + 1;
+        if (chunk < m_splits.size()) {
+            end = m_splits[chunk].offset;
+            m_consumed = end;
+        }
     }
     m_changed.notify_all();
+    Discard(end);
+}
+
+void XmlChunkReader::Discard(std::size_t end)
+{
+#ifdef __linux__
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    // Each time costs the threads a pause while the address space changes.
+    if (end < m_discarded + m_bounds.discardBlock || page == 0 || (page & (page - 1)) != 0) {
+        return;
+    }
+    // Whole pages inside the buffer only: the heap may keep its own data
+    // next to it.
+    const auto start = reinterpret_cast<std::uintptr_t>(m_buffer);
+    const std::uintptr_t from = (start + m_discarded + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (start + end) & ~(page - 1);
+    if (to <= from) {
+        return;
+    }
+    // Nothing reads these bytes again; when the system refuses, they stay
+    // as they are.
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    // The page the end lies in is given back with the next ones.
+    m_discarded = std::size_t(to - start);
+#else
+    (void)end;
+#endif
 }
 
 const XmlSplit* XmlChunkReader::SplitBefore(std::size_t chunk)
@@ -202,6 +253,8 @@ const XmlSplit* XmlChunkReader::SplitBefore(std::size_t chunk)
 bool XmlChunkReader::WaitLoaded()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_loadAll = true;
+    m_changed.notify_all();
     m_changed.wait(lock, [&] { return m_scanned; });
     return !m_loadFailed;
 }

@@ -161,17 +161,33 @@ bool XmlElement::ParseShortDecimal(double& value) const
     }
     const char* first = m_short.bytes;
     const char* last = first + m_short.length;
-    const char* at = first != last && *first == '-' ? first + 1 : first;
+    const bool negative = first != last && *first == '-';
+    const char* at = negative ? first + 1 : first;
     bool digit = false;
     bool point = false;
+    // Digits before and after the point, and all of them as one number.
+    int whole = 0;
+    int fraction = 0;
+    std::uint64_t mantissa = 0;
     for (; at != last; ++at) {
         if (*at >= '0' && *at <= '9') {
             digit = true;
+            mantissa = mantissa * 10 + std::uint64_t(*at - '0');
+            ++(point ? fraction : whole);
         } else if (*at == '.' && !point) {
             point = true;
         } else {
             return false;
         }
+    }
+    // Up to 15 digits are exact in a double, as is ten to a power up to
+    // 22: one division then rounds as the full conversion does.
+    if (whole > 0 && (!point || fraction > 0) && whole + fraction <= 15) {
+        static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double magnitude = double(mantissa) / powers[fraction];
+        value = negative ? -magnitude : magnitude;
+        return true;
     }
     const auto result = std::from_chars(first, last, value);
     return digit && result.ec == std::errc() && result.ptr == last;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace jov {
 
@@ -82,6 +83,7 @@ void XmlExpatHybridParser::RegisterCallback(Callback callback, const std::vector
     }
     const std::size_t bit = PathEndBit(path);
     m_pathEnds[bit / 64] |= std::uint64_t(1) << (bit % 64);
+    m_longestPath = std::max(m_longestPath, path.size());
     m_callbacks[path] = Binding{std::move(callback), names};
 }
 
@@ -142,8 +144,12 @@ void XmlExpatHybridParser::Reset(const char* encoding)
     m_scratchPath.clear();
     m_depth = 0;
     m_skipDepth = 0;
+    m_foundBinding = nullptr;
+    m_rootBinding = nullptr;
     m_rootSeen = false;
-    m_blankLength = 0;
+    for (std::string& pending : m_pendingBlank) {
+        pending.clear();
+    }
     m_worstSeverity = -1;
     m_worstLine = 0;
     m_limits = jov_options::GetSdkOptions();
@@ -154,39 +160,67 @@ void XmlExpatHybridParser::Reset(const char* encoding)
 
 namespace {
 
+// Blank bytes by a table: one look-up each.
+constexpr std::array<bool, 256> blankBytes = [] {
+    std::array<bool, 256> table{};
+    table[' '] = table['\n'] = table['\t'] = table['\r'] = true;
+    return table;
+}();
+
 bool IsBlankByte(char ch)
 {
-    return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r';
+    return blankBytes[static_cast<unsigned char>(ch)];
 }
 
 } // namespace
 
-void XmlExpatHybridParser::OnStartElement(const char* name, const char** attributes)
-{
-    FlushBlank();
-    XmlExpatStrParser::OnStartElement(name, attributes);
-}
-
-void XmlExpatHybridParser::OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes)
-{
-    FlushBlank();
-    XmlExpatStrParser::OnNumberedStartElement(name, number, attributes);
-}
-
 void XmlExpatHybridParser::OnEndElement(const char* name)
 {
-    FlushBlank();
+    // The end of a skipped element is not its parent's.
+    if (m_skipDepth == 0) {
+        SettleBlank();
+    }
     XmlExpatStrParser::OnEndElement(name);
 }
 
-void XmlExpatHybridParser::FlushBlank()
+// The blank text of an element waits for the element's other text or its
+// end, so that the gaps between its children become one piece, not one a
+// child. False when it would take the text over the limit, where it is then
+// reported.
+bool XmlExpatHybridParser::GatherBlank(const char* text, int length)
 {
-    if (m_blankLength == 0) {
+    const std::size_t level = m_elements.size() - 1;
+    if (m_pendingBlank.size() <= level) {
+        m_pendingBlank.resize(level + 1);
+    }
+    std::string& pending = m_pendingBlank[level];
+    if (std::uint64_t(m_elements.back()->GetTextLength()) + pending.size() + std::uint64_t(length) >
+        m_limits.maxElementText) {
+        return false;
+    }
+    pending.append(text, std::size_t(length));
+    return true;
+}
+
+void XmlExpatHybridParser::SettleBlank()
+{
+    if (m_elements.empty() || m_elements.size() > m_pendingBlank.size() ||
+        m_pendingBlank[m_elements.size() - 1].empty()) {
         return;
     }
-    const int length = m_blankLength;
-    m_blankLength = 0;
-    OnBlankData(m_blank.data(), length);
+    const std::size_t level = m_elements.size() - 1;
+    // Taken first: the text handlers may throw.
+    std::string pending;
+    pending.swap(m_pendingBlank[level]);
+    // Few runs of blank differ: the shorter ones are shared.
+    if (pending.size() <= sharedBlankMax) {
+        OnBlankData(pending.data(), int(pending.size()));
+    } else {
+        CharacterData(Utf8ToWide(pending.data(), int(pending.size())));
+    }
+    // Its room stays for the next element at this level.
+    pending.clear();
+    m_pendingBlank[level].swap(pending);
 }
 
 void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttributeMap& attributes)
@@ -222,7 +256,11 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         tag.hasId = tag.holds;
     }
     m_path.push_back(tag.id);
+    m_foundBinding = nullptr;
     const bool registered = IsRegisteredPath(name, false);
+    if (registered && m_depth == 0) {
+        m_rootBinding = m_foundBinding;
+    }
     if (!attributes.empty()) {
         // An element of a sub-tree takes the attributes over: nothing reads
         // the opening map after it. Another element's start is handed on
@@ -235,7 +273,7 @@ void XmlExpatHybridParser::StartElement(const CJovStringW& name, const XmlAttrib
         }
     }
     m_elements.push_back(std::move(element));
-    m_openRegistered.push_back(registered);
+    m_openRegistered.push_back(registered ? 1 : 0);
     if (registered) {
         ++m_depth;
     } else if (m_depth == 0) {
@@ -298,29 +336,17 @@ void XmlExpatHybridParser::OnCharacterData(const char* text, int length)
             }
             return;
         }
-        // Blank text between elements is gathered up to the next tag and
-        // then goes the common way, where it is shared.
-        if (length > 0 && length <= blankMax) {
-            if (m_blankLength + length > blankMax) {
-                FlushBlank();
-            }
-            char* out = m_blank.data() + m_blankLength;
-            int blank = 0;
-            while (blank < length && IsBlankByte(text[blank])) {
-                out[blank] = text[blank];
-                ++blank;
-            }
-            if (blank == length) {
-                m_blankLength += length;
-                return;
-            }
-            FlushBlank();
-            // A value that starts blank is no short one.
-            if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
-                return;
-            }
-        } else {
-            FlushBlank();
+        int blank = 0;
+        while (blank < length && IsBlankByte(text[blank])) {
+            ++blank;
+        }
+        if (length > 0 && blank == length && GatherBlank(text, length)) {
+            return;
+        }
+        SettleBlank();
+        // A value that starts blank is no short one.
+        if (blank == 0 && m_elements.back()->HoldShortText(text, length, m_limits.maxElementText)) {
+            return;
         }
     }
     XmlExpatStrParser::OnCharacterData(text, length);
@@ -338,7 +364,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
     }
     std::shared_ptr<XmlElement> element = std::move(m_elements.back());
     m_elements.pop_back();
-    const bool registered = m_openRegistered.back();
+    const bool registered = m_openRegistered.back() != 0;
     m_openRegistered.pop_back();
     const XmlTagId id = m_path.back();
     m_path.pop_back();
@@ -347,9 +373,7 @@ void XmlExpatHybridParser::EndElement(const CJovStringW& name)
         OnOtherEndElement(element);
     } else {
         if (registered && m_depth == 1) {
-            XmlTagPath path = m_path;
-            path.push_back(id);
-            HandleSubtree(path, name, element);
+            HandleSubtree(id, name, element);
         } else if (!m_elements.empty()) {
             m_elements.back()->AddChild(std::move(element));
         }
@@ -373,6 +397,10 @@ bool XmlExpatHybridParser::IsStopPath(XmlTagId ended) const
 
 const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const XmlTagPath& path) const
 {
+    // The values of records lie deeper than any path.
+    if (path.size() > m_longestPath) {
+        return nullptr;
+    }
     const std::size_t bit = PathEndBit(path);
     if ((m_pathEnds[bit / 64] & (std::uint64_t(1) << (bit % 64))) == 0) {
         return nullptr;
@@ -384,10 +412,16 @@ const XmlExpatHybridParser::Binding* XmlExpatHybridParser::FindBinding(const Xml
     return &found->second;
 }
 
-void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStringW& name,
+void XmlExpatHybridParser::HandleSubtree(XmlTagId id, const CJovStringW& name,
                                          const std::shared_ptr<XmlElement>& element)
 {
-    const Binding* binding = FindBinding(path);
+    // The binding its start found, unless an override chose otherwise.
+    const Binding* binding = std::exchange(m_rootBinding, nullptr);
+    if (binding == nullptr) {
+        m_scratchPath = m_path;
+        m_scratchPath.push_back(id);
+        binding = FindBinding(m_scratchPath);
+    }
     if (binding == nullptr) {
         Report(__FILE__, __LINE__, severityWarning, jov_text::Format(u"Callback %s not found", name.GetString()));
         return;
@@ -410,7 +444,8 @@ void XmlExpatHybridParser::HandleSubtree(const XmlTagPath& path, const CJovStrin
 bool XmlExpatHybridParser::IsRegisteredPath(const CJovStringW& name, bool append)
 {
     if (!append) {
-        return FindBinding(m_path) != nullptr;
+        m_foundBinding = FindBinding(m_path);
+        return m_foundBinding != nullptr;
     }
     m_scratchPath = m_path;
     m_scratchPath.push_back(RequireTagId(m_tagCache->FindTag(name)));

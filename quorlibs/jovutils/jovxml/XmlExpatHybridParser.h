@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -133,9 +134,7 @@ public:
     // callbacks and the stop path stay.
     void Reset(const char* encoding) override;
 
-    // Hand on the blank text gathered before the tag first.
-    void OnStartElement(const char* name, const char** attributes) override;
-    void OnNumberedStartElement(const char* name, std::uint32_t number, const char** attributes) override;
+    // Hands on the blank text gathered in the element first.
     void OnEndElement(const char* name) override;
 
     void StartElement(const jov_text::CJovStringW& name, const XmlAttributeMap& attributes) override;
@@ -143,7 +142,8 @@ public:
     void CharacterData(const jov_text::CJovStringW& text) override;
     // Text outside the sub-trees is dropped unread; a short value is kept
     // as read until it is asked for; blank text inside a sub-tree is
-    // gathered up to the next tag and handed on as one text.
+    // gathered up to the element's other text or its end and handed on as
+    // one text.
     void OnCharacterData(const char* text, int length) override;
 
     // Whether the open path (with `append`: the open path and the name) has
@@ -182,8 +182,9 @@ private:
     bool FeedRest(std::string_view document, std::size_t start, const detail::XmlSplit* split,
                   std::uint64_t lineBreaks, int blockSize, jov_text::CJovStringW* message);
     void* GetBlock(int blockSize, jov_text::CJovStringW* message);
-    void HandleSubtree(const XmlTagPath& path, const jov_text::CJovStringW& name,
-                       const std::shared_ptr<XmlElement>& element);
+    // The sub-tree of the element that has just ended, its id no longer on
+    // the path.
+    void HandleSubtree(XmlTagId id, const jov_text::CJovStringW& name, const std::shared_ptr<XmlElement>& element);
     // The binding of the path when the open elements carry its names.
     const Binding* FindBinding(const XmlTagPath& path) const;
     bool IsStopPath(XmlTagId ended) const;
@@ -203,25 +204,34 @@ private:
     RecentTag& RecentTagOf(const jov_text::CJovStringW& name);
 
     // Expat reports a line end and the indentation after it one by one;
-    // joined, they are one shared text and one chunk of the element's text.
-    void FlushBlank();
-    static constexpr int blankMax = 64;
-    std::array<char, blankMax> m_blank{};
-    int m_blankLength = 0;
+    // gathered, the blank text of an element is one shared text and one
+    // piece of the element's text.
+    bool GatherBlank(const char* text, int length);
+    // Hands the innermost element its gathered blank text.
+    void SettleBlank();
+    static constexpr std::size_t sharedBlankMax = 256;
+    // By level of the open elements; the strings keep their room.
+    std::vector<std::string> m_pendingBlank;
 
     std::array<RecentTag, recentTagCount> m_recentTags;
     std::vector<std::shared_ptr<XmlElement>> m_elements;
     // For each open element, whether its path was registered when it
     // started: its end counts the same, without looking the path up again.
-    std::vector<bool> m_openRegistered;
+    // Bytes, not bits: one is pushed and popped for every element.
+    std::vector<std::uint8_t> m_openRegistered;
     XmlTagPath m_path;
     XmlTagPath m_scratchPath;
     std::map<XmlTagPath, Binding> m_callbacks;
+    // What the last look-up of the open path found, and the binding of the
+    // open sub-tree's root, so that its end need not look it up again.
+    const Binding* m_foundBinding = nullptr;
+    const Binding* m_rootBinding = nullptr;
     // A bit for the length and the last two tags of every registered path:
     // most elements are told apart from all paths by them, without the map.
     static constexpr std::size_t pathEndWords = 256;
     static std::size_t PathEndBit(const XmlTagPath& path);
     std::array<std::uint64_t, pathEndWords> m_pathEnds{};
+    std::size_t m_longestPath = 0;
     int m_depth = 0;
     // Open elements inside a skipped element, the skipped one included.
     std::uint32_t m_skipDepth = 0;

@@ -98,8 +98,11 @@ void XmlExpatStrParser::OnNumberedStartElement(const char* name, std::uint32_t n
     StartNamed(wideName, attributes);
 }
 
-void XmlExpatStrParser::StartNamed(const CJovStringW wideName, const char** attributes)
+void XmlExpatStrParser::StartNamed(const CJovStringW& wideName, const char** attributes)
 {
+    // On the stack first: the shared text it may be is replaced while the
+    // attributes are converted.
+    m_names.push_back(wideName);
     XmlAttributeMap& map = m_opening;
     map.clear();
     for (const char** pair = attributes; pair != nullptr && pair[0] != nullptr; pair += 2) {
@@ -110,8 +113,7 @@ void XmlExpatStrParser::StartNamed(const CJovStringW wideName, const char** attr
         // emplace keeps the first value of a repeated name.
         map.emplace(SharedWide(pair[0]), Utf8ToWide(pair[1], int(std::strlen(pair[1]))));
     }
-    m_names.push_back(wideName);
-    StartElement(wideName, map);
+    StartElement(m_names.back(), map);
     map.clear();
 }
 

@@ -74,9 +74,8 @@ private:
     };
     static constexpr std::size_t recentCount = 512;
 
-    // Takes its own copy of the name: a shared text may be replaced while
-    // the attributes are converted.
-    void StartNamed(jov_text::CJovStringW wideName, const char** attributes);
+    // The name goes on the stack before the attributes are converted.
+    void StartNamed(const jov_text::CJovStringW& wideName, const char** attributes);
 
     std::vector<jov_text::CJovStringW> m_names;
     // The wide names of a tape by their numbers, empty where not seen yet.

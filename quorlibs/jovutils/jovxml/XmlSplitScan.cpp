@@ -67,19 +67,19 @@ Start StartOf(std::string_view text)
     return SameLetters(declaration.substr(open + 1, close - open - 1), "utf-8") ? Start::utf8 : Start::other;
 }
 
-XmlSplit MakeSplit(std::size_t offset, const std::vector<std::string_view>& open)
+XmlSplit MakeSplit(std::size_t offset, const std::vector<std::string>& names, std::size_t open)
 {
     XmlSplit split;
     split.offset = offset;
-    split.depth = open.size();
-    for (const std::string_view name : open) {
+    split.depth = open;
+    for (std::size_t i = 0; i < open; ++i) {
         split.opens += '<';
-        split.opens += name;
+        split.opens += names[i];
         split.opens += '>';
     }
-    for (auto name = open.rbegin(); name != open.rend(); ++name) {
+    for (std::size_t i = open; i-- > 0;) {
         split.closes += "</";
-        split.closes += *name;
+        split.closes += names[i];
         split.closes += '>';
     }
     return split;
@@ -150,7 +150,7 @@ bool MayCutBefore(std::string_view document, std::size_t at)
 
 void XmlSplitScanner::SplitText(std::string_view document, std::size_t end, std::vector<XmlSplit>& splits)
 {
-    if (m_open.empty()) {
+    if (m_open == 0) {
         return;
     }
     while (m_next < end && end - std::max(m_at, m_next) >= longText) {
@@ -164,7 +164,7 @@ void XmlSplitScanner::SplitText(std::string_view document, std::size_t end, std:
             m_next = end;
             return;
         }
-        splits.push_back(MakeSplit(at, m_open));
+        splits.push_back(MakeSplit(at, m_openNames, m_open));
         m_next = at + m_step;
     }
 }
@@ -192,10 +192,10 @@ XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vec
     if (kind == '/') {
         after = Past(document, tag, ">");
         if (after != npos) {
-            if (m_open.empty()) {
+            if (m_open == 0) {
                 return Step::refuse;
             }
-            m_open.pop_back();
+            --m_open;
         }
     } else if (kind == '?') {
         after = Past(document, tag + 2, "?>");
@@ -230,15 +230,22 @@ XmlSplitScanner::Step XmlSplitScanner::Token(std::string_view document, std::vec
             if (name.empty()) {
                 return Step::refuse;
             }
-            if (tag >= m_next && !m_open.empty()) {
-                splits.push_back(MakeSplit(tag, m_open));
+            if (tag >= m_next && m_open != 0) {
+                splits.push_back(MakeSplit(tag, m_openNames, m_open));
                 m_next = tag + m_step;
             }
             if (begin[end - 1] != '/') {
-                if (m_open.size() >= m_maxDepth) {
+                if (m_open >= m_maxDepth) {
                     return Step::refuse;
                 }
-                m_open.push_back(name);
+                // A string a depth, reused: no allocation once the depths
+                // have been seen.
+                if (m_open == m_openNames.size()) {
+                    m_openNames.emplace_back(name);
+                } else {
+                    m_openNames[m_open].assign(name);
+                }
+                ++m_open;
             }
             after = end + 1;
         }

@@ -33,7 +33,8 @@ public:
     XmlSplitScanner(std::size_t step, std::size_t maxDepth) : m_step(step), m_next(step), m_maxDepth(maxDepth) { }
 
     // Scans on over `document`, the bytes that have arrived (all of them
-    // when `complete`), which stay where they are; appends the places found.
+    // when `complete`), which stay where they are, though those behind the
+    // places found are not read again; appends the places found.
     // False once it proposes no more.
     bool Advance(std::string_view document, bool complete, std::vector<XmlSplit>& splits);
 
@@ -49,7 +50,10 @@ private:
     std::size_t m_at = 0;
     bool m_started = false;
     bool m_refused = false;
-    std::vector<std::string_view> m_open;
+    // The names of the open elements, copied, so that the document's bytes
+    // behind the scan may be given up; the first `m_open` count.
+    std::vector<std::string> m_openNames;
+    std::size_t m_open = 0;
 };
 
 } // namespace jov::detail

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,63 @@ TEST_F(XmlElementTest, NumbersBooleansAndColours)
     EXPECT_EQ(Element(u"e", u"0080ff")->GetColor(), 0xFF8000u);
     EXPECT_EQ(Element(u"e", u"FF")->GetColor(), 0xFFu);
     EXPECT_EQ(Element(u"e", u"zz")->GetColor(), 0u);
+}
+
+// Short values are kept as the parser read them and plain decimals among
+// them read straight from their bytes: each must give the double that the
+// full conversion gives, to the last bit.
+TEST_F(XmlElementTest, ShortDecimalsReadToTheSameBitsAsTheFullConversion)
+{
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.1",
+                                      "-0.3",
+                                      "5.",
+                                      ".5",
+                                      "-.5",
+                                      "007.25",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "12345678901234567890",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "999999999999999",
+                                      "9007199254740993",
+                                      "1000.123456789",
+                                      "-98765.4321",
+                                      "3.141592653589793",
+                                      "2.718281828459045235"};
+    std::mt19937_64 random(151);
+    for (int i = 0; i < 3000; ++i) {
+        const int digits = 1 + int(random() % 18);
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const int point = int(random() % std::uint64_t(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) {
+                text += '.';
+            }
+            text += char('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    std::string document = "<r>";
+    for (const std::string& text : texts) {
+        document += "<v>" + text + "</v>";
+    }
+    document += "</r>";
+    m_parser.RegisterCallback(m_parser.Keep(), 2, u"r", u"v");
+    ASSERT_TRUE(m_parser.ParseString(CJovStringW(document.c_str()), 4096));
+    ASSERT_EQ(m_parser.received.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        double expected = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), expected);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            continue;
+        }
+        const double read = m_parser.received[i]->GetDouble();
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
+    }
 }
 
 TEST_F(XmlElementTest, GuidsReadOnlyInTheirCompleteForm)

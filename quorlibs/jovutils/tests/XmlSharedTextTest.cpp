@@ -49,12 +49,17 @@ TEST(XmlSharedTextTest, NamesAndWhiteSpaceAreSharedAndReadAsBefore)
     EXPECT_EQ(Utf8(second->GetText()), "\xC3\xA9 ");
     EXPECT_EQ(Utf8(third->GetName()), "f");
     EXPECT_EQ(Utf8(third->GetText()), " ");
-    // The white space between the children, one piece a gap: the line end
-    // that expat hands over on its own and the indentation after it are
-    // joined, and equal gaps share their text.
+    // The white space between the children is one piece: the line ends that
+    // expat hands over on their own and the indentation after them are
+    // joined, and equal blank shares its text, here with the next document's.
     EXPECT_EQ(Utf8(root->GetText()), "\n  \n  \n  \n");
-    ASSERT_EQ(root->GetTextBuffer().GetPieceCount(), 4u);
-    EXPECT_EQ(root->GetTextBuffer().GetPiece(0).GetString(), root->GetTextBuffer().GetPiece(2).GetString());
+    ASSERT_EQ(root->GetTextBuffer().GetPieceCount(), 1u);
+    ASSERT_TRUE(parser.ParseString(SharedTextWide("<r>\n  <g/>\n  <g/>\n  <g/>\n</r>"), 4096));
+    ASSERT_EQ(parser.received.size(), 2u);
+    const XmlTextBuffer& before = parser.received[0]->GetTextBuffer();
+    const XmlTextBuffer& next = parser.received[1]->GetTextBuffer();
+    ASSERT_EQ(next.GetPieceCount(), 1u);
+    EXPECT_EQ(next.GetPiece(0).GetString(), before.GetPiece(0).GetString());
 }
 
 // Blank text between elements comes from expat a line end at a time and
@@ -79,6 +84,8 @@ TEST(XmlSharedTextTest, BlankTextBetweenElementsReadsAsTheDocumentHasIt)
         {"only blank in a child", "\n<c>\n\n \t</c><c>2</c>", "\n", "\n\n \t"},
         {"blank around a comment", "\n <!-- x --> \n<c>1</c><c>2</c>", "\n  \n", "1"},
         {"blank and text mixed", "\n a \n<c>1</c><c>2</c>", "\n a \n", "1"},
+        {"blank around a child that is left out", "\n <c>1</c>\n <b\xC3\xA9>x\n</b\xC3\xA9>\n <c>2</c>\n",
+         "\n \n \n \n", "1"},
     };
     for (const Case& c : cases) {
         for (const int blockSize : {7, 4096}) {
