@@ -875,16 +875,16 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
 
 void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip)
 {
-    // The areas of a frame share one look-up of the items in view.
-    if (!m_shownItemsFound) {
+    // The index finds the items over a part of the view for themselves: a
+    // strip of a view over thousands of items meets few of them. Otherwise
+    // the areas of a frame share one look-up of the items in view.
+    if (m_itemIndex->IsUsable()) {
+        m_itemIndex->FindItems(source, m_shownItems);
+    } else if (!m_shownItemsFound) {
         m_shownItemsFound = true;
         m_shownItems.clear();
-        if (m_itemIndex->IsUsable()) {
-            m_itemIndex->FindItems(m_viewRect, m_shownItems);
-        } else {
-            for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-                m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
-            }
+        for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
         }
     }
     // Long routes have bounds over much of the view but paint little of
