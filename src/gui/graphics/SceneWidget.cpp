@@ -282,6 +282,16 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
     if (rects.isEmpty()) {
         return;
     }
+    // The scene tells a change of everything (such as an item removed) as
+    // its rectangle, which holds the items only as their geometry was last
+    // told: a new scale changes theirs unannounced. Everything is painted
+    // again.
+    if (rects.size() == 1 && rects.front() == m_scene.sceneRect()) {
+        ClearSceneLayer();
+        update();
+        m_selectionChanges.clear();
+        return;
+    }
     // Many changes at once are no single selection.
     const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
     // Without a picture to mend, the many changes of a new scale (one for
