@@ -35,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -172,13 +173,22 @@ void BM_RealPlanFrameZoom(benchmark::State& state)
     hl::gui::SceneWidget& widget = opened.Widget();
     const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
     int index = 0;
+    double step = 0.0;
+    double paint = 0.0;
     for (auto _ : state) {
         QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(),
             QPoint(0, index % 2 == 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        const auto start = std::chrono::steady_clock::now();
         QCoreApplication::sendEvent(&widget, &wheel);
+        const auto sent = std::chrono::steady_clock::now();
         opened.Paint();
+        step += std::chrono::duration<double, std::milli>(sent - start).count();
+        paint += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
         ++index;
     }
+    // Of a frame: the step's new geometry, and the paint.
+    state.counters["step_ms"] = index > 0 ? step / index : 0.0;
+    state.counters["paint_ms"] = index > 0 ? paint / index : 0.0;
 }
 
 void SendMouse(hl::gui::SceneWidget& widget, QEvent::Type type, const QPoint& position, Qt::MouseButton button,

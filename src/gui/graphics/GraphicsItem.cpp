@@ -125,10 +125,15 @@ void GraphicsItem::Update()
     Recompute(!HasFixedGeometry(), true);
 }
 
-void GraphicsItem::OnTransformationChanged()
+void GraphicsItem::OnTransformationChanged(bool quiet)
 {
-    // The scene widget repaints all of itself after a new transform.
-    Recompute(!HasFixedGeometry(), false);
+    // The scene widget repaints all of itself after a new transform. Told
+    // to be quiet, it keeps the index of the items and the scene keeps
+    // none: the scene's notice of the change, a pass over the item for
+    // each, would tell no one anything. An item in a tree of items still
+    // tells its parent, whose bounds hold its children's.
+    const bool announce = !HasFixedGeometry() && !(quiet && !parentItem() && childItems().isEmpty());
+    Recompute(announce, false);
 }
 
 void GraphicsItem::Recompute(bool announce, bool repaint)

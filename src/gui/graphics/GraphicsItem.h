@@ -70,7 +70,7 @@ private:
 
     QSizeF MakeMargin() const;
     void UpdateMargin();
-    void OnTransformationChanged();
+    void OnTransformationChanged(bool quiet);
     void Recompute(bool announce, bool repaint);
     // The bounds in the scene may have changed.
     void NoteBoundsChange();

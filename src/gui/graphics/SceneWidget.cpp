@@ -75,13 +75,17 @@ bool IsRectEmpty(const QRectF& rect)
 // for items that the scene widget looked up itself.
 class SceneDrawing : public QGraphicsScene {
 public:
-    static void Draw(QGraphicsScene& scene, QPainter& painter, const QRectF& source, std::vector<QGraphicsItem*>& items)
+    // clip: the painter is not clipped to source yet.
+    static void Draw(QGraphicsScene& scene, QPainter& painter, const QRectF& source, std::vector<QGraphicsItem*>& items,
+        bool clip)
     {
         // The scene draws with options of its own; these only fill the
         // place, as render() fills it.
         std::vector<QStyleOptionGraphicsItem> options(items.size());
         painter.save();
-        painter.setClipRect(source, Qt::IntersectClip);
+        if (clip) {
+            painter.setClipRect(source, Qt::IntersectClip);
+        }
         (scene.*(&SceneDrawing::drawBackground))(&painter, source);
         (scene.*(&SceneDrawing::drawItems))(
             &painter, static_cast<int>(items.size()), items.data(), options.data(), nullptr);
@@ -198,6 +202,9 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
         // Nearly every item is sized anew.
         m_itemIndex->NoteAllBoundsChanged();
     }
+    // At a new scale the picture is gone and the widget paints all again;
+    // where the widget's index finds the items, the scene needs no notice.
+    const bool quiet = !sameScale && !scrolledPicture && m_itemIndex->IsUsable();
     try {
         // By index: an update may add items to the end.
         for (std::size_t index = 0; index < m_items.size(); ++index) {
@@ -210,7 +217,7 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
                 if (scrolledPicture) {
                     InvalidateSceneLayer(item->sceneBoundingRect());
                 }
-                item->OnTransformationChanged();
+                item->OnTransformationChanged(quiet);
                 if (scrolledPicture) {
                     InvalidateSceneLayer(item->sceneBoundingRect());
                 }
@@ -275,8 +282,33 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
     if (rects.isEmpty()) {
         return;
     }
+    // The scene tells a change of everything (such as an item removed) as
+    // its rectangle, which holds the items only as their geometry was last
+    // told: a new scale changes theirs unannounced. Everything is painted
+    // again.
+    if (rects.size() == 1 && rects.front() == m_scene.sceneRect()) {
+        ClearSceneLayer();
+        update();
+        m_selectionChanges.clear();
+        return;
+    }
     // Many changes at once are no single selection.
     const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
+    // Without a picture to mend, the many changes of a new scale (one for
+    // each item) repaint the widget once: joining thousands of areas cost
+    // more than the frame.
+    if (rects.size() > MaximumSelectionChanges && !HasSceneLayerPicture()) {
+        QRectF changed;
+        for (const QRectF& rect : rects) {
+            changed |= rect;
+        }
+        const QRect area = m_transform.mapRect(changed).toAlignedRect().intersected(this->rect());
+        if (!area.isEmpty()) {
+            update(area);
+        }
+        m_selectionChanges.clear();
+        return;
+    }
     for (const QRectF& rect : rects) {
         const QRect shown = m_transform.mapRect(rect).toAlignedRect();
         // The kept picture is painted again a little wider than the change:
@@ -392,6 +424,10 @@ void SceneWidget::UpdateTransform()
     const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);
     if (!scrolled) {
         ClearSceneLayer();
+        // The whole widget is painted again: the scene, told so first,
+        // spares itself the notices of each item whose geometry changes
+        // now, which it would gather one by one.
+        m_scene.update();
     }
     update();
     // Moved by whole pixels but for rounding.
@@ -802,11 +838,18 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
     const QRectF target(rect());
     if (!area) {
-        // The scene clips to the target in whole widget pixels, which lets
-        // items that paint on worker threads take the painter's clip.
-        m_scene.render(&painter, target, m_viewRect, Qt::IgnoreAspectRatio);
-        painter.restore();
-        return;
+        if (!m_itemIndex->IsUsable()) {
+            // The scene clips to the target in whole widget pixels, which
+            // lets items that paint on worker threads take the painter's
+            // clip.
+            m_scene.render(&painter, target, m_viewRect, Qt::IgnoreAspectRatio);
+            painter.restore();
+            return;
+        }
+        // As the scene renders, clipped as it clips, but with the items in
+        // view from the index: the scene's own look-up passes over every
+        // item of a scene without an index.
+        painter.setClipRect(target, Qt::IntersectClip);
     }
     // The view rectangle onto the widget, as the scene maps a source onto a
     // target; the scene then renders only the items over the area in its
@@ -816,6 +859,11 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
                                   .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
                                   .translate(-m_viewRect.left(), -m_viewRect.top()),
         true);
+    if (!area) {
+        RenderItemsOver(painter, m_viewRect, false);
+        painter.restore();
+        return;
+    }
     // The painter is clipped to the area; the items are those whose bounds
     // reach a little beyond it.
     const QRectF source = m_transform.inverted()
@@ -824,7 +872,7 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
                               .intersected(m_viewRect);
     if (!source.isEmpty()) {
         const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
-        RenderItemsOver(painter, source);
+        RenderItemsOver(painter, source, true);
         if (ItemPaintCache::CountFirstPaints() != firstPaints) {
             // Items there painted new content straight and make their
             // images on their next paint, as a frame without the picture
@@ -835,18 +883,18 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
     painter.restore();
 }
 
-void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source)
+void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip)
 {
-    // The areas of a frame share one look-up of the items in view.
-    if (!m_shownItemsFound) {
+    // The index finds the items over a part of the view for themselves: a
+    // strip of a view over thousands of items meets few of them. Otherwise
+    // the areas of a frame share one look-up of the items in view.
+    if (m_itemIndex->IsUsable()) {
+        m_itemIndex->FindItems(source, m_shownItems);
+    } else if (!m_shownItemsFound) {
         m_shownItemsFound = true;
         m_shownItems.clear();
-        if (m_itemIndex->IsUsable()) {
-            m_itemIndex->FindItems(m_viewRect, m_shownItems);
-        } else {
-            for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-                m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
-            }
+        for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
         }
     }
     // Long routes have bounds over much of the view but paint little of
@@ -857,7 +905,7 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source)
             items.push_back(shown.item);
         }
     }
-    SceneDrawing::Draw(m_scene, painter, source, items);
+    SceneDrawing::Draw(m_scene, painter, source, items, clip);
 }
 
 void SceneWidget::DrawSelection(QPainter& painter)

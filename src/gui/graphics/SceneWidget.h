@@ -165,8 +165,8 @@ private:
     // All items, or those over area (widget pixels) only.
     void RenderScene(QPainter& painter, const QRect* area = nullptr);
     // The items over source (scene units, within the view rectangle), as
-    // the scene renders them.
-    void RenderItemsOver(QPainter& painter, const QRectF& source);
+    // the scene renders them; clip: the painter is clipped to source first.
+    void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip);
     void ClearSceneLayer();
 
     QRectF m_viewRect;

@@ -109,6 +109,18 @@ protected:
         return image;
     }
 
+    // The view rectangle as the scene renders it itself, over the widget's
+    // background.
+    QImage RenderedByScene()
+    {
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        m_scene.render(&painter, QRectF(image.rect()), m_widget.GetViewRect(), Qt::IgnoreAspectRatio);
+        painter.end();
+        return image;
+    }
+
     BoxItem* AddBox(const QRectF& box, QColor color)
     {
         auto* item = new BoxItem(m_widget, box, color);
@@ -126,7 +138,8 @@ protected:
 // Through moves, new sizes, new scales and scrolls, items that come and
 // go, change their order, hide, or gain children, and items of other kinds
 // that move unseen: the index finds what the scene's own pass finds, in the
-// same order, and a picture repaired in parts is the straight frame.
+// same order, a picture repaired in parts is the straight frame, and that
+// is the frame the scene renders itself.
 TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsThroughEveryChange)
 {
     m_widget.SetKeepsSceneLayer(true);
@@ -206,6 +219,7 @@ TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsThroughEveryChange)
         m_widget.SetKeepsSceneLayer(false);
         const QImage straight = Frame();
         EXPECT_EQ(repaired, straight);
+        EXPECT_EQ(straight, RenderedByScene());
         m_widget.SetKeepsSceneLayer(true);
     }
 }
