@@ -149,7 +149,9 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
         const QImage after = Frame();
         EXPECT_LE(Difference(after, Straight()), Rounding) << entry.what;
         if (entry.visible) {
-            EXPECT_GT(Difference(before, after), 100) << entry.what << " shows";
+            // Far above the rounding; a material drawn translucent in a
+            // random colour may change no channel by more than about 100.
+            EXPECT_GT(Difference(before, after), 50) << entry.what << " shows";
         }
         // And a picture made after the change is that of the change.
         EXPECT_LE(Difference(Kept(), after), Rounding) << entry.what;
