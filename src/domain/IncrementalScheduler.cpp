@@ -9,12 +9,14 @@
 #include "domain/RollUpBatch.h"
 #include "domain/Scheduler.h"
 #include "domain/Task.h"
+#include "domain/TaskEdges.h"
 #include "domain/TaskGraph.h"
 #include "signals/Observer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <queue>
 #include <unordered_set>
 #include <vector>
@@ -140,9 +142,57 @@ bool SameDates(const Task& task, const date::Date& start, const date::Date& fini
 
 } // namespace
 
+namespace {
+
+// Where the first forward pass of a whole run would place a leaf task now,
+// with the duration that placement leaves.
+struct FirstPlace {
+    date::Date start;
+    date::Date finish;
+    date::TimeDuration duration;
+
+    bool operator==(const FirstPlace&) const = default;
+};
+
+FirstPlace FirstPlaceOf(const Task& task)
+{
+    return {task.startTime(), task.finishTime(), task.duration()};
+}
+
+// A task's dates as a run found them, to put back when the run gives up.
+struct SavedDates {
+    Task* task = nullptr;
+    FirstPlace timing;
+    date::Date early;
+    date::Date late;
+    date::Date earliestFree;
+    date::Date latestFree;
+};
+
+SavedDates SaveDates(Task& task)
+{
+    return {&task, FirstPlaceOf(task), task.earlyStart(), task.lateStart(), task.earliestFreeStart(),
+        task.latestFreeStart()};
+}
+
+void PutBack(const SavedDates& saved)
+{
+    Task& task = *saved.task;
+    task.RestoreTiming(saved.timing.start, saved.timing.finish, saved.timing.duration);
+    task.SetEarlyStart(saved.early);
+    task.SetLateStart(saved.late);
+    task.SetEarliestFreeStart(saved.earliestFree);
+    task.SetLatestFreeStart(saved.latestFree);
+}
+
+} // namespace
+
 // The graph, order and prints of the last run, and whether a calendar
-// changed since.
-class IncrementalScheduler::Memory : public signals::Observer {
+// changed since. A whole run places as-late-as-possible tasks in its
+// backward pass and pushes what they reach; when one of them moved, every
+// leaf task's dates follow from where the run's first forward pass would
+// place it, which the memory keeps for each.
+class IncrementalScheduler::Memory : public signals::Observer, public FirstPassDates {
 public:
     std::unique_ptr<TaskGraph> graph;
     TaskOrder order;
@@ -157,12 +207,78 @@ public:
     ProjectPrint project;
     date::Date finish;
     bool calendarsChanged = false;
+    // By graph id: where the first pass places the task, and for an
+    // as-late-as-possible task whether the backward pass moves it, and
+    // whether that move could change the project's finish.
+    std::vector<FirstPlace> firstPlaces;
+    std::vector<bool> lateMoves;
+    std::vector<bool> lateRisks;
+    std::size_t lateMoveCount = 0;
+    std::size_t lateRiskCount = 0;
+    std::size_t lateCount = 0;
+    // Whether the last run moved an as-late-as-possible task.
+    bool lateMoved = false;
+    // How often each date is a start or finish of the first pass: the
+    // project's finish is the latest of them.
+    std::map<date::Date, std::uint32_t> firstDates;
+
+    std::pair<date::Date, date::Date> DatesOf(const Task& task) const override
+    {
+        const FirstPlace& place = firstPlaces[graph->GetId(task)];
+        return {place.start, place.finish};
+    }
+
+    void CountDates(const FirstPlace& place, int sign)
+    {
+        for (const date::Date& date : {place.start, place.finish}) {
+            if (!date.IsValid()) {
+                continue;
+            }
+            if (sign > 0) {
+                ++firstDates[date];
+            } else if (const auto found = firstDates.find(date); found != firstDates.end() && --found->second == 0) {
+                firstDates.erase(found);
+            }
+        }
+    }
+
+    void SetFirstPlace(std::size_t id, const FirstPlace& place)
+    {
+        if (firstPlaces[id] == place) {
+            return;
+        }
+        CountDates(firstPlaces[id], -1);
+        firstPlaces[id] = place;
+        CountDates(place, 1);
+    }
+
+    date::Date LatestFirstDate() const { return firstDates.empty() ? date::Date() : firstDates.rbegin()->first; }
+
+    // Whether the backward pass moves the task, and whether the move could
+    // change the project's finish: only a whole run tells then.
+    void UpdateLateFlags(const Project& plan, std::size_t id)
+    {
+        const Task& task = *tasks[id];
+        bool moves = false;
+        bool risk = false;
+        if (positions[id] != NoPosition && task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE) {
+            const FirstPlace& place = firstPlaces[id];
+            const date::Date target = GetLateTarget(plan, task, finish);
+            moves = target.IsValid() && target != place.finish;
+            const auto atFinish = [this](const date::Date& date) { return date.IsValid() && !(date < finish); };
+            risk = moves && (atFinish(place.start) || atFinish(place.finish));
+        }
+        lateMoveCount += static_cast<std::size_t>(moves) - static_cast<std::size_t>(lateMoves[id]);
+        lateRiskCount += static_cast<std::size_t>(risk) - static_cast<std::size_t>(lateRisks[id]);
+        lateMoves[id] = moves;
+        lateRisks[id] = risk;
+    }
 
     // False when the plan holds what only the whole run schedules: what
     // that run's extra passes left is no starting point for a partial one.
-    bool Remember(const Project& plan)
+    bool Remember(Project& plan, const WholeRunTrace& trace)
     {
-        if (HasMaterialPrecedence(plan)) {
+        if (!trace.recorded || trace.moveTakenBack || HasMaterialPrecedence(plan)) {
             return false;
         }
         const bool levelling = plan.autoLevelResources();
@@ -178,11 +294,14 @@ public:
         for (Position position = 0; position < order.size(); ++position) {
             positions[graph->GetId(*order[position])] = position;
         }
+        lateCount = 0;
         for (std::size_t id = 0; id < count; ++id) {
             const Task& task = *tasks[id];
-            if (positions[id] != NoPosition
-                && (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task)))) {
-                return false;
+            if (positions[id] != NoPosition) {
+                if (levelling && AsksForLevelling(task)) {
+                    return false;
+                }
+                lateCount += task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE ? 1 : 0;
             }
             parents[id] = task.parent();
             prints[id] = positions[id] != NoPosition ? PrintOf(task) : SumPrintOf(task);
@@ -193,7 +312,65 @@ public:
         }
         project = PrintOf(plan);
         finish = plan.finishTime();
+        firstPlaces.assign(count, FirstPlace());
+        firstDates.clear();
+        lateMoved = trace.lateMoved;
+        if (lateMoved) {
+            // Where a first pass would place each task from the dates it
+            // holds now: tried on the task, then taken back.
+            RollUpBatch batch;
+            const FirstPassDates::Scope scope(*this);
+            const LinkBaseMemo memo;
+            for (const Task* entry : order) {
+                auto& task = const_cast<Task&>(*entry);
+                const SavedDates saved = SaveDates(task);
+                Scheduler::ProcessLeafTask(plan, task, *graph, SchedulerFlag::InitialPass);
+                SetFirstPlace(graph->GetId(task), FirstPlaceOf(task));
+                PutBack(saved);
+            }
+            batch.Flush();
+        } else {
+            for (const Task* task : order) {
+                SetFirstPlace(graph->GetId(*task), FirstPlaceOf(*task));
+            }
+        }
+        lateMoves.assign(count, false);
+        lateRisks.assign(count, false);
+        lateMoveCount = 0;
+        lateRiskCount = 0;
+        if (lateCount != 0) {
+            for (const Task* task : order) {
+                UpdateLateFlags(plan, graph->GetId(*task));
+            }
+        }
+        if ((lateMoveCount != 0) != lateMoved || lateRiskCount != 0) {
+            return false;
+        }
         WatchCalendars(plan);
+        return true;
+    }
+
+    // Takes in a new leaf task without links: placed last in the order,
+    // where nothing depends on it; the run places it as changed. False when
+    // the graph cannot take it in.
+    bool Add(const Task& task)
+    {
+        if (!graph->AddLeaf(task)) {
+            return false;
+        }
+        const std::size_t id = tasks.size();
+        if (graph->GetId(task) != id) {
+            return false;
+        }
+        tasks.push_back(&task);
+        parents.push_back(task.parent());
+        positions.push_back(static_cast<Position>(order.size()));
+        order.push_back(&task);
+        prints.emplace_back();
+        linkStarts.push_back(links.size());
+        firstPlaces.emplace_back();
+        lateMoves.push_back(false);
+        lateRisks.push_back(false);
         return true;
     }
 
@@ -289,12 +466,14 @@ void IncrementalScheduler::ScheduleWhole(Project& project)
 {
     m_memory.reset();
     auto memory = std::make_unique<Memory>();
-    memory->graph = Scheduler::ScheduleWholeProject(project, &memory->order);
+    WholeRunTrace trace;
+    memory->graph = Scheduler::ScheduleWholeProject(project, &memory->order, &trace);
     m_lastRun = {true, memory->order.size(), memory->order.size()};
     if (memory->graph == nullptr) {
         return;
     }
-    if (memory->Remember(project)) {
+    const bool remembered = memory->Remember(project, trace);
+    if (remembered) {
         m_memory = std::move(memory);
     }
 }
@@ -339,7 +518,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             return true;
         }
-        if (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task))) {
+        if (levelling && AsksForLevelling(task)) {
             return false;
         }
         if (!(PrintOf(task) == memory.prints[id])) {
@@ -347,23 +526,44 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         return true;
     };
-    // The tree in the order the graph numbered it, each task compared as
-    // it is reached.
-    std::size_t next = 0;
+    // The tree, each task compared with what the last run left of it; a
+    // new leaf task without links joins the graph, to be placed as changed.
+    std::size_t seen = 0;
+    std::vector<const Task*> added;
     const auto walk = [&](const Task& parent, const auto& self) -> bool {
         for (const Object* child : parent.children()) {
             if (child->GetClassId() != Task::ClassId()) {
                 continue;
             }
             const auto& task = static_cast<const Task&>(*child);
-            if (next >= count || !compare(task, next++) || !self(task, self)) {
+            if (!memory.graph->Contains(task)) {
+                if (HasTaskChildren(task)) {
+                    return false;
+                }
+                added.push_back(&task);
+                continue;
+            }
+            const std::size_t id = memory.graph->GetId(task);
+            if (id >= count || !compare(task, id) || !self(task, self)) {
                 return false;
             }
+            ++seen;
         }
         return true;
     };
-    if (!walk(*project.rootTask(), walk) || next != count) {
+    if (!walk(*project.rootTask(), walk) || seen != count) {
         return false;
+    }
+    for (const Task* task : added) {
+        if ((levelling && AsksForLevelling(*task)) || !memory.Add(*task)) {
+            return false;
+        }
+        changedTasks.push_back(memory.tasks.size() - 1);
+    }
+    for (const std::size_t id : changedTasks) {
+        const bool late = memory.prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE;
+        const bool lateNow = tasks[id]->constraintType() == Constraint::AS_LATE_AS_POSSIBLE;
+        memory.lateCount += static_cast<std::size_t>(lateNow) - static_cast<std::size_t>(late);
     }
 
     const TaskGraph& graph = *memory.graph;
@@ -373,18 +573,21 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             visit(memory.PositionOf(*origin));
         }
     };
+    const auto idAt = [&](Position position) { return memory.graph->GetId(*order[position]); };
+    const auto taskAt = [&](Position position) -> Task& { return const_cast<Task&>(*order[position]); };
     // Tasks whose own inputs changed are placed again and pass their dates
     // on whatever they come to.
     std::vector<bool> seeds(order.size(), false);
-    Queue forward(order.size(), false);
-    for (const std::size_t id : changedTasks) {
-        seeds[memory.positions[id]] = true;
-        forward.Push(memory.positions[id]);
-    }
+    std::vector<Position> seedList;
     const auto seed = [&](Position position) {
-        seeds[position] = true;
-        forward.Push(position);
+        if (position != NoPosition && !seeds[position]) {
+            seeds[position] = true;
+            seedList.push_back(position);
+        }
     };
+    for (const std::size_t id : changedTasks) {
+        seed(memory.positions[id]);
+    }
     for (const std::size_t index : changedLinks) {
         originsOf(memory.links[index].successor, seed);
     }
@@ -405,113 +608,323 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
     }
 
+    // What the run changed, to put back should it find that only a whole
+    // run can tell; that run then starts from the dates it would have met.
+    constexpr std::uint32_t NotSaved = ~std::uint32_t(0);
+    std::vector<std::uint32_t> savedAt(order.size(), NotSaved);
+    std::vector<SavedDates> before;
+    const auto save = [&](Position position) {
+        if (savedAt[position] == NotSaved) {
+            savedAt[position] = static_cast<std::uint32_t>(before.size());
+            before.push_back(SaveDates(taskAt(position)));
+        }
+    };
     RollUpBatch batch;
-    RunStats stats;
-    // The tasks the forward pass placed again, and those whose dates it changed.
-    std::vector<Position> forwardTouched;
-    std::vector<Position> moved;
-    // When much of the plan changed, walking the order from the first
-    // changed task costs less than following the links from each.
-    const std::size_t seedCount = static_cast<std::size_t>(std::count(seeds.begin(), seeds.end(), true));
-    const bool broad = seedCount * 4 >= order.size();
-    if (broad) {
-        const LinkBaseMemo memo;
-        const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
-        for (Position position = first; position < order.size(); ++position) {
-            Scheduler::ProcessLeafTask(project, const_cast<Task&>(*order[position]), graph, SchedulerFlag::InitialPass);
-            ++stats.forward;
+    const auto giveUp = [&] {
+        for (auto it = before.rbegin(); it != before.rend(); ++it) {
+            PutBack(*it);
         }
-    } else {
-        const LinkBaseMemo memo;
-        while (!forward.IsEmpty()) {
-            const Position position = forward.Pop();
-            auto& task = const_cast<Task&>(*order[position]);
-            const date::Date start = task.startTime();
-            const date::Date finish = task.finishTime();
-            const date::Date early = task.earlyStart();
-            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::InitialPass);
-            ++stats.forward;
-            forwardTouched.push_back(position);
-            const bool changed = !SameDates(task, start, finish, early);
-            if (changed) {
-                moved.push_back(position);
-            }
-            if (!changed && !seeds[position]) {
-                continue;
-            }
-            for (const Dependency* dependency : graph.GetSuccessorDependencies(&task)) {
-                originsOf(dependency->successor(), [&](Position next) { forward.Push(next); });
-            }
+        batch.Flush();
+        return false;
+    };
+    const auto queueSuccessors = [&](Queue& queue, const Task& task) {
+        for (const Dependency* dependency : graph.GetSuccessorDependencies(&task)) {
+            originsOf(dependency->successor(), [&](Position position) { queue.Push(position); });
         }
-    }
-    batch.Flush();
-
+    };
     const auto queuePredecessors = [&](Queue& queue, const Task& task) {
         for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
         }
     };
-    std::vector<Position> backwardTouched;
-    if (broad || project.finishTime() != memory.finish) {
-        // Every late date counts from the project's finish.
-        const LinkBaseMemo memo;
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            CalculateLeafLateDates(graph, project, const_cast<Task&>(**it));
+    RunStats stats;
+    const auto place = [&](Position position, SchedulerFlags flags) {
+        save(position);
+        Scheduler::ProcessLeafTask(project, taskAt(position), graph, flags);
+        ++stats.forward;
+    };
+    const auto lateDates = [&](Position position) {
+        save(position);
+        CalculateLeafLateDates(graph, project, taskAt(position));
+        ++stats.backward;
+    };
+    const auto updateLateFlags = [&](Position position) { memory.UpdateLateFlags(project, idAt(position)); };
+    const auto isLate = [&](Position position) {
+        return taskAt(position).constraintType() == Constraint::AS_LATE_AS_POSSIBLE;
+    };
+    // The tasks whose late start changed.
+    std::vector<Position> lateChanged;
+
+    if (!memory.lateMoved) {
+        // No task moves after the first pass: that pass and the late dates
+        // are the run.
+        Queue forward(order.size(), false);
+        for (const Position position : seedList) {
+            forward.Push(position);
         }
-        stats.backward = order.size();
-    } else {
-        Queue backward(order.size(), true);
-        for (Position position = 0; position < seeds.size(); ++position) {
-            if (seeds[position]) {
+        // The tasks whose dates the forward pass changed.
+        std::vector<Position> moved;
+        // When much of the plan changed, walking the order from the first
+        // changed task costs less than following the links from each.
+        const bool broad = seedList.size() * 4 >= order.size();
+        {
+            const LinkBaseMemo memo;
+            const auto placeFirst = [&](Position position) {
+                Task& task = taskAt(position);
+                const date::Date start = task.startTime();
+                const date::Date finish = task.finishTime();
+                const date::Date early = task.earlyStart();
+                place(position, SchedulerFlag::InitialPass);
+                memory.SetFirstPlace(idAt(position), FirstPlaceOf(task));
+                const bool changed = !SameDates(task, start, finish, early);
+                if (changed) {
+                    moved.push_back(position);
+                }
+                return changed;
+            };
+            if (broad) {
+                const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
+                for (Position position = first; position < order.size(); ++position) {
+                    placeFirst(position);
+                }
+            } else {
+                while (!forward.IsEmpty()) {
+                    const Position position = forward.Pop();
+                    if (placeFirst(position) || seeds[position]) {
+                        queueSuccessors(forward, taskAt(position));
+                    }
+                }
+            }
+        }
+        batch.Flush();
+        const bool finishMoved = project.finishTime() != memory.finish;
+        if (finishMoved && memory.lateCount != 0) {
+            // Every as-late-as-possible task's move counts from the finish.
+            return giveUp();
+        }
+        if (broad || finishMoved) {
+            // Every late date counts from the project's finish.
+            const LinkBaseMemo memo;
+            for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
+                const date::Date late = taskAt(position).lateStart();
+                lateDates(position);
+                if (taskAt(position).lateStart() != late) {
+                    lateChanged.push_back(position);
+                }
+            }
+        } else {
+            Queue backward(order.size(), true);
+            for (const Position position : seedList) {
                 backward.Push(position);
                 queuePredecessors(backward, *order[position]);
             }
-        }
-        for (const Position position : moved) {
-            queuePredecessors(backward, *order[position]);
-        }
-        for (const std::size_t index : changedLinks) {
-            originsOf(memory.links[index].dependency->GetPredecessor(),
-                [&](Position position) { backward.Push(position); });
-        }
-        const LinkBaseMemo memo;
-        while (!backward.IsEmpty()) {
-            const Position position = backward.Pop();
-            auto& task = const_cast<Task&>(*order[position]);
-            const date::Date late = task.lateStart();
-            CalculateLeafLateDates(graph, project, task);
-            ++stats.backward;
-            backwardTouched.push_back(position);
-            if (task.lateStart() != late) {
-                queuePredecessors(backward, task);
+            for (const Position position : moved) {
+                queuePredecessors(backward, *order[position]);
+            }
+            for (const std::size_t index : changedLinks) {
+                originsOf(memory.links[index].dependency->GetPredecessor(),
+                    [&](Position position) { backward.Push(position); });
+            }
+            const LinkBaseMemo memo;
+            while (!backward.IsEmpty()) {
+                const Position position = backward.Pop();
+                Task& task = taskAt(position);
+                const date::Date late = task.lateStart();
+                lateDates(position);
+                if (task.lateStart() != late) {
+                    lateChanged.push_back(position);
+                    queuePredecessors(backward, task);
+                }
             }
         }
-    }
-    batch.Flush();
-
-    // What the run changed is what the next one compares with.
-    if (stats.backward == order.size()) {
-        for (Position position = 0; position < order.size(); ++position) {
-            memory.prints[memory.graph->GetId(*order[position])] = PrintOf(*order[position]);
+        batch.Flush();
+        if (memory.lateCount != 0) {
+            // An as-late-as-possible task that now moves changes how every
+            // task's early dates are worked out.
+            for (const std::size_t id : changedTasks) {
+                memory.UpdateLateFlags(project, id);
+            }
+            for (const Position position : moved) {
+                updateLateFlags(position);
+            }
+            for (const Position position : lateChanged) {
+                updateLateFlags(position);
+            }
+            if (memory.lateMoveCount != 0 || memory.lateRiskCount != 0) {
+                return giveUp();
+            }
         }
     } else {
-        const auto reprint = [&](Position position) {
-            memory.prints[memory.graph->GetId(*order[position])] = PrintOf(*order[position]);
-        };
-        for (const std::size_t id : changedTasks) {
-            memory.prints[id] = PrintOf(*tasks[id]);
-        }
-        for (Position position = 0; position < seeds.size(); ++position) {
-            if (seeds[position]) {
-                reprint(position);
+        // Replays the whole run on what the change reaches: the first pass
+        // from where each task was, the late starts, the moves of the
+        // as-late-as-possible tasks and the pushes they cause, the latest
+        // free starts, and where the next run's first pass would start from.
+        const date::Date latestFirst = memory.LatestFirstDate();
+        std::vector<Position> firstTouched;
+        {
+            Queue first(order.size(), false);
+            for (const Position position : seedList) {
+                first.Push(position);
+            }
+            const FirstPassDates::Scope scope(memory);
+            const LinkBaseMemo memo;
+            while (!first.IsEmpty()) {
+                const Position position = first.Pop();
+                Task& task = taskAt(position);
+                place(position, SchedulerFlag::InitialPass);
+                firstTouched.push_back(position);
+                const std::size_t id = idAt(position);
+                const FirstPlace now = FirstPlaceOf(task);
+                const bool changed = !(now == memory.firstPlaces[id]);
+                memory.SetFirstPlace(id, now);
+                if (changed || seeds[position]) {
+                    queueSuccessors(first, task);
+                }
             }
         }
-        for (const Position position : forwardTouched) {
-            reprint(position);
+        batch.Flush();
+        if (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish) {
+            return giveUp();
         }
-        for (const Position position : backwardTouched) {
-            reprint(position);
+        // Late starts count from the successors' late dates and the
+        // project's finish only; the latest free starts follow below.
+        std::vector<Position> backwardTouched;
+        {
+            Queue backward(order.size(), true);
+            for (const Position position : seedList) {
+                backward.Push(position);
+                queuePredecessors(backward, *order[position]);
+            }
+            for (const std::size_t index : changedLinks) {
+                originsOf(memory.links[index].dependency->GetPredecessor(),
+                    [&](Position position) { backward.Push(position); });
+            }
+            const LinkBaseMemo memo;
+            while (!backward.IsEmpty()) {
+                const Position position = backward.Pop();
+                Task& task = taskAt(position);
+                const date::Date late = task.lateStart();
+                lateDates(position);
+                backwardTouched.push_back(position);
+                if (task.lateStart() != late) {
+                    lateChanged.push_back(position);
+                    queuePredecessors(backward, task);
+                }
+            }
         }
+        for (const std::size_t id : changedTasks) {
+            memory.UpdateLateFlags(project, id);
+        }
+        for (const Position position : firstTouched) {
+            updateLateFlags(position);
+        }
+        for (const Position position : lateChanged) {
+            updateLateFlags(position);
+        }
+        if (memory.lateMoveCount == 0 || memory.lateRiskCount != 0) {
+            return giveUp();
+        }
+        // Each task from its first place: an as-late-as-possible one moved
+        // to its late finish, then pushed behind its predecessors.
+        std::vector<Position> finalChanged;
+        {
+            Queue final(order.size(), false);
+            for (const Position position : firstTouched) {
+                final.Push(position);
+            }
+            for (const Position position : lateChanged) {
+                if (isLate(position)) {
+                    final.Push(position);
+                }
+            }
+            for (const std::size_t id : changedTasks) {
+                final.Push(memory.positions[id]);
+            }
+            const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
+            const LinkBaseMemo memo;
+            while (!final.IsEmpty()) {
+                const Position position = final.Pop();
+                Task& task = taskAt(position);
+                save(position);
+                const FirstPlace& first = memory.firstPlaces[idAt(position)];
+                if (!(FirstPlaceOf(task) == first)) {
+                    task.RestoreTiming(first.start, first.finish, first.duration);
+                }
+                if (isLate(position)) {
+                    const date::Date target = GetLateTarget(project, task, memory.finish);
+                    if (target.IsValid() && target != task.finishTime()) {
+                        task.InitFinishTime();
+                        task.MoveFinishTime(target);
+                    }
+                }
+                Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
+                ++stats.forward;
+                if (beyondFinish(task.startTime()) || beyondFinish(task.finishTime())) {
+                    // The whole run takes such a move back.
+                    return giveUp();
+                }
+                const SavedDates& was = before[savedAt[position]];
+                if (!(FirstPlaceOf(task) == was.timing) || task.earlyStart() != was.early
+                    || task.earliestFreeStart() != was.earliestFree) {
+                    finalChanged.push_back(position);
+                    queueSuccessors(final, task);
+                }
+            }
+        }
+        {
+            Queue again(order.size(), true);
+            for (const Position position : backwardTouched) {
+                again.Push(position);
+            }
+            for (const Position position : finalChanged) {
+                queuePredecessors(again, taskAt(position));
+            }
+            const LinkBaseMemo memo;
+            while (!again.IsEmpty()) {
+                const Position position = again.Pop();
+                Task& task = taskAt(position);
+                const date::Date late = task.lateStart();
+                lateDates(position);
+                if (task.lateStart() != late) {
+                    queuePredecessors(again, task);
+                }
+            }
+        }
+        {
+            // The next run's first pass starts from the dates this one left.
+            Queue next(order.size(), false);
+            for (const Position position : finalChanged) {
+                next.Push(position);
+            }
+            const FirstPassDates::Scope scope(memory);
+            const LinkBaseMemo memo;
+            while (!next.IsEmpty()) {
+                const Position position = next.Pop();
+                Task& task = taskAt(position);
+                const SavedDates now = SaveDates(task);
+                Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::InitialPass);
+                const FirstPlace first = FirstPlaceOf(task);
+                PutBack(now);
+                const std::size_t id = idAt(position);
+                if (!(first == memory.firstPlaces[id])) {
+                    memory.SetFirstPlace(id, first);
+                    updateLateFlags(position);
+                    queueSuccessors(next, task);
+                }
+            }
+        }
+        batch.Flush();
+        if (project.finishTime() != memory.finish || memory.lateMoveCount == 0 || memory.lateRiskCount != 0) {
+            return giveUp();
+        }
+    }
+
+    // What the run changed is what the next one compares with.
+    for (const SavedDates& saved : before) {
+        memory.prints[memory.graph->GetId(*saved.task)] = PrintOf(*saved.task);
+    }
+    for (const std::size_t id : changedTasks) {
+        memory.prints[id] = PrintOf(*tasks[id]);
     }
     for (const std::size_t index : changedLinks) {
         memory.links[index] = PrintOf(*memory.links[index].dependency);
