@@ -218,6 +218,10 @@ public:
     std::size_t lateCount = 0;
     // Whether the last run moved an as-late-as-possible task.
     bool lateMoved = false;
+    // Ids whose tasks were destroyed since the graph was made; their
+    // places in the order hold no task.
+    std::size_t removedCount = 0;
+
     // How often each date is a start or finish of the first pass: the
     // project's finish is the latest of them.
     std::map<date::Date, std::uint32_t> firstDates;
@@ -374,6 +378,41 @@ public:
         return true;
     }
 
+    // Lets a destroyed leaf task without links go; it had no part in any
+    // other task's dates. False when the graph cannot let it go.
+    bool Remove(const Project& plan, std::size_t id, const std::vector<bool>& seen)
+    {
+        const Object* parent = parents[id];
+        const Task* parentTask = parent == plan.rootTask() ? plan.rootTask() : nullptr;
+        if (parentTask == nullptr) {
+            // Alive only when the walk saw it.
+            const auto* asTask = static_cast<const Task*>(parent);
+            if (parent == nullptr || positions[id] == NoPosition || linkStarts[id] != linkStarts[id + 1]
+                || !graph->Contains(*asTask)) {
+                return false;
+            }
+            const std::size_t parentId = graph->GetId(*asTask);
+            if (parentId >= tasks.size() || tasks[parentId] == nullptr || !seen[parentId]) {
+                return false;
+            }
+            parentTask = asTask;
+        }
+        if (positions[id] == NoPosition || linkStarts[id] != linkStarts[id + 1] || !graph->RemoveLeaf(id, parentTask)) {
+            return false;
+        }
+        lateCount -= prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE ? 1 : 0;
+        lateMoveCount -= lateMoves[id] ? 1 : 0;
+        lateRiskCount -= lateRisks[id] ? 1 : 0;
+        lateMoves[id] = false;
+        lateRisks[id] = false;
+        CountDates(firstPlaces[id], -1);
+        firstPlaces[id] = FirstPlace();
+        order[positions[id]] = nullptr;
+        tasks[id] = nullptr;
+        ++removedCount;
+        return true;
+    }
+
     void WatchCalendars(const Project& plan)
     {
         DisconnectAll();
@@ -484,6 +523,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     if (memory.calendarsChanged || !(PrintOf(project) == memory.project) || HasMaterialPrecedence(project)) {
         return false;
     }
+    // The project's finish as the first pass leaves it, before destroyed
+    // tasks let their dates go.
+    const date::Date latestFirst = memory.LatestFirstDate();
     const std::size_t count = memory.tasks.size();
     const std::vector<const Task*>& tasks = memory.tasks;
     const bool levelling = project.autoLevelResources();
@@ -530,6 +572,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // new leaf task without links joins the graph, to be placed as changed.
     std::size_t seen = 0;
     std::vector<const Task*> added;
+    std::vector<bool> seenIds;
     const auto walk = [&](const Task& parent, const auto& self) -> bool {
         for (const Object* child : parent.children()) {
             if (child->GetClassId() != Task::ClassId()) {
@@ -547,12 +590,35 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             if (id >= count || !compare(task, id) || !self(task, self)) {
                 return false;
             }
+            if (!seenIds.empty()) {
+                seenIds[id] = true;
+            }
             ++seen;
         }
         return true;
     };
-    if (!walk(*project.rootTask(), walk) || seen != count) {
+    if (!walk(*project.rootTask(), walk)) {
         return false;
+    }
+    if (seen != count - memory.removedCount) {
+        // Destroyed leaf tasks without links: walked again to tell which.
+        if (seen > count - memory.removedCount) {
+            return false;
+        }
+        seen = 0;
+        added.clear();
+        changedTasks.clear();
+        changedLinks.clear();
+        changedSums.clear();
+        seenIds.assign(count, false);
+        if (!walk(*project.rootTask(), walk)) {
+            return false;
+        }
+        for (std::size_t id = 0; id < count; ++id) {
+            if (!seenIds[id] && memory.tasks[id] != nullptr && !memory.Remove(project, id, seenIds)) {
+                return false;
+            }
+        }
     }
     for (const Task* task : added) {
         if ((levelling && AsksForLevelling(*task)) || !memory.Add(*task)) {
@@ -685,7 +751,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             if (broad) {
                 const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
                 for (Position position = first; position < order.size(); ++position) {
-                    placeFirst(position);
+                    if (order[position] != nullptr) {
+                        placeFirst(position);
+                    }
                 }
             } else {
                 while (!forward.IsEmpty()) {
@@ -706,6 +774,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             // Every late date counts from the project's finish.
             const LinkBaseMemo memo;
             for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
+                if (order[position] == nullptr) {
+                    continue;
+                }
                 const date::Date late = taskAt(position).lateStart();
                 lateDates(position);
                 if (taskAt(position).lateStart() != late) {
@@ -759,7 +830,6 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         // from where each task was, the late starts, the moves of the
         // as-late-as-possible tasks and the pushes they cause, the latest
         // free starts, and where the next run's first pass would start from.
-        const date::Date latestFirst = memory.LatestFirstDate();
         std::vector<Position> firstTouched;
         {
             Queue first(order.size(), false);

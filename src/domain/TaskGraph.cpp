@@ -10,6 +10,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <queue>
 
 namespace hl::domain {
@@ -102,6 +103,9 @@ void TaskGraph::MakeIdSlots()
     }
     m_idSlots.assign(slots, {nullptr, NoId});
     for (Id id = 0; id < m_tasks.size(); ++id) {
+        if (m_tasks[id] == nullptr) {
+            continue;
+        }
         for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & (slots - 1)) {
             if (m_idSlots[slot].first == m_tasks[id]) {
                 m_idSlots[slot].second = id;
@@ -113,6 +117,70 @@ void TaskGraph::MakeIdSlots()
             }
         }
     }
+}
+
+namespace {
+
+// Marks the slot of a task let go: probes pass it, look-ups never match it.
+const Task* const GoneSlot = reinterpret_cast<const Task*>(alignof(std::max_align_t));
+
+// Whether a hard link leads into or out of the sum tasks from the parent up
+// to the root task.
+bool BindsAbove(const Task* parent, const Task* root)
+{
+    const auto binds = [](const Task::Dependencies& dependencies) {
+        return std::any_of(dependencies.begin(), dependencies.end(),
+            [](const Dependency* dependency) { return dependency->hard() && dependency->min(); });
+    };
+    for (const Task* up = parent; up != nullptr && up != root; up = up->GetTaskParent()) {
+        if (binds(up->predecessors()) || binds(up->successors())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TaskGraph::RemoveLeaf(std::uint64_t removed, const Task* parent)
+{
+    const Task* root = m_project.rootTask();
+    if (removed + 1 >= m_tasks.size() || m_tasks[removed] == nullptr || m_hasChildren[removed]
+        || (parent != root && (parent == nullptr || !HasTaskChildren(*parent))) || BindsAbove(parent, root)) {
+        return false;
+    }
+    const auto id = static_cast<Id>(removed);
+    const std::size_t mask = m_idSlots.size() - 1;
+    for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & mask) {
+        if (m_idSlots[slot].first == m_tasks[id]) {
+            m_idSlots[slot] = {GoneSlot, NoId};
+            break;
+        }
+        if (m_idSlots[slot].first == nullptr) {
+            return false;
+        }
+    }
+    // The sum tasks above it keep their origins but it; its own range empties.
+    for (const Task* up = parent; up != nullptr && up != root; up = up->GetTaskParent()) {
+        const Id sum = FindId(up);
+        if (sum == NoId) {
+            continue;
+        }
+        auto& [begin, end] = m_originRanges[sum];
+        const auto at = std::find(m_originIds.begin() + static_cast<std::ptrdiff_t>(begin),
+            m_originIds.begin() + static_cast<std::ptrdiff_t>(end), id);
+        if (at == m_originIds.begin() + static_cast<std::ptrdiff_t>(end)) {
+            continue;
+        }
+        const std::size_t k = static_cast<std::size_t>(at - m_originIds.begin());
+        // The range keeps its place: the last origin takes the gap.
+        m_origins[k] = m_origins[end - 1];
+        m_originIds[k] = m_originIds[end - 1];
+        --end;
+    }
+    m_originRanges[id] = {0, 0};
+    m_tasks[id] = nullptr;
+    return true;
 }
 
 bool TaskGraph::AddLeaf(const Task& task)
@@ -131,14 +199,10 @@ bool TaskGraph::AddLeaf(const Task& task)
         if (id == NoId || !m_hasChildren[id]) {
             return false;
         }
-        const auto binds = [](const Task::Dependencies& dependencies) {
-            return std::any_of(dependencies.begin(), dependencies.end(),
-                [](const Dependency* dependency) { return dependency->hard() && dependency->min(); });
-        };
-        if (binds(up->predecessors()) || binds(up->successors())) {
-            return false;
-        }
         above.push_back(id);
+    }
+    if (BindsAbove(parent, root)) {
+        return false;
     }
     const Id id = static_cast<Id>(m_tasks.size() - 1);
     m_tasks.back() = &task;

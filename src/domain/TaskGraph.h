@@ -45,6 +45,10 @@ public:
     // root task's id and the root task the next one. False, and nothing
     // changed, when that does not hold.
     bool AddLeaf(const Task& task);
+    // Lets a leaf task without links go that was destroyed, where no hard
+    // link bound a task above it; its id stays, with no task. The parent
+    // is the one it had. False, and nothing changed, when that does not hold.
+    bool RemoveLeaf(std::uint64_t id, const Task* parent);
     const Task& GetTask(std::uint64_t id) const;
     // Each task before every task its edges lead to; reversed on request.
     std::vector<const Task*> GetTopologicalOrder(bool reverse) const;

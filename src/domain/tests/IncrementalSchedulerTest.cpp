@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -135,7 +136,8 @@ struct RandomEdit {
     int value = 0;
 };
 
-// Kinds 0 to 13 change what tasks and links there are; 14 makes a new task.
+// Kinds 0 to 13 change the tasks and links there are; 14 makes a new task
+// and 15 destroys one of those.
 RandomEdit MakeEdit(std::mt19937& random, int kinds)
 {
     RandomEdit edit;
@@ -238,6 +240,21 @@ bool ApplyEdit(Copy& copy, const RandomEdit& edit)
             Set(*task, "constraintType", std::any(ConstraintOf(static_cast<int>(edit.other % 1000))));
             Set(*task, "constraintDate", std::any(DateOf(edit.value)));
         }
+        return true;
+    }
+    case 15: {
+        // One of the tasks made by the edits, which nothing else refers to.
+        const std::unordered_set<const Task*> kept(copy.tasks.begin(), copy.tasks.end());
+        std::vector<Task*> made;
+        for (Task* task : copy.GetProject().GetTasks(true)) {
+            if (kept.count(task) == 0) {
+                made.push_back(task);
+            }
+        }
+        if (made.empty()) {
+            return false;
+        }
+        made[edit.index % made.size()]->Destroy();
         return true;
     }
     default: {
@@ -381,15 +398,15 @@ TEST(IncrementalScheduling, RandomEditsOfAPlanWithLateTasksGiveTheDatesOfAWholeR
     EXPECT_GT(partial, runs / 2);
 }
 
-TEST(IncrementalScheduling, NewTasksAmongRandomEditsGiveTheDatesOfAWholeRun)
+TEST(IncrementalScheduling, NewAndDestroyedTasksAmongRandomEditsGiveTheDatesOfAWholeRun)
 {
     // New tasks under the root task and under sum tasks, with and without
     // durations and constraints, in plans with and without tasks as late
-    // as possible; undo takes some of them away again.
+    // as possible; some are destroyed again, by an edit or by undo.
     int partial = 0;
     int runs = 0;
-    CompareRandomEdits({31u, 32u}, 0, 15, runs, partial);
-    CompareRandomEdits({33u, 34u}, 5, 15, runs, partial);
+    CompareRandomEdits({31u, 32u}, 0, 16, runs, partial);
+    CompareRandomEdits({33u, 34u}, 5, 16, runs, partial);
     EXPECT_GT(partial, runs / 2);
 }
 
