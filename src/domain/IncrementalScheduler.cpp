@@ -413,6 +413,61 @@ public:
         return true;
     }
 
+    // The graph and the order made anew after links changed, with what is
+    // kept of each task moved to its new id. False when a task of the tree
+    // is unknown, or a task is placed now that was not, or the other way.
+    bool Rebuild(const Project& plan)
+    {
+        auto fresh = std::make_unique<TaskGraph>(plan);
+        TaskOrder freshOrder = fresh->GetSchedulingOrder();
+        const std::vector<const Task*>& all = fresh->GetTasks();
+        const std::size_t count = all.size() - 1;
+        std::vector<Position> freshPositions(count, NoPosition);
+        for (Position position = 0; position < freshOrder.size(); ++position) {
+            freshPositions[fresh->GetId(*freshOrder[position])] = position;
+        }
+        std::vector<const Object*> freshParents(count);
+        std::vector<TaskPrint> freshPrints(count);
+        std::vector<std::size_t> freshLinkStarts(count + 1, 0);
+        std::vector<LinkPrint> freshLinks;
+        std::vector<FirstPlace> freshFirstPlaces(count);
+        std::vector<bool> freshLateMoves(count, false);
+        std::vector<bool> freshLateRisks(count, false);
+        for (std::size_t id = 0; id < count; ++id) {
+            const Task& task = *all[id];
+            if (!graph->Contains(task)) {
+                return false;
+            }
+            const std::size_t old = graph->GetId(task);
+            if (old >= tasks.size() || tasks[old] != &task
+                || (positions[old] == NoPosition) != (freshPositions[id] == NoPosition)) {
+                return false;
+            }
+            freshParents[id] = parents[old];
+            freshPrints[id] = prints[old];
+            freshFirstPlaces[id] = firstPlaces[old];
+            freshLateMoves[id] = lateMoves[old];
+            freshLateRisks[id] = lateRisks[old];
+            for (const Dependency* dependency : task.successors()) {
+                freshLinks.push_back(PrintOf(*dependency));
+            }
+            freshLinkStarts[id + 1] = freshLinks.size();
+        }
+        tasks.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+        parents = std::move(freshParents);
+        positions = std::move(freshPositions);
+        prints = std::move(freshPrints);
+        linkStarts = std::move(freshLinkStarts);
+        links = std::move(freshLinks);
+        firstPlaces = std::move(freshFirstPlaces);
+        lateMoves = std::move(freshLateMoves);
+        lateRisks = std::move(freshLateRisks);
+        graph = std::move(fresh);
+        order = std::move(freshOrder);
+        removedCount = 0;
+        return true;
+    }
+
     void WatchCalendars(const Project& plan)
     {
         DisconnectAll();
@@ -533,6 +588,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     std::vector<std::size_t> changedTasks;
     std::vector<std::size_t> changedLinks;
     std::vector<std::size_t> changedSums;
+    // The ends of links whose bounds changed, or that were made or taken
+    // away: predecessor and successor.
+    std::vector<std::pair<const Task*, const Task*>> linkEnds;
+    bool relinked = false;
     // False when the task is not the one the last run had there, or its
     // links join other tasks now.
     const auto compare = [&](const Task& task, std::size_t id) {
@@ -541,16 +600,28 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         const std::size_t first = memory.linkStarts[id];
         const Task::Dependencies& successors = task.successors();
-        if (successors.size() != memory.linkStarts[id + 1] - first) {
-            return false;
+        bool sameEdges = successors.size() == memory.linkStarts[id + 1] - first;
+        for (std::size_t k = 0; sameEdges && k < successors.size(); ++k) {
+            sameEdges = PrintOf(*successors[k]).SameEdges(memory.links[first + k]);
         }
-        for (std::size_t k = 0; k < successors.size(); ++k) {
-            const LinkPrint now = PrintOf(*successors[k]);
-            const LinkPrint& then = memory.links[first + k];
-            if (!now.SameEdges(then)) {
-                return false;
+        if (!sameEdges) {
+            // Links made, taken away or made hard or soft: the graph is made
+            // anew, and what the links joined, then or now, counts as changed.
+            for (std::size_t k = first; k < memory.linkStarts[id + 1]; ++k) {
+                if (memory.links[k].Binds()) {
+                    linkEnds.emplace_back(&task, memory.links[k].successor);
+                }
             }
-            if (now.Binds() && !now.SameBounds(then)) {
+            for (const Dependency* dependency : successors) {
+                if (PrintOf(*dependency).Binds()) {
+                    linkEnds.emplace_back(&task, dependency->successor());
+                }
+            }
+            relinked = true;
+        }
+        for (std::size_t k = 0; sameEdges && k < successors.size(); ++k) {
+            const LinkPrint now = PrintOf(*successors[k]);
+            if (now.Binds() && !now.SameBounds(memory.links[first + k])) {
                 changedLinks.push_back(first + k);
             }
         }
@@ -610,6 +681,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         changedTasks.clear();
         changedLinks.clear();
         changedSums.clear();
+        linkEnds.clear();
+        relinked = false;
         seenIds.assign(count, false);
         if (!walk(*project.rootTask(), walk)) {
             return false;
@@ -630,6 +703,32 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         const bool late = memory.prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE;
         const bool lateNow = tasks[id]->constraintType() == Constraint::AS_LATE_AS_POSSIBLE;
         memory.lateCount += static_cast<std::size_t>(lateNow) - static_cast<std::size_t>(late);
+    }
+    for (const std::size_t index : changedLinks) {
+        linkEnds.emplace_back(memory.links[index].dependency->GetPredecessor(), memory.links[index].successor);
+    }
+    if (relinked) {
+        // The graph and the order anew; the ids then follow the tree again.
+        std::vector<const Task*> changedTaskList;
+        std::vector<const Task*> changedSumList;
+        for (const std::size_t id : changedTasks) {
+            changedTaskList.push_back(tasks[id]);
+        }
+        for (const std::size_t id : changedSums) {
+            changedSumList.push_back(tasks[id]);
+        }
+        if (!memory.Rebuild(project)) {
+            return false;
+        }
+        changedTasks.clear();
+        changedSums.clear();
+        changedLinks.clear();
+        for (const Task* task : changedTaskList) {
+            changedTasks.push_back(memory.graph->GetId(*task));
+        }
+        for (const Task* task : changedSumList) {
+            changedSums.push_back(memory.graph->GetId(*task));
+        }
     }
 
     const TaskGraph& graph = *memory.graph;
@@ -654,8 +753,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     for (const std::size_t id : changedTasks) {
         seed(memory.positions[id]);
     }
-    for (const std::size_t index : changedLinks) {
-        originsOf(memory.links[index].successor, seed);
+    for (const auto& [predecessor, successor] : linkEnds) {
+        originsOf(successor, seed);
     }
     // The links of a sum task whose calendar changed bind as links that
     // changed, and so does everything they join.
@@ -792,9 +891,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             for (const Position position : moved) {
                 queuePredecessors(backward, *order[position]);
             }
-            for (const std::size_t index : changedLinks) {
-                originsOf(memory.links[index].dependency->GetPredecessor(),
-                    [&](Position position) { backward.Push(position); });
+            for (const auto& [predecessor, successor] : linkEnds) {
+                originsOf(predecessor, [&](Position position) { backward.Push(position); });
             }
             const LinkBaseMemo memo;
             while (!backward.IsEmpty()) {
@@ -865,9 +963,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 backward.Push(position);
                 queuePredecessors(backward, *order[position]);
             }
-            for (const std::size_t index : changedLinks) {
-                originsOf(memory.links[index].dependency->GetPredecessor(),
-                    [&](Position position) { backward.Push(position); });
+            for (const auto& [predecessor, successor] : linkEnds) {
+                originsOf(predecessor, [&](Position position) { backward.Push(position); });
             }
             const LinkBaseMemo memo;
             while (!backward.IsEmpty()) {

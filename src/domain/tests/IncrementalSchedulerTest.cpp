@@ -383,8 +383,7 @@ TEST(IncrementalScheduling, RandomEditsGiveTheDatesOfAWholeRun)
     int partial = 0;
     int runs = 0;
     CompareRandomEdits({11u, 12u, 13u}, 0, 14, runs, partial);
-    // Most edits reach part of the plan only; a plan with an
-    // as-late-as-possible task or a new link takes the whole run.
+    // Most edits reach part of the plan only.
     EXPECT_GT(partial, runs / 2);
 }
 
@@ -458,4 +457,44 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
     document.Edit("Start later", [&] { Set(project, "startTime", std::any(PlanStart + Hours(24))); });
     EXPECT_TRUE(scheduler.GetLastRun().whole);
     EXPECT_EQ(chain[0]->startTime(), PlanStart + Hours(24));
+}
+
+TEST(IncrementalScheduling, ALinkMadeOrTakenAwayPlacesOnlyWhatItJoins)
+{
+    Document document;
+    Project& project = document.GetProject();
+    std::vector<Task*> first;
+    std::vector<Task*> second;
+    document.Edit("Plan", [&] {
+        Set(project, "startTime", std::any(PlanStart));
+        for (int i = 0; i < 3; ++i) {
+            first.push_back(AddTimedTask(project, 8));
+            if (i > 0) {
+                Link(*first[i - 1], *first[i]);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            second.push_back(AddTimedTask(project, 8));
+            if (i > 0) {
+                Link(*second[i - 1], *second[i]);
+            }
+        }
+        // Holds the finish, so that the late dates stay where they are.
+        AddTimedTask(project, 100);
+    });
+    const IncrementalScheduler& scheduler = *project.GetScheduler();
+
+    // The second chain follows the first now: its two tasks are placed
+    // again, nothing else.
+    document.Edit("Link", [&] { Link(*first[2], *second[0]); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(scheduler.GetLastRun().forward, 2u);
+    EXPECT_EQ(second[1]->startTime(), PlanStart + Hours(32));
+    EXPECT_EQ(first[0]->lateStart(), PlanStart + Hours(60));
+
+    // Taking the link away again gives the chain back its dates.
+    document.Undo();
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(second[1]->startTime(), PlanStart + Hours(8));
+    EXPECT_EQ(first[0]->lateStart(), PlanStart + Hours(76));
 }
