@@ -207,6 +207,11 @@ public:
     ProjectPrint project;
     date::Date finish;
     bool calendarsChanged = false;
+    // The calendars whose changes set calendarsChanged; a task or link that
+    // takes another one takes the whole run.
+    std::unordered_set<const Calendar*> watched;
+
+    bool IsWatched(const Calendar* calendar) const { return calendar == nullptr || watched.count(calendar) != 0; }
     // By graph id: where the first pass places the task, and for an
     // as-late-as-possible task whether the backward pass moves it, and
     // whether that move could change the project's finish.
@@ -472,7 +477,7 @@ public:
     {
         DisconnectAll();
         calendarsChanged = false;
-        std::unordered_set<const Calendar*> watched;
+        watched.clear();
         std::vector<Calendar*> calendars = plan.GetCalendars();
         calendars.push_back(plan.nullCalendar());
         calendars.push_back(plan.defaultCalendar());
@@ -613,7 +618,11 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
             for (const Dependency* dependency : successors) {
-                if (PrintOf(*dependency).Binds()) {
+                const LinkPrint now = PrintOf(*dependency);
+                if (now.Binds()) {
+                    if (!memory.IsWatched(now.ownCalendar)) {
+                        return false;
+                    }
                     linkEnds.emplace_back(&task, dependency->successor());
                 }
             }
@@ -622,11 +631,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         for (std::size_t k = 0; sameEdges && k < successors.size(); ++k) {
             const LinkPrint now = PrintOf(*successors[k]);
             if (now.Binds() && !now.SameBounds(memory.links[first + k])) {
+                if (!memory.IsWatched(now.ownCalendar)) {
+                    return false;
+                }
                 changedLinks.push_back(first + k);
             }
         }
         if (memory.positions[id] == NoPosition) {
             if (!(SumPrintOf(task) == memory.prints[id])) {
+                if (!memory.IsWatched(task.calendar())) {
+                    return false;
+                }
                 changedSums.push_back(id);
             }
             return true;
@@ -635,6 +650,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             return false;
         }
         if (!(PrintOf(task) == memory.prints[id])) {
+            if (!memory.IsWatched(task.calendar())) {
+                return false;
+            }
             changedTasks.push_back(id);
         }
         return true;
@@ -694,7 +712,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
     }
     for (const Task* task : added) {
-        if ((levelling && AsksForLevelling(*task)) || !memory.Add(*task)) {
+        if ((levelling && AsksForLevelling(*task)) || !memory.IsWatched(task->calendar()) || !memory.Add(*task)) {
             return false;
         }
         changedTasks.push_back(memory.tasks.size() - 1);

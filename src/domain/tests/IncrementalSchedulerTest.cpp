@@ -5,6 +5,7 @@
 
 #include "SchedulingPlan.h"
 
+#include "date/WorkWeekGenerator.h"
 #include "domain/Haul.h"
 #include "domain/IncrementalScheduler.h"
 #include "domain/Location.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -497,4 +499,50 @@ TEST(IncrementalScheduling, ALinkMadeOrTakenAwayPlacesOnlyWhatItJoins)
     EXPECT_FALSE(scheduler.GetLastRun().whole);
     EXPECT_EQ(second[1]->startTime(), PlanStart + Hours(8));
     EXPECT_EQ(first[0]->lateStart(), PlanStart + Hours(76));
+}
+
+TEST(IncrementalScheduling, ACalendarMadeAfterTheLastWholeRunIsFollowedWhenItChanges)
+{
+    // Two copies: one rescheduled from what the last run left, the other
+    // wholly, as in the random edits above.
+    Copy kept;
+    Copy whole;
+    for (Copy* copy : {&kept, &whole}) {
+        copy->document.Edit("Plan", [&] {
+            Project& project = copy->GetProject();
+            Set(project, "startTime", std::any(PlanStart));
+            for (int i = 0; i < 3; ++i) {
+                copy->tasks.push_back(AddTimedTask(project, 12));
+                if (i > 0) {
+                    copy->links.push_back(Link(*copy->tasks[i - 1], *copy->tasks[i], DependencyType::FinishStart, 4));
+                }
+            }
+        });
+    }
+    const auto edit = [&](const std::function<void(Copy&)>& change) {
+        kept.document.Edit("Edit", [&] { change(kept); });
+        whole.document.Edit("Edit", [&] {
+            change(whole);
+            Project& project = whole.GetProject();
+            Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+        });
+    };
+    // The first link counts its delay on a calendar made now.
+    edit([](Copy& copy) {
+        copy.week = AddWorkWeekCalendar(copy.GetProject(), "Week");
+        Set(*copy.links[0], "customCalendar", std::any(true));
+        Set(*copy.links[0], "calendar", std::any(static_cast<const Calendar*>(copy.week)));
+    });
+    // Its work days shrink, which no task's own values show.
+    edit([](Copy& copy) {
+        auto week = std::make_unique<date::WorkWeekGenerator>();
+        for (date::WeekDay day : {date::MON, date::TUE, date::WED, date::THU, date::FRI}) {
+            week->ClearWorkTimeSpans(day);
+            week->AddWorkTimeSpan(day, 7 * 3600, 8 * 3600);
+        }
+        copy.week->SetGenerator(std::move(week));
+        copy.week->CalculateTimePeriods();
+    });
+    edit([](Copy& copy) { Set(*copy.tasks[2], "duration", std::any(Hours(20))); });
+    EXPECT_EQ(FindDifference(kept, whole), "");
 }
