@@ -21,6 +21,7 @@
 #include "domain/Dependency.h"
 #include "domain/Exception.h"
 #include "domain/Haul.h"
+#include "domain/IncrementalScheduler.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
@@ -357,6 +358,10 @@ void GeneratedPlanEdit(benchmark::State& state)
         }
     }
     int round = 0;
+    // What the runs placed again and gave late dates again, and how many were whole.
+    double placed = 0;
+    double late = 0;
+    double whole = 0;
     for (auto _ : state) {
         ++round;
         serialization::Transaction transaction(manager.GetTransactionManager());
@@ -367,7 +372,16 @@ void GeneratedPlanEdit(benchmark::State& state)
             task->SetProperty("duration", date::TimeDuration::FromHours(1 + round % 40));
         }
         transaction.Commit("Edit");
+        const domain::IncrementalScheduler::RunStats& run = project.GetScheduler()->GetLastRun();
+        placed += static_cast<double>(run.forward);
+        late += static_cast<double>(run.backward);
+        whole += run.whole ? 1 : 0;
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["tasks"] = static_cast<double>(project.GetTasks(true).size());
+    state.counters["placed"] = placed / iterations;
+    state.counters["late"] = late / iterations;
+    state.counters["whole"] = whole / iterations;
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(GeneratedPlanEdit)

@@ -9,12 +9,14 @@
 #include "domain/RollUpBatch.h"
 #include "domain/Scheduler.h"
 #include "domain/Task.h"
+#include "domain/TaskEdges.h"
 #include "domain/TaskGraph.h"
 #include "signals/Observer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <queue>
 #include <unordered_set>
 #include <vector>
@@ -140,9 +142,57 @@ bool SameDates(const Task& task, const date::Date& start, const date::Date& fini
 
 } // namespace
 
+namespace {
+
+// Where the first forward pass of a whole run would place a leaf task now,
+// with the duration that placement leaves.
+struct FirstPlace {
+    date::Date start;
+    date::Date finish;
+    date::TimeDuration duration;
+
+    bool operator==(const FirstPlace&) const = default;
+};
+
+FirstPlace FirstPlaceOf(const Task& task)
+{
+    return {task.startTime(), task.finishTime(), task.duration()};
+}
+
+// A task's dates as a run found them, to put back when the run gives up.
+struct SavedDates {
+    Task* task = nullptr;
+    FirstPlace timing;
+    date::Date early;
+    date::Date late;
+    date::Date earliestFree;
+    date::Date latestFree;
+};
+
+SavedDates SaveDates(Task& task)
+{
+    return {&task, FirstPlaceOf(task), task.earlyStart(), task.lateStart(), task.earliestFreeStart(),
+        task.latestFreeStart()};
+}
+
+void PutBack(const SavedDates& saved)
+{
+    Task& task = *saved.task;
+    task.RestoreTiming(saved.timing.start, saved.timing.finish, saved.timing.duration);
+    task.SetEarlyStart(saved.early);
+    task.SetLateStart(saved.late);
+    task.SetEarliestFreeStart(saved.earliestFree);
+    task.SetLatestFreeStart(saved.latestFree);
+}
+
+} // namespace
+
 // The graph, order and prints of the last run, and whether a calendar
-// changed since.
-class IncrementalScheduler::Memory : public signals::Observer {
+// changed since. A whole run places as-late-as-possible tasks in its
+// backward pass and pushes what they reach; when one of them moved, every
+// leaf task's dates follow from where the run's first forward pass would
+// place it, which the memory keeps for each.
+class IncrementalScheduler::Memory : public signals::Observer, public FirstPassDates {
 public:
     std::unique_ptr<TaskGraph> graph;
     TaskOrder order;
@@ -157,12 +207,87 @@ public:
     ProjectPrint project;
     date::Date finish;
     bool calendarsChanged = false;
+    // The calendars whose changes set calendarsChanged; a task or link that
+    // takes another one takes the whole run.
+    std::unordered_set<const Calendar*> watched;
+
+    bool IsWatched(const Calendar* calendar) const { return calendar == nullptr || watched.count(calendar) != 0; }
+    // By graph id: where the first pass places the task, and for an
+    // as-late-as-possible task whether the backward pass moves it, and
+    // whether that move could change the project's finish.
+    std::vector<FirstPlace> firstPlaces;
+    std::vector<bool> lateMoves;
+    std::vector<bool> lateRisks;
+    std::size_t lateMoveCount = 0;
+    std::size_t lateRiskCount = 0;
+    std::size_t lateCount = 0;
+    // Whether the last run moved an as-late-as-possible task.
+    bool lateMoved = false;
+    // Ids whose tasks were destroyed since the graph was made; their
+    // places in the order hold no task.
+    std::size_t removedCount = 0;
+
+    // How often each date is a start or finish of the first pass: the
+    // project's finish is the latest of them.
+    std::map<date::Date, std::uint32_t> firstDates;
+
+    std::pair<date::Date, date::Date> DatesOf(const Task& task) const override
+    {
+        const FirstPlace& place = firstPlaces[graph->GetId(task)];
+        return {place.start, place.finish};
+    }
+
+    void CountDates(const FirstPlace& place, int sign)
+    {
+        for (const date::Date& date : {place.start, place.finish}) {
+            if (!date.IsValid()) {
+                continue;
+            }
+            if (sign > 0) {
+                ++firstDates[date];
+            } else if (const auto found = firstDates.find(date); found != firstDates.end() && --found->second == 0) {
+                firstDates.erase(found);
+            }
+        }
+    }
+
+    void SetFirstPlace(std::size_t id, const FirstPlace& place)
+    {
+        if (firstPlaces[id] == place) {
+            return;
+        }
+        CountDates(firstPlaces[id], -1);
+        firstPlaces[id] = place;
+        CountDates(place, 1);
+    }
+
+    date::Date LatestFirstDate() const { return firstDates.empty() ? date::Date() : firstDates.rbegin()->first; }
+
+    // Whether the backward pass moves the task, and whether the move could
+    // change the project's finish: only a whole run tells then.
+    void UpdateLateFlags(const Project& plan, std::size_t id)
+    {
+        const Task& task = *tasks[id];
+        bool moves = false;
+        bool risk = false;
+        if (positions[id] != NoPosition && task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE) {
+            const FirstPlace& place = firstPlaces[id];
+            const date::Date target = GetLateTarget(plan, task, finish);
+            moves = target.IsValid() && target != place.finish;
+            const auto atFinish = [this](const date::Date& date) { return date.IsValid() && !(date < finish); };
+            risk = moves && (atFinish(place.start) || atFinish(place.finish));
+        }
+        lateMoveCount += static_cast<std::size_t>(moves) - static_cast<std::size_t>(lateMoves[id]);
+        lateRiskCount += static_cast<std::size_t>(risk) - static_cast<std::size_t>(lateRisks[id]);
+        lateMoves[id] = moves;
+        lateRisks[id] = risk;
+    }
 
     // False when the plan holds what only the whole run schedules: what
     // that run's extra passes left is no starting point for a partial one.
-    bool Remember(const Project& plan)
+    bool Remember(Project& plan, const WholeRunTrace& trace)
     {
-        if (HasMaterialPrecedence(plan)) {
+        if (!trace.recorded || trace.moveTakenBack || HasMaterialPrecedence(plan)) {
             return false;
         }
         const bool levelling = plan.autoLevelResources();
@@ -178,11 +303,14 @@ public:
         for (Position position = 0; position < order.size(); ++position) {
             positions[graph->GetId(*order[position])] = position;
         }
+        lateCount = 0;
         for (std::size_t id = 0; id < count; ++id) {
             const Task& task = *tasks[id];
-            if (positions[id] != NoPosition
-                && (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task)))) {
-                return false;
+            if (positions[id] != NoPosition) {
+                if (levelling && AsksForLevelling(task)) {
+                    return false;
+                }
+                lateCount += task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE ? 1 : 0;
             }
             parents[id] = task.parent();
             prints[id] = positions[id] != NoPosition ? PrintOf(task) : SumPrintOf(task);
@@ -193,7 +321,155 @@ public:
         }
         project = PrintOf(plan);
         finish = plan.finishTime();
+        firstPlaces.assign(count, FirstPlace());
+        firstDates.clear();
+        lateMoved = trace.lateMoved;
+        if (lateMoved) {
+            // Where a first pass would place each task from the dates it
+            // holds now: tried on the task, then taken back.
+            RollUpBatch batch;
+            const FirstPassDates::Scope scope(*this);
+            const LinkBaseMemo memo;
+            for (const Task* entry : order) {
+                auto& task = const_cast<Task&>(*entry);
+                const SavedDates saved = SaveDates(task);
+                Scheduler::ProcessLeafTask(plan, task, *graph, SchedulerFlag::InitialPass);
+                SetFirstPlace(graph->GetId(task), FirstPlaceOf(task));
+                PutBack(saved);
+            }
+            batch.Flush();
+        } else {
+            for (const Task* task : order) {
+                SetFirstPlace(graph->GetId(*task), FirstPlaceOf(*task));
+            }
+        }
+        lateMoves.assign(count, false);
+        lateRisks.assign(count, false);
+        lateMoveCount = 0;
+        lateRiskCount = 0;
+        if (lateCount != 0) {
+            for (const Task* task : order) {
+                UpdateLateFlags(plan, graph->GetId(*task));
+            }
+        }
+        if ((lateMoveCount != 0) != lateMoved || lateRiskCount != 0) {
+            return false;
+        }
         WatchCalendars(plan);
+        return true;
+    }
+
+    // Takes in a new leaf task without links: placed last in the order,
+    // where nothing depends on it; the run places it as changed. False when
+    // the graph cannot take it in.
+    bool Add(const Task& task)
+    {
+        if (!graph->AddLeaf(task)) {
+            return false;
+        }
+        const std::size_t id = tasks.size();
+        if (graph->GetId(task) != id) {
+            return false;
+        }
+        tasks.push_back(&task);
+        parents.push_back(task.parent());
+        positions.push_back(static_cast<Position>(order.size()));
+        order.push_back(&task);
+        prints.emplace_back();
+        linkStarts.push_back(links.size());
+        firstPlaces.emplace_back();
+        lateMoves.push_back(false);
+        lateRisks.push_back(false);
+        return true;
+    }
+
+    // Lets a destroyed leaf task without links go; it had no part in any
+    // other task's dates. False when the graph cannot let it go.
+    bool Remove(const Project& plan, std::size_t id, const std::vector<bool>& seen)
+    {
+        const Object* parent = parents[id];
+        const Task* parentTask = parent == plan.rootTask() ? plan.rootTask() : nullptr;
+        if (parentTask == nullptr) {
+            // Alive only when the walk saw it.
+            const auto* asTask = static_cast<const Task*>(parent);
+            if (parent == nullptr || positions[id] == NoPosition || linkStarts[id] != linkStarts[id + 1]
+                || !graph->Contains(*asTask)) {
+                return false;
+            }
+            const std::size_t parentId = graph->GetId(*asTask);
+            if (parentId >= tasks.size() || tasks[parentId] == nullptr || !seen[parentId]) {
+                return false;
+            }
+            parentTask = asTask;
+        }
+        if (positions[id] == NoPosition || linkStarts[id] != linkStarts[id + 1] || !graph->RemoveLeaf(id, parentTask)) {
+            return false;
+        }
+        lateCount -= prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE ? 1 : 0;
+        lateMoveCount -= lateMoves[id] ? 1 : 0;
+        lateRiskCount -= lateRisks[id] ? 1 : 0;
+        lateMoves[id] = false;
+        lateRisks[id] = false;
+        CountDates(firstPlaces[id], -1);
+        firstPlaces[id] = FirstPlace();
+        order[positions[id]] = nullptr;
+        tasks[id] = nullptr;
+        ++removedCount;
+        return true;
+    }
+
+    // The graph and the order made anew after links changed, with what is
+    // kept of each task moved to its new id. False when a task of the tree
+    // is unknown, or a task is placed now that was not, or the other way.
+    bool Rebuild(const Project& plan)
+    {
+        auto fresh = std::make_unique<TaskGraph>(plan);
+        TaskOrder freshOrder = fresh->GetSchedulingOrder();
+        const std::vector<const Task*>& all = fresh->GetTasks();
+        const std::size_t count = all.size() - 1;
+        std::vector<Position> freshPositions(count, NoPosition);
+        for (Position position = 0; position < freshOrder.size(); ++position) {
+            freshPositions[fresh->GetId(*freshOrder[position])] = position;
+        }
+        std::vector<const Object*> freshParents(count);
+        std::vector<TaskPrint> freshPrints(count);
+        std::vector<std::size_t> freshLinkStarts(count + 1, 0);
+        std::vector<LinkPrint> freshLinks;
+        std::vector<FirstPlace> freshFirstPlaces(count);
+        std::vector<bool> freshLateMoves(count, false);
+        std::vector<bool> freshLateRisks(count, false);
+        for (std::size_t id = 0; id < count; ++id) {
+            const Task& task = *all[id];
+            if (!graph->Contains(task)) {
+                return false;
+            }
+            const std::size_t old = graph->GetId(task);
+            if (old >= tasks.size() || tasks[old] != &task
+                || (positions[old] == NoPosition) != (freshPositions[id] == NoPosition)) {
+                return false;
+            }
+            freshParents[id] = parents[old];
+            freshPrints[id] = prints[old];
+            freshFirstPlaces[id] = firstPlaces[old];
+            freshLateMoves[id] = lateMoves[old];
+            freshLateRisks[id] = lateRisks[old];
+            for (const Dependency* dependency : task.successors()) {
+                freshLinks.push_back(PrintOf(*dependency));
+            }
+            freshLinkStarts[id + 1] = freshLinks.size();
+        }
+        tasks.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+        parents = std::move(freshParents);
+        positions = std::move(freshPositions);
+        prints = std::move(freshPrints);
+        linkStarts = std::move(freshLinkStarts);
+        links = std::move(freshLinks);
+        firstPlaces = std::move(freshFirstPlaces);
+        lateMoves = std::move(freshLateMoves);
+        lateRisks = std::move(freshLateRisks);
+        graph = std::move(fresh);
+        order = std::move(freshOrder);
+        removedCount = 0;
         return true;
     }
 
@@ -201,7 +477,7 @@ public:
     {
         DisconnectAll();
         calendarsChanged = false;
-        std::unordered_set<const Calendar*> watched;
+        watched.clear();
         std::vector<Calendar*> calendars = plan.GetCalendars();
         calendars.push_back(plan.nullCalendar());
         calendars.push_back(plan.defaultCalendar());
@@ -289,12 +565,14 @@ void IncrementalScheduler::ScheduleWhole(Project& project)
 {
     m_memory.reset();
     auto memory = std::make_unique<Memory>();
-    memory->graph = Scheduler::ScheduleWholeProject(project, &memory->order);
+    WholeRunTrace trace;
+    memory->graph = Scheduler::ScheduleWholeProject(project, &memory->order, &trace);
     m_lastRun = {true, memory->order.size(), memory->order.size()};
     if (memory->graph == nullptr) {
         return;
     }
-    if (memory->Remember(project)) {
+    const bool remembered = memory->Remember(project, trace);
+    if (remembered) {
         m_memory = std::move(memory);
     }
 }
@@ -305,6 +583,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     if (memory.calendarsChanged || !(PrintOf(project) == memory.project) || HasMaterialPrecedence(project)) {
         return false;
     }
+    // The project's finish as the first pass leaves it, before destroyed
+    // tasks let their dates go.
+    const date::Date latestFirst = memory.LatestFirstDate();
     const std::size_t count = memory.tasks.size();
     const std::vector<const Task*>& tasks = memory.tasks;
     const bool levelling = project.autoLevelResources();
@@ -312,6 +593,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     std::vector<std::size_t> changedTasks;
     std::vector<std::size_t> changedLinks;
     std::vector<std::size_t> changedSums;
+    // The ends of links whose bounds changed, or that were made or taken
+    // away: predecessor and successor.
+    std::vector<std::pair<const Task*, const Task*>> linkEnds;
+    bool relinked = false;
     // False when the task is not the one the last run had there, or its
     // links join other tasks now.
     const auto compare = [&](const Task& task, std::size_t id) {
@@ -320,50 +605,148 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         const std::size_t first = memory.linkStarts[id];
         const Task::Dependencies& successors = task.successors();
-        if (successors.size() != memory.linkStarts[id + 1] - first) {
-            return false;
+        bool sameEdges = successors.size() == memory.linkStarts[id + 1] - first;
+        for (std::size_t k = 0; sameEdges && k < successors.size(); ++k) {
+            sameEdges = PrintOf(*successors[k]).SameEdges(memory.links[first + k]);
         }
-        for (std::size_t k = 0; k < successors.size(); ++k) {
-            const LinkPrint now = PrintOf(*successors[k]);
-            const LinkPrint& then = memory.links[first + k];
-            if (!now.SameEdges(then)) {
-                return false;
+        if (!sameEdges) {
+            // Links made, taken away or made hard or soft: the graph is made
+            // anew, and what the links joined, then or now, counts as changed.
+            for (std::size_t k = first; k < memory.linkStarts[id + 1]; ++k) {
+                if (memory.links[k].Binds()) {
+                    linkEnds.emplace_back(&task, memory.links[k].successor);
+                }
             }
-            if (now.Binds() && !now.SameBounds(then)) {
+            for (const Dependency* dependency : successors) {
+                const LinkPrint now = PrintOf(*dependency);
+                if (now.Binds()) {
+                    if (!memory.IsWatched(now.ownCalendar)) {
+                        return false;
+                    }
+                    linkEnds.emplace_back(&task, dependency->successor());
+                }
+            }
+            relinked = true;
+        }
+        for (std::size_t k = 0; sameEdges && k < successors.size(); ++k) {
+            const LinkPrint now = PrintOf(*successors[k]);
+            if (now.Binds() && !now.SameBounds(memory.links[first + k])) {
+                if (!memory.IsWatched(now.ownCalendar)) {
+                    return false;
+                }
                 changedLinks.push_back(first + k);
             }
         }
         if (memory.positions[id] == NoPosition) {
             if (!(SumPrintOf(task) == memory.prints[id])) {
+                if (!memory.IsWatched(task.calendar())) {
+                    return false;
+                }
                 changedSums.push_back(id);
             }
             return true;
         }
-        if (task.constraintType() == Constraint::AS_LATE_AS_POSSIBLE || (levelling && AsksForLevelling(task))) {
+        if (levelling && AsksForLevelling(task)) {
             return false;
         }
         if (!(PrintOf(task) == memory.prints[id])) {
+            if (!memory.IsWatched(task.calendar())) {
+                return false;
+            }
             changedTasks.push_back(id);
         }
         return true;
     };
-    // The tree in the order the graph numbered it, each task compared as
-    // it is reached.
-    std::size_t next = 0;
+    // The tree, each task compared with what the last run left of it; a
+    // new leaf task without links joins the graph, to be placed as changed.
+    std::size_t seen = 0;
+    std::vector<const Task*> added;
+    std::vector<bool> seenIds;
     const auto walk = [&](const Task& parent, const auto& self) -> bool {
         for (const Object* child : parent.children()) {
             if (child->GetClassId() != Task::ClassId()) {
                 continue;
             }
             const auto& task = static_cast<const Task&>(*child);
-            if (next >= count || !compare(task, next++) || !self(task, self)) {
+            if (!memory.graph->Contains(task)) {
+                if (HasTaskChildren(task)) {
+                    return false;
+                }
+                added.push_back(&task);
+                continue;
+            }
+            const std::size_t id = memory.graph->GetId(task);
+            if (id >= count || !compare(task, id) || !self(task, self)) {
                 return false;
             }
+            if (!seenIds.empty()) {
+                seenIds[id] = true;
+            }
+            ++seen;
         }
         return true;
     };
-    if (!walk(*project.rootTask(), walk) || next != count) {
+    if (!walk(*project.rootTask(), walk)) {
         return false;
+    }
+    if (seen != count - memory.removedCount) {
+        // Destroyed leaf tasks without links: walked again to tell which.
+        if (seen > count - memory.removedCount) {
+            return false;
+        }
+        seen = 0;
+        added.clear();
+        changedTasks.clear();
+        changedLinks.clear();
+        changedSums.clear();
+        linkEnds.clear();
+        relinked = false;
+        seenIds.assign(count, false);
+        if (!walk(*project.rootTask(), walk)) {
+            return false;
+        }
+        for (std::size_t id = 0; id < count; ++id) {
+            if (!seenIds[id] && memory.tasks[id] != nullptr && !memory.Remove(project, id, seenIds)) {
+                return false;
+            }
+        }
+    }
+    for (const Task* task : added) {
+        if ((levelling && AsksForLevelling(*task)) || !memory.IsWatched(task->calendar()) || !memory.Add(*task)) {
+            return false;
+        }
+        changedTasks.push_back(memory.tasks.size() - 1);
+    }
+    for (const std::size_t id : changedTasks) {
+        const bool late = memory.prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE;
+        const bool lateNow = tasks[id]->constraintType() == Constraint::AS_LATE_AS_POSSIBLE;
+        memory.lateCount += static_cast<std::size_t>(lateNow) - static_cast<std::size_t>(late);
+    }
+    for (const std::size_t index : changedLinks) {
+        linkEnds.emplace_back(memory.links[index].dependency->GetPredecessor(), memory.links[index].successor);
+    }
+    if (relinked) {
+        // The graph and the order anew; the ids then follow the tree again.
+        std::vector<const Task*> changedTaskList;
+        std::vector<const Task*> changedSumList;
+        for (const std::size_t id : changedTasks) {
+            changedTaskList.push_back(tasks[id]);
+        }
+        for (const std::size_t id : changedSums) {
+            changedSumList.push_back(tasks[id]);
+        }
+        if (!memory.Rebuild(project)) {
+            return false;
+        }
+        changedTasks.clear();
+        changedSums.clear();
+        changedLinks.clear();
+        for (const Task* task : changedTaskList) {
+            changedTasks.push_back(memory.graph->GetId(*task));
+        }
+        for (const Task* task : changedSumList) {
+            changedSums.push_back(memory.graph->GetId(*task));
+        }
     }
 
     const TaskGraph& graph = *memory.graph;
@@ -373,20 +756,23 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             visit(memory.PositionOf(*origin));
         }
     };
+    const auto idAt = [&](Position position) { return memory.graph->GetId(*order[position]); };
+    const auto taskAt = [&](Position position) -> Task& { return const_cast<Task&>(*order[position]); };
     // Tasks whose own inputs changed are placed again and pass their dates
     // on whatever they come to.
     std::vector<bool> seeds(order.size(), false);
-    Queue forward(order.size(), false);
-    for (const std::size_t id : changedTasks) {
-        seeds[memory.positions[id]] = true;
-        forward.Push(memory.positions[id]);
-    }
+    std::vector<Position> seedList;
     const auto seed = [&](Position position) {
-        seeds[position] = true;
-        forward.Push(position);
+        if (position != NoPosition && !seeds[position]) {
+            seeds[position] = true;
+            seedList.push_back(position);
+        }
     };
-    for (const std::size_t index : changedLinks) {
-        originsOf(memory.links[index].successor, seed);
+    for (const std::size_t id : changedTasks) {
+        seed(memory.positions[id]);
+    }
+    for (const auto& [predecessor, successor] : linkEnds) {
+        originsOf(successor, seed);
     }
     // The links of a sum task whose calendar changed bind as links that
     // changed, and so does everything they join.
@@ -405,113 +791,325 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
     }
 
+    // What the run changed, to put back should it find that only a whole
+    // run can tell; that run then starts from the dates it would have met.
+    constexpr std::uint32_t NotSaved = ~std::uint32_t(0);
+    std::vector<std::uint32_t> savedAt(order.size(), NotSaved);
+    std::vector<SavedDates> before;
+    const auto save = [&](Position position) {
+        if (savedAt[position] == NotSaved) {
+            savedAt[position] = static_cast<std::uint32_t>(before.size());
+            before.push_back(SaveDates(taskAt(position)));
+        }
+    };
     RollUpBatch batch;
-    RunStats stats;
-    // The tasks the forward pass placed again, and those whose dates it changed.
-    std::vector<Position> forwardTouched;
-    std::vector<Position> moved;
-    // When much of the plan changed, walking the order from the first
-    // changed task costs less than following the links from each.
-    const std::size_t seedCount = static_cast<std::size_t>(std::count(seeds.begin(), seeds.end(), true));
-    const bool broad = seedCount * 4 >= order.size();
-    if (broad) {
-        const LinkBaseMemo memo;
-        const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
-        for (Position position = first; position < order.size(); ++position) {
-            Scheduler::ProcessLeafTask(project, const_cast<Task&>(*order[position]), graph, SchedulerFlag::InitialPass);
-            ++stats.forward;
+    const auto giveUp = [&] {
+        for (auto it = before.rbegin(); it != before.rend(); ++it) {
+            PutBack(*it);
         }
-    } else {
-        const LinkBaseMemo memo;
-        while (!forward.IsEmpty()) {
-            const Position position = forward.Pop();
-            auto& task = const_cast<Task&>(*order[position]);
-            const date::Date start = task.startTime();
-            const date::Date finish = task.finishTime();
-            const date::Date early = task.earlyStart();
-            Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::InitialPass);
-            ++stats.forward;
-            forwardTouched.push_back(position);
-            const bool changed = !SameDates(task, start, finish, early);
-            if (changed) {
-                moved.push_back(position);
-            }
-            if (!changed && !seeds[position]) {
-                continue;
-            }
-            for (const Dependency* dependency : graph.GetSuccessorDependencies(&task)) {
-                originsOf(dependency->successor(), [&](Position next) { forward.Push(next); });
-            }
+        batch.Flush();
+        return false;
+    };
+    const auto queueSuccessors = [&](Queue& queue, const Task& task) {
+        for (const Dependency* dependency : graph.GetSuccessorDependencies(&task)) {
+            originsOf(dependency->successor(), [&](Position position) { queue.Push(position); });
         }
-    }
-    batch.Flush();
-
+    };
     const auto queuePredecessors = [&](Queue& queue, const Task& task) {
         for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
         }
     };
-    std::vector<Position> backwardTouched;
-    if (broad || project.finishTime() != memory.finish) {
-        // Every late date counts from the project's finish.
-        const LinkBaseMemo memo;
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            CalculateLeafLateDates(graph, project, const_cast<Task&>(**it));
+    RunStats stats;
+    const auto place = [&](Position position, SchedulerFlags flags) {
+        save(position);
+        Scheduler::ProcessLeafTask(project, taskAt(position), graph, flags);
+        ++stats.forward;
+    };
+    const auto lateDates = [&](Position position) {
+        save(position);
+        CalculateLeafLateDates(graph, project, taskAt(position));
+        ++stats.backward;
+    };
+    const auto updateLateFlags = [&](Position position) { memory.UpdateLateFlags(project, idAt(position)); };
+    const auto isLate = [&](Position position) {
+        return taskAt(position).constraintType() == Constraint::AS_LATE_AS_POSSIBLE;
+    };
+    // The tasks whose late start changed.
+    std::vector<Position> lateChanged;
+
+    if (!memory.lateMoved) {
+        // No task moves after the first pass: that pass and the late dates
+        // are the run.
+        Queue forward(order.size(), false);
+        for (const Position position : seedList) {
+            forward.Push(position);
         }
-        stats.backward = order.size();
-    } else {
-        Queue backward(order.size(), true);
-        for (Position position = 0; position < seeds.size(); ++position) {
-            if (seeds[position]) {
+        // The tasks whose dates the forward pass changed.
+        std::vector<Position> moved;
+        // When much of the plan changed, walking the order from the first
+        // changed task costs less than following the links from each.
+        const bool broad = seedList.size() * 4 >= order.size();
+        {
+            const LinkBaseMemo memo;
+            const auto placeFirst = [&](Position position) {
+                Task& task = taskAt(position);
+                const date::Date start = task.startTime();
+                const date::Date finish = task.finishTime();
+                const date::Date early = task.earlyStart();
+                place(position, SchedulerFlag::InitialPass);
+                memory.SetFirstPlace(idAt(position), FirstPlaceOf(task));
+                const bool changed = !SameDates(task, start, finish, early);
+                if (changed) {
+                    moved.push_back(position);
+                }
+                return changed;
+            };
+            if (broad) {
+                const auto first = static_cast<Position>(std::find(seeds.begin(), seeds.end(), true) - seeds.begin());
+                for (Position position = first; position < order.size(); ++position) {
+                    if (order[position] != nullptr) {
+                        placeFirst(position);
+                    }
+                }
+            } else {
+                while (!forward.IsEmpty()) {
+                    const Position position = forward.Pop();
+                    if (placeFirst(position) || seeds[position]) {
+                        queueSuccessors(forward, taskAt(position));
+                    }
+                }
+            }
+        }
+        batch.Flush();
+        const bool finishMoved = project.finishTime() != memory.finish;
+        if (finishMoved && memory.lateCount != 0) {
+            // Every as-late-as-possible task's move counts from the finish.
+            return giveUp();
+        }
+        if (broad || finishMoved) {
+            // Every late date counts from the project's finish.
+            const LinkBaseMemo memo;
+            for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
+                if (order[position] == nullptr) {
+                    continue;
+                }
+                const date::Date late = taskAt(position).lateStart();
+                lateDates(position);
+                if (taskAt(position).lateStart() != late) {
+                    lateChanged.push_back(position);
+                }
+            }
+        } else {
+            Queue backward(order.size(), true);
+            for (const Position position : seedList) {
                 backward.Push(position);
                 queuePredecessors(backward, *order[position]);
             }
-        }
-        for (const Position position : moved) {
-            queuePredecessors(backward, *order[position]);
-        }
-        for (const std::size_t index : changedLinks) {
-            originsOf(memory.links[index].dependency->GetPredecessor(),
-                [&](Position position) { backward.Push(position); });
-        }
-        const LinkBaseMemo memo;
-        while (!backward.IsEmpty()) {
-            const Position position = backward.Pop();
-            auto& task = const_cast<Task&>(*order[position]);
-            const date::Date late = task.lateStart();
-            CalculateLeafLateDates(graph, project, task);
-            ++stats.backward;
-            backwardTouched.push_back(position);
-            if (task.lateStart() != late) {
-                queuePredecessors(backward, task);
+            for (const Position position : moved) {
+                queuePredecessors(backward, *order[position]);
+            }
+            for (const auto& [predecessor, successor] : linkEnds) {
+                originsOf(predecessor, [&](Position position) { backward.Push(position); });
+            }
+            const LinkBaseMemo memo;
+            while (!backward.IsEmpty()) {
+                const Position position = backward.Pop();
+                Task& task = taskAt(position);
+                const date::Date late = task.lateStart();
+                lateDates(position);
+                if (task.lateStart() != late) {
+                    lateChanged.push_back(position);
+                    queuePredecessors(backward, task);
+                }
             }
         }
-    }
-    batch.Flush();
-
-    // What the run changed is what the next one compares with.
-    if (stats.backward == order.size()) {
-        for (Position position = 0; position < order.size(); ++position) {
-            memory.prints[memory.graph->GetId(*order[position])] = PrintOf(*order[position]);
+        batch.Flush();
+        if (memory.lateCount != 0) {
+            // An as-late-as-possible task that now moves changes how every
+            // task's early dates are worked out.
+            for (const std::size_t id : changedTasks) {
+                memory.UpdateLateFlags(project, id);
+            }
+            for (const Position position : moved) {
+                updateLateFlags(position);
+            }
+            for (const Position position : lateChanged) {
+                updateLateFlags(position);
+            }
+            if (memory.lateMoveCount != 0 || memory.lateRiskCount != 0) {
+                return giveUp();
+            }
         }
     } else {
-        const auto reprint = [&](Position position) {
-            memory.prints[memory.graph->GetId(*order[position])] = PrintOf(*order[position]);
-        };
-        for (const std::size_t id : changedTasks) {
-            memory.prints[id] = PrintOf(*tasks[id]);
-        }
-        for (Position position = 0; position < seeds.size(); ++position) {
-            if (seeds[position]) {
-                reprint(position);
+        // Replays the whole run on what the change reaches: the first pass
+        // from where each task was, the late starts, the moves of the
+        // as-late-as-possible tasks and the pushes they cause, the latest
+        // free starts, and where the next run's first pass would start from.
+        std::vector<Position> firstTouched;
+        {
+            Queue first(order.size(), false);
+            for (const Position position : seedList) {
+                first.Push(position);
+            }
+            const FirstPassDates::Scope scope(memory);
+            const LinkBaseMemo memo;
+            while (!first.IsEmpty()) {
+                const Position position = first.Pop();
+                Task& task = taskAt(position);
+                place(position, SchedulerFlag::InitialPass);
+                firstTouched.push_back(position);
+                const std::size_t id = idAt(position);
+                const FirstPlace now = FirstPlaceOf(task);
+                const bool changed = !(now == memory.firstPlaces[id]);
+                memory.SetFirstPlace(id, now);
+                if (changed || seeds[position]) {
+                    queueSuccessors(first, task);
+                }
             }
         }
-        for (const Position position : forwardTouched) {
-            reprint(position);
+        batch.Flush();
+        if (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish) {
+            return giveUp();
         }
-        for (const Position position : backwardTouched) {
-            reprint(position);
+        // Late starts count from the successors' late dates and the
+        // project's finish only; the latest free starts follow below.
+        std::vector<Position> backwardTouched;
+        {
+            Queue backward(order.size(), true);
+            for (const Position position : seedList) {
+                backward.Push(position);
+                queuePredecessors(backward, *order[position]);
+            }
+            for (const auto& [predecessor, successor] : linkEnds) {
+                originsOf(predecessor, [&](Position position) { backward.Push(position); });
+            }
+            const LinkBaseMemo memo;
+            while (!backward.IsEmpty()) {
+                const Position position = backward.Pop();
+                Task& task = taskAt(position);
+                const date::Date late = task.lateStart();
+                lateDates(position);
+                backwardTouched.push_back(position);
+                if (task.lateStart() != late) {
+                    lateChanged.push_back(position);
+                    queuePredecessors(backward, task);
+                }
+            }
         }
+        for (const std::size_t id : changedTasks) {
+            memory.UpdateLateFlags(project, id);
+        }
+        for (const Position position : firstTouched) {
+            updateLateFlags(position);
+        }
+        for (const Position position : lateChanged) {
+            updateLateFlags(position);
+        }
+        if (memory.lateMoveCount == 0 || memory.lateRiskCount != 0) {
+            return giveUp();
+        }
+        // Each task from its first place: an as-late-as-possible one moved
+        // to its late finish, then pushed behind its predecessors.
+        std::vector<Position> finalChanged;
+        {
+            Queue final(order.size(), false);
+            for (const Position position : firstTouched) {
+                final.Push(position);
+            }
+            for (const Position position : lateChanged) {
+                if (isLate(position)) {
+                    final.Push(position);
+                }
+            }
+            for (const std::size_t id : changedTasks) {
+                final.Push(memory.positions[id]);
+            }
+            const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
+            const LinkBaseMemo memo;
+            while (!final.IsEmpty()) {
+                const Position position = final.Pop();
+                Task& task = taskAt(position);
+                save(position);
+                const FirstPlace& first = memory.firstPlaces[idAt(position)];
+                if (!(FirstPlaceOf(task) == first)) {
+                    task.RestoreTiming(first.start, first.finish, first.duration);
+                }
+                if (isLate(position)) {
+                    const date::Date target = GetLateTarget(project, task, memory.finish);
+                    if (target.IsValid() && target != task.finishTime()) {
+                        task.InitFinishTime();
+                        task.MoveFinishTime(target);
+                    }
+                }
+                Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
+                ++stats.forward;
+                if (beyondFinish(task.startTime()) || beyondFinish(task.finishTime())) {
+                    // The whole run takes such a move back.
+                    return giveUp();
+                }
+                const SavedDates& was = before[savedAt[position]];
+                if (!(FirstPlaceOf(task) == was.timing) || task.earlyStart() != was.early
+                    || task.earliestFreeStart() != was.earliestFree) {
+                    finalChanged.push_back(position);
+                    queueSuccessors(final, task);
+                }
+            }
+        }
+        {
+            Queue again(order.size(), true);
+            for (const Position position : backwardTouched) {
+                again.Push(position);
+            }
+            for (const Position position : finalChanged) {
+                queuePredecessors(again, taskAt(position));
+            }
+            const LinkBaseMemo memo;
+            while (!again.IsEmpty()) {
+                const Position position = again.Pop();
+                Task& task = taskAt(position);
+                const date::Date late = task.lateStart();
+                lateDates(position);
+                if (task.lateStart() != late) {
+                    queuePredecessors(again, task);
+                }
+            }
+        }
+        {
+            // The next run's first pass starts from the dates this one left.
+            Queue next(order.size(), false);
+            for (const Position position : finalChanged) {
+                next.Push(position);
+            }
+            const FirstPassDates::Scope scope(memory);
+            const LinkBaseMemo memo;
+            while (!next.IsEmpty()) {
+                const Position position = next.Pop();
+                Task& task = taskAt(position);
+                const SavedDates now = SaveDates(task);
+                Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::InitialPass);
+                const FirstPlace first = FirstPlaceOf(task);
+                PutBack(now);
+                const std::size_t id = idAt(position);
+                if (!(first == memory.firstPlaces[id])) {
+                    memory.SetFirstPlace(id, first);
+                    updateLateFlags(position);
+                    queueSuccessors(next, task);
+                }
+            }
+        }
+        batch.Flush();
+        if (project.finishTime() != memory.finish || memory.lateMoveCount == 0 || memory.lateRiskCount != 0) {
+            return giveUp();
+        }
+    }
+
+    // What the run changed is what the next one compares with.
+    for (const SavedDates& saved : before) {
+        memory.prints[memory.graph->GetId(*saved.task)] = PrintOf(*saved.task);
+    }
+    for (const std::size_t id : changedTasks) {
+        memory.prints[id] = PrintOf(*tasks[id]);
     }
     for (const std::size_t index : changedLinks) {
         memory.links[index] = PrintOf(*memory.links[index].dependency);

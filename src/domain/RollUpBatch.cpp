@@ -218,6 +218,10 @@ void RollUpBatch::Run(Task& task, unsigned kinds)
     }
     if ((kinds & TimingKind) != 0) {
         task.UpdateTimingFromChildren();
+        // The float dates count from the sum task's start to each child's:
+        // they follow the timing, whatever order the children's changes
+        // came in.
+        kinds |= FloatsKind;
     }
     if ((kinds & LocationKind) != 0) {
         task.UpdateLocationFromChildren();
@@ -286,7 +290,7 @@ void RollUpBatch::Timing(Task& sumTask)
     } else if (RollUpBatch* pending = Gathering(sumTask)) {
         pending->Add(sumTask, TimingKind);
     } else {
-        sumTask.UpdateTimingFromChildren();
+        Run(sumTask, TimingKind);
     }
 }
 

@@ -395,10 +395,16 @@ date::Date LinkBase(bool fromStart, const Start& start, const Finish& finish)
     return fromStart ? finish() : start();
 }
 
+thread_local const FirstPassDates* s_firstPassDates = nullptr;
+
 date::Date EarlyBase(const Task& origin, bool fromStart, bool useEarlyDates)
 {
     if (useEarlyDates) {
         return LinkBase(fromStart, [&] { return origin.earlyStart(); }, [&] { return origin.GetEarlyFinish(); });
+    }
+    if (s_firstPassDates != nullptr) {
+        const auto [start, finish] = s_firstPassDates->DatesOf(origin);
+        return LinkBase(fromStart, [&] { return start; }, [&] { return finish; });
     }
     return LinkBase(fromStart, [&] { return origin.startTime(); }, [&] { return origin.finishTime(); });
 }
@@ -528,6 +534,17 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
     return result;
 }
 
+FirstPassDates::Scope::Scope(const FirstPassDates& dates)
+    : m_previous(s_firstPassDates)
+{
+    s_firstPassDates = &dates;
+}
+
+FirstPassDates::Scope::~Scope()
+{
+    s_firstPassDates = m_previous;
+}
+
 void Scheduler::ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags)
 {
     if (IsPlaced(task)) {
@@ -632,6 +649,15 @@ void Scheduler::ProcessLeafTask(Project& project, Task& task, const TaskGraph& g
     }
     task.SetEarliestFreeStart(e);
     task.SetEarlyStart(ee);
+}
+
+date::Date GetLateTarget(const Project& project, const Task& task, const date::Date& projectFinish)
+{
+    const date::Date target = Later(task.GetLateFinish(),
+        task.calendar()->AddWorkTime(project.startTime(), DurationOrZero(task), WorkTimeType::EndOfWork));
+    // Late starts snap to the next begin of work, which may lie after
+    // the project's finish; no move may change the finish.
+    return Earlier(target, projectFinish);
 }
 
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task)
@@ -816,7 +842,8 @@ void Scheduler::CalculateTimings(Project& project)
     ScheduleWholeProject(project);
 }
 
-std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, TaskOrder* scheduledOrder)
+std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
+    Project& project, TaskOrder* scheduledOrder, WholeRunTrace* trace)
 {
     if (project.rootTask() == nullptr) {
         return nullptr;
@@ -840,6 +867,17 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         }
     }
     ScheduleForward(graph, project, order, flags, excluded);
+    const std::vector<MaterialDependency> materialDependencies = GetMaterialDependencies(project);
+    if (trace != nullptr) {
+        *trace = WholeRunTrace();
+        if (!levelling && materialDependencies.empty()) {
+            trace->recorded = true;
+            trace->firstPass.reserve(order.size());
+            for (const Task* task : order) {
+                trace->firstPass.emplace_back(task->startTime(), task->finishTime());
+            }
+        }
+    }
     if (levelling && project.levelWithinFloat()) {
         batch.Flush();
         CalculateAllLateDates(graph, project, reverseOrder);
@@ -851,7 +889,6 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
     // material successors may shift in turn; every round only moves tasks
     // later, and the rounds are bounded should the pairs form a loop with
     // hard dependencies.
-    const std::vector<MaterialDependency> materialDependencies = GetMaterialDependencies(project);
     for (std::size_t round = 0; round <= materialDependencies.size(); ++round) {
         if (!ApplyMaterialDependencies(materialDependencies)) {
             break;
@@ -872,11 +909,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         if (!IsBelowRootTask(task) || task.constraintType() != Constraint::AS_LATE_AS_POSSIBLE) {
             continue;
         }
-        date::Date target = Later(task.GetLateFinish(),
-            task.calendar()->AddWorkTime(project.startTime(), DurationOrZero(task), WorkTimeType::EndOfWork));
-        // Late starts snap to the next begin of work, which may lie after
-        // the project's finish; no move may change the finish.
-        target = Earlier(target, projectFinishTime);
+        const date::Date target = GetLateTarget(project, task, projectFinishTime);
         if (!target.IsValid() || target == task.finishTime()) {
             continue;
         }
@@ -916,6 +949,9 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
                 reach.NoteMove(task, undo.front().start, undo.front().finish);
             }
             if (!kept) {
+                if (trace != nullptr) {
+                    trace->moveTakenBack = true;
+                }
                 Restore(undo, reach);
                 batch.Flush(false);
             }
@@ -924,6 +960,9 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(Project& project, Tas
         for (const Placement& placement : undo) {
             ForgetLinksOf(memo, *placement.task, project.rootTask());
         }
+    }
+    if (trace != nullptr) {
+        trace->lateMoved = moved;
     }
     if (moved) {
         HL_ASSERT(projectFinishTime == project.finishTime());

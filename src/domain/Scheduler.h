@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::domain {
@@ -33,6 +34,39 @@ enum class SchedulerFlag : unsigned {
 };
 using SchedulerFlags = utils::Flags<SchedulerFlag>;
 
+// What a whole run did beyond the dates it left: where its first forward
+// pass placed each leaf task (by position in the order), whether an
+// as-late-as-possible task moved in the backward pass and whether a move was
+// taken back because it changed the project's finish. Recorded only for
+// plans without levelling and without material precedence.
+struct WholeRunTrace {
+    std::vector<std::pair<date::Date, date::Date>> firstPass;
+    bool recorded = false;
+    bool lateMoved = false;
+    bool moveTakenBack = false;
+};
+
+// The start and finish of the tasks a link counts from, as the forward
+// placement is to read them while a scope of it is open on the thread,
+// instead of from the tasks: a partial run replays a whole run's first pass,
+// whose dates later passes have moved on since.
+class FirstPassDates {
+public:
+    virtual ~FirstPassDates() = default;
+    virtual std::pair<date::Date, date::Date> DatesOf(const Task& task) const = 0;
+
+    class Scope {
+    public:
+        explicit Scope(const FirstPassDates& dates);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        const FirstPassDates* m_previous;
+    };
+};
+
 class Scheduler {
 public:
     // Schedules the whole project; throws only when an invariant fails.
@@ -40,8 +74,8 @@ public:
     // The whole run without the hook, for callers that ran it already.
     // Returns the graph it scheduled on (none without a root task) and gives
     // the order in which it placed the leaf tasks on request.
-    static std::unique_ptr<TaskGraph> ScheduleWholeProject(
-        Project& project, std::vector<const Task*>* scheduledOrder = nullptr);
+    static std::unique_ptr<TaskGraph> ScheduleWholeProject(Project& project,
+        std::vector<const Task*>* scheduledOrder = nullptr, WholeRunTrace* trace = nullptr);
     // Places one leaf task and records its early dates.
     static void ProcessTask(Project& project, Task& task, const TaskGraph& graph, SchedulerFlags flags);
     // The same for a task of the graph's scheduling order, which is no sum task.
@@ -67,6 +101,10 @@ void ScheduleForward(
     const TaskGraph& graph, Project& project, const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded);
 // The as-late-as-possible tasks and every leaf task after them by hard dependencies.
 ExcludedTasks CollectAlapSuccessors(const TaskGraph& graph, const TaskOrder& order);
+// Where the backward pass moves an as-late-as-possible task: its late
+// finish, never before its duration counted from the project's start, never
+// after the project's finish.
+date::Date GetLateTarget(const Project& project, const Task& task, const date::Date& projectFinish);
 // Records the task's late start and latest free start.
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task);
 // The same for a task of the graph's scheduling order.

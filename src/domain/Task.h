@@ -497,6 +497,9 @@ public:
     // start when that is unset too.
     void InitStartTime();
     void InitFinishTime();
+    // Puts back a start, finish and duration the task held before, as they
+    // were: a scheduling run that tried a placement takes it back.
+    void RestoreTiming(const date::Date& start, const date::Date& finish, const date::TimeDuration& duration);
     // Whether the scheduler places the task by its constraint.
     bool HasActiveConstraint() const;
     // The same for a task known not to be a sum task, without asking: that

@@ -10,6 +10,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <queue>
 
 namespace hl::domain {
@@ -52,25 +53,7 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
     if (root != nullptr) {
         m_tasks.push_back(root);
     }
-    // At most half the slots taken, so that probes stay short.
-    std::size_t slots = 8;
-    m_idShift = 61;
-    while (slots < 2 * m_tasks.size()) {
-        slots *= 2;
-        --m_idShift;
-    }
-    m_idSlots.assign(slots, {nullptr, NoId});
-    for (Id id = 0; id < m_tasks.size(); ++id) {
-        for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & (slots - 1)) {
-            if (m_idSlots[slot].first == m_tasks[id]) {
-                break;
-            }
-            if (m_idSlots[slot].first == nullptr) {
-                m_idSlots[slot] = {m_tasks[id], id};
-                break;
-            }
-        }
-    }
+    MakeIdSlots();
 
     // The tree: each task below another one than the root task points to it.
     std::vector<std::vector<Id>> children(m_tasks.size());
@@ -108,6 +91,176 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
 }
 
 TaskGraph::~TaskGraph() = default;
+
+void TaskGraph::MakeIdSlots()
+{
+    // At most half the slots taken, so that probes stay short.
+    std::size_t slots = 8;
+    m_idShift = 61;
+    while (slots < 2 * m_tasks.size()) {
+        slots *= 2;
+        --m_idShift;
+    }
+    m_idSlots.assign(slots, {nullptr, NoId});
+    for (Id id = 0; id < m_tasks.size(); ++id) {
+        if (m_tasks[id] == nullptr) {
+            continue;
+        }
+        for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & (slots - 1)) {
+            if (m_idSlots[slot].first == m_tasks[id]) {
+                m_idSlots[slot].second = id;
+                break;
+            }
+            if (m_idSlots[slot].first == nullptr) {
+                m_idSlots[slot] = {m_tasks[id], id};
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Marks the slot of a task let go: probes pass it, look-ups never match it.
+const Task* const GoneSlot = reinterpret_cast<const Task*>(alignof(std::max_align_t));
+
+// Whether a hard link leads into or out of the sum tasks from the parent up
+// to the root task.
+bool BindsAbove(const Task* parent, const Task* root)
+{
+    const auto binds = [](const Task::Dependencies& dependencies) {
+        return std::any_of(dependencies.begin(), dependencies.end(),
+            [](const Dependency* dependency) { return dependency->hard() && dependency->min(); });
+    };
+    for (const Task* up = parent; up != nullptr && up != root; up = up->GetTaskParent()) {
+        if (binds(up->predecessors()) || binds(up->successors())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TaskGraph::RemoveLeaf(std::uint64_t removed, const Task* parent)
+{
+    const Task* root = m_project.rootTask();
+    if (removed + 1 >= m_tasks.size() || m_tasks[removed] == nullptr || m_hasChildren[removed]
+        || (parent != root && (parent == nullptr || !HasTaskChildren(*parent))) || BindsAbove(parent, root)) {
+        return false;
+    }
+    const auto id = static_cast<Id>(removed);
+    const std::size_t mask = m_idSlots.size() - 1;
+    for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & mask) {
+        if (m_idSlots[slot].first == m_tasks[id]) {
+            m_idSlots[slot] = {GoneSlot, NoId};
+            break;
+        }
+        if (m_idSlots[slot].first == nullptr) {
+            return false;
+        }
+    }
+    // The sum tasks above it keep their origins but it; its own range empties.
+    for (const Task* up = parent; up != nullptr && up != root; up = up->GetTaskParent()) {
+        const Id sum = FindId(up);
+        if (sum == NoId) {
+            continue;
+        }
+        auto& [begin, end] = m_originRanges[sum];
+        const auto at = std::find(m_originIds.begin() + static_cast<std::ptrdiff_t>(begin),
+            m_originIds.begin() + static_cast<std::ptrdiff_t>(end), id);
+        if (at == m_originIds.begin() + static_cast<std::ptrdiff_t>(end)) {
+            continue;
+        }
+        const std::size_t k = static_cast<std::size_t>(at - m_originIds.begin());
+        // The range keeps its place: the last origin takes the gap.
+        m_origins[k] = m_origins[end - 1];
+        m_originIds[k] = m_originIds[end - 1];
+        --end;
+    }
+    m_originRanges[id] = {0, 0};
+    m_tasks[id] = nullptr;
+    return true;
+}
+
+bool TaskGraph::AddLeaf(const Task& task)
+{
+    const Task* root = m_project.rootTask();
+    const Task* parent = task.GetTaskParent();
+    if (root == nullptr || m_tasks.empty() || m_tasks.back() != root || parent == nullptr || Contains(task)
+        || HasTaskChildren(task) || !task.predecessors().empty() || !task.successors().empty()
+        || m_originRanges.size() != m_tasks.size()) {
+        return false;
+    }
+    // The sum tasks above it, which must be sum tasks of the graph already.
+    std::vector<Id> above;
+    for (const Task* up = parent; up != root; up = up->GetTaskParent()) {
+        const Id id = up != nullptr ? FindId(up) : NoId;
+        if (id == NoId || !m_hasChildren[id]) {
+            return false;
+        }
+        above.push_back(id);
+    }
+    if (BindsAbove(parent, root)) {
+        return false;
+    }
+    const Id id = static_cast<Id>(m_tasks.size() - 1);
+    m_tasks.back() = &task;
+    m_tasks.push_back(root);
+    if (2 * m_tasks.size() > m_idSlots.size()) {
+        MakeIdSlots();
+    } else {
+        for (const Id placed : {id, static_cast<Id>(id + 1)}) {
+            const Task* entry = m_tasks[placed];
+            for (std::size_t slot = IdSlot(entry);; slot = (slot + 1) & (m_idSlots.size() - 1)) {
+                if (m_idSlots[slot].first == entry || m_idSlots[slot].first == nullptr) {
+                    m_idSlots[slot] = {entry, placed};
+                    break;
+                }
+            }
+        }
+    }
+    // The root task has no origins, links or edges; the new leaf is its
+    // own origin, and each sum task above it takes it in: their ranges
+    // move to the end of the list, with it.
+    const Task* const* base = m_origins.data();
+    m_originRanges.back() = {m_origins.size(), m_origins.size() + 1};
+    m_origins.push_back(&task);
+    m_originIds.push_back(id);
+    m_originRanges.emplace_back(0, 0);
+    m_hasChildren.back() = false;
+    m_hasChildren.push_back(false);
+    for (const Id sum : above) {
+        const auto [begin, end] = m_originRanges[sum];
+        const std::size_t first = m_origins.size();
+        for (std::size_t k = begin; k < end; ++k) {
+            m_origins.push_back(m_origins[k]);
+            m_originIds.push_back(m_originIds[k]);
+        }
+        m_origins.push_back(&task);
+        m_originIds.push_back(id);
+        m_originRanges[sum] = {first, m_origins.size()};
+    }
+    if (m_origins.data() != base) {
+        // The links' lists of origins point into the list that moved.
+        for (std::vector<TaskList>* lists : {&m_incomingOrigins, &m_outgoingOrigins}) {
+            for (TaskList& list : *lists) {
+                if (!list.empty()) {
+                    list = TaskList(m_origins.data() + (list.data() - base), list.size());
+                }
+            }
+        }
+    }
+    if (!above.empty()) {
+        m_edges.emplace_back(id, above.front());
+    }
+    for (std::vector<std::size_t>* starts : {&m_incomingStart, &m_outgoingStart}) {
+        if (!starts->empty()) {
+            starts->push_back(starts->back());
+        }
+    }
+    return true;
+}
 
 std::size_t TaskGraph::IdSlot(const Task* task) const
 {

@@ -39,6 +39,16 @@ public:
     // The project's tasks in tree order, then the root task.
     const std::vector<const Task*>& GetTasks() const { return m_tasks; }
     std::uint64_t GetId(const Task& task) const;
+    bool Contains(const Task& task) const { return FindId(&task) != NoId; }
+    // Takes in a leaf task that joined the tree under a task of the graph
+    // without links, where no hard link binds a task above it: it gets the
+    // root task's id and the root task the next one. False, and nothing
+    // changed, when that does not hold.
+    bool AddLeaf(const Task& task);
+    // Lets a leaf task without links go that was destroyed, where no hard
+    // link bound a task above it; its id stays, with no task. The parent
+    // is the one it had. False, and nothing changed, when that does not hold.
+    bool RemoveLeaf(std::uint64_t id, const Task* parent);
     const Task& GetTask(std::uint64_t id) const;
     // Each task before every task its edges lead to; reversed on request.
     std::vector<const Task*> GetTopologicalOrder(bool reverse) const;
@@ -69,6 +79,7 @@ private:
 
     Id FindId(const Task* task) const;
     std::size_t IdSlot(const Task* task) const;
+    void MakeIdSlots();
     void AddTimingOrigins(const std::vector<std::vector<Id>>& children);
     void AddDependencyEdges();
     // The ids in an order where each comes before those its edges lead to;

@@ -92,6 +92,18 @@ void Task::InitFinishTime()
     SetFinishTime(startTime().IsValid() ? startTime() : GetProject().startTime());
 }
 
+void Task::RestoreTiming(const date::Date& start, const date::Date& finish, const date::TimeDuration& duration)
+{
+    if (start == startTime() && finish == finishTime() && duration == this->duration()) {
+        return;
+    }
+    NotifyChange();
+    m_startTime.SetValueDirect(start);
+    m_finishTime.SetValueDirect(finish);
+    m_duration.SetValueDirect(duration);
+    FinishTimingChange();
+}
+
 bool Task::HasActiveConstraint() const
 {
     return !IsSumTask() && HasActiveLeafConstraint();

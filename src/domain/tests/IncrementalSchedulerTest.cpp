@@ -5,6 +5,7 @@
 
 #include "SchedulingPlan.h"
 
+#include "date/WorkWeekGenerator.h"
 #include "domain/Haul.h"
 #include "domain/IncrementalScheduler.h"
 #include "domain/Location.h"
@@ -14,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,8 +59,9 @@ void Set(Object& object, const char* property, const std::any& value)
 // Sum tasks of up to eight leaves, some nested; links of every type, with
 // and without delays, some between sum tasks, some soft, some on a
 // calendar of their own; leaves on either calendar, with constraints, and
-// cut and fill tasks on one road.
-void BuildPlan(Copy& copy, unsigned seed)
+// cut and fill tasks on one road; every lateEvery-th leaf, if any, as late
+// as possible.
+void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0)
 {
     std::mt19937 random(seed);
     copy.document.Edit("Plan", [&] {
@@ -97,6 +102,9 @@ void BuildPlan(Copy& copy, unsigned seed)
             if (random() % 3 == 0) {
                 Set(*task, "calendar", std::any(copy.week));
             }
+            if (lateEvery != 0 && i % lateEvery == lateEvery - 1) {
+                Set(*task, "constraintType", std::any(Constraint::AS_LATE_AS_POSSIBLE));
+            }
             copy.tasks.push_back(task);
             copy.leaves.push_back(task);
         }
@@ -130,10 +138,12 @@ struct RandomEdit {
     int value = 0;
 };
 
-RandomEdit MakeEdit(std::mt19937& random)
+// Kinds 0 to 13 change the tasks and links there are; 14 makes a new task
+// and 15 destroys one of those.
+RandomEdit MakeEdit(std::mt19937& random, int kinds)
 {
     RandomEdit edit;
-    edit.kind = static_cast<int>(random() % 14);
+    edit.kind = static_cast<int>(random() % static_cast<unsigned>(kinds));
     edit.index = random();
     edit.other = random();
     edit.value = static_cast<int>(random() % 1000);
@@ -220,6 +230,35 @@ bool ApplyEdit(Copy& copy, const RandomEdit& edit)
         }
         return true;
     }
+    case 14: {
+        // Not kept in the lists either; compared as every task of the plan is.
+        Task* parent = copy.tasks[edit.index % copy.tasks.size()];
+        if (!parent->IsSumTask()) {
+            parent = copy.GetProject().rootTask();
+        }
+        auto* task = serialization::Create<Task>(*parent);
+        if (edit.value % 3 != 0) {
+            Set(*task, "duration", std::any(Hours(edit.value % 41)));
+            Set(*task, "constraintType", std::any(ConstraintOf(static_cast<int>(edit.other % 1000))));
+            Set(*task, "constraintDate", std::any(DateOf(edit.value)));
+        }
+        return true;
+    }
+    case 15: {
+        // One of the tasks made by the edits, which nothing else refers to.
+        const std::unordered_set<const Task*> kept(copy.tasks.begin(), copy.tasks.end());
+        std::vector<Task*> made;
+        for (Task* task : copy.GetProject().GetTasks(true)) {
+            if (kept.count(task) == 0) {
+                made.push_back(task);
+            }
+        }
+        if (made.empty()) {
+            return false;
+        }
+        made[edit.index % made.size()]->Destroy();
+        return true;
+    }
     default: {
         Task& cut = *copy.cuts[edit.index % copy.cuts.size()];
         Task& fill = *copy.fills[edit.other % copy.fills.size()];
@@ -255,17 +294,22 @@ std::string Describe(const Task& task)
     return text.str();
 }
 
-// The first task whose dates differ, or nothing.
+// The first task whose dates differ, or nothing; the tasks in tree order.
 std::string FindDifference(Copy& kept, Copy& whole)
 {
     if (kept.GetProject().finishTime() != whole.GetProject().finishTime()) {
         return "project finish";
     }
-    for (std::size_t i = 0; i < kept.tasks.size(); ++i) {
-        const std::string a = Describe(*kept.tasks[i]);
-        const std::string b = Describe(*whole.tasks[i]);
+    const std::vector<Task*> keptTasks = kept.GetProject().GetTasks(true);
+    const std::vector<Task*> wholeTasks = whole.GetProject().GetTasks(true);
+    if (keptTasks.size() != wholeTasks.size()) {
+        return "task count";
+    }
+    for (std::size_t i = 0; i < keptTasks.size(); ++i) {
+        const std::string a = Describe(*keptTasks[i]);
+        const std::string b = Describe(*wholeTasks[i]);
         if (a != b) {
-            return "task " + std::to_string(i) + (kept.tasks[i]->IsSumTask() ? " (sum)" : "") + ":\n  " + a
+            return "task " + std::to_string(i) + (keptTasks[i]->IsSumTask() ? " (sum)" : "") + ":\n  " + a
                 + "\n  " + b;
         }
     }
@@ -274,15 +318,16 @@ std::string FindDifference(Copy& kept, Copy& whole)
 
 } // namespace
 
-TEST(IncrementalScheduling, RandomEditsGiveTheDatesOfAWholeRun)
+// Runs random edits, undos and redos on two copies of the plan of each
+// seed and compares them after every run; counts the runs, and those that
+// were partial.
+void CompareRandomEdits(std::initializer_list<unsigned> seeds, int lateEvery, int kinds, int& runs, int& partial)
 {
-    int partial = 0;
-    int runs = 0;
-    for (const unsigned seed : {11u, 12u, 13u}) {
+    for (const unsigned seed : seeds) {
         Copy kept;
         Copy whole;
-        BuildPlan(kept, seed);
-        BuildPlan(whole, seed);
+        BuildPlan(kept, seed, lateEvery);
+        BuildPlan(whole, seed, lateEvery);
         ASSERT_EQ(FindDifference(kept, whole), "") << "seed " << seed;
         std::mt19937 random(seed * 7919u);
         int undoable = 0;
@@ -306,7 +351,7 @@ TEST(IncrementalScheduling, RandomEditsGiveTheDatesOfAWholeRun)
                 kept.document.Redo();
                 whole.document.Redo();
             } else {
-                const RandomEdit edit = MakeEdit(random);
+                const RandomEdit edit = MakeEdit(random, kinds);
                 lastKind = edit.kind;
                 kept.document.Edit("Edit", [&] { Apply(kept, edit, step); });
                 // The other copy changes a setting that takes the whole run
@@ -333,8 +378,36 @@ TEST(IncrementalScheduling, RandomEditsGiveTheDatesOfAWholeRun)
         Scheduler::SetHook(previous);
         ASSERT_NO_THROW(kept.document.CheckObjects());
     }
-    // Most edits reach part of the plan only; a plan with an
-    // as-late-as-possible task or a new link takes the whole run.
+}
+
+TEST(IncrementalScheduling, RandomEditsGiveTheDatesOfAWholeRun)
+{
+    int partial = 0;
+    int runs = 0;
+    CompareRandomEdits({11u, 12u, 13u}, 0, 14, runs, partial);
+    // Most edits reach part of the plan only.
+    EXPECT_GT(partial, runs / 2);
+}
+
+TEST(IncrementalScheduling, RandomEditsOfAPlanWithLateTasksGiveTheDatesOfAWholeRun)
+{
+    // As-late-as-possible tasks that the backward pass moves: the partial
+    // run replays their moves and the pushes they cause.
+    int partial = 0;
+    int runs = 0;
+    CompareRandomEdits({21u, 22u, 23u}, 5, 14, runs, partial);
+    EXPECT_GT(partial, runs / 2);
+}
+
+TEST(IncrementalScheduling, NewAndDestroyedTasksAmongRandomEditsGiveTheDatesOfAWholeRun)
+{
+    // New tasks under the root task and under sum tasks, with and without
+    // durations and constraints, in plans with and without tasks as late
+    // as possible; some are destroyed again, by an edit or by undo.
+    int partial = 0;
+    int runs = 0;
+    CompareRandomEdits({31u, 32u}, 0, 16, runs, partial);
+    CompareRandomEdits({33u, 34u}, 5, 16, runs, partial);
     EXPECT_GT(partial, runs / 2);
 }
 
@@ -386,4 +459,90 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
     document.Edit("Start later", [&] { Set(project, "startTime", std::any(PlanStart + Hours(24))); });
     EXPECT_TRUE(scheduler.GetLastRun().whole);
     EXPECT_EQ(chain[0]->startTime(), PlanStart + Hours(24));
+}
+
+TEST(IncrementalScheduling, ALinkMadeOrTakenAwayPlacesOnlyWhatItJoins)
+{
+    Document document;
+    Project& project = document.GetProject();
+    std::vector<Task*> first;
+    std::vector<Task*> second;
+    document.Edit("Plan", [&] {
+        Set(project, "startTime", std::any(PlanStart));
+        for (int i = 0; i < 3; ++i) {
+            first.push_back(AddTimedTask(project, 8));
+            if (i > 0) {
+                Link(*first[i - 1], *first[i]);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            second.push_back(AddTimedTask(project, 8));
+            if (i > 0) {
+                Link(*second[i - 1], *second[i]);
+            }
+        }
+        // Holds the finish, so that the late dates stay where they are.
+        AddTimedTask(project, 100);
+    });
+    const IncrementalScheduler& scheduler = *project.GetScheduler();
+
+    // The second chain follows the first now: its two tasks are placed
+    // again, nothing else.
+    document.Edit("Link", [&] { Link(*first[2], *second[0]); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(scheduler.GetLastRun().forward, 2u);
+    EXPECT_EQ(second[1]->startTime(), PlanStart + Hours(32));
+    EXPECT_EQ(first[0]->lateStart(), PlanStart + Hours(60));
+
+    // Taking the link away again gives the chain back its dates.
+    document.Undo();
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(second[1]->startTime(), PlanStart + Hours(8));
+    EXPECT_EQ(first[0]->lateStart(), PlanStart + Hours(76));
+}
+
+TEST(IncrementalScheduling, ACalendarMadeAfterTheLastWholeRunIsFollowedWhenItChanges)
+{
+    // Two copies: one rescheduled from what the last run left, the other
+    // wholly, as in the random edits above.
+    Copy kept;
+    Copy whole;
+    for (Copy* copy : {&kept, &whole}) {
+        copy->document.Edit("Plan", [&] {
+            Project& project = copy->GetProject();
+            Set(project, "startTime", std::any(PlanStart));
+            for (int i = 0; i < 3; ++i) {
+                copy->tasks.push_back(AddTimedTask(project, 12));
+                if (i > 0) {
+                    copy->links.push_back(Link(*copy->tasks[i - 1], *copy->tasks[i], DependencyType::FinishStart, 4));
+                }
+            }
+        });
+    }
+    const auto edit = [&](const std::function<void(Copy&)>& change) {
+        kept.document.Edit("Edit", [&] { change(kept); });
+        whole.document.Edit("Edit", [&] {
+            change(whole);
+            Project& project = whole.GetProject();
+            Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+        });
+    };
+    // The first link counts its delay on a calendar made now.
+    edit([](Copy& copy) {
+        copy.week = AddWorkWeekCalendar(copy.GetProject(), "Week");
+        Set(*copy.links[0], "customCalendar", std::any(true));
+        Set(*copy.links[0], "calendar", std::any(static_cast<const Calendar*>(copy.week)));
+    });
+    // Its work days shrink, which no task's own values show.
+    edit([](Copy& copy) {
+        auto week = std::make_unique<date::WorkWeekGenerator>();
+        for (date::WeekDay day : {date::MON, date::TUE, date::WED, date::THU, date::FRI}) {
+            week->ClearWorkTimeSpans(day);
+            week->AddWorkTimeSpan(day, 7 * 3600, 8 * 3600);
+        }
+        copy.week->SetGenerator(std::move(week));
+        copy.week->CalculateTimePeriods();
+    });
+    edit([](Copy& copy) { Set(*copy.tasks[2], "duration", std::any(Hours(20))); });
+    EXPECT_EQ(FindDifference(kept, whole), "");
 }
