@@ -837,6 +837,36 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     };
     // The tasks whose late start changed.
     std::vector<Position> lateChanged;
+    // Late starts again from the seeds, the predecessors of the moved tasks
+    // and the origins of changed links, on through every predecessor whose
+    // late start changed; each task worked on goes to touched when given.
+    const auto backwardPass = [&](const std::vector<Position>& movedTasks, std::vector<Position>* touched) {
+        Queue backward(order.size(), true);
+        for (const Position position : seedList) {
+            backward.Push(position);
+            queuePredecessors(backward, *order[position]);
+        }
+        for (const Position position : movedTasks) {
+            queuePredecessors(backward, *order[position]);
+        }
+        for (const auto& [predecessor, successor] : linkEnds) {
+            originsOf(predecessor, [&](Position position) { backward.Push(position); });
+        }
+        const LinkBaseMemo memo;
+        while (!backward.IsEmpty()) {
+            const Position position = backward.Pop();
+            Task& task = taskAt(position);
+            const date::Date late = task.lateStart();
+            lateDates(position);
+            if (touched != nullptr) {
+                touched->push_back(position);
+            }
+            if (task.lateStart() != late) {
+                lateChanged.push_back(position);
+                queuePredecessors(backward, task);
+            }
+        }
+    };
 
     if (!memory.lateMoved) {
         // No task moves after the first pass: that pass and the late dates
@@ -901,28 +931,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         } else {
-            Queue backward(order.size(), true);
-            for (const Position position : seedList) {
-                backward.Push(position);
-                queuePredecessors(backward, *order[position]);
-            }
-            for (const Position position : moved) {
-                queuePredecessors(backward, *order[position]);
-            }
-            for (const auto& [predecessor, successor] : linkEnds) {
-                originsOf(predecessor, [&](Position position) { backward.Push(position); });
-            }
-            const LinkBaseMemo memo;
-            while (!backward.IsEmpty()) {
-                const Position position = backward.Pop();
-                Task& task = taskAt(position);
-                const date::Date late = task.lateStart();
-                lateDates(position);
-                if (task.lateStart() != late) {
-                    lateChanged.push_back(position);
-                    queuePredecessors(backward, task);
-                }
-            }
+            backwardPass(moved, nullptr);
         }
         batch.Flush();
         if (memory.lateCount != 0) {
@@ -975,28 +984,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         // Late starts count from the successors' late dates and the
         // project's finish only; the latest free starts follow below.
         std::vector<Position> backwardTouched;
-        {
-            Queue backward(order.size(), true);
-            for (const Position position : seedList) {
-                backward.Push(position);
-                queuePredecessors(backward, *order[position]);
-            }
-            for (const auto& [predecessor, successor] : linkEnds) {
-                originsOf(predecessor, [&](Position position) { backward.Push(position); });
-            }
-            const LinkBaseMemo memo;
-            while (!backward.IsEmpty()) {
-                const Position position = backward.Pop();
-                Task& task = taskAt(position);
-                const date::Date late = task.lateStart();
-                lateDates(position);
-                backwardTouched.push_back(position);
-                if (task.lateStart() != late) {
-                    lateChanged.push_back(position);
-                    queuePredecessors(backward, task);
-                }
-            }
-        }
+        backwardPass({}, &backwardTouched);
         for (const std::size_t id : changedTasks) {
             memory.UpdateLateFlags(project, id);
         }
