@@ -359,30 +359,6 @@ public:
         return true;
     }
 
-    // Takes in a new leaf task without links: placed last in the order,
-    // where nothing depends on it; the run places it as changed. False when
-    // the graph cannot take it in.
-    bool Add(const Task& task)
-    {
-        if (!graph->AddLeaf(task)) {
-            return false;
-        }
-        const std::size_t id = tasks.size();
-        if (graph->GetId(task) != id) {
-            return false;
-        }
-        tasks.push_back(&task);
-        parents.push_back(task.parent());
-        positions.push_back(static_cast<Position>(order.size()));
-        order.push_back(&task);
-        prints.emplace_back();
-        linkStarts.push_back(links.size());
-        firstPlaces.emplace_back();
-        lateMoves.push_back(false);
-        lateRisks.push_back(false);
-        return true;
-    }
-
     // Lets a destroyed leaf task without links go; it had no part in any
     // other task's dates. False when the graph cannot let it go.
     bool Remove(const Project& plan, std::size_t id, const std::vector<bool>& seen)
@@ -657,10 +633,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         return true;
     };
-    // The tree, each task compared with what the last run left of it; a
-    // new leaf task without links joins the graph, to be placed as changed.
+    // The tree, each task compared with what the last run left of it. A new
+    // task takes the whole run: placed in the kept graph, it could leave
+    // another task's dates cleared after tasks of the same graph went.
     std::size_t seen = 0;
-    std::vector<const Task*> added;
     std::vector<bool> seenIds;
     const auto walk = [&](const Task& parent, const auto& self) -> bool {
         for (const Object* child : parent.children()) {
@@ -669,11 +645,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             const auto& task = static_cast<const Task&>(*child);
             if (!memory.graph->Contains(task)) {
-                if (HasTaskChildren(task)) {
-                    return false;
-                }
-                added.push_back(&task);
-                continue;
+                return false;
             }
             const std::size_t id = memory.graph->GetId(task);
             if (id >= count || !compare(task, id) || !self(task, self)) {
@@ -695,7 +667,6 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             return false;
         }
         seen = 0;
-        added.clear();
         changedTasks.clear();
         changedLinks.clear();
         changedSums.clear();
@@ -710,12 +681,6 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 return false;
             }
         }
-    }
-    for (const Task* task : added) {
-        if ((levelling && AsksForLevelling(*task)) || !memory.IsWatched(task->calendar()) || !memory.Add(*task)) {
-            return false;
-        }
-        changedTasks.push_back(memory.tasks.size() - 1);
     }
     for (const std::size_t id : changedTasks) {
         const bool late = memory.prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE;

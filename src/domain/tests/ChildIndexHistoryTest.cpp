@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -164,12 +165,10 @@ TEST(DomainChildIndexHistory, AListEditStoresOnlyWhatItTouchesAndRestoresExactly
 
 // Random runs of additions, removals, moves and new parents in a small
 // tree, with undo and redo in between: each state reached again saves as it
-// did the first time, and every child is numbered by its place. Without the
-// scheduler, whose dates are another matter.
-TEST(DomainChildIndexHistory, RandomListEditsUndoAndRedoToTheSameFiles)
+// did the first time, and every child is numbered by its place.
+void RunRandomListEdits(std::initializer_list<unsigned> seeds)
 {
-    const SchedulerOff schedulerOff;
-    for (const unsigned seed : {5u, 23u, 71u}) {
+    for (const unsigned seed : seeds) {
         Document document;
         Project& project = document.GetProject();
         std::mt19937 random(seed);
@@ -202,7 +201,7 @@ TEST(DomainChildIndexHistory, RandomListEditsUndoAndRedoToTheSameFiles)
         serialization::HistoryManager& history = document.GetManager().GetHistoryManager();
         std::vector<std::string> files {document.Save()};
         std::size_t at = 0;
-        for (int round = 0; round < 150 && !HasFatalFailure(); ++round) {
+        for (int round = 0; round < 150 && !::testing::Test::HasFatalFailure(); ++round) {
             const std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round);
             const std::size_t kind = below(6);
             if (kind == 0 && at > 0) {
@@ -237,4 +236,18 @@ TEST(DomainChildIndexHistory, RandomListEditsUndoAndRedoToTheSameFiles)
         ExpectNumberedByPlace(opened->GetProject(), "seed " + std::to_string(seed) + ", read back");
         EXPECT_EQ(opened->Save(), files[at]) << "seed " << seed;
     }
+}
+
+TEST(DomainChildIndexHistory, RandomListEditsUndoAndRedoToTheSameFiles)
+{
+    const SchedulerOff schedulerOff;
+    RunRandomListEdits({5u, 23u, 71u});
+}
+
+// The same with the scheduler: each state's dates are those it had. At seed
+// 23 a task made after others of the same tree went once left a third
+// task's dates cleared.
+TEST(DomainChildIndexHistory, RandomListEditsWithTheSchedulerUndoAndRedoToTheSameDates)
+{
+    RunRandomListEdits({5u, 23u, 101u});
 }
