@@ -13,6 +13,8 @@
 #include "domain/TaskGraph.h"
 #include "signals/Observer.h"
 
+#include <boost/uuid/uuid.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -198,6 +200,9 @@ public:
     TaskOrder order;
     // By graph id: the task, whether it is placed, where in the order, its print.
     std::vector<const Task*> tasks;
+    // A task made where a destroyed one was may take its address: the
+    // object ids tell them apart.
+    std::vector<boost::uuids::uuid> objectIds;
     std::vector<const Object*> parents;
     std::vector<Position> positions;
     std::vector<TaskPrint> prints;
@@ -295,6 +300,10 @@ public:
         // The root task comes last and is never placed.
         const std::size_t count = all.size() - 1;
         tasks.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+        objectIds.resize(count);
+        for (std::size_t id = 0; id < count; ++id) {
+            objectIds[id] = tasks[id]->GetObjectId();
+        }
         parents.resize(count);
         positions.assign(count, NoPosition);
         prints.resize(count);
@@ -420,7 +429,7 @@ public:
                 return false;
             }
             const std::size_t old = graph->GetId(task);
-            if (old >= tasks.size() || tasks[old] != &task
+            if (old >= tasks.size() || tasks[old] != &task || objectIds[old] != task.GetObjectId()
                 || (positions[old] == NoPosition) != (freshPositions[id] == NoPosition)) {
                 return false;
             }
@@ -435,6 +444,10 @@ public:
             freshLinkStarts[id + 1] = freshLinks.size();
         }
         tasks.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+        objectIds.resize(count);
+        for (std::size_t id = 0; id < count; ++id) {
+            objectIds[id] = tasks[id]->GetObjectId();
+        }
         parents = std::move(freshParents);
         positions = std::move(freshPositions);
         prints = std::move(freshPrints);
@@ -576,7 +589,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // False when the task is not the one the last run had there, or its
     // links join other tasks now.
     const auto compare = [&](const Task& task, std::size_t id) {
-        if (&task != memory.tasks[id] || task.parent() != memory.parents[id]) {
+        if (&task != memory.tasks[id] || task.GetObjectId() != memory.objectIds[id]
+            || task.parent() != memory.parents[id]) {
             return false;
         }
         const std::size_t first = memory.linkStarts[id];
