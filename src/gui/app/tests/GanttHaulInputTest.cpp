@@ -86,6 +86,8 @@ TEST_F(GanttHaulInputTest, ACutBarStartsAHaulThatSnapsToTheFillBar)
     EXPECT_TRUE(Handler()->GetToolTipText().isEmpty());
     EXPECT_NE(Handler()->GetRubberBand()->GetEnd(), fill->GetAnchorPoint());
     m_view->CancelInsert();
+    // Let go of the button, or the next test's mouse moves arrive as a drag.
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, away);
 }
 
 } // namespace

@@ -162,6 +162,7 @@ TEST_F(HaulInputTest, APressOnNothingEndsTheMode)
     ASSERT_TRUE(m_view.Insert(hl::domain::Haul::ClassId()));
     Press(WidgetAt(QPointF(0.5, 0.7)));
     EXPECT_EQ(Handler(), nullptr);
+    Release(WidgetAt(QPointF(0.5, 0.7)));
 
     Edit(QStringLiteral("Hide"), [&] {
         for (Task* task : {m_cut, m_fill, m_unfit, m_blocked}) {
@@ -193,6 +194,8 @@ TEST_F(TimeLocationHaulInputTest, ACutLineStartsAHaulToTheFillLine)
     ASSERT_NE(handler->GetRubberBand(), nullptr);
     EXPECT_EQ(handler->GetRubberBand()->GetEnd(), TaskItemOf(Fill())->GetAnchorPoint());
     m_view.CancelInsert();
+    // Let go of the button, or the next test's mouse moves arrive as a drag.
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(OnLine(Fill(), 0.5)));
 }
 
 } // namespace
