@@ -546,3 +546,57 @@ TEST(IncrementalScheduling, ACalendarMadeAfterTheLastWholeRunIsFollowedWhenItCha
     edit([](Copy& copy) { Set(*copy.tasks[2], "duration", std::any(Hours(20))); });
     EXPECT_EQ(FindDifference(kept, whole), "");
 }
+
+TEST(IncrementalScheduling, ALeafThatHeldATaskForAMomentGetsTheDatesOfAWholeRun)
+{
+    // A task made under a leaf and destroyed in the same edit makes it a
+    // sum task for a while, whose roll-up clears the float dates the last
+    // run gave it; its own inputs end as they were. With and without a new
+    // leaf elsewhere in the same edit, and with the late dates away from
+    // the start and the finish. A leaf without a duration has no dates of
+    // its own to tell the change.
+    struct Case {
+        const char* name;
+        bool newLeaf;
+        bool timed;
+    };
+    for (const Case& c : {Case {"alone", false, true}, Case {"beside a new leaf", true, true},
+             Case {"without a duration", false, false}, Case {"without a duration, beside a new leaf", true, false}}) {
+        Copy kept;
+        Copy whole;
+        for (Copy* copy : {&kept, &whole}) {
+            copy->document.Edit("Plan", [&] {
+                Project& project = copy->GetProject();
+                Set(project, "startTime", std::any(PlanStart));
+                Task* group = AddTimedTask(project, 1);
+                copy->tasks.push_back(c.timed ? AddTimedTask(project, 8, Constraint::AS_SOON_AS_POSSIBLE, group)
+                                              : serialization::Create<Task>(*group));
+                copy->tasks.push_back(AddTimedTask(project, 4, Constraint::AS_SOON_AS_POSSIBLE, group));
+                copy->tasks.push_back(c.timed ? AddTimedTask(project, 40) : serialization::Create<Task>(*project.rootTask()));
+                copy->links.push_back(Link(*copy->tasks[0], *copy->tasks[1]));
+            });
+        }
+        const auto edit = [&](const std::function<void(Copy&)>& change) {
+            kept.document.Edit("Edit", [&] { change(kept); });
+            whole.document.Edit("Edit", [&] {
+                change(whole);
+                Project& project = whole.GetProject();
+                Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+            });
+        };
+        edit([&](Copy& copy) {
+            if (c.newLeaf) {
+                AddTimedTask(copy.GetProject(), 2, Constraint::AS_SOON_AS_POSSIBLE,
+                    copy.tasks[1]->GetTaskParent());
+            }
+            for (Task* leaf : {copy.tasks[0], copy.tasks[2]}) {
+                AddTimedTask(copy.GetProject(), 3, Constraint::AS_SOON_AS_POSSIBLE, leaf)->Destroy();
+            }
+        });
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name;
+        EXPECT_TRUE(kept.tasks[0]->earlyStart().IsValid()) << c.name;
+        kept.document.Undo();
+        whole.document.Undo();
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name << ", undone";
+    }
+}
