@@ -508,7 +508,8 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
     const Task* root = m_project.rootTask();
     for (Id id = 0; id < m_tasks.size(); ++id) {
         const Task* task = m_tasks[id];
-        if (task == root || id >= m_hasChildren.size() || m_hasChildren[id]) {
+        // Ids of leaves let go hold no task.
+        if (task == nullptr || task == root || id >= m_hasChildren.size() || m_hasChildren[id]) {
             continue;
         }
         int count = 0;
