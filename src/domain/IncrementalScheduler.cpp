@@ -31,8 +31,10 @@ using Constraint = Task::ConstraintType;
 using Position = std::uint32_t;
 constexpr Position NoPosition = ~Position(0);
 
-// What the placement of a leaf task reads of the task itself. The dates the
-// scheduler writes follow from these and from the links.
+// What the placement of a leaf task reads of the task itself, and the float
+// dates it writes: these follow from the rest and from the links, but a
+// task that was a sum task for a moment lost them to the roll-up, with all
+// else as it was.
 struct TaskPrint {
     date::Date start;
     date::Date finish;
@@ -40,6 +42,10 @@ struct TaskPrint {
     const Calendar* calendar = nullptr;
     Constraint constraint = Constraint::NO_CONSTRAINT;
     date::Date constraintDate;
+    date::Date early;
+    date::Date late;
+    date::Date earliestFree;
+    date::Date latestFree;
 
     bool operator==(const TaskPrint&) const = default;
 };
@@ -47,7 +53,8 @@ struct TaskPrint {
 TaskPrint PrintOf(const Task& task)
 {
     return {task.startTime(), task.finishTime(), task.duration(), task.calendar(), task.constraintType(),
-        task.constraintDate()};
+        task.constraintDate(), task.earlyStart(), task.lateStart(), task.earliestFreeStart(),
+        task.latestFreeStart()};
 }
 
 // A sum task's calendar counts the delays of its links while the project
@@ -368,6 +375,31 @@ public:
         return true;
     }
 
+    // Takes in a new leaf task without links: placed last in the order,
+    // where nothing depends on it; the run places it as changed. False when
+    // the graph cannot take it in.
+    bool Add(const Task& task)
+    {
+        if (!graph->AddLeaf(task)) {
+            return false;
+        }
+        const std::size_t id = tasks.size();
+        if (graph->GetId(task) != id) {
+            return false;
+        }
+        tasks.push_back(&task);
+        objectIds.push_back(task.GetObjectId());
+        parents.push_back(task.parent());
+        positions.push_back(static_cast<Position>(order.size()));
+        order.push_back(&task);
+        prints.emplace_back();
+        linkStarts.push_back(links.size());
+        firstPlaces.emplace_back();
+        lateMoves.push_back(false);
+        lateRisks.push_back(false);
+        return true;
+    }
+
     // Lets a destroyed leaf task without links go; it had no part in any
     // other task's dates. False when the graph cannot let it go.
     bool Remove(const Project& plan, std::size_t id, const std::vector<bool>& seen)
@@ -647,10 +679,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         return true;
     };
-    // The tree, each task compared with what the last run left of it. A new
-    // task takes the whole run: placed in the kept graph, it could leave
-    // another task's dates cleared after tasks of the same graph went.
+    // The tree, each task compared with what the last run left of it; a
+    // new leaf task without links joins the graph, to be placed as changed.
     std::size_t seen = 0;
+    std::vector<const Task*> added;
     std::vector<bool> seenIds;
     const auto walk = [&](const Task& parent, const auto& self) -> bool {
         for (const Object* child : parent.children()) {
@@ -659,7 +691,11 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             const auto& task = static_cast<const Task&>(*child);
             if (!memory.graph->Contains(task)) {
-                return false;
+                if (HasTaskChildren(task)) {
+                    return false;
+                }
+                added.push_back(&task);
+                continue;
             }
             const std::size_t id = memory.graph->GetId(task);
             if (id >= count || !compare(task, id) || !self(task, self)) {
@@ -681,6 +717,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             return false;
         }
         seen = 0;
+        added.clear();
         changedTasks.clear();
         changedLinks.clear();
         changedSums.clear();
@@ -695,6 +732,12 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 return false;
             }
         }
+    }
+    for (const Task* task : added) {
+        if ((levelling && AsksForLevelling(*task)) || !memory.IsWatched(task->calendar()) || !memory.Add(*task)) {
+            return false;
+        }
+        changedTasks.push_back(memory.tasks.size() - 1);
     }
     for (const std::size_t id : changedTasks) {
         const bool late = memory.prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE;

@@ -1,20 +1,20 @@
 #pragma once
 
 // Scheduling after an edit: what the last run left is remembered, so the
-// next run finds the tasks whose inputs changed since and places only what
-// they reach: the leaf tasks after them by hard links in the forward pass
-// and, in the backward pass, the tasks before whatever changed its dates
-// (all of them when the project's finish moved). When the whole run moved
-// as-late-as-possible tasks, the partial one replays its passes on what the
-// change reaches, from where the whole run's first pass would place each
-// task. A destroyed leaf task without links leaves the remembered graph;
-// links made, taken away or made hard or soft have the graph and the order
-// made anew, and what they join counts as changed. The results are those
-// of a whole run. The project's own settings, calendars, levelling,
-// material precedence, new tasks, other changes of the task tree, and
-// as-late-as-possible moves that start or stop or could change the
-// project's finish take the whole run, as does the first run and the one
-// after a failure.
+// next run finds the tasks whose inputs, or the dates that run gave them,
+// changed since and places only what they reach: the leaf tasks after them
+// by hard links in the forward pass and, in the backward pass, the tasks
+// before whatever changed its dates (all of them when the project's finish
+// moved). When the whole run moved as-late-as-possible tasks, the partial
+// one replays its passes on what the change reaches, from where the whole
+// run's first pass would place each task. A new leaf task without links
+// joins the remembered graph, a destroyed one leaves it; links made, taken
+// away or made hard or soft have the graph and the order made anew, and
+// what they join counts as changed. The results are those of a whole run.
+// The project's own settings, calendars, levelling, material precedence,
+// other changes of the task tree, and as-late-as-possible moves that start
+// or stop or could change the project's finish take the whole run, as does
+// the first run and the one after a failure.
 
 #include <cstddef>
 #include <memory>

@@ -363,8 +363,9 @@ void Location::UpdateStatus()
     if (IsDestroying()) {
         return;
     }
+    // The location holds each task once: no set to make of them.
     const std::vector<Task*> tasks = GetTasks();
-    const TaskStatus status = GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()));
+    const TaskStatus status = GetStatusFromTasks(std::span<Task* const>(tasks));
     if (status == this->status()) {
         // Nothing for the history to store again at the commit; the rule
         // holds all the same.

@@ -183,6 +183,85 @@ bool TaskGraph::RemoveLeaf(std::uint64_t removed, const Task* parent)
     return true;
 }
 
+bool TaskGraph::AddLeaf(const Task& task)
+{
+    const Task* root = m_project.rootTask();
+    const Task* parent = task.GetTaskParent();
+    if (root == nullptr || m_tasks.empty() || m_tasks.back() != root || parent == nullptr || Contains(task)
+        || HasTaskChildren(task) || !task.predecessors().empty() || !task.successors().empty()
+        || m_originRanges.size() != m_tasks.size()) {
+        return false;
+    }
+    // The sum tasks above it, which must be sum tasks of the graph already.
+    std::vector<Id> above;
+    for (const Task* up = parent; up != root; up = up->GetTaskParent()) {
+        const Id id = up != nullptr ? FindId(up) : NoId;
+        if (id == NoId || !m_hasChildren[id]) {
+            return false;
+        }
+        above.push_back(id);
+    }
+    if (BindsAbove(parent, root)) {
+        return false;
+    }
+    const Id id = static_cast<Id>(m_tasks.size() - 1);
+    m_tasks.back() = &task;
+    m_tasks.push_back(root);
+    if (2 * m_tasks.size() > m_idSlots.size()) {
+        MakeIdSlots();
+    } else {
+        for (const Id placed : {id, static_cast<Id>(id + 1)}) {
+            const Task* entry = m_tasks[placed];
+            for (std::size_t slot = IdSlot(entry);; slot = (slot + 1) & (m_idSlots.size() - 1)) {
+                if (m_idSlots[slot].first == entry || m_idSlots[slot].first == nullptr) {
+                    m_idSlots[slot] = {entry, placed};
+                    break;
+                }
+            }
+        }
+    }
+    // The root task has no origins, links or edges; the new leaf is its
+    // own origin, and each sum task above it takes it in: their ranges
+    // move to the end of the list, with it.
+    const Task* const* base = m_origins.data();
+    m_originRanges.back() = {m_origins.size(), m_origins.size() + 1};
+    m_origins.push_back(&task);
+    m_originIds.push_back(id);
+    m_originRanges.emplace_back(0, 0);
+    m_hasChildren.back() = false;
+    m_hasChildren.push_back(false);
+    for (const Id sum : above) {
+        const auto [begin, end] = m_originRanges[sum];
+        const std::size_t first = m_origins.size();
+        for (std::size_t k = begin; k < end; ++k) {
+            m_origins.push_back(m_origins[k]);
+            m_originIds.push_back(m_originIds[k]);
+        }
+        m_origins.push_back(&task);
+        m_originIds.push_back(id);
+        m_originRanges[sum] = {first, m_origins.size()};
+    }
+    if (m_origins.data() != base) {
+        // The links' lists of origins point into the list that moved.
+        for (std::vector<TaskList>* lists : {&m_incomingOrigins, &m_outgoingOrigins}) {
+            for (TaskList& list : *lists) {
+                if (!list.empty()) {
+                    list = TaskList(m_origins.data() + (list.data() - base), list.size());
+                }
+            }
+        }
+    }
+    if (!above.empty()) {
+        m_edges.emplace_back(id, above.front());
+    }
+    for (std::vector<std::size_t>* starts : {&m_incomingStart, &m_outgoingStart}) {
+        if (!starts->empty()) {
+            starts->push_back(starts->back());
+        }
+    }
+    return true;
+}
+
 std::size_t TaskGraph::IdSlot(const Task* task) const
 {
     // Fibonacci hashing: the top bits of the address times the golden ratio.
@@ -429,7 +508,8 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
     const Task* root = m_project.rootTask();
     for (Id id = 0; id < m_tasks.size(); ++id) {
         const Task* task = m_tasks[id];
-        if (task == root || id >= m_hasChildren.size() || m_hasChildren[id]) {
+        // Ids of leaves let go hold no task.
+        if (task == nullptr || task == root || id >= m_hasChildren.size() || m_hasChildren[id]) {
             continue;
         }
         int count = 0;

@@ -40,6 +40,11 @@ public:
     const std::vector<const Task*>& GetTasks() const { return m_tasks; }
     std::uint64_t GetId(const Task& task) const;
     bool Contains(const Task& task) const { return FindId(&task) != NoId; }
+    // Takes in a leaf task that joined the tree under a task of the graph
+    // without links, where no hard link binds a task above it: it gets the
+    // root task's id and the root task the next one. False, and nothing
+    // changed, when that does not hold.
+    bool AddLeaf(const Task& task);
     // Lets a leaf task without links go that was destroyed, where no hard
     // link bound a task above it; its id stays, with no task. The parent
     // is the one it had. False, and nothing changed, when that does not hold.

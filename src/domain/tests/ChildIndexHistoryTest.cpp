@@ -245,9 +245,9 @@ TEST(DomainChildIndexHistory, RandomListEditsUndoAndRedoToTheSameFiles)
 }
 
 // The same with the scheduler: each state's dates are those it had. At seed
-// 23 a task made after others of the same tree went once left a third
-// task's dates cleared; at seed 71 a task made at a destroyed task's address
-// was taken for it and left unscheduled.
+// 23 a leaf task that held a new task for a moment within one edit kept the
+// float dates its roll-up had cleared; at seed 71 a task made at a destroyed
+// task's address was taken for it and left unscheduled.
 TEST(DomainChildIndexHistory, RandomListEditsWithTheSchedulerUndoAndRedoToTheSameDates)
 {
     RunRandomListEdits({5u, 23u, 71u, 101u, 202u, 303u});

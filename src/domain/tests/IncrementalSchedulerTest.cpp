@@ -546,3 +546,162 @@ TEST(IncrementalScheduling, ACalendarMadeAfterTheLastWholeRunIsFollowedWhenItCha
     edit([](Copy& copy) { Set(*copy.tasks[2], "duration", std::any(Hours(20))); });
     EXPECT_EQ(FindDifference(kept, whole), "");
 }
+
+TEST(IncrementalScheduling, ALeafThatHeldATaskForAMomentGetsTheDatesOfAWholeRun)
+{
+    // A task made under a leaf and destroyed in the same edit makes it a
+    // sum task for a while, whose roll-up clears the float dates the last
+    // run gave it; its own inputs end as they were. With and without a new
+    // leaf elsewhere in the same edit, and with the late dates away from
+    // the start and the finish. A leaf without a duration has no dates of
+    // its own to tell the change.
+    struct Case {
+        const char* name;
+        bool newLeaf;
+        bool timed;
+    };
+    for (const Case& c : {Case {"alone", false, true}, Case {"beside a new leaf", true, true},
+             Case {"without a duration", false, false}, Case {"without a duration, beside a new leaf", true, false}}) {
+        Copy kept;
+        Copy whole;
+        for (Copy* copy : {&kept, &whole}) {
+            copy->document.Edit("Plan", [&] {
+                Project& project = copy->GetProject();
+                Set(project, "startTime", std::any(PlanStart));
+                Task* group = AddTimedTask(project, 1);
+                copy->tasks.push_back(c.timed ? AddTimedTask(project, 8, Constraint::AS_SOON_AS_POSSIBLE, group)
+                                              : serialization::Create<Task>(*group));
+                copy->tasks.push_back(AddTimedTask(project, 4, Constraint::AS_SOON_AS_POSSIBLE, group));
+                copy->tasks.push_back(c.timed ? AddTimedTask(project, 40) : serialization::Create<Task>(*project.rootTask()));
+                copy->links.push_back(Link(*copy->tasks[0], *copy->tasks[1]));
+            });
+        }
+        const auto edit = [&](const std::function<void(Copy&)>& change) {
+            kept.document.Edit("Edit", [&] { change(kept); });
+            whole.document.Edit("Edit", [&] {
+                change(whole);
+                Project& project = whole.GetProject();
+                Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+            });
+        };
+        edit([&](Copy& copy) {
+            if (c.newLeaf) {
+                AddTimedTask(copy.GetProject(), 2, Constraint::AS_SOON_AS_POSSIBLE,
+                    copy.tasks[1]->GetTaskParent());
+            }
+            for (Task* leaf : {copy.tasks[0], copy.tasks[2]}) {
+                AddTimedTask(copy.GetProject(), 3, Constraint::AS_SOON_AS_POSSIBLE, leaf)->Destroy();
+            }
+        });
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name;
+        EXPECT_TRUE(kept.tasks[0]->earlyStart().IsValid()) << c.name;
+        kept.document.Undo();
+        whole.document.Undo();
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name << ", undone";
+    }
+}
+
+namespace {
+
+// One random change of a small tree, the same on both copies: the numbers
+// pick the tasks by their place in the tree.
+struct TreeEdit {
+    std::size_t kind = 0;
+    std::size_t task = 0;
+    std::size_t other = 0;
+    int value = 0;
+};
+
+void ApplyTreeEdit(Project& project, const TreeEdit& edit)
+{
+    const std::vector<Task*> all = project.GetTasks(true);
+    const std::size_t kind = all.size() < 8 ? 0 : edit.kind;
+    Task* task = all.empty() ? nullptr : all[edit.task % all.size()];
+    Task* other = all.empty() ? nullptr : all[edit.other % all.size()];
+    if (kind == 0) {
+        // Under the root task now and then, else under any task, a leaf too.
+        Task* parent = task == nullptr || edit.value % 3 == 0 ? project.rootTask() : task;
+        auto* made = serialization::Create<Task>(*parent);
+        if (edit.value % 2 != 0) {
+            Set(*made, "duration", std::any(Hours(edit.value % 17)));
+        }
+    } else if (kind == 1) {
+        task->Destroy();
+    } else if (kind == 2) {
+        Object& parent = *task->parent();
+        const std::vector<Object*> siblings(parent.children().begin(), parent.children().end());
+        parent.MoveChild(*task, edit.value % 3 == 0 ? nullptr : siblings[edit.other % siblings.size()]);
+    } else if (kind == 3) {
+        Task* parent = edit.value % 4 == 0 ? project.rootTask() : other;
+        if (!task->IsSelfOrAncestorOf(*parent) && parent != task->parent()
+            && CanSetTaskParent(project, parent, task)) {
+            task->SetTaskParent(parent);
+        }
+    } else if (kind == 6) {
+        // Made and gone within the step: a leaf is a sum task for a moment.
+        serialization::Create<Task>(*task)->Destroy();
+    } else if (task != other && !task->IsSelfOrAncestorOf(*other) && !other->IsSelfOrAncestorOf(*task)
+        && CanAddDependency(project, *task, *other)) {
+        Link(*task, *other, static_cast<DependencyType>(edit.value % 4), edit.value % 3);
+    }
+}
+
+// The edits, and a new name that makes a history step of them all the same.
+void ApplyTreeEdits(Project& project, const std::vector<TreeEdit>& edits, int round)
+{
+    for (const TreeEdit& edit : edits) {
+        ApplyTreeEdit(project, edit);
+    }
+    if (project.GetTasks(true).empty()) {
+        serialization::Create<Task>(*project.rootTask());
+    }
+    project.GetTasks(true).front()->SetName("Round " + std::to_string(round));
+}
+
+} // namespace
+
+TEST(IncrementalScheduling, RandomTreeEditsWithUndoAndRedoGiveTheDatesOfAWholeRun)
+{
+    // Tasks made under the root task, under sum tasks and under leaves,
+    // destroyed, moved, given other parents and linked, several in one
+    // step, with undo and redo between the steps: a task may be made and
+    // destroyed in the same step, or made where others of its tree went.
+    // Half the tasks made have no duration, and so no dates of their own.
+    for (const unsigned seed : {5u, 23u, 71u, 101u, 202u, 303u, 404u, 505u}) {
+        Copy kept;
+        Copy whole;
+        std::mt19937 random(seed);
+        const auto below = [&random](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        std::size_t at = 0;
+        std::size_t steps = 0;
+        for (int round = 0; round < 150 && !HasFatalFailure(); ++round) {
+            const std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round);
+            const std::size_t roll = below(6);
+            if (roll == 0 && at > 0) {
+                kept.document.Undo();
+                whole.document.Undo();
+                --at;
+            } else if (roll == 1 && at < steps) {
+                kept.document.Redo();
+                whole.document.Redo();
+                ++at;
+            } else {
+                std::vector<TreeEdit> edits(1 + below(4));
+                for (TreeEdit& edit : edits) {
+                    edit = {below(7), below(1000), below(1000), static_cast<int>(below(1000))};
+                }
+                kept.document.Edit("Edit", [&] { ApplyTreeEdits(kept.GetProject(), edits, round); });
+                // The other copy changes a setting that takes the whole run.
+                whole.document.Edit("Edit", [&] {
+                    ApplyTreeEdits(whole.GetProject(), edits, round);
+                    Project& project = whole.GetProject();
+                    Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+                });
+                steps = ++at;
+            }
+            ASSERT_EQ(FindDifference(kept, whole), "") << where;
+        }
+    }
+}

@@ -106,6 +106,68 @@ TEST_F(TaskGraphFixture, OriginsAndTheOrderFollowTheLeavesAndPriorities)
         (TaskGraph::TaskSet {b}));
 }
 
+TEST_F(TaskGraphFixture, AKeptGraphTakesInNewLeavesAndLetsThemGoAsAGraphMadeAnew)
+{
+    Edit([&] {
+        Link(*a, *c);
+        Link(*c, *d);
+    });
+    TaskGraph kept(project);
+    const auto origins = [](const TaskGraph& graph, const Task* task) {
+        return TaskGraph::TaskSet(graph.GetTimingOrigins(task).begin(), graph.GetTimingOrigins(task).end());
+    };
+    const auto expectAsMadeAnew = [&](const std::string& where) {
+        const TaskGraph fresh(project);
+        for (const Task* task : project.GetTasks(true)) {
+            ASSERT_TRUE(kept.Contains(*task)) << where;
+            EXPECT_EQ(origins(kept, task), origins(fresh, task)) << where;
+            EXPECT_EQ(kept.GetPredecessorDependencies(task).size(), fresh.GetPredecessorDependencies(task).size())
+                << where;
+            EXPECT_EQ(kept.GetSuccessorDependencies(task).size(), fresh.GetSuccessorDependencies(task).size())
+                << where;
+        }
+        const std::vector<const Task*> order = kept.GetSchedulingOrder();
+        const std::vector<const Task*> freshOrder = fresh.GetSchedulingOrder();
+        EXPECT_EQ(TaskGraph::TaskSet(order.begin(), order.end()), TaskGraph::TaskSet(freshOrder.begin(), freshOrder.end()))
+            << where;
+        EXPECT_EQ(&kept.GetTask(kept.GetId(*project.rootTask())), project.rootTask()) << where;
+    };
+
+    // A leaf under the sum task and one under the root task; the root task
+    // moves on to the next id each time.
+    Task* first = nullptr;
+    Task* second = nullptr;
+    Edit([&] {
+        first = AddTimedTask(project, 4, Task::ConstraintType::AS_SOON_AS_POSSIBLE, sum);
+        second = AddTimedTask(project, 4);
+    });
+    ASSERT_TRUE(kept.AddLeaf(*first));
+    ASSERT_TRUE(kept.AddLeaf(*second));
+    EXPECT_FALSE(kept.AddLeaf(*second)) << "taken in already";
+    expectAsMadeAnew("two new leaves");
+
+    // One goes again, and another takes its place under the same sum task.
+    const std::uint64_t gone = kept.GetId(*first);
+    Edit([&] { first->Destroy(); });
+    ASSERT_TRUE(kept.RemoveLeaf(gone, sum));
+    Task* third = nullptr;
+    Edit([&] { third = AddTimedTask(project, 2, Task::ConstraintType::AS_SOON_AS_POSSIBLE, sum); });
+    ASSERT_TRUE(kept.AddLeaf(*third));
+    expectAsMadeAnew("a leaf gone and another made");
+
+    // A hard link out of a sum task binds what joins it: the graph must be
+    // made anew. So must a leaf under a task that was a leaf itself.
+    Task* bound = nullptr;
+    Task* under = nullptr;
+    Edit([&] {
+        Link(*sum, *d);
+        bound = AddTimedTask(project, 1, Task::ConstraintType::AS_SOON_AS_POSSIBLE, sum);
+        under = AddTimedTask(project, 1, Task::ConstraintType::AS_SOON_AS_POSSIBLE, c);
+    });
+    EXPECT_FALSE(kept.AddLeaf(*bound));
+    EXPECT_FALSE(kept.AddLeaf(*under));
+}
+
 TEST_F(TaskGraphFixture, HardPredecessorWalksVisitEachTaskOnce)
 {
     // Thirty layers of two tasks, each linked to both of the layer before:
