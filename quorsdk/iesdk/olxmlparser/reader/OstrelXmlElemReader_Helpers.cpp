@@ -165,15 +165,32 @@ int OstrelXmlElemReader::ParseCoordinateKind(const CJovStringW& word)
 
 // ---- ids ----
 
+namespace {
+
+// Asked of almost every record: made once, not for every look-up.
+const CJovStringW& IdAttributeName()
+{
+    static const CJovStringW name(u"id");
+    return name;
+}
+
+const CJovStringW& IdRefAttributeName()
+{
+    static const CJovStringW name(u"idRef");
+    return name;
+}
+
+} // namespace
+
 bool OstrelXmlElemReader::TryReadIdAttribute(const jov::XmlElement::Ptr& element, CJovStringW& id, bool* isReference)
 {
-    if (element->TryGetAttribute(CJovStringW(u"id"), id)) {
+    if (element->TryGetAttribute(IdAttributeName(), id)) {
         if (isReference != nullptr) {
             *isReference = false;
         }
         return true;
     }
-    if (element->TryGetAttribute(CJovStringW(u"idRef"), id)) {
+    if (element->TryGetAttribute(IdRefAttributeName(), id)) {
         if (isReference != nullptr) {
             *isReference = true;
         }
@@ -291,7 +308,7 @@ void OstrelXmlElemReader::AddPendingReference(void* target, std::int32_t kind, c
 
 bool OstrelXmlElemReader::TryReadReferenceId(const jov::XmlElement::Ptr& element, CJovStringW& idRef)
 {
-    if (element->TryGetAttribute(CJovStringW(u"idRef"), idRef) && !idRef.IsEmpty())
+    if (element->TryGetAttribute(IdRefAttributeName(), idRef) && !idRef.IsEmpty())
         return true;
     Report(kHelpersSource, __LINE__, severityWarning,
            jov_text::Format(u"Reference %s without idRef skipped", element->GetName().GetString()));
