@@ -293,16 +293,25 @@ void OstrelXmlElemReader::AddPendingReference(void* target, std::int32_t kind, c
     if (!ParseObjectId(text, id)) {
         ThrowError(kHelpersSource, __LINE__, jov_text::Format(u"Parsed an invalid id (%s)", text.GetString()));
     }
+    const std::int64_t line = GetCurrentElementLine();
+    if (void* linked = FindLinked(id)) {
+        // Solved at once, as most are: one request is filled again for each,
+        // unless the solver kept the last one. Held here while it is solved,
+        // so that a reference added meanwhile gets a request of its own.
+        if (!m_immediateRequest || m_immediateRequest.use_count() != 1) {
+            m_immediateRequest = boost::make_shared<OlxmlRequest>();
+        }
+        const RequestPtr request = m_immediateRequest;
+        *request = OlxmlRequest{id, kind, target, value, false, false, line};
+        SolveReferences(request, linked);
+        return;
+    }
     auto request = boost::make_shared<OlxmlRequest>();
     request->id = id;
     request->kind = kind;
     request->target = target;
     request->value = value;
-    request->line = GetCurrentElementLine();
-    if (void* linked = FindLinked(id)) {
-        SolveReferences(request, linked);
-        return;
-    }
+    request->line = line;
     m_pending.emplace(id, std::move(request));
 }
 
