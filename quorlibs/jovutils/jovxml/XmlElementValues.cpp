@@ -163,23 +163,28 @@ bool XmlElement::ParseShortDecimal(double& value) const
     const char* last = first + m_short.length;
     const bool negative = first != last && *first == '-';
     const char* at = negative ? first + 1 : first;
-    bool digit = false;
-    bool point = false;
-    // Digits before and after the point, and all of them as one number.
-    int whole = 0;
-    int fraction = 0;
+    // Digits before and after the point, and all of them as one number; the
+    // two runs are read apart, so that a digit costs one test.
     std::uint64_t mantissa = 0;
-    for (; at != last; ++at) {
-        if (*at >= '0' && *at <= '9') {
-            digit = true;
-            mantissa = mantissa * 10 + std::uint64_t(*at - '0');
-            ++(point ? fraction : whole);
-        } else if (*at == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+    const char* const wholeStart = at;
+    for (; at != last && unsigned(*at - '0') <= 9; ++at) {
+        mantissa = mantissa * 10 + std::uint64_t(*at - '0');
     }
+    const int whole = int(at - wholeStart);
+    bool point = false;
+    int fraction = 0;
+    if (at != last && *at == '.') {
+        point = true;
+        const char* const fractionStart = ++at;
+        for (; at != last && unsigned(*at - '0') <= 9; ++at) {
+            mantissa = mantissa * 10 + std::uint64_t(*at - '0');
+        }
+        fraction = int(at - fractionStart);
+    }
+    if (at != last) {
+        return false;
+    }
+    const bool digit = whole + fraction > 0;
     // Up to 15 digits are exact in a double, as is ten to a power up to
     // 22: one division then rounds as the full conversion does.
     if (whole > 0 && (!point || fraction > 0) && whole + fraction <= 15) {

@@ -1,5 +1,6 @@
 #include "ieObjects/IENameIndex.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cwctype>
 
@@ -33,25 +34,42 @@ bool DexNameIndex::SameKey(const jov_text::CJovStringW& a, const jov_text::CJovS
     return m_match == Match::FirstFolded ? Key(a) == Key(b) : a.View() == b.View();
 }
 
+std::uint64_t DexNameIndex::Hash(const jov_text::CJovStringW& name) const
+{
+    if (m_match == Match::FirstFolded) {
+        const std::u16string key = Key(name);
+        return std::hash<std::u16string_view>{}(key);
+    }
+    return std::hash<std::u16string_view>{}(name.View());
+}
+
 void DexNameIndex::Clear() const
 {
-    m_positions.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_count = 0;
     m_indexed = 0;
     m_changes = ListedNameChanges();
 }
 
-void DexNameIndex::Enter(const jov_text::CJovStringW& name, std::size_t position) const
+void DexNameIndex::Reserve(std::size_t count) const
 {
-    if (m_match == Match::LastExact)
-        m_positions.insert_or_assign(Key(name), position);
-    else
-        m_positions.emplace(Key(name), position);
-}
-
-std::ptrdiff_t DexNameIndex::Lookup(const jov_text::CJovStringW& name) const
-{
-    const auto found = m_match == Match::FirstFolded ? m_positions.find(Key(name)) : m_positions.find(name.View());
-    return found == m_positions.end() ? -1 : std::ptrdiff_t(found->second);
+    if (count * 2 <= m_slots.size())
+        return;
+    std::size_t capacity = m_slots.empty() ? 16 : m_slots.size();
+    while (capacity < count * 2)
+        capacity *= 2;
+    std::vector<Slot> old(capacity);
+    old.swap(m_slots);
+    m_mask = capacity - 1;
+    // The hashes are kept: the names are not read again.
+    for (const Slot& entry : old) {
+        if (entry.position == 0)
+            continue;
+        std::size_t slot = entry.hash & m_mask;
+        while (m_slots[slot].position != 0)
+            slot = (slot + 1) & m_mask;
+        m_slots[slot] = entry;
+    }
 }
 
 } // namespace jov::ie

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace jov::ie {
 
@@ -23,6 +23,9 @@ void CountListedNameChange();
 
 // Positions in a list of owning pointers to named records, which only
 // grows, by name. The list is indexed lazily on the first find after it grew.
+// The index holds the hash of each name and its position, not the name: a
+// record is added without a copy of its name or a node of its own, and a
+// name looked up in vain costs one probe of a flat table.
 class DexNameIndex {
 public:
     enum class Match {
@@ -37,38 +40,74 @@ public:
     template <class List>
     std::ptrdiff_t Find(const List& list, const jov_text::CJovStringW& name) const
     {
-        if (m_changes != ListedNameChanges() || m_indexed > list.size())
-            Clear();
-        for (; m_indexed < list.size(); ++m_indexed)
-            Enter(list[m_indexed]->GetName(), m_indexed);
-        const std::ptrdiff_t found = Lookup(name);
-        if (found >= 0 && !SameKey(list[std::size_t(found)]->GetName(), name)) {
-            // The list was changed in place: start again.
-            Clear();
-            return Find(list, name);
-        }
-        return found;
+        return Find(list, name, false);
     }
 
 private:
-    // Exact names are looked up as they are, without a copy.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+    struct Slot {
+        std::uint64_t hash = 0;
+        // The position plus one; 0 marks a free slot.
+        std::size_t position = 0;
     };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
-    };
+
+    template <class List>
+    std::ptrdiff_t Find(const List& list, const jov_text::CJovStringW& name, bool rebuilt) const
+    {
+        if (m_changes != ListedNameChanges() || m_indexed > list.size())
+            Clear();
+        if (m_indexed < list.size()) {
+            Reserve(list.size());
+            for (; m_indexed < list.size(); ++m_indexed)
+                Enter(list, m_indexed);
+        }
+        if (m_slots.empty())
+            return -1;
+        const std::uint64_t hash = Hash(name);
+        bool stale = false;
+        for (std::size_t slot = hash & m_mask; m_slots[slot].position != 0; slot = (slot + 1) & m_mask) {
+            if (m_slots[slot].hash != hash)
+                continue;
+            const std::size_t position = m_slots[slot].position - 1;
+            if (SameKey(list[position]->GetName(), name))
+                return std::ptrdiff_t(position);
+            stale = true;
+        }
+        // A record of that hash whose name is another may have been changed in
+        // place: the list is indexed again, once.
+        if (stale && !rebuilt) {
+            Clear();
+            return Find(list, name, true);
+        }
+        return -1;
+    }
+
+    template <class List> void Enter(const List& list, std::size_t position) const
+    {
+        const auto& name = list[position]->GetName();
+        const std::uint64_t hash = Hash(name);
+        std::size_t slot = hash & m_mask;
+        for (; m_slots[slot].position != 0; slot = (slot + 1) & m_mask) {
+            if (m_slots[slot].hash == hash && SameKey(list[m_slots[slot].position - 1]->GetName(), name)) {
+                if (m_match == Match::LastExact)
+                    m_slots[slot].position = position + 1;
+                return;
+            }
+        }
+        m_slots[slot] = Slot{hash, position + 1};
+        ++m_count;
+    }
 
     std::u16string Key(const jov_text::CJovStringW& name) const;
+    std::uint64_t Hash(const jov_text::CJovStringW& name) const;
     bool SameKey(const jov_text::CJovStringW& a, const jov_text::CJovStringW& b) const;
     void Clear() const;
-    void Enter(const jov_text::CJovStringW& name, std::size_t position) const;
-    std::ptrdiff_t Lookup(const jov_text::CJovStringW& name) const;
+    // Room for `count` names at most half the slots full.
+    void Reserve(std::size_t count) const;
 
     Match m_match;
-    mutable std::unordered_map<std::u16string, std::size_t, KeyHash, KeyEqual> m_positions;
+    mutable std::vector<Slot> m_slots;
+    mutable std::size_t m_mask = 0;
+    mutable std::size_t m_count = 0;
     mutable std::size_t m_indexed = 0;
     mutable std::uint64_t m_changes = 0;
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,32 @@ TEST(NameIndexTest, TheLastStationEquationSetOfANameWinsAfterARename)
     EXPECT_EQ(dictionary.FindByName(CJovStringW(u"S")), sets[1]);
     EXPECT_EQ(dictionary.FindByName(CJovStringW(u"T")), nullptr);
     EXPECT_EQ(dictionary.FindByName(CJovStringW()), nullptr);
+}
+
+// Parts added between look-ups, as a reader adds them, through several
+// growths of the index: each is found, a twin name finds the first, and a
+// name nobody has is not found.
+TEST(NameIndexTest, AlignmentPartsAddedOneByOneAreFoundThroughGrowth)
+{
+    DexAlignmentPartsDictionary dictionary;
+    std::vector<IDexAlignmentPart*> parts;
+    const auto nameOf = [](int i) { return CJovStringW(std::u16string(u"CL") + char16_t(u'a' + i % 26) +
+                                                       char16_t(u'a' + i / 26 % 26) + char16_t(u'a' + i / 676)); };
+    for (int i = 0; i < 1500; ++i) {
+        EXPECT_EQ(dictionary.FindPart(IDexAlignmentPart::KindHorizontal, nameOf(i)), nullptr) << i;
+        auto part = std::make_unique<DexHorizontalAlignment>();
+        part->SetName(nameOf(i));
+        parts.push_back(part.get());
+        dictionary.AddPart(std::move(part));
+    }
+    auto twin = std::make_unique<DexHorizontalAlignment>();
+    twin->SetName(nameOf(7));
+    dictionary.AddPart(std::move(twin));
+    for (int i = 0; i < 1500; ++i) {
+        EXPECT_EQ(dictionary.FindPart(IDexAlignmentPart::KindHorizontal, nameOf(i)), parts[std::size_t(i)]) << i;
+    }
+    EXPECT_EQ(dictionary.FindPart(IDexAlignmentPart::KindHorizontal, CJovStringW(u"CL")), nullptr);
+    EXPECT_EQ(dictionary.FindPart(IDexAlignmentPart::KindVertical, nameOf(3)), nullptr);
 }
 
 } // namespace

@@ -78,12 +78,19 @@ public:
 private:
     std::size_t SlotOf(std::int32_t idType, std::uint64_t number) const
     {
-        // splitmix64 of the number with the type in its top bits.
-        std::uint64_t key = number ^ (std::uint64_t(std::uint32_t(idType)) << 56);
+        // A document numbers the ids of a kind one after the other: a run of
+        // consecutive numbers keeps consecutive slots, so that linking them
+        // in turn stays on a few cache lines of a table far larger than the
+        // caches. The runs are spread by splitmix64 of the rest of the
+        // number, with the type in its top bits.
+        std::uint64_t key = (number >> runBits) ^ (std::uint64_t(std::uint32_t(idType)) << 56);
         key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
         key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
-        return std::size_t(key ^ (key >> 31)) & m_mask;
+        key ^= key >> 31;
+        return std::size_t((key << runBits) | (number & ((std::uint64_t(1) << runBits) - 1))) & m_mask;
     }
+
+    static constexpr int runBits = 3;
 
     void Insert(const Entry& entry)
     {

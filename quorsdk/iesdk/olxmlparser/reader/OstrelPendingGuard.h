@@ -7,6 +7,7 @@
 
 #include "reader/OstrelXmlElemReader.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -19,18 +20,37 @@ public:
     OstrelPendingGuard& operator=(const OstrelPendingGuard&) = delete;
     ~OstrelPendingGuard()
     {
-        for (const void* target : m_targets) {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            m_reader.WithdrawTarget(m_first[i]);
+        }
+        for (const void* target : m_more) {
             m_reader.WithdrawTarget(target);
         }
     }
 
-    void Add(const void* target) { m_targets.push_back(target); }
+    void Add(const void* target)
+    {
+        if (m_count < firstCount) {
+            m_first[m_count++] = target;
+        } else {
+            m_more.push_back(target);
+        }
+    }
     // The records are kept by the listener from now on.
-    void Release() { m_targets.clear(); }
+    void Release()
+    {
+        m_count = 0;
+        m_more.clear();
+    }
 
 private:
     OstrelXmlElemReader& m_reader;
-    std::vector<const void*> m_targets;
+    // A record guards a few targets (itself seen as each of its bases): they
+    // are kept in place, not in a list made for every record.
+    static constexpr std::size_t firstCount = 4;
+    const void* m_first[firstCount] = {};
+    std::size_t m_count = 0;
+    std::vector<const void*> m_more;
 };
 
 // A new record filled from the element by one of the reader's fillers; the

@@ -780,6 +780,8 @@ private:
     OstrelLinkTable m_linked;
     // Waiting requests by id; equal ids keep the order they were added in.
     std::multimap<ObjectId, RequestPtr> m_pending;
+    // The request of the last reference solved as it was added, for the next.
+    RequestPtr m_immediateRequest;
     std::map<const DexPolyLine*, PolylineVertices> m_polylinePoints;
     std::unique_ptr<DexSurface> m_surface;
     SurfaceList m_surfaceList;

@@ -165,15 +165,32 @@ int OstrelXmlElemReader::ParseCoordinateKind(const CJovStringW& word)
 
 // ---- ids ----
 
+namespace {
+
+// Asked of almost every record: made once, not for every look-up.
+const CJovStringW& IdAttributeName()
+{
+    static const CJovStringW name(u"id");
+    return name;
+}
+
+const CJovStringW& IdRefAttributeName()
+{
+    static const CJovStringW name(u"idRef");
+    return name;
+}
+
+} // namespace
+
 bool OstrelXmlElemReader::TryReadIdAttribute(const jov::XmlElement::Ptr& element, CJovStringW& id, bool* isReference)
 {
-    if (element->TryGetAttribute(CJovStringW(u"id"), id)) {
+    if (element->TryGetAttribute(IdAttributeName(), id)) {
         if (isReference != nullptr) {
             *isReference = false;
         }
         return true;
     }
-    if (element->TryGetAttribute(CJovStringW(u"idRef"), id)) {
+    if (element->TryGetAttribute(IdRefAttributeName(), id)) {
         if (isReference != nullptr) {
             *isReference = true;
         }
@@ -276,22 +293,31 @@ void OstrelXmlElemReader::AddPendingReference(void* target, std::int32_t kind, c
     if (!ParseObjectId(text, id)) {
         ThrowError(kHelpersSource, __LINE__, jov_text::Format(u"Parsed an invalid id (%s)", text.GetString()));
     }
+    const std::int64_t line = GetCurrentElementLine();
+    if (void* linked = FindLinked(id)) {
+        // Solved at once, as most are: one request is filled again for each,
+        // unless the solver kept the last one. Held here while it is solved,
+        // so that a reference added meanwhile gets a request of its own.
+        if (!m_immediateRequest || m_immediateRequest.use_count() != 1) {
+            m_immediateRequest = boost::make_shared<OlxmlRequest>();
+        }
+        const RequestPtr request = m_immediateRequest;
+        *request = OlxmlRequest{id, kind, target, value, false, false, line};
+        SolveReferences(request, linked);
+        return;
+    }
     auto request = boost::make_shared<OlxmlRequest>();
     request->id = id;
     request->kind = kind;
     request->target = target;
     request->value = value;
-    request->line = GetCurrentElementLine();
-    if (void* linked = FindLinked(id)) {
-        SolveReferences(request, linked);
-        return;
-    }
+    request->line = line;
     m_pending.emplace(id, std::move(request));
 }
 
 bool OstrelXmlElemReader::TryReadReferenceId(const jov::XmlElement::Ptr& element, CJovStringW& idRef)
 {
-    if (element->TryGetAttribute(CJovStringW(u"idRef"), idRef) && !idRef.IsEmpty())
+    if (element->TryGetAttribute(IdRefAttributeName(), idRef) && !idRef.IsEmpty())
         return true;
     Report(kHelpersSource, __LINE__, severityWarning,
            jov_text::Format(u"Reference %s without idRef skipped", element->GetName().GetString()));

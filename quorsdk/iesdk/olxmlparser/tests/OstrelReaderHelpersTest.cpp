@@ -1,5 +1,6 @@
 #include "OstrelReaderTestSupport.h"
 
+#include "reader/OstrelPendingGuard.h"
 #include "reader/XmlTextTokenizer.h"
 
 #include "ieObjects/IECoords.h"
@@ -194,6 +195,28 @@ TEST(OstrelReaderHelpersTest, SolverCases)
     OstrelTestLogger logger;
     EXPECT_FALSE(text.reader.SolveReferences(nullptr, &first));
     EXPECT_EQ(OstrelMessageTexts(logger), std::vector<std::string>{"Bad request to solve"});
+}
+
+// A guard left without being released withdraws the references of every
+// record it was given, however many; a released one leaves them waiting.
+TEST(OstrelReaderHelpersTest, APendingGuardWithdrawsTheReferencesOfAllItsRecords)
+{
+    OstrelTextReader text;
+    DexLayer layers[6];
+    const auto guardAll = [&](bool release) {
+        detail::OstrelPendingGuard guard(text.reader);
+        for (int i = 0; i < 6; ++i) {
+            text.reader.AddPendingReference(&layers[i], 72, Wide(("LAY" + std::to_string(i + 1)).c_str()), 0);
+            guard.Add(&layers[i]);
+        }
+        if (release) {
+            guard.Release();
+        }
+    };
+    guardAll(false);
+    EXPECT_EQ(text.reader.GetPendingRequestCount(), 0u);
+    guardAll(true);
+    EXPECT_EQ(text.reader.GetPendingRequestCount(), 6u);
 }
 
 // A record refused after it queued references and polyline points must not
