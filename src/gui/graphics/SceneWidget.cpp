@@ -767,6 +767,16 @@ void SceneWidget::paintEvent(QPaintEvent* /*event*/)
     RenderTo(this);
 }
 
+void SceneWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A view out of sight holds no pictures of its scene; shown again, it
+    // paints straight once and keeps the picture of the next frame.
+    if (m_sceneLayer) {
+        m_sceneLayer->Release();
+    }
+}
+
 void SceneWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
