@@ -834,7 +834,9 @@ void SceneWidget::Render(QPainter& painter)
         }
     }
     m_shownItemsFound = false;
-    m_shownItems.clear();
+    // A frame over thousands of items found a list as long: it goes with
+    // the frame rather than staying with the view until the next.
+    std::vector<ShownItem>().swap(m_shownItems);
     DrawForeground(painter, widgetRect);
     if (!m_printing) {
         DrawSelection(painter);
