@@ -8,6 +8,8 @@
 // 3 its redo. The opening's counters split it into the build, the view
 // rectangle set (a zoom to the plan) and the frame painted after it; an edit's into the
 // commit, undo or redo itself, the views' rebuild and the frame's paint.
+// The opening's memory is counted shown and once more hidden, as behind
+// another tab.
 //
 //   gui_views_bench --benchmark_filter='RealPlan' --benchmark_repetitions=3
 //
@@ -224,6 +226,7 @@ void BM_RealPlanOpen(benchmark::State& state)
 {
     RealPlan();
     double memory = 0;
+    double hiddenMemory = 0;
     OpenSteps steps;
     for (auto _ : state) {
         state.PauseTiming();
@@ -238,11 +241,16 @@ void BM_RealPlanOpen(benchmark::State& state)
         QBackingStore* store = view->backingStore();
         const long long backingStore = store ? 4LL * store->size().width() * store->size().height() : 0;
         memory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes() - backingStore) / TASKS;
+        // Behind another tab: what the view holds out of sight.
+        view->hide();
+        QCoreApplication::processEvents();
+        hiddenMemory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes() - backingStore) / TASKS;
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["bytes_per_task"] = memory;
+    state.counters["hidden_bytes_per_task"] = hiddenMemory;
     // The last opening's steps: the build, the view rectangle set, the
     // first frame.
     state.counters["build_ms"] = steps.build;

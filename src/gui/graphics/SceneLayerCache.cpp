@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <cstddef>
@@ -90,6 +91,20 @@ double Pixels(const QRect& rect)
 SceneLayerCache::SceneLayerCache() = default;
 
 SceneLayerCache::~SceneLayerCache() = default;
+
+void SceneLayerCache::Release()
+{
+    Clear();
+    m_valid = false;
+    ReleasePictures();
+    m_nextBackground = QImage();
+}
+
+void SceneLayerCache::ReleasePictures()
+{
+    m_image = QImage();
+    m_background = PackedImageRows();
+}
 
 void SceneLayerCache::Clear()
 {
@@ -215,6 +230,11 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
     if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
         return Use::Straight;
     }
+    if (!m_hasPicture) {
+        // A picture dropped since the last paint: its memory goes before
+        // the next is made.
+        ReleasePictures();
+    }
     const double ratio = painter.device()->devicePixelRatioF();
     if (!m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
         || overBackground != m_overBackground) {
@@ -282,7 +302,8 @@ void SceneLayerCache::StartArea(const QRect& area)
     imagePainter.save();
     imagePainter.setClipRect(area);
     if (m_overBackground) {
-        Copy(imagePainter, m_background);
+        // The frame's background, which is the picture's.
+        Copy(imagePainter, m_nextBackground);
     } else {
         imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
         imagePainter.fillRect(area, Qt::transparent);
@@ -312,25 +333,31 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
         return;
     }
     PaintBackground(painter, background);
+    // The frame's background lives for the frame alone.
+    const auto releaseBackground = qScopeGuard([this] { m_nextBackground = QImage(); });
     if (use == Use::Picture || use == Use::Repair) {
         if (use == Use::Picture) {
             m_repairAreas.clear();
         }
         bool same = false;
+        bool scrolled = false;
         if (m_backgroundShift.isNull()) {
-            same = m_nextBackground == m_background;
+            same = m_background.IsEqual(m_nextBackground);
         } else if (std::vector<QRect> unscrolled; FindUnscrolledBackground(unscrolled)) {
             // Scrolled: what of the background did not move along (texts
             // and patterns that keep to the widget) is painted again like
             // the strips moved in, over the new background.
             m_repairAreas.insert(m_repairAreas.end(), unscrolled.begin(), unscrolled.end());
-            std::swap(m_background, m_nextBackground);
             m_backgroundShift = QPoint();
             same = true;
+            scrolled = true;
         }
         if (same) {
             if (!m_repairAreas.empty()) {
                 RepairPicture(BeginRepair(painter), render);
+            }
+            if (scrolled && m_hasPicture) {
+                m_background = PackedImageRows(m_nextBackground);
             }
             Blit(painter);
             return;
@@ -348,7 +375,9 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
     QPainter& imagePainter = BeginPicture(painter);
     Copy(imagePainter, m_nextBackground);
     MakePicture(imagePainter, render);
-    std::swap(m_background, m_nextBackground);
+    if (m_hasPicture) {
+        m_background = PackedImageRows(m_nextBackground);
+    }
     Blit(painter);
 }
 
@@ -379,30 +408,39 @@ void SceneLayerCache::PaintBackground(const QPainter& painter, const std::functi
 
 bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
 {
-    if (m_nextBackground.size() != m_background.size() || m_nextBackground.format() != m_background.format()
-        || m_background.depth() != 32) {
+    if (m_background.IsNull() || m_nextBackground.size() != m_background.GetSize()
+        || m_nextBackground.format() != m_background.GetFormat()) {
         return false;
     }
-    const QRect pixels(QPoint(0, 0), m_background.size());
+    const QRect pixels(QPoint(0, 0), m_background.GetSize());
     const QRect overlap = pixels.translated(m_backgroundShift).intersected(pixels);
     const int width = overlap.width();
     const int height = overlap.height();
-    const auto row = [&](const QImage& image, int y, const QPoint& shift) {
-        return reinterpret_cast<const quint32*>(image.constScanLine(y - shift.y())) + (overlap.left() - shift.x());
+    const auto now = [&](int y) {
+        return reinterpret_cast<const quint32*>(m_nextBackground.constScanLine(y)) + overlap.left();
+    };
+    // The row of the picture's background that moved to row y.
+    std::vector<std::uint32_t> beforeRow(static_cast<std::size_t>(pixels.width()));
+    const auto before = [&](int y) {
+        m_background.ReadRow(y - m_backgroundShift.y(), beforeRow.data());
+        return beforeRow.data() + (overlap.left() - m_backgroundShift.x());
     };
     // Columns that differ down much of the picture (lines of a pattern
     // drawn from the widget's edge, whose dashes differ where the pattern
     // is out of step) are painted again whole; of the rest, the rows that
     // differ anywhere (texts that keep their place).
     std::vector<int> columnDifferences(static_cast<std::size_t>(width), 0);
+    // The rows that differ anywhere, the only ones to look at again.
+    std::vector<char> rowDiffers(static_cast<std::size_t>(pixels.height()), 0);
     for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
-        const quint32* now = row(m_nextBackground, y, QPoint());
-        const quint32* before = row(m_background, y, m_backgroundShift);
-        if (std::memcmp(now, before, static_cast<std::size_t>(width) * 4) == 0) {
+        const quint32* nowPixels = now(y);
+        const quint32* beforePixels = before(y);
+        if (std::memcmp(nowPixels, beforePixels, static_cast<std::size_t>(width) * 4) == 0) {
             continue;
         }
+        rowDiffers[static_cast<std::size_t>(y)] = 1;
         for (int x = 0; x < width; ++x) {
-            columnDifferences[static_cast<std::size_t>(x)] += now[x] != before[x];
+            columnDifferences[static_cast<std::size_t>(x)] += nowPixels[x] != beforePixels[x];
         }
     }
     std::vector<QRect> found;
@@ -422,11 +460,11 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
     int firstRow = -1;
     for (int y = overlap.top(); y <= overlap.bottom() + 1; ++y) {
         bool differs = false;
-        if (y <= overlap.bottom()) {
-            const quint32* now = row(m_nextBackground, y, QPoint());
-            const quint32* before = row(m_background, y, m_backgroundShift);
+        if (y <= overlap.bottom() && rowDiffers[static_cast<std::size_t>(y)] != 0) {
+            const quint32* nowPixels = now(y);
+            const quint32* beforePixels = before(y);
             for (int x = 0; x < width && !differs; ++x) {
-                differs = now[x] != before[x] && !wholeColumn[static_cast<std::size_t>(x)];
+                differs = nowPixels[x] != beforePixels[x] && !wholeColumn[static_cast<std::size_t>(x)];
             }
         }
         if (differs && firstRow < 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/graphics/PackedImageRows.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -93,6 +95,9 @@ public:
     // painted as one where their union is no larger than both.
     void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
+    // The widget is out of sight: the pictures go, and the next paint is
+    // straight. Not while painting.
+    void Release();
 
 private:
     enum class Use { Straight, Make, Repair, Picture };
@@ -104,6 +109,8 @@ private:
     // A painter open on the picture as it is.
     QPainter& BeginRepair(const QPainter& painter);
     void EndPicture(bool made);
+    // Nothing painted on the pictures, which hold nothing of use.
+    void ReleasePictures();
     // Renders onto the picture's painter and ends it.
     template <typename Render>
     void MakePicture(QPainter& imagePainter, Render& render)
@@ -138,19 +145,21 @@ private:
     void EndArea();
     void Blit(QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
-    // The background into m_nextBackground.
+    // The background into m_nextBackground, which lives for the frame.
     void PaintBackground(const QPainter& painter, const std::function<void(QPainter&)>& background);
     // Where m_nextBackground is not m_background moved by the scroll since
     // the picture was made, in widget pixels; false when that is most of it.
     bool FindUnscrolledBackground(std::vector<QRect>& areas) const;
 
-    // Kept after a change for the next picture of the same size.
+    // Held while it holds the picture only.
     QImage m_image;
     std::unique_ptr<QPainter> m_imagePainter;
     bool m_hasPicture = false;
-    // The picture holds a background, m_background, under the items.
+    // The picture holds a background, m_background, under the items; it is
+    // kept packed, as backgrounds are mostly flat, and compared with the
+    // frame's own, m_nextBackground, which goes with the frame.
     bool m_overBackground = false;
-    QImage m_background;
+    PackedImageRows m_background;
     QImage m_nextBackground;
     // Device pixels the picture moved since m_background was painted.
     QPoint m_backgroundShift;

@@ -767,6 +767,16 @@ void SceneWidget::paintEvent(QPaintEvent* /*event*/)
     RenderTo(this);
 }
 
+void SceneWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A view out of sight holds no pictures of its scene; shown again, it
+    // paints straight once and keeps the picture of the next frame.
+    if (m_sceneLayer) {
+        m_sceneLayer->Release();
+    }
+}
+
 void SceneWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -824,7 +834,9 @@ void SceneWidget::Render(QPainter& painter)
         }
     }
     m_shownItemsFound = false;
-    m_shownItems.clear();
+    // A frame over thousands of items found a list as long: it goes with
+    // the frame rather than staying with the view until the next.
+    std::vector<ShownItem>().swap(m_shownItems);
     DrawForeground(painter, widgetRect);
     if (!m_printing) {
         DrawSelection(painter);

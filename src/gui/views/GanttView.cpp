@@ -308,8 +308,13 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             }
             carried.emplace(bar, moved);
         } else {
-            bar = new GanttViewTask(*this, *task, entry.top, entry.height, QString::number(entry.number),
-                MakeObjectLabel(*task, *this, labelKey), nullptr, flags);
+            // Texts built piece by piece keep the room they grew into;
+            // ten thousand bars keep them.
+            QString number = QString::number(entry.number);
+            number.squeeze();
+            QString label = MakeObjectLabel(*task, *this, labelKey);
+            label.squeeze();
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, number, label, nullptr, flags);
             m_order->Place(scene, *bar, std::nullopt);
         }
         AddItem(bar, task);

@@ -797,6 +797,13 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
     }
     for (int column = 0; column < m_columns.size(); ++column) {
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
+        const bool hasBackground = hasPerView(columnReader.GetKey(CellFormat::BackgroundColor));
+        if (!refill) {
+            // A fresh cell gets its value, flags, font and brush (and its
+            // fill), a name also its outline copy for the table; ten
+            // thousand rows keep no spare room.
+            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 5 : 4) + (hasBackground ? 1 : 0));
+        }
         if (columnReader.isName) {
             // The outline marks of a cell filled before stay as the table set them.
             HierarchyItem item = refill ? grid.GetData(row, column).value<HierarchyItem>() : HierarchyItem();
@@ -807,13 +814,15 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         } else {
             bool editable = false;
             const std::any value = columnReader.reader.Read(object, &editable);
-            grid.SetData(row, column,
-                columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
-                                        columnReader.data, value, calendar, &object)
-                                  : QVariant());
+            // The value alone, without the table's copy of what the program
+            // set: the grid writes edits back by the objects, not by it.
+            StandardItem& cell = *grid.GetItem(row, column);
+            cell.SetData(columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
+                                                 columnReader.data, value, calendar, &object)
+                                           : QVariant(),
+                Qt::EditRole);
             // Editable as the property allows, and enabled: the flags as
             // SetEditable and SetEnabled leave them, stored at once.
-            StandardItem& cell = *grid.GetItem(row, column);
             const int flags = cell.GetFlags();
             cell.SetData((editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled,
                 StandardItem::FlagsRole);
@@ -847,7 +856,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         }
         item.SetData(m_lastForeground->second, Qt::ForegroundRole);
         const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
-        if (hasPerView(backgroundKey)) {
+        if (hasBackground) {
             const serialization::Color background =
                 object.GetProperty<serialization::Color>(backgroundKey, serialization::Color());
             grid.SetBackground(row, column,

@@ -462,10 +462,13 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
             continue;
         }
-        const QString text = labels ? MakeObjectLabel(*task, *this, labelKey) : QString();
+        QString text = labels ? MakeObjectLabel(*task, *this, labelKey) : QString();
         if (text.isEmpty()) {
             continue;
         }
+        // Built piece by piece, it keeps the room it grew into; ten
+        // thousand labels keep it.
+        text.squeeze();
         MovableLabelItem* label = nullptr;
         if (keptLabel && keptLabel->Reuse(text, object, key, 0.5)) {
             label = std::exchange(kept->label, nullptr);

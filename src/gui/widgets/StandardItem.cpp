@@ -71,12 +71,19 @@ void StandardItem::SetData(const QVariant& value, int role)
     } else {
         // A grid cell soon holds its text, value, flags, font and brush:
         // room for them at once rather than growing one value at a time.
-        if (m_values.empty()) {
-            m_values.reserve(6);
+        // A cell whose flags come first is one without content (a column
+        // or row that only takes no edits): its flags alone.
+        if (m_values.capacity() == 0) {
+            m_values.reserve(stored == FlagsRole ? 1 : 6);
         }
         m_values.emplace_back(stored, value);
     }
     Notify();
+}
+
+void StandardItem::ReserveValues(int more)
+{
+    m_values.reserve(m_values.size() + static_cast<std::size_t>(std::max(more, 0)));
 }
 
 int StandardItem::GetFlags() const

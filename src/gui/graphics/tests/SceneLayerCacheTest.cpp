@@ -266,4 +266,76 @@ TEST_F(SceneLayerCacheTest, ManyOrLargeAreasAreNotRepairedOneByOne)
     EXPECT_EQ(m_repairedAreas, std::vector<QRect> {QRect(0, 0, 34, 34)});
 }
 
+// A scroll by whole pixels moves the picture along, over a background
+// whose bands move with the scene and whose caption keeps to the widget:
+// the frame after it is the straight one, band, caption and items.
+TEST_F(SceneLayerCacheTest, AScrolledFrameIsTheStraightOne)
+{
+    m_transform = QTransform::fromTranslate(0.0, 0.0);
+    const auto background = [this](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), FrameSize), Qt::white);
+        for (int band = -4; band < 8; ++band) {
+            painter.fillRect(QRectF(0.0, band * 20.0 + m_transform.dy(), FrameSize.width(), 8.0), QColor(220, 230, 250));
+        }
+        painter.fillRect(QRect(3, 3, 30, 7), QColor(40, 40, 40));
+    };
+    const Scene scene {"an ellipse that moves with the scene", [this](QPainter& painter) {
+                           painter.setRenderHint(QPainter::Antialiasing, true);
+                           painter.setPen(QPen(QColor(0, 0, 160), 1.7));
+                           painter.setBrush(QColor(200, 30, 30, 110));
+                           painter.drawEllipse(QRectF(10.3, 17.9 + m_transform.dy(), 81.4, 43.3));
+                       }};
+    const auto frame = [&](bool kept) {
+        QImage image = Blank();
+        QPainter painter(&image);
+        if (!kept) {
+            background(painter);
+            scene.paint(painter);
+            return image;
+        }
+        m_cache.PaintOver(painter, FrameSize, m_transform, background, [&](QPainter& scenePainter, const QRect* area) {
+            ++m_scenePaints;
+            if (area) {
+                m_repairedAreas.push_back(*area);
+            }
+            scene.paint(scenePainter);
+        });
+        return image;
+    };
+    frame(true);
+    frame(true);
+    ASSERT_TRUE(m_cache.HasPicture());
+    for (const double step : {7.0, -3.0, 12.0}) {
+        m_transform.translate(0.0, step);
+        ASSERT_TRUE(m_cache.Scroll(m_transform)) << step;
+        m_repairedAreas.clear();
+        EXPECT_EQ(frame(true), frame(false)) << "scrolled by " << step;
+        EXPECT_TRUE(m_cache.HasPicture()) << step;
+        EXPECT_FALSE(m_repairedAreas.empty()) << step << ": the strip moved in and the caption";
+        m_scenePaints = 0;
+        EXPECT_EQ(frame(true), frame(false)) << step << ": blitted";
+        EXPECT_EQ(m_scenePaints, 0) << step;
+    }
+}
+
+// Released, as for a hidden widget, the cache holds no picture: the next
+// frame is painted straight and the one after makes the picture again.
+TEST_F(SceneLayerCacheTest, AReleasedCachePaintsStraightThenKeepsAgain)
+{
+    const Scene& scene = Scenes[2];
+    Kept(scene);
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+    m_cache.Release();
+    EXPECT_FALSE(m_cache.HasPicture());
+    m_scenePaints = 0;
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_EQ(m_scenePaints, 1);
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_TRUE(m_cache.HasPicture());
+    m_scenePaints = 0;
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_EQ(m_scenePaints, 0);
+}
+
 } // namespace
