@@ -7,6 +7,7 @@
 #include "domain/Project.h"
 #include "domain/TaskGraph.h"
 #include "serialization/Memento.h"
+#include "serialization/Snapshot.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
@@ -224,10 +225,58 @@ bool Task::IsConnectedTo(const ConnectedSubjects& subjects) const
             [&](const auto* other) { return within(subjects.exceptions, other); });
 }
 
+bool Task::IsStillConnected() const
+{
+    return m_connectedSubjects && GetSignalCount() == m_connectedSubjects->signals
+        && IsConnectedTo(*m_connectedSubjects);
+}
+
+bool Task::KeepsConnectionsThrough(const serialization::Snapshot& source) const
+{
+    // Read before anything is restored, while the task may still list
+    // objects the restore has destroyed: only what RestoreSubjects noted,
+    // and that only while none of its signals went away.
+    if (!m_connectedSubjects || GetSignalCount() != m_connectedSubjects->signals) {
+        return false;
+    }
+    // The calendar and the resources also tell of changes, which their own
+    // restore may bring while the task is restored but not yet validated.
+    const auto untouched = [&source](const serialization::StateObject* subject) {
+        return subject == nullptr || !source.HasObject(subject->GetObjectId());
+    };
+    const ConnectedSubjects& subjects = *m_connectedSubjects;
+    return untouched(subjects.calendar)
+        && std::all_of(subjects.resources.begin(), subjects.resources.end(), untouched);
+}
+
+bool Task::NamesConnectedSubjects() const
+{
+    // The stored members, as restored: the accessors would flush roll-ups
+    // and look at children not yet restored.
+    const ConnectedSubjects& subjects = *m_connectedSubjects;
+    if (subjects.calendar != m_calendar.GetValueRef() || subjects.material != m_material.GetValueRef()
+        || subjects.location != m_location.GetValueRef() || subjects.hauls != m_incomingHauls.GetValueRef()) {
+        return false;
+    }
+    const auto within = [](const auto& sorted, const auto* element) {
+        return std::binary_search(sorted.begin(), sorted.end(), element, std::less<>());
+    };
+    const ResourceUnits& units = m_resourceUnits.GetValueRef();
+    const HaulResources& trucks = m_haulResources.GetValueRef();
+    const Tasks& exceptions = m_haulExceptions.GetValueRef();
+    return units.size() == subjects.resources.size() && trucks.size() == subjects.trucks.size()
+        && exceptions.size() == subjects.exceptions.size()
+        && std::all_of(units.begin(), units.end(),
+            [&](const auto& entry) { return within(subjects.resources, entry.first); })
+        && std::all_of(trucks.begin(), trucks.end(), [&](const auto* truck) { return within(subjects.trucks, truck); })
+        && std::all_of(exceptions.begin(), exceptions.end(),
+            [&](const auto* other) { return within(subjects.exceptions, other); });
+}
+
 void Task::RestoreSubjects()
 {
     // Every setter of the task ends here: most change nothing it connects to.
-    if (m_connectedSubjects && IsConnectedTo(*m_connectedSubjects)) {
+    if (IsStillConnected()) {
         return;
     }
     m_connectedSubjects.reset();
@@ -306,6 +355,7 @@ void Task::RestoreSubjects()
     std::sort(subjects.resources.begin(), subjects.resources.end(), std::less<>());
     std::sort(subjects.trucks.begin(), subjects.trucks.end(), std::less<>());
     std::sort(subjects.exceptions.begin(), subjects.exceptions.end(), std::less<>());
+    subjects.signals = GetSignalCount();
     m_connectedSubjects = std::move(subjects);
 }
 
@@ -436,12 +486,21 @@ void Task::CheckRestoredReferences(const std::vector<std::string>& danglingField
 
 void Task::ManageState(serialization::Memento& memento)
 {
-    if (memento.GetOperation() == serialization::Memento::RESTORE
-        || memento.GetOperation() == serialization::Memento::CLEAR) {
-        // A restore disconnects the task from everything.
+    if (memento.GetOperation() == serialization::Memento::CLEAR
+        || (memento.GetOperation() == serialization::Memento::RESTORE
+            && !KeepsConnectionsThrough(memento.GetSnapshot()))) {
+        // A restore disconnects the task from everything
+        // (KeepsConnectionsThroughRestore).
         m_connectedSubjects.reset();
     }
     Object::ManageState(memento);
+    if (memento.GetOperation() == serialization::Memento::RESTORE && m_connectedSubjects
+        && !NamesConnectedSubjects()) {
+        // Restored to other objects: disconnected as the restore would have
+        // done first (nothing has run since).
+        m_connectedSubjects.reset();
+        DisconnectAll();
+    }
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
         ForgetTaskOrder();

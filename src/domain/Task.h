@@ -146,6 +146,7 @@ public:
     void ManageState(serialization::Memento& memento) override;
     void CheckRestoredReferences(const std::vector<std::string>& danglingFieldIds) override;
     void RestoreSubjects() override;
+    bool KeepsConnectionsThroughRestore() const override { return m_connectedSubjects.has_value(); }
     Object* Clone() const override;
     // This task or an object under it.
     bool IsPresent(const Object& other) const override;
@@ -814,7 +815,9 @@ private:
     // What RestoreSubjects connected the task to last, while those
     // connections stand: a change that leaves every one of them as it was
     // finds nothing to connect anew. Dropped where a restore disconnects
-    // the task.
+    // the task; kept through a restore that restores none of them, whose
+    // RestoreSubjects then finds them as they were (an undo of edits of the
+    // task itself), so that the task is not disconnected and connected again.
     struct ConnectedSubjects {
         const Calendar* calendar = nullptr;
         const Material* material = nullptr;
@@ -823,8 +826,20 @@ private:
         std::vector<const HaulResource*> trucks;
         Hauls hauls;
         std::vector<const Task*> exceptions;
+        // The signals the task was connected to then: one that went away
+        // since, even if an object was made again at its address, leaves
+        // fewer.
+        std::size_t signals = 0;
     };
     bool IsConnectedTo(const ConnectedSubjects& subjects) const;
+    // The connections stand as RestoreSubjects made them.
+    bool IsStillConnected() const;
+    // Before a restore from source: the connections stand, and source
+    // stores none of the objects whose signals tell of changes.
+    bool KeepsConnectionsThrough(const serialization::Snapshot& source) const;
+    // After the restore of the fields: the stored members name the objects
+    // the connections were made to.
+    bool NamesConnectedSubjects() const;
     std::optional<ConnectedSubjects> m_connectedSubjects;
 };
 

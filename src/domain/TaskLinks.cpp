@@ -29,6 +29,8 @@ Task::Hauls Task::GetOutgoingHauls() const
 void Task::AddIncomingHaul(Haul& haul)
 {
     NotifyChange();
+    // A connection besides those RestoreSubjects made.
+    m_connectedSubjects.reset();
     m_incomingHauls.GetValueForChange().push_back(&haul);
     // The other hauls stay connected as they are.
     haul.GetDestroyedSignal().Disconnect(*this);

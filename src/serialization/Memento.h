@@ -229,6 +229,8 @@ public:
     // The class version that wrote the stored object.
     int GetVersion() const;
     const SnapshotObject& GetSnapshotObject() const noexcept { return m_object; }
+    // The stored state the operation stores into or restores from.
+    const Snapshot& GetSnapshot() const noexcept { return m_snapshot; }
     // RESTORE: the ids of the reference fields read so far that name an
     // object neither live nor stored (container elements as X[i]).
     const std::vector<std::string>& GetDanglingReferences() const noexcept { return m_danglingReferences; }

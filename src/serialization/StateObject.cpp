@@ -167,7 +167,9 @@ void StateObject::ManageState(Memento& memento)
         // Ties of other state objects to this one go; views and dialogs stay connected.
         m_destroyedSignal.DisconnectStateObjects<StateObject>();
     } else if (operation == Memento::RESTORE) {
-        DisconnectAll();
+        if (!KeepsConnectionsThroughRestore()) {
+            DisconnectAll();
+        }
         const SnapshotObject& stored = memento.GetSnapshotObject();
         m_creationTime = stored.GetCreationTime();
         m_modificationTime = stored.GetModificationTime();

@@ -96,6 +96,11 @@ public:
     // Drops every connection this object holds as an observer; overrides call
     // the base first, then reconnect to the objects they reference now.
     virtual void RestoreSubjects();
+    // Asked by a RESTORE before anything is restored: true when the object's
+    // connections may stand through it, because its RestoreSubjects puts
+    // right whatever the restore changes of them. By default a restore
+    // disconnects the object from everything.
+    virtual bool KeepsConnectionsThroughRestore() const { return false; }
     // Announces a newly built object; Create calls it.
     virtual void NotifyCreated();
     virtual void Print(std::ostream& stream) const;

@@ -51,6 +51,8 @@ public:
         }
     }
 
+    std::size_t GetSize() const noexcept { return m_many.empty() ? m_few.size() : m_many.size(); }
+
     // Every signal, in no particular order.
     std::vector<const SignalBase*> Take()
     {
@@ -112,6 +114,11 @@ void Observer::RemoveSignal(const SignalBase* signal) const noexcept
     if (m_signals) {
         m_signals->Erase(signal);
     }
+}
+
+std::size_t Observer::GetSignalCount() const noexcept
+{
+    return m_signals ? m_signals->GetSize() : 0;
 }
 
 } // namespace hl::signals

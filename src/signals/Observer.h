@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_set>
 
@@ -25,6 +26,9 @@ public:
     // Bookkeeping for signals; called only by Signal's connect and disconnect.
     void AddSignal(const SignalBase* signal) const;
     void RemoveSignal(const SignalBase* signal) const noexcept;
+    // How many signals it is connected to: one less for each that went away
+    // or let it go.
+    std::size_t GetSignalCount() const noexcept;
 
 private:
     class Signals;

@@ -134,3 +134,43 @@ TEST_F(TaskLinksFixture, TasksGoWithTheirMaterialAndLocation)
     EXPECT_TRUE(alive(fill));
     ASSERT_NO_THROW(document->CheckObjects());
 }
+
+// An undo of edits of the task alone brings it back without disconnecting
+// it; one that brings back other objects for it ties it to those.
+TEST_F(TaskLinksFixture, TasksUndoneFollowWhatTheyNameAfterTheUndo)
+{
+    Calendar* own = nullptr;
+    Calendar* other = nullptr;
+    Resource* crew = nullptr;
+    Task* task = nullptr;
+    Edit([&] {
+        own = serialization::Create<Calendar>(static_cast<Object*>(&project));
+        other = serialization::Create<Calendar>(static_cast<Object*>(&project));
+        crew = serialization::Create<Resource>(static_cast<Object*>(&project));
+        crew->SetProductionRate(*sample.rock, 1.0);
+        task = MakeTask(sample.rock);
+        task->SetResourceUnits(*crew, 1.0);
+        task->SetCalendar(own);
+    });
+
+    Edit([&] { task->SetName("renamed"); });
+    document->Undo();
+    ASSERT_EQ(FindObject<Task>(document->GetManager(), task->GetObjectId()), task) << "restored in place";
+    Edit([&] { crew->SetProductionRate(*sample.rock, 2.0); });
+    EXPECT_EQ(task->duration(), date::TimeDuration::FromSeconds(1800)) << "the rate still reaches the task";
+
+    Edit([&] { task->SetCalendar(other); });
+    document->Undo();
+    EXPECT_EQ(task->calendar(), own);
+    Edit([&] { other->Destroy(); });
+    EXPECT_EQ(task->calendar(), own) << "the calendar the undo left is no longer the task's";
+    Edit([&] { own->Destroy(); });
+    EXPECT_EQ(task->calendar(), project.nullCalendar()) << "the calendar the undo brought back is";
+
+    const boost::uuids::uuid id = task->GetObjectId();
+    Edit([&] { task->SetName("renamed again"); });
+    document->Undo();
+    Edit([&] { sample.rock->Destroy(); });
+    EXPECT_EQ(FindObject<Task>(document->GetManager(), id), nullptr) << "the task goes with its material";
+    ASSERT_NO_THROW(document->CheckObjects());
+}

@@ -46,4 +46,23 @@ TEST(HashRoom, MoreRoomThanTheBucketsHoldGrowsThemOnce)
     EXPECT_EQ(map.at(1), 2);
 }
 
+// A history node takes the ids of each step's creations: room asked again
+// and again for as many more must not rehash the whole set every time.
+TEST(HashRoom, RoomAskedStepAfterStepGrowsTheBucketsInFewSteps)
+{
+    std::unordered_set<int> set;
+    int growths = 0;
+    for (int step = 0; step < 64; ++step) {
+        const std::size_t buckets = set.bucket_count();
+        ReserveHashRoom(set, 1000);
+        growths += set.bucket_count() != buckets ? 1 : 0;
+        const std::size_t reserved = set.bucket_count();
+        for (int i = 0; i < 1000; ++i) {
+            set.insert(step * 1000 + i);
+        }
+        EXPECT_EQ(set.bucket_count(), reserved) << "step " << step;
+    }
+    EXPECT_LE(growths, 8);
+}
+
 } // namespace
