@@ -174,6 +174,10 @@ MassHaulTask::MassHaulTask(
     // shared.
     m_hauledWhole = m_hauled == m_amounts;
     m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
+    // Only the polygons are painted: the hauled heights are not kept.
+    m_hauled = AmountMap();
+    m_polygons.shrink_to_fit();
+    m_hauledPolygons.shrink_to_fit();
     m_upper = IsSourceTask(task);
     m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const domain::Material* material = task.material();

@@ -71,6 +71,7 @@ private:
     MassHaulView* m_view;
     const domain::Task* m_task;
     AmountPieces m_base;
+    // Emptied once its polygons are made.
     AmountMap m_hauled;
     AmountMap m_amounts;
     std::vector<QPolygonF> m_polygons;
