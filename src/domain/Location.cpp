@@ -363,9 +363,8 @@ void Location::UpdateStatus()
     if (IsDestroying()) {
         return;
     }
-    // The location holds each task once: no set to make of them.
-    const std::vector<Task*> tasks = GetTasks();
-    const TaskStatus status = GetStatusFromTasks(std::span<Task* const>(tasks));
+    // The location holds each task once: no list or set to make of them.
+    const TaskStatus status = GetStatusOfTasksAmong(objects());
     if (status == this->status()) {
         // Nothing for the history to store again at the commit; the rule
         // holds all the same.
@@ -412,9 +411,8 @@ void Location::CheckObject() const
     if (!customPolygon() && !centerline().empty()) {
         HL_ASSERT(!polygon().empty());
     }
-    const std::vector<Task*> tasks = GetTasks();
-    for (const Task* task : tasks) {
-        if (task->location() != this) {
+    for (const Object* object : objects()) {
+        if (object->IsKindOf(Task::ClassId()) && static_cast<const Task*>(object)->location() != this) {
             HL_THROW_MESSAGE("GetInternal(task->location) == this");
         }
     }
@@ -422,7 +420,7 @@ void Location::CheckObject() const
         HL_ASSERT(intersection->locationTo() == this || intersection->locationFrom() == this);
     }
     HL_ASSERT(!(width() < 0.0));
-    if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {
+    if (status() != GetStatusOfTasksAmong(objects())) {
         HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }
 }

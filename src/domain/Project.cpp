@@ -592,7 +592,7 @@ void Project::CheckObject() const
     HL_ASSERT(finishTime().IsValid());
     HL_ASSERT(finishTime() >= startTime());
     const std::vector<Task*> tasks = GetFirstLevelTasks();
-    if (status() != GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end()))) {
+    if (status() != GetStatusFromTasks(std::span<Task* const>(tasks))) {
         HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }
 }

@@ -36,18 +36,23 @@ TaskStatus& operator+=(TaskStatus& a, TaskStatus b)
 
 namespace {
 
-template <class Tasks>
-TaskStatus CombineStatuses(const Tasks& tasks)
+// Counts the statuses of the tasks that taskOf finds among the items;
+// one in progress settles the whole.
+template <class Items, class TaskOf>
+TaskStatus CombineStatuses(const Items& items, const TaskOf& taskOf)
 {
     using enum TaskStatus;
-    if (tasks.empty()) {
-        return Unknown;
-    }
+    int count = 0;
     int notStarted = 0;
     int finished = 0;
     int downtime = 0;
     bool unknown = false;
-    for (const Task* task : tasks) {
+    for (auto* item : items) {
+        const Task* task = taskOf(item);
+        if (task == nullptr) {
+            continue;
+        }
+        ++count;
         switch (task->status()) {
         case InProgress: return InProgress;
         case NotStarted: ++notStarted; break;
@@ -56,10 +61,9 @@ TaskStatus CombineStatuses(const Tasks& tasks)
         default: unknown = true; break;
         }
     }
-    if (unknown) {
+    if (count == 0 || unknown) {
         return Unknown;
     }
-    const int count = static_cast<int>(tasks.size());
     if (notStarted == count) {
         return NotStarted;
     }
@@ -75,16 +79,28 @@ TaskStatus CombineStatuses(const Tasks& tasks)
     return Unknown;
 }
 
+const Task* Itself(const Task* task)
+{
+    return task;
+}
+
 } // namespace
 
 TaskStatus GetStatusFromTasks(const TaskSet& tasks)
 {
-    return CombineStatuses(tasks);
+    return CombineStatuses(tasks, Itself);
 }
 
 TaskStatus GetStatusFromTasks(std::span<Task* const> tasks)
 {
-    return CombineStatuses(tasks);
+    return CombineStatuses(tasks, Itself);
+}
+
+TaskStatus GetStatusOfTasksAmong(const std::unordered_set<Object*>& objects)
+{
+    return CombineStatuses(objects, [](const Object* object) {
+        return object->IsKindOf(Task::ClassId()) ? static_cast<const Task*>(object) : nullptr;
+    });
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 namespace hl::domain {
 
+class Object;
 class Task;
 
 // The progress of a task, a location or the whole plan against the
@@ -46,6 +47,8 @@ TaskStatus GetStatusFromTasks(const TaskSet& tasks);
 // The same for a list that holds each task once, such as a sum task's
 // children, without making a set of it.
 TaskStatus GetStatusFromTasks(std::span<Task* const> tasks);
+// The same for the tasks among a location's objects, read where they are.
+TaskStatus GetStatusOfTasksAmong(const std::unordered_set<Object*>& objects);
 
 // The status along a task's stations: whole-station right-open intervals;
 // overlapping additions combine by +=, equal neighbours join.

@@ -125,8 +125,9 @@ void Task::CheckObject() const
     HL_TASK_RULE(!IsAutomaticDuration() || duration() == MakeDurationFromResources(),
         "!IsAutomaticDuration() || duration() == MakeDurationFromResources()");
     if (sumTask) {
+        // The children hold each task once: no set to make of them.
         const std::vector<Task*> tasks = GetTasks();
-        HL_TASK_RULE(status() == GetStatusFromTasks(TaskSet(tasks.begin(), tasks.end())),
+        HL_TASK_RULE(status() == GetStatusFromTasks(std::span<Task* const>(tasks)),
             "!IsSumTask() || status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }
     HL_TASK_RULE(completion() >= 0, "completion() >= 0");
