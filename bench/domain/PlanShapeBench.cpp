@@ -595,8 +595,10 @@ void SiblingEditsInHauledPlan(benchmark::State& state)
     TimeStep(state, plan.manager->GetHistoryManager(), [&plan](int round) {
         serialization::Transaction transaction(plan.manager->GetTransactionManager());
         for (std::size_t i = 0; i < plan.tasks.size(); ++i) {
-            plan.tasks[i]->SetProperty(
-                "duration", date::TimeDuration::FromHours(1.0 + static_cast<double>((i + round) % 30)));
+            // Every 30 rounds the pattern comes round to the plan's own
+            // durations; the quarter hours keep each round an edit.
+            const double hours = 1.0 + static_cast<double>((i + round) % 30) + 0.25 * (round / 30);
+            plan.tasks[i]->SetProperty("duration", date::TimeDuration::FromHours(hours));
         }
         transaction.Commit("Durations");
     });
