@@ -149,6 +149,11 @@ bool Object::ManageChildIndexes() const
     return false;
 }
 
+bool Object::IsRestoredInPlace(std::string_view fieldId) const
+{
+    return fieldId == "childIndex";
+}
+
 void Object::NotifyCreated()
 {
     StateObject::NotifyCreated();
@@ -167,7 +172,9 @@ void Object::RenumberFrom(Children::iterator position)
     }
     int number = position == list.begin() ? 0 : (*std::prev(position))->childIndex() + 1;
     for (auto it = position; it != list.end(); ++it) {
-        (*it)->NotifyChange();
+        // Every later sibling of an early task that goes or comes back: the
+        // history stores the number alone.
+        (*it)->NotifyStaticValueChange((*it)->m_childIndex);
         (*it)->m_childIndex.SetValueDirect(number++);
     }
 }

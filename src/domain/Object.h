@@ -80,6 +80,8 @@ public:
     virtual void SetAutoname(bool autoname);
     // Whether the children are numbered by childIndex.
     virtual bool ManageChildIndexes() const;
+    // childIndex: nothing follows a child's number but the number itself.
+    bool IsRestoredInPlace(std::string_view fieldId) const override;
 
     Object* parent() const { return m_parent.GetValueRef(); }
     const Children& children() const { return m_children.GetValueRef(); }

@@ -216,7 +216,12 @@ void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
     }
     // An object changed otherwise before stays stored whole.
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
-        m_changedSinceCommit.Add(object, {}).first->single = nullptr;
+        PendingChange& change = *m_changedSinceCommit.Add(object, {}).first;
+        change.single = nullptr;
+        if (change.field != nullptr) {
+            // A static value changed before as well.
+            change = PendingChange {true, nullptr};
+        }
     }
 }
 
@@ -231,7 +236,10 @@ void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const D
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
         const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property});
-        if (!added && change->single != &property) {
+        if (!added && change->field != nullptr) {
+            // A static value changed before: the object is stored whole.
+            *change = PendingChange {true, nullptr};
+        } else if (!added && change->single != &property) {
             // Another property changed before: the dynamic properties are stored.
             change->single = nullptr;
         }
@@ -249,9 +257,32 @@ void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const
     }
     if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
         const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property, true});
-        if (!added) {
+        if (!added && change->field != nullptr) {
+            // A static value changed before: the object is stored whole.
+            *change = PendingChange {true, nullptr};
+        } else if (!added) {
             // Changed before: the dynamic properties are stored.
             change->single = nullptr;
+        }
+    }
+}
+
+void HistoryManager::NotifyStaticValueChange(const StateObject& object, Property& property)
+{
+    const boost::uuids::uuid& id = object.GetObjectId();
+    if (m_watchingRestore) {
+        NoteReported(id);
+    }
+    if (m_lastCreated == id) {
+        return; // created since the commit
+    }
+    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+        PendingChange single {false, nullptr};
+        single.field = &property;
+        const auto [change, added] = m_changedSinceCommit.Add(object, single);
+        if (!added && !change->whole && change->field != &property) {
+            // Something else changed before: the object is stored whole.
+            *change = PendingChange {true, nullptr};
         }
     }
 }
@@ -750,6 +781,19 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, const Pendi
     if (change.whole || !stored.HasSharedFields()) {
         m_head->MoveObject(*m_fullSnapshot, id);
         StoreInFullSnapshot(object, m_head);
+        return;
+    }
+    if (change.field != nullptr) {
+        // One static value, stored in place of the one before; anything the
+        // table cannot take stores the object whole.
+        auto table = m_fullSnapshot->MakeStaticValueTable(object, *change.field, stored, m_storeScratch);
+        const bool wholeStore = stored.IsWholeStore();
+        m_head->MoveObject(*m_fullSnapshot, id);
+        if (table) {
+            m_fullSnapshot->AddSharedObject(object, std::move(table), wholeStore);
+        } else {
+            StoreInFullSnapshot(object, m_head);
+        }
         return;
     }
     if (change.single != nullptr) {

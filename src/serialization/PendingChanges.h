@@ -17,6 +17,7 @@
 namespace hl::serialization {
 
 class DynamicProperty;
+class Property;
 class StateObject;
 
 // What changed of an object since the commit: more than its dynamic
@@ -24,11 +25,14 @@ class StateObject;
 // rest; and while the value of one dynamic property is all that changed
 // (none was added or removed), that property, whose value alone is stored;
 // or, with added, the one property added (and its value), whose entry alone
-// is stored.
+// is stored. Not whole and with field: the value of that one static
+// property is all that changed (a place among siblings renumbered), and it
+// alone is stored.
 struct PendingChange {
     bool whole = false;
     const DynamicProperty* single = nullptr;
     bool added = false;
+    Property* field = nullptr;
 };
 
 class PendingChanges {

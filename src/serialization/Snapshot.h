@@ -28,6 +28,7 @@ class ByteArena;
 class DynamicProperty;
 class Memento;
 class ObjectManager;
+class Property;
 class StateObject;
 
 class Snapshot {
@@ -245,9 +246,22 @@ public:
     // then 1, then 2, each reading only what the one before brought in.
     // Only hints; nothing changes.
     static void PrefetchDynamicStore(const StateObject& object, const SnapshotObject& previous, int stage) noexcept;
+    // For an object of which the value of one static property alone
+    // changed since previous (its stored state before, with shared fields)
+    // was stored: previous's table with that property's field replaced by
+    // the value as it is stored now, or previous's own table when the value
+    // stores the same. Null, with nothing stored, when previous belongs to
+    // another object, when either value stores more than one plain field or
+    // previous does not store the property: the object is then stored whole.
+    // Uses only the pool, as MakeDynamicValueTable does.
+    std::shared_ptr<const SharedFieldTable> MakeStaticValueTable(const StateObject& object, Property& property,
+        const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
     // Stores the live object's times and ids with the table as its fields;
-    // an id stored already fails "object already exists".
-    void AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
+    // an id stored already fails "object already exists". With wholeStore
+    // the table is what storing the object whole would give (see
+    // SnapshotObject::IsWholeStore).
+    void AddSharedObject(
+        const StateObject& object, std::shared_ptr<const SharedFieldTable> fields, bool wholeStore = false);
     // In place of RemoveObject and AddSharedObject for a live object stored
     // in a snapshot: the stored object takes the table (and the live
     // object's times) and the state before is returned. None, with nothing
@@ -355,6 +369,9 @@ private:
     // With wholeState (a complete stored state such as a file), each object
     // checks its restored references (StateObject::CheckRestoredReferences).
     void RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState, const Snapshot* live);
+    // Restores only the given static properties of a live object and its
+    // times from the memento's stored object.
+    static void RestoreInPlace(StateObject& object, const std::vector<Property*>& properties, Memento& memento);
 
 private:
     Objects m_objects;

@@ -36,6 +36,8 @@ struct Snapshot::RestoreScratch {
     // A restore of some ids only: a live object outside them is as this
     // snapshot stores it already, so a reference to it is not followed.
     const IdSet* only = nullptr;
+    // Restored in place (StateObject::IsRestoredInPlace): not validated.
+    std::vector<boost::uuids::uuid> inPlace;
 };
 
 } // namespace hl::serialization

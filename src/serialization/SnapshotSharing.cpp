@@ -9,6 +9,7 @@
 #include "serialization/DynamicProperty.h"
 #include "serialization/EarlierFieldFinder.h"
 #include "serialization/Memento.h"
+#include "serialization/Property.h"
 #include "serialization/StateObject.h"
 #include "utils/Exception.h"
 #include "utils/Prefetch.h"
@@ -776,11 +777,49 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicEntryTable(const St
     return MakeSharedTable(previous.m_shared.get(), table, kept);
 }
 
-void Snapshot::AddSharedObject(const StateObject& object, std::shared_ptr<const SharedFieldTable> fields)
+std::shared_ptr<const SharedFieldTable> Snapshot::MakeStaticValueTable(const StateObject& object,
+    Property& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+{
+    HL_ASSERT(previous.m_recordsShared);
+    if (previous.GetClassId() != object.GetClassId() || previous.GetVersion() != object.GetClassVersion()
+        || previous.GetCreationTime() != object.GetCreationTime() || property.IsDynamic()) {
+        return nullptr;
+    }
+    const std::string& fieldId = property.GetFieldId();
+    const SnapshotField* before = previous.FindField(fieldId);
+    if (before == nullptr || before->GetType() == SnapshotField::FT_CONTAINER) {
+        return nullptr;
+    }
+    // The value as the whole store writes it, through the scratch pool.
+    const ScratchPoolScope scope(*this, scratch);
+    SnapshotObject value(previous.GetClassId(), previous.GetObjectId(), previous.GetVersion(),
+        previous.GetCreationTime(), previous.GetCreationTime());
+    value.m_arena = &GetPool();
+    {
+        Memento memento(Memento::AccessToken {}, *this, value, Memento::STORE, nullptr);
+        property.Store(memento);
+    }
+    if (value.m_fields.size() != 1 || value.m_fields.front()->GetType() == SnapshotField::FT_CONTAINER
+        || value.m_fields.front()->GetId() != fieldId) {
+        return nullptr;
+    }
+    const SnapshotField& now = *value.m_fields.front();
+    if (now == *before) {
+        return previous.m_shared;
+    }
+    const auto& fields = previous.m_shared->fields;
+    const auto at = std::find(fields.begin(), fields.end(), before);
+    HL_ASSERT(at != fields.end());
+    return MakeTableReplacing(*previous.m_shared, static_cast<std::size_t>(at - fields.begin()), now);
+}
+
+void Snapshot::AddSharedObject(
+    const StateObject& object, std::shared_ptr<const SharedFieldTable> fields, bool wholeStore)
 {
     SnapshotObject& stored = AddObject(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(),
         object.GetCreationTime(), GetStoredModificationTime(object));
     stored.TakeSharedFields(std::move(fields));
+    stored.m_wholeStore = wholeStore;
 }
 
 std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(

@@ -443,7 +443,40 @@ void FindDifferingFieldIds(
     }
 }
 
+// The static properties of the differing fields when the object restores
+// every one of them in place (StateObject::IsRestoredInPlace); false, with
+// none noted, when any field is another or nothing differs.
+bool FindPropertiesRestoredInPlace(const StateObject& object, const PropertyTable& properties,
+    const std::vector<std::string_view>& differing, std::vector<Property*>& found)
+{
+    found.clear();
+    for (const std::string_view id : differing) {
+        Property* property = object.IsRestoredInPlace(id) ? properties.Find(id) : nullptr;
+        if (property == nullptr || property->IsDynamic() || property->GetFieldId() != id) {
+            found.clear();
+            return false;
+        }
+        found.push_back(property);
+    }
+    return !found.empty();
+}
+
 } // namespace
+
+void Snapshot::RestoreInPlace(StateObject& object, const std::vector<Property*>& properties, Memento& memento)
+{
+    // As a whole restore sets them; the connections and the dynamic
+    // properties stay, nothing they follow changed.
+    const SnapshotObject& stored = memento.GetSnapshotObject();
+    object.m_creationTime = stored.GetCreationTime();
+    object.m_modificationTime = stored.GetModificationTime();
+    if (object.m_creationTime.is_special()) {
+        object.m_creationTime = object.m_manager.GetCurrentTime();
+    }
+    for (Property* property : properties) {
+        property->Restore(memento, std::string());
+    }
+}
 
 void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, bool wholeState, const Snapshot* live)
 {
@@ -452,6 +485,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         utils::ProgressScope scope(m_objects.size());
         RestoreScratch& scratch = GetRestoreScratch();
         std::vector<std::string_view> differing;
+        std::vector<Property*> inPlace;
         while (scratch.next < scratch.queue.size()) {
             PrefetchQueued(scratch.queue, scratch.next);
             // Restoring reads the stored objects and adds or removes none.
@@ -466,6 +500,15 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
                     && it->second.GetVersion() == stored->GetVersion()) {
                     FindDifferingFieldIds(*stored, it->second, differing);
                     memento.RestoreOnly(Memento::AccessToken {}, differing);
+                    // Thousands of siblings renumbered when an early one goes
+                    // or comes back differ in their places alone.
+                    if (!wholeState && FindPropertiesRestoredInPlace(*object, object->m_properties, differing, inPlace)) {
+                        RestoreInPlace(*object, inPlace, memento);
+                        scratch.inPlace.push_back(stored->GetObjectId());
+                        history.NotifyRestored(*object);
+                        scope.Advance(1);
+                        continue;
+                    }
                 }
             }
             object->ManageState(memento);
@@ -483,6 +526,10 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
+    // Those restored in place are as valid as they were.
+    for (const boost::uuids::uuid& id : GetRestoreScratch().inPlace) {
+        GetRestoreScratch().passed.erase(id);
+    }
     const std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> order
         = GetValidationOrder(GetRestoreScratch().passed, objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and

@@ -279,6 +279,12 @@ void StateObject::NotifyDynamicPropertyAdded(const DynamicProperty& property) co
     m_manager.GetHistoryManager().NotifyDynamicPropertyAdded(*this, property);
 }
 
+void StateObject::NotifyStaticValueChange(Property& property) const
+{
+    CheckTransaction();
+    m_manager.GetHistoryManager().NotifyStaticValueChange(*this, property);
+}
+
 void StateObject::NotifyDynamicValueChange(const DynamicProperty& property) const
 {
     CheckTransaction();

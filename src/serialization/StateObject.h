@@ -109,6 +109,11 @@ public:
     // Brings values derived from other objects up to date before a value is
     // read by name; nothing to do by default.
     virtual void PrepareValueRead() const {}
+    // Whether a stored field of that id is a value that nothing else of the
+    // object follows (see NotifyStaticValueChange): when every field an undo
+    // or redo changes is one, the object takes the stored values as they are
+    // and is neither restored whole nor validated again.
+    virtual bool IsRestoredInPlace(std::string_view /*fieldId*/) const { return false; }
     // Called for each object restored from a whole stored state (a file
     // being opened) right after its RESTORE, with the ids of the reference
     // fields that named no object. Throws to refuse the state. The base
@@ -188,6 +193,11 @@ protected:
     // The transaction rule of NotifyChange alone, for a change that leaves
     // the object as it was.
     void CheckTransaction() const;
+    // NotifyChange for a new value of one of the object's static value
+    // properties that nothing else derives from (a place among siblings):
+    // the history then stores that value alone, and an undo or redo that
+    // differs in nothing else puts it back without restoring the object.
+    void NotifyStaticValueChange(Property& property) const;
 
 private:
     friend class DynamicProperty;

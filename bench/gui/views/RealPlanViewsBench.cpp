@@ -491,4 +491,42 @@ void BM_RealPlanCommitOnly(benchmark::State& state)
 }
 BENCHMARK(BM_RealPlanCommitOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The deletion of the early task, its undo and its redo ("edit" 1 to 3, as
+// above) with no view open: what the history itself takes of those answers.
+void BM_RealPlanHistoryOnly(benchmark::State& state)
+{
+    const auto edit = static_cast<Edit>(state.range(0));
+    RealPlan();
+    hl::gui::Document& document = *hl::gui::GetDocument();
+    const auto deletion = [] { Commit(QStringLiteral("Delete"), [] { EarlyTask()->Destroy(); }); };
+    for (auto _ : state) {
+        switch (edit) {
+        case Edit::Duration:
+        case Edit::Deletion:
+            deletion();
+            state.PauseTiming();
+            document.Undo();
+            state.ResumeTiming();
+            break;
+        case Edit::UndoDeletion:
+            state.PauseTiming();
+            deletion();
+            state.ResumeTiming();
+            document.Undo();
+            break;
+        case Edit::RedoDeletion:
+            state.PauseTiming();
+            deletion();
+            document.Undo();
+            state.ResumeTiming();
+            document.Redo();
+            state.PauseTiming();
+            document.Undo();
+            state.ResumeTiming();
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RealPlanHistoryOnly)->ArgName("edit")->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace real_plan_bench

@@ -101,6 +101,18 @@ TEST(DomainChildIndexHistory, AListEditStoresOnlyWhatItTouchesAndRestoresExactly
              return Ids {t[1]->GetObjectId()};
          }},
         {"add one at the end", [](Task& p, Task&, std::vector<Task*>&) { return Ids {AddTask(p)->GetObjectId()}; }},
+        // Renumbered siblings that also change otherwise, before or after
+        // their number: all of them is stored and put back.
+        {"rename one and remove the first", [](Task&, Task&, std::vector<Task*>& t) {
+             t[3]->SetName("renamed");
+             return DestroyTask(*t[0]);
+         }},
+        {"remove the first and rename one", [](Task&, Task&, std::vector<Task*>& t) {
+             const Ids gone = DestroyTask(*t[0]);
+             t[4]->SetName("renamed");
+             t[5]->SetProperty("note", std::string("kept with its number"));
+             return gone;
+         }},
     };
     for (const ListEdit& edit : edits) {
         Document document;
