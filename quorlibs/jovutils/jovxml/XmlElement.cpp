@@ -4,8 +4,12 @@
 #include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlExpatHybridParser.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace jov {
 
@@ -26,6 +30,36 @@ template <class T, class Get> bool TryValue(const XmlElement* child, T& value, G
         return false;
     }
     value = get(*child);
+    return true;
+}
+
+// The wide text of a held blank run. Blank runs recur, so equal ones share
+// their text, as the blank the parser hands on does.
+CJovStringW SharedBlank(const char* bytes, int length)
+{
+    struct Entry {
+        std::string bytes;
+        CJovStringW wide;
+    };
+    constexpr std::size_t entryCount = 64;
+    thread_local std::array<Entry, entryCount> entries;
+    const std::string_view text(bytes, std::size_t(length));
+    Entry& entry = entries[std::hash<std::string_view>{}(text) % entryCount];
+    if (entry.bytes != text || entry.wide.IsEmpty()) {
+        entry.wide = XmlExpatStrParser::Utf8ToWide(bytes, length);
+        entry.bytes.assign(text);
+    }
+    return entry.wide;
+}
+
+bool IsBlank(const char* bytes, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const char ch = bytes[i];
+        if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -82,6 +116,10 @@ bool XmlElement::HoldShortText(const char* text, int length, std::uint64_t limit
 void XmlElement::SettleShortText() const
 {
     m_short.held = false;
+    if (IsBlank(m_short.bytes, m_short.length)) {
+        m_content.Append(SharedBlank(m_short.bytes, m_short.length));
+        return;
+    }
     m_content.Append(XmlExpatStrParser::Utf8ToWide(m_short.bytes, m_short.length));
 }
 

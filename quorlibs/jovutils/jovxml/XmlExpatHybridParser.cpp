@@ -212,8 +212,12 @@ void XmlExpatHybridParser::SettleBlank()
     // Taken first: the text handlers may throw.
     std::string pending;
     pending.swap(m_pendingBlank[level]);
-    // Few runs of blank differ: the shorter ones are shared.
-    if (pending.size() <= sharedBlankMax) {
+    // The blank of an element without other text is mostly short: it is
+    // kept as read, as a short value is, until someone asks for it. Few
+    // runs of blank differ: the other shorter ones are shared.
+    if (m_elements.back()->HoldShortText(pending.data(), int(pending.size()), m_limits.maxElementText)) {
+        // Held as read.
+    } else if (pending.size() <= sharedBlankMax) {
         OnBlankData(pending.data(), int(pending.size()));
     } else {
         CharacterData(Utf8ToWide(pending.data(), int(pending.size())));
