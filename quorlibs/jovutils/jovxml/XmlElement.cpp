@@ -110,7 +110,36 @@ bool XmlElement::HoldShortText(const char* text, int length, std::uint64_t limit
     m_short.length = std::uint8_t(length);
     m_short.units = std::uint8_t(units);
     m_short.held = true;
+    m_short.blank = false;
     return true;
+}
+
+bool XmlElement::HoldBlank(const char* text, int length)
+{
+    if (m_content.HasPieces() || length <= 0) {
+        return false;
+    }
+    const int held = m_short.held ? m_short.length : 0;
+    if ((m_short.held && !m_short.blank) || held + length > shortTextMax) {
+        return false;
+    }
+    // Blank is ASCII: a unit a byte.
+    std::memcpy(m_short.bytes + held, text, std::size_t(length));
+    m_short.length = std::uint8_t(held + length);
+    m_short.units = m_short.length;
+    m_short.held = true;
+    m_short.blank = true;
+    return true;
+}
+
+void XmlElement::TakeHeldBlank(std::string& into)
+{
+    if (!m_short.held || !m_short.blank) {
+        return;
+    }
+    into.append(m_short.bytes, m_short.length);
+    m_short.held = false;
+    m_short.blank = false;
 }
 
 void XmlElement::SettleShortText() const

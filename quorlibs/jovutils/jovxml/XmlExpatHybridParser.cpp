@@ -194,9 +194,18 @@ bool XmlExpatHybridParser::GatherBlank(const char* text, int length)
         m_pendingBlank.resize(level + 1);
     }
     std::string& pending = m_pendingBlank[level];
-    if (std::uint64_t(m_elements.back()->GetTextLength()) + pending.size() + std::uint64_t(length) >
+    XmlElement& element = *m_elements.back();
+    if (std::uint64_t(element.GetTextLength()) + pending.size() + std::uint64_t(length) >
         m_limits.maxElementText) {
         return false;
+    }
+    // Short runs are held by the element itself until they grow too long
+    // together; then they are gathered here with the rest, still as one.
+    if (pending.empty()) {
+        if (element.HoldBlank(text, length)) {
+            return true;
+        }
+        element.TakeHeldBlank(pending);
     }
     pending.append(text, std::size_t(length));
     return true;
