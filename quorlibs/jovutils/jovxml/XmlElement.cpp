@@ -4,8 +4,12 @@
 #include "jovxml/XmlElementPool.h"
 #include "jovxml/XmlExpatHybridParser.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace jov {
 
@@ -26,6 +30,36 @@ template <class T, class Get> bool TryValue(const XmlElement* child, T& value, G
         return false;
     }
     value = get(*child);
+    return true;
+}
+
+// The wide text of a held blank run. Blank runs recur, so equal ones share
+// their text, as the blank the parser hands on does.
+CJovStringW SharedBlank(const char* bytes, int length)
+{
+    struct Entry {
+        std::string bytes;
+        CJovStringW wide;
+    };
+    constexpr std::size_t entryCount = 64;
+    thread_local std::array<Entry, entryCount> entries;
+    const std::string_view text(bytes, std::size_t(length));
+    Entry& entry = entries[std::hash<std::string_view>{}(text) % entryCount];
+    if (entry.bytes != text || entry.wide.IsEmpty()) {
+        entry.wide = XmlExpatStrParser::Utf8ToWide(bytes, length);
+        entry.bytes.assign(text);
+    }
+    return entry.wide;
+}
+
+bool IsBlank(const char* bytes, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const char ch = bytes[i];
+        if (ch != ' ' && ch != '\n' && ch != '\t' && ch != '\r') {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -76,12 +110,45 @@ bool XmlElement::HoldShortText(const char* text, int length, std::uint64_t limit
     m_short.length = std::uint8_t(length);
     m_short.units = std::uint8_t(units);
     m_short.held = true;
+    m_short.blank = false;
     return true;
+}
+
+bool XmlElement::HoldBlank(const char* text, int length)
+{
+    if (m_content.HasPieces() || length <= 0) {
+        return false;
+    }
+    const int held = m_short.held ? m_short.length : 0;
+    if ((m_short.held && !m_short.blank) || held + length > shortTextMax) {
+        return false;
+    }
+    // Blank is ASCII: a unit a byte.
+    std::memcpy(m_short.bytes + held, text, std::size_t(length));
+    m_short.length = std::uint8_t(held + length);
+    m_short.units = m_short.length;
+    m_short.held = true;
+    m_short.blank = true;
+    return true;
+}
+
+void XmlElement::TakeHeldBlank(std::string& into)
+{
+    if (!m_short.held || !m_short.blank) {
+        return;
+    }
+    into.append(m_short.bytes, m_short.length);
+    m_short.held = false;
+    m_short.blank = false;
 }
 
 void XmlElement::SettleShortText() const
 {
     m_short.held = false;
+    if (IsBlank(m_short.bytes, m_short.length)) {
+        m_content.Append(SharedBlank(m_short.bytes, m_short.length));
+        return;
+    }
     m_content.Append(XmlExpatStrParser::Utf8ToWide(m_short.bytes, m_short.length));
 }
 

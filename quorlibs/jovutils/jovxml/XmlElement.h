@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace jov {
@@ -147,10 +148,18 @@ private:
         std::uint8_t length = 0;
         std::uint8_t units = 0; // UTF-16 units
         bool held = false;
+        // Blank runs only, held by HoldBlank.
+        bool blank = false;
     };
     // Keeps the text as the element's first piece when it is short and
     // within the limit of UTF-16 units; false leaves it to AppendText.
     bool HoldShortText(const char* text, int length, std::uint64_t limit);
+    // Keeps a blank run as the element's text so far, or adds it to the
+    // blank runs held before, while they stay short; false leaves it to the
+    // parser's gathering.
+    bool HoldBlank(const char* text, int length);
+    // Hands held blank runs over to the gathering, in front of what follows.
+    void TakeHeldBlank(std::string& into);
     // Turns a held short text into the first piece of the content.
     void SettleText() const
     {

@@ -194,9 +194,18 @@ bool XmlExpatHybridParser::GatherBlank(const char* text, int length)
         m_pendingBlank.resize(level + 1);
     }
     std::string& pending = m_pendingBlank[level];
-    if (std::uint64_t(m_elements.back()->GetTextLength()) + pending.size() + std::uint64_t(length) >
+    XmlElement& element = *m_elements.back();
+    if (std::uint64_t(element.GetTextLength()) + pending.size() + std::uint64_t(length) >
         m_limits.maxElementText) {
         return false;
+    }
+    // Short runs are held by the element itself until they grow too long
+    // together; then they are gathered here with the rest, still as one.
+    if (pending.empty()) {
+        if (element.HoldBlank(text, length)) {
+            return true;
+        }
+        element.TakeHeldBlank(pending);
     }
     pending.append(text, std::size_t(length));
     return true;
@@ -212,8 +221,12 @@ void XmlExpatHybridParser::SettleBlank()
     // Taken first: the text handlers may throw.
     std::string pending;
     pending.swap(m_pendingBlank[level]);
-    // Few runs of blank differ: the shorter ones are shared.
-    if (pending.size() <= sharedBlankMax) {
+    // The blank of an element without other text is mostly short: it is
+    // kept as read, as a short value is, until someone asks for it. Few
+    // runs of blank differ: the other shorter ones are shared.
+    if (m_elements.back()->HoldShortText(pending.data(), int(pending.size()), m_limits.maxElementText)) {
+        // Held as read.
+    } else if (pending.size() <= sharedBlankMax) {
         OnBlankData(pending.data(), int(pending.size()));
     } else {
         CharacterData(Utf8ToWide(pending.data(), int(pending.size())));

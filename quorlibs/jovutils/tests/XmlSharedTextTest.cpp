@@ -79,6 +79,9 @@ TEST(XmlSharedTextTest, BlankTextBetweenElementsReadsAsTheDocumentHasIt)
         {"carriage returns", "\r\n  <c>1</c>\r\n  <c>2</c>\r\n", "\n  \n  \n", "1"},
         {"indentation longer than gathered", "\n" + deep + "<c>1</c>\n" + deep + deep + "<c>2</c>\n",
          "\n" + deep + "\n" + deep + deep + "\n", "1"},
+        {"short runs longer together than a short value", "\n" + std::string(12, ' ') + "<c>1</c>\n" +
+             std::string(12, ' ') + "<c>2</c>\n" + std::string(12, ' '),
+         "\n" + std::string(12, ' ') + "\n" + std::string(12, ' ') + "\n" + std::string(12, ' '), "1"},
         {"blank before a value", "<c>\n  7</c><c>2</c>", "", "\n  7"},
         {"value before blank", "<c>7\n  </c><c>2</c>", "", "7\n  "},
         {"only blank in a child", "\n<c>\n\n \t</c><c>2</c>", "\n", "\n\n \t"},
