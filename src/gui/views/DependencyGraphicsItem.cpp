@@ -223,6 +223,20 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
     if (area.intersects(m_arrowHead.boundingRect())) {
         return true;
     }
+    // The rounded route lies within the boxes of each corner with its two
+    // neighbours: an arrow that none of them meets needs no route made.
+    const auto meets = [&area](const QPointF& a, const QPointF& b, const QPointF& c) {
+        const QRectF box(QPointF(std::min({a.x(), b.x(), c.x()}), std::min({a.y(), b.y(), c.y()})),
+            QPointF(std::max({a.x(), b.x(), c.x()}), std::max({a.y(), b.y(), c.y()})));
+        return area.intersects(box.adjusted(-1.0, -1.0, 1.0, 1.0));
+    };
+    bool near = m_points.size() == 2 && meets(m_points[0], m_points[1], m_points[1]);
+    for (std::size_t i = 1; !near && i + 1 < m_points.size(); ++i) {
+        near = meets(m_points[i - 1], m_points[i], m_points[i + 1]);
+    }
+    if (!near) {
+        return false;
+    }
     // A segment lies within the box of its points, a curve within that of
     // its control points.
     const QPainterPath& path = GetRoute();
