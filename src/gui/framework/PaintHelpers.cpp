@@ -92,6 +92,18 @@ QPainterPath MakeRoundedPath(const std::vector<QPointF>& points, double radius)
     return path;
 }
 
+void ValidateRoundedPath(const std::vector<QPointF>& points)
+{
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const QPointF& a = points[i - 1];
+        const QPointF& b = points[i];
+        const QPointF& c = points[i + 1];
+        if (!IsAxisParallel(a, c) && (!IsAxisParallel(a, b) || !IsAxisParallel(b, c))) {
+            HL_THROW(std::invalid_argument("MakeRoundedPath: invalid points"));
+        }
+    }
+}
+
 QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size)
 {
     QPainterPath path;

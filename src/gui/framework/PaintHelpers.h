@@ -32,6 +32,8 @@ class TextBoundsMemo;
 QSize GetLogicalDpi(const QPainter& painter);
 
 QPainterPath MakeRoundedPath(const std::vector<QPointF>& points, double radius);
+// Throws as MakeRoundedPath would for the points, without making the path.
+void ValidateRoundedPath(const std::vector<QPointF>& points);
 // A triangle with its tip on the last point, pointing along the last
 // direction; empty when the points have none.
 QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size);

@@ -89,7 +89,7 @@ QSizeF GraphicsItem::MakeMargin() const
         // Not a default size: that is -1 by -1 and would shrink the bounds.
         return {0.0, 0.0};
     }
-    const QTransform view = GetViewTransform();
+    const QTransform& view = m_sceneWidget->GetTransform();
     const QTransform item = sceneTransform();
     const std::array<double, 4> viewScale {view.m11(), view.m12(), view.m21(), view.m22()};
     const std::array<double, 6> itemAffine {item.m11(), item.m12(), item.m21(), item.m22(), item.dx(), item.dy()};
@@ -111,7 +111,11 @@ QSizeF GraphicsItem::MakeMargin() const
     m_marginPixels = m_pixelMargin;
     m_marginViewScale = viewScale;
     m_marginItemTransform = itemAffine;
-    const QRectF scene = view.inverted().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
+    const QRectF scene = m_sceneWidget->GetInverseTransform().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
+    // A move alone keeps the size.
+    if (item.type() <= QTransform::TxTranslate) {
+        return scene.size();
+    }
     return item.inverted().mapRect(scene).size();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <queue>
 #include <unordered_map>
+#include <utility>
 
 namespace hl::gui {
 
@@ -208,12 +209,36 @@ bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
     return true;
 }
 
+std::vector<int>* LabelCrowding::FindCell(std::int64_t column, std::int64_t row)
+{
+    return const_cast<std::vector<int>*>(std::as_const(*this).FindCell(column, row));
+}
+
+const std::vector<int>* LabelCrowding::FindCell(std::int64_t column, std::int64_t row) const
+{
+    const std::int64_t x = column - m_gridLeft;
+    const std::int64_t y = row - m_gridTop;
+    if (x >= 0 && x < m_gridColumns && y >= 0 && y < m_gridRows) {
+        return &m_grid[static_cast<std::size_t>(y * m_gridColumns + x)];
+    }
+    const auto cell = m_cells.find(CellKey(column, row));
+    return cell == m_cells.end() ? nullptr : &cell->second;
+}
+
+std::vector<int>& LabelCrowding::GetCell(std::int64_t column, std::int64_t row)
+{
+    if (std::vector<int>* cell = FindCell(column, row)) {
+        return *cell;
+    }
+    return m_cells[CellKey(column, row)];
+}
+
 void LabelCrowding::File(int order)
 {
     const std::int64_t* cells = m_order[static_cast<std::size_t>(order)]->m_crowdingCells;
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
-            m_cells[CellKey(column, row)].push_back(order);
+            GetCell(column, row).push_back(order);
         }
     }
 }
@@ -223,11 +248,11 @@ void LabelCrowding::Unfile(int order)
     const std::int64_t* cells = m_order[static_cast<std::size_t>(order)]->m_crowdingCells;
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
-            const auto cell = m_cells.find(CellKey(column, row));
-            if (cell == m_cells.end()) {
+            std::vector<int>* cell = FindCell(column, row);
+            if (!cell) {
                 continue;
             }
-            std::vector<int>& list = cell->second;
+            std::vector<int>& list = *cell;
             const auto at = std::find(list.begin(), list.end(), order);
             if (at != list.end()) {
                 *at = list.back();
@@ -242,11 +267,11 @@ bool LabelCrowding::AnyFiledIn(const std::int64_t* cells, Visit&& visit) const
 {
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
-            const auto cell = m_cells.find(CellKey(column, row));
-            if (cell == m_cells.end()) {
+            const std::vector<int>* cell = FindCell(column, row);
+            if (!cell) {
                 continue;
             }
-            for (const int other : cell->second) {
+            for (const int other : *cell) {
                 if (visit(other)) {
                     return true;
                 }
@@ -285,8 +310,48 @@ void LabelCrowding::DecideAll(const QTransform& scale)
     m_order = m_labels;
     std::stable_partition(
         m_order.begin(), m_order.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
+    // The outlines first, for the range of cells they cover: cells in one
+    // array cost far less to fill than cells by key.
+    std::int64_t left = 0;
+    std::int64_t right = -1;
+    std::int64_t top = 0;
+    std::int64_t bottom = -1;
+    for (CrowdedLabel* label : m_order) {
+        if (!MakeQuad(*label, scale)) {
+            continue;
+        }
+        const std::int64_t* cells = label->m_crowdingCells;
+        if (right < left) {
+            left = cells[0];
+            right = cells[1];
+            top = cells[2];
+            bottom = cells[3];
+        } else {
+            left = std::min(left, cells[0]);
+            right = std::max(right, cells[1]);
+            top = std::min(top, cells[2]);
+            bottom = std::max(bottom, cells[3]);
+        }
+    }
     m_cells.clear();
-    m_cells.reserve(m_order.size() * 2);
+    // Emptied, not freed: the next scale fills about as many.
+    for (std::vector<int>& cell : m_grid) {
+        cell.clear();
+    }
+    m_gridColumns = 0;
+    m_gridRows = 0;
+    // Outlines spread far apart, as on a scale of few pixels to a long
+    // axis, would leave most of such an array empty: those stay by key.
+    const auto limit = static_cast<std::int64_t>(4 * m_order.size() + 4096);
+    if (right >= left && right - left < limit && bottom - top < limit && (right - left + 1) * (bottom - top + 1) <= limit) {
+        m_gridLeft = left;
+        m_gridTop = top;
+        m_gridColumns = right - left + 1;
+        m_gridRows = bottom - top + 1;
+        m_grid.resize(static_cast<std::size_t>(m_gridColumns * m_gridRows));
+    } else {
+        m_grid.clear();
+    }
     for (std::size_t index = 0; index < m_order.size(); ++index) {
         CrowdedLabel& label = *m_order[index];
         const int order = static_cast<int>(index);
@@ -294,7 +359,7 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         label.m_crowdingPlacedByUser = label.IsPlacedByUser();
         label.m_crowdingNoted = false;
         bool crowded = false;
-        if (MakeQuad(label, scale)) {
+        if (label.m_crowdingQuadValid) {
             crowded = IsCrowdedOut(order);
             File(order);
         }

@@ -105,7 +105,16 @@ private:
     // In the order of the decision: those the user placed first.
     std::vector<CrowdedLabel*> m_order;
     // The labels with an outline, by place in m_order, in the cells of
-    // pixels they cover.
+    // pixels they cover: cells in the range the outlines covered when all
+    // were last decided in one array, others by key.
+    std::vector<int>* FindCell(std::int64_t column, std::int64_t row);
+    const std::vector<int>* FindCell(std::int64_t column, std::int64_t row) const;
+    std::vector<int>& GetCell(std::int64_t column, std::int64_t row);
+    std::vector<std::vector<int>> m_grid;
+    std::int64_t m_gridLeft = 0;
+    std::int64_t m_gridTop = 0;
+    std::int64_t m_gridColumns = 0;
+    std::int64_t m_gridRows = 0;
     std::unordered_map<std::int64_t, std::vector<int>> m_cells;
     std::vector<CrowdedLabel*> m_noted;
     // A change that the labels told of cannot be decided alone.

@@ -419,6 +419,7 @@ void SceneWidget::UpdateTransform()
     m_transform.translate(m_horizontallyReversed ? m_viewRect.right() : -m_viewRect.left(),
         m_verticallyReversed ? m_viewRect.bottom() : -m_viewRect.top());
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    m_inverseTransform = m_transform.inverted();
     const bool sameScale = HasSameScale(previous, m_transform);
     // A scroll by whole pixels keeps the picture of the scene, moved.
     const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);

@@ -44,6 +44,9 @@ public:
     const QRectF& GetDefaultViewRect() const { return m_defaultViewRect; }
     const QRectF& GetSceneBounds() const { return m_sceneBounds; }
     const QTransform& GetTransform() const { return m_transform; }
+    // Its inverse, made once for each transform: thousands of items size
+    // their pixel margins by it at each zoom step.
+    const QTransform& GetInverseTransform() const { return m_inverseTransform; }
     QGraphicsScene& GetScene() const { return m_scene; }
     const QSizeF& GetMinimumSize() const { return m_minimumSize; }
 
@@ -175,6 +178,7 @@ private:
     QRectF m_sceneBounds {-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0};
     bool m_keepAspectRatio = false;
     QTransform m_transform;
+    QTransform m_inverseTransform;
     QGraphicsScene& m_scene;
     bool m_horizontallyZoomable = true;
     bool m_verticallyZoomable = true;

@@ -185,21 +185,14 @@ void SceneWidgetItemIndex::PlaceAll()
         }
         return;
     }
-    // The grid stays: only items whose cells changed move.
+    // The grid stays and is filled again: at a new scale most items reach
+    // into other cells, and taking each out of its cells one by one cost
+    // more than filling them all.
     m_wide.clear();
+    for (std::vector<int>& cell : m_cells) {
+        cell.clear();
+    }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
-        const Entry& entry = m_entries[index];
-        if (!entry.item || entry.loose) {
-            continue;
-        }
-        if (entry.left >= 0) {
-            if (IsFiniteRect(entry.bounds) && CellColumn(entry.bounds.left()) == entry.left
-                && CellColumn(entry.bounds.right()) == entry.right && CellRow(entry.bounds.top()) == entry.top
-                && CellRow(entry.bounds.bottom()) == entry.bottom) {
-                continue;
-            }
-            Unplace(index);
-        }
         Place(index);
     }
 }

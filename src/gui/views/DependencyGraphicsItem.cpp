@@ -105,18 +105,40 @@ Qt::PenStyle DependencyGraphicsItem::GetPenStyle() const
 
 void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 {
-    const std::vector<QPointF> points =
-        m_predecessor->MakeDependencyLine(viewTransform, m_successor, m_type, m_hardness);
+    m_points = m_predecessor->MakeDependencyLine(viewTransform, m_successor, m_type, m_hardness);
+    // A route the rounding cannot take fails here, as when it was made at
+    // once, not in a later paint.
+    ValidateRoundedPath(m_points);
     m_pathTransform = viewTransform;
-    m_path = MakeRoundedPath(points, CORNER_RADIUS);
-    m_arrowHead = MakeArrowPath(points, HEAD_SIZE);
+    m_path = QPainterPath();
+    m_pathMade = false;
+    m_arrowHead = MakeArrowPath(m_points, HEAD_SIZE);
     m_shape = QPainterPath();
     m_shapeMade = false;
-    // The outline lies within half its width of the route and the head; a
-    // pixel more takes the stroke's flattening of the corners.
+    // The rounded corners cut inside the route's points, so the box of the
+    // points holds the route. The outline lies within half its width of the
+    // route and the head; a pixel more takes the stroke's flattening of the
+    // corners.
     const double reach = HIT_WIDTH / 2.0 + 1.0;
-    const QRectF pixels = m_path.boundingRect().united(m_arrowHead.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    QRectF route;
+    if (!m_points.empty()) {
+        const auto [left, right] = std::minmax_element(
+            m_points.begin(), m_points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        const auto [top, bottom] = std::minmax_element(
+            m_points.begin(), m_points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
+    }
+    const QRectF pixels = route.united(m_arrowHead.boundingRect()).adjusted(-reach, -reach, reach, reach);
     m_rect = viewTransform.inverted().mapRect(pixels);
+}
+
+QPainterPath& DependencyGraphicsItem::GetRoute() const
+{
+    if (!m_pathMade) {
+        m_path = MakeRoundedPath(m_points, CORNER_RADIUS);
+        m_pathMade = true;
+    }
+    return m_path;
 }
 
 QPainterPath DependencyGraphicsItem::shape() const
@@ -126,7 +148,7 @@ QPainterPath DependencyGraphicsItem::shape() const
         stroker.setWidth(HIT_WIDTH);
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath hit = stroker.createStroke(m_path);
+        QPainterPath hit = stroker.createStroke(GetRoute());
         hit.addPath(m_arrowHead);
         m_shape = m_pathTransform.inverted().map(hit);
         m_shapeMade = true;
@@ -147,7 +169,7 @@ QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) con
 
 QPainterPath DependencyGraphicsItem::GetLinePath() const
 {
-    return m_path.translated(GetScrollOffset(GetViewTransform()));
+    return GetRoute().translated(GetScrollOffset(GetViewTransform()));
 }
 
 QPainterPath DependencyGraphicsItem::GetArrowHead() const
@@ -181,7 +203,7 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     pen.setColor(m_color);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    DrawKeptPath(*painter, m_path);
+    DrawKeptPath(*painter, GetRoute());
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
@@ -201,12 +223,27 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
     if (area.intersects(m_arrowHead.boundingRect())) {
         return true;
     }
+    // The rounded route lies within the boxes of each corner with its two
+    // neighbours: an arrow that none of them meets needs no route made.
+    const auto meets = [&area](const QPointF& a, const QPointF& b, const QPointF& c) {
+        const QRectF box(QPointF(std::min({a.x(), b.x(), c.x()}), std::min({a.y(), b.y(), c.y()})),
+            QPointF(std::max({a.x(), b.x(), c.x()}), std::max({a.y(), b.y(), c.y()})));
+        return area.intersects(box.adjusted(-1.0, -1.0, 1.0, 1.0));
+    };
+    bool near = m_points.size() == 2 && meets(m_points[0], m_points[1], m_points[1]);
+    for (std::size_t i = 1; !near && i + 1 < m_points.size(); ++i) {
+        near = meets(m_points[i - 1], m_points[i], m_points[i + 1]);
+    }
+    if (!near) {
+        return false;
+    }
     // A segment lies within the box of its points, a curve within that of
     // its control points.
+    const QPainterPath& path = GetRoute();
     QPointF previous;
     QRectF box;
-    for (int index = 0; index < m_path.elementCount(); ++index) {
-        const QPainterPath::Element& element = m_path.elementAt(index);
+    for (int index = 0; index < path.elementCount(); ++index) {
+        const QPainterPath::Element& element = path.elementAt(index);
         const QPointF point(element.x, element.y);
         switch (element.type) {
         case QPainterPath::MoveToElement:
@@ -219,8 +256,8 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
             box = QRectF(QPointF(std::min(box.left(), point.x()), std::min(box.top(), point.y())),
                 QPointF(std::max(box.right(), point.x()), std::max(box.bottom(), point.y())));
             // The segment ends at its last point.
-            if (index + 1 >= m_path.elementCount()
-                || m_path.elementAt(index + 1).type != QPainterPath::CurveToDataElement) {
+            if (index + 1 >= path.elementCount()
+                || path.elementAt(index + 1).type != QPainterPath::CurveToDataElement) {
                 if (area.intersects(box.adjusted(-0.5, -0.5, 0.5, 0.5))) {
                     return true;
                 }

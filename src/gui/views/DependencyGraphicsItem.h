@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <vector>
+
 namespace hl::gui {
 
 class GraphicalView;
@@ -77,7 +79,14 @@ private:
     TaskItem* m_successor = nullptr;
     QColor m_color = Qt::red;
     domain::DependencyType m_type;
-    QPainterPath m_path;
+    // The rounded route, made from the route's points at the first paint
+    // or query after a change: a zoom step places every arrow anew, and
+    // most of them lie outside the view.
+    QPainterPath& GetRoute() const;
+
+    std::vector<QPointF> m_points;
+    mutable QPainterPath m_path;
+    mutable bool m_pathMade = false;
     QPainterPath m_arrowHead;
     mutable QPainterPath m_shape;
     mutable bool m_shapeMade = false;

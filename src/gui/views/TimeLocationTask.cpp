@@ -383,8 +383,7 @@ QPointF TimeLocationTask::GetEndPoint(const QTransform& transform, int which) co
         }
         return transform.map(QPointF(m_xMid, y));
     }
-    const double fraction = which == 1 ? 0.5 : which == 2 ? 1.0 : 0.0;
-    return transform.map(m_line->GetPath().pointAtPercent(fraction));
+    return transform.map(m_line->GetPathPoint(which == 1 || which == 2 ? which : 0));
 }
 
 std::vector<QPointF> TimeLocationTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,

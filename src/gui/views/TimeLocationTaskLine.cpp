@@ -237,6 +237,7 @@ void TimeLocationTaskLine::BuildPath(
     const QTransform& /*viewTransform*/, const std::optional<date::Date>& start, double scale)
 {
     m_path = QPainterPath();
+    m_pathPointsMade = false;
     if (m_nonLinear) {
         for (const Segment& segment : m_segments) {
             double y1 = Y(segment.date1);
@@ -351,6 +352,15 @@ void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
     m_boundsRect = m_showMarkers
         ? reach(GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
         : m_shapeRect;
+}
+
+QPointF TimeLocationTaskLine::GetPathPoint(int which) const
+{
+    if (!m_pathPointsMade) {
+        m_pathPoints = {m_path.pointAtPercent(0.0), m_path.pointAtPercent(0.5), m_path.pointAtPercent(1.0)};
+        m_pathPointsMade = true;
+    }
+    return m_pathPoints[static_cast<std::size_t>(std::clamp(which, 0, 2))];
 }
 
 const QPainterPath& TimeLocationTaskLine::GetShape() const

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
 
     const QPainterPath& GetPath() const { return m_path; }
+    // The path's points at the start, half its length and the end, as
+    // pointAtPercent gives them; kept with the path, since the arrows of
+    // every zoom step ask for them and the path changes far less often.
+    QPointF GetPathPoint(int which) const;
     // The outline that takes the mouse: the path stroked a few pixels wide.
     // Made at the first query after a change, since few lines are ever hit.
     const QPainterPath& GetShape() const;
@@ -82,6 +87,8 @@ private:
     QPainterPath m_path;
     mutable QPainterPath m_shape;
     mutable bool m_shapeMade = false;
+    mutable std::array<QPointF, 3> m_pathPoints;
+    mutable bool m_pathPointsMade = false;
     QPainterPath m_labelPath;
     QPen m_pen;
     QBrush m_brush;

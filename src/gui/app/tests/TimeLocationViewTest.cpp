@@ -1016,6 +1016,84 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
     }
 }
 
+// Zoom steps in and out with the wheel, about points off the middle: each
+// picture is the one a view opened at that zoom paints, arrows and labels
+// that gave way included.
+TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
+{
+    MakeChart();
+    std::vector<Task*> added;
+    for (int index = 0; index < 8; ++index) {
+        added.push_back(AddTask(index % 2 ? SectionA() : Road(), 30.0 * index, 30.0 * index + 250.0));
+    }
+    Edit(QStringLiteral("Times and links"), [&] {
+        for (std::size_t index = 0; index < added.size(); ++index) {
+            added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
+            added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 4.0 * static_cast<double>(index)));
+            if (index > 0) {
+                hl::gui::CreateDependency(*added[index - 1], *added[index], DependencyType::FinishStart)
+                    ->SetProperty("hard", false);
+            }
+        }
+    });
+    ShowDays(28.0);
+    Rebuild();
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    const auto wheel = [&widget](int delta, const QPointF& at) {
+        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+    };
+    const QPointF upperLeft(widget.width() * 0.3, widget.height() * 0.25);
+    const QPointF lowerRight(widget.width() * 0.7, widget.height() * 0.8);
+    const struct {
+        const char* what;
+        int delta;
+        QPointF at;
+    } steps[] = {
+        {"in at the upper left", 120, upperLeft},
+        {"in again", 120, upperLeft},
+        {"out at the lower right", -120, lowerRight},
+        {"out again", -120, lowerRight},
+        {"out beyond the start", -120, upperLeft},
+        {"in back", 120, lowerRight},
+    };
+    test::RenderOnWhite(widget);
+    for (const auto& step : steps) {
+        wheel(step.delta, step.at);
+        const QImage zoomed = test::RenderOnWhite(widget);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::TimeLocationView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        // The same view rectangle but for rounding. (The items' bounds are
+        // not compared: a line's bounds keep the widest reach of the scales
+        // it was shown at.)
+        const QTransform& freshTransform = fresh.GetSceneWidget()->GetTransform();
+        EXPECT_NEAR(freshTransform.m11(), Transform().m11(), 1e-9 * std::abs(Transform().m11())) << step.what;
+        EXPECT_NEAR(freshTransform.m22(), Transform().m22(), 1e-9 * std::abs(Transform().m22())) << step.what;
+        EXPECT_NEAR(freshTransform.dx(), Transform().dx(), 1e-6) << step.what;
+        EXPECT_NEAR(freshTransform.dy(), Transform().dy(), 1e-6) << step.what;
+        const QImage opened = test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(zoomed.size(), opened.size()) << step.what;
+        // Where antialiased lines and texts cross, two views built apart may
+        // differ by a few pixels; a stale, missing or misplaced item differs
+        // by far more.
+        const test::PictureDifference difference = test::ComparePictures(zoomed, opened);
+        EXPECT_GT(difference.painted, 2000) << step.what;
+        EXPECT_LT(difference.visible, difference.painted / 50) << step.what;
+        // And the frame is the one the view paints without its kept picture.
+        EXPECT_EQ(test::RenderOnWindowGrey(widget), test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey))
+            << step.what;
+    }
+}
+
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
 {
     Task* summary = MakeChart();
