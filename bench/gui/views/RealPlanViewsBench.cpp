@@ -53,8 +53,10 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace real_plan_bench {
@@ -175,12 +177,36 @@ double MillisecondsSince(const std::chrono::steady_clock::time_point& start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A view opened as the window opens it: made, shown, built and painted,
-// then set to the dates and painted once more, each frame as the window
-// paints it, once.
+// The view rectangle of the dates, as a view saved showing them restores
+// it; null for the mass-haul view, which opens on its whole plan. Mapping
+// the dates takes a built view, made once for each and not timed.
+QRectF PlanDatesRect(Kind kind, bool twoMonths)
+{
+    static std::map<std::pair<Kind, bool>, QRectF> rects;
+    const std::pair<Kind, bool> key(kind, twoMonths);
+    auto found = rects.find(key);
+    if (found == rects.end()) {
+        std::unique_ptr<hl::gui::GraphicalView> view = MakeView(kind, *RealPlan().manager);
+        view->resize(1600, 1000);
+        view->show();
+        QCoreApplication::processEvents();
+        view->Update();
+        ShowPlanDates(kind, *view, twoMonths);
+        const QRectF rect = kind == Kind::MassHaul ? QRectF() : view->GetSceneWidget()->GetViewRect();
+        view.reset();
+        QCoreApplication::processEvents();
+        found = rects.emplace(key, rect).first;
+    }
+    return found->second;
+}
+
+// A view opened as the window opens it: made and shown, which restores the
+// view rectangle it was saved with (here the dates), then built and
+// painted, as the window paints it.
 std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, OpenSteps* steps = nullptr)
 {
     hl::gui::bench::SampleBenchDocument& plan = RealPlan();
+    const QRectF dates = PlanDatesRect(kind, twoMonths);
     OpenSteps local;
     OpenSteps& times = steps ? *steps : local;
     auto start = std::chrono::steady_clock::now();
@@ -188,13 +214,17 @@ std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, Open
     view->resize(1600, 1000);
     view->show();
     QCoreApplication::processEvents();
-    view->Update();
-    QCoreApplication::processEvents();
-    times.build = MillisecondsSince(start);
-    start = std::chrono::steady_clock::now();
-    ShowPlanDates(kind, *view, twoMonths);
+    if (!dates.isNull()) {
+        view->GetSceneWidget()->SetViewRect(dates);
+    }
     times.viewRect = MillisecondsSince(start);
     start = std::chrono::steady_clock::now();
+    view->Update();
+    times.build = MillisecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    // A second turn takes the layout the build changed (the Gantt view's
+    // scroll bar) and the frame painted again at the settled size.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     times.paint = MillisecondsSince(start);
     return view;
@@ -251,8 +281,8 @@ void BM_RealPlanOpen(benchmark::State& state)
     }
     state.counters["bytes_per_task"] = memory;
     state.counters["hidden_bytes_per_task"] = hiddenMemory;
-    // The last opening's steps: the build, the view rectangle set, the
-    // first frame.
+    // The last opening's steps: the view made and shown with its view
+    // rectangle, the build, the one frame.
     state.counters["build_ms"] = steps.build;
     state.counters["view_rect_ms"] = steps.viewRect;
     state.counters["paint_ms"] = steps.paint;

@@ -68,6 +68,24 @@ namespace hl::gui {
 
 namespace {
 
+ObjectComboBox::ClassIds LocationBoxClasses()
+{
+    return {domain::Location::ClassId(), presentation::LocationLayout::ClassId()};
+}
+
+// What the three boxes of the tool row list, from one walk over the
+// project's objects instead of one per box.
+ObjectComboBox::Candidates ToolRowCandidates()
+{
+    const domain::Project* project = GetProject();
+    if (!project) {
+        return {};
+    }
+    ObjectComboBox::ClassIds classIds = LocationBoxClasses();
+    classIds.insert(presentation::Filter::ClassId());
+    return ObjectComboBox::CollectCandidates(*project, classIds);
+}
+
 using ItemMakers = std::unordered_map<boost::uuids::uuid, GraphicalView::ItemMaker, boost::hash<boost::uuids::uuid>>;
 
 ItemMakers& GetItemMakers()
@@ -184,13 +202,12 @@ void GraphicalView::Build(int features)
     }
     toolRow->addStretch(1);
     const int boxFlags = ObjectComboBox::ShowNone | ObjectComboBox::ShowNew;
-    m_locationBox = new ObjectComboBox(
-        ObjectComboBox::ClassIds {domain::Location::ClassId(), presentation::LocationLayout::ClassId()}, boxFlags, {},
-        this);
+    const ObjectComboBox::Candidates candidates = ToolRowCandidates();
+    m_locationBox = new ObjectComboBox(candidates, LocationBoxClasses(), boxFlags, this);
     m_locationBox->SetNoneText(tr("(All locations)"));
-    m_filterBox = new ObjectComboBox(presentation::Filter::ClassId(), boxFlags, {}, this);
+    m_filterBox = new ObjectComboBox(candidates, {presentation::Filter::ClassId()}, boxFlags, this);
     m_filterBox->SetNoneText(tr("(No filter)"));
-    m_highlightBox = new ObjectComboBox(presentation::Filter::ClassId(), boxFlags, {}, this);
+    m_highlightBox = new ObjectComboBox(candidates, {presentation::Filter::ClassId()}, boxFlags, this);
     m_highlightBox->SetNoneText(tr("(No highlight)"));
     for (ObjectComboBox* box : {m_locationBox, m_filterBox, m_highlightBox}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -940,10 +957,11 @@ void GraphicalView::RefillToolRow()
     const QSignalBlocker locationBlocker(m_locationBox);
     const QSignalBlocker filterBlocker(m_filterBox);
     const QSignalBlocker highlightBlocker(m_highlightBox);
+    const ObjectComboBox::Candidates candidates = ToolRowCandidates();
     m_locationBox->clear();
     m_locationBox->setEnabled(SupportsActiveLocation());
     if (SupportsActiveLocation()) {
-        m_locationBox->UpdateItems();
+        m_locationBox->UpdateItems(candidates);
         const domain::Object* location = GetActiveLocation();
         m_locationBox->SetCurrentObject(location && !location->IsInvisible() ? location : nullptr);
     }
@@ -952,9 +970,9 @@ void GraphicalView::RefillToolRow()
     m_filterBox->setEnabled(SupportsActiveFilter());
     m_highlightBox->setEnabled(SupportsActiveFilter());
     if (SupportsActiveFilter()) {
-        m_filterBox->UpdateItems();
+        m_filterBox->UpdateItems(candidates);
         m_filterBox->SetCurrentObject(GetActiveFilter());
-        m_highlightBox->UpdateItems();
+        m_highlightBox->UpdateItems(candidates);
         m_highlightBox->SetCurrentObject(GetActiveHighlight());
     }
 }

@@ -65,6 +65,16 @@ ObjectComboBox::ObjectComboBox(const ClassIds& classIds, int flags, Filter filte
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &ObjectComboBox::OnCurrentIndexChanged);
 }
 
+ObjectComboBox::ObjectComboBox(const Candidates& candidates, const ClassIds& classIds, int flags, QWidget* parent)
+    : OptionComboBox(OptionMap(), parent)
+    , m_classIds(ExpandClassIds(classIds))
+    , m_flags(flags)
+    , m_noneText(QStringLiteral("(None)"))
+{
+    UpdateItems(candidates);
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &ObjectComboBox::OnCurrentIndexChanged);
+}
+
 ObjectComboBox::ClassIds ObjectComboBox::ExpandClassIds(ClassIds classIds)
 {
     if (classIds.erase(domain::Object::ClassId()) != 0) {
@@ -74,7 +84,33 @@ ObjectComboBox::ClassIds ObjectComboBox::ExpandClassIds(ClassIds classIds)
     return classIds;
 }
 
+ObjectComboBox::Candidates ObjectComboBox::CollectCandidates(const domain::Project& project, const ClassIds& classIds)
+{
+    const ClassIds expanded = ExpandClassIds(classIds);
+    Candidates candidates;
+    for (const auto& entry : project.GetStateManager().GetObjectManager().GetObjects()) {
+        if (!expanded.count(entry.second->GetClassId())) {
+            continue;
+        }
+        const auto* object = dynamic_cast<const domain::Object*>(entry.second);
+        if (object && !object->IsInvisible()) {
+            candidates.push_back(object);
+        }
+    }
+    return candidates;
+}
+
 void ObjectComboBox::UpdateItems()
+{
+    Fill(nullptr);
+}
+
+void ObjectComboBox::UpdateItems(const Candidates& candidates)
+{
+    Fill(&candidates);
+}
+
+void ObjectComboBox::Fill(const Candidates* candidates)
 {
     const bool wasUpdating = std::exchange(m_updating, true);
     struct RestoreUpdating {
@@ -101,13 +137,10 @@ void ObjectComboBox::UpdateItems()
         const domain::Object* object;
         std::string name;
     };
+    const Candidates collected = candidates ? Candidates() : CollectCandidates(*project, m_classIds);
     std::vector<Listed> objects;
-    for (const auto& entry : project->GetStateManager().GetObjectManager().GetObjects()) {
-        if (!m_classIds.count(entry.second->GetClassId())) {
-            continue;
-        }
-        const auto* object = dynamic_cast<const domain::Object*>(entry.second);
-        if (object && !object->IsInvisible() && (!m_filter || m_filter(*object))) {
+    for (const domain::Object* object : candidates ? *candidates : collected) {
+        if (m_classIds.count(object->GetClassId()) && (!m_filter || m_filter(*object))) {
             objects.push_back({object, object->GetName()});
         }
     }

@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace hl::domain {
 class Object;
+class Project;
 } // namespace hl::domain
 
 namespace hl::gui {
@@ -28,9 +30,14 @@ public:
     };
     using ClassIds = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
     using Filter = std::function<bool(const domain::Object&)>;
+    // Visible objects of a project, in its own order, for several boxes
+    // filled from one walk over it.
+    using Candidates = std::vector<const domain::Object*>;
 
     ObjectComboBox(const boost::uuids::uuid& classId, int flags, Filter filter = {}, QWidget* parent = nullptr);
     ObjectComboBox(const ClassIds& classIds, int flags, Filter filter = {}, QWidget* parent = nullptr);
+    // Filled from the candidates instead of the open project's objects.
+    ObjectComboBox(const Candidates& candidates, const ClassIds& classIds, int flags, QWidget* parent = nullptr);
 
     // The class id of the common domain object stands for tasks and
     // locations.
@@ -38,6 +45,11 @@ public:
 
     // Rebuilds the entries from the open project; none without one.
     void UpdateItems();
+    // The same from candidates collected from the open project (of the
+    // box's classes or more).
+    void UpdateItems(const Candidates& candidates);
+    // The visible objects of the project of any of the classes (expanded).
+    static Candidates CollectCandidates(const domain::Project& project, const ClassIds& classIds);
 
     // Null for the none entry, a creation entry or no current entry.
     domain::Object* GetCurrentObject() const;
@@ -63,6 +75,8 @@ private:
     // dialog; false when the user cancels it or it fails.
     bool CreateObject(const boost::uuids::uuid& classId);
     void SetCurrentIndexQuietly(int index);
+    // Null candidates are collected from the project.
+    void Fill(const Candidates* candidates);
 
     ClassIds m_classIds;
     bool m_updating = false;
