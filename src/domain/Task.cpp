@@ -204,18 +204,22 @@ bool Task::IsInvisible() const
     return IsRoot();
 }
 
-bool Task::IsConnectedTo(const ConnectedSubjects& subjects) const
+namespace {
+
+// Whether the noted subjects are exactly the ones given; each list of the
+// note is sorted.
+template <class Subjects, class Hauls>
+bool NamesSubjects(const Subjects& subjects, const Calendar* calendar, const Material* material,
+    const Location* location, const Hauls& hauls, const ResourceUnits& units,
+    const HaulResources& trucks, const Task::Tasks& exceptions)
 {
-    if (subjects.calendar != calendar() || subjects.material != material() || subjects.location != location()
-        || subjects.hauls != incomingHauls()) {
+    if (subjects.calendar != calendar || subjects.material != material || subjects.location != location
+        || subjects.hauls != hauls) {
         return false;
     }
     const auto within = [](const auto& sorted, const auto* element) {
         return std::binary_search(sorted.begin(), sorted.end(), element, std::less<>());
     };
-    const ResourceUnits& units = resourceUnits();
-    const HaulResources& trucks = haulResources();
-    const Tasks& exceptions = haulExceptions();
     return units.size() == subjects.resources.size() && trucks.size() == subjects.trucks.size()
         && exceptions.size() == subjects.exceptions.size()
         && std::all_of(units.begin(), units.end(),
@@ -223,6 +227,14 @@ bool Task::IsConnectedTo(const ConnectedSubjects& subjects) const
         && std::all_of(trucks.begin(), trucks.end(), [&](const auto* truck) { return within(subjects.trucks, truck); })
         && std::all_of(exceptions.begin(), exceptions.end(),
             [&](const auto* other) { return within(subjects.exceptions, other); });
+}
+
+} // namespace
+
+bool Task::IsConnectedTo(const ConnectedSubjects& subjects) const
+{
+    return NamesSubjects(subjects, calendar(), material(), location(), incomingHauls(), resourceUnits(),
+        haulResources(), haulExceptions());
 }
 
 bool Task::IsStillConnected() const
@@ -253,24 +265,9 @@ bool Task::NamesConnectedSubjects() const
 {
     // The stored members, as restored: the accessors would flush roll-ups
     // and look at children not yet restored.
-    const ConnectedSubjects& subjects = *m_connectedSubjects;
-    if (subjects.calendar != m_calendar.GetValueRef() || subjects.material != m_material.GetValueRef()
-        || subjects.location != m_location.GetValueRef() || subjects.hauls != m_incomingHauls.GetValueRef()) {
-        return false;
-    }
-    const auto within = [](const auto& sorted, const auto* element) {
-        return std::binary_search(sorted.begin(), sorted.end(), element, std::less<>());
-    };
-    const ResourceUnits& units = m_resourceUnits.GetValueRef();
-    const HaulResources& trucks = m_haulResources.GetValueRef();
-    const Tasks& exceptions = m_haulExceptions.GetValueRef();
-    return units.size() == subjects.resources.size() && trucks.size() == subjects.trucks.size()
-        && exceptions.size() == subjects.exceptions.size()
-        && std::all_of(units.begin(), units.end(),
-            [&](const auto& entry) { return within(subjects.resources, entry.first); })
-        && std::all_of(trucks.begin(), trucks.end(), [&](const auto* truck) { return within(subjects.trucks, truck); })
-        && std::all_of(exceptions.begin(), exceptions.end(),
-            [&](const auto* other) { return within(subjects.exceptions, other); });
+    return NamesSubjects(*m_connectedSubjects, m_calendar.GetValueRef(), m_material.GetValueRef(),
+        m_location.GetValueRef(), m_incomingHauls.GetValueRef(), m_resourceUnits.GetValueRef(),
+        m_haulResources.GetValueRef(), m_haulExceptions.GetValueRef());
 }
 
 void Task::RestoreSubjects()
