@@ -346,6 +346,13 @@ private:
     // replaced field needed are left out.
     static std::shared_ptr<SharedFieldTable> MakeTableReplacing(
         const SharedFieldTable& earlier, std::size_t index, const SnapshotField& field);
+    // previous's table with before, one of its fields, replaced by the one
+    // field store writes (through the scratch pool); previous's own table
+    // when they are equal; none when store writes other than one plain
+    // field (of fieldId, when given).
+    std::shared_ptr<const SharedFieldTable> ReplaceStoredField(const SnapshotObject& previous,
+        const SnapshotField& before, std::unique_ptr<ByteArena>& scratch, const std::string* fieldId,
+        const std::function<void(Memento&)>& store);
     // The place of the object's dynamic property among those it stores,
     // for a store against previous, its stored state before; none when
     // previous belongs to another object (class, version or creation time)

@@ -595,6 +595,14 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const St
         return nullptr;
     }
 
+    return ReplaceStoredField(previous, *before, scratch, nullptr,
+        [&](Memento& memento) { memento.Set(valueId, property.GetValue()); });
+}
+
+std::shared_ptr<const SharedFieldTable> Snapshot::ReplaceStoredField(const SnapshotObject& previous,
+    const SnapshotField& before, std::unique_ptr<ByteArena>& scratch, const std::string* fieldId,
+    const std::function<void(Memento&)>& store)
+{
     // The value as the whole store writes it, through the scratch pool.
     const ScratchPoolScope scope(*this, scratch);
     SnapshotObject value(previous.GetClassId(), previous.GetObjectId(), previous.GetVersion(),
@@ -602,17 +610,18 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicValueTable(const St
     value.m_arena = &GetPool();
     {
         Memento memento(Memento::AccessToken {}, *this, value, Memento::STORE, nullptr);
-        memento.Set(valueId, property.GetValue());
+        store(memento);
     }
-    if (value.m_fields.size() != 1 || value.m_fields.front()->GetType() == SnapshotField::FT_CONTAINER) {
+    if (value.m_fields.size() != 1 || value.m_fields.front()->GetType() == SnapshotField::FT_CONTAINER
+        || (fieldId != nullptr && value.m_fields.front()->GetId() != *fieldId)) {
         return nullptr;
     }
     const SnapshotField& now = *value.m_fields.front();
-    if (now == *before) {
+    if (now == before) {
         return previous.m_shared;
     }
     const auto& fields = previous.m_shared->fields;
-    const auto at = std::find(fields.begin(), fields.end(), before);
+    const auto at = std::find(fields.begin(), fields.end(), &before);
     HL_ASSERT(at != fields.end());
     return MakeTableReplacing(*previous.m_shared, static_cast<std::size_t>(at - fields.begin()), now);
 }
@@ -790,27 +799,8 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeStaticValueTable(const Sta
     if (before == nullptr || before->GetType() == SnapshotField::FT_CONTAINER) {
         return nullptr;
     }
-    // The value as the whole store writes it, through the scratch pool.
-    const ScratchPoolScope scope(*this, scratch);
-    SnapshotObject value(previous.GetClassId(), previous.GetObjectId(), previous.GetVersion(),
-        previous.GetCreationTime(), previous.GetCreationTime());
-    value.m_arena = &GetPool();
-    {
-        Memento memento(Memento::AccessToken {}, *this, value, Memento::STORE, nullptr);
-        property.Store(memento);
-    }
-    if (value.m_fields.size() != 1 || value.m_fields.front()->GetType() == SnapshotField::FT_CONTAINER
-        || value.m_fields.front()->GetId() != fieldId) {
-        return nullptr;
-    }
-    const SnapshotField& now = *value.m_fields.front();
-    if (now == *before) {
-        return previous.m_shared;
-    }
-    const auto& fields = previous.m_shared->fields;
-    const auto at = std::find(fields.begin(), fields.end(), before);
-    HL_ASSERT(at != fields.end());
-    return MakeTableReplacing(*previous.m_shared, static_cast<std::size_t>(at - fields.begin()), now);
+    return ReplaceStoredField(
+        previous, *before, scratch, &fieldId, [&](Memento& memento) { property.Store(memento); });
 }
 
 void Snapshot::AddSharedObject(
