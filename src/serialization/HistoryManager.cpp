@@ -191,31 +191,31 @@ void HistoryManager::NotifyCreate(const StateObject& object)
     m_lastCreated = id;
 }
 
-void HistoryManager::NotifyChange(const StateObject& object)
+// Notes the change for a watched restore; true when it is to be kept
+// pending, which a change of an object created or destroyed since the
+// commit is not.
+bool HistoryManager::KeepsChangeOf(const boost::uuids::uuid& id)
 {
-    const boost::uuids::uuid& id = object.GetObjectId();
     if (m_watchingRestore) {
         NoteReported(id);
     }
     if (m_lastCreated == id) {
-        return; // created since the commit
+        return false; // created since the commit
     }
-    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+    return m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0;
+}
+
+void HistoryManager::NotifyChange(const StateObject& object)
+{
+    if (KeepsChangeOf(object.GetObjectId())) {
         *m_changedSinceCommit.Add(object, {}).first = PendingChange {true, nullptr};
     }
 }
 
 void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
 {
-    const boost::uuids::uuid& id = object.GetObjectId();
-    if (m_watchingRestore) {
-        NoteReported(id);
-    }
-    if (m_lastCreated == id) {
-        return; // created since the commit
-    }
     // An object changed otherwise before stays stored whole.
-    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+    if (KeepsChangeOf(object.GetObjectId())) {
         PendingChange& change = *m_changedSinceCommit.Add(object, {}).first;
         change.single = nullptr;
         if (change.field != nullptr) {
@@ -227,14 +227,7 @@ void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
 
 void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const DynamicProperty& property)
 {
-    const boost::uuids::uuid& id = object.GetObjectId();
-    if (m_watchingRestore) {
-        NoteReported(id);
-    }
-    if (m_lastCreated == id) {
-        return; // created since the commit
-    }
-    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+    if (KeepsChangeOf(object.GetObjectId())) {
         const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property});
         if (!added && change->field != nullptr) {
             // A static value changed before: the object is stored whole.
@@ -248,14 +241,7 @@ void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const D
 
 void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const DynamicProperty& property)
 {
-    const boost::uuids::uuid& id = object.GetObjectId();
-    if (m_watchingRestore) {
-        NoteReported(id);
-    }
-    if (m_lastCreated == id) {
-        return; // created since the commit
-    }
-    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+    if (KeepsChangeOf(object.GetObjectId())) {
         const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property, true});
         if (!added && change->field != nullptr) {
             // A static value changed before: the object is stored whole.
@@ -269,14 +255,7 @@ void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const
 
 void HistoryManager::NotifyStaticValueChange(const StateObject& object, Property& property)
 {
-    const boost::uuids::uuid& id = object.GetObjectId();
-    if (m_watchingRestore) {
-        NoteReported(id);
-    }
-    if (m_lastCreated == id) {
-        return; // created since the commit
-    }
-    if (m_createdSinceCommit.count(id) == 0 && m_destroyedSinceCommit.count(id) == 0) {
+    if (KeepsChangeOf(object.GetObjectId())) {
         PendingChange single {false, nullptr};
         single.field = &property;
         const auto [change, added] = m_changedSinceCommit.Add(object, single);

@@ -153,6 +153,8 @@ private:
     // Notes an object reported other than by a restore's own report while
     // a move of the head watches (m_watchingRestore).
     void NoteReported(const boost::uuids::uuid& id);
+    // Notes the change for a watched restore; true when it stays pending.
+    bool KeepsChangeOf(const boost::uuids::uuid& id);
     DiffStats TakePendingChanges();
     void ClearPendingChanges() noexcept;
     void DestroyLiveObjectsFor(const Snapshot& source);
