@@ -250,6 +250,9 @@ public:
     static int ParseCoordinateKind(const jov_text::CJovStringW& word);
 
     // ---- ids, linking and references ----
+    // The reference attributes' names, asked of almost every record: made once.
+    static const jov_text::CJovStringW& IdRefAttributeName();
+    static const jov_text::CJovStringW& CsIdRefAttributeName();
     // "id", else "idRef" (isReference true); neither is an error.
     static jov_text::CJovStringW ReadIdAttribute(const jov::XmlElement::Ptr& element, bool* isReference = nullptr);
     static bool TryReadIdAttribute(const jov::XmlElement::Ptr& element, jov_text::CJovStringW& id,

@@ -442,9 +442,8 @@ void OstrelXmlElemReader::ReadAlignment(const jov::XmlElement::Ptr& element)
         ThrowError(kAlignmentsSource, __LINE__, CJovStringW(u"Dom element not valid for Alignment"));
     }
     const OstrelAlignmentTags& tags = OstrelAlignmentTagNames();
-    static const CJovStringW systemAttribute(u"csIdRef");
     CJovStringW system;
-    if (element->TryGetAttribute(systemAttribute, system) && !system.IsEmpty()) {
+    if (element->TryGetAttribute(CsIdRefAttributeName(), system) && !system.IsEmpty()) {
         m_listener->OnRecordDataset(system);
     }
     CJovStringW id;

@@ -174,13 +174,19 @@ const CJovStringW& IdAttributeName()
     return name;
 }
 
-const CJovStringW& IdRefAttributeName()
+} // namespace
+
+const CJovStringW& OstrelXmlElemReader::IdRefAttributeName()
 {
     static const CJovStringW name(u"idRef");
     return name;
 }
 
-} // namespace
+const CJovStringW& OstrelXmlElemReader::CsIdRefAttributeName()
+{
+    static const CJovStringW name(u"csIdRef");
+    return name;
+}
 
 bool OstrelXmlElemReader::TryReadIdAttribute(const jov::XmlElement::Ptr& element, CJovStringW& id, bool* isReference)
 {

@@ -165,18 +165,6 @@ constexpr std::int32_t kImageLayerKind = 50;
 using detail::OstrelImageTagNames;
 using detail::OstrelImageTags;
 
-const CJovStringW& OstrelImageIdRef()
-{
-    static const CJovStringW idRef(u"idRef");
-    return idRef;
-}
-
-const CJovStringW& OstrelImageCsIdRef()
-{
-    static const CJovStringW csIdRef(u"csIdRef");
-    return csIdRef;
-}
-
 // The part of the name after its last "/" or "\"; the whole name without
 // either.
 CJovStringW OstrelImageFileName(const CJovStringW& path)
@@ -243,7 +231,7 @@ void OstrelXmlElemReader::ReadImageContent(DexBackgroundImage& image, const jov:
     image.SetVisible(element->GetChildBool(tags.visible, true));
     image.SetTransparency(std::int16_t(element->GetChildInt(tags.transparency, 0)));
     CJovStringW layerId;
-    if (element->TryGetChildRequiredAttribute(tags.layerRef, OstrelImageIdRef(), layerId)) {
+    if (element->TryGetChildRequiredAttribute(tags.layerRef, IdRefAttributeName(), layerId)) {
         AddPendingReference(&image, kImageLayerKind, layerId, 0);
     }
 }
@@ -252,7 +240,7 @@ void OstrelXmlElemReader::ReadImageElement(const jov::XmlElement::Ptr& element, 
 {
     const OstrelImageTags& tags = OstrelImageTagNames();
     const CJovStringW id = ReadIdAttribute(element);
-    const CJovStringW dataset = element->GetAttribute(OstrelImageCsIdRef(), tags.empty);
+    const CJovStringW dataset = element->GetAttribute(CsIdRefAttributeName(), tags.empty);
     const auto image = boost::make_shared<DexBackgroundImage>();
     if (inserted) {
         image->MarkInserted();
