@@ -1092,6 +1092,7 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
         EXPECT_EQ(test::RenderOnWindowGrey(widget), test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey))
             << step.what;
     }
+    test::SaveScreenshot(m_view, QStringLiteral("time-location-after-zoom-steps"));
 }
 
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
