@@ -414,7 +414,8 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         OwnFullSnapshot();
     }
     if (amend && m_head->GetParent() != nullptr && m_head->IsEmpty() && m_head->GetChildren().empty()
-        && m_destroyedSinceCommit.empty() && (!m_createdSinceCommit.empty() || !m_changedSinceCommit.empty())
+        && (m_destroyedSinceCommit.empty() || !m_fullSnapshot->IsEmpty())
+        && (!m_createdSinceCommit.empty() || !m_changedSinceCommit.empty() || !m_destroyedSinceCommit.empty())
         && std::none_of(m_createdSinceCommit.begin(), m_createdSinceCommit.end(),
             [this](const boost::uuids::uuid& id) { return m_fullSnapshot->HasObject(id); })) {
         return AmendChangesIntoEmptyHead(message);
@@ -543,10 +544,20 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
         }
         result.created = ToIdSet(m_createdSinceCommit);
     }
+    if (!m_destroyedSinceCommit.empty()) {
+        utils::ProgressScope scope(m_destroyedSinceCommit.size());
+        for (const auto& id : m_destroyedSinceCommit) {
+            HL_ASSERT(!m_objectManager.GetObject(id));
+            step.RecordDestruction(*m_fullSnapshot, id);
+            m_fullSnapshot->MarkDestroyed(id, false);
+            scope.Advance(1);
+        }
+        result.destroyed = ToIdSet(m_destroyedSinceCommit);
+    }
     progress.Advance(1);
     CheckFullSnapshot(result, false);
     ClearPendingChanges();
-    CompactFullSnapshot(0);
+    CompactFullSnapshot(result.destroyed.size());
     // The states before of changes changed back, and whatever else neither
     // node records, go as a merge drops them.
     step.GetParent()->Compact(true);

@@ -139,9 +139,9 @@ private:
     // one between the objects' memory would leave it in as many pieces,
     // which the next allocations would have to sort through.
     using PendingIdSet = std::pmr::unordered_set<boost::uuids::uuid, UuidHash>;
-    // Commit with Amend of changes and creations (none of an id destroyed
-    // since the commit) into a head that holds nothing yet and has no
-    // child, as a transaction's own step before any nested one commits:
+    // Commit with Amend of changes, creations (none of an id destroyed since
+    // the commit) and destructions into a head that holds nothing yet and
+    // has no child, as a transaction's own step before any nested one commits:
     // they are recorded at the head itself, as a new step below it squashed
     // into it would leave them.
     DiffStats AmendChangesIntoEmptyHead(const std::string& message);

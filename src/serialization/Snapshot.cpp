@@ -563,6 +563,29 @@ void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& ob
     MarkChanged(objectId, true);
 }
 
+void Snapshot::RecordDestruction(Snapshot& source, const boost::uuids::uuid& objectId)
+{
+    HL_ASSERT(m_parent != nullptr);
+    Snapshot& parent = *m_parent;
+    // What a new child destroying the object would leave once merged: this
+    // node takes the state from source, going back re-creates it from there.
+    MoveObject(source, objectId);
+    MarkCreated(objectId, false);
+    if (parent.m_created.count(objectId) == 0 && parent.m_changed.count(objectId) == 0) {
+        parent.CopyObject(*this, objectId);
+    }
+    if (parent.m_destroyed.count(objectId) != 0) {
+        // Created here and destroyed again: both records cancel.
+        HL_ASSERT(!parent.m_parent || !parent.m_parent->m_created.count(objectId));
+        parent.m_destroyed.erase(objectId);
+        parent.UpdateLoose(objectId);
+        m_created.erase(objectId);
+        RemoveObject(objectId);
+        return;
+    }
+    MarkDestroyed(objectId, true);
+}
+
 void Snapshot::RecordChanges(const Snapshot& source, std::vector<ObjectChange>& changes,
     const std::vector<std::function<void()>>& alongside)
 {

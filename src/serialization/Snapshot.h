@@ -140,6 +140,12 @@ public:
     // The same as committing the change into a new child and merging that
     // into this node (MergeChild), without the child. Needs a parent.
     void RecordChange(const Snapshot& source, const boost::uuids::uuid& objectId);
+    // Records that the object, whose state at this node source stores, was
+    // destroyed at this node: source gives the state up, the parent keeps
+    // it to make the object again, unless it records the object itself.
+    // The same as committing the destruction into a new child and merging
+    // that into this node, without the child. Needs a parent.
+    void RecordDestruction(Snapshot& source, const boost::uuids::uuid& objectId);
     // A change for RecordChanges: source's stored state of an object, and
     // the state before, which RecordChanges takes.
     struct ObjectChange {
