@@ -211,6 +211,11 @@ public:
     // which must outlive the memento. The stored object then lacks the
     // fields matched, and nothing may read it before the store ends.
     void CompareWith(AccessToken, StoredFieldComparison& comparison) noexcept { m_comparison = &comparison; }
+    // STORE of an object whose state before is stored with shared fields
+    // (which must outlive the memento): a container of object references
+    // is stored by its difference to the one stored there, each element
+    // that stands where it stood taking the earlier field's id and bytes.
+    void StoreAgainst(AccessToken, const SnapshotObject& previous) noexcept { m_previous = &previous; }
 
     // RESTORE over live objects whose state is stored as well: only the
     // properties named (by field id, elements under their container's id)
@@ -751,6 +756,17 @@ private:
     template <class Container>
     void StoreSequence(const std::string& id, const Container& value)
     {
+        if constexpr (detail::StateObjectPointer<typename Container::value_type>) {
+            if (m_previous != nullptr) {
+                std::vector<boost::uuids::uuid> ids;
+                ids.reserve(std::size(value));
+                for (const auto* element : value) {
+                    ids.push_back(IdOf(element));
+                }
+                StoreReferences(id, ids);
+                return;
+            }
+        }
         StoreContainer(id, static_cast<std::uint64_t>(std::distance(std::begin(value), std::end(value))));
         std::uint64_t index = 0;
         std::string elementId;
@@ -763,6 +779,19 @@ private:
     template <class Container, class KeyOf>
     void StoreSorted(const std::string& id, const Container& value, KeyOf keyOf)
     {
+        if constexpr (detail::StateObjectPointer<typename Container::value_type>) {
+            if (m_previous != nullptr) {
+                // By id, as LessByObjectId orders them (null first).
+                std::vector<boost::uuids::uuid> ids;
+                ids.reserve(value.size());
+                for (const auto* element : value) {
+                    ids.push_back(IdOf(element));
+                }
+                std::sort(ids.begin(), ids.end());
+                StoreReferences(id, ids);
+                return;
+            }
+        }
         std::vector<const typename Container::value_type*> sorted;
         sorted.reserve(value.size());
         for (const auto& element : value) {
@@ -779,6 +808,12 @@ private:
         }
     }
 
+    // The object id of a reference, nil for null.
+    static boost::uuids::uuid IdOf(const StateObject* object) noexcept;
+    // A container of references, elements in the order given, stored
+    // against m_previous.
+    void StoreReferences(const std::string& id, const std::vector<boost::uuids::uuid>& ids);
+
     Snapshot& m_snapshot;
     SnapshotObject& m_object;
     const Operation m_operation;
@@ -788,6 +823,7 @@ private:
     mutable std::optional<std::unordered_map<std::string, std::vector<std::uint64_t>>> m_elementIndices;
     mutable std::vector<std::string> m_danglingReferences;
     StoredFieldComparison* m_comparison = nullptr;
+    const SnapshotObject* m_previous = nullptr;
     const std::vector<std::string_view>* m_restoreOnly = nullptr;
     // The ids of the object's fields as bits of their hashes, while storing:
     // an id whose bit is clear names no field yet and is added without a

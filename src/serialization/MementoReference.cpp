@@ -64,7 +64,30 @@ bool Memento::RestoreField(const std::string& id, StateObject*& value) const
 
 void Memento::StoreReference(const std::string& id, const StateObject* object)
 {
-    StoreField(id, object != nullptr ? object->GetObjectId() : boost::uuids::nil_uuid());
+    StoreField(id, IdOf(object));
+}
+
+boost::uuids::uuid Memento::IdOf(const StateObject* object) noexcept
+{
+    return object != nullptr ? object->GetObjectId() : boost::uuids::nil_uuid();
+}
+
+void Memento::StoreReferences(const std::string& id, const std::vector<boost::uuids::uuid>& ids)
+{
+    StoreContainer(id, ids.size());
+    if (m_comparison == nullptr && m_previous != nullptr
+        && m_snapshot.AddReferenceFields(m_object, *m_previous, id, ids)) {
+        // The elements' ids belong to the container just added: no other
+        // field can have them, and the filter of ids need not know them.
+        m_storedIdCount = m_object.GetFieldCount();
+        m_elementIndices.reset();
+        return;
+    }
+    std::string elementId;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        AssignIndexedFieldId(elementId, id, i);
+        StoreField(elementId, ids[i]);
+    }
 }
 
 } // namespace hl::serialization

@@ -4,6 +4,7 @@
 #include "serialization/ByteArena.h"
 #include "serialization/Exception.h"
 #include "serialization/HashRoom.h"
+#include "serialization/Memento.h"
 #include "utils/FreedMemory.h"
 #include "utils/WorkerPool.h"
 
@@ -250,6 +251,58 @@ SnapshotField& Snapshot::AddNewField(SnapshotObject& object, const std::string& 
     SnapshotField field(SnapshotField::BorrowedId {}, fieldId, type, nullptr, 0);
     SetField(field, type, data, size);
     return object.AddNewField(std::move(field));
+}
+
+bool Snapshot::AddReferenceFields(SnapshotObject& object, const SnapshotObject& previous,
+    const std::string& containerId, const std::vector<boost::uuids::uuid>& ids)
+{
+    if (!previous.m_recordsShared || object.m_recordsShared || object.m_arena == nullptr || object.m_fields.empty()) {
+        return false;
+    }
+    const std::vector<SnapshotField*>& earlier = previous.GetRecords();
+    const std::uint16_t key = SnapshotField::MakeIdKey(containerId);
+    const auto isContainer = [&](std::size_t i) {
+        return earlier[i]->GetIdKey() == key && earlier[i]->GetId() == containerId;
+    };
+    // Mostly where the object stands, as one class stores its fields in one order.
+    std::size_t container = object.m_fields.size() - 1;
+    if (container >= earlier.size() || !isContainer(container)) {
+        container = 0;
+        while (container < earlier.size() && !isContainer(container)) {
+            ++container;
+        }
+        if (container == earlier.size()) {
+            return false;
+        }
+    }
+    if (earlier[container]->GetType() != SnapshotField::FT_CONTAINER) {
+        return false;
+    }
+    // The earlier elements follow their container, in their order.
+    const std::size_t earlierCount = static_cast<std::size_t>(
+        std::min<std::uint64_t>(earlier[container]->GetSize(), earlier.size() - container - 1));
+    object.ReserveFields(ids.size());
+    std::string elementId;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        AssignIndexedFieldId(elementId, containerId, i);
+        const SnapshotField* match = i < earlierCount ? earlier[container + 1 + i] : nullptr;
+        if (match == nullptr || match->GetId() != elementId) {
+            AddNewField(object, elementId, SnapshotField::FT_UUID, sizeof(ids[i].data), ids[i].data);
+            continue;
+        }
+        const bool same = match->GetType() == SnapshotField::FT_UUID && match->GetSize() == sizeof(ids[i].data)
+            && std::memcmp(match->GetData(), ids[i].data, sizeof(ids[i].data)) == 0;
+        SnapshotField field(SnapshotField::BorrowedId {}, match->GetId(), SnapshotField::FT_UUID, nullptr, 0);
+        if (same) {
+            // The earlier bytes, which outlive the store.
+            field.m_data = match->GetData();
+            field.m_size = match->GetSize();
+        } else {
+            SetField(field, SnapshotField::FT_UUID, ids[i].data, sizeof(ids[i].data));
+        }
+        object.PlaceField(std::move(field), object.m_arena->Allocate(sizeof(SnapshotField)));
+    }
+    return true;
 }
 
 SnapshotField& Snapshot::AddFollowingField(

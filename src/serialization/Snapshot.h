@@ -93,6 +93,16 @@ public:
     // Adds a field to an object of this snapshot, its bytes copied into the pool.
     SnapshotField& AddField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
         std::uint64_t size, const void* data);
+    // The elements of the container of object references just added to the
+    // object under containerId (the object's last field), ids in their
+    // order, stored against previous, an earlier state of the object with
+    // shared fields that outlives the store: an element stored under the id
+    // previous's element of the same index has takes that field's id, and
+    // its bytes too where they are the same, so that only what moved or
+    // came new is copied once the fields are shared. False, with nothing
+    // added, when previous stores no such container.
+    bool AddReferenceFields(SnapshotObject& object, const SnapshotObject& previous, const std::string& containerId,
+        const std::vector<boost::uuids::uuid>& ids);
     // AddField for a caller that knows the object holds no field of the id.
     SnapshotField& AddNewField(SnapshotObject& object, const std::string& fieldId, SnapshotField::Type type,
         std::uint64_t size, const void* data);

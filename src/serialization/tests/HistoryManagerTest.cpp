@@ -12,7 +12,11 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <list>
 #include <random>
+#include <unordered_set>
 
 using namespace hl::serialization;
 using namespace hl::serialization::test;
@@ -638,4 +642,172 @@ TEST_F(HistoryManagerTest, ResetOfAnObjectRecreatedUnderItsIdBringsBackTheOldSta
     ASSERT_NE(m_objects.GetObject(id), nullptr);
     EXPECT_TRUE(SameState(*oldState, *StoreAll(m_objects)));
     EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
+}
+
+// Containers of object references stored against the state before: the
+// elements that stay at their index keep their stored fields, the rest are
+// stored anew, and undo and redo bring back exactly the containers stored.
+class ReferenceContainerHistoryTest : public HistoryManagerTest {
+protected:
+    void SetUp() override
+    {
+        HistoryManagerTest::SetUp();
+        m_manager.SetTransactionRequired(true);
+        Transaction transaction(m_manager.GetTransactionManager());
+        m_group = Create<TestGroup>(m_manager);
+        std::unordered_set<TestLeaf*> members;
+        std::list<TestLeaf*> order;
+        for (int i = 0; i < 300; ++i) {
+            TestLeaf* leaf = Create<TestLeaf>(m_manager);
+            members.insert(leaf);
+            order.push_back(leaf);
+        }
+        m_group->m_members.SetValueImpl(members);
+        m_group->m_order.SetValueImpl(order);
+        transaction.Commit("group");
+    }
+
+    // The stored records of the container's elements in the full snapshot.
+    std::vector<const SnapshotField*> StoredElements(const std::string& id) const
+    {
+        const SnapshotObject& stored = m_history.GetFullSnapshot().GetObject(m_group->GetObjectId());
+        std::vector<const SnapshotField*> elements;
+        for (std::size_t i = 0; stored.GetField(id + "[" + std::to_string(i) + "]") != nullptr; ++i) {
+            elements.push_back(stored.GetField(id + "[" + std::to_string(i) + "]"));
+        }
+        return elements;
+    }
+
+    TestGroup* m_group = nullptr;
+};
+
+TEST_F(ReferenceContainerHistoryTest, AnInsertedMemberLeavesTheOthersStoredWhereTheyStayed)
+{
+    const auto before = StoredElements("members");
+    const auto orderBefore = StoredElements("order");
+    const std::unique_ptr<Snapshot> first = StoreAll(m_objects);
+    Tick();
+    TestLeaf* added = nullptr;
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        added = Create<TestLeaf>(m_manager);
+        auto members = m_group->m_members.GetValueRef();
+        members.insert(added);
+        m_group->m_members.SetValueImpl(members);
+        auto order = m_group->m_order.GetValueRef();
+        order.insert(std::next(order.begin(), 10), added);
+        m_group->m_order.SetValueImpl(order);
+        transaction.Commit("insert");
+    }
+    const std::unique_ptr<Snapshot> second = StoreAll(m_objects);
+    ASSERT_TRUE(SameState(*second, m_history.GetFullSnapshot()));
+
+    // The members stored by id before the new one keep their records; from
+    // it on, each stands one index further.
+    std::vector<boost::uuids::uuid> ids;
+    for (const TestLeaf* leaf : m_group->m_members.GetValueRef()) {
+        ids.push_back(leaf->GetObjectId());
+    }
+    std::sort(ids.begin(), ids.end());
+    const auto at = static_cast<std::size_t>(std::find(ids.begin(), ids.end(), added->GetObjectId()) - ids.begin());
+    const auto after = StoredElements("members");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < at) {
+            EXPECT_EQ(after[i], before[i]) << "member " << i;
+        } else if (i > at) {
+            EXPECT_EQ(std::memcmp(after[i]->GetData(), before[i - 1]->GetData(), 16), 0) << "member " << i;
+        }
+    }
+    const auto orderAfter = StoredElements("order");
+    ASSERT_EQ(orderAfter.size(), orderBefore.size() + 1);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(orderAfter[i], orderBefore[i]) << "order " << i;
+    }
+    EXPECT_EQ(std::memcmp(orderAfter[10]->GetData(), added->GetObjectId().data, 16), 0);
+    EXPECT_EQ(std::memcmp(orderAfter.back()->GetData(), orderBefore.back()->GetData(), 16), 0);
+
+    m_history.Undo();
+    EXPECT_TRUE(SameState(*first, *StoreAll(m_objects)));
+    EXPECT_TRUE(SameState(*first, m_history.GetFullSnapshot()));
+    m_history.Redo();
+    EXPECT_TRUE(SameState(*second, *StoreAll(m_objects)));
+    EXPECT_TRUE(SameState(*second, m_history.GetFullSnapshot()));
+}
+
+TEST_F(ReferenceContainerHistoryTest, UndoAndRedoOfRandomMemberEditsReturnEveryStoredState)
+{
+    std::mt19937 random(20261230);
+    const auto below = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    std::vector<std::unique_ptr<Snapshot>> states;
+    states.push_back(StoreAll(m_objects));
+    for (int step = 0; step < 300; ++step) {
+        Tick();
+        Transaction transaction(m_manager.GetTransactionManager());
+        auto members = m_group->m_members.GetValueRef();
+        auto order = m_group->m_order.GetValueRef();
+        const auto kind = below(6);
+        if (kind == 0 || order.empty()) {
+            // Several new members, in the list anywhere.
+            for (std::size_t i = 0, count = 1 + below(3); i < count; ++i) {
+                TestLeaf* leaf = Create<TestLeaf>(m_manager);
+                members.insert(leaf);
+                order.insert(std::next(order.begin(), static_cast<long>(below(order.size() + 1))), leaf);
+            }
+        } else if (kind == 1) {
+            // One leaves the group and is destroyed.
+            auto it = std::next(order.begin(), static_cast<long>(below(order.size())));
+            TestLeaf* leaf = *it;
+            order.erase(it);
+            members.erase(leaf);
+            m_group->m_members.SetValueImpl(members);
+            m_group->m_order.SetValueImpl(order);
+            leaf->Destroy();
+        } else if (kind == 2) {
+            // One moves in the list.
+            auto it = std::next(order.begin(), static_cast<long>(below(order.size())));
+            TestLeaf* leaf = *it;
+            order.erase(it);
+            order.insert(std::next(order.begin(), static_cast<long>(below(order.size() + 1))), leaf);
+        } else if (kind == 3) {
+            // One leaves the set alone, or comes back to it.
+            TestLeaf* leaf = *std::next(order.begin(), static_cast<long>(below(order.size())));
+            if (members.erase(leaf) == 0) {
+                members.insert(leaf);
+            }
+        } else if (kind == 4) {
+            // The list reversed and the set emptied or filled again.
+            order.reverse();
+            if (members.empty()) {
+                members.insert(order.begin(), order.end());
+            } else {
+                members.clear();
+            }
+        } else {
+            m_group->m_value.SetValueImpl(step);
+        }
+        if (kind != 1) {
+            m_group->m_members.SetValueImpl(members);
+            m_group->m_order.SetValueImpl(order);
+        }
+        const Snapshot* previous = m_history.GetHead().GetParent();
+        transaction.Commit("step " + std::to_string(step));
+        // A move to where the element stood changes nothing and leaves no step.
+        if (&m_history.GetHead() != previous) {
+            states.push_back(StoreAll(m_objects));
+        }
+        ASSERT_TRUE(SameState(*states.back(), m_history.GetFullSnapshot())) << "full snapshot after " << step;
+    }
+    for (std::size_t step = states.size() - 1; step > 0; --step) {
+        m_history.Undo();
+        ASSERT_TRUE(SameState(*states[step - 1], *StoreAll(m_objects))) << "after undoing to " << step - 1;
+        ASSERT_TRUE(SameState(*states[step - 1], m_history.GetFullSnapshot())) << "full snapshot at " << step - 1;
+    }
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        m_history.Redo();
+        ASSERT_TRUE(SameState(*states[step], *StoreAll(m_objects))) << "after redoing to " << step;
+        ASSERT_TRUE(SameState(*states[step], m_history.GetFullSnapshot())) << "full snapshot at " << step;
+    }
 }

@@ -24,6 +24,7 @@ void RegisterLiveTestClasses()
         factory.Register<TestLeaf>(TestLeaf::ClassId());
         factory.Register<TestRuledLeaf>(TestRuledLeaf::ClassId());
         factory.Register<TestValidatedLeaf>(TestValidatedLeaf::ClassId());
+        factory.Register<TestGroup>(TestGroup::ClassId());
     });
 }
 
@@ -149,6 +150,21 @@ void TestValidatedLeaf::ManageState(Memento& memento)
     if (memento.GetOperation() == Memento::VALIDATE) {
         m_validations.SetValueImpl(m_validations.GetValueRef() + 1);
     }
+}
+
+boost::uuids::uuid TestGroup::ClassId()
+{
+    return MakeId("3c9e5a71-8d2f-4b60-a1e7-64f0b9c2d853");
+}
+
+TestGroup::TestGroup(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+TestGroup::TestGroup(StateManager& manager)
+    : StateObject(manager, boost::uuids::random_generator()())
+{
 }
 
 } // namespace hl::serialization::test

@@ -8,8 +8,10 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace hl::serialization::test {
@@ -110,6 +112,24 @@ public:
 
     StaticValueProperty<int, "value"> m_value {this, 0};
     StaticValueProperty<int, "validations"> m_validations {this, 0};
+};
+
+// Leaves gathered two ways: a set, stored by id, and a list in its order.
+class TestGroup : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestGroup(StateManager& manager, const boost::uuids::uuid& objectId);
+    explicit TestGroup(StateManager& manager);
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestGroup"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+
+    StaticValueProperty<int, "value"> m_value {this, 0};
+    StaticValueProperty<std::unordered_set<TestLeaf*>, "members"> m_members {this};
+    StaticValueProperty<std::list<TestLeaf*>, "order"> m_order {this};
+    StaticValueProperty<std::string, "name"> m_name {this};
 };
 
 } // namespace hl::serialization::test
