@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -111,6 +112,13 @@ struct IsPair : std::false_type {
 };
 template <class A, class B>
 struct IsPair<std::pair<A, B>> : std::true_type {
+};
+
+template <class T>
+struct IsUnorderedSet : std::false_type {
+};
+template <class T, class H, class E, class A>
+struct IsUnorderedSet<std::unordered_set<T, H, E, A>> : std::true_type {
 };
 
 template <class T>
@@ -222,6 +230,10 @@ public:
     // differ from the live values; the rest need not be read. The names must
     // outlive the memento.
     void RestoreOnly(AccessToken, const std::vector<std::string_view>& fieldIds) noexcept { m_restoreOnly = &fieldIds; }
+    // RESTORE of a live object whose state as it is is stored too (live,
+    // which must outlive the memento): a container of object references
+    // that holds what live stores is changed by the difference alone.
+    void RestoreAgainst(AccessToken, const SnapshotObject& live) noexcept { m_live = &live; }
     // Whether the property stored under the id can keep its live value.
     bool IsUnchanged(const std::string& fieldId) const noexcept
     {
@@ -347,12 +359,22 @@ public:
     template <class T, class A>
     bool RestoreField(const std::string& id, std::vector<T, A>& value) const
     {
+        if constexpr (detail::StateObjectPointer<T>) {
+            if (const auto found = RestoreReferenceDifference(id, value)) {
+                return *found;
+            }
+        }
         return RestoreSequence(id, value, [&value](T&& element) { value.push_back(std::move(element)); });
     }
 
     template <class T, class A>
     bool RestoreField(const std::string& id, std::list<T, A>& value) const
     {
+        if constexpr (detail::StateObjectPointer<T>) {
+            if (const auto found = RestoreReferenceDifference(id, value)) {
+                return *found;
+            }
+        }
         return RestoreSequence(id, value, [&value](T&& element) { value.push_back(std::move(element)); });
     }
 
@@ -365,6 +387,11 @@ public:
     template <class T, class H, class E, class A>
     bool RestoreField(const std::string& id, std::unordered_set<T, H, E, A>& value) const
     {
+        if constexpr (detail::StateObjectPointer<T>) {
+            if (const auto found = RestoreReferenceDifference(id, value)) {
+                return *found;
+            }
+        }
         return RestoreSequence(id, value, [&value](T&& element) { value.insert(std::move(element)); });
     }
 
@@ -808,6 +835,84 @@ private:
         }
     }
 
+    // How a stored container of references differs from the live state's.
+    struct ReferenceDifference {
+        // The live objects of the live state's elements, in its order.
+        std::vector<StateObject*> live;
+        // In order: the live elements from this place on, this many, give
+        // way to the added ones.
+        std::size_t from = 0;
+        std::size_t erased = 0;
+        // By id: the places in live of the elements that go.
+        std::vector<std::size_t> removed;
+        // The indices of the stored elements that come, in their order.
+        std::vector<std::uint64_t> added;
+    };
+    // The difference of the container stored under id to the live state's
+    // (ordered: the elements' order counts); false when either does not
+    // store it as references only, or an element of the live state names
+    // no live object.
+    bool FindReferenceDifference(const std::string& id, bool ordered, ReferenceDifference& difference) const;
+
+    // Restores a container of references against m_live by the difference
+    // alone, when the value holds exactly what m_live stores; none when it
+    // does not or nothing is known of the live state.
+    template <class Container>
+    std::optional<bool> RestoreReferenceDifference(const std::string& id, Container& value) const
+    {
+        using Element = typename Container::value_type;
+        constexpr bool ordered = !detail::IsUnorderedSet<Container>::value;
+        if (m_live == nullptr || m_operation != RESTORE || m_objectManager == nullptr) {
+            return std::nullopt;
+        }
+        ReferenceDifference difference;
+        if (!FindReferenceDifference(id, ordered, difference) || difference.live.size() != value.size()) {
+            return std::nullopt;
+        }
+        std::vector<Element> live;
+        live.reserve(difference.live.size());
+        for (StateObject* object : difference.live) {
+            auto* typed = dynamic_cast<Element>(object);
+            if (typed == nullptr && object != nullptr) {
+                return std::nullopt;
+            }
+            live.push_back(typed);
+        }
+        if constexpr (ordered) {
+            if (!std::equal(live.begin(), live.end(), value.begin())) {
+                return std::nullopt;
+            }
+        } else {
+            for (const Element element : live) {
+                if (value.count(element) == 0) {
+                    return std::nullopt;
+                }
+            }
+        }
+        std::vector<Element> added;
+        added.reserve(difference.added.size());
+        std::string elementId;
+        for (const std::uint64_t index : difference.added) {
+            Element element {};
+            AssignIndexedFieldId(elementId, id, index);
+            if (RestoreField(elementId, element)) {
+                added.push_back(element);
+            }
+        }
+        if constexpr (ordered) {
+            const auto from = std::next(value.begin(), static_cast<std::ptrdiff_t>(difference.from));
+            const auto at
+                = value.erase(from, std::next(from, static_cast<std::ptrdiff_t>(difference.erased)));
+            value.insert(at, added.begin(), added.end());
+        } else {
+            for (const std::size_t place : difference.removed) {
+                value.erase(live[place]);
+            }
+            value.insert(added.begin(), added.end());
+        }
+        return true;
+    }
+
     // The object id of a reference, nil for null.
     static boost::uuids::uuid IdOf(const StateObject* object) noexcept;
     // A container of references, elements in the order given, stored
@@ -824,6 +929,7 @@ private:
     mutable std::vector<std::string> m_danglingReferences;
     StoredFieldComparison* m_comparison = nullptr;
     const SnapshotObject* m_previous = nullptr;
+    const SnapshotObject* m_live = nullptr;
     const std::vector<std::string_view>* m_restoreOnly = nullptr;
     // The ids of the object's fields as bits of their hashes, while storing:
     // an id whose bit is clear names no field yet and is added without a

@@ -12,6 +12,11 @@
 
 #include <boost/uuid/nil_generator.hpp>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace hl::serialization {
 
 bool LessByObjectId(const StateObject* p, const StateObject* q)
@@ -65,6 +70,103 @@ bool Memento::RestoreField(const std::string& id, StateObject*& value) const
 void Memento::StoreReference(const std::string& id, const StateObject* object)
 {
     StoreField(id, IdOf(object));
+}
+
+namespace {
+
+// The element ids of the container of references stored under id, in their
+// order; false when the object stores no such container or an element is
+// anything but a stored object id.
+bool ReadReferenceIds(const SnapshotObject& object, const std::string& id, std::vector<boost::uuids::uuid>& ids)
+{
+    const SnapshotField* container = object.GetField(id);
+    if (container == nullptr || container->GetType() != SnapshotField::FT_CONTAINER
+        || container->GetSize() > object.GetFieldCount()) {
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(container->GetSize());
+    ids.reserve(count);
+    std::string elementId;
+    for (std::size_t i = 0; i < count; ++i) {
+        AssignIndexedFieldId(elementId, id, i);
+        const SnapshotField* element = object.GetField(elementId);
+        if (element == nullptr || element->GetType() != SnapshotField::FT_UUID
+            || element->GetSize() != sizeof(boost::uuids::uuid)) {
+            return false;
+        }
+        ids.push_back(ReadValue<boost::uuids::uuid>(*element));
+    }
+    return true;
+}
+
+} // namespace
+
+bool Memento::FindReferenceDifference(const std::string& id, bool ordered, ReferenceDifference& difference) const
+{
+    std::vector<boost::uuids::uuid> stored;
+    std::vector<boost::uuids::uuid> live;
+    if (!ReadReferenceIds(m_object, id, stored) || !ReadReferenceIds(*m_live, id, live)) {
+        return false;
+    }
+    // Found by id, never through the pointers the live value holds: an
+    // object destroyed since may have left one behind.
+    difference.live.reserve(live.size());
+    for (const boost::uuids::uuid& objectId : live) {
+        StateObject* object = objectId.is_nil() ? nullptr : m_objectManager->GetObject(objectId);
+        if (object == nullptr && !objectId.is_nil()) {
+            return false;
+        }
+        difference.live.push_back(object);
+    }
+    if (ordered) {
+        const std::size_t common = std::min(stored.size(), live.size());
+        std::size_t before = 0;
+        while (before < common && stored[before] == live[before]) {
+            ++before;
+        }
+        std::size_t after = 0;
+        while (after < common - before && stored[stored.size() - 1 - after] == live[live.size() - 1 - after]) {
+            ++after;
+        }
+        difference.from = before;
+        difference.erased = live.size() - before - after;
+        for (std::size_t i = before; i < stored.size() - after; ++i) {
+            difference.added.push_back(i);
+        }
+        return true;
+    }
+    using Entry = std::pair<boost::uuids::uuid, std::size_t>;
+    const auto byId = [](const std::vector<boost::uuids::uuid>& ids) {
+        std::vector<Entry> entries;
+        entries.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            entries.emplace_back(ids[i], i);
+        }
+        // Stored by id already, as a rule.
+        if (!std::is_sorted(entries.begin(), entries.end())) {
+            std::sort(entries.begin(), entries.end());
+        }
+        return entries;
+    };
+    const std::vector<Entry> storedById = byId(stored);
+    const std::vector<Entry> liveById = byId(live);
+    auto s = storedById.begin();
+    auto l = liveById.begin();
+    while (s != storedById.end() || l != liveById.end()) {
+        if (l == liveById.end() || (s != storedById.end() && s->first < l->first)) {
+            difference.added.push_back(s->second);
+            ++s;
+        } else if (s == storedById.end() || l->first < s->first) {
+            difference.removed.push_back(l->second);
+            ++l;
+        } else {
+            ++s;
+            ++l;
+        }
+    }
+    // Added in the stored order, as a whole restore inserts them.
+    std::sort(difference.added.begin(), difference.added.end());
+    return true;
 }
 
 boost::uuids::uuid Memento::IdOf(const StateObject* object) noexcept
