@@ -644,6 +644,52 @@ TEST_F(HistoryManagerTest, ResetOfAnObjectRecreatedUnderItsIdBringsBackTheOldSta
     EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_objects));
 }
 
+// A transaction that destroys objects (one of them made and changed outside
+// any transaction just before, so folded into the step before it) leaves one
+// step; undo brings every object back as it was, redo takes them away again.
+TEST_F(HistoryManagerTest, DestructionsInATransactionAreOneStepThatUndoAndRedoReverse)
+{
+    TestNode* root = Create<TestNode>(m_manager);
+    TestNode* child = Create<TestNode>(m_manager, root);
+    TestNode* other = Create<TestNode>(m_manager);
+    child->m_value.SetValueImpl(3);
+    m_history.Commit("made");
+    Tick();
+    TestNode* late = Create<TestNode>(m_manager, root);
+    late->m_name.SetValueImpl("late");
+    other->m_value.SetValueImpl(4);
+    const auto lateId = late->GetObjectId();
+    const auto childId = child->GetObjectId();
+    const Snapshot* head = &m_history.GetHead();
+    std::unique_ptr<Snapshot> before;
+    DiffStats stats;
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        // As the fold left them, with the time of its commit.
+        before = StoreAll(m_objects);
+        Tick();
+        root->Destroy();
+        other->m_value.SetValueImpl(5);
+        transaction.Commit("destroy");
+    }
+    EXPECT_EQ(m_history.GetHead().GetParent(), head);
+    EXPECT_EQ(m_history.GetHead().GetName(), "destroy");
+    EXPECT_EQ(m_objects.GetObject(lateId), nullptr);
+    EXPECT_EQ(m_objects.GetObject(childId), nullptr);
+    const auto after = StoreAll(m_objects);
+    ASSERT_TRUE(SameState(*after, m_history.GetFullSnapshot()));
+    for (int round = 0; round < 2; ++round) {
+        stats = m_history.Undo();
+        EXPECT_EQ(stats.created.size(), 3U);
+        ASSERT_TRUE(SameState(*before, *StoreAll(m_objects))) << "round " << round;
+        ASSERT_TRUE(SameState(*before, m_history.GetFullSnapshot())) << "round " << round;
+        stats = m_history.Redo();
+        EXPECT_EQ(stats.destroyed.size(), 3U);
+        ASSERT_TRUE(SameState(*after, *StoreAll(m_objects))) << "round " << round;
+        ASSERT_TRUE(SameState(*after, m_history.GetFullSnapshot())) << "round " << round;
+    }
+}
+
 // Containers of object references stored against the state before: the
 // elements that stay at their index keep their stored fields, the rest are
 // stored anew, and undo and redo bring back exactly the containers stored.
