@@ -609,7 +609,8 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
             HL_ASSERT(changes[i].object);
         }
         for (std::size_t i = from; i < to; ++i) {
-            if (!changes[i].change->whole && changes[i].change->single != nullptr) {
+            if (!changes[i].change->whole
+                && (changes[i].change->single != nullptr || changes[i].change->field != nullptr)) {
                 changes[i].stored = m_fullSnapshot->FindObject(*changes[i].id);
             }
         }
@@ -716,15 +717,23 @@ bool HistoryManager::StoreValueChange(StateObject& object, const PendingChange& 
     const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before, Snapshot& pool,
     std::unique_ptr<ByteArena>& scratch)
 {
-    if (change.whole || change.single == nullptr || !stored.HasSharedFields()) {
+    if (change.whole || (change.single == nullptr && change.field == nullptr) || !stored.HasSharedFields()) {
         return false;
     }
-    auto table = change.added ? pool.MakeDynamicEntryTable(object, *change.single, stored, scratch)
-                              : pool.MakeDynamicValueTable(object, *change.single, stored, scratch);
+    std::shared_ptr<const SharedFieldTable> table;
+    // A new static value keeps what a whole store gives, as StoreChangedInFullSnapshot keeps it.
+    bool wholeStore = false;
+    if (change.field != nullptr) {
+        table = pool.MakeStaticValueTable(object, *change.field, stored, scratch);
+        wholeStore = stored.IsWholeStore();
+    } else {
+        table = change.added ? pool.MakeDynamicEntryTable(object, *change.single, stored, scratch)
+                             : pool.MakeDynamicValueTable(object, *change.single, stored, scratch);
+    }
     if (!table) {
         return false;
     }
-    before = Snapshot::ReplaceSharedObject(stored, object, std::move(table));
+    before = Snapshot::ReplaceSharedObject(stored, object, std::move(table), wholeStore);
     if (before) {
         object.UpdateModificationTime(now);
         stored.SetModificationTime(GetStoredModificationTime(object));

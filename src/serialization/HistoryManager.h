@@ -177,10 +177,10 @@ private:
     // StoreChanges for AmendChangesIntoEmptyHead, each change recorded at
     // the step (Snapshot::RecordChange).
     DiffStats::IdSet StoreChangesAtEmptyStep(Snapshot& step);
-    // StoreChange for a change of one dynamic value or entry of an object
-    // the full snapshot stores with shared fields: the stored object found
-    // already is replaced in place, and before takes the state before unless
-    // the new state is the same. False, with nothing done, when the change
+    // StoreChange for a change of one dynamic value or entry, or of one
+    // static value, of an object the full snapshot stores with shared
+    // fields: the stored object found already is replaced in place, and
+    // before takes the state before unless the new state is the same. False, with nothing done, when the change
     // is of another kind: StoreChange then stores it. The new table is made
     // through pool's scratch pool (see Snapshot::MakeDynamicValueTable);
     // nothing else is touched but the object and its stored state, so that

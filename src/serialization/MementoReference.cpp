@@ -8,6 +8,7 @@
 #include "serialization/ObjectPrinter.h"
 #include "serialization/Snapshot.h"
 #include "serialization/StateObject.h"
+#include "serialization/StoredFieldComparison.h"
 #include "utils/Logging.h"
 
 #include <boost/uuid/nil_generator.hpp>
@@ -177,7 +178,8 @@ boost::uuids::uuid Memento::IdOf(const StateObject* object) noexcept
 void Memento::StoreReferences(const std::string& id, const std::vector<boost::uuids::uuid>& ids)
 {
     StoreContainer(id, ids.size());
-    if (m_comparison == nullptr && m_previous != nullptr
+    // While a comparison still matches, the elements are matched one by one.
+    if ((m_comparison == nullptr || m_comparison->IsDiverged()) && m_previous != nullptr
         && m_snapshot.AddReferenceFields(m_object, *m_previous, id, ids)) {
         // The elements' ids belong to the container just added: no other
         // field can have them, and the filter of ids need not know them.

@@ -283,9 +283,10 @@ public:
     // object's times) and the state before is returned. None, with nothing
     // changed, when the new state is equal to the one before. Nothing but
     // the stored object changes, so that different objects of one snapshot
-    // may be replaced on different threads.
-    static std::optional<SnapshotObject> ReplaceSharedObject(
-        SnapshotObject& stored, const StateObject& object, std::shared_ptr<const SharedFieldTable> fields);
+    // may be replaced on different threads. With wholeStore the table is
+    // what storing the object whole would give (see AddSharedObject).
+    static std::optional<SnapshotObject> ReplaceSharedObject(SnapshotObject& stored, const StateObject& object,
+        std::shared_ptr<const SharedFieldTable> fields, bool wholeStore = false);
 
     // Storing and restoring live objects: SnapshotStore.cpp
     // Stores the live object unless its id is stored already.

@@ -812,8 +812,8 @@ void Snapshot::AddSharedObject(
     stored.m_wholeStore = wholeStore;
 }
 
-std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(
-    SnapshotObject& stored, const StateObject& object, std::shared_ptr<const SharedFieldTable> fields)
+std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(SnapshotObject& stored, const StateObject& object,
+    std::shared_ptr<const SharedFieldTable> fields, bool wholeStore)
 {
     HL_ASSERT(stored.GetObjectId() == object.GetObjectId());
     SnapshotObject replacement(object.GetClassId(), object.GetObjectId(), object.GetClassVersion(),
@@ -823,6 +823,7 @@ std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(
         return std::nullopt;
     }
     std::swap(replacement, stored);
+    stored.m_wholeStore = wholeStore;
     // The id keeps its loose state: it stays stored, with the same marks.
     return replacement;
 }

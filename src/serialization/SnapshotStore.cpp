@@ -180,7 +180,8 @@ bool Snapshot::StoreObjectAgainst(StateObject& object, const SnapshotObject* pre
         Memento memento(Memento::AccessToken {}, *this, stored, Memento::STORE, nullptr);
         if (comparison) {
             memento.CompareWith(Memento::AccessToken {}, *comparison);
-        } else if (previous != nullptr && previous->m_recordsShared && IsSameObject(*previous, stored)) {
+        }
+        if (previous != nullptr && previous->m_recordsShared && IsSameObject(*previous, stored)) {
             memento.StoreAgainst(Memento::AccessToken {}, *previous);
         }
         object.ManageState(memento);
