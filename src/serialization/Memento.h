@@ -231,8 +231,9 @@ public:
     // outlive the memento.
     void RestoreOnly(AccessToken, const std::vector<std::string_view>& fieldIds) noexcept { m_restoreOnly = &fieldIds; }
     // RESTORE of a live object whose state as it is is stored too (live,
-    // which must outlive the memento): a container of object references
-    // that holds what live stores is changed by the difference alone.
+    // which must outlive the memento), in a restore that reaches every
+    // object it changes by itself: a container of object references is
+    // changed only where it differs from what the stored state names.
     void RestoreAgainst(AccessToken, const SnapshotObject& live) noexcept { m_live = &live; }
     // Whether the property stored under the id can keep its live value.
     bool IsUnchanged(const std::string& fieldId) const noexcept
@@ -835,80 +836,92 @@ private:
         }
     }
 
-    // How a stored container of references differs from the live state's.
-    struct ReferenceDifference {
-        // The live objects of the live state's elements, in its order.
-        std::vector<StateObject*> live;
-        // In order: the live elements from this place on, this many, give
-        // way to the added ones.
-        std::size_t from = 0;
-        std::size_t erased = 0;
-        // By id: the places in live of the elements that go.
-        std::vector<std::size_t> removed;
-        // The indices of the stored elements that come, in their order.
-        std::vector<std::uint64_t> added;
-    };
-    // The difference of the container stored under id to the live state's
-    // (ordered: the elements' order counts); false when either does not
-    // store it as references only, or an element of the live state names
-    // no live object.
-    bool FindReferenceDifference(const std::string& id, bool ordered, ReferenceDifference& difference) const;
+    // The live objects the stored container of references under id names,
+    // in its order: null for a nil id and for an id that names no live
+    // object, which unresolved marks. False when the container is not
+    // stored as references only.
+    bool FindStoredReferences(
+        const std::string& id, std::vector<StateObject*>& objects, std::vector<bool>& unresolved) const;
 
-    // Restores a container of references against m_live by the difference
-    // alone, when the value holds exactly what m_live stores; none when it
-    // does not or nothing is known of the live state.
+    // Restores a container of references that the live state stores too
+    // (m_live) by changing the value where it differs: the elements that
+    // name the same live objects stay, the others are restored as ever.
+    // None when nothing is known of the live state.
     template <class Container>
     std::optional<bool> RestoreReferenceDifference(const std::string& id, Container& value) const
     {
         using Element = typename Container::value_type;
-        constexpr bool ordered = !detail::IsUnorderedSet<Container>::value;
         if (m_live == nullptr || m_operation != RESTORE || m_objectManager == nullptr) {
             return std::nullopt;
         }
-        ReferenceDifference difference;
-        if (!FindReferenceDifference(id, ordered, difference) || difference.live.size() != value.size()) {
+        std::vector<StateObject*> objects;
+        std::vector<bool> unresolved;
+        if (!FindStoredReferences(id, objects, unresolved)) {
             return std::nullopt;
         }
-        std::vector<Element> live;
-        live.reserve(difference.live.size());
-        for (StateObject* object : difference.live) {
-            auto* typed = dynamic_cast<Element>(object);
-            if (typed == nullptr && object != nullptr) {
-                return std::nullopt;
+        // An object of another class than the element's is restored as ever.
+        std::vector<Element> stored;
+        stored.reserve(objects.size());
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            auto* typed = dynamic_cast<Element>(objects[i]);
+            if (typed == nullptr && objects[i] != nullptr) {
+                unresolved[i] = true;
             }
-            live.push_back(typed);
+            stored.push_back(typed);
         }
-        if constexpr (ordered) {
-            if (!std::equal(live.begin(), live.end(), value.begin())) {
-                return std::nullopt;
-            }
-        } else {
-            for (const Element element : live) {
-                if (value.count(element) == 0) {
-                    return std::nullopt;
-                }
-            }
-        }
-        std::vector<Element> added;
-        added.reserve(difference.added.size());
         std::string elementId;
-        for (const std::uint64_t index : difference.added) {
+        const auto restore = [&](std::size_t index, auto&& add) {
             Element element {};
             AssignIndexedFieldId(elementId, id, index);
             if (RestoreField(elementId, element)) {
-                added.push_back(element);
+                add(element);
             }
-        }
-        if constexpr (ordered) {
-            const auto from = std::next(value.begin(), static_cast<std::ptrdiff_t>(difference.from));
-            const auto at
-                = value.erase(from, std::next(from, static_cast<std::ptrdiff_t>(difference.erased)));
-            value.insert(at, added.begin(), added.end());
+        };
+        if constexpr (!detail::IsUnorderedSet<Container>::value) {
+            // The elements before and after the first and last that differ stay.
+            const std::size_t count = stored.size();
+            std::size_t before = 0;
+            auto front = value.begin();
+            while (before < count && front != value.end() && !unresolved[before] && *front == stored[before]) {
+                ++before;
+                ++front;
+            }
+            const std::size_t liveLeft = value.size() - before;
+            std::size_t after = 0;
+            auto back = value.rbegin();
+            while (after < count - before && after < liveLeft && !unresolved[count - 1 - after]
+                && *back == stored[count - 1 - after]) {
+                ++after;
+                ++back;
+            }
+            std::vector<Element> middle;
+            for (std::size_t i = before; i < count - after; ++i) {
+                restore(i, [&middle](Element element) { middle.push_back(element); });
+            }
+            const auto at = value.erase(front, std::next(front, static_cast<std::ptrdiff_t>(liveLeft - after)));
+            value.insert(at, middle.begin(), middle.end());
         } else {
-            for (const std::size_t place : difference.removed) {
-                value.erase(live[place]);
+            std::vector<Element> live(value.begin(), value.end());
+            std::vector<Element> wanted;
+            wanted.reserve(stored.size());
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                if (!unresolved[i]) {
+                    wanted.push_back(stored[i]);
+                }
             }
-            value.insert(added.begin(), added.end());
+            std::sort(live.begin(), live.end());
+            std::sort(wanted.begin(), wanted.end());
+            std::vector<Element> gone;
+            std::set_difference(live.begin(), live.end(), wanted.begin(), wanted.end(), std::back_inserter(gone));
+            for (const Element element : gone) {
+                value.erase(element);
+            }
+            value.insert(wanted.begin(), wanted.end());
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                if (unresolved[i]) {
+                    restore(i, [&value](Element element) { value.insert(element); });
+                }
+            }
         }
         return true;
     }

@@ -102,71 +102,22 @@ bool ReadReferenceIds(const SnapshotObject& object, const std::string& id, std::
 
 } // namespace
 
-bool Memento::FindReferenceDifference(const std::string& id, bool ordered, ReferenceDifference& difference) const
+bool Memento::FindStoredReferences(
+    const std::string& id, std::vector<StateObject*>& objects, std::vector<bool>& unresolved) const
 {
-    std::vector<boost::uuids::uuid> stored;
-    std::vector<boost::uuids::uuid> live;
-    if (!ReadReferenceIds(m_object, id, stored) || !ReadReferenceIds(*m_live, id, live)) {
+    std::vector<boost::uuids::uuid> ids;
+    if (!ReadReferenceIds(m_object, id, ids)) {
         return false;
     }
-    // Found by id, never through the pointers the live value holds: an
-    // object destroyed since may have left one behind.
-    difference.live.reserve(live.size());
-    for (const boost::uuids::uuid& objectId : live) {
+    // Found by id: the pointers the live value holds are only compared,
+    // never followed, since an object destroyed may have left one behind.
+    objects.reserve(ids.size());
+    unresolved.reserve(ids.size());
+    for (const boost::uuids::uuid& objectId : ids) {
         StateObject* object = objectId.is_nil() ? nullptr : m_objectManager->GetObject(objectId);
-        if (object == nullptr && !objectId.is_nil()) {
-            return false;
-        }
-        difference.live.push_back(object);
+        objects.push_back(object);
+        unresolved.push_back(object == nullptr && !objectId.is_nil());
     }
-    if (ordered) {
-        const std::size_t common = std::min(stored.size(), live.size());
-        std::size_t before = 0;
-        while (before < common && stored[before] == live[before]) {
-            ++before;
-        }
-        std::size_t after = 0;
-        while (after < common - before && stored[stored.size() - 1 - after] == live[live.size() - 1 - after]) {
-            ++after;
-        }
-        difference.from = before;
-        difference.erased = live.size() - before - after;
-        for (std::size_t i = before; i < stored.size() - after; ++i) {
-            difference.added.push_back(i);
-        }
-        return true;
-    }
-    using Entry = std::pair<boost::uuids::uuid, std::size_t>;
-    const auto byId = [](const std::vector<boost::uuids::uuid>& ids) {
-        std::vector<Entry> entries;
-        entries.reserve(ids.size());
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            entries.emplace_back(ids[i], i);
-        }
-        // Stored by id already, as a rule.
-        if (!std::is_sorted(entries.begin(), entries.end())) {
-            std::sort(entries.begin(), entries.end());
-        }
-        return entries;
-    };
-    const std::vector<Entry> storedById = byId(stored);
-    const std::vector<Entry> liveById = byId(live);
-    auto s = storedById.begin();
-    auto l = liveById.begin();
-    while (s != storedById.end() || l != liveById.end()) {
-        if (l == liveById.end() || (s != storedById.end() && s->first < l->first)) {
-            difference.added.push_back(s->second);
-            ++s;
-        } else if (s == storedById.end() || l->first < s->first) {
-            difference.removed.push_back(l->second);
-            ++l;
-        } else {
-            ++s;
-            ++l;
-        }
-    }
-    // Added in the stored order, as a whole restore inserts them.
-    std::sort(difference.added.begin(), difference.added.end());
     return true;
 }
 

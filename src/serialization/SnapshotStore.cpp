@@ -503,7 +503,11 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
                     && it->second.GetVersion() == stored->GetVersion()) {
                     FindDifferingFieldIds(*stored, it->second, differing);
                     memento.RestoreOnly(Memento::AccessToken {}, differing);
-                    memento.RestoreAgainst(Memento::AccessToken {}, it->second);
+                    // Every object this restore changes is queued by itself, not
+                    // only reached through the references of others.
+                    if (!wholeState) {
+                        memento.RestoreAgainst(Memento::AccessToken {}, it->second);
+                    }
                     // Thousands of siblings renumbered when an early one goes
                     // or comes back differ in their places alone.
                     if (!wholeState && FindPropertiesRestoredInPlace(*object, object->m_properties, differing, inPlace)) {

@@ -325,4 +325,48 @@ TEST_F(StaticValueCommitTest, PlacesOfEveryObjectAreOneStepThatUndoAndRedoReturn
     }
 }
 
+// The same for thousands of siblings, the count at which a commit stores
+// the new places on several threads: each new state shares every field but
+// the place with the state before and is still what a whole store gives.
+TEST_F(StaticValueCommitTest, PlacesOfThousandsOfObjectsShareTheRestAndUndoAndRedoReturnExactly)
+{
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        for (int i = static_cast<int>(m_nodes.size()); i < 5000; ++i) {
+            auto* node = Create<TestPlacedNode>(m_manager);
+            node->m_place.SetValueDirect(i);
+            node->m_name.SetValueImpl("node " + std::to_string(i));
+            m_nodes.push_back(node);
+        }
+        transaction.Commit("more");
+    }
+    const auto before = StoreNodes();
+    std::vector<SnapshotObject> storedBefore;
+    for (const TestPlacedNode* node : m_nodes) {
+        storedBefore.push_back(m_history.GetFullSnapshot().GetObject(node->GetObjectId()));
+    }
+    Tick();
+    {
+        Transaction transaction(m_manager.GetTransactionManager());
+        for (std::size_t i = 1; i < m_nodes.size(); ++i) {
+            m_nodes[i]->SetPlace(static_cast<int>(i) - 1);
+        }
+        transaction.Commit("Renumber");
+    }
+    const auto after = StoreNodes();
+    EXPECT_EQ(m_history.GetHead().GetChanged().size(), m_nodes.size() - 1);
+    for (std::size_t i = 1; i < m_nodes.size(); ++i) {
+        const SnapshotObject& stored = m_history.GetFullSnapshot().GetObject(m_nodes[i]->GetObjectId());
+        ASSERT_EQ(GetFieldsNotShared(storedBefore[i], stored), std::vector<std::string> {"place"}) << i;
+        ASSERT_EQ(stored.IsWholeStore(), storedBefore[i].IsWholeStore()) << i;
+    }
+    EXPECT_TRUE(NodesAre(after));
+    for (int round = 0; round < 2; ++round) {
+        m_history.Undo();
+        EXPECT_TRUE(NodesAre(before));
+        m_history.Redo();
+        EXPECT_TRUE(NodesAre(after));
+    }
+}
+
 } // namespace
