@@ -685,7 +685,25 @@ void GraphicalView::ClearItems()
             item->setSelected(false);
         }
     }
-    for (QGraphicsItem* item : doomed) {
+    DeleteItems(doomed);
+}
+
+void GraphicalView::DeleteItems(const std::vector<QGraphicsItem*>& items)
+{
+    // The scene tells an item removed while shown as a change of everything
+    // it holds. Hidden first, each tells its own bounds as changed; once the
+    // scene has taken those in, it forgets a hidden item without a word.
+    bool hidden = false;
+    for (QGraphicsItem* item : items) {
+        if (item && item->scene() == m_scene.get() && item->isVisible()) {
+            item->hide();
+            hidden = true;
+        }
+    }
+    if (hidden) {
+        QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
+    }
+    for (QGraphicsItem* item : items) {
         delete item;
     }
 }

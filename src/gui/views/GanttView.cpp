@@ -173,12 +173,15 @@ void GanttView::ForgetKeptItems()
 void GanttView::DropKeptItems()
 {
     // What no build took back; arrows go before the bars they join.
+    std::vector<QGraphicsItem*> left;
+    left.reserve(m_keptArrows.size() + m_keptBars.size());
     for (const Arrow& kept : m_keptArrows) {
-        delete kept.item;
+        left.push_back(kept.item);
     }
     for (const Bar& kept : m_keptBars) {
-        delete kept.item;
+        left.push_back(kept.item);
     }
+    DeleteItems(left);
     ForgetKeptItems();
 }
 

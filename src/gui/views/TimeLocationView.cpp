@@ -381,15 +381,17 @@ void TimeLocationView::EndItemReuse()
 {
     // What no build took back: tasks gone, hidden or no longer lines, and
     // items the mouse held. Arrows go before the items they join.
+    std::vector<QGraphicsItem*> left;
     for (const ArrowItem& kept : m_keptArrows) {
-        delete kept.item;
+        left.push_back(kept.item);
     }
+    for (const PlannedItems& kept : m_keptItems) {
+        left.push_back(kept.item);
+        left.push_back(kept.label);
+    }
+    DeleteItems(left);
     m_keptArrows.clear();
     m_keptArrowIndex.clear();
-    for (const PlannedItems& kept : m_keptItems) {
-        delete kept.item;
-        delete kept.label;
-    }
     m_keptItems.clear();
     m_keptIndex.clear();
     m_order->End();
@@ -550,8 +552,10 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         const auto found = m_carriedItems.find(item);
         return found == m_carriedItems.end() ? std::nullopt : std::optional<bool>(found->second);
     };
-    m_arrowItems.reserve(project->GetDependencies().size());
-    for (domain::Dependency* dependency : project->GetDependencies()) {
+    // Gathered from every task: asked once.
+    const std::vector<domain::Dependency*> dependencies = project->GetDependencies();
+    m_arrowItems.reserve(dependencies.size());
+    for (domain::Dependency* dependency : dependencies) {
         TaskItem* predecessor = itemOf(dependency->GetPredecessor());
         TaskItem* successor = predecessor ? itemOf(dependency->successor()) : nullptr;
         if (!successor || !IsObjectVisible(*dependency)) {
