@@ -660,8 +660,10 @@ void GraphicalView::ClearItems()
     const auto isKept = [&kept](const QGraphicsItem* item) { return std::binary_search(kept.begin(), kept.end(), item); };
     std::vector<QGraphicsItem*> doomed;
     if (!kept.empty()) {
+        // Kept first: nearly every item is, and its parent would be read
+        // from memory each item keeps apart.
         for (QGraphicsItem* item : m_scene->items()) {
-            if (!item->parentItem() && !isKept(item)) {
+            if (!isKept(item) && !item->parentItem()) {
                 doomed.push_back(item);
             }
         }
