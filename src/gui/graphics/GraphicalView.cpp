@@ -660,8 +660,10 @@ void GraphicalView::ClearItems()
     const auto isKept = [&kept](const QGraphicsItem* item) { return std::binary_search(kept.begin(), kept.end(), item); };
     std::vector<QGraphicsItem*> doomed;
     if (!kept.empty()) {
+        // Kept first: nearly every item is, and its parent would be read
+        // from memory each item keeps apart.
         for (QGraphicsItem* item : m_scene->items()) {
-            if (!item->parentItem() && !isKept(item)) {
+            if (!isKept(item) && !item->parentItem()) {
                 doomed.push_back(item);
             }
         }
@@ -685,7 +687,25 @@ void GraphicalView::ClearItems()
             item->setSelected(false);
         }
     }
-    for (QGraphicsItem* item : doomed) {
+    DeleteItems(doomed);
+}
+
+void GraphicalView::DeleteItems(const std::vector<QGraphicsItem*>& items)
+{
+    // The scene tells an item removed while shown as a change of everything
+    // it holds. Hidden first, each tells its own bounds as changed; once the
+    // scene has taken those in, it forgets a hidden item without a word.
+    bool hidden = false;
+    for (QGraphicsItem* item : items) {
+        if (item && item->scene() == m_scene.get() && item->isVisible()) {
+            item->hide();
+            hidden = true;
+        }
+    }
+    if (hidden) {
+        QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
+    }
+    for (QGraphicsItem* item : items) {
         delete item;
     }
 }

@@ -279,6 +279,10 @@ protected:
     // After the build, also one that failed: a view deletes the kept items
     // its build did not take back.
     virtual void EndItemReuse() {}
+    // Deletes a build's leftover items so that only the places where they
+    // stood are painted again, not the whole kept picture. Null entries are
+    // passed over.
+    void DeleteItems(const std::vector<QGraphicsItem*>& items);
     // What the project's commits, undos and redos created, destroyed and
     // changed since the last build, while every change since then is known
     // and the view shows the same project through the same location, filter

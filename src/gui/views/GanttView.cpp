@@ -173,12 +173,15 @@ void GanttView::ForgetKeptItems()
 void GanttView::DropKeptItems()
 {
     // What no build took back; arrows go before the bars they join.
+    std::vector<QGraphicsItem*> left;
+    left.reserve(m_keptArrows.size() + m_keptBars.size());
     for (const Arrow& kept : m_keptArrows) {
-        delete kept.item;
+        left.push_back(kept.item);
     }
     for (const Bar& kept : m_keptBars) {
-        delete kept.item;
+        left.push_back(kept.item);
     }
+    DeleteItems(left);
     ForgetKeptItems();
 }
 
@@ -234,9 +237,6 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         m_incremental = false;
     }
     m_order->Begin(false);
-    // Bars of unchanged tasks, with whether their row moved: an arrow
-    // between two of them stays too, and follows one that moved.
-    std::unordered_map<const TaskItem*, bool> carried;
     presentation::Settings* allSettings = GetSettings();
     const QScopedValueRollback<presentation::GanttViewSettings*> pin(
         m_pinnedSettings, allSettings ? allSettings->ganttViewSettings() : nullptr);
@@ -292,11 +292,21 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     if (m_incremental) {
         SetBuildIncremental();
     }
-    std::unordered_map<const domain::Task*, GanttViewTask*> bars;
+    // Each task's bar and, for a bar kept from the last build, whether its
+    // row moved: an arrow between two kept bars stays too, and follows one
+    // that moved. One look-up for both, at each end of thousands of links.
+    struct Drawn {
+        GanttViewTask* bar = nullptr;
+        std::optional<bool> moved;
+    };
+    std::unordered_map<const domain::Task*, Drawn> bars;
+    bars.reserve(shown.size());
+    m_bars.reserve(shown.size());
     const std::string labelKey = MakeObjectLabelKey(*this);
     for (const Row& entry : shown) {
         domain::Task* task = entry.task;
         GanttViewTask* bar = nullptr;
+        std::optional<bool> keptMoved;
         if (entry.kept) {
             Bar& kept = m_keptBars[*entry.kept];
             bar = std::exchange(kept.item, nullptr);
@@ -306,7 +316,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             if (moved) {
                 bar->MoveToRow(entry.top, entry.height, QString::number(entry.number));
             }
-            carried.emplace(bar, moved);
+            keptMoved = moved;
         } else {
             // Texts built piece by piece keep the room they grew into;
             // ten thousand bars keep them.
@@ -318,7 +328,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             m_order->Place(scene, *bar, std::nullopt);
         }
         AddItem(bar, task);
-        bars.emplace(task, bar);
+        bars.emplace(task, Drawn {bar, keptMoved});
         m_bars.push_back(Bar {task, bar, entry.top, entry.height, entry.number});
     }
     if (!planned) {
@@ -328,26 +338,26 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     if (!project) {
         return;
     }
-    const auto barOf = [&bars](const domain::Task* task) -> GanttViewTask* {
+    const auto drawnOf = [&bars](const domain::Task* task) -> const Drawn* {
         const auto found = task ? bars.find(task) : bars.end();
-        return found == bars.end() ? nullptr : found->second;
+        return found == bars.end() ? nullptr : &found->second;
     };
     for (domain::Dependency* dependency : project->GetDependencies()) {
-        GanttViewTask* predecessor = barOf(dependency->GetPredecessor());
-        GanttViewTask* successor = barOf(dependency->successor());
+        const Drawn* predecessorDrawn = drawnOf(dependency->GetPredecessor());
+        const Drawn* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
+        GanttViewTask* predecessor = predecessorDrawn ? predecessorDrawn->bar : nullptr;
+        GanttViewTask* successor = successorDrawn ? successorDrawn->bar : nullptr;
         if (!predecessor || !successor || !IsObjectVisible(*dependency)) {
             continue;
         }
         DependencyGraphicsItem* arrow = nullptr;
-        const auto predecessorCarried = carried.find(predecessor);
-        const auto successorCarried = carried.find(successor);
-        const bool ends = predecessorCarried != carried.end() && successorCarried != carried.end();
+        const bool ends = predecessorDrawn->moved && successorDrawn->moved;
         const std::optional<std::size_t> kept
             = m_incremental && ends ? TakeKeptArrow(*dependency, predecessor, successor) : std::nullopt;
         if (kept) {
             arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
             if (m_order->Place(scene, *arrow, m_keptBars.size() + *kept)
-                && (predecessorCarried->second || successorCarried->second)) {
+                && (*predecessorDrawn->moved || *successorDrawn->moved)) {
                 arrow->Update();
             }
         } else {
@@ -360,10 +370,10 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     }
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
-            GanttViewTask* predecessor = barOf(link.predecessor);
-            GanttViewTask* successor = barOf(link.successor);
+            const Drawn* predecessor = drawnOf(link.predecessor);
+            const Drawn* successor = drawnOf(link.successor);
             if (predecessor && successor) {
-                scene.addItem(new DependencyGraphicsItem(*this, predecessor, successor,
+                scene.addItem(new DependencyGraphicsItem(*this, predecessor->bar, successor->bar,
                     domain::DependencyType::FinishStart, domain::DependencyHardness::Material, nullptr));
             }
         }

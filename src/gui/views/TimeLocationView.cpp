@@ -312,7 +312,7 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
         {
             view.m_incremental = false;
             view.m_taskChanges->Clear();
-            view.m_carriedItems.clear();
+            view.m_drawnTasks.clear();
             view.m_building = false;
             view.m_buildSettings = nullptr;
             view.m_buildTimeLocationSettings = nullptr;
@@ -381,15 +381,17 @@ void TimeLocationView::EndItemReuse()
 {
     // What no build took back: tasks gone, hidden or no longer lines, and
     // items the mouse held. Arrows go before the items they join.
+    std::vector<QGraphicsItem*> left;
     for (const ArrowItem& kept : m_keptArrows) {
-        delete kept.item;
+        left.push_back(kept.item);
     }
+    for (const PlannedItems& kept : m_keptItems) {
+        left.push_back(kept.item);
+        left.push_back(kept.label);
+    }
+    DeleteItems(left);
     m_keptArrows.clear();
     m_keptArrowIndex.clear();
-    for (const PlannedItems& kept : m_keptItems) {
-        delete kept.item;
-        delete kept.label;
-    }
     m_keptItems.clear();
     m_keptIndex.clear();
     m_order->End();
@@ -412,9 +414,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     // on top of those again.
     m_order->Begin(HasItemsBeforeViewItems());
     m_plannedItems.reserve(tasks.size());
-    if (m_incremental) {
-        m_carriedItems.reserve(tasks.size());
-    }
+    m_drawnTasks.reserve(tasks.size());
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         PlannedItems* kept = nullptr;
@@ -430,7 +430,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             TimeLocationTask* item = std::exchange(kept->item, nullptr);
             m_order->Place(scene, *item, 2 * keptIndex);
             AddItem(item, &object);
-            m_carriedItems.emplace(item, false);
+            m_drawnTasks.emplace(task, DrawnTask {item, false});
             PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
             if (MovableLabelItem* label = std::exchange(kept->label, nullptr)) {
                 m_order->Place(scene, *label, 2 * keptIndex + 1);
@@ -445,17 +445,19 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         std::vector<domain::TaskSegment> segments = domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span);
         std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
         TimeLocationTask* item = nullptr;
+        std::optional<bool> carried;
         if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods)) {
             item = std::exchange(kept->item, nullptr);
             PlaceItem(scene, *item, 2 * keptIndex);
             if (m_incremental) {
-                m_carriedItems.emplace(item, true);
+                carried = true;
             }
         } else {
             item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods));
             PlaceItem(scene, *item, std::nullopt);
         }
         AddItem(item, &object);
+        m_drawnTasks.emplace(task, DrawnTask {item, carried});
         PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
         // A kept label shows the line it was made for.
         MovableLabelItem* keptLabel = kept && !kept->item ? kept->label : nullptr;
@@ -505,6 +507,7 @@ void TimeLocationView::AddSumTaskItems(QGraphicsScene& scene)
         item->setZValue(-10.0);
         scene.addItem(item);
         AddItem(item, task);
+        m_drawnTasks.emplace(task, DrawnTask {item, std::nullopt});
         const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
         if (!text.isEmpty() && !item->GetPath().isEmpty()) {
             auto* label = new TaskLabelItem(*this, *item, text, true, *task, key, SUM_TOOL_TIP);
@@ -522,17 +525,13 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     }
     // A task shown has one task item, its line or box; only the ends of
     // links are looked up, not every item of the scene.
-    const auto itemOf = [this](const domain::Task* task) -> TaskItem* {
-        const auto found = task ? GetObjectItems().find(const_cast<domain::Task*>(task)) : GetObjectItems().end();
-        if (found == GetObjectItems().end()) {
-            return nullptr;
-        }
-        for (QGraphicsItem* item : found->second) {
-            if (auto* taskItem = dynamic_cast<TaskItem*>(item)) {
-                return taskItem;
-            }
-        }
-        return nullptr;
+    const auto drawnOf = [this](const domain::Task* task) -> const DrawnTask* {
+        const auto found = task ? m_drawnTasks.find(task) : m_drawnTasks.end();
+        return found == m_drawnTasks.end() ? nullptr : &found->second;
+    };
+    const auto itemOf = [&drawnOf](const domain::Task* task) -> TaskItem* {
+        const DrawnTask* drawn = drawnOf(task);
+        return drawn ? drawn->item : nullptr;
     };
     // The kept arrows' places come after those of the planned items.
     const std::size_t firstArrowSlot = 2 * m_keptItems.size();
@@ -544,25 +543,25 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         }
         return found->second;
     };
-    // Whether the task item came over from the last build, and if so
-    // whether its task changed.
-    const auto carried = [this](const TaskItem* item) -> std::optional<bool> {
-        const auto found = m_carriedItems.find(item);
-        return found == m_carriedItems.end() ? std::nullopt : std::optional<bool>(found->second);
-    };
-    m_arrowItems.reserve(project->GetDependencies().size());
-    for (domain::Dependency* dependency : project->GetDependencies()) {
-        TaskItem* predecessor = itemOf(dependency->GetPredecessor());
-        TaskItem* successor = predecessor ? itemOf(dependency->successor()) : nullptr;
-        if (!successor || !IsObjectVisible(*dependency)) {
+    // Gathered from every task: asked once.
+    const std::vector<domain::Dependency*> dependencies = project->GetDependencies();
+    m_arrowItems.reserve(dependencies.size());
+    for (domain::Dependency* dependency : dependencies) {
+        const DrawnTask* predecessorDrawn = drawnOf(dependency->GetPredecessor());
+        const DrawnTask* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
+        if (!successorDrawn || !IsObjectVisible(*dependency)) {
             continue;
         }
+        TaskItem* predecessor = predecessorDrawn->item;
+        TaskItem* successor = successorDrawn->item;
         // An unchanged link between the same two items stays; it follows
         // an end whose task changed.
         if (m_incremental && !m_taskChanges->IsChanged(*dependency)) {
             const std::optional<std::size_t> index = keptArrowOf(dependency);
-            const std::optional<bool> predecessorChanged = carried(predecessor);
-            const std::optional<bool> successorChanged = carried(successor);
+            // Whether each end came over from the last build, and if so
+            // whether its task changed.
+            const std::optional<bool> predecessorChanged = predecessorDrawn->changed;
+            const std::optional<bool> successorChanged = successorDrawn->changed;
             if (index && predecessorChanged && successorChanged) {
                 ArrowItem& kept = m_keptArrows[*index];
                 if (kept.item && kept.item->GetPredecessor() == predecessor && kept.item->GetSuccessor() == successor) {

@@ -31,6 +31,7 @@ class KeptItemOrder;
 class LocationAxis;
 class MovableLabelItem;
 class TaskChanges;
+class TaskItem;
 class TimeLocationTask;
 class WorkPeriodCache;
 
@@ -127,11 +128,17 @@ private:
     std::vector<ArrowItem> m_keptArrows;
     std::vector<std::pair<const domain::Dependency*, std::size_t>> m_keptArrowIndex;
     // While a build makes again only the items of changed tasks and links:
-    // those, and the task items it carried over, with whether their task
-    // changed (an arrow between two unchanged ones stays as it is).
+    // those.
     bool m_incremental = false;
     std::unique_ptr<TaskChanges> m_taskChanges;
-    std::unordered_map<const QGraphicsItem*, bool> m_carriedItems;
+    // During a build, the task item of each task it drew, the ends the
+    // arrows look up: for one carried over from the last build also whether
+    // its task changed (an arrow between two unchanged ones stays as it is).
+    struct DrawnTask {
+        TaskItem* item = nullptr;
+        std::optional<bool> changed;
+    };
+    std::unordered_map<const domain::Task*, DrawnTask> m_drawnTasks;
     // By task, for a binary search: the place in m_keptItems.
     std::vector<std::pair<const domain::Task*, std::size_t>> m_keptIndex;
     // Where the build stands in the order of the kept items.

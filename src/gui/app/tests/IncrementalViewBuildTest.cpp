@@ -35,6 +35,7 @@
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <boost/uuid/uuid_io.hpp>
@@ -445,6 +446,46 @@ TEST_F(IncrementalViewBuildTest, DeletionsInsideASummaryLeaveTheViewsAsAFreshBui
     answer("summary back");
     document.Redo();
     answer("summary deleted again");
+}
+
+// A deleted task's line, label and arrow go, and come back, with the scene
+// telling only where they stood: a change of everything would paint the
+// time-location view's whole kept picture again.
+TEST_F(IncrementalViewBuildTest, ADeletionItsUndoAndRedoTellOnlyWhereItemsWentOrCame)
+{
+    qRegisterMetaType<QList<QRectF>>();
+    m_timeLocation.Update();
+    QCoreApplication::processEvents();
+    Task* doomed = nullptr;
+    for (Task* task : Project().GetTasks(true)) {
+        const auto found = m_timeLocation.GetObjectItems().find(task);
+        if (found != m_timeLocation.GetObjectItems().end() && found->second.size() > 1 && !task->successors().empty()) {
+            doomed = task;
+            break;
+        }
+    }
+    ASSERT_NE(doomed, nullptr) << "a linked task with a labelled line";
+    QGraphicsScene& scene = m_timeLocation.GetScene();
+    QSignalSpy changes(&scene, &QGraphicsScene::changed);
+    const auto answer = [&](const char* step) {
+        SCOPED_TRACE(step);
+        changes.clear();
+        m_timeLocation.Update();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(changes.isEmpty());
+        for (const QList<QVariant>& arguments : changes) {
+            const auto rects = arguments.at(0).value<QList<QRectF>>();
+            EXPECT_FALSE(rects.size() == 1 && rects.front() == scene.sceneRect());
+        }
+        ExpectAsFullBuild(m_timeLocation, "time-location");
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    m_document.Edit(QStringLiteral("Delete"), [&] { doomed->Destroy(); });
+    answer("deleted");
+    document.Undo();
+    answer("undone");
+    document.Redo();
+    answer("redone");
 }
 
 // What a step leaves alone keeps its very items: the build took the
