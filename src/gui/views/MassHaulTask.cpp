@@ -26,6 +26,19 @@ namespace {
 constexpr double AMOUNT_TOLERANCE = 1e-9;
 constexpr double MIN_LABEL_PIXELS = 4.0;
 
+// Whether the pieces follow one another without a gap.
+bool IsContiguous(const AmountMap& map)
+{
+    const auto end = map.end();
+    for (auto it = map.begin(); it != end; ++it) {
+        const auto next = std::next(it);
+        if (next != end && !(it->first.upper() == next->first.lower())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsSourceTask(const domain::Task& task)
 {
     const domain::Material* material = task.material();
@@ -176,6 +189,13 @@ MassHaulTask::MassHaulTask(
     m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
     // Only the polygons are painted: the hauled heights are not kept.
     m_hauled = AmountMap();
+    // Under amounts in one piece the polygons' rectangles tile the base
+    // pieces, each starting where its piece or the amounts start; across a
+    // gap the base there would be lost, so it is kept.
+    if (!m_polygons.empty() && IsContiguous(m_amounts)) {
+        m_base = AmountPieces();
+        m_baseInPolygons = true;
+    }
     m_polygons.shrink_to_fit();
     m_hauledPolygons.shrink_to_fit();
     m_upper = IsSourceTask(task);
@@ -314,7 +334,7 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
         amount = ReadAmountAt(m_amounts, x);
         HL_ASSERT(amount);
     }
-    const std::optional<double> base = ReadAmountAt(m_base, x);
+    const std::optional<double> base = ReadBaseAt(x);
     HL_ASSERT(base);
     if (m_upper) {
         const double f = upper ? 0.8 : 0.2;
@@ -322,6 +342,29 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
     }
     const double f = upper ? 0.2 : 0.8;
     return {x, *base + f * *amount};
+}
+
+std::optional<double> MassHaulTask::ReadBaseAt(double x) const
+{
+    if (!m_baseInPolygons) {
+        return ReadAmountAt(m_base, x);
+    }
+    // A run's polygon starts along its base side: each rectangle's two
+    // corners there, left to right. The piece holding x is that of the
+    // last rectangle starting at or before it; from the end of the amounts
+    // to within the tolerance, where alone x may lie beyond them, the last.
+    std::optional<double> base;
+    for (const QPolygonF& polygon : m_polygons) {
+        const int corners = (polygon.size() - 1) / 2;
+        const QPointF* points = polygon.constData();
+        for (int index = 0; index < corners; index += 2) {
+            if (points[index].x() > x) {
+                return base;
+            }
+            base = points[index].y();
+        }
+    }
+    return base;
 }
 
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

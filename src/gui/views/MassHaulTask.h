@@ -66,11 +66,16 @@ protected:
 
 private:
     QTransform MakePlacement() const;
+    // The base under the amounts at x, as the base pieces give it.
+    std::optional<double> ReadBaseAt(double x) const;
     const QPainterPath& GetScenePath() const;
 
     MassHaulView* m_view;
     const domain::Task* m_task;
+    // Emptied once its polygons are made when the amounts lie in one piece:
+    // the polygons' base sides then hold it.
     AmountPieces m_base;
+    bool m_baseInPolygons = false;
     // Emptied once its polygons are made.
     AmountMap m_hauled;
     AmountMap m_amounts;
