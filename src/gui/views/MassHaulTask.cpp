@@ -126,23 +126,24 @@ std::optional<double> NearestAmountX(const AmountMap& map, double x)
 
 namespace {
 
-// The polygons moved into place as closed subpaths of one path, made in
-// one allocation.
-QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTransform& placement)
+// The polygons moved into place as closed subpaths of the path, which is
+// emptied first and keeps the memory it holds.
+void PlacePolygons(QPainterPath& path, const std::vector<QPolygonF>& polygons, const QTransform& placement)
 {
     int points = 0;
     for (const QPolygonF& polygon : polygons) {
         points += polygon.size() + 1;
     }
-    QPainterPath path;
+    path.clear();
     path.reserve(points);
-    QPolygonF placed;
+    // Kept between calls: a task paints its polygons on every frame.
+    thread_local QPolygonF placed;
+    const QTransform::TransformationType type = placement.type();
     for (const QPolygonF& polygon : polygons) {
         placed.resize(polygon.size());
         const QPointF* from = polygon.constData();
         QPointF* to = placed.data();
         // Mapped as the transform maps a point, without a call for each.
-        const QTransform::TransformationType type = placement.type();
         if (type == QTransform::TxTranslate) {
             const double dx = placement.dx();
             const double dy = placement.dy();
@@ -165,7 +166,35 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
         path.addPolygon(placed);
         path.closeSubpath();
     }
+}
+
+QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTransform& placement)
+{
+    QPainterPath path;
+    PlacePolygons(path, polygons, placement);
     return path;
+}
+
+// The bounding rectangle of the polygon mapped point by point, as the
+// mapped polygon's own gives it, without the mapped copy: a transform
+// without turn or shear maps each axis in order, its rounding too, so the
+// extremes map to the extremes.
+QRectF MapBounds(const QPolygonF& polygon, const QTransform& transform)
+{
+    if (transform.type() > QTransform::TxScale || polygon.isEmpty()) {
+        return transform.map(polygon).boundingRect();
+    }
+    const QPointF* points = polygon.constData();
+    QPointF low = points[0];
+    QPointF high = points[0];
+    for (int index = 1; index < polygon.size(); ++index) {
+        low = QPointF(std::min(low.x(), points[index].x()), std::min(low.y(), points[index].y()));
+        high = QPointF(std::max(high.x(), points[index].x()), std::max(high.y(), points[index].y()));
+    }
+    const QPointF a = transform.map(low);
+    const QPointF b = transform.map(high);
+    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+        QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 } // namespace
@@ -386,8 +415,13 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // of the diagram's memory, and the kept picture seldom asks again.
         const QTransform transform = painter->transform();
         const QTransform placement = MakePlacement() * transform;
-        const QPainterPath devicePath = MakePlacedPath(m_polygons, placement);
-        const QPainterPath deviceHauledPath = m_hauledWhole ? devicePath : MakePlacedPath(m_hauledPolygons, placement);
+        // Made again on every frame but into the same memory.
+        thread_local QPainterPath devicePath;
+        thread_local QPainterPath deviceHauledPath;
+        PlacePolygons(devicePath, m_polygons, placement);
+        if (!m_hauledWhole) {
+            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement);
+        }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
         // under it to the pixel, unless it blends or its edges do.
@@ -397,7 +431,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         if (!hidden) {
             painter->fillPath(devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
         }
-        painter->fillPath(deviceHauledPath, m_solidBrush);
+        painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(m_pen);
         painter->drawPath(devicePath);
@@ -414,7 +448,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         const QRectF visible = GetPaintableBounds(*painter);
         for (const QPolygonF& polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
-            const QRectF box = placement.map(polygon).boundingRect();
+            const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
                 && !GetLabel().isEmpty()) {
                 const QSize dpi = GetLogicalDpi(*painter);
