@@ -287,7 +287,6 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
 {
     const double h = ScenePixelHeight(viewTransform, 2.0);
     m_baseOffset = m_upper ? -h : h;
-    const QTransform placement = MakePlacement();
     m_pathMade = false;
     m_path = QPainterPath();
     m_hauledPath = QPainterPath();
@@ -297,13 +296,8 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
         m_labelFitsTransform = viewTransform;
     }
     // The outline reaches a pixel beyond the polygons; two to be sure.
-    const QSizeF reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
-    m_polygonBounds.clear();
-    m_polygonBounds.reserve(m_polygons.size());
-    for (const QPolygonF& polygon : m_polygons) {
-        m_polygonBounds.push_back(placement.mapRect(polygon.boundingRect())
-                                      .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()));
-    }
+    m_reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
+    m_hasGeometry = true;
 }
 
 bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
@@ -311,12 +305,16 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
     // The bounds reach from the centre line to the top of the stack, over
     // the amounts below; a task paints only its polygons, their outline
     // and the labels inside them.
-    // Before its first geometry it may paint anywhere.
-    if (m_polygonBounds.size() != m_polygons.size()) {
+    // Before its first geometry it may paint anywhere. The polygons' bounds
+    // are not kept: a frame over a few of them costs less than their memory.
+    if (!m_hasGeometry) {
         return true;
     }
-    return std::any_of(m_polygonBounds.begin(), m_polygonBounds.end(),
-        [&sceneRect](const QRectF& bounds) { return sceneRect.intersects(bounds); });
+    const QTransform placement = MakePlacement();
+    return std::any_of(m_polygons.begin(), m_polygons.end(), [&](const QPolygonF& polygon) {
+        return sceneRect.intersects(placement.mapRect(polygon.boundingRect())
+                                        .adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()));
+    });
 }
 
 const QPainterPath& MassHaulTask::GetScenePath() const

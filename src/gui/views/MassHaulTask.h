@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QStringList>
 
 #include <optional>
@@ -92,8 +93,10 @@ private:
     mutable QPainterPath m_path;
     mutable QPainterPath m_hauledPath;
     mutable bool m_pathMade = false;
-    // Of each polygon in place with its outline, in scene units.
-    std::vector<QRectF> m_polygonBounds;
+    // How far the outline reaches past the polygons in place, in scene
+    // units, once the geometry is made.
+    QSizeF m_reach;
+    bool m_hasGeometry = false;
     QRectF m_rect;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
