@@ -128,10 +128,10 @@ namespace {
 
 // The polygons moved into place as closed subpaths of the path, which is
 // emptied first and keeps the memory it holds.
-void PlacePolygons(QPainterPath& path, const std::vector<QPolygonF>& polygons, const QTransform& placement)
+void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement)
 {
     int points = 0;
-    for (const QPolygonF& polygon : polygons) {
+    for (const PolygonPoints polygon : polygons) {
         points += polygon.size() + 1;
     }
     path.clear();
@@ -139,7 +139,7 @@ void PlacePolygons(QPainterPath& path, const std::vector<QPolygonF>& polygons, c
     // Kept between calls: a task paints its polygons on every frame.
     thread_local QPolygonF placed;
     const QTransform::TransformationType type = placement.type();
-    for (const QPolygonF& polygon : polygons) {
+    for (const PolygonPoints polygon : polygons) {
         placed.resize(polygon.size());
         const QPointF* from = polygon.constData();
         QPointF* to = placed.data();
@@ -168,7 +168,7 @@ void PlacePolygons(QPainterPath& path, const std::vector<QPolygonF>& polygons, c
     }
 }
 
-QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTransform& placement)
+QPainterPath MakePlacedPath(const PackedPolygons& polygons, const QTransform& placement)
 {
     QPainterPath path;
     PlacePolygons(path, polygons, placement);
@@ -179,10 +179,10 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
 // mapped polygon's own gives it, without the mapped copy: a transform
 // without turn or shear maps each axis in order, its rounding too, so the
 // extremes map to the extremes.
-QRectF MapBounds(const QPolygonF& polygon, const QTransform& transform)
+QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
 {
-    if (transform.type() > QTransform::TxScale || polygon.isEmpty()) {
-        return transform.map(polygon).boundingRect();
+    if (transform.type() > QTransform::TxScale || polygon.size() == 0) {
+        return transform.map(polygon.ToPolygon()).boundingRect();
     }
     const QPointF* points = polygon.constData();
     QPointF low = points[0];
@@ -211,11 +211,13 @@ MassHaulTask::MassHaulTask(
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_polygons = MakePolygons(m_amounts, m_base);
+    m_polygons = PackedPolygons(MakePolygons(m_amounts, m_base));
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
     m_hauledWhole = m_hauled == m_amounts;
-    m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
+    if (!m_hauledWhole) {
+        m_hauledPolygons = PackedPolygons(MakePolygons(m_hauled, m_base));
+    }
     // Only the polygons are painted: the hauled heights are not kept.
     m_hauled = AmountMap();
     // Under amounts in one piece the polygons' rectangles tile the base
@@ -225,8 +227,6 @@ MassHaulTask::MassHaulTask(
         m_base = AmountPieces();
         m_baseInPolygons = true;
     }
-    m_polygons.shrink_to_fit();
-    m_hauledPolygons.shrink_to_fit();
     m_upper = IsSourceTask(task);
     m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const domain::Material* material = task.material();
@@ -237,7 +237,7 @@ MassHaulTask::MassHaulTask(
     m_fontColor = GetObjectFontColor(task);
     m_font = MakeObjectFont(task);
     QRectF bounds;
-    for (const QPolygonF& polygon : m_polygons) {
+    for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
     }
     if (m_upper) {
@@ -311,10 +311,13 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
         return true;
     }
     const QTransform placement = MakePlacement();
-    return std::any_of(m_polygons.begin(), m_polygons.end(), [&](const QPolygonF& polygon) {
-        return sceneRect.intersects(placement.mapRect(polygon.boundingRect())
-                                        .adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()));
-    });
+    for (const PolygonPoints polygon : m_polygons) {
+        if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
+                .adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const QPainterPath& MassHaulTask::GetScenePath() const
@@ -337,7 +340,7 @@ const QPainterPath& MassHaulTask::GetHauledPath() const
 QRectF MassHaulTask::GetSceneRect() const
 {
     QRectF bounds;
-    for (const QPolygonF& polygon : m_polygons) {
+    for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
     }
     if (bounds.isNull()) {
@@ -381,7 +384,7 @@ std::optional<double> MassHaulTask::ReadBaseAt(double x) const
     // last rectangle starting at or before it; from the end of the amounts
     // to within the tolerance, where alone x may lie beyond them, the last.
     std::optional<double> base;
-    for (const QPolygonF& polygon : m_polygons) {
+    for (const PolygonPoints polygon : m_polygons) {
         const int corners = (polygon.size() - 1) / 2;
         const QPointF* points = polygon.constData();
         for (int index = 0; index < corners; index += 2) {
@@ -444,7 +447,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // The label lies inside the polygon's box: one outside the part
         // painted is left out.
         const QRectF visible = GetPaintableBounds(*painter);
-        for (const QPolygonF& polygon : m_polygons) {
+        for (const PolygonPoints polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)

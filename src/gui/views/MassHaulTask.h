@@ -38,8 +38,8 @@ public:
 
     const domain::Task& GetTask() const { return *m_task; }
     bool IsUpper() const { return m_upper; }
-    const std::vector<QPolygonF>& GetPolygons() const { return m_polygons; }
-    const std::vector<QPolygonF>& GetHauledPolygons() const { return m_hauledPolygons; }
+    const PackedPolygons& GetPolygons() const { return m_polygons; }
+    const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
     const QPainterPath& GetHauledPath() const;
     // Made at the first call: most items are too small to show it.
     const QString& GetLabel() const;
@@ -80,8 +80,9 @@ private:
     // Emptied once its polygons are made.
     AmountMap m_hauled;
     AmountMap m_amounts;
-    std::vector<QPolygonF> m_polygons;
-    std::vector<QPolygonF> m_hauledPolygons;
+    PackedPolygons m_polygons;
+    // Empty when the hauled amounts are all the amounts.
+    PackedPolygons m_hauledPolygons;
     // The hauled amounts are all the amounts.
     bool m_hauledWhole = false;
     QPen m_pen;
