@@ -38,7 +38,30 @@ bool IsDotDisc(const QRectF& dot, const QPen& pen, const QBrush& brush, bool out
         && std::abs(dot.width() - dot.height()) < 1e-6;
 }
 
-const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
+// Painting a path leaves in it a copy converted for the paint engine,
+// about 3 KB however short the path; thousands of arrows keep four each.
+// The path converts anew when painted again, which costs little beside
+// filling it.
+void ForgetConversion(QPainterPath& path)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    // A change of the path drops the copy; these two leave it as it was.
+    const Qt::FillRule rule = path.fillRule();
+    path.setFillRule(rule == Qt::OddEvenFill ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(rule);
+}
+
+// A copy of the path of its own, whose conversion goes with it.
+QPainterPath MakeOwnCopy(const QPainterPath& path)
+{
+    QPainterPath copy(path);
+    ForgetConversion(copy);
+    return copy;
+}
+
+HaulArrowPaths::DeviceStroke& GetDeviceStroke(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
 {
     if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen
@@ -87,15 +110,18 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     const QTransform transform = painter.transform();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const HaulArrowPaths::DeviceStroke* pieces =
+    HaulArrowPaths::DeviceStroke* pieces =
         CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen, brush, outline) : nullptr;
     const QRectF visible = GetPaintableBounds(painter);
     if (pieces && pieces->line) {
         PaintSplitStroke(painter, *pieces->line, pen, visible);
+        for (QPainterPath& bend : pieces->line->bends) {
+            ForgetConversion(bend);
+        }
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? paths.deviceLine : transform.map(paths.line));
+        painter.drawPath(transform == paths.viewTransform ? MakeOwnCopy(paths.deviceLine) : transform.map(paths.line));
     }
     painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);
@@ -103,8 +129,10 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
         // What drawing the head with the pen does: fill, then the stroke.
         if (pieces->headBounds.intersects(visible)) {
             painter.fillPath(pieces->head, brush);
+            ForgetConversion(pieces->head);
             if (outline) {
                 painter.fillPath(pieces->headOutline, pen.brush());
+                ForgetConversion(pieces->headOutline);
             }
         }
     } else {
