@@ -228,10 +228,11 @@ MassHaulTask::MassHaulTask(
         m_baseInPolygons = true;
     }
     m_upper = IsSourceTask(task);
-    m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    // One outline pen for all: a copy shares it.
+    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pen = outline;
     const domain::Material* material = task.material();
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
-    m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
     m_fontColor = GetObjectFontColor(task);
@@ -290,7 +291,6 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_pathMade = false;
     m_path = QPainterPath();
     m_hauledPath = QPainterPath();
-    m_hatchBrush.setTransform(viewTransform.inverted());
     if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
         m_labelFits = TextBoundsMemo();
         m_labelFitsTransform = viewTransform;
@@ -402,7 +402,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->save();
     painter->setPen(Qt::NoPen);
     if (GetSceneWidget().IsPrinting()) {
-        painter->setBrush(m_hatchBrush);
+        painter->setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
         FillPathWithPattern(*painter, GetScenePath(), 1.0);
         painter->fillPath(GetHauledPath(), m_solidBrush);
         painter->setBrush(Qt::NoBrush);
@@ -430,7 +430,8 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
             && !painter->testRenderHint(QPainter::Antialiasing);
         if (!hidden) {
-            painter->fillPath(devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+            // In device pixels the hatch keeps its pixel size as it is.
+            painter->fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
         }
         painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);

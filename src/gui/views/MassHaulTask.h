@@ -86,7 +86,7 @@ private:
     // The hauled amounts are all the amounts.
     bool m_hauledWhole = false;
     QPen m_pen;
-    QBrush m_hatchBrush;
+    // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
     double m_baseOffset = 0.0;
     // In scene units, made when asked: the frame paints the paths in
