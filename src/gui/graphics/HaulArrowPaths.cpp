@@ -30,10 +30,42 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 
 namespace {
 
-const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
-    const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
+// Whether the dot is painted as one disc of the pen's colour, a pen's half
+// width wider than itself.
+bool IsDotDisc(const QRectF& dot, const QPen& pen, const QBrush& brush, bool outline)
 {
-    if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen) {
+    return outline && brush.style() == Qt::SolidPattern && brush.color() == pen.color() && !dot.isEmpty()
+        && std::abs(dot.width() - dot.height()) < 1e-6;
+}
+
+// Painting a path leaves in it a copy converted for the paint engine,
+// about 3 KB however short the path; thousands of arrows keep four each.
+// The path converts anew when painted again, which costs little beside
+// filling it.
+void ForgetConversion(QPainterPath& path)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    // A change of the path drops the copy; these two leave it as it was.
+    const Qt::FillRule rule = path.fillRule();
+    path.setFillRule(rule == Qt::OddEvenFill ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(rule);
+}
+
+// A copy of the path of its own, whose conversion goes with it.
+QPainterPath MakeOwnCopy(const QPainterPath& path)
+{
+    QPainterPath copy(path);
+    ForgetConversion(copy);
+    return copy;
+}
+
+HaulArrowPaths::DeviceStroke& GetDeviceStroke(
+    const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
+{
+    if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen
+        || paths.deviceStroke->dotOverStart != IsDotDisc(paths.deviceStroke->dot, pen, brush, outline)) {
         HaulArrowPaths::DeviceStroke pieces;
         pieces.transform = transform;
         pieces.pen = pen;
@@ -43,6 +75,14 @@ const HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         pieces.head = made ? paths.deviceHead : transform.map(paths.head);
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
         pieces.dot = made ? paths.deviceDot : transform.map(paths.dot).boundingRect();
+        // The line's round start lies within a pixel and a half of the dot's
+        // centre, and the dot reaches four pixels beyond: every pixel the
+        // start touches the opaque dot covers whole, painting over whatever
+        // was there in its own colour.
+        pieces.dotOverStart = IsDotDisc(pieces.dot, pen, brush, outline);
+        if (pieces.dotOverStart && pieces.line && !pieces.line->discs.empty()) {
+            pieces.line->discs.erase(pieces.line->discs.begin());
+        }
         const double reach = pen.widthF() / 2.0 + 1.0;
         pieces.headBounds = pieces.headOutline.controlPointRect().united(pieces.head.controlPointRect())
                                 .adjusted(-1.0, -1.0, 1.0, 1.0);
@@ -70,15 +110,18 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     const QTransform transform = painter.transform();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const HaulArrowPaths::DeviceStroke* pieces =
-        CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen) : nullptr;
+    HaulArrowPaths::DeviceStroke* pieces =
+        CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen, brush, outline) : nullptr;
     const QRectF visible = GetPaintableBounds(painter);
     if (pieces && pieces->line) {
         PaintSplitStroke(painter, *pieces->line, pen, visible);
+        for (QPainterPath& bend : pieces->line->bends) {
+            ForgetConversion(bend);
+        }
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? paths.deviceLine : transform.map(paths.line));
+        painter.drawPath(transform == paths.viewTransform ? MakeOwnCopy(paths.deviceLine) : transform.map(paths.line));
     }
     painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);
@@ -86,8 +129,10 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
         // What drawing the head with the pen does: fill, then the stroke.
         if (pieces->headBounds.intersects(visible)) {
             painter.fillPath(pieces->head, brush);
+            ForgetConversion(pieces->head);
             if (outline) {
                 painter.fillPath(pieces->headOutline, pen.brush());
+                ForgetConversion(pieces->headOutline);
             }
         }
     } else {
@@ -96,8 +141,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     // The round dot outlined in its own colour is one disc the pen's half
     // width wider.
     const QRectF dot = pieces ? pieces->dot : QRectF();
-    if (pieces && outline && brush.style() == Qt::SolidPattern && brush.color() == pen.color() && !dot.isEmpty()
-        && std::abs(dot.width() - dot.height()) < 1e-6) {
+    if (pieces && pieces->dotOverStart) {
         if (pieces->dotBounds.intersects(visible)) {
             const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
             painter.setPen(Qt::NoPen);

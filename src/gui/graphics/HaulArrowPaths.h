@@ -35,6 +35,9 @@ struct HaulArrowPaths {
     struct DeviceStroke {
         QTransform transform;
         QPen pen;
+        // The dot is filled in the pen's colour over the line's start,
+        // whose round end then is left out.
+        bool dotOverStart = false;
         std::optional<SplitStroke> line;
         QPainterPath head;
         QPainterPath headOutline;

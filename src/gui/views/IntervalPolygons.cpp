@@ -231,6 +231,59 @@ std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
     return polygons;
 }
 
+QRectF PolygonPoints::boundingRect() const
+{
+    if (count == 0) {
+        return QRectF(0, 0, 0, 0);
+    }
+    const QPointF* point = points;
+    const QPointF* end = points + count;
+    double minX = point->x();
+    double maxX = minX;
+    double minY = point->y();
+    double maxY = minY;
+    for (++point; point != end; ++point) {
+        if (point->x() < minX) {
+            minX = point->x();
+        } else if (point->x() > maxX) {
+            maxX = point->x();
+        }
+        if (point->y() < minY) {
+            minY = point->y();
+        } else if (point->y() > maxY) {
+            maxY = point->y();
+        }
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
+QPolygonF PolygonPoints::ToPolygon() const
+{
+    QPolygonF polygon(count);
+    std::copy(points, points + count, polygon.data());
+    return polygon;
+}
+
+PackedPolygons::PackedPolygons(const std::vector<QPolygonF>& polygons)
+{
+    std::size_t total = 0;
+    for (const QPolygonF& polygon : polygons) {
+        total += static_cast<std::size_t>(polygon.size());
+    }
+    m_points.reserve(total);
+    m_ends.reserve(polygons.size());
+    for (const QPolygonF& polygon : polygons) {
+        m_points.insert(m_points.end(), polygon.constBegin(), polygon.constEnd());
+        m_ends.push_back(static_cast<int>(m_points.size()));
+    }
+}
+
+PolygonPoints PackedPolygons::operator[](std::size_t index) const
+{
+    const int start = index == 0 ? 0 : m_ends[index - 1];
+    return {m_points.data() + start, m_ends[index] - start};
+}
+
 domain::Location* SelectLocation(
     QWidget* parent, const std::unordered_set<const domain::Location*>& candidates, int flags)
 {

@@ -65,6 +65,58 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
 std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base);
 // Rectangles ordered left to right, joined into runs.
 std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles);
+// A polygon's points in a block that holds others, as QPolygonF gives
+// them.
+struct PolygonPoints {
+    const QPointF* points = nullptr;
+    int count = 0;
+
+    const QPointF* constData() const { return points; }
+    int size() const { return count; }
+    // As QPolygonF::boundingRect, to the bit.
+    QRectF boundingRect() const;
+    QPolygonF ToPolygon() const;
+};
+
+// Polygons one after another in one block of points: a diagram holds
+// tens of thousands, most of a few points.
+class PackedPolygons {
+public:
+    class Iterator {
+    public:
+        Iterator(const PackedPolygons& polygons, std::size_t index)
+            : m_polygons(&polygons)
+            , m_index(index)
+        {
+        }
+        PolygonPoints operator*() const { return (*m_polygons)[m_index]; }
+        Iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        const PackedPolygons* m_polygons;
+        std::size_t m_index;
+    };
+
+    PackedPolygons() = default;
+    explicit PackedPolygons(const std::vector<QPolygonF>& polygons);
+
+    bool empty() const { return m_ends.empty(); }
+    std::size_t size() const { return m_ends.size(); }
+    PolygonPoints operator[](std::size_t index) const;
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, m_ends.size()); }
+
+private:
+    std::vector<QPointF> m_points;
+    // Where each polygon's points end in the block.
+    std::vector<int> m_ends;
+};
+
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.
 domain::Location* SelectLocation(

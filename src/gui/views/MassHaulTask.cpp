@@ -26,6 +26,19 @@ namespace {
 constexpr double AMOUNT_TOLERANCE = 1e-9;
 constexpr double MIN_LABEL_PIXELS = 4.0;
 
+// Whether the pieces follow one another without a gap.
+bool IsContiguous(const AmountMap& map)
+{
+    const auto end = map.end();
+    for (auto it = map.begin(); it != end; ++it) {
+        const auto next = std::next(it);
+        if (next != end && !(it->first.upper() == next->first.lower())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsSourceTask(const domain::Task& task)
 {
     const domain::Material* material = task.material();
@@ -113,23 +126,24 @@ std::optional<double> NearestAmountX(const AmountMap& map, double x)
 
 namespace {
 
-// The polygons moved into place as closed subpaths of one path, made in
-// one allocation.
-QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTransform& placement)
+// The polygons moved into place as closed subpaths of the path, which is
+// emptied first and keeps the memory it holds.
+void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement)
 {
     int points = 0;
-    for (const QPolygonF& polygon : polygons) {
+    for (const PolygonPoints polygon : polygons) {
         points += polygon.size() + 1;
     }
-    QPainterPath path;
+    path.clear();
     path.reserve(points);
-    QPolygonF placed;
-    for (const QPolygonF& polygon : polygons) {
+    // Kept between calls: a task paints its polygons on every frame.
+    thread_local QPolygonF placed;
+    const QTransform::TransformationType type = placement.type();
+    for (const PolygonPoints polygon : polygons) {
         placed.resize(polygon.size());
         const QPointF* from = polygon.constData();
         QPointF* to = placed.data();
         // Mapped as the transform maps a point, without a call for each.
-        const QTransform::TransformationType type = placement.type();
         if (type == QTransform::TxTranslate) {
             const double dx = placement.dx();
             const double dy = placement.dy();
@@ -152,7 +166,35 @@ QPainterPath MakePlacedPath(const std::vector<QPolygonF>& polygons, const QTrans
         path.addPolygon(placed);
         path.closeSubpath();
     }
+}
+
+QPainterPath MakePlacedPath(const PackedPolygons& polygons, const QTransform& placement)
+{
+    QPainterPath path;
+    PlacePolygons(path, polygons, placement);
     return path;
+}
+
+// The bounding rectangle of the polygon mapped point by point, as the
+// mapped polygon's own gives it, without the mapped copy: a transform
+// without turn or shear maps each axis in order, its rounding too, so the
+// extremes map to the extremes.
+QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
+{
+    if (transform.type() > QTransform::TxScale || polygon.size() == 0) {
+        return transform.map(polygon.ToPolygon()).boundingRect();
+    }
+    const QPointF* points = polygon.constData();
+    QPointF low = points[0];
+    QPointF high = points[0];
+    for (int index = 1; index < polygon.size(); ++index) {
+        low = QPointF(std::min(low.x(), points[index].x()), std::min(low.y(), points[index].y()));
+        high = QPointF(std::max(high.x(), points[index].x()), std::max(high.y(), points[index].y()));
+    }
+    const QPointF a = transform.map(low);
+    const QPointF b = transform.map(high);
+    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+        QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 } // namespace
@@ -169,26 +211,34 @@ MassHaulTask::MassHaulTask(
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_polygons = MakePolygons(m_amounts, m_base);
+    m_polygons = PackedPolygons(MakePolygons(m_amounts, m_base));
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
     m_hauledWhole = m_hauled == m_amounts;
-    m_hauledPolygons = m_hauledWhole ? m_polygons : MakePolygons(m_hauled, m_base);
+    if (!m_hauledWhole) {
+        m_hauledPolygons = PackedPolygons(MakePolygons(m_hauled, m_base));
+    }
     // Only the polygons are painted: the hauled heights are not kept.
     m_hauled = AmountMap();
-    m_polygons.shrink_to_fit();
-    m_hauledPolygons.shrink_to_fit();
+    // Under amounts in one piece the polygons' rectangles tile the base
+    // pieces, each starting where its piece or the amounts start; across a
+    // gap the base there would be lost, so it is kept.
+    if (!m_polygons.empty() && IsContiguous(m_amounts)) {
+        m_base = AmountPieces();
+        m_baseInPolygons = true;
+    }
     m_upper = IsSourceTask(task);
-    m_pen = QPen(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    // One outline pen for all: a copy shares it.
+    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_pen = outline;
     const domain::Material* material = task.material();
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
-    m_hatchBrush = QBrush(color, Qt::DiagCrossPattern);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
     m_fontColor = GetObjectFontColor(task);
     m_font = MakeObjectFont(task);
     QRectF bounds;
-    for (const QPolygonF& polygon : m_polygons) {
+    for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
     }
     if (m_upper) {
@@ -238,23 +288,16 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
 {
     const double h = ScenePixelHeight(viewTransform, 2.0);
     m_baseOffset = m_upper ? -h : h;
-    const QTransform placement = MakePlacement();
     m_pathMade = false;
     m_path = QPainterPath();
     m_hauledPath = QPainterPath();
-    m_hatchBrush.setTransform(viewTransform.inverted());
     if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
         m_labelFits = TextBoundsMemo();
         m_labelFitsTransform = viewTransform;
     }
     // The outline reaches a pixel beyond the polygons; two to be sure.
-    const QSizeF reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
-    m_polygonBounds.clear();
-    m_polygonBounds.reserve(m_polygons.size());
-    for (const QPolygonF& polygon : m_polygons) {
-        m_polygonBounds.push_back(placement.mapRect(polygon.boundingRect())
-                                      .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()));
-    }
+    m_reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
+    m_hasGeometry = true;
 }
 
 bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
@@ -262,12 +305,19 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
     // The bounds reach from the centre line to the top of the stack, over
     // the amounts below; a task paints only its polygons, their outline
     // and the labels inside them.
-    // Before its first geometry it may paint anywhere.
-    if (m_polygonBounds.size() != m_polygons.size()) {
+    // Before its first geometry it may paint anywhere. The polygons' bounds
+    // are not kept: a frame over a few of them costs less than their memory.
+    if (!m_hasGeometry) {
         return true;
     }
-    return std::any_of(m_polygonBounds.begin(), m_polygonBounds.end(),
-        [&sceneRect](const QRectF& bounds) { return sceneRect.intersects(bounds); });
+    const QTransform placement = MakePlacement();
+    for (const PolygonPoints polygon : m_polygons) {
+        if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
+                .adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const QPainterPath& MassHaulTask::GetScenePath() const
@@ -290,7 +340,7 @@ const QPainterPath& MassHaulTask::GetHauledPath() const
 QRectF MassHaulTask::GetSceneRect() const
 {
     QRectF bounds;
-    for (const QPolygonF& polygon : m_polygons) {
+    for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
     }
     if (bounds.isNull()) {
@@ -314,7 +364,7 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
         amount = ReadAmountAt(m_amounts, x);
         HL_ASSERT(amount);
     }
-    const std::optional<double> base = ReadAmountAt(m_base, x);
+    const std::optional<double> base = ReadBaseAt(x);
     HL_ASSERT(base);
     if (m_upper) {
         const double f = upper ? 0.8 : 0.2;
@@ -324,12 +374,35 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
     return {x, *base + f * *amount};
 }
 
+std::optional<double> MassHaulTask::ReadBaseAt(double x) const
+{
+    if (!m_baseInPolygons) {
+        return ReadAmountAt(m_base, x);
+    }
+    // A run's polygon starts along its base side: each rectangle's two
+    // corners there, left to right. The piece holding x is that of the
+    // last rectangle starting at or before it; from the end of the amounts
+    // to within the tolerance, where alone x may lie beyond them, the last.
+    std::optional<double> base;
+    for (const PolygonPoints polygon : m_polygons) {
+        const int corners = (polygon.size() - 1) / 2;
+        const QPointF* points = polygon.constData();
+        for (int index = 0; index < corners; index += 2) {
+            if (points[index].x() > x) {
+                return base;
+            }
+            base = points[index].y();
+        }
+    }
+    return base;
+}
+
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
     painter->save();
     painter->setPen(Qt::NoPen);
     if (GetSceneWidget().IsPrinting()) {
-        painter->setBrush(m_hatchBrush);
+        painter->setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
         FillPathWithPattern(*painter, GetScenePath(), 1.0);
         painter->fillPath(GetHauledPath(), m_solidBrush);
         painter->setBrush(Qt::NoBrush);
@@ -343,8 +416,13 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // of the diagram's memory, and the kept picture seldom asks again.
         const QTransform transform = painter->transform();
         const QTransform placement = MakePlacement() * transform;
-        const QPainterPath devicePath = MakePlacedPath(m_polygons, placement);
-        const QPainterPath deviceHauledPath = m_hauledWhole ? devicePath : MakePlacedPath(m_hauledPolygons, placement);
+        // Made again on every frame but into the same memory.
+        thread_local QPainterPath devicePath;
+        thread_local QPainterPath deviceHauledPath;
+        PlacePolygons(devicePath, m_polygons, placement);
+        if (!m_hauledWhole) {
+            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement);
+        }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
         // under it to the pixel, unless it blends or its edges do.
@@ -352,9 +430,10 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
             && !painter->testRenderHint(QPainter::Antialiasing);
         if (!hidden) {
-            painter->fillPath(devicePath, QBrush(m_hatchBrush.color(), m_hatchBrush.style()));
+            // In device pixels the hatch keeps its pixel size as it is.
+            painter->fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
         }
-        painter->fillPath(deviceHauledPath, m_solidBrush);
+        painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
         painter->setPen(m_pen);
         painter->drawPath(devicePath);
@@ -369,9 +448,9 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // The label lies inside the polygon's box: one outside the part
         // painted is left out.
         const QRectF visible = GetPaintableBounds(*painter);
-        for (const QPolygonF& polygon : m_polygons) {
+        for (const PolygonPoints polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
-            const QRectF box = placement.map(polygon).boundingRect();
+            const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
                 && !GetLabel().isEmpty()) {
                 const QSize dpi = GetLogicalDpi(*painter);

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QStringList>
 
 #include <optional>
@@ -37,8 +38,8 @@ public:
 
     const domain::Task& GetTask() const { return *m_task; }
     bool IsUpper() const { return m_upper; }
-    const std::vector<QPolygonF>& GetPolygons() const { return m_polygons; }
-    const std::vector<QPolygonF>& GetHauledPolygons() const { return m_hauledPolygons; }
+    const PackedPolygons& GetPolygons() const { return m_polygons; }
+    const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
     const QPainterPath& GetHauledPath() const;
     // Made at the first call: most items are too small to show it.
     const QString& GetLabel() const;
@@ -66,20 +67,26 @@ protected:
 
 private:
     QTransform MakePlacement() const;
+    // The base under the amounts at x, as the base pieces give it.
+    std::optional<double> ReadBaseAt(double x) const;
     const QPainterPath& GetScenePath() const;
 
     MassHaulView* m_view;
     const domain::Task* m_task;
+    // Emptied once its polygons are made when the amounts lie in one piece:
+    // the polygons' base sides then hold it.
     AmountPieces m_base;
+    bool m_baseInPolygons = false;
     // Emptied once its polygons are made.
     AmountMap m_hauled;
     AmountMap m_amounts;
-    std::vector<QPolygonF> m_polygons;
-    std::vector<QPolygonF> m_hauledPolygons;
+    PackedPolygons m_polygons;
+    // Empty when the hauled amounts are all the amounts.
+    PackedPolygons m_hauledPolygons;
     // The hauled amounts are all the amounts.
     bool m_hauledWhole = false;
     QPen m_pen;
-    QBrush m_hatchBrush;
+    // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
     double m_baseOffset = 0.0;
     // In scene units, made when asked: the frame paints the paths in
@@ -87,8 +94,10 @@ private:
     mutable QPainterPath m_path;
     mutable QPainterPath m_hauledPath;
     mutable bool m_pathMade = false;
-    // Of each polygon in place with its outline, in scene units.
-    std::vector<QRectF> m_polygonBounds;
+    // How far the outline reaches past the polygons in place, in scene
+    // units, once the geometry is made.
+    QSizeF m_reach;
+    bool m_hasGeometry = false;
     QRectF m_rect;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;

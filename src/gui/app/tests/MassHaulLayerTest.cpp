@@ -9,7 +9,9 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
+#include "gui/views/MassHaulView.h"
 
+#include "domain/Haul.h"
 #include "domain/Material.h"
 #include "domain/Task.h"
 #include "serialization/Color.h"
@@ -18,11 +20,14 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,9 +50,8 @@ protected:
             Task* otherCut = AddTask(Rock(), 250.0, 450.0);
             m_fill = AddTask(FillMaterial(), 600.0, 800.0);
             Task* otherFill = AddTask(FillMaterial(), 700.0, 1000.0);
-            AddHaul(*m_cut, *m_fill, 500.0, 600.0);
-            AddHaul(*m_cut, *otherFill, 200.0, 1600.0);
-            AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
+            m_haul = AddHaul(*m_cut, *m_fill, 500.0, 600.0);
+            m_otherHauls = {AddHaul(*m_cut, *otherFill, 200.0, 1600.0), AddHaul(*otherCut, *otherFill, 900.0, 3600.0)};
         });
         ASSERT_EQ(Arrows().size(), 3U);
     }
@@ -83,6 +87,8 @@ protected:
 
     Task* m_cut = nullptr;
     Task* m_fill = nullptr;
+    hl::domain::Haul* m_haul = nullptr;
+    std::vector<hl::domain::Haul*> m_otherHauls;
 };
 
 TEST_F(MassHaulLayerTest, KeptPictureLooksAsAStraightPaint)
@@ -209,6 +215,52 @@ TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
         EXPECT_TRUE(Widget().HasSceneLayerPicture()) << entry.what << ": the picture was kept";
         EXPECT_EQ(Difference(after, Made()), 0) << entry.what;
         EXPECT_LE(Difference(after, Straight()), Rounding) << entry.what;
+    }
+}
+
+// What the shown view paints after an edit of the plan, with the picture
+// it kept from before, is what a view opened afresh on the edited plan
+// paints: nothing of the old diagram stays behind. One arrow only: the
+// order of crossing arrows is that of their items' addresses.
+TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
+{
+    Edit(QStringLiteral("One haul"), [&] {
+        for (hl::domain::Haul* haul : m_otherHauls) {
+            haul->Destroy();
+        }
+    });
+    ASSERT_EQ(Arrows().size(), 1U);
+    const auto fresh = [&] {
+        // A manager holds one view of a kind.
+        hl::gui::DocumentViewManager manager;
+        hl::gui::MassHaulView view(manager);
+        view.resize(m_view.size());
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.Update();
+        QCoreApplication::processEvents();
+        return test::RenderOnWhite(*view.GetSceneWidget());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a haul's quantity", [&] { m_haul->SetProperty("quantity", 1500.0); }},
+        {"a label's kept place", [&] {
+             m_haul->SetProperty("MassHaulView/x", 0.2);
+             m_haul->SetProperty("MassHaulView/y", -0.75);
+         }},
+        {"a new task", [&] { AddTask(Rock(), 100.0, 200.0, 30.0); }},
+        {"a task's stations", [&] { m_fill->SetProperty("intervals", m_cut->intervals()); }},
+        {"a material's scale", [&] { Rock().SetProperty("MassHaulView/scale", 2.0); }},
+        {"the haul deleted", [&] { m_haul->Destroy(); }},
+        {"a task deleted", [&] { m_cut->Destroy(); }},
+    };
+    for (const auto& entry : cases) {
+        Kept();
+        Edit(QString::fromLatin1(entry.what), entry.edit);
+        const QImage after = Frame();
+        EXPECT_EQ(Difference(after, fresh()), 0) << entry.what;
     }
 }
 

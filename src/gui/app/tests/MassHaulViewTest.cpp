@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <typeinfo>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,76 @@ TEST_F(MassHaulViewTest, HauledPartsAreSolidAndTheRestHatched)
     source = TaskItemOf(*cut);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetHauledPath().boundingRect(), source->GetPath().boundingRect());
+}
+
+// Where an arrow attaches to a task of the source side: a fifth into the
+// amount from either face, on the stack of the tasks below at that station.
+TEST_F(MassHaulViewTest, HaulPointsStandOnTheStackBelow)
+{
+    Task* bottom = nullptr;
+    Task* middle = nullptr;
+    Task* top = nullptr;
+    Task* under = nullptr;
+    Task* step = nullptr;
+    Task* split = nullptr;
+    Edit(QStringLiteral("Stacks"), [&] {
+        bottom = AddTask(Rock(), 0.0, 300.0, 10.0);
+        middle = AddTask(Rock(), 100.0, 200.0, 20.0);
+        top = AddTask(Rock(), 50.0, 250.0, 10.0);
+        under = AddTask(Rock(), 350.0, 750.0, 5.0);
+        step = AddTask(Rock(), 500.0, 580.0, 30.0);
+        // Two pieces with a gap between them, over a step of the stack.
+        hl::domain::Task::Intervals intervals;
+        intervals.add({boost::icl::interval<double>::right_open(400.0, 500.0), 10.0});
+        intervals.add({boost::icl::interval<double>::right_open(600.0, 700.0), 10.0});
+        split = hl::serialization::Create<Task>(*Project().rootTask(), &Rock(), &Road(), intervals);
+    });
+    // The base and the amount at the station, from the two attachments.
+    const auto read = [&](const Task& task, double station) {
+        const hl::gui::MassHaulTask* item = TaskItemOf(task);
+        EXPECT_NE(item, nullptr);
+        if (!item) {
+            return std::pair<double, double>();
+        }
+        const double x = X(Road(), station);
+        const double upper = -item->GetHaulPoint(x, true).y();
+        const double lower = -item->GetHaulPoint(x, false).y();
+        const double amount = (upper - lower) / 0.6;
+        return std::pair<double, double>(lower - 0.2 * amount, amount);
+    };
+    const double a = read(*bottom, 150.0).second;
+    const double b = read(*middle, 150.0).second;
+    const double e = read(*under, 400.0).second;
+    const double f = read(*step, 550.0).second;
+    ASSERT_GT(a, 0.0);
+    EXPECT_NEAR(b, 2.0 * a, 1e-9);
+    const struct {
+        const Task* task;
+        double station;
+        double base;
+        double amount;
+    } cases[] = {
+        {top, 50.0, a, a},
+        {top, 99.0, a, a},
+        {top, 100.0, a + b, a},
+        {top, 150.0, a + b, a},
+        {top, 200.0, a, a},
+        {top, 250.0, a, a},
+        {top, 260.0, a, a},
+        {top, 20.0, a, a},
+        {middle, 200.0, a, b},
+        {split, 450.0, e, a},
+        {split, 500.0, e + f, a},
+        {split, 540.0, e + f, a},
+        {split, 550.0, e, a},
+        {split, 650.0, e, a},
+        {split, 700.0, e, a},
+    };
+    for (const auto& entry : cases) {
+        const auto [base, amount] = read(*entry.task, entry.station);
+        EXPECT_NEAR(base, entry.base, 1e-9) << entry.station;
+        EXPECT_NEAR(amount, entry.amount, 1e-9) << entry.station;
+    }
 }
 
 TEST_F(MassHaulViewTest, TaskLabelsNameTheTaskUnlessTurnedOff)
