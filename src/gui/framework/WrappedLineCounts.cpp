@@ -1,5 +1,8 @@
 #include "gui/framework/WrappedLineCounts.h"
 
+#include "utils/WorkerPool.h"
+
+#include <QFontDatabase>
 #include <QHash>
 #include <QTextLayout>
 #include <QTextOption>
@@ -16,6 +19,54 @@ constexpr int TextSlack = 1;
 
 // Counts kept at most; beyond, they are forgotten and counted anew.
 constexpr std::size_t MaximumKeptCounts = 1u << 18;
+
+// Texts laid out by one thread at a time; fewer are not worth sharing out.
+constexpr std::size_t TextsPerRun = 512;
+
+int MeasureLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int lineWidth)
+{
+    if (metrics.horizontalAdvance(text) + TextSlack <= lineWidth) {
+        return 1;
+    }
+    // Broken into lines as the style does when it measures a wrapped cell.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// What makes a font of its own for another thread: a font's shared data
+// keeps the engines of the thread that used it last, and two threads would
+// change it at once.
+struct FontRecipe {
+    explicit FontRecipe(const QFont& font)
+        : description(font.toString())
+        , kerning(font.kerning())
+        , hinting(font.hintingPreference())
+    {
+    }
+
+    QFont Make() const
+    {
+        QFont own;
+        own.fromString(description);
+        own.setKerning(kerning);
+        own.setHintingPreference(hinting);
+        return own;
+    }
+
+    QString description;
+    bool kerning = true;
+    QFont::HintingPreference hinting = QFont::PreferDefaultHinting;
+};
 
 } // namespace
 
@@ -46,32 +97,77 @@ int WrappedLineCounts::Count(const QString& text, const QFont& font, int lineWid
         return found->second;
     }
     const int lines = Measure(text, key.font, lineWidth);
+    Keep(std::move(key), lines);
+    return lines;
+}
+
+std::optional<int> WrappedLineCounts::Find(const QString& text, const QFont& font, int lineWidth)
+{
+    const auto found = m_counts.find(Key {text, FindFont(font), lineWidth});
+    return found != m_counts.end() ? std::optional<int>(found->second) : std::nullopt;
+}
+
+void WrappedLineCounts::Keep(Key key, int lines)
+{
     if (m_counts.size() >= MaximumKeptCounts) {
         m_counts.clear();
     }
     m_counts.emplace(std::move(key), lines);
-    return lines;
+}
+
+void WrappedLineCounts::CountAll(std::vector<Request>& requests)
+{
+    // Each text once, the fonts found here: the threads only read.
+    std::vector<std::size_t> fonts(requests.size());
+    std::vector<std::size_t> first(requests.size());
+    std::vector<std::size_t> unique;
+    std::unordered_map<Key, std::size_t, KeyHash> seen;
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        const Request& request = requests[index];
+        fonts[index] = FindFont(request.font);
+        const auto [at, added] = seen.emplace(Key {request.text, fonts[index], request.lineWidth}, index);
+        first[index] = at->second;
+        if (added) {
+            unique.push_back(index);
+        }
+    }
+    const bool threaded = unique.size() > 2 * TextsPerRun && QFontDatabase::supportsThreadedFontRendering();
+    const std::size_t threads = threaded ? utils::GetUsefulThreads(16) : 1;
+    if (threads <= 1) {
+        for (const std::size_t index : unique) {
+            requests[index].lines = Measure(requests[index].text, fonts[index], requests[index].lineWidth);
+        }
+    } else {
+        std::vector<FontRecipe> recipes;
+        recipes.reserve(m_fonts.size());
+        for (const auto& [font, metrics] : m_fonts) {
+            recipes.emplace_back(font);
+        }
+        utils::RunInRuns(unique.size(), TextsPerRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+            std::vector<std::optional<std::pair<QFont, QFontMetrics>>> own(recipes.size());
+            for (std::size_t step = from; step < to; ++step) {
+                Request& request = requests[unique[step]];
+                std::optional<std::pair<QFont, QFontMetrics>>& font = own[fonts[unique[step]]];
+                if (!font) {
+                    const QFont made = recipes[fonts[unique[step]]].Make();
+                    font.emplace(made, QFontMetrics(made));
+                }
+                request.lines = MeasureLines(request.text, font->first, font->second, request.lineWidth);
+            }
+        });
+    }
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        requests[index].lines = requests[first[index]].lines;
+    }
+    for (const std::size_t index : unique) {
+        Keep(Key {requests[index].text, fonts[index], requests[index].lineWidth}, requests[index].lines);
+    }
 }
 
 int WrappedLineCounts::Measure(const QString& text, std::size_t font, int lineWidth) const
 {
     const auto& [textFont, metrics] = m_fonts[font];
-    if (metrics.horizontalAdvance(text) + TextSlack <= lineWidth) {
-        return 1;
-    }
-    // Broken into lines as the style does when it measures a wrapped cell.
-    QTextLayout layout(text, textFont);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
+    return MeasureLines(text, textFont, metrics, lineWidth);
 }
 
 } // namespace hl::gui

@@ -5,18 +5,35 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace hl::gui {
 
+// One text to count, with its count once counted.
+struct WrappedLineCountRequest {
+    QString text;
+    QFont font;
+    int lineWidth = 0;
+    int lines = 0;
+};
+
 // The number of lines a text takes when the style word-wraps it into a
 // line width in a font, remembered by text, font and width: a grid fitted
 // to its contents again and again meets the same texts each time.
 class WrappedLineCounts {
 public:
+    using Request = WrappedLineCountRequest;
+
     int Count(const QString& text, const QFont& font, int lineWidth);
+    // The count when it is kept already.
+    std::optional<int> Find(const QString& text, const QFont& font, int lineWidth);
+    // Counts each request and keeps the counts: thousands of texts met for
+    // the first time, as a large grid's first fitting meets them, are laid
+    // out on several threads where the platform's fonts allow it.
+    void CountAll(std::vector<Request>& requests);
 
 private:
     struct Key {
@@ -33,6 +50,7 @@ private:
     // The index of the font among those met; its metrics kept beside it.
     std::size_t FindFont(const QFont& font);
     int Measure(const QString& text, std::size_t font, int lineWidth) const;
+    void Keep(Key key, int lines);
 
     std::vector<std::pair<QFont, QFontMetrics>> m_fonts;
     std::unordered_map<Key, int, KeyHash> m_counts;

@@ -51,6 +51,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -870,12 +871,30 @@ void GraphicalView::EndUpdate()
     if (m_legend) {
         m_legend->SetItems(MakeLegendItems());
     }
+    // The legend's new entries resize it, and it the grid and the scene:
+    // laid out now rather than at the next turn of the event loop (the
+    // legend's first, which tells the view its new size), the first frame
+    // is painted at the size it keeps, not once before it. A view not yet
+    // shown is laid out as it is shown, in its window's layout.
+    if (isVisible()) {
+        for (QWidget* widget : {static_cast<QWidget*>(m_legend), static_cast<QWidget*>(this)}) {
+            if (QLayout* layout = widget ? widget->layout() : nullptr) {
+                layout->activate();
+            }
+        }
+    }
     if (SceneWidget* sceneWidget = GetSceneWidget()) {
         sceneWidget->SetDefaultViewRect(GetDefaultViewRect());
         sceneWidget->SetSceneBounds(GetSceneRect());
         sceneWidget->SetMinimumSize(GetMinimumViewSize());
     }
     SynchronizeSceneWithGrid();
+    // The scene tells what the build changed at the next turn of the event
+    // loop, after the first frame already shows it, and the widget would
+    // paint everything again: told now, the first frame takes it in.
+    if (m_scene) {
+        QCoreApplication::sendPostedEvents(m_scene.get(), QEvent::MetaCall);
+    }
 }
 
 void GraphicalView::RebuildItems()

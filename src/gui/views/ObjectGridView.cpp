@@ -919,6 +919,8 @@ void ObjectGridView::UpdateGridHeaders()
         return step < rowObjects.size() ? model.GetItem(rowObjects[step].first, static_cast<int>(column)) : nullptr;
     };
     constexpr std::size_t ahead = 16;
+    std::vector<int> fittedRows;
+    fittedRows.reserve(rowObjects.size());
     for (std::size_t step = 0; step < rowObjects.size(); ++step) {
         PrefetchCellValues(cells, step, columns, ahead, Qt::DisplayRole);
         if (step + ahead / 2 < rowObjects.size()) {
@@ -933,11 +935,13 @@ void ObjectGridView::UpdateGridHeaders()
         }
         const int height = ReadInt(*object, heightKey, -1);
         if (height <= 0) {
-            fitted.FitRow(row);
+            fittedRows.push_back(row);
         } else {
             grid.setRowHeight(row, height);
         }
     }
+    // At once: the names a first fitting meets are counted together.
+    fitted.FitRows(fittedRows);
     if (m_refilledRows) {
         AdoptCommonRowHeight(grid);
         return;

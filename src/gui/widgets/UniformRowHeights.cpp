@@ -84,7 +84,32 @@ UniformRowHeights::~UniformRowHeights() = default;
 
 void UniformRowHeights::FitRow(int row)
 {
-    const std::optional<Look> look = MakeLook(row);
+    FitRow(row, MakeLook(row));
+}
+
+void UniformRowHeights::FitRows(const std::vector<int>& rows)
+{
+    std::vector<std::optional<Look>> looks;
+    looks.reserve(rows.size());
+    std::vector<PendingCount> pending;
+    std::vector<WrappedLineCountRequest> requests;
+    for (const int row : rows) {
+        looks.push_back(MakeLook(row, &pending, &requests, looks.size()));
+    }
+    m_lineCounts->CountAll(requests);
+    for (std::size_t index = 0; index < pending.size(); ++index) {
+        std::optional<Look>& look = looks[pending[index].look];
+        if (look) {
+            (*look)[pending[index].cell].lines = requests[index].lines;
+        }
+    }
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        FitRow(rows[index], looks[index]);
+    }
+}
+
+void UniformRowHeights::FitRow(int row, const std::optional<Look>& look)
+{
     if (!look) {
         m_table.resizeRowToContents(row);
         return;
@@ -98,7 +123,8 @@ void UniformRowHeights::FitRow(int row)
     m_heights.emplace(*look, m_table.rowHeight(row));
 }
 
-std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
+std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(
+    int row, std::vector<PendingCount>* pending, std::vector<WrappedLineCountRequest>* requests, std::size_t lookIndex)
 {
     const QAbstractItemModel* model = m_table.model();
     if (!model) {
@@ -166,7 +192,16 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(int row)
                 if (otherPicture || lineWidth <= 0) {
                     return std::nullopt;
                 }
-                cell.lines = m_lineCounts->Count(text, cell.font, lineWidth);
+                if (!pending) {
+                    cell.lines = m_lineCounts->Count(text, cell.font, lineWidth);
+                } else if (const std::optional<int> kept = m_lineCounts->Find(text, cell.font, lineWidth)) {
+                    cell.lines = *kept;
+                } else {
+                    // Counted with the others once every look is made;
+                    // the look is dropped before then only as a whole.
+                    pending->push_back(PendingCount {lookIndex, look.size()});
+                    requests->push_back(WrappedLineCountRequest {text, cell.font, lineWidth, 0});
+                }
             }
         }
         look.push_back(std::move(cell));

@@ -16,6 +16,7 @@ namespace hl::gui {
 
 class ItemDelegate;
 class WrappedLineCounts;
+struct WrappedLineCountRequest;
 
 // Fits the rows of a table to their contents as QTableView does, measuring
 // only one row of each look: rows whose cells hold the same kinds of values
@@ -30,6 +31,9 @@ public:
     ~UniformRowHeights();
 
     void FitRow(int row);
+    // FitRow for each of the rows, in their order; the wrapped texts not yet
+    // counted are counted all at once first.
+    void FitRows(const std::vector<int>& rows);
 
 private:
     struct Cell {
@@ -55,8 +59,18 @@ private:
     // Texts of dates and durations, made once per column and value.
     struct TextMemo;
 
+    // A wrapped text of a look whose line count is still to be found.
+    struct PendingCount {
+        std::size_t look = 0;
+        std::size_t cell = 0;
+    };
+
     // The look of the row, or nothing when it has to be measured itself.
-    std::optional<Look> MakeLook(int row);
+    // With pending, the line counts not kept yet are left to count later,
+    // noted there and in requests.
+    std::optional<Look> MakeLook(int row, std::vector<PendingCount>* pending = nullptr,
+        std::vector<WrappedLineCountRequest>* requests = nullptr, std::size_t lookIndex = 0);
+    void FitRow(int row, const std::optional<Look>& look);
     QString MakeDisplayText(int column, const ItemDelegate* delegate, const QVariant& display);
 
     QTableView& m_table;

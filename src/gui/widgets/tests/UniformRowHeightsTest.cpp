@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -87,6 +88,23 @@ protected:
         for (int row = 0; row < m_table.GetRowCount(); ++row) {
             m_table.setRowHeight(row, 3);
             fitted.FitRow(row);
+            heights.push_back(m_table.rowHeight(row));
+        }
+        return heights;
+    }
+
+    // All rows in one pass, as a grid fits itself.
+    std::vector<int> FitAllByLook()
+    {
+        hl::gui::UniformRowHeights fitted(m_table);
+        std::vector<int> rows;
+        for (int row = 0; row < m_table.GetRowCount(); ++row) {
+            m_table.setRowHeight(row, 3);
+            rows.push_back(row);
+        }
+        fitted.FitRows(rows);
+        std::vector<int> heights;
+        for (const int row : rows) {
             heights.push_back(m_table.rowHeight(row));
         }
         return heights;
@@ -221,6 +239,25 @@ TEST_F(UniformRowHeightsFixture, ManyRowsOfOneLookShareTheHeightOfTheFirst)
     }
     Fill(rows);
     EXPECT_EQ(FitByLook(), FitEach());
+}
+
+TEST_F(UniformRowHeightsFixture, ThousandsOfNewNamesFittedInOnePassAreAsHighAsMeasuredOneByOne)
+{
+    // Enough names never counted before that they are counted on several
+    // threads, of lengths around the column's width, at three levels, some
+    // in other fonts, some met twice.
+    std::vector<Row> rows;
+    for (int row = 0; row < 3000; ++row) {
+        const QString name = QStringLiteral("Crew %1 task %2").arg(row % 10 + 1).arg(row % 1500 + 1)
+            + QString(row % 7, QLatin1Char('w'));
+        const int parent = row % 3 == 0 ? -1 : row % 3 == 1 ? row - 1 : row - 2;
+        rows.push_back({name, QStringLiteral("short"), parent, false, row % 11 == 0 ? 14 : 0});
+    }
+    Fill(rows);
+    m_table.setColumnWidth(0, 110);
+    const std::vector<int> each = FitEach();
+    EXPECT_EQ(FitAllByLook(), each);
+    EXPECT_NE(*std::min_element(each.begin(), each.end()), *std::max_element(each.begin(), each.end()));
 }
 
 } // namespace
