@@ -517,7 +517,7 @@ TEST_F(SignalTest, EveryObserverLeavingDuringNestedEmissionsLeavesTheSignalIdle)
 TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCount)
 {
     for (const std::size_t count : {std::size_t {1}, std::size_t {3}, std::size_t {16}, std::size_t {17},
-             std::size_t {40}, std::size_t {300}}) {
+             std::size_t {40}, std::size_t {300}, std::size_t {3000}}) {
         SCOPED_TRACE(count);
         std::vector<std::unique_ptr<Signal<void()>>> signals;
         for (std::size_t i = 0; i < count; ++i) {
@@ -528,6 +528,13 @@ TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCo
         for (std::size_t i = 0; i < count; ++i) {
             signals[i]->Connect(*observer, [&calls, i] { ++calls[i]; });
         }
+        // However it keeps its signals, it knows each one it is connected to.
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(ThrownText([&] { signals[i]->Connect(*observer, [] {}); }),
+                "m_observers.find(&observer) == m_observers.end()")
+                << i;
+        }
+        EXPECT_EQ(observer->GetSignalCount(), count);
         // Every third signal dies, every third one is left by the observer.
         for (std::size_t i = 0; i < count; i += 3) {
             signals[i].reset();
@@ -543,6 +550,7 @@ TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCo
         for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(calls[i], i % 3 == 2 ? 1 : 0) << i;
         }
+        EXPECT_EQ(observer->GetSignalCount(), count / 3);
         // Leaving all signals touches only live ones; connecting again works.
         observer->DisconnectAll();
         for (std::size_t i = 1; i < count; i += 3) {
