@@ -299,10 +299,10 @@ void Haul::RestoreSubjects()
 
     const auto destroy = [this] { Destroy(); };
     if (Task* task = source()) {
-        task->GetProperty("location")->GetChangedSignal().Connect(*this, destroy);
+        task->GetLocationChangedSignal().Connect(*this, destroy);
     }
     if (Task* task = destination(); task != nullptr && task != source()) {
-        task->GetProperty("location")->GetChangedSignal().Connect(*this, destroy);
+        task->GetLocationChangedSignal().Connect(*this, destroy);
     }
     for (const Intersection* intersection : intersections) {
         for (const char* name : {"parent", "locationFrom", "locationTo"}) {

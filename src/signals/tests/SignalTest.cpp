@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -565,5 +566,38 @@ TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCo
         for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(calls[i], i % 3 == 2 ? 1 : 0) << i;
         }
+    }
+}
+
+// Connections made on one thread may be emitted, dropped and made again on
+// others, also after the thread that made them has ended.
+TEST(SignalConnectionsAcrossThreads, OutliveTheThreadThatMadeThem)
+{
+    constexpr std::size_t count = 3000;
+    Signal<void()> signal;
+    std::vector<Observer> observers(count);
+    std::vector<int> calls(count, 0);
+    const auto connectAll = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            signal.Connect(observers[i], [&calls, i] { ++calls[i]; });
+        }
+    };
+    std::thread(connectAll).join();
+    signal();
+    signal.DisconnectAll();
+    std::thread([&] {
+        connectAll();
+        signal();
+    }).join();
+    for (std::size_t i = 0; i < count; i += 2) {
+        signal.Disconnect(observers[i]);
+    }
+    signal();
+    for (std::size_t i = 0; i < count; i += 2) {
+        signal.Connect(observers[i], [&calls, i] { calls[i] += 10; });
+    }
+    signal();
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(calls[i], i % 2 == 0 ? 12 : 4) << i;
     }
 }
