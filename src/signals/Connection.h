@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 
 namespace hl::signals {
@@ -10,10 +9,7 @@ class Observer;
 // One observer's handler on one signal. The typed signal derives the holder of
 // the handler from it, so that UntypedSignal keeps, orders and finds the
 // connections without knowing the handler's signature, and a connection costs
-// a single allocation. That allocation comes from a pool of blocks of the
-// size every handler has: thousands of objects connect and disconnect at
-// once as a step is made or undone, and the general heap would sort each
-// freed block back among its neighbours.
+// a single allocation.
 struct Connection {
     explicit Connection(const Observer& observer) noexcept
         : observer(&observer)
@@ -23,9 +19,6 @@ struct Connection {
 
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size) noexcept;
 
     const Observer* const observer;
     // Neighbours in connection order; UntypedSignal links them.
