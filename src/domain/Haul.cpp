@@ -106,8 +106,12 @@ Object* CheckedSource(const HaulEnds& ends, double quantity, double distance, co
     if (&ends.source == &ends.destination) {
         HL_THROW_MESSAGE("&source != &destination");
     }
-    MakeLocationSpans(ends.source.location(), ends.sourceCenter, ends.destination.location(), ends.destinationCenter,
-        route);
+    // The spans are made, to name the broken condition, only for a route
+    // that does not lead between the tasks.
+    if (!RouteLeadsBetween(ends.source.location(), ends.destination.location(), route)) {
+        MakeLocationSpans(ends.source.location(), ends.sourceCenter, ends.destination.location(),
+            ends.destinationCenter, route);
+    }
     return &ends.source;
 }
 
@@ -299,10 +303,10 @@ void Haul::RestoreSubjects()
 
     const auto destroy = [this] { Destroy(); };
     if (Task* task = source()) {
-        task->GetProperty("location")->GetChangedSignal().Connect(*this, destroy);
+        task->GetLocationChangedSignal().Connect(*this, destroy);
     }
     if (Task* task = destination(); task != nullptr && task != source()) {
-        task->GetProperty("location")->GetChangedSignal().Connect(*this, destroy);
+        task->GetLocationChangedSignal().Connect(*this, destroy);
     }
     for (const Intersection* intersection : intersections) {
         for (const char* name : {"parent", "locationFrom", "locationTo"}) {

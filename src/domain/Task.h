@@ -206,6 +206,9 @@ public:
         FlushRollUps();
         return m_location.GetValueRef();
     }
+    // The changed signal of the "location" property, without looking the
+    // property up by its name: every haul connects to it on both its tasks.
+    auto& GetLocationChangedSignal() const noexcept { return m_location.GetChangedSignal(); }
     bool mustHaul() const { return GetMustHaul(); }
     // Empty for a sum task.
     Intervals intervals() const { return GetIntervals(); }

@@ -17,6 +17,9 @@ constexpr std::array<std::uint32_t, 30> BucketCounts{
     5471,    10949,    21911,    43853,    87719,    175447,    350899,    701819,    1403641,    2807303,
     5614657, 11229331, 22458671, 44917381, 89834777, 179669557, 359339171, 718678369, 1437356741, 2874713497};
 
+// From this count on a table grows by two counts at a time.
+constexpr std::size_t LargeBucketCount = 79;
+
 // What makes the remainder by the bucket count two multiplications instead of
 // a division (Lemire's fast remainder for 32-bit values).
 constexpr std::uint64_t MakeDivisor(std::uint32_t count)
@@ -87,7 +90,14 @@ void ConnectionIndex::Push(std::unique_ptr<Connection> connection) noexcept
 
 void ConnectionIndex::Grow()
 {
-    const auto larger = std::upper_bound(BucketCounts.begin(), BucketCounts.end(), m_buckets.size());
+    auto larger = std::upper_bound(BucketCounts.begin(), BucketCounts.end(), m_buckets.size());
+    // A large table takes every other count, four times as many buckets: a
+    // signal that thousands of objects join at once (a task that hauls come
+    // into) moves its connections half as often, while the many signals
+    // with a few observers keep small tables.
+    if (m_buckets.size() >= LargeBucketCount && larger != BucketCounts.end() && larger + 1 != BucketCounts.end()) {
+        ++larger;
+    }
     if (larger == BucketCounts.end()) {
         // Past the largest count the chains just get longer.
         return;

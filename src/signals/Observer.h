@@ -24,7 +24,8 @@ public:
     void DisconnectAll();
 
     // Bookkeeping for signals; called only by Signal's connect and disconnect.
-    void AddSignal(const SignalBase* signal) const;
+    // False when the signal is noted already: the observer is connected to it.
+    bool AddSignal(const SignalBase* signal) const;
     void RemoveSignal(const SignalBase* signal) const noexcept;
     // How many signals it is connected to: one less for each that went away
     // or let it go.

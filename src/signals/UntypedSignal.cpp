@@ -55,29 +55,24 @@ UntypedSignal::~UntypedSignal()
 
 void UntypedSignal::AddConnection(const Observer& observer, MakeConnection make, const void* handler) const
 {
-    if (m_state && m_state->connections.Find(&observer) != nullptr) {
+    // The observer's own short list of signals tells whether it is connected
+    // here already: looking in the index would read a bucket of a signal that
+    // thousands observe, and a new observer is connected nowhere.
+    if (!observer.AddSignal(this)) {
         HL_THROW_MESSAGE("m_observers.find(&observer) == m_observers.end()");
-    }
-
-    if (!m_state) {
-        m_state.reset(new State());
     }
     Connection* connection = nullptr;
     try {
+        if (!m_state) {
+            m_state.reset(new State());
+        }
         connection = &m_state->connections.Insert(make(observer, handler));
     } catch (...) {
+        observer.RemoveSignal(this);
         ReleaseIfEmpty();
         throw;
     }
     Append(*connection);
-    try {
-        observer.AddSignal(this);
-    } catch (...) {
-        Unlink(*connection);
-        m_state->connections.Remove(&observer);
-        ReleaseIfEmpty();
-        throw;
-    }
 }
 
 void UntypedSignal::Disconnect(const Observer& observer) const

@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -517,7 +518,7 @@ TEST_F(SignalTest, EveryObserverLeavingDuringNestedEmissionsLeavesTheSignalIdle)
 TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCount)
 {
     for (const std::size_t count : {std::size_t {1}, std::size_t {3}, std::size_t {16}, std::size_t {17},
-             std::size_t {40}, std::size_t {300}}) {
+             std::size_t {40}, std::size_t {300}, std::size_t {3000}}) {
         SCOPED_TRACE(count);
         std::vector<std::unique_ptr<Signal<void()>>> signals;
         for (std::size_t i = 0; i < count; ++i) {
@@ -528,6 +529,13 @@ TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCo
         for (std::size_t i = 0; i < count; ++i) {
             signals[i]->Connect(*observer, [&calls, i] { ++calls[i]; });
         }
+        // However it keeps its signals, it knows each one it is connected to.
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(ThrownText([&] { signals[i]->Connect(*observer, [] {}); }),
+                "m_observers.find(&observer) == m_observers.end()")
+                << i;
+        }
+        EXPECT_EQ(observer->GetSignalCount(), count);
         // Every third signal dies, every third one is left by the observer.
         for (std::size_t i = 0; i < count; i += 3) {
             signals[i].reset();
@@ -543,6 +551,7 @@ TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCo
         for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(calls[i], i % 3 == 2 ? 1 : 0) << i;
         }
+        EXPECT_EQ(observer->GetSignalCount(), count / 3);
         // Leaving all signals touches only live ones; connecting again works.
         observer->DisconnectAll();
         for (std::size_t i = 1; i < count; i += 3) {
@@ -557,5 +566,38 @@ TEST(SignalObserverBookkeeping, ForgetsDeadAndLeftSignalsAndLeavesTheRestAtAnyCo
         for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(calls[i], i % 3 == 2 ? 1 : 0) << i;
         }
+    }
+}
+
+// Connections made on one thread may be emitted, dropped and made again on
+// others, also after the thread that made them has ended.
+TEST(SignalConnectionsAcrossThreads, OutliveTheThreadThatMadeThem)
+{
+    constexpr std::size_t count = 3000;
+    Signal<void()> signal;
+    std::vector<Observer> observers(count);
+    std::vector<int> calls(count, 0);
+    const auto connectAll = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            signal.Connect(observers[i], [&calls, i] { ++calls[i]; });
+        }
+    };
+    std::thread(connectAll).join();
+    signal();
+    signal.DisconnectAll();
+    std::thread([&] {
+        connectAll();
+        signal();
+    }).join();
+    for (std::size_t i = 0; i < count; i += 2) {
+        signal.Disconnect(observers[i]);
+    }
+    signal();
+    for (std::size_t i = 0; i < count; i += 2) {
+        signal.Connect(observers[i], [&calls, i] { calls[i] += 10; });
+    }
+    signal();
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(calls[i], i % 2 == 0 ? 12 : 4) << i;
     }
 }
