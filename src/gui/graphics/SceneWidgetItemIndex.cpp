@@ -18,6 +18,8 @@ constexpr int MaximumCellsOfItem = 128;
 // Cells a side at most, and items to a cell about.
 constexpr int MaximumCellsOfSide = 128;
 constexpr int ItemsOfCell = 4;
+// As far as whole widget pixels reach.
+const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
 
 bool IsFiniteRect(const QRectF& rect)
 {
@@ -81,6 +83,14 @@ bool SceneWidgetItemIndex::IsCurrent() const
 
 void SceneWidgetItemIndex::Rebuild()
 {
+    // A scene without a rectangle of its own grows one over its items'
+    // bounds after each change of an item's geometry, a pass over every
+    // item: dragging one task among thousands cost a quarter of the frame.
+    // No one reads it but to tell a change of everything, which the scene
+    // tells as its rectangle, whatever it is.
+    if (m_scene.sceneRect() != FixedSceneRect) {
+        m_scene.setSceneRect(FixedSceneRect);
+    }
     for (const Entry& entry : m_entries) {
         if (entry.graphicsItem) {
             entry.graphicsItem->m_indexEntry = -1;
