@@ -104,11 +104,10 @@ void ValidateRoundedPath(const std::vector<QPointF>& points)
     }
 }
 
-QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size)
+QPolygonF MakeArrowPolygon(const std::vector<QPointF>& points, double size)
 {
-    QPainterPath path;
     if (points.size() < 2) {
-        return path;
+        return {};
     }
     const QPointF& last = points.back();
     const QPointF* from = nullptr;
@@ -119,15 +118,23 @@ QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size)
         }
     }
     if (from == nullptr) {
-        return path;
+        return {};
     }
     QPolygonF triangle;
     triangle << QPointF(0, 0) << QPointF(-size, -size) << QPointF(-size, size) << QPointF(0, 0);
     QTransform transform;
     transform.translate(last.x(), last.y());
     transform.rotate(std::atan2(last.y() - from->y(), last.x() - from->x()) * 180.0 / M_PI);
+    return transform.map(triangle);
+}
+
+QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size)
+{
+    const QPolygonF head = MakeArrowPolygon(points, size);
+    if (head.isEmpty()) {
+        return {};
+    }
     // Begun at its first point, the path takes only the polygon's room.
-    const QPolygonF head = transform.map(triangle);
     QPainterPath arrow(head.first());
     arrow.reserve(head.size());
     arrow.addPolygon(head);

@@ -37,6 +37,8 @@ void ValidateRoundedPath(const std::vector<QPointF>& points);
 // A triangle with its tip on the last point, pointing along the last
 // direction; empty when the points have none.
 QPainterPath MakeArrowPath(const std::vector<QPointF>& points, double size);
+// The corners of that head, the first again at the end; none where it has none.
+QPolygonF MakeArrowPolygon(const std::vector<QPointF>& points, double size);
 // The fraction of the path's length at the path point nearest the point.
 double ClosestPathPercentage(const QPainterPath& path, const QPointF& point);
 // Fills with the painter's brush; diagonal hatches become lines 5 line widths

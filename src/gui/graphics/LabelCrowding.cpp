@@ -243,9 +243,40 @@ void LabelCrowding::File(int order)
     }
 }
 
+void LabelCrowding::FileAtOnce()
+{
+    m_filedAtOnce.clear();
+    for (std::size_t index = 0; index < m_order.size(); ++index) {
+        CrowdedLabel& label = *m_order[index];
+        if (!label.m_crowdingQuadValid) {
+            continue;
+        }
+        label.m_crowdingFiledAtOnce = true;
+        const std::int64_t* cells = label.m_crowdingCells;
+        for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
+            for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
+                m_filedAtOnce.emplace_back(CellKey(column, row), static_cast<int>(index));
+            }
+        }
+    }
+    std::sort(m_filedAtOnce.begin(), m_filedAtOnce.end());
+    for (std::size_t index = 0; index < m_filedAtOnce.size(); ++index) {
+        if (index == 0 || m_filedAtOnce[index].first != m_filedAtOnce[index - 1].first) {
+            m_filedKeys.push_back(m_filedAtOnce[index].first);
+            m_filedStarts.push_back(static_cast<int>(index));
+        }
+    }
+    m_filedStarts.push_back(static_cast<int>(m_filedAtOnce.size()));
+}
+
 void LabelCrowding::Unfile(int order)
 {
-    const std::int64_t* cells = m_order[static_cast<std::size_t>(order)]->m_crowdingCells;
+    CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
+    // Its entries filed at once are passed over from now on.
+    if (std::exchange(label.m_crowdingFiledAtOnce, false)) {
+        return;
+    }
+    const std::int64_t* cells = label.m_crowdingCells;
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
             std::vector<int>* cell = FindCell(column, row);
@@ -267,12 +298,25 @@ bool LabelCrowding::AnyFiledIn(const std::int64_t* cells, Visit&& visit) const
 {
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
-            const std::vector<int>* cell = FindCell(column, row);
-            if (!cell) {
+            if (const std::vector<int>* cell = FindCell(column, row)) {
+                for (const int other : *cell) {
+                    if (visit(other)) {
+                        return true;
+                    }
+                }
+            }
+            if (m_filedKeys.empty()) {
                 continue;
             }
-            for (const int other : *cell) {
-                if (visit(other)) {
+            const std::int64_t key = CellKey(column, row);
+            const auto at = std::lower_bound(m_filedKeys.begin(), m_filedKeys.end(), key);
+            if (at == m_filedKeys.end() || *at != key) {
+                continue;
+            }
+            const auto cell = static_cast<std::size_t>(at - m_filedKeys.begin());
+            for (int entry = m_filedStarts[cell]; entry < m_filedStarts[cell + 1]; ++entry) {
+                const int other = m_filedAtOnce[static_cast<std::size_t>(entry)].second;
+                if (m_order[static_cast<std::size_t>(other)]->m_crowdingFiledAtOnce && visit(other)) {
                     return true;
                 }
             }
@@ -334,6 +378,11 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         }
     }
     m_cells.clear();
+    m_filedKeys.clear();
+    m_filedStarts.clear();
+    for (CrowdedLabel* label : m_order) {
+        label->m_crowdingFiledAtOnce = false;
+    }
     // Emptied, not freed: the next scale fills about as many.
     for (std::vector<int>& cell : m_grid) {
         cell.clear();
@@ -351,7 +400,11 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         m_grid.resize(static_cast<std::size_t>(m_gridColumns * m_gridRows));
     } else {
         m_grid.clear();
+        // Each label is decided on the shown labels before it alone: all
+        // may be filed first.
+        FileAtOnce();
     }
+    const bool filedAtOnce = !m_filedKeys.empty();
     for (std::size_t index = 0; index < m_order.size(); ++index) {
         CrowdedLabel& label = *m_order[index];
         const int order = static_cast<int>(index);
@@ -361,7 +414,9 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         bool crowded = false;
         if (label.m_crowdingQuadValid) {
             crowded = IsCrowdedOut(order);
-            File(order);
+            if (!filedAtOnce) {
+                File(order);
+            }
         }
         SetCrowded(label, crowded);
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -57,6 +58,9 @@ private:
     bool m_crowdingPlacedByUser = false;
     // Told of a change since the last decision.
     bool m_crowdingNoted = false;
+    // Filed in the crowding's cells of all outlines at once, as last
+    // decided from the start, and not filed again since.
+    bool m_crowdingFiledAtOnce = false;
 };
 
 // The labels of one scene widget, of which a label is left out where its
@@ -116,6 +120,14 @@ private:
     std::int64_t m_gridColumns = 0;
     std::int64_t m_gridRows = 0;
     std::unordered_map<std::int64_t, std::vector<int>> m_cells;
+    // Outlines too far apart for the array, filed all at once from the
+    // start: the labels by place in m_order, ordered by cell key, and each
+    // key with where its labels start. Thousands of cells by key, each a
+    // list of its own, cost more than the decision.
+    void FileAtOnce();
+    std::vector<std::pair<std::int64_t, int>> m_filedAtOnce;
+    std::vector<std::int64_t> m_filedKeys;
+    std::vector<int> m_filedStarts;
     std::vector<CrowdedLabel*> m_noted;
     // A change that the labels told of cannot be decided alone.
     bool m_changedAll = true;

@@ -18,6 +18,8 @@ constexpr int MaximumCellsOfItem = 128;
 // Cells a side at most, and items to a cell about.
 constexpr int MaximumCellsOfSide = 128;
 constexpr int ItemsOfCell = 4;
+// As far as whole widget pixels reach.
+const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
 
 bool IsFiniteRect(const QRectF& rect)
 {
@@ -81,6 +83,14 @@ bool SceneWidgetItemIndex::IsCurrent() const
 
 void SceneWidgetItemIndex::Rebuild()
 {
+    // A scene without a rectangle of its own grows one over its items'
+    // bounds after each change of an item's geometry, a pass over every
+    // item: dragging one task among thousands cost a quarter of the frame.
+    // No one reads it but to tell a change of everything, which the scene
+    // tells as its rectangle, whatever it is.
+    if (m_scene.sceneRect() != FixedSceneRect) {
+        m_scene.setSceneRect(FixedSceneRect);
+    }
     for (const Entry& entry : m_entries) {
         if (entry.graphicsItem) {
             entry.graphicsItem->m_indexEntry = -1;
@@ -185,9 +195,37 @@ void SceneWidgetItemIndex::PlaceAll()
         }
         return;
     }
-    // The grid stays and is filled again: at a new scale most items reach
-    // into other cells, and taking each out of its cells one by one cost
-    // more than filling them all.
+    // The grid stays. At a new scale most items grow or shrink by a few
+    // pixels only and cover the cells they covered: those stay where they
+    // are. Where many reach into other cells, taking each out of its cells
+    // one by one cost more than filling them all.
+    std::vector<int> moved;
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        const Entry& entry = m_entries[index];
+        if (!entry.item || entry.loose) {
+            continue;
+        }
+        int left = -1;
+        int top = -1;
+        int right = -1;
+        int bottom = -1;
+        const bool inCells = FindCells(entry.bounds, left, top, right, bottom);
+        const bool same = inCells ? entry.left == left && entry.top == top && entry.right == right && entry.bottom == bottom
+                                  : entry.left < 0;
+        if (!same) {
+            moved.push_back(index);
+            if (moved.size() > m_entries.size() / 4) {
+                break;
+            }
+        }
+    }
+    if (moved.size() <= m_entries.size() / 4) {
+        for (int index : moved) {
+            Unplace(index);
+            Place(index);
+        }
+        return;
+    }
     m_wide.clear();
     for (std::vector<int>& cell : m_cells) {
         cell.clear();
@@ -197,6 +235,18 @@ void SceneWidgetItemIndex::PlaceAll()
     }
 }
 
+bool SceneWidgetItemIndex::FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const
+{
+    if (!IsFiniteRect(bounds)) {
+        return false;
+    }
+    left = CellColumn(bounds.left());
+    right = CellColumn(bounds.right());
+    top = CellRow(bounds.top());
+    bottom = CellRow(bounds.bottom());
+    return (right - left + 1) * (bottom - top + 1) <= MaximumCellsOfItem;
+}
+
 void SceneWidgetItemIndex::Place(int index)
 {
     Entry& entry = m_entries[index];
@@ -204,15 +254,11 @@ void SceneWidgetItemIndex::Place(int index)
     if (!entry.item || entry.loose) {
         return;
     }
-    if (!IsFiniteRect(entry.bounds)) {
-        m_wide.push_back(index);
-        return;
-    }
-    const int left = CellColumn(entry.bounds.left());
-    const int right = CellColumn(entry.bounds.right());
-    const int top = CellRow(entry.bounds.top());
-    const int bottom = CellRow(entry.bounds.bottom());
-    if ((right - left + 1) * (bottom - top + 1) > MaximumCellsOfItem) {
+    int left = -1;
+    int top = -1;
+    int right = -1;
+    int bottom = -1;
+    if (!FindCells(entry.bounds, left, top, right, bottom)) {
         m_wide.push_back(index);
         return;
     }

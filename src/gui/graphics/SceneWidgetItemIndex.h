@@ -91,6 +91,9 @@ private:
     bool IsCurrent() const;
     void Rebuild();
     void PlaceAll();
+    // The cells the bounds cover, inclusive; false where they stay out of
+    // the grid, looked at on each look-up.
+    bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;
     void Place(int index);
     void Unplace(int index);
     void RefreshDirty();

@@ -112,7 +112,10 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_pathTransform = viewTransform;
     m_path = QPainterPath();
     m_pathMade = false;
-    m_arrowHead = MakeArrowPath(m_points, HEAD_SIZE);
+    m_arrowHead = QPainterPath();
+    m_arrowHeadMade = false;
+    // The box of the head's corners, as the head's path has it.
+    m_arrowHeadBox = MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
     m_shape = QPainterPath();
     m_shapeMade = false;
     // The rounded corners cut inside the route's points, so the box of the
@@ -128,7 +131,7 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
             m_points.begin(), m_points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
         route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
     }
-    const QRectF pixels = route.united(m_arrowHead.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    const QRectF pixels = route.united(m_arrowHeadBox).adjusted(-reach, -reach, reach, reach);
     m_rect = viewTransform.inverted().mapRect(pixels);
 }
 
@@ -141,6 +144,15 @@ QPainterPath& DependencyGraphicsItem::GetRoute() const
     return m_path;
 }
 
+QPainterPath& DependencyGraphicsItem::GetHead() const
+{
+    if (!m_arrowHeadMade) {
+        m_arrowHead = MakeArrowPath(m_points, HEAD_SIZE);
+        m_arrowHeadMade = true;
+    }
+    return m_arrowHead;
+}
+
 QPainterPath DependencyGraphicsItem::shape() const
 {
     if (!m_shapeMade) {
@@ -149,7 +161,7 @@ QPainterPath DependencyGraphicsItem::shape() const
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath hit = stroker.createStroke(GetRoute());
-        hit.addPath(m_arrowHead);
+        hit.addPath(GetHead());
         m_shape = m_pathTransform.inverted().map(hit);
         m_shapeMade = true;
     }
@@ -174,7 +186,7 @@ QPainterPath DependencyGraphicsItem::GetLinePath() const
 
 QPainterPath DependencyGraphicsItem::GetArrowHead() const
 {
-    return m_arrowHead.translated(GetScrollOffset(GetViewTransform()));
+    return GetHead().translated(GetScrollOffset(GetViewTransform()));
 }
 
 bool DependencyGraphicsItem::IsScrollInvariant() const
@@ -207,7 +219,7 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
-    DrawKeptPath(*painter, m_arrowHead);
+    DrawKeptPath(*painter, GetHead());
     painter->restore();
 }
 
@@ -220,7 +232,7 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
     const QRectF area = transform.mapRect(mapRectFromScene(sceneRect))
                             .translated(-GetScrollOffset(transform))
                             .adjusted(-reach, -reach, reach, reach);
-    if (area.intersects(m_arrowHead.boundingRect())) {
+    if (area.intersects(m_arrowHeadBox)) {
         return true;
     }
     // The rounded route lies within the boxes of each corner with its two

@@ -83,11 +83,15 @@ private:
     // or query after a change: a zoom step places every arrow anew, and
     // most of them lie outside the view.
     QPainterPath& GetRoute() const;
+    // The head likewise; its box is kept with the points.
+    QPainterPath& GetHead() const;
 
     std::vector<QPointF> m_points;
     mutable QPainterPath m_path;
     mutable bool m_pathMade = false;
-    QPainterPath m_arrowHead;
+    mutable QPainterPath m_arrowHead;
+    mutable bool m_arrowHeadMade = false;
+    QRectF m_arrowHeadBox;
     mutable QPainterPath m_shape;
     mutable bool m_shapeMade = false;
     // Scene units: the route and head with the outline's width around.

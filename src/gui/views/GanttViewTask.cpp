@@ -148,10 +148,8 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
         m_actual->MoveToRow(rowTop, rowHeight);
     }
     m_leftText = std::move(leftText);
-    // Thousands of bars move when an early row comes or goes, and few are in
-    // view: their pixels are made when next painted or asked for. A
-    // highlight reaches beyond the row: made now, as a new bar's.
-    m_pixelsLater = !IsCritical();
+    // Thousands of bars move when an early row comes or goes: as at a zoom
+    // step, their pixels wait for their next reader.
     Update();
 }
 
@@ -244,7 +242,10 @@ void GanttViewTask::FollowView() const
 
 void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
 {
-    if (std::exchange(m_pixelsLater, false)) {
+    // Of thousands of bars few are in view: their pixels are made when next
+    // painted or asked for, at every zoom step too. A highlight reaches
+    // beyond the row, which holds the bar's bounds: made now.
+    if (!IsCritical()) {
         // No view transform is singular: the next reader makes them.
         m_transform = QTransform(0, 0, 0, 0, 0, 0, 0, 0, 0);
         return;

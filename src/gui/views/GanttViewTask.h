@@ -108,8 +108,6 @@ private:
     double m_completion = 0.0;
     mutable int m_completionWidth = 0;
     mutable QTransform m_transform;
-    // The next UpdateGeometry leaves the pixels to the next reader.
-    bool m_pixelsLater = false;
 };
 
 // The completed share of the task's drawn length: the work time of its

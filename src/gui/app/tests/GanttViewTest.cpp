@@ -1,5 +1,6 @@
 #include "GraphicalViewTestSupport.h"
 #include "ObjectGridTestSupport.h"
+#include "PictureDifference.h"
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/ObjectNaming.h"
@@ -21,6 +22,7 @@
 #include "presentation/Settings.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -32,6 +34,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -350,6 +353,86 @@ TEST_F(GanttViewTest, BarsAndArrowsScrolledByTheWheelLieWhereARebuildPutsThem)
         SCOPED_TRACE(index);
         EXPECT_FALSE(rebuilt.second[index].isEmpty());
         EXPECT_EQ(scrolled.second[index].boundingRect(), rebuilt.second[index].boundingRect());
+    }
+}
+
+// Zoom steps with Ctrl+wheel about points off the middle, and wheel steps
+// along the dates after them: each picture, and the pixels of each bar, are
+// those of a view opened at that view rectangle.
+TEST_F(GanttViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
+{
+    std::vector<Task*> tasks;
+    for (int index = 0; index < 6; ++index) {
+        tasks.push_back(AddTimedTask("Step " + std::to_string(index), Date(2024, 5, 6 + 3 * index, 7),
+            Date(2024, 5, 8 + 3 * index, 15)));
+    }
+    Edit(QStringLiteral("Links"), [&] {
+        for (std::size_t index = 1; index < tasks.size(); ++index) {
+            hl::serialization::Create<hl::domain::Dependency>(*tasks[index - 1], *tasks[index],
+                hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+        }
+    });
+    ShowDays(Date(2024, 5, 1), 30.0);
+    hl::gui::SceneWidget& widget = *View().GetSceneWidget();
+    const auto wheel = [&widget](int delta, const QPointF& at, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+    };
+    const QPointF left(widget.width() * 0.3, widget.height() * 0.25);
+    const QPointF right(widget.width() * 0.7, widget.height() * 0.6);
+    const struct {
+        const char* what;
+        int delta;
+        QPointF at;
+        Qt::KeyboardModifiers modifiers;
+        int times = 1;
+    } steps[] = {
+        {"in at the left", 120, left, Qt::ControlModifier},
+        {"in again", 120, left, Qt::ControlModifier},
+        {"a wheel step along the dates", -120, left, Qt::ShiftModifier},
+        {"out at the right", -120, right, Qt::ControlModifier},
+        {"out again", -120, right, Qt::ControlModifier},
+        {"two wheel steps back", 120, right, Qt::ShiftModifier, 2},
+        {"in back", 120, right, Qt::ControlModifier},
+    };
+    const auto barPixels = [](const GanttView& view) {
+        std::map<const hl::domain::Object*, QRect> bars;
+        for (const auto& [object, items] : view.GetObjectItems()) {
+            for (QGraphicsItem* item : items) {
+                if (const auto* bar = dynamic_cast<const GanttViewTask*>(item)) {
+                    bars[object] = bar->GetBarPixelRect();
+                }
+            }
+        }
+        return bars;
+    };
+    test::RenderOnWhite(widget);
+    for (const auto& step : steps) {
+        for (int time = 0; time < step.times; ++time) {
+            wheel(step.delta, step.at, step.modifiers);
+        }
+        const QImage zoomed = test::RenderOnWhite(widget);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        GanttView fresh(freshManager);
+        fresh.resize(m_view->size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.Update();
+        QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << step.what;
+        const QImage opened = test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(zoomed.size(), opened.size()) << step.what;
+        const test::PictureDifference difference = test::ComparePictures(zoomed, opened);
+        EXPECT_GT(difference.painted, 500) << step.what;
+        EXPECT_EQ(difference.visible, 0) << step.what;
+        EXPECT_EQ(barPixels(View()), barPixels(fresh)) << step.what;
+        // And the frame is the one the view paints without its kept picture.
+        EXPECT_EQ(test::RenderOnWindowGrey(widget), test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey))
+            << step.what;
     }
 }
 

@@ -1039,28 +1039,34 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
     ShowDays(28.0);
     Rebuild();
     hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
-    const auto wheel = [&widget](int delta, const QPointF& at) {
+    const auto wheel = [&widget](int delta, const QPointF& at, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
-            Qt::ControlModifier, Qt::NoScrollPhase, false);
+            modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&widget, &event);
     };
     const QPointF upperLeft(widget.width() * 0.3, widget.height() * 0.25);
     const QPointF lowerRight(widget.width() * 0.7, widget.height() * 0.8);
+    // Wheel steps without Ctrl scroll along the dates at the zoom reached.
     const struct {
         const char* what;
         int delta;
         QPointF at;
+        Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
     } steps[] = {
         {"in at the upper left", 120, upperLeft},
         {"in again", 120, upperLeft},
+        {"a wheel step down after zooming in", -120, upperLeft, Qt::NoModifier},
+        {"a wheel step back up", 120, upperLeft, Qt::NoModifier},
         {"out at the lower right", -120, lowerRight},
         {"out again", -120, lowerRight},
+        {"a wheel step up after zooming out", 120, lowerRight, Qt::NoModifier},
+        {"a wheel step back down", -120, lowerRight, Qt::NoModifier},
         {"out beyond the start", -120, upperLeft},
         {"in back", 120, lowerRight},
     };
     test::RenderOnWhite(widget);
     for (const auto& step : steps) {
-        wheel(step.delta, step.at);
+        wheel(step.delta, step.at, step.modifiers);
         const QImage zoomed = test::RenderOnWhite(widget);
         const QRectF viewRect = widget.GetViewRect();
         hl::gui::DocumentViewManager freshManager;

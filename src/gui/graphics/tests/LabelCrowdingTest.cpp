@@ -217,47 +217,67 @@ TEST(LabelCrowding, LabelsOutlivingTheirCrowdingLeaveNothingBehind)
 // A few labels moved at a time, in a crowd where each gives way to some and
 // leaves room for others: deciding only the moved labels and those after
 // them that they touch gives the decision of all labels from the start, and
-// tells just the labels whose decision changed.
+// tells just the labels whose decision changed. So too where one label far
+// off spreads the outlines too far for one array of cells.
 TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
 {
-    std::mt19937 random(11);
-    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
-    const auto someBox = [&] {
-        const QPolygonF box = Box(uniform(0.0, 600.0), uniform(0.0, 300.0), uniform(10.0, 90.0), uniform(4.0, 14.0));
-        return random() % 4 == 0 ? Turned(box, uniform(-90.0, 90.0)) : box;
+    const struct {
+        const char* what;
+        bool farLabel;
+    } cases[] = {
+        {"the crowd alone", false},
+        {"a label far off", true},
     };
-    LabelCrowding crowding;
-    std::vector<std::unique_ptr<TestLabel>> labels;
-    for (int index = 0; index < 400; ++index) {
-        labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
-    }
-    labels[5]->placedByUser = true;
-    labels[200]->placedByUser = true;
-    const QTransform scale = QTransform::fromScale(1.5, 0.8);
-    crowding.Refresh(scale);
-    for (int step = 0; step < 200; ++step) {
-        SCOPED_TRACE(testing::Message() << "step " << step);
-        std::vector<bool> before;
-        for (const auto& label : labels) {
-            before.push_back(label->IsCrowded());
-            label->changes = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        std::mt19937 random(11);
+        const auto uniform = [&](double low, double high) {
+            return std::uniform_real_distribution<double>(low, high)(random);
+        };
+        const auto someBox = [&] {
+            const QPolygonF box =
+                Box(uniform(0.0, 600.0), uniform(0.0, 300.0), uniform(10.0, 90.0), uniform(4.0, 14.0));
+            return random() % 4 == 0 ? Turned(box, uniform(-90.0, 90.0)) : box;
+        };
+        LabelCrowding crowding;
+        std::vector<std::unique_ptr<TestLabel>> labels;
+        constexpr std::size_t crowd = 400;
+        for (std::size_t index = 0; index < crowd; ++index) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
         }
-        for (int moved = 0; moved < 1 + step % 3; ++moved) {
-            TestLabel& label = *labels[random() % labels.size()];
-            label.Move(step % 5 == 0 ? Box(label.placedByUser ? 0.0 : uniform(0.0, 600.0), 0.0, 0.0, 0.0) : someBox());
+        if (entry.farLabel) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, Box(1e6, 2e5, 40.0, 10.0)));
         }
-        // A scroll moves the view, not the scale.
-        crowding.Refresh(QTransform(scale).translate(uniform(-50.0, 50.0), 0.0));
-        LabelCrowding fresh;
-        std::vector<std::unique_ptr<TestLabel>> copies;
-        for (const auto& label : labels) {
-            copies.push_back(std::make_unique<TestLabel>(fresh, label->GetPolygon()));
-            copies.back()->placedByUser = label->placedByUser;
-        }
-        fresh.Refresh(scale);
-        for (std::size_t index = 0; index < labels.size(); ++index) {
-            ASSERT_EQ(labels[index]->IsCrowded(), copies[index]->IsCrowded()) << "label " << index;
-            EXPECT_EQ(labels[index]->changes, before[index] != labels[index]->IsCrowded() ? 1 : 0) << "label " << index;
+        labels[5]->placedByUser = true;
+        labels[200]->placedByUser = true;
+        const QTransform scale = QTransform::fromScale(1.5, 0.8);
+        crowding.Refresh(scale);
+        for (int step = 0; step < 200; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            std::vector<bool> before;
+            for (const auto& label : labels) {
+                before.push_back(label->IsCrowded());
+                label->changes = 0;
+            }
+            for (int moved = 0; moved < 1 + step % 3; ++moved) {
+                TestLabel& label = *labels[random() % crowd];
+                label.Move(
+                    step % 5 == 0 ? Box(label.placedByUser ? 0.0 : uniform(0.0, 600.0), 0.0, 0.0, 0.0) : someBox());
+            }
+            // A scroll moves the view, not the scale.
+            crowding.Refresh(QTransform(scale).translate(uniform(-50.0, 50.0), 0.0));
+            LabelCrowding fresh;
+            std::vector<std::unique_ptr<TestLabel>> copies;
+            for (const auto& label : labels) {
+                copies.push_back(std::make_unique<TestLabel>(fresh, label->GetPolygon()));
+                copies.back()->placedByUser = label->placedByUser;
+            }
+            fresh.Refresh(scale);
+            for (std::size_t index = 0; index < labels.size(); ++index) {
+                ASSERT_EQ(labels[index]->IsCrowded(), copies[index]->IsCrowded()) << "label " << index;
+                EXPECT_EQ(labels[index]->changes, before[index] != labels[index]->IsCrowded() ? 1 : 0)
+                    << "label " << index;
+            }
         }
     }
 }
