@@ -33,6 +33,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -134,12 +135,37 @@ bool IsAmountItem(const MassHaulItem& item)
 
 } // namespace
 
+namespace {
+
+// Items by the objects they show, so that arrows are made, levelled and
+// stacked in the same order in every run, not in the order the items
+// happen to lie in memory.
+int CompareEnds(const MassHaulItem* a, const MassHaulItem* b)
+{
+    if (a == b) {
+        return 0;
+    }
+    const domain::Object* objectA = a ? a->GetObject() : nullptr;
+    const domain::Object* objectB = b ? b->GetObject() : nullptr;
+    if (objectA && objectB && objectA != objectB) {
+        return domain::Object::Less()(objectA, objectB) ? -1 : 1;
+    }
+    return std::less<const MassHaulItem*>()(a, b) ? -1 : 1;
+}
+
+} // namespace
+
 bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
 {
-    return std::tie(source, destination, calculated, direction, distanceClass, sourceStation, destinationStation,
-               unit)
-        < std::tie(other.source, other.destination, other.calculated, other.direction, other.distanceClass,
-            other.sourceStation, other.destinationStation, other.unit);
+    if (const int bySource = CompareEnds(source, other.source); bySource != 0) {
+        return bySource < 0;
+    }
+    if (const int byDestination = CompareEnds(destination, other.destination); byDestination != 0) {
+        return byDestination < 0;
+    }
+    return std::tie(calculated, direction, distanceClass, sourceStation, destinationStation, unit)
+        < std::tie(other.calculated, other.direction, other.distanceClass, other.sourceStation,
+            other.destinationStation, other.unit);
 }
 
 MassHaulView::MassHaulView(DocumentViewManager& manager)

@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 namespace test = hl::gui::test;
@@ -110,6 +115,33 @@ TEST_F(MassHaulArrowTest, OverlappingUpperArrowsTakeLevelsByKind)
     EXPECT_NEAR(levels.at(1), -0.7, 1e-12) << "amount to rectangle";
     EXPECT_NEAR(levels.at(3), -0.8, 1e-12) << "rectangle to rectangle";
     test::SaveScreenshot(m_view, QStringLiteral("mass-haul-arrows-at-three-levels"));
+}
+
+// Arrows alike in kind and length share a cluster in the order of the
+// tasks they join. Each rebuild makes new items, which the heap may hand out
+// in any order: the levels must not follow it.
+TEST_F(MassHaulArrowTest, ArrowsAlikeKeepTheirLevelsInTaskOrderThroughRebuilds)
+{
+    std::vector<Task*> cuts;
+    Edit(QStringLiteral("Arrows alike"), [&] {
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        for (int i = 0; i < 4; ++i) {
+            cuts.push_back(AddTask(Rock(), 0.0, 200.0));
+            AddHaul(*cuts.back(), *fill, 100.0, 600.0);
+        }
+    });
+    for (int rebuild = 0; rebuild < 4; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        std::vector<double> levels;
+        for (const Task* cut : cuts) {
+            const auto arrows = ArrowsFrom(*cut);
+            ASSERT_EQ(arrows.size(), 1U);
+            levels.push_back(std::abs(arrows.front()->GetLevel()));
+        }
+        EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end())) << levels[0] << " " << levels[1] << " "
+                                                                  << levels[2] << " " << levels[3];
+        Edit(QStringLiteral("Rename"), [&] { cuts.front()->SetName("Cut " + std::to_string(rebuild)); });
+    }
 }
 
 // Opaque arrows are painted in pieces for speed; at any opacity below one
