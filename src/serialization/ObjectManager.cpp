@@ -7,12 +7,37 @@
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace hl::serialization {
 
+namespace {
+
+// Numbers the whole-document checks of the process, so that no run is taken
+// for an earlier one.
+class WholeCheckScope {
+public:
+    explicit WholeCheckScope(std::uint64_t& current) noexcept
+        : m_current(current)
+        , m_previous(current)
+    {
+        static std::atomic<std::uint64_t> last {0};
+        m_current = ++last;
+    }
+    ~WholeCheckScope() { m_current = m_previous; }
+    WholeCheckScope(const WholeCheckScope&) = delete;
+    WholeCheckScope& operator=(const WholeCheckScope&) = delete;
+
+private:
+    std::uint64_t& m_current;
+    std::uint64_t m_previous;
+};
+
+} // namespace
 
 ObjectManager::ObjectManager(StateManager& manager)
     : m_manager(manager)
@@ -51,6 +76,7 @@ StateObject* ObjectManager::CreateObject(const boost::uuids::uuid& classId, cons
 
 void ObjectManager::CheckObjects() const
 {
+    const WholeCheckScope scope(m_wholeCheck);
     for (const auto& entry : m_objects) {
         entry.second->CheckObject();
     }
@@ -62,6 +88,7 @@ void ObjectManager::CheckRestoredObjects() const
     // objects lie anywhere in memory: each is asked of the processor a few
     // objects ahead.
     constexpr std::size_t ahead = 8;
+    const WholeCheckScope scope(m_wholeCheck);
     auto next = m_objects.begin();
     for (std::size_t i = 0; i < ahead && next != m_objects.end(); ++i, ++next) {
         PrefetchObjectBody(next->second);

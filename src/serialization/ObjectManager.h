@@ -10,6 +10,7 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <cstdint>
 #include <unordered_map>
 
 namespace hl::serialization {
@@ -53,6 +54,10 @@ public:
     // The same for a state read from outside input: a failing check refuses
     // it as a damaged file that names the object and the broken rule.
     void CheckRestoredObjects() const;
+    // A number of its own for each run of CheckObjects or CheckRestoredObjects
+    // while it runs, else 0. A check changes nothing, so what one object's
+    // check works out may serve the checks of others in the same run.
+    std::uint64_t GetWholeCheck() const noexcept { return m_wholeCheck; }
     // Gives every object a fresh random id.
     void RenewObjectIds();
 
@@ -75,6 +80,7 @@ private:
     // checks make several times per object.
     ObjectIdIndex m_index;
     StateManager& m_manager;
+    mutable std::uint64_t m_wholeCheck = 0;
 };
 
 } // namespace hl::serialization
