@@ -115,6 +115,26 @@ TEST_F(TaskRules, EachBrokenRuleIsNamed)
     }
 }
 
+// A completion below a chain of sum tasks breaks the rule on every task of
+// the chain, each of which weighs the chain below it: the file is refused
+// whichever task of the chain its check meets first.
+TEST_F(TaskRules, NegativeCompletionDeepInTheTreeIsRefused)
+{
+    Task* leaf = nullptr;
+    document->Edit("Chain", [&] {
+        Task* parent = document->GetProject().rootTask();
+        for (int level = 0; level < 4; ++level) {
+            parent = serialization::Create<Task>(*parent);
+        }
+        leaf = AddSampleTask(document->GetProject(), *sample.rock, *sample.sectionA, 0.0, 100.0);
+        leaf->SetParent(parent);
+    });
+    ASSERT_NO_THROW(document->CheckObjects());
+    const std::string refusal = RefusalOf(*leaf, "completion", "<completion type=\"double\">-0.5</completion>");
+    EXPECT_TRUE(refusal.starts_with("The file is damaged: Task ")) << refusal;
+    EXPECT_TRUE(refusal.ends_with(" breaks the rule: completion() >= 0.")) << refusal;
+}
+
 TEST_F(TaskRules, NegativeAmountsFailTheIntervalCheck)
 {
     const std::string refusal = RefusalOf(*sample.cutTask, "intervals",
